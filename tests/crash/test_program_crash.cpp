@@ -18,43 +18,54 @@
 
 namespace {
 
-bool within(int ms, const std::function<bool()>& condition) {
+bool within(int ms, const std::function<bool()>& condition)
+{
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
+        if (condition())
+            return true;
         QThread::msleep(20);
     }
     return condition();
 }
 
 // Whether the process has a handler for the signal (from /proc/<pid>/status).
-bool handles(qint64 pid, int signal) {
+bool handles(qint64 pid, int signal)
+{
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return false;
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
     return false;
 }
 
 // The process of ours whose environment names the report folder.
-qint64 reportModeProcess(const QString& folder) {
+qint64 reportModeProcess(const QString& folder)
+{
     const QByteArray entry = "SKAT_CRASH_REPORT_DIR=" + folder.toUtf8();
     for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool number = false;
         const qint64 pid = name.toLongLong(&number);
-        if (!number) continue;
+        if (!number)
+            continue;
         QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
         QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (!environment.open(QIODevice::ReadOnly) || !commandLine.open(QIODevice::ReadOnly)) continue;
-        if (environment.readAll().split('\0').contains(entry) && commandLine.readAll().split('\0').contains("DISPLAY_DLG"))
+        if (!environment.open(QIODevice::ReadOnly) || !commandLine.open(QIODevice::ReadOnly))
+            continue;
+        if (environment.readAll().split('\0').contains(entry)
+            && commandLine.readAll().split('\0').contains("DISPLAY_DLG"))
             return pid;
     }
     return 0;
 }
 
-TEST(ProgramCrash, SkatReportsAndRestartsInReportMode) {
+TEST(ProgramCrash, SkatReportsAndRestartsInReportMode)
+{
     const QString program = QStringLiteral(SKAT_BINARY_DIR "/skat/windows/Skat");
-    if (!QFile::exists(program) || !CrashHandler::supported()) GTEST_SKIP() << "no crash handler in this build";
+    if (!QFile::exists(program) || !CrashHandler::supported())
+        GTEST_SKIP() << "no crash handler in this build";
     QTemporaryDir home;
     const QString runtime = home.filePath(QStringLiteral("run"));
     ASSERT_TRUE(QDir().mkpath(runtime));
@@ -63,7 +74,8 @@ TEST(ProgramCrash, SkatReportsAndRestartsInReportMode) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("HOME", home.path());
     env.insert("XDG_RUNTIME_DIR", runtime);
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) env.insert(name, home.filePath(name));
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        env.insert(name, home.filePath(name));
     env.remove("SKAT_CRASH_REPORT_DIR");
     QProcess skat;
     skat.setProcessEnvironment(env);
@@ -86,7 +98,7 @@ TEST(ProgramCrash, SkatReportsAndRestartsInReportMode) {
     const QByteArray text = log.readAll();
     EXPECT_TRUE(text.startsWith("========== begin report ==========\n"));
     EXPECT_TRUE(text.contains("ExceptionCode:        0xc0000005\n"));
-    EXPECT_TRUE(text.contains("FileVersion:    " SKAT_PROJECT_VERSION ".0\n"));   // the program's own version
+    EXPECT_TRUE(text.contains("FileVersion:    " SKAT_PROJECT_VERSION ".0\n")); // the program's own version
     EXPECT_GT(QFileInfo(folder + QStringLiteral("/Skat.dmp")).size(), 10000);
 
     // The report mode runs with that folder; it is ended here by its pid.
