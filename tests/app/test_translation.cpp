@@ -9,6 +9,9 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 
+#include <map>
+#include <vector>
+
 namespace {
 
 struct FormText {
@@ -52,6 +55,72 @@ std::vector<FormText> textsOfForm(const QString& path)
     }
     EXPECT_FALSE(xml.hasError()) << path.toStdString() << ": " << xml.errorString().toStdString();
     return texts;
+}
+
+// The letter that the text's ampersand marks (lower case), none when it has
+// none ("&&" is an ampersand of its own).
+QChar mnemonicOf(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] != QLatin1Char('&'))
+            return text[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+// The menu bar's menus: each with its own title and its entries' texts.
+struct MenuTexts {
+    QString title;
+    std::vector<QString> entries;
+};
+
+std::vector<MenuTexts> menusOf(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QXmlStreamReader xml(&file);
+    std::vector<std::pair<MenuTexts, std::vector<QString>>> menus; // with their actions' names
+    std::map<QString, QString> actionTexts;
+    QString action;
+    bool inMenu = false;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("widget"))
+            inMenu = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const auto attributes = xml.attributes();
+        if (xml.name() == QLatin1String("widget")) {
+            inMenu = attributes.value(QLatin1String("class")) == QLatin1String("QMenu");
+            if (inMenu)
+                menus.push_back({});
+        } else if (xml.name() == QLatin1String("action")) {
+            action = attributes.value(QLatin1String("name")).toString();
+        } else if (xml.name() == QLatin1String("addaction") && inMenu) {
+            menus.back().second.push_back(attributes.value(QLatin1String("name")).toString());
+        } else if (xml.name() == QLatin1String("property")) {
+            const QString property = attributes.value(QLatin1String("name")).toString();
+            if (xml.readNextStartElement() && xml.name() == QLatin1String("string")) {
+                const QString text = xml.readElementText();
+                if (property == QLatin1String("title") && inMenu)
+                    menus.back().first.title = text;
+                else if (property == QLatin1String("text") && !action.isEmpty())
+                    actionTexts[action] = text;
+            }
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << path.toStdString() << ": " << xml.errorString().toStdString();
+    std::vector<MenuTexts> result;
+    for (auto& [menu, actions] : menus) {
+        for (const QString& name : actions)
+            if (actionTexts.count(name))
+                menu.entries.push_back(actionTexts[name]);
+        result.push_back(menu);
+    }
+    return result;
 }
 
 struct TranslationFixture : ::testing::Test {
@@ -98,6 +167,30 @@ TEST_F(TranslationFixture, SpotChecksReadEnglish)
     };
     for (const Case& c : cases)
         EXPECT_EQ(english(c.context, QString::fromUtf8(c.source)).toStdString(), c.expected) << c.source;
+}
+
+// A letter that marks two entries of one menu only moves between them: the
+// keys that should choose an entry (Alt+S, E to quit) would choose none.
+TEST_F(TranslationFixture, EveryMenuMarksEachLetterOnce)
+{
+    const std::vector<MenuTexts> menus =
+        menusOf(QStringLiteral(SKAT_SOURCE_DIR "/skat/windows/F_fenster_skat_menu.ui"));
+    ASSERT_GE(menus.size(), 5u);
+    for (const MenuTexts& menu : menus) {
+        EXPECT_GE(menu.entries.size(), 1u) << menu.title.toStdString();
+        for (const bool inEnglish : {false, true}) {
+            std::map<QChar, QString> marked;
+            for (const QString& entry : menu.entries) {
+                const QString text = inEnglish ? english("F_fenster_skat_menu", entry) : entry;
+                const QChar letter = mnemonicOf(text);
+                if (letter.isNull())
+                    continue;
+                const auto [first, isNew] = marked.emplace(letter, text);
+                EXPECT_TRUE(isNew) << menu.title.toStdString() << ": \"" << text.toStdString() << "\" and \""
+                                   << first->second.toStdString() << "\" mark the same letter";
+            }
+        }
+    }
 }
 
 } // namespace
