@@ -164,7 +164,7 @@ public:
         case TABLE_REFRESH:
             w_.repaint();
             w_.relayout();
-            w_.refreshSheetWindow(false);
+            w_.refreshSheetWindow();
             w_.refreshTricksWindow();
             break;
         case HANDS_CHANGED: handsChanged(); break;
@@ -188,7 +188,7 @@ public:
         case EXERCISE_FINISHED: w_.showExerciseDialog(); break;
         case STATUS_CHANGED: w_.clearInfoShown(); break;
         case DEVIATION_TAKEN_BACK: w_.updateInfoTextOnce(); break;
-        case SCORE_SHEET_CHANGED: w_.refreshSheetWindow(true); break;
+        case SCORE_SHEET_CHANGED: w_.refreshSheetWindow(); break;
         default: break;
         }
     }

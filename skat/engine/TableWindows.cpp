@@ -38,7 +38,7 @@ void TABLE_WINDOWS::updateInfoTextOnce() { }
 void TABLE_WINDOWS::clearInfoShown() { }
 void TABLE_WINDOWS::refreshBidding() { }
 void TABLE_WINDOWS::refreshTricksWindow() { }
-void TABLE_WINDOWS::refreshSheetWindow(bool) { }
+void TABLE_WINDOWS::refreshSheetWindow() { }
 void TABLE_WINDOWS::rebuildCardViews() { }
 void TABLE_WINDOWS::setHand(Seat, CardSet) { }
 void TABLE_WINDOWS::refreshHands() { }

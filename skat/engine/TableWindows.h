@@ -65,7 +65,7 @@ public:
     virtual void clearInfoShown();
     virtual void refreshBidding();
     virtual void refreshTricksWindow();
-    virtual void refreshSheetWindow(bool withTitle);
+    virtual void refreshSheetWindow();
     virtual void rebuildCardViews();
     // Each hand view shows its seat's hand; refreshHands re-sorts them.
     virtual void setHand(Seat seat, CardSet hand);

@@ -415,8 +415,8 @@ void SKAT_APPLICATION::refreshSheetWindow()
     SKATTISCH* table = currentTable();
     if (!sheetWindow.isOpen)
         return;
-    // Attaching an open window sets its title and redraws it.
-    sheetWindow.attachList(table ? &table->sheet : nullptr);
+    // Showing the sheet in an open window sets its title and redraws it.
+    sheetWindow.showSheetOf(table);
 }
 
 bool SKAT_APPLICATION::executeCommand(const VORDIX_MESSAGE& message)
@@ -456,8 +456,11 @@ bool SKAT_APPLICATION::executeCommand(const VORDIX_MESSAGE& message)
         }
         break;
     case menu::PRINT_SHEET:
-        if (table)
-            sheetServices()->exportPdf(table->sheet);
+        if (table) {
+            LISTE sheet;
+            copySheetOf(*table, sheet);
+            sheetServices()->exportPdf(sheet);
+        }
         break;
     case menu::SHOW_SHEET: showSheetWindow(); break;
     case menu::QUIT: shutdown(); break;

@@ -2,6 +2,7 @@
 
 #include "skat/app/PdfExport.h"
 #include "skat/app/SkatText.h"
+#include "skat/ui/TableSnapshot.h"
 #include "vordix/Message.h"
 #include "vordix/Screen.h"
 
@@ -15,7 +16,7 @@ void LISTE_VORDIX_VIEW::fitToRows()
     resize(480, renderer.rowHeight * renderer.rowCapacity() + renderer.headerHeight + renderer.footerHeight);
 }
 
-FENSTER_LISTE::FENSTER_LISTE() : frame(this), print(printScoreSheetForUser) { frame.mode = LISTE_RENDERER::MODE_FRAME; }
+FENSTER_LISTE::FENSTER_LISTE() : print(printScoreSheetForUser), frame(this) { frame.mode = LISTE_RENDERER::MODE_FRAME; }
 
 FENSTER_LISTE::~FENSTER_LISTE() = default;
 
@@ -62,6 +63,31 @@ void FENSTER_LISTE::attachList(LISTE* list)
         updateTitle();
         selectRow(selectedRow());
     }
+}
+
+void FENSTER_LISTE::showSheetOf(SKATTISCH* table)
+{
+    if (!table) {
+        attachList(nullptr);
+        return;
+    }
+    // The history may show a row of the old copy, which the new copy
+    // replaces: the same game (its deal) in the same row is shown again.
+    const VERLAUF_RENDERER& history = tricks.view.renderer;
+    const int historyRow = history.entry && history.entryIndex >= 0 && history.entryIndex < tableSheet_.rowCount()
+                                   && history.entry == &tableSheet_.rowAt(history.entryIndex)
+                               ? history.entryIndex
+                               : -1;
+    const KARTENVERTEILUNG historyDeal = historyRow >= 0 ? history.entry->deal : KARTENVERTEILUNG();
+    copySheetOf(*table, tableSheet_);
+    {
+        // The open and save dialogs of the table's sheet stand over this window.
+        std::lock_guard lock(table->tableLock);
+        table->sheet.ownerWindow = this;
+    }
+    if (historyRow >= 0 && historyRow < tableSheet_.rowCount() && tableSheet_.rowAt(historyRow).deal == historyDeal)
+        tricks.showListGame(tableSheet_, historyRow);
+    attachList(&tableSheet_);
 }
 
 void FENSTER_LISTE::updateTitle()

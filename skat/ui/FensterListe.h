@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class SKATTISCH;
 struct VORDIX_MESSAGE;
 
 // The scrolling rows of the sheet.
@@ -51,8 +52,14 @@ public:
     void onMessage(VORDIX_MESSAGE& message) override;
     void paint(VORDIX_ZEICHENBEREICH& area) override;
 
-    // Shows the list in both renderers (null detaches).
+    // Shows the list in both renderers (null detaches). The list belongs to
+    // the GUI thread: a table's own sheet is shown through showSheetOf.
     void attachList(LISTE* list);
+    // Shows a copy of the table's score sheet taken under the table's lock
+    // (null: none), read on the GUI thread without it: the game loop enters
+    // games and a guest's worker replaces the sheet at any time. The history
+    // window keeps the game it shows when that game is still in the copy.
+    void showSheetOf(SKATTISCH* table);
     LISTE* shownList() const { return rows.renderer.list; }
     int selectedRow() const { return rows.renderer.highlightedRow; }
 
@@ -81,6 +88,9 @@ public:
     int historyAction = ACTION_HISTORY;
 
 private:
+    // The copy of the table's sheet that showSheetOf shows.
+    LISTE tableSheet_;
+
     void pressAt(int y, bool doubleClick);
     void command(int id);
 };

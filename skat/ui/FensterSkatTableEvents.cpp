@@ -192,10 +192,10 @@ void FENSTER_SKAT_TABLE_WINDOWS::refreshTricksWindow()
         dialogs->refreshTricksWindow();
 }
 
-void FENSTER_SKAT_TABLE_WINDOWS::refreshSheetWindow(bool withTitle)
+void FENSTER_SKAT_TABLE_WINDOWS::refreshSheetWindow()
 {
     if (const auto dialogs = windowServerDialogs())
-        dialogs->refreshSheetWindow(withTitle);
+        dialogs->refreshSheetWindow();
 }
 
 void FENSTER_SKAT_TABLE_WINDOWS::showExerciseDialog()

@@ -49,7 +49,7 @@ public:
     void clearInfoShown() override;
     void refreshBidding() override;
     void refreshTricksWindow() override;
-    void refreshSheetWindow(bool withTitle) override;
+    void refreshSheetWindow() override;
     void showExerciseDialog() override;
     void setCalculatorHand(Seat seat) override;
     // The change-game-state question over the main window (GUI thread).

@@ -19,6 +19,13 @@ TableSnapshot::TableSnapshot(const SKATTISCH& table) : table_(&table)
                 sheet.storedGameRow = i;
 }
 
+void copySheetOf(const SKATTISCH& table, LISTE& into)
+{
+    std::lock_guard lock(table.tableLock);
+    into.assign(table.sheet);
+    into.file = table.sheet.file;
+}
+
 bool TableSnapshot::handHidden(Seat seat) const
 {
     return isValidSeat(seat) && heldCounts[seat] > cards.hands[seat].cardCount();

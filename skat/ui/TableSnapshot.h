@@ -60,3 +60,8 @@ public:
 private:
     const SKATTISCH* table_;
 };
+
+// Copies the table's score sheet (names, places, rows and its file) under
+// the table's lock into a sheet the GUI thread owns, for a window or a
+// printout to read without the lock.
+void copySheetOf(const SKATTISCH& table, LISTE& into);

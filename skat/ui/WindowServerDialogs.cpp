@@ -78,7 +78,7 @@ int WINDOW_SERVER_DIALOGS::runFreeGameDialog(Seat proposedForehand)
 
 void WINDOW_SERVER_DIALOGS::sheetReplaced(const LISTE&)
 {
-    refreshSheetWindow(true);
+    refreshSheetWindow();
     refreshStartState();
 }
 
@@ -128,15 +128,16 @@ bool WINDOW_SERVER_DIALOGS::endJoinDialog(int result)
     return windows_.endJoinDialog && windows_.endJoinDialog(result);
 }
 
-void WINDOW_SERVER_DIALOGS::refreshSheetWindow(bool withTitle)
+void WINDOW_SERVER_DIALOGS::refreshSheetWindow()
 {
     FENSTER_LISTE* window = windows_.sheetWindow;
     if (!window)
         return;
-    onGuiThread([window, withTitle] {
-        if (withTitle)
-            window->updateTitle();
-        window->refresh();
+    // The window shows a copy of the sheet taken anew (which sets the title
+    // too); a closed window takes its copy when it opens.
+    onGuiThread([window] {
+        if (window->isOpen)
+            window->showSheetOf(currentTable());
     });
 }
 

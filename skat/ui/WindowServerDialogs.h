@@ -53,7 +53,7 @@ public:
 
     // The steps of table events that reach the application's windows
     // (posted to the GUI thread).
-    void refreshSheetWindow(bool withTitle);
+    void refreshSheetWindow();
     void refreshTricksWindow();
     void showExerciseDialog();
 

@@ -380,6 +380,46 @@ TEST_F(ScoreSheetWindow, AListGoingAwayLeavesBothRenderersEmpty)
     EXPECT_EQ(window->rows.renderer.rowCapacity(), 36);
 }
 
+// The window shows a copy of a table's sheet taken at each refresh: what the
+// game loop enters meanwhile shows at the next one, the history window stays
+// on the game it shows while that game keeps its row, and the copy outlives
+// the table.
+TEST_F(ScoreSheetWindow, ATablesSheetIsShownAsACopyTakenAtEachRefresh)
+{
+    auto table = std::make_unique<SKATTISCH_SERVER>();
+    table->sheet.insertRow(sheettest::playedClubsGame());
+    table->sheet.insertRow(pdftest::passedInRow());
+    window->showSheetOf(table.get());
+    const LISTE* shown = window->shownList();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, &table->sheet);
+    EXPECT_EQ(shown->rowCount(), 2);
+    pressRow(0, MESSAGE_DOUBLE_CLICK);
+    ASSERT_EQ(window->tricks.view.renderer.entry, &shown->rowAt(0));
+
+    table->sheet.insertRow(pdftest::rowOf({GAME_CLUBS, 2, -48}));
+    EXPECT_EQ(shown->rowCount(), 2) << "the game loop's row shows at the next refresh";
+    window->showSheetOf(table.get());
+    EXPECT_EQ(window->shownList()->rowCount(), 3);
+    EXPECT_EQ(window->tricks.view.renderer.entry, &window->shownList()->rowAt(0)) << "the history stays on its game";
+    EXPECT_EQ(window->tricks.view.renderer.stapel.trickCount(), 10);
+
+    // Another game in that row: the history has nothing to show.
+    table->sheet.reset();
+    table->sheet.insertRow(pdftest::rowOf({GAME_CLUBS, 2, -48}));
+    window->showSheetOf(table.get());
+    EXPECT_EQ(window->shownList()->rowCount(), 1);
+    EXPECT_EQ(window->tricks.view.renderer.entry, nullptr);
+
+    table.reset();
+    EXPECT_EQ(window->shownList()->rowCount(), 1);
+    ASSERT_EQ(window->selectedRow(), 0) << "the selection stays over the refreshes";
+    pressRow(0); // reads the copy, not the table that went away
+    EXPECT_EQ(window->selectedRow(), -1);
+    window->showSheetOf(nullptr);
+    EXPECT_EQ(window->shownList(), nullptr);
+}
+
 // The history's texts in German from the program's text file.
 class GameHistory : public ::testing::Test {
 protected:

@@ -403,7 +403,7 @@ int main(int argc, char** argv)
         fillSheet(table.sheet);
         for (std::size_t i = 0; i < 3; ++i)
             table.sheet.playerNames[i] = USER_PREFS::instance().playerNames[i];
-        sheetWindow->attachList(&table.sheet);
+        sheetWindow->showSheetOf(&table);
         sheetWindow->show();
         sheetWindow->fitInto({0, 0, width, height});
         wait(300);
