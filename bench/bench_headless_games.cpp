@@ -11,11 +11,13 @@
 // keeps the play as it was keeps the signature for the same seed.
 //
 //   bench_headless_games [--logic NAME] [--games N] [--seed S]
-//                        [--tables DIR] [--out path.skt] [--reports DIR]
-//                        [--handoffs]
+//                        [--threads N] [--tables DIR] [--out path.skt]
+//                        [--reports DIR] [--handoffs]
 //
 // The table plays headless: its loop thread answers the computer seats and
-// counts the games itself. --handoffs plays as a table with windows does,
+// counts the games itself. --threads plays that many lists of 36 games at
+// once; the games, the statistics and the signature stay those of one
+// thread. --handoffs plays as a table with windows does,
 // every request and event handed to a queue worker (same games, slower).
 //
 // The stand-in logic is the default, so the stored signature stays that of
@@ -39,6 +41,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +50,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -97,15 +101,20 @@ private:
     std::unique_ptr<PLAYER_LOGIK> inner_;
 };
 
+// The cuts of the list whose game loop runs on this thread (set by its
+// counter), so that a list plays the same games whichever thread runs it.
+thread_local VORDIX_RANDOM* listCuts = nullptr;
+
 class QuietServices : public TABLE_SERVICES {
 public:
     int drawApplicationRandom(int n) override
     {
+        if (listCuts)
+            return listCuts->next(n);
         std::lock_guard lock(mutex_);
         return random_.next(n);
     }
     void log(const std::wstring&) override { ++notes; }
-    void seed(std::uint32_t s) { random_.seed = s; }
     std::atomic<int> notes{0};
 
 private:
@@ -147,9 +156,17 @@ std::string gameName(const SPIELART& game)
 // Counts finished games and stops the loop after the last one wanted.
 class GameCounter : public LOCAL_TISCH_BEOBACHTER {
 public:
-    GameCounter(SKATTISCH_SERVER& table, int wanted) : LOCAL_TISCH_BEOBACHTER(table), table_(table), wanted_(wanted) { }
+    GameCounter(SKATTISCH_SERVER& table, int wanted, const VORDIX_RANDOM& cuts)
+        : LOCAL_TISCH_BEOBACHTER(table)
+        , table_(table)
+        , wanted_(wanted)
+        , cuts_(cuts)
+    {
+    }
     void handleEvent(int event) override
     {
+        // The loop (or its worker) cuts on the thread that hears the events.
+        listCuts = &cuts_;
         if (event != GAME_FINISHED && event != ALL_PASSED)
             return;
         SPIELSTRUCT record;
@@ -179,6 +196,7 @@ public:
 private:
     SKATTISCH_SERVER& table_;
     int wanted_;
+    VORDIX_RANDOM cuts_;
 };
 
 bool writeSheet(LISTE& sheet, const std::filesystem::path& path)
@@ -195,33 +213,37 @@ bool writeSheet(LISTE& sheet, const std::filesystem::path& path)
     return check.open(sheet.file) == DOCUMENT_OK && check.rowCount() == sheet.rowCount();
 }
 
-// FNV-1a over the rows of the sheets played, in order.
+// FNV-1a over the rows of the sheets played, in list order: each list's
+// text is taken when it ends and mixed in when the lists before it are.
 class GameSignature {
 public:
-    void add(const LISTE& sheet)
+    static std::string textOf(const LISTE& sheet, long long& values)
     {
+        std::string text;
+        auto mix = [&text](const std::string& part) {
+            text += part;
+            text += '\xFF'; // separator
+        };
         for (int i = 0; i < sheet.rowCount(); ++i) {
             const EIN_SPIEL& row = sheet.rowAt(i);
-            valueSum += row.record.SPIELWERT;
+            values += row.record.SPIELWERT;
             mix(streamToXml(row.record));
             mix(streamToXml(row.pile));
             for (const auto& hand : row.deal.hands)
-                mixNumber(hand.cardSet());
-            mixNumber(row.deal.skat.cardSet());
-            mixNumber(static_cast<std::uint32_t>(row.deal.vhPos));
+                mix(std::to_string(hand.cardSet()));
+            mix(std::to_string(row.deal.skat.cardSet()));
+            mix(std::to_string(static_cast<std::uint32_t>(row.deal.vhPos)));
         }
+        return text;
+    }
+    void add(const std::string& text, long long values)
+    {
+        valueSum += values;
+        for (unsigned char c : text)
+            hash = (hash ^ c) * 1099511628211ull;
     }
     long long valueSum = 0;
     std::uint64_t hash = 14695981039346656037ull;
-
-private:
-    void mix(const std::string& text)
-    {
-        for (unsigned char c : text)
-            hash = (hash ^ c) * 1099511628211ull;
-        hash = (hash ^ 0xFFu) * 1099511628211ull; // separator
-    }
-    void mixNumber(std::uint32_t n) { mix(std::to_string(n)); }
 };
 
 } // namespace
@@ -235,6 +257,7 @@ int main(int argc, char** argv)
     std::string logic = "standin";
     std::string tablesFolder = SKAT_LOGIC_DATA_DIR;
     bool handoffs = false;
+    int threads = 1;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         unsigned long long number = 0;
@@ -252,6 +275,10 @@ int main(int argc, char** argv)
             reports = argv[++i];
         } else if (std::strcmp(argv[i], "--logic") == 0 && hasValue && bench_logics::create(argv[i + 1])) {
             logic = argv[++i];
+        } else if (std::strcmp(argv[i], "--threads") == 0 && hasValue
+                   && bench_args::parseNumber(argv[i + 1], 1, 64, number)) {
+            threads = static_cast<int>(number);
+            ++i;
         } else if (std::strcmp(argv[i], "--handoffs") == 0) {
             handoffs = true;
         } else if (std::strcmp(argv[i], "--tables") == 0 && hasValue) {
@@ -259,7 +286,8 @@ int main(int argc, char** argv)
         } else {
             std::fprintf(stderr,
                          "bad argument: %s\nusage: %s [--logic %s] [--games 1..1000000] "
-                         "[--seed 0..4294967295] [--tables DIR] [--out path.skt] [--reports DIR] [--handoffs]\n",
+                         "[--seed 0..4294967295] [--threads 1..64] [--tables DIR] [--out path.skt] [--reports DIR] "
+                         "[--handoffs]\n",
                          argv[i], argv[0], bench_logics::NAMES);
             return 2;
         }
@@ -268,53 +296,79 @@ int main(int argc, char** argv)
     bench_logics::prepareTables(tablesFolder, bench_logics::usesTables(logic));
 
     auto services = std::make_shared<QuietServices>();
-    services->seed(seed);
     installTableServices(services);
     setComputerLogicFactory([logic] { return std::make_unique<TimedLogic>(bench_logics::create(logic)); });
 
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
+    // List k plays the games k * 36 + 1 on with the table seed seed + k and
+    // the cuts that one run of all lists in turn draws for it, so the
+    // threads only share out the lists. Each list is taken into the
+    // signature, the profiles and the sheet file in list order.
+    const int listCount = (games + LISTE::MAX_GAMES - 1) / LISTE::MAX_GAMES;
+    std::atomic<int> nextList{0};
+    std::mutex orderMutex;
+    std::condition_variable listTaken;
+    int takenLists = 0;
     int played = 0;
-    int lists = 0;
-    bool written = out.empty();
+    bool failed = false;
     GameSignature signature;
     CHARAKTER_CREATOR profiles;
-    while (played < games) {
-        SKATTISCH_SERVER table;
-        for (int slot = 0; slot < 3; ++slot)
-            table.setPlayer(slot, PLAYER_KIND_COMPUTER);
-        table.setSavesFiles(false);
-        table.setHeadless(!handoffs);
-        table.setFixedSeed(seed + static_cast<std::uint32_t>(lists));
-        const int wanted = std::min(games - played, static_cast<int>(LISTE::MAX_GAMES));
-        auto counter = std::make_unique<GameCounter>(table, wanted);
-        GameCounter* count = counter.get();
-        table.observers.add(std::move(counter));
-        std::unique_ptr<LOCAL_TABLE_WORKER> worker;
-        if (handoffs)
-            worker = std::make_unique<LOCAL_TABLE_WORKER>(table);
-        table.modus.setNextOfList(table.sheet);
-        table.startLoopThread();
-        if (!table.waitForLoopEnd(600000)) {
-            std::fprintf(stderr, "the game loop did not end\n");
-            return 1;
-        }
-        played += count->played;
-        ++lists;
-        signature.add(table.sheet);
-        if (!reports.empty())
-            profiles.learnFromSheet(table.sheet);
-        if (!written) {
-            written = true;
-            if (!writeSheet(table.sheet, out)) {
-                std::fprintf(stderr, "could not write %s\n", out.c_str());
-                return 1;
+    auto playLists = [&] {
+        for (int k = nextList++; k < listCount; k = nextList++) {
+            VORDIX_RANDOM cuts;
+            cuts.seed = seed;
+            for (int draw = 0; draw < k * LISTE::MAX_GAMES; ++draw)
+                cuts.next(23);
+            SKATTISCH_SERVER table;
+            for (int slot = 0; slot < 3; ++slot)
+                table.setPlayer(slot, PLAYER_KIND_COMPUTER);
+            table.setSavesFiles(false);
+            table.setHeadless(!handoffs);
+            table.setFixedSeed(seed + static_cast<std::uint32_t>(k));
+            const int wanted = std::min(games - k * LISTE::MAX_GAMES, static_cast<int>(LISTE::MAX_GAMES));
+            auto counter = std::make_unique<GameCounter>(table, wanted, cuts);
+            GameCounter* count = counter.get();
+            table.observers.add(std::move(counter));
+            std::unique_ptr<LOCAL_TABLE_WORKER> worker;
+            if (handoffs)
+                worker = std::make_unique<LOCAL_TABLE_WORKER>(table);
+            table.modus.setNextOfList(table.sheet);
+            table.startLoopThread();
+            const bool ended = table.waitForLoopEnd(600000);
+            long long values = 0;
+            const std::string text = GameSignature::textOf(table.sheet, values);
+            std::unique_lock lock(orderMutex);
+            listTaken.wait(lock, [&] { return takenLists == k; });
+            if (!ended) {
+                std::fprintf(stderr, "the game loop of list %d did not end\n", k);
+                failed = true;
             }
-            std::printf("wrote %d games to %s\n", table.sheet.rowCount(), out.c_str());
+            played += count->played;
+            signature.add(text, values);
+            if (!reports.empty())
+                profiles.learnFromSheet(table.sheet);
+            if (k == 0 && !out.empty()) {
+                if (writeSheet(table.sheet, out))
+                    std::printf("wrote %d games to %s\n", table.sheet.rowCount(), out.c_str());
+                else {
+                    std::fprintf(stderr, "could not write %s\n", out.c_str());
+                    failed = true;
+                }
+            }
+            ++takenLists;
+            listTaken.notify_all();
         }
-        if (count->played == 0)
-            break;
-    }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(playLists);
+    playLists();
+    for (std::thread& thread : pool)
+        thread.join();
+    if (failed)
+        return 1;
+    const int lists = listCount;
     if (!reports.empty()) {
         const int n = profiles.writeReports(reports);
         std::printf("wrote %d profile reports to %s\n", n, reports.c_str());
