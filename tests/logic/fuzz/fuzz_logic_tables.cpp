@@ -7,9 +7,17 @@
 // attributes), so the round trip compares the tables read back with those
 // read first instead of printing them a second time: the writer depends on
 // nothing else, so equal tables give the same text, at half the cost.
+// For the same reason tables that already came back whole are not written
+// again: most mutations (white space, unknown names, damaged entries) leave
+// the tables as an earlier input had them, and a round trip costs some two
+// hundred reads of a small input.
 
 #include "skat/logic/PreplayTables.h"
 #include "tests/support/fuzz/FuzzSupport.h"
+
+#include <functional>
+#include <string_view>
+#include <unordered_set>
 
 using fuzzsupport::require;
 
@@ -29,6 +37,37 @@ bool sameTables(const VL_TABELLEN& a, const VL_TABELLEN& b)
            && a.nullTable == b.nullTable;
 }
 
+// A 64-bit digest of everything the writer writes; a collision would only
+// skip one round trip.
+std::size_t digest(const VL_TABELLEN& t)
+{
+    std::size_t h = 0;
+    auto add = [&h](const void* data, std::size_t size) {
+        const std::size_t part = std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(data), size));
+        h = (h ^ part) * 0x9E3779B97F4A7C15ULL + (h >> 29);
+    };
+    auto addText = [&add](const std::wstring& text) { add(text.data(), text.size() * sizeof(wchar_t)); };
+    auto addTables = [&add](const auto& list) {
+        for (const auto& table : list)
+            add(table.values.data(), sizeof table.values);
+    };
+    addTables(t.suitTables);
+    addTables(t.trumpTables);
+    addTables(t.jackTables);
+    addTables(t.openTables);
+    for (const auto& d : t.discardTable.values) {
+        const int numbers[] = {d.Wert, static_cast<int>(d.Karte), d.Wert2, static_cast<int>(d.Karte2)};
+        add(numbers, sizeof numbers);
+        addText(d.Wizzard);
+    }
+    for (const auto& p : t.pairings) {
+        const int numbers[] = {p.Index1, p.Index2};
+        add(numbers, sizeof numbers);
+        addText(p.Wizzard);
+    }
+    return h;
+}
+
 void tables(std::string_view text)
 {
     VL_TABELLEN read;
@@ -46,6 +85,10 @@ void tables(std::string_view text)
     require(read.suitValue(VL_TABELLEN::SUIT_TABLES, 0) == 0, "a table outside the range gives 0");
     (void)read.discardProposal(-1);
 
+    static std::unordered_set<std::size_t> cameBack;
+    const std::size_t key = digest(read);
+    if (cameBack.contains(key))
+        return;
     const std::string once = fuzzsupport::documentText(read);
     VL_TABELLEN again;
     require(fuzzsupport::readDocumentText(again, once), "written tables read back");
@@ -54,6 +97,7 @@ void tables(std::string_view text)
         fuzzsupport::requireSameText(once, fuzzsupport::documentText(again), "the tables");
         require(false, "the tables read back are those written");
     }
+    cameBack.insert(key);
 }
 
 void nullTable(const std::string& text)
