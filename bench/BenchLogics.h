@@ -33,6 +33,10 @@
 //                  defensive, 1 balanced, 2 offensive)
 //   full-nullbid:N the computer player bidding on null hands of the tables'
 //                  null level N or more only
+//   full-dec12     the computer player as it played on 12 December 2026
+//                  (an analysis of 350,000 nodes, its bidding check
+//                  uncounted); the fields that changed its choices since
+//                  keep their values of that day
 //   baseline       the frozen reference player (BaselinePlayer.h)
 
 #include "BaselinePlayer.h"
@@ -50,7 +54,7 @@ namespace bench_logics {
 inline const char* const NAMES =
     "standin, full, full-simple, full-noopen, full-tables, full-bonus:N, noopen-bonus:N, full-bidding:N, "
     "full-budget:N, full-realprognosis, full-exact, full-priorsearch, full-choice:N, full-open:N, full-style:N, "
-    "full-nullbid:N, baseline";
+    "full-nullbid:N, full-dec12, baseline";
 
 // The number after a prefix such as "full-bonus:"; false when the name
 // does not start with it or no whole number follows.
@@ -90,6 +94,8 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.relativeRanks = false;
         settings.open.cashing = false;
         settings.open.nodeBudget = 800000;
+    } else if (name == "full-dec12") {
+        settings.open.nodeBudget = 350000;
     } else if (bonusOf(name, "noopen-bonus:", bonus))
         settings.openAnalysis = false;
     else if (int budget = 0; bonusOf(name, "full-budget:", budget) && budget >= 0)

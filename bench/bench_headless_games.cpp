@@ -57,12 +57,29 @@ namespace {
 
 std::mutex timesMutex;
 std::vector<double> decisionMicros;
+// The same decisions in the processor time of the thread that made them,
+// which other processes on a busy machine do not stretch.
+std::vector<double> decisionCpuMicros;
 
-void recordDecision(std::chrono::steady_clock::time_point start)
+double threadCpuMicros()
 {
-    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+struct DecisionStart {
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    double cpu = threadCpuMicros();
+};
+
+void recordDecision(const DecisionStart& start)
+{
+    const double cpu = threadCpuMicros() - start.cpu;
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start.wall).count();
     std::lock_guard lock(timesMutex);
     decisionMicros.push_back(us);
+    decisionCpuMicros.push_back(cpu);
 }
 
 // Times every decision of the logic it wraps and passes its results on.
@@ -72,21 +89,21 @@ public:
 
     GameProposal proposeGame(const GameSnapshot& game) override
     {
-        const auto start = std::chrono::steady_clock::now();
+        const DecisionStart start;
         const GameProposal proposal = inner_->proposeGame(game);
         recordDecision(start);
         return proposal;
     }
     DiscardPair chooseDiscard(const GameSnapshot& game, const GameProposal& proposal) override
     {
-        const auto start = std::chrono::steady_clock::now();
+        const DecisionStart start;
         const DiscardPair pair = inner_->chooseDiscard(game, proposal);
         recordDecision(start);
         return pair;
     }
     CardId chooseCard(const GameSnapshot& game) override
     {
-        const auto start = std::chrono::steady_clock::now();
+        const DecisionStart start;
         const CardId card = inner_->chooseCard(game);
         recordDecision(start);
         return card;
@@ -380,24 +397,29 @@ int main(int argc, char** argv)
     const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
 
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     {
         std::lock_guard lock(timesMutex);
         times = decisionMicros;
+        cpuTimes = decisionCpuMicros;
     }
-    // The three ranks wanted, without sorting millions of times.
-    auto rank = [&times](std::size_t k) {
-        std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(k), times.end());
-        return times[k];
-    };
-    const double worst = times.empty() ? 0.0 : rank(times.size() - 1);
-    const double p99 = times.empty() ? 0.0 : rank(std::min(times.size() - 1, times.size() * 99 / 100));
-    const double median = times.empty() ? 0.0 : rank(times.size() / 2);
     std::printf("logic: %s\n", logic.c_str());
     std::printf("games: %d in %d list(s), seed %u\n", played, lists, seed);
     std::printf("games per second: %.1f (%.1f per processor second)\n", seconds > 0 ? played / seconds : 0.0,
                 cpuSeconds > 0 ? played / cpuSeconds : 0.0);
-    std::printf("computer decisions: %zu, median %.3f us, p99 %.3f us, worst %.3f us\n", times.size(), median, p99,
-                worst);
+    // The median, 99th percentile and worst, without sorting millions of times.
+    auto printRanks = [](const char* what, std::vector<double>& t) {
+        auto rank = [&t](std::size_t k) {
+            std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(k), t.end());
+            return t[k];
+        };
+        const double worst = t.empty() ? 0.0 : rank(t.size() - 1);
+        const double p99 = t.empty() ? 0.0 : rank(std::min(t.size() - 1, t.size() * 99 / 100));
+        const double median = t.empty() ? 0.0 : rank(t.size() / 2);
+        std::printf("%s: %zu, median %.3f us, p99 %.3f us, worst %.3f us\n", what, t.size(), median, p99, worst);
+    };
+    printRanks("computer decisions", times);
+    printRanks("computer decisions in processor time", cpuTimes);
     {
         std::lock_guard lock(stats.mutex);
         const int deals = stats.passed + stats.declared;

@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ ccache pkg-config git
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # processor profiles of the benchmarks (perf record)
+  linux-perf
   # fuzz target of the network frame parser (libFuzzer)
   clang libclang-rt-14-dev
   # the tree's formatter (scripts/check-format.sh)

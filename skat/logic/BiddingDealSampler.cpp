@@ -18,31 +18,47 @@ int bidStep(int value)
 
 } // namespace
 
-int BiddingDealSampler::miss(const OpenGameView& view, const std::array<CardSet, 3>& hands, CardSet skat)
+int BidLimitMemory::limit(VORLOGIK& rating, CardSet hand, Seat seat)
+{
+    const std::uint64_t key = hand | static_cast<std::uint64_t>(seat) << 32;
+    if (const auto known = limits_.find(key); known != limits_.end())
+        return known->second;
+    if (limits_.size() >= CAPACITY)
+        limits_.clear();
+    rating.bidProposal(hand, seat);
+    limits_.emplace(key, rating.proposal.limit);
+    return rating.proposal.limit;
+}
+
+int BiddingDealSampler::miss(const OpenGameView& view, const std::array<CardSet, 3>& hands, CardSet skat, int enough)
 {
     const int reached = view.bidReached;
     if (view.type == GAME_RAMSCH || reached <= 0 || !isValidSeat(view.declarer))
         return 0;
     int steps = 0;
-    for (Seat s = SEAT_0; s < 3; ++s) {
-        const auto k = static_cast<std::size_t>(s);
-        const bool declarer = s == view.declarer;
-        if (s == view.self || (declarer && view.declarerHandShown))
-            continue;
-        CardSet dealt = hands[k] | view.playedBy[k];
-        if (declarer && view.winLevel < WIN_LEVEL_HAND)
-            dealt |= skat;
-        if (cardCount(dealt) != (declarer && view.winLevel < WIN_LEVEL_HAND ? 12 : CARDS_IN_HAND))
-            continue;
-        rating_.bidProposal(dealt, s);
-        const int limit = bidStep(rating_.proposal.limit);
-        // The declarer held or said the value reached; a defender said its
-        // own and passed before the next value above the one reached.
-        const int lowest = bidStep(declarer ? reached : view.saidBids[k]);
-        if (limit < lowest)
-            steps += lowest - limit;
-        if (!declarer && limit > bidStep(reached))
-            steps += limit - bidStep(reached);
+    // A declarer who took the skat is rated on twelve cards, far quicker
+    // than ten, whose rating weighs every skat: the twelve go first.
+    for (const bool twelve : {true, false}) {
+        for (Seat s = SEAT_0; s < 3 && steps < enough; ++s) {
+            const auto k = static_cast<std::size_t>(s);
+            const bool declarer = s == view.declarer;
+            if (s == view.self || (declarer && view.declarerHandShown)
+                || twelve != (declarer && view.winLevel < WIN_LEVEL_HAND))
+                continue;
+            CardSet dealt = hands[k] | view.playedBy[k];
+            if (twelve)
+                dealt |= skat;
+            if (cardCount(dealt) != (twelve ? 12 : CARDS_IN_HAND))
+                continue;
+            const int limit = bidStep(memory_.limit(rating_, dealt, s));
+            // The declarer held or said the value reached; a defender said
+            // its own and passed before the next value above the one reached.
+            const int lowest = bidStep(declarer ? reached : view.saidBids[k]);
+            if (limit < lowest)
+                steps += lowest - limit;
+            if (!declarer && limit > bidStep(reached))
+                steps += limit - bidStep(reached);
+        }
     }
     return steps;
 }
@@ -56,7 +72,7 @@ bool BiddingDealSampler::draw(const OpenGameView& view, VORDIX_RANDOM& random, s
         CardSet drawnSkat = 0;
         if (!inner_.draw(view, random, drawnHands, drawnSkat))
             return t > 0;
-        const int m = tries_ > 1 ? miss(view, drawnHands, drawnSkat) : 0;
+        const int m = tries_ > 1 ? miss(view, drawnHands, drawnSkat, fewest) : 0;
         if (m < fewest) {
             fewest = m;
             hands = drawnHands;

@@ -10,24 +10,55 @@
 #include "skat/logic/DealSampler.h"
 #include "skat/logic/Vorlogik.h"
 
+#include <climits>
+#include <cstdint>
+#include <unordered_map>
+
+// The bid limits of the hands rated so far, by cards and seat (the rating
+// reads nothing else). A player keeps them from one analysis to the next:
+// the drawn deals bring the same hands again, the more so the fewer cards
+// are unseen, and a ten-card hand's rating weighs every possible skat.
+class BidLimitMemory {
+public:
+    // The limit of the hand in seat, rated by rating when not known yet.
+    int limit(VORLOGIK& rating, CardSet hand, Seat seat);
+    void clear() { limits_.clear(); }
+    std::size_t size() const { return limits_.size(); }
+
+    // More hands than this and the memory starts afresh (a game's analyses
+    // rate a few thousand).
+    static constexpr std::size_t CAPACITY = 1u << 15;
+
+private:
+    std::unordered_map<std::uint64_t, int> limits_;
+};
+
 class BiddingDealSampler : public DealSampler {
 public:
     // tries: deals drawn by inner at most for one deal returned; when none
-    // agrees, the one that misses the bidding least is taken.
-    BiddingDealSampler(DealSampler& inner, const VL_TABELLEN& tables, int tries)
+    // agrees, the one that misses the bidding least is taken. memory: the
+    // limits rated before (the sampler keeps its own when none is given).
+    BiddingDealSampler(DealSampler& inner, const VL_TABELLEN& tables, int tries, BidLimitMemory* memory = nullptr)
         : inner_(inner)
         , rating_(&tables)
         , tries_(tries)
+        , memory_(memory ? *memory : ownMemory_)
     {
     }
+    BiddingDealSampler(const BiddingDealSampler&) = delete;
+    BiddingDealSampler& operator=(const BiddingDealSampler&) = delete;
     bool draw(const OpenGameView& view, VORDIX_RANDOM& random, std::array<CardSet, 3>& hands, CardSet& skat) override;
 
     // How far the deal misses the bidding: the bid steps by which the seats'
     // limits fall short of or exceed what their bids tell (0: it agrees).
-    int miss(const OpenGameView& view, const std::array<CardSet, 3>& hands, CardSet skat);
+    // Once the steps reach enough the rest is not rated: the count returned
+    // is then enough or more.
+    int miss(const OpenGameView& view, const std::array<CardSet, 3>& hands, CardSet skat, int enough = INT_MAX);
 
 private:
     DealSampler& inner_;
     VORLOGIK rating_;
     int tries_;
+    BidLimitMemory ownMemory_;
+    BidLimitMemory& memory_;
 };

@@ -5,6 +5,7 @@
 // seats and the human seat's hints); the stand-in stays available by name.
 
 #include "skat/engine/ComputerLogic.h"
+#include "skat/logic/BiddingDealSampler.h"
 #include "skat/logic/CardPlay.h"
 #include "skat/logic/CharakterQuery.h"
 #include "skat/logic/LeadChoice.h"
@@ -72,6 +73,8 @@ private:
     // its first deal by it.
     CHARAKTER_QUERY_API profileQuery_;
     VERTEILUNGS_PROGNOSE prognosis_{{&vorlogik, &profileQuery_}};
+    // The bid limits of the hands the analyses' bidding check rated.
+    BidLimitMemory bidLimits_;
 };
 
 // The playing style every computer player uses from now on (0 defensive,

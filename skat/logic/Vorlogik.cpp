@@ -46,11 +46,15 @@ const VL_TABELLEN& VORLOGIK::tables() const
 
 RatingRecord VORLOGIK::rateCards(CardSet hand, CardSet extra, GameType type) const
 {
+    return rateRows(hand | extra, type, 1);
+}
+
+RatingRecord VORLOGIK::rateRows(CardSet cards, GameType type, int rowStep) const
+{
     RatingRecord r;
     if (type < GAME_CLUBS || type > GAME_GRAND)
         return r;
     const VL_TABELLEN& t = tables();
-    const CardSet cards = hand | extra;
     const bool grand = type == GAME_GRAND;
 
     // Step 2: with the skat in hand, how many cards of each suit go away.
@@ -65,7 +69,7 @@ RatingRecord VORLOGIK::rateCards(CardSet hand, CardSet extra, GameType type) con
     for (Suit s = SUIT_CLUBS; s <= SUIT_DIAMONDS; ++s) {
         const int p = suitPatternOf(cards, s);
         const int g = std::min(group[static_cast<std::size_t>(s)], 2);
-        for (int row = 0; row < 6; ++row) {
+        for (int row = 0; row < 6; row += rowStep) {
             const int c = ROW_COMPONENT[row];
             int value = 0;
             if (!grand && isTrumpSuit(s, type))
@@ -75,23 +79,24 @@ RatingRecord VORLOGIK::rateCards(CardSet hand, CardSet extra, GameType type) con
             r.M[static_cast<std::size_t>(row)][static_cast<std::size_t>(s)] = value;
         }
         if (!grand && !isTrumpSuit(s, type) && p == 0)
-            for (int row = ROW_PD; row <= ROW_PM; ++row)
+            for (int row = ROW_PD; row <= ROW_PM; row += rowStep)
                 r.M[static_cast<std::size_t>(row)][static_cast<std::size_t>(s)] += 10;
     }
     // Step 4: the jacks of a grand.
     if (grand)
-        for (int row = 0; row < 6; ++row)
+        for (int row = 0; row < 6; row += rowStep)
             r.M[static_cast<std::size_t>(row)][5] =
                 t.jackValue(VL_TABELLEN::grandJackTable(ROW_COMPONENT[row]), jackIndex(cards));
 
     // Step 5: row totals.
-    for (auto& row : r.M) {
+    for (int i = 0; i < 6; i += rowStep) {
+        auto& row = r.M[static_cast<std::size_t>(i)];
         row[0] = 0;
         for (int col = 1; col <= (grand ? 5 : 4); ++col)
             row[0] += row[static_cast<std::size_t>(col)];
     }
     // Step 6: the deduction for missing jacks or short trumps.
-    for (int row = ROW_PD; row <= ROW_PM; ++row)
+    for (int row = ROW_PD; row <= ROW_PM; row += rowStep)
         r.M[static_cast<std::size_t>(row)][0] = std::min(r.M[static_cast<std::size_t>(row)][0], 120);
     int d = 0;
     if (grand) {
@@ -103,11 +108,11 @@ RatingRecord VORLOGIK::rateCards(CardSet hand, CardSet extra, GameType type) con
     }
     // Steps 7 and 8.
     const std::size_t own = grand ? 5u : static_cast<std::size_t>(type);
-    for (int row = ROW_PD; row <= ROW_PM; ++row) {
+    for (int row = ROW_PD; row <= ROW_PM; row += rowStep) {
         auto& m = r.M[static_cast<std::size_t>(row)];
         m[0] = std::max(std::max(m[0] - d, 0), m[own]);
     }
-    for (int row = ROW_ND; row <= ROW_NM; ++row) {
+    for (int row = ROW_ND; row <= ROW_NM; row += rowStep) {
         auto& m = r.M[static_cast<std::size_t>(row)];
         m[0] = std::min(m[0] + d, 120);
     }
@@ -159,7 +164,7 @@ void VORLOGIK::evaluateTenCards(CardSet hand, std::array<GameBlock*, 5> blocks) 
             std::array<RatingRecord, 5> rated;
             std::size_t best = 0;
             for (std::size_t k = 0; k < 5; ++k) {
-                rated[k] = rateCards(hand, skat, static_cast<GameType>(k + 1));
+                rated[k] = rateRows(hand | skat, static_cast<GameType>(k + 1), ROW_ND - ROW_PD);
                 if (rated[k].rating > rated[best].rating)
                     best = k;
             }

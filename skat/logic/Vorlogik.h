@@ -120,6 +120,10 @@ public:
 private:
     void evaluateTenCards(CardSet hand, std::array<GameBlock*, 5> blocks) const;
     void finishBlock(GameBlock& block) const;
+    // rateCards on every rowStep-th row from ROW_PD: 1 all rows, 3 only
+    // the two the ratings are read from (ROW_PD and ROW_ND); the others
+    // stay 0.
+    RatingRecord rateRows(CardSet cards, GameType type, int rowStep) const;
 
     mutable const VL_TABELLEN* tables_ = nullptr;
 };

@@ -105,6 +105,36 @@ TEST(BiddingDealSampler, ADealMissesTheBiddingWhenASeatBidOtherwiseThanItsHandIs
     }
 }
 
+TEST(BiddingDealSampler, RemembersEachHandsLimitBySeat)
+{
+    // Hands of ten and of twelve cards, each rated in every seat (a hand's
+    // limit may depend on its seat), asked of one memory twice over.
+    VORDIX_RANDOM random;
+    random.seed = 7;
+    struct Asked {
+        CardSet hand;
+        Seat seat;
+        int limit;
+    };
+    std::vector<Asked> asked;
+    for (int i = 0; i < 60; ++i) {
+        CardSet hand = 0;
+        while (cardCount(hand) < (i % 2 == 0 ? CARDS_IN_HAND : 12))
+            hand |= bitMask(random.next(32));
+        for (Seat seat = SEAT_0; seat < 3; ++seat)
+            asked.push_back({hand, seat, limitOf(hand, seat)});
+    }
+    const bool bySeat =
+        std::any_of(asked.begin(), asked.end(), [&](const Asked& a) { return a.limit != limitOf(a.hand, SEAT_0); });
+    ASSERT_TRUE(bySeat) << "no hand whose limit depends on its seat";
+    BidLimitMemory memory;
+    VORLOGIK rating(&tables());
+    for (int round = 0; round < 2; ++round)
+        for (const Asked& a : asked)
+            EXPECT_EQ(memory.limit(rating, a.hand, a.seat), a.limit) << a.hand << " in seat " << a.seat;
+    EXPECT_EQ(memory.size(), asked.size());
+}
+
 // Hands out the deals it was given, one per draw.
 class ScriptedSampler : public DealSampler {
 public:
