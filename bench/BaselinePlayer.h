@@ -37,6 +37,7 @@ inline ComputerPlayerSettings settings()
     s.open.bestCardsOnly = false;
     s.open.drawnDealsMargin = OpenAnalysisSettings::EVERY_CARD;
     s.open.nodeBudget = 0;
+    s.open.ratingNodes = 0;
     s.fullLeadRatings = false;
     s.memory = ComputerPlayerSettings::NO_MEMORY_DRAW;
     s.nullBidLevel = 0;

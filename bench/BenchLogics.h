@@ -96,6 +96,7 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.nodeBudget = 800000;
     } else if (name == "full-dec12") {
         settings.open.nodeBudget = 350000;
+        settings.open.ratingNodes = 0;
     } else if (bonusOf(name, "noopen-bonus:", bonus))
         settings.openAnalysis = false;
     else if (int budget = 0; bonusOf(name, "full-budget:", budget) && budget >= 0)

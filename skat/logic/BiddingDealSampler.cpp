@@ -26,6 +26,8 @@ int BidLimitMemory::limit(VORLOGIK& rating, CardSet hand, Seat seat)
     if (limits_.size() >= CAPACITY)
         limits_.clear();
     rating.bidProposal(hand, seat);
+    if (cardCount(hand) == CARDS_IN_HAND)
+        ++tenCardRatings_;
     limits_.emplace(key, rating.proposal.limit);
     return rating.proposal.limit;
 }
@@ -68,11 +70,14 @@ bool BiddingDealSampler::draw(const OpenGameView& view, VORDIX_RANDOM& random, s
 {
     int fewest = INT_MAX;
     for (int t = 0; t < std::max(tries_, 1); ++t) {
+        const bool spent = nodes() >= nodeLimit_;
+        if (spent && t > 0)
+            break;
         std::array<CardSet, 3> drawnHands{};
         CardSet drawnSkat = 0;
         if (!inner_.draw(view, random, drawnHands, drawnSkat))
             return t > 0;
-        const int m = tries_ > 1 ? miss(view, drawnHands, drawnSkat, fewest) : 0;
+        const int m = tries_ > 1 && !spent ? miss(view, drawnHands, drawnSkat, fewest) : 0;
         if (m < fewest) {
             fewest = m;
             hands = drawnHands;

@@ -24,6 +24,9 @@ public:
     int limit(VORLOGIK& rating, CardSet hand, Seat seat);
     void clear() { limits_.clear(); }
     std::size_t size() const { return limits_.size(); }
+    // The ten-card hands rated so far (a twelve-card rating takes about a
+    // fiftieth of the time: it weighs no skats).
+    std::uint64_t tenCardRatings() const { return tenCardRatings_; }
 
     // More hands than this and the memory starts afresh (a game's analyses
     // rate a few thousand).
@@ -31,6 +34,7 @@ public:
 
 private:
     std::unordered_map<std::uint64_t, int> limits_;
+    std::uint64_t tenCardRatings_ = 0;
 };
 
 class BiddingDealSampler : public DealSampler {
@@ -38,16 +42,23 @@ public:
     // tries: deals drawn by inner at most for one deal returned; when none
     // agrees, the one that misses the bidding least is taken. memory: the
     // limits rated before (the sampler keeps its own when none is given).
-    BiddingDealSampler(DealSampler& inner, const VL_TABELLEN& tables, int tries, BidLimitMemory* memory = nullptr)
+    // ratingNodes: the nodes' worth of a ten-card hand's rating (0: the
+    // ratings count for nothing).
+    BiddingDealSampler(DealSampler& inner, const VL_TABELLEN& tables, int tries, BidLimitMemory* memory = nullptr,
+                       std::uint64_t ratingNodes = 0)
         : inner_(inner)
         , rating_(&tables)
         , tries_(tries)
         , memory_(memory ? *memory : ownMemory_)
+        , ratingNodes_(ratingNodes)
+        , firstRating_(memory_.tenCardRatings())
     {
     }
     BiddingDealSampler(const BiddingDealSampler&) = delete;
     BiddingDealSampler& operator=(const BiddingDealSampler&) = delete;
     bool draw(const OpenGameView& view, VORDIX_RANDOM& random, std::array<CardSet, 3>& hands, CardSet& skat) override;
+    std::uint64_t nodes() const override { return (memory_.tenCardRatings() - firstRating_) * ratingNodes_; }
+    void limitNodes(std::uint64_t limit) override { nodeLimit_ = limit; }
 
     // How far the deal misses the bidding: the bid steps by which the seats'
     // limits fall short of or exceed what their bids tell (0: it agrees).
@@ -61,4 +72,7 @@ private:
     int tries_;
     BidLimitMemory ownMemory_;
     BidLimitMemory& memory_;
+    std::uint64_t ratingNodes_;
+    std::uint64_t firstRating_;
+    std::uint64_t nodeLimit_ = UINT64_MAX;
 };

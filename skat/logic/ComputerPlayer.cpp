@@ -195,7 +195,8 @@ CardId COMPUTER_LOGIK::chooseCard(const GameSnapshot& game)
                                           [this, &game] { prognosis_.update(game, settings_.open.ownViewPrognosis); });
     UniformDealSampler uniform;
     DealSampler& drawn = settings_.open.prognosisDeals ? static_cast<DealSampler&>(prognosisSampler) : uniform;
-    BiddingDealSampler bidding(drawn, vorlogik.tables(), settings_.open.biddingTries, &bidLimits_);
+    BiddingDealSampler bidding(drawn, vorlogik.tables(), settings_.open.biddingTries, &bidLimits_,
+                               settings_.open.ratingNodes);
     context.sampler = settings_.open.biddingTries > 1 ? &bidding : &drawn;
     context.analysis = settings_.open;
     const bool memoryDraw = settings_.memory != ComputerPlayerSettings::NO_MEMORY_DRAW;

@@ -5,6 +5,8 @@
 
 #include "skat/logic/OpenGameView.h"
 
+#include <cstdint>
+
 class VORDIX_RANDOM;
 
 class DealSampler {
@@ -14,6 +16,12 @@ public:
     // False, with nothing drawn, when the view leaves no card to deal.
     virtual bool draw(const OpenGameView& view, VORDIX_RANDOM& random, std::array<CardSet, 3>& hands,
                       CardSet& skat) = 0;
+    // The work of the draws so far in search nodes' worth, for a sampler
+    // whose draws count in the analysis's node budget (0: they do not).
+    virtual std::uint64_t nodes() const { return 0; }
+    // Once nodes() reaches limit the draws work no further: a draw takes
+    // the best deal it has (the first it drew when it has rated none).
+    virtual void limitNodes(std::uint64_t limit) { (void)limit; }
 };
 
 // Every deal that fits what the seat knows (its hand, the played cards, the

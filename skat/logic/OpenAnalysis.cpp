@@ -60,7 +60,14 @@ void analyseOpenGame(const OpenGameView& view, VORDIX_RANDOM& random, OpenAnalys
     for (int i = 0; i < samples; ++i) {
         std::array<CardSet, 3> hands{};
         CardSet skat = 0;
-        if (!draw.draw(view, random, hands, skat))
+        // Where the sampler counts its work, it spends the same budget.
+        const std::uint64_t drawnBefore = draw.nodes();
+        if (settings.nodeBudget != 0)
+            draw.limitNodes(drawnBefore
+                            + (settings.nodeBudget > result.nodes ? settings.nodeBudget - result.nodes : 0));
+        const bool drawn = draw.draw(view, random, hands, skat);
+        result.nodes += draw.nodes() - drawnBefore;
+        if (!drawn)
             break;
         const SLOFFENWERTUNG before = result.working;
         limit();

@@ -84,6 +84,13 @@ struct OpenAnalysisSettings {
     // analyses at seven cards of a suit game short (they keep the deals
     // searched before).
     std::uint64_t nodeBudget = 350000;
+    // The bidding check's rating of a ten-card hand (not one remembered from
+    // before) counts this many nodes in the budget, its time at the search's
+    // speed: 130 us a rating against 11.8 million nodes a second (a fit over
+    // the analyses of bench_headless_games --games 150 --seed 5). Once the
+    // budget is spent the check rates no more deals. 0: the check counts
+    // for nothing (full-dec12).
+    std::uint64_t ratingNodes = 1500;
 };
 
 // The declarer's game after the skat (GameChoiceSearch.h).

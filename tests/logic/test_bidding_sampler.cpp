@@ -156,26 +156,42 @@ TEST(BiddingDealSampler, KeepsTheFirstDealThatAgreesOrTheOneThatMissesLeast)
     const std::array<CardSet, 3> swapped{REST, WEAK, STRONG};
     const std::array<CardSet, 3> real{REST, STRONG, WEAK};
     VORDIX_RANDOM random;
+    // Each ten-card hand rated counts 10 nodes; a deal rates two.
+    constexpr std::uint64_t RATING = 10;
+    constexpr std::uint64_t NONE = UINT64_MAX;
     struct Case {
+        const char* what;
         int tries;
         std::vector<std::array<CardSet, 3>> deals;
+        std::uint64_t nodeLimit;
         std::array<CardSet, 3> drawn;
         std::size_t asked;
+        std::uint64_t nodes;
     };
     const Case cases[] = {
-        {1, {swapped, real}, swapped, 1},
-        {5, {swapped, real, swapped}, real, 2},
-        {3, {swapped, swapped, swapped}, swapped, 3},
+        {"one try: the first deal, unrated", 1, {swapped, real}, NONE, swapped, 1, 0},
+        {"the first that agrees", 5, {swapped, real, swapped}, NONE, real, 2, 4 * RATING},
+        {"none agrees: the first that misses least, its hands rated once",
+         3,
+         {swapped, swapped, swapped},
+         NONE,
+         swapped,
+         3,
+         2 * RATING},
+        {"nothing left to spend: the first deal, unrated", 5, {swapped, real, swapped}, 0, swapped, 1, 0},
+        {"the first deal's ratings spend it all", 5, {swapped, real, swapped}, 2 * RATING, swapped, 1, 2 * RATING},
     };
     for (const Case& k : cases) {
         ScriptedSampler inner;
         inner.deals = k.deals;
-        BiddingDealSampler sampler(inner, tables(), k.tries);
+        BiddingDealSampler sampler(inner, tables(), k.tries, nullptr, RATING);
+        sampler.limitNodes(k.nodeLimit);
         std::array<CardSet, 3> hands{};
         CardSet skat = 0;
         ASSERT_TRUE(sampler.draw(view, random, hands, skat));
-        EXPECT_EQ(hands, k.drawn) << k.tries;
-        EXPECT_EQ(inner.next, k.asked) << k.tries;
+        EXPECT_EQ(hands, k.drawn) << k.what;
+        EXPECT_EQ(inner.next, k.asked) << k.what;
+        EXPECT_EQ(sampler.nodes(), k.nodes) << k.what;
     }
 }
 

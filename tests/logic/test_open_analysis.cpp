@@ -394,6 +394,69 @@ TEST(OpenAnalysis, ANodeBudgetKeepsTheDealsSearchedBeforeItRanOut)
     EXPECT_EQ(chooseOpenGameCard(view, none, {}, {}), NO_CARD);
 }
 
+// Draws uniformly and counts each draw as cost nodes of the budget.
+class CostlyDraws : public UniformDealSampler {
+public:
+    explicit CostlyDraws(std::uint64_t cost) : cost_(cost) { }
+    bool draw(const OpenGameView& view, VORDIX_RANDOM& random, std::array<CardSet, 3>& hands, CardSet& skat) override
+    {
+        spent_ += cost_;
+        return UniformDealSampler::draw(view, random, hands, skat);
+    }
+    std::uint64_t nodes() const override { return spent_; }
+    void limitNodes(std::uint64_t limit) override
+    {
+        if (firstLimit == 0)
+            firstLimit = limit;
+    }
+    std::uint64_t firstLimit = 0;
+
+private:
+    std::uint64_t cost_;
+    std::uint64_t spent_ = 0;
+};
+
+TEST(OpenAnalysis, TheDrawsOwnWorkSpendsTheSameBudget)
+{
+    PlayedGame game(3, GAME_GRAND);
+    const OpenGameView view = openGameViewOf(game.cards, game.record);
+    auto run = [&view](std::uint64_t cost, std::uint64_t budget, std::uint64_t* firstLimit = nullptr) {
+        VORDIX_RANDOM random;
+        random.seed = 9;
+        OpenAnalysisResult result;
+        OpenAnalysisSettings settings;
+        settings.nodeBudget = budget;
+        CostlyDraws draws(cost);
+        analyseOpenGame(view, random, result, nullptr, &draws, settings, OpenAnalysisParts::DRAWN_DEALS);
+        if (firstLimit)
+            *firstLimit = draws.firstLimit;
+        return result;
+    };
+    const OpenAnalysisResult searches = run(0, 0);
+    ASSERT_EQ(searches.sampleCount, OpenAnalysisResult::SAMPLES);
+    const std::uint64_t budget = searches.nodes;
+    struct Case {
+        const char* what;
+        std::uint64_t cost;
+        bool fewerDeals;
+    };
+    const Case cases[] = {
+        {"draws that cost nothing", 0, false},
+        {"ten draws that cost half the budget", budget / 20, true},
+        {"a first draw that costs the whole budget", budget, true},
+    };
+    for (const Case& k : cases) {
+        std::uint64_t firstLimit = 0;
+        const OpenAnalysisResult result = run(k.cost, budget, &firstLimit);
+        EXPECT_EQ(firstLimit, budget) << k.what;
+        EXPECT_EQ(result.aborted, k.fewerDeals) << k.what;
+        EXPECT_EQ(result.sampleCount < OpenAnalysisResult::SAMPLES, k.fewerDeals) << k.what;
+        EXPECT_LE(result.nodes, budget + k.cost) << k.what;
+        if (k.cost == budget)
+            EXPECT_EQ(result.sampleCount, 0) << k.what;
+    }
+}
+
 TEST(OpenAnalysis, RunsOnlyTheSearchesAsked)
 {
     PlayedGame game(4);
