@@ -34,6 +34,7 @@ inline ComputerPlayerSettings settings()
     s.open.doublingSteps = false;
     s.open.relativeRanks = false;
     s.open.cashing = false;
+    s.open.runDominance = false;
     s.open.bestCardsOnly = false;
     s.open.drawnDealsMargin = OpenAnalysisSettings::EVERY_CARD;
     s.open.nodeBudget = 0;

@@ -8,6 +8,7 @@
 //   bench_solver [--seed S] [--deals N] [--moves M] [--old-ways 1]
 //                [--budget B] [--sure-points 0] [--best-cards 0] [--doubling 0]
 //                [--margin M] [--relative-ranks 0] [--cashing 0]
+//                [--run-dominance 0]
 //
 // --old-ways 1 runs the search the reference player uses (one bound
 // per table entry, no look-ahead, the exact value of every card); --budget
@@ -17,7 +18,9 @@
 // in on every card's value step by step; --margin M rates the drawn deals'
 // cards within M points of the best exactly and bounds the others;
 // --relative-ranks 0 keys the search's table by the unplayed cards alone;
-// --cashing 0 leaves the leader's cashed tricks out of the sure points.
+// --cashing 0 leaves the leader's cashed tricks out of the sure points;
+// --run-dominance 0 tries every card of a run that plays alike but for
+// its points.
 
 #include "skat/engine/AnswerCheck.h"
 #include "skat/engine/Spielkarten.h"
@@ -55,6 +58,7 @@ struct Options {
     bool doublingSteps = true;
     bool relativeRanks = true;
     bool cashing = true;
+    bool runDominance = true;
     int margin = OpenAnalysisSettings::EVERY_CARD;
 };
 
@@ -88,6 +92,8 @@ bool parse(int argc, char** argv, Options& options)
             options.relativeRanks = value != 0;
         else if (std::strcmp(argv[i], "--cashing") == 0)
             options.cashing = value != 0;
+        else if (std::strcmp(argv[i], "--run-dominance") == 0)
+            options.runDominance = value != 0;
         else if (std::strcmp(argv[i], "--best-cards") == 0)
             options.bestCards = value != 0;
         else if (std::strcmp(argv[i], "--margin") == 0)
@@ -143,6 +149,7 @@ std::vector<double> exactScenario(const char* name, GameType type, int deals, VO
     search.tuning.doublingSteps = !options.oldWays && options.doublingSteps;
     search.tuning.relativeRanks = !options.oldWays && options.relativeRanks;
     search.tuning.cashing = !options.oldWays && options.cashing;
+    search.tuning.runDominance = !options.oldWays && options.runDominance;
     const OpenSearch::Values values =
         options.oldWays || !options.bestCards ? OpenSearch::Values::EVERY_CARD : OpenSearch::Values::BEST_CARDS;
     std::vector<double> times;
@@ -247,6 +254,7 @@ void analysisScenario(const std::string& name, GameType type, int cards, int nul
     settings.doublingSteps = !options.oldWays && options.doublingSteps;
     settings.relativeRanks = !options.oldWays && options.relativeRanks;
     settings.cashing = !options.oldWays && options.cashing;
+    settings.runDominance = !options.oldWays && options.runDominance;
     settings.bestCardsOnly = !options.oldWays && options.bestCards;
     settings.drawnDealsMargin = options.oldWays ? OpenAnalysisSettings::EVERY_CARD : options.margin;
     settings.nodeBudget = static_cast<std::uint64_t>(options.budget);
@@ -288,7 +296,7 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr, "usage: bench_solver [--seed S] [--deals N] [--moves M] [--old-ways 0|1] [--budget B]\n"
                              "  [--sure-points 0|1] [--best-cards 0|1] [--doubling 0|1] [--margin M]\n"
-                             "  [--relative-ranks 0|1] [--cashing 0|1]\n"
+                             "  [--relative-ranks 0|1] [--cashing 0|1] [--run-dominance 0|1]\n"
                              "  N exact 10-card suit deals (default 9), M analyses per scenario (default 10)\n");
         return 2;
     }

@@ -28,6 +28,7 @@ void analyseOpenGame(const OpenGameView& view, VORDIX_RANDOM& random, OpenAnalys
     search.tuning.doublingSteps = settings.fastSearch && settings.doublingSteps;
     search.tuning.relativeRanks = settings.fastSearch && settings.relativeRanks;
     search.tuning.cashing = settings.fastSearch && settings.cashing;
+    search.tuning.runDominance = settings.fastSearch && settings.runDominance;
     auto account = [&result, &search] {
         result.nodes += search.nodes();
         result.hashHits += search.hashHits();

@@ -1029,6 +1029,118 @@ CardSet OpenSearch::equivalents(CardBit searched, CardSet candidates, Seat mover
     return same & candidates & ~bitMask(searched);
 }
 
+int OpenSearch::trickSide(Seat mover, CardBit bit) const
+{
+    const auto sideOf = [this, mover](unsigned code) {
+        const Seat taker = seatAhead(leader_, winner_[code]);
+        return side_[static_cast<std::size_t>(taker)] == side_[static_cast<std::size_t>(mover)] ? 1 : -1;
+    };
+    if (count_ == 2)
+        return sideOf(trick_ | (bit << 10));
+    const CardBit led = count_ == 0 ? bit : trickCardBit(trick_, 0);
+    auto legal = [this, led](Seat seat) {
+        const CardSet hand = hands_[static_cast<std::size_t>(seat)];
+        const CardSet follow = hand & follow_[static_cast<std::size_t>(led)];
+        return follow != 0 ? follow : hand;
+    };
+    // Every way the seats after the mover may complete the trick.
+    const unsigned played = count_ == 0 ? bit : trick_ | (bit << 5);
+    const CardSet seconds = count_ == 0 ? legal(seatAhead(mover, 1)) : 0;
+    const CardSet lasts = legal(seatAhead(mover, count_ == 0 ? 2 : 1));
+    int side = 0;
+    for (CardSet b = seconds != 0 ? seconds : 1; b != 0; b &= b - 1) {
+        const unsigned code = count_ == 0 ? played | (std::countr_zero(b) << 5) : played;
+        for (CardSet c = lasts; c != 0; c &= c - 1) {
+            const int s = sideOf(code | (std::countr_zero(c) << 10));
+            if (side != 0 && s != side)
+                return 0;
+            side = s;
+        }
+    }
+    return side;
+}
+
+CardSet OpenSearch::dominated(Seat mover, CardSet candidates) const
+{
+    // Two cards of a suit with no card of the others or of the trick
+    // between them in the suit's order play alike: each line after one has
+    // its twin after the other, with the same trick winners, and only where
+    // their points fall differs: the difference goes with this trick and
+    // with the later trick the other card falls in. When this trick surely
+    // goes to the other side the cheaper card is never worse for the mover,
+    // when to the own side the richer (in Ramsch, where points count
+    // against their taker, the other way round). Only that card of each
+    // run is tried.
+    CardSet out = hands_[(mover + 1) % 3] | hands_[(mover + 2) % 3];
+    for (int i = 0; i < count_; ++i)
+        out |= bitMask(trickCardBit(trick_, i));
+    CardSet drop = 0;
+    // A run of the candidates: only the cheapest or the richest stays.
+    auto close = [&](CardSet run) {
+        if ((run & (run - 1)) == 0)
+            return;
+        const CardBit any = std::countr_zero(run);
+        const int side = trickSide(mover, any);
+        if (side == 0)
+            return;
+        // Cards by their points, fewest first (jacks are worth two).
+        constexpr CardSet CHEAPEST[] = {NINES | EIGHTS | SEVENS, JACKS, QUEENS, KINGS, TENS, ACES};
+        const CardSet keep = byPoints(run, (side > 0) != ramsch_ ? BY_POINTS_HIGH : CHEAPEST);
+        drop |= run & ~keep;
+    };
+    // The plain suits: their cards lie in the order of their bits.
+    for (Suit suit = SUIT_CLUBS; suit <= SUIT_DIAMONDS; ++suit) {
+        const CardSet mask = suitMaskWithoutJack(suit) & ~trumps_;
+        const CardSet mine = candidates & mask;
+        if ((mine & (mine - 1)) == 0)
+            continue;
+        const CardSet theirs = out & mask;
+        CardSet run = lowestOf(mine);
+        for (CardSet c = mine & (mine - 1); c != 0; c &= c - 1) {
+            const CardSet card = lowestOf(c);
+            // The cards between the run's highest and this one.
+            const CardSet between = (card - 1) & ~((std::bit_floor(run) << 1) - 1);
+            if ((theirs & between) != 0) {
+                close(run);
+                run = 0;
+            }
+            run |= card;
+        }
+        close(run);
+    }
+    // The trumps by rank (trumpRanks), each rank back to its card.
+    const CardSet mine = candidates & trumps_;
+    if ((mine & (mine - 1)) != 0) {
+        const unsigned ranks = trumpRanks(mine, trumpBase_);
+        const unsigned theirs = trumpRanks(out & trumps_, trumpBase_);
+        unsigned run = ranks & (~ranks + 1);
+        for (unsigned r = ranks & (ranks - 1); r != 0; r &= r - 1) {
+            const unsigned rank = r & (~r + 1);
+            if ((theirs & (rank - 1) & ~((std::bit_floor(run) << 1) - 1)) != 0) {
+                close(cardsOfTrumpRanks(run));
+                run = 0;
+            }
+            run |= rank;
+        }
+        close(cardsOfTrumpRanks(run));
+    }
+    return drop;
+}
+
+CardSet OpenSearch::cardsOfTrumpRanks(unsigned ranks) const
+{
+    CardSet cards = 0;
+    constexpr CardBit jacks[4] = {3, 11, 19, 27};
+    for (int i = 0; i < 4; ++i)
+        if ((ranks >> (7 + i)) & 1u)
+            cards |= bitMask(jacks[i]);
+    if (trumpBase_ >= 0) {
+        const unsigned suit = ranks & 0x7Fu;
+        cards |= static_cast<CardSet>((suit & 7u) | (suit >> 3) << 4) << trumpBase_;
+    }
+    return cards;
+}
+
 CardSet OpenSearch::runOf(CardBit searched, CardSet candidates, CardSet out) const
 {
     // The searched card's group from its lowest card to its highest: in
@@ -1189,6 +1301,8 @@ int OpenSearch::search(int depth, int alpha, int beta, int own, int other, int s
             exhaustedSeat_ = SEAT_NONE;
     }
 
+    if (tuning.runDominance && !null_ && (candidates & (candidates - 1)) != 0)
+        candidates &= ~dominated(mover, candidates);
     const Order order = orderOf(mover, candidates, start);
     Level& level = levels_[static_cast<std::size_t>(depth)];
     const bool declarerMoves = mover == declarer_;

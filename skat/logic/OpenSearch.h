@@ -130,9 +130,14 @@ public:
         // tricks of the plain cards it can lead one after the other that
         // nobody of the other side beats or trumps.
         bool cashing = true;
+        // Of the cards of a run that play alike but for their points (no
+        // card of the others between them in their suit's order), only the
+        // cheapest is tried when the trick surely goes to the other side
+        // and only the richest when it surely goes to the own side.
+        bool runDominance = true;
 
         // Every way on, or the first ways (the reference player's).
-        static Tuning fast(bool on) { return Tuning{on, on, on, on, on, on, on}; }
+        static Tuning fast(bool on) { return Tuning{on, on, on, on, on, on, on, on}; }
     };
     Tuning tuning;
 
@@ -183,6 +188,14 @@ private:
     // The candidates that play like the searched card: worth the same points
     // and with no card of the others (out) between them in its group's order.
     CardSet runOf(CardBit searched, CardSet candidates, CardSet out) const;
+    // The candidates that a card of their run beats or equals whatever
+    // follows (Tuning::runDominance); none in null.
+    CardSet dominated(Seat mover, CardSet candidates) const;
+    // Which side surely takes the trick when the mover plays the card: 1
+    // the mover's, -1 the other, 0 when the others' cards decide.
+    int trickSide(Seat mover, CardBit bit) const;
+    // The trumps of the ranks given (OpenSearch.cpp's trumpRanks) as cards.
+    CardSet cardsOfTrumpRanks(unsigned ranks) const;
     // The table's key of a trick start with these owners (owners_), and the
     // hash that finds its slot.
     std::uint64_t positionKey(std::uint64_t owners) const;

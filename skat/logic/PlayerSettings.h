@@ -62,6 +62,11 @@ struct OpenAnalysisSettings {
     // other side beats or trumps. No value changes, only the decision
     // counts through the lines searched.
     bool cashing = true;
+    // With the faster ways: of a run of cards that play alike but for their
+    // points, the search tries only the cheapest or the richest where the
+    // trick's taker is sure. No value changes, only the decision counts
+    // through the lines searched.
+    bool runDominance = true;
     // The real deal's search finds the exact values of its best cards only
     // and bounds the others below them: the real deal's ratings choose the
     // same card (the best value, the lead ratings among equals) with far

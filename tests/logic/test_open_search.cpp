@@ -386,6 +386,35 @@ TEST(OpenSearch, TheFasterWaysChangeNoValueOnLargerDeals)
     }
 }
 
+TEST(OpenSearch, OneCardOfARunThatPlaysAlikeGivesTheSameValues)
+{
+    // Trying only the cheapest or richest card of such a run where the
+    // trick's taker is sure: every card's value and points stay, on seven
+    // cards a hand of every game type, and the search visits fewer nodes
+    // (else the way was never taken and this checks nothing).
+    std::mt19937 rng(4047);
+    OpenSearch pruned;
+    OpenSearch every;
+    every.tuning.runDominance = false;
+    std::uint64_t prunedNodes = 0;
+    std::uint64_t everyNodes = 0;
+    for (int i = 0; i < 24; ++i) {
+        const OpenDeal deal = randomEndgame(rng, static_cast<GameType>(1 + i % 8), 7, static_cast<int>(rng() % 3));
+        SLOFFENWERTUNG fewer;
+        SLOFFENWERTUNG all;
+        pruned.solve(deal, fewer);
+        every.solve(deal, all);
+        prunedNodes += pruned.nodes();
+        everyNodes += every.nodes();
+        ASSERT_EQ(fewer.size(), all.size()) << describe(deal);
+        for (const OpenGameRating& r : all) {
+            EXPECT_EQ(fewer.value(r.card), r.value) << describe(deal) << " card " << r.card;
+            EXPECT_EQ(fewer.record(r.card)->ownPoints, r.ownPoints) << describe(deal) << " card " << r.card;
+        }
+    }
+    EXPECT_LT(prunedNodes, everyNodes);
+}
+
 TEST(OpenSearch, DrawingTheLastTrumpsFirstIsNotAlwaysBest)
 {
     // Seat 0 (declarer, spades) holds the only trump and a low club. Leading
