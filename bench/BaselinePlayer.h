@@ -35,6 +35,7 @@ inline ComputerPlayerSettings settings()
     s.open.relativeRanks = false;
     s.open.cashing = false;
     s.open.runDominance = false;
+    s.open.smallTables = false;
     s.open.bestCardsOnly = false;
     s.open.drawnDealsMargin = OpenAnalysisSettings::EVERY_CARD;
     s.open.nodeBudget = 0;

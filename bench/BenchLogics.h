@@ -88,6 +88,7 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.relativeRanks = false;
         settings.open.cashing = false;
         settings.open.runDominance = false;
+        settings.open.smallTables = false;
         settings.open.nodeBudget = 800000;
         settings.open.bestCardsOnly = false;
         settings.open.drawnDealsMargin = OpenAnalysisSettings::EVERY_CARD;
@@ -95,11 +96,13 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.relativeRanks = false;
         settings.open.cashing = false;
         settings.open.runDominance = false;
+        settings.open.smallTables = false;
         settings.open.nodeBudget = 800000;
     } else if (name == "full-dec12") {
         settings.open.nodeBudget = 350000;
         settings.open.ratingNodes = 0;
         settings.open.runDominance = false;
+        settings.open.smallTables = false;
     } else if (bonusOf(name, "noopen-bonus:", bonus))
         settings.openAnalysis = false;
     else if (int budget = 0; bonusOf(name, "full-budget:", budget) && budget >= 0)

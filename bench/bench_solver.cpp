@@ -8,7 +8,7 @@
 //   bench_solver [--seed S] [--deals N] [--moves M] [--old-ways 1]
 //                [--budget B] [--sure-points 0] [--best-cards 0] [--doubling 0]
 //                [--margin M] [--relative-ranks 0] [--cashing 0]
-//                [--run-dominance 0]
+//                [--run-dominance 0] [--small-tables 0]
 //
 // --old-ways 1 runs the search the reference player uses (one bound
 // per table entry, no look-ahead, the exact value of every card); --budget
@@ -20,7 +20,7 @@
 // --relative-ranks 0 keys the search's table by the unplayed cards alone;
 // --cashing 0 leaves the leader's cashed tricks out of the sure points;
 // --run-dominance 0 tries every card of a run that plays alike but for
-// its points.
+// its points; --small-tables 0 gives small searches the whole table.
 
 #include "skat/engine/AnswerCheck.h"
 #include "skat/engine/Spielkarten.h"
@@ -59,6 +59,7 @@ struct Options {
     bool relativeRanks = true;
     bool cashing = true;
     bool runDominance = true;
+    bool smallTables = true;
     int margin = OpenAnalysisSettings::EVERY_CARD;
 };
 
@@ -94,6 +95,8 @@ bool parse(int argc, char** argv, Options& options)
             options.cashing = value != 0;
         else if (std::strcmp(argv[i], "--run-dominance") == 0)
             options.runDominance = value != 0;
+        else if (std::strcmp(argv[i], "--small-tables") == 0)
+            options.smallTables = value != 0;
         else if (std::strcmp(argv[i], "--best-cards") == 0)
             options.bestCards = value != 0;
         else if (std::strcmp(argv[i], "--margin") == 0)
@@ -150,6 +153,7 @@ std::vector<double> exactScenario(const char* name, GameType type, int deals, VO
     search.tuning.relativeRanks = !options.oldWays && options.relativeRanks;
     search.tuning.cashing = !options.oldWays && options.cashing;
     search.tuning.runDominance = !options.oldWays && options.runDominance;
+    search.tuning.smallTables = !options.oldWays && options.smallTables;
     const OpenSearch::Values values =
         options.oldWays || !options.bestCards ? OpenSearch::Values::EVERY_CARD : OpenSearch::Values::BEST_CARDS;
     std::vector<double> times;
@@ -255,6 +259,7 @@ void analysisScenario(const std::string& name, GameType type, int cards, int nul
     settings.relativeRanks = !options.oldWays && options.relativeRanks;
     settings.cashing = !options.oldWays && options.cashing;
     settings.runDominance = !options.oldWays && options.runDominance;
+    settings.smallTables = !options.oldWays && options.smallTables;
     settings.bestCardsOnly = !options.oldWays && options.bestCards;
     settings.drawnDealsMargin = options.oldWays ? OpenAnalysisSettings::EVERY_CARD : options.margin;
     settings.nodeBudget = static_cast<std::uint64_t>(options.budget);
@@ -297,6 +302,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_solver [--seed S] [--deals N] [--moves M] [--old-ways 0|1] [--budget B]\n"
                              "  [--sure-points 0|1] [--best-cards 0|1] [--doubling 0|1] [--margin M]\n"
                              "  [--relative-ranks 0|1] [--cashing 0|1] [--run-dominance 0|1]\n"
+                             "  [--small-tables 0|1]\n"
                              "  N exact 10-card suit deals (default 9), M analyses per scenario (default 10)\n");
         return 2;
     }

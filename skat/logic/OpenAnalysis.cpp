@@ -29,6 +29,7 @@ void analyseOpenGame(const OpenGameView& view, VORDIX_RANDOM& random, OpenAnalys
     search.tuning.relativeRanks = settings.fastSearch && settings.relativeRanks;
     search.tuning.cashing = settings.fastSearch && settings.cashing;
     search.tuning.runDominance = settings.fastSearch && settings.runDominance;
+    search.tuning.smallTables = settings.fastSearch && settings.smallTables;
     auto account = [&result, &search] {
         result.nodes += search.nodes();
         result.hashHits += search.hashHits();

@@ -79,11 +79,15 @@ public:
             stamp_ = 1;
         }
     }
-    void prefetch(std::uint32_t hash) const { __builtin_prefetch(&entries_[hash & MASK]); }
+    // Searches only the first 2^bits entries from now on (at most BITS):
+    // a small search's entries then stay in the processor's caches. The
+    // entries beyond keep their stamps, so they count as empty later.
+    void use(unsigned bits) { mask_ = (std::size_t{1} << std::min(bits, BITS)) - 1; }
+    void prefetch(std::uint32_t hash) const { __builtin_prefetch(&entries_[hash & mask_]); }
     const Entry* find(std::uint64_t key, std::uint32_t hash, Seat leader) const
     {
-        std::size_t i = hash & MASK;
-        for (int p = 0; p < PROBES; ++p, i = (i + 1) & MASK) {
+        std::size_t i = hash & mask_;
+        for (int p = 0; p < PROBES; ++p, i = (i + 1) & mask_) {
             const Entry& e = entries_[i];
             if (e.stamp != stamp_)
                 return nullptr;
@@ -98,11 +102,11 @@ public:
     // again); else the new bounds replace the old and the first entry goes.
     void store(std::uint64_t key, std::uint32_t hash, Seat leader, int lower, int upper, CardBit card, bool merge)
     {
-        const std::size_t first = hash & MASK;
+        const std::size_t first = hash & mask_;
         std::size_t i = first;
         std::size_t victim = first;
         int fewest = 33;
-        for (int p = 0; p < PROBES; ++p, i = (i + 1) & MASK) {
+        for (int p = 0; p < PROBES; ++p, i = (i + 1) & mask_) {
             Entry& e = entries_[i];
             if (e.stamp != stamp_) {
                 e = entry(key, leader, lower, upper, card);
@@ -138,6 +142,7 @@ private:
 
     Entry* entries_ = nullptr;
     std::uint16_t stamp_ = 1;
+    std::size_t mask_ = MASK;
 };
 
 namespace {
@@ -327,6 +332,16 @@ bool OpenSearch::start(const OpenDeal& deal)
     aborted_ = false;
     exhaustedSeat_ = SEAT_NONE;
     table_->clear();
+    if (tuning.smallTables) {
+        // A search of five cards a hand takes some thousands of nodes, of
+        // seven up to some hundred thousand: 256 KiB and 2 MiB of entries
+        // hold their trick starts.
+        const int cards =
+            std::max({std::popcount(deal.hands[0]), std::popcount(deal.hands[1]), std::popcount(deal.hands[2])});
+        table_->use(cards <= 5 ? 14 : cards <= 7 ? 17 : Table::BITS);
+    } else {
+        table_->use(Table::BITS);
+    }
     elapsedMs_ = 0;
     if (!isValidGameType(deal.type) || !isValidSeat(deal.leader) || deal.trickCount < 0 || deal.trickCount > 2
         || (deal.type != GAME_RAMSCH && !isValidSeat(deal.declarer)))

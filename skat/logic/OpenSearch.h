@@ -135,9 +135,13 @@ public:
         // cheapest is tried when the trick surely goes to the other side
         // and only the richest when it surely goes to the own side.
         bool runDominance = true;
+        // Searches of seven cards a hand or fewer use only the start of the
+        // table (2 MiB, of five or fewer 256 KiB), which the processor's
+        // caches keep; the whole table waits on memory at almost every read.
+        bool smallTables = true;
 
         // Every way on, or the first ways (the reference player's).
-        static Tuning fast(bool on) { return Tuning{on, on, on, on, on, on, on, on}; }
+        static Tuning fast(bool on) { return Tuning{on, on, on, on, on, on, on, on, on}; }
     };
     Tuning tuning;
 

@@ -67,6 +67,11 @@ struct OpenAnalysisSettings {
     // trick's taker is sure. No value changes, only the decision counts
     // through the lines searched.
     bool runDominance = true;
+    // With the faster ways: searches of seven cards a hand or fewer use only
+    // the start of the search's table, which the caches hold. No value
+    // changes; where the small table fills, other entries give way, which
+    // may change the decision counts.
+    bool smallTables = true;
     // The real deal's search finds the exact values of its best cards only
     // and bounds the others below them: the real deal's ratings choose the
     // same card (the best value, the lead ratings among equals) with far
