@@ -242,7 +242,7 @@ OpenSearch::~OpenSearch() = default;
 
 namespace {
 
-// Search objects not in use; each holds a table of some 24 MiB, so they are
+// Search objects not in use; each holds a table of 32 MiB, so they are
 // kept for the next analysis rather than freed.
 std::mutex poolMutex;
 std::vector<std::unique_ptr<OpenSearch>> pool;
@@ -1085,23 +1085,38 @@ CardSet OpenSearch::dominated(Seat mover, CardSet candidates) const
     // goes to the other side the cheaper card is never worse for the mover,
     // when to the own side the richer (in Ramsch, where points count
     // against their taker, the other way round). Only that card of each
-    // run is tried.
+    // run is tried. The trick's cards matter to the last card of a trick
+    // for this trick alone: there cards that only trick cards separate form
+    // a run when they give the trick to the same seat.
     CardSet out = hands_[(mover + 1) % 3] | hands_[(mover + 2) % 3];
-    for (int i = 0; i < count_; ++i)
-        out |= bitMask(trickCardBit(trick_, i));
+    if (count_ < 2)
+        for (int i = 0; i < count_; ++i)
+            out |= bitMask(trickCardBit(trick_, i));
     CardSet drop = 0;
+    // Cards by their points, fewest first (jacks are worth two).
+    constexpr CardSet CHEAPEST[] = {NINES | EIGHTS | SEVENS, JACKS, QUEENS, KINGS, TENS, ACES};
     // A run of the candidates: only the cheapest or the richest stays.
+    auto keepOne = [&](CardSet run) {
+        const int side = trickSide(mover, std::countr_zero(run));
+        if (side != 0)
+            drop |= run & ~byPoints(run, (side > 0) != ramsch_ ? BY_POINTS_HIGH : CHEAPEST);
+    };
     auto close = [&](CardSet run) {
-        if ((run & (run - 1)) == 0)
+        if (count_ < 2) {
+            if ((run & (run - 1)) != 0)
+                keepOne(run);
             return;
-        const CardBit any = std::countr_zero(run);
-        const int side = trickSide(mover, any);
-        if (side == 0)
-            return;
-        // Cards by their points, fewest first (jacks are worth two).
-        constexpr CardSet CHEAPEST[] = {NINES | EIGHTS | SEVENS, JACKS, QUEENS, KINGS, TENS, ACES};
-        const CardSet keep = byPoints(run, (side > 0) != ramsch_ ? BY_POINTS_HIGH : CHEAPEST);
-        drop |= run & ~keep;
+        }
+        while ((run & (run - 1)) != 0) {
+            const auto taker = winner_[trick_ | (std::countr_zero(run) << 10)];
+            CardSet same = 0;
+            for (CardSet c = run; c != 0; c &= c - 1)
+                if (winner_[trick_ | (std::countr_zero(c) << 10)] == taker)
+                    same |= lowestOf(c);
+            run &= ~same;
+            if ((same & (same - 1)) != 0)
+                keepOne(same);
+        }
     };
     // The plain suits: their cards lie in the order of their bits.
     for (Suit suit = SUIT_CLUBS; suit <= SUIT_DIAMONDS; ++suit) {
