@@ -37,6 +37,8 @@
 //                  (an analysis of 350,000 nodes, its bidding check
 //                  uncounted); the fields that changed its choices since
 //                  keep their values of that day
+//   full-oldtables the computer player rating its cards by the reference's
+//                  lead tables (the rules of thumb, no delta tables)
 //   baseline       the frozen reference player (BaselinePlayer.h)
 
 #include "BaselinePlayer.h"
@@ -54,7 +56,7 @@ namespace bench_logics {
 inline const char* const NAMES =
     "standin, full, full-simple, full-noopen, full-tables, full-bonus:N, noopen-bonus:N, full-bidding:N, "
     "full-budget:N, full-realprognosis, full-exact, full-priorsearch, full-choice:N, full-open:N, full-style:N, "
-    "full-nullbid:N, full-dec12, baseline";
+    "full-nullbid:N, full-dec12, full-oldtables, baseline";
 
 // The number after a prefix such as "full-bonus:"; false when the name
 // does not start with it or no whole number follows.
@@ -72,6 +74,9 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
 {
     if (name == "baseline")
         return baseline_player::create();
+    if (name == "full-oldtables")
+        return std::make_unique<COMPUTER_LOGIK>(ComputerPlayerSettings{},
+                                                ComputerPlayerData{nullptr, &baseline_player::tables().lead, nullptr});
     ComputerPlayerSettings settings;
     int& bonus = settings.simpleCardBonus;
     if (name == "full-simple")

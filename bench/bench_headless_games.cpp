@@ -5,14 +5,16 @@
 // value of the games declared (overall and by type). With --out
 // the first list played is written as a score sheet; with --reports the
 // player profiles learn from every list played and their reports
-// ("Charakter_Log0" to "Charakter_Log2") are written into the folder.
+// ("Charakter_Log0" to "Charakter_Log2") are written into the folder; with
+// --positions the training positions of the lead tables go to the file
+// (PositionLabels.h).
 // The last line is a signature of the games played (the sum of the settled
 // values and a hash of every row's record, tricks and deal): a change that
 // keeps the play as it was keeps the signature for the same seed.
 //
 //   bench_headless_games [--logic NAME] [--games N] [--seed S]
 //                        [--threads N] [--tables DIR] [--out path.skt]
-//                        [--reports DIR] [--handoffs]
+//                        [--reports DIR] [--positions FILE] [--handoffs]
 //
 // The table plays headless: its loop thread answers the computer seats and
 // counts the games itself. --threads plays that many lists of 36 games at
@@ -26,6 +28,7 @@
 
 #include "BenchArgs.h"
 #include "BenchLogics.h"
+#include "PositionLabels.h"
 #include "skat/engine/LocalTableWorker.h"
 #include "skat/engine/LocalTischBeobachter.h"
 #include "skat/engine/Skattisch.h"
@@ -54,6 +57,19 @@
 #include <vector>
 
 namespace {
+
+// What belongs to one list of games: its cuts, so that a list plays the
+// same games whichever thread runs it, and its training positions.
+struct ListState {
+    int list = 0;
+    VORDIX_RANDOM cuts;
+    std::string positions;
+    int positionCount = 0;
+};
+// The list whose game loop runs on this thread (set by its counter).
+thread_local ListState* currentList = nullptr;
+// Training positions are written (--positions).
+bool labelPositions = false;
 
 std::mutex timesMutex;
 std::vector<double> decisionMicros;
@@ -106,6 +122,12 @@ public:
         const DecisionStart start;
         const CardId card = inner_->chooseCard(game);
         recordDecision(start);
+        if (labelPositions && currentList)
+            if (const auto* player = dynamic_cast<const COMPUTER_LOGIK*>(inner_.get()))
+                position_labels::label(game, *player,
+                                       std::to_string(currentList->list) + '.'
+                                           + std::to_string(currentList->positionCount++),
+                                       currentList->positions);
         return card;
     }
     GameProposal proposalAfterDiscard(const GameSnapshot& game, const GameProposal& proposal) override
@@ -118,16 +140,12 @@ private:
     std::unique_ptr<PLAYER_LOGIK> inner_;
 };
 
-// The cuts of the list whose game loop runs on this thread (set by its
-// counter), so that a list plays the same games whichever thread runs it.
-thread_local VORDIX_RANDOM* listCuts = nullptr;
-
 class QuietServices : public TABLE_SERVICES {
 public:
     int drawApplicationRandom(int n) override
     {
-        if (listCuts)
-            return listCuts->next(n);
+        if (currentList)
+            return currentList->cuts.next(n);
         std::lock_guard lock(mutex_);
         return random_.next(n);
     }
@@ -173,17 +191,17 @@ std::string gameName(const SPIELART& game)
 // Counts finished games and stops the loop after the last one wanted.
 class GameCounter : public LOCAL_TISCH_BEOBACHTER {
 public:
-    GameCounter(SKATTISCH_SERVER& table, int wanted, const VORDIX_RANDOM& cuts)
+    GameCounter(SKATTISCH_SERVER& table, int wanted, ListState& list)
         : LOCAL_TISCH_BEOBACHTER(table)
         , table_(table)
         , wanted_(wanted)
-        , cuts_(cuts)
+        , list_(list)
     {
     }
     void handleEvent(int event) override
     {
         // The loop (or its worker) cuts on the thread that hears the events.
-        listCuts = &cuts_;
+        currentList = &list_;
         if (event != GAME_FINISHED && event != ALL_PASSED)
             return;
         SPIELSTRUCT record;
@@ -213,7 +231,7 @@ public:
 private:
     SKATTISCH_SERVER& table_;
     int wanted_;
-    VORDIX_RANDOM cuts_;
+    ListState& list_;
 };
 
 bool writeSheet(LISTE& sheet, const std::filesystem::path& path)
@@ -270,6 +288,7 @@ int main(int argc, char** argv)
     int games = 360;
     std::uint32_t seed = 1;
     std::string out;
+    std::string positions;
     std::string reports;
     std::string logic = "standin";
     std::string tablesFolder = SKAT_LOGIC_DATA_DIR;
@@ -288,6 +307,8 @@ int main(int argc, char** argv)
             ++i;
         } else if (std::strcmp(argv[i], "--out") == 0 && hasValue) {
             out = argv[++i];
+        } else if (std::strcmp(argv[i], "--positions") == 0 && hasValue) {
+            positions = argv[++i];
         } else if (std::strcmp(argv[i], "--reports") == 0 && hasValue) {
             reports = argv[++i];
         } else if (std::strcmp(argv[i], "--logic") == 0 && hasValue && bench_logics::create(argv[i + 1])) {
@@ -304,7 +325,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr,
                          "bad argument: %s\nusage: %s [--logic %s] [--games 1..1000000] "
                          "[--seed 0..4294967295] [--threads 1..64] [--tables DIR] [--out path.skt] [--reports DIR] "
-                         "[--handoffs]\n",
+                         "[--positions FILE] [--handoffs]\n",
                          argv[i], argv[0], bench_logics::NAMES);
             return 2;
         }
@@ -312,6 +333,15 @@ int main(int argc, char** argv)
     // Read the tables before the clock starts.
     bench_logics::prepareTables(tablesFolder, bench_logics::usesTables(logic));
 
+    std::FILE* positionsFile = nullptr;
+    if (!positions.empty()) {
+        positionsFile = std::fopen(positions.c_str(), "w");
+        if (!positionsFile) {
+            std::fprintf(stderr, "could not write %s\n", positions.c_str());
+            return 1;
+        }
+        labelPositions = true;
+    }
     auto services = std::make_shared<QuietServices>();
     installTableServices(services);
     setComputerLogicFactory([logic] { return std::make_unique<TimedLogic>(bench_logics::create(logic)); });
@@ -333,10 +363,11 @@ int main(int argc, char** argv)
     CHARAKTER_CREATOR profiles;
     auto playLists = [&] {
         for (int k = nextList++; k < listCount; k = nextList++) {
-            VORDIX_RANDOM cuts;
-            cuts.seed = seed;
+            ListState state;
+            state.list = k;
+            state.cuts.seed = seed;
             for (int draw = 0; draw < k * LISTE::MAX_GAMES; ++draw)
-                cuts.next(23);
+                state.cuts.next(23);
             SKATTISCH_SERVER table;
             for (int slot = 0; slot < 3; ++slot)
                 table.setPlayer(slot, PLAYER_KIND_COMPUTER);
@@ -344,7 +375,7 @@ int main(int argc, char** argv)
             table.setHeadless(!handoffs);
             table.setFixedSeed(seed + static_cast<std::uint32_t>(k));
             const int wanted = std::min(games - k * LISTE::MAX_GAMES, static_cast<int>(LISTE::MAX_GAMES));
-            auto counter = std::make_unique<GameCounter>(table, wanted, cuts);
+            auto counter = std::make_unique<GameCounter>(table, wanted, state);
             GameCounter* count = counter.get();
             table.observers.add(std::move(counter));
             std::unique_ptr<LOCAL_TABLE_WORKER> worker;
@@ -363,6 +394,10 @@ int main(int argc, char** argv)
             }
             played += count->played;
             signature.add(text, values);
+            // Flushed list by list: a run stopped early leaves whole lists.
+            if (positionsFile
+                && (std::fputs(state.positions.c_str(), positionsFile) < 0 || std::fflush(positionsFile) != 0))
+                failed = true;
             if (!reports.empty())
                 profiles.learnFromSheet(table.sheet);
             if (k == 0 && !out.empty()) {
@@ -383,6 +418,8 @@ int main(int argc, char** argv)
     playLists();
     for (std::thread& thread : pool)
         thread.join();
+    if (positionsFile && std::fclose(positionsFile) != 0)
+        failed = true;
     if (failed)
         return 1;
     const int lists = listCount;

@@ -154,12 +154,13 @@ PlayView COMPUTER_LOGIK::viewOf(const GameSnapshot& game)
     return view;
 }
 
+SL_TABELLEN_WERTUNG& COMPUTER_LOGIK::leadTableSet() const { return leadTables_ ? *leadTables_ : leadTables; }
+
 CardId COMPUTER_LOGIK::tableCard(const GameSnapshot& game, CardId simple)
 {
     tableRated_ = false;
     // The simple choice alone when asked for, or without a logic set.
-    if (settings_.simpleCardBonus >= ComputerPlayerSettings::SIMPLE_ONLY
-        || !(leadTables_ ? *leadTables_ : leadTables).ensureLoaded())
+    if (settings_.simpleCardBonus >= ComputerPlayerSettings::SIMPLE_ONLY || !leadTableSet().ensureLoaded())
         return simple;
     leadSituation_ = LeadSituation::of(game);
     const SeenCardChances chances(leadSituation_);

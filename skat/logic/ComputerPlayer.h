@@ -46,6 +46,8 @@ public:
     static constexpr int SIMPLE_CARD_BONUS = ComputerPlayerSettings{}.simpleCardBonus;
 
     const ComputerPlayerSettings& settings() const { return settings_; }
+    // The lead tables this player rates its cards by.
+    SL_TABELLEN_WERTUNG& leadTableSet() const;
 
 private:
     GameProposal currentProposal() const;

@@ -170,11 +170,11 @@ int SL_TABELLEN_WERTUNG::term(const TABELLE& table, int p, int q, PatternState s
     return byte < 0 ? 0 : byte - 100;
 }
 
-int SL_TABELLEN_WERTUNG::tableSum(const TABELLE& table, GameType type, CardId card, const PatternView* view) const
+void SL_TABELLEN_WERTUNG::forEachTerm(const TABELLE& table, GameType type, CardId card, const PatternView* view,
+                                      const std::function<void(int p, int q, PatternState state)>& visit)
 {
     const Rank rank = rankOfCardId(card);
     const Suit suit = suitOfCardId(card);
-    int sum = 0;
     switch (table.kind) {
     case KIND_VHBB:
     case KIND_MHBB: {
@@ -187,7 +187,7 @@ int SL_TABELLEN_WERTUNG::tableSum(const TABELLE& table, GameType type, CardId ca
         const int p = sideSuitPosition(rank);
         for (Rank r = RANK_SEVEN; r <= RANK_ACE; ++r)
             if (r != rank && r != RANK_JACK)
-                sum += term(table, p, sideSuitPosition(r), pattern.stateOf(10 + r));
+                visit(p, sideSuitPosition(r), pattern.stateOf(10 + r));
         break;
     }
     case KIND_VHTR:
@@ -201,7 +201,7 @@ int SL_TABELLEN_WERTUNG::tableSum(const TABELLE& table, GameType type, CardId ca
             const CardId other = k <= 8 ? k + trump * 10 : jacks[k - 9];
             if (other == card || k == RANK_JACK)
                 continue;
-            sum += term(table, p, k <= 3 ? k : k - 1, pattern.stateOf(other));
+            visit(p, k <= 3 ? k : k - 1, pattern.stateOf(other));
         }
         break;
     }
@@ -211,11 +211,17 @@ int SL_TABELLEN_WERTUNG::tableSum(const TABELLE& table, GameType type, CardId ca
         pattern.fill(view, suit);
         for (Rank r = RANK_SEVEN; r <= RANK_ACE; ++r)
             if (r != rank)
-                sum += term(table, rank, r, pattern.stateOf(10 + r));
+                visit(rank, r, pattern.stateOf(10 + r));
         break;
     }
     default: break;
     }
+}
+
+int SL_TABELLEN_WERTUNG::tableSum(const TABELLE& table, GameType type, CardId card, const PatternView* view) const
+{
+    int sum = 0;
+    forEachTerm(table, type, card, view, [&](int p, int q, PatternState state) { sum += term(table, p, q, state); });
     return sum;
 }
 

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -101,6 +102,11 @@ public:
     // The filter look-up on a side-suit pattern filled for the card's suit.
     int rateFilter(int number, CardId card, const ARRAY_OF_FARBKARTEN& pattern) const;
 
+    // Every term of a card's rating under a table: the rated card's position
+    // p, the other card's position q and that card's state, in the order the
+    // sum takes them (the trainer of the tables fits the terms by them).
+    static void forEachTerm(const TABELLE& table, GameType type, CardId card, const PatternView* view,
+                            const std::function<void(int p, int q, PatternState state)>& visit);
     // The sum of the lead-table terms alone (no delta table).
     int tableSum(const TABELLE& table, GameType type, CardId card, const PatternView* view) const;
 
