@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <unistd.h>
 #include <vector>
@@ -308,6 +310,39 @@ TEST(GeneratedLogicSet, ShippedFilesHaveTheirSizesAndNeutralHeaders)
                   SL_TABELLEN::FILE_SIZES[f]);
         EXPECT_EQ(tables.entryByte(SL_TABELLEN::FileIndex(f), 0), 0);
     }
+}
+
+// Every shipped delta table reads whole under its own name, and each row
+// is an override of a situation the table's kind can show.
+TEST(GeneratedLogicSet, ShippedDeltaTablesReadWhole)
+{
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(SKAT_LOGIC_DATA_DIR) / "Delta")) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        const TABELLE table{tableKindOfName(name.substr(0, 4)), std::atoi(name.c_str() + 5)};
+        ASSERT_EQ(table.name() + L".d", entry.path().filename().wstring());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<TRAINING_HISTORY::Row> rows;
+        bool badHeader = false;
+        EXPECT_TRUE(TRAINING_HISTORY::parse(text, table, rows, badHeader));
+        EXPECT_FALSE(badHeader);
+        EXPECT_FALSE(rows.empty());
+        const int length = TRAINING_SITUATION(table).patternLength();
+        for (const auto& row : rows) {
+            int own = 0;
+            for (int pos = 1; pos <= length; ++pos) {
+                EXPECT_TRUE(row.states[pos] <= STATE_IN_TRICK || row.states[pos] == 200);
+                own += row.states[pos] == STATE_OWN;
+            }
+            EXPECT_TRUE(row.max);
+            EXPECT_GE(row.pos, 1);
+            EXPECT_LE(row.pos, own);
+        }
+        ++files;
+    }
+    EXPECT_GT(files, 0);
 }
 
 } // namespace

@@ -233,10 +233,13 @@ bool parameterOf(const Bytes& bytes, int kind, int n, int p, int q, int state, s
     return true;
 }
 
-// Rating points a card point of value is worth: the choice adds a fixed
+// Rating points a card point of value is worth. The choice adds a fixed
 // bonus to the simple choice's card (ComputerPlayerSettings::
-// simpleCardBonus), tuned against ratings of the rules' spread, about 1.6
-// times that of the values.
+// simpleCardBonus) that was tuned against ratings of the rules' spread,
+// about 1.6 times that of the fitted values: bench_arena --a full --b
+// full-oldtables --deals 600 --seed 1 gave +1.46 (-0.68..3.60) with 1.6 and
+// -0.88 (-2.89..1.13) with 1 (bench/RESULTS.md, "Lead tables trained on the
+// analysis's values").
 constexpr double RATING_PER_POINT = 1.6;
 
 // Reads the positions: each candidate's value less the mean of the
