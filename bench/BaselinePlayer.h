@@ -43,6 +43,8 @@ inline ComputerPlayerSettings settings()
     s.fullLeadRatings = false;
     s.memory = ComputerPlayerSettings::NO_MEMORY_DRAW;
     s.nullBidLevel = 0;
+    s.minBidRating = 64;
+    s.handGameRating = 80;
     s.gameChoice.samples = 0;
     return s;
 }

@@ -37,6 +37,10 @@
 //                  (an analysis of 350,000 nodes, its bidding check
 //                  uncounted); the fields that changed its choices since
 //                  keep their values of that day
+//   full-minbid:N  the computer player bidding on a suit game or grand
+//                  rated N or more after the skat
+//   full-hand:N    the computer player playing a hand game when its
+//                  rating before and after the skat is N or more
 //   full-oldtables the computer player rating its cards by the reference's
 //                  lead tables (the rules of thumb, no delta tables)
 //   baseline       the frozen reference player (BaselinePlayer.h)
@@ -56,7 +60,7 @@ namespace bench_logics {
 inline const char* const NAMES =
     "standin, full, full-simple, full-noopen, full-tables, full-bonus:N, noopen-bonus:N, full-bidding:N, "
     "full-budget:N, full-realprognosis, full-exact, full-priorsearch, full-choice:N, full-open:N, full-style:N, "
-    "full-nullbid:N, full-dec12, full-oldtables, baseline";
+    "full-nullbid:N, full-minbid:N, full-hand:N, full-dec12, full-oldtables, baseline";
 
 // The number after a prefix such as "full-bonus:"; false when the name
 // does not start with it or no whole number follows.
@@ -118,7 +122,9 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
              && !bonusOf(name, "full-choice:", settings.gameChoice.samples)
              && !bonusOf(name, "full-open:", settings.open.maxHandCards)
              && !bonusOf(name, "full-style:", settings.playStyle)
-             && !bonusOf(name, "full-nullbid:", settings.nullBidLevel))
+             && !bonusOf(name, "full-nullbid:", settings.nullBidLevel)
+             && !bonusOf(name, "full-minbid:", settings.minBidRating)
+             && !bonusOf(name, "full-hand:", settings.handGameRating))
         return createLogicByName(name);
     return std::make_unique<COMPUTER_LOGIK>(settings, ComputerPlayerData{});
 }

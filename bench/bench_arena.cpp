@@ -7,12 +7,15 @@
 // each defender of a lost game gets 40, and a passed deal scores nothing.
 //
 //   bench_arena --a LOGIC --b LOGIC [--deals N] [--seed S] [--threads T]
-//               [--tables DIR]
+//               [--tables DIR] [--plays FILE]
 //
 // It prints per game type how often each side declared, won and lost, and
 // last the difference of the sides' scores per game with its 95 % interval:
 //   A minus B: X game points per game (95% CI L..H) over N deals
-// Deals are spread over T threads; the result does not depend on T.
+// Deals are spread over T threads; the result does not depend on T. --plays
+// writes one line per declared play: the deal, the declarer's side, the
+// game type, win level, bid and value, whether it was lost, the declarer's
+// seat, its ten cards as dealt and the skat (card sets in hex).
 
 #include "BenchArgs.h"
 #include "BenchLogics.h"
@@ -71,6 +74,9 @@ struct Play {
     GameType type = GAME_NONE;
     int value = 0; // as the sheet enters it
     bool lost = false;
+    int winLevel = 0; // as announced
+    int bid = 0;
+    int declarerSeat = -1;
     std::array<CardSet, 4> deal{}; // three hands and the skat, to check the duplicate
 };
 
@@ -108,6 +114,9 @@ Play playOnce(const std::array<std::string, 3>& logics, std::uint32_t seed)
     play.type = record.SPIELART.SPIEL_TYP;
     play.value = record.SPIELWERT;
     play.lost = record.isLost();
+    play.winLevel = record.SPIELART.GEWINN_STUFE;
+    play.bid = record.GEREIZT;
+    play.declarerSeat = record.declarer();
     return play;
 }
 
@@ -195,6 +204,7 @@ int main(int argc, char** argv)
     std::uint32_t seed = 1;
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::string tablesFolder = SKAT_LOGIC_DATA_DIR;
+    std::string playsFile;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         unsigned long long number = 0;
@@ -216,6 +226,8 @@ int main(int argc, char** argv)
             ++i;
         } else if (std::strcmp(argv[i], "--tables") == 0 && hasValue) {
             tablesFolder = argv[++i];
+        } else if (std::strcmp(argv[i], "--plays") == 0 && hasValue) {
+            playsFile = argv[++i];
         } else {
             a.clear();
             break;
@@ -224,7 +236,7 @@ int main(int argc, char** argv)
     if (a.empty() || b.empty()) {
         std::fprintf(stderr,
                      "usage: %s --a LOGIC --b LOGIC [--deals 1..10000000] [--seed 0..4294967295] "
-                     "[--threads 1..256] [--tables DIR]\nlogics: %s\n",
+                     "[--threads 1..256] [--tables DIR] [--plays FILE]\nlogics: %s\n",
                      argv[0], bench_logics::NAMES);
         return 2;
     }
@@ -251,6 +263,9 @@ int main(int argc, char** argv)
     int plays = 0;
     double sum = 0;
     double squares = 0;
+    FILE* playsOut = playsFile.empty() ? nullptr : std::fopen(playsFile.c_str(), "w");
+    if (playsOut)
+        std::fprintf(playsOut, "deal side type level bid value lost seat hand skat\n");
     for (const DealResult& deal : results) {
         if (!deal.complete) {
             std::fprintf(stderr, "a deal could not be played six times alike\n");
@@ -267,10 +282,16 @@ int main(int argc, char** argv)
             }
             const int side = deal.slotsOfA[k] & (1u << play.declarerSlot) ? 0 : 1;
             Tally& tally = byType[typeName(play.type)][static_cast<std::size_t>(side)];
+            if (playsOut)
+                std::fprintf(playsOut, "%d %c %d %d %d %d %d %d %08x %08x\n", static_cast<int>(&deal - results.data()),
+                             side == 0 ? 'A' : 'B', play.type, play.winLevel, play.bid, play.value, play.lost ? 1 : 0,
+                             play.declarerSeat, play.deal[static_cast<std::size_t>(play.declarerSeat)], play.deal[3]);
             ++tally.declared;
             ++(play.lost ? tally.lost : tally.won);
         }
     }
+    if (playsOut)
+        std::fclose(playsOut);
     std::printf("A: %s, B: %s, seed %u, %d deals, %d plays\n", a.c_str(), b.c_str(), seed, deals, plays);
     std::printf("%-14s %27s   %27s\n", "", "A declared / won / lost", "B declared / won / lost");
     std::array<Tally, 2> all{};

@@ -57,10 +57,17 @@ GameProposal COMPUTER_LOGIK::currentProposal() const
     return proposal;
 }
 
+void COMPUTER_LOGIK::applyBiddingSettings()
+{
+    vorlogik.nullBidLevel = settings_.nullBidLevel;
+    vorlogik.minBidRating = settings_.minBidRating;
+    vorlogik.handGameRating = settings_.handGameRating;
+}
+
 GameProposal COMPUTER_LOGIK::proposeGame(const GameSnapshot& game)
 {
     vorlogik.playStyle = playStyle();
-    vorlogik.nullBidLevel = settings_.nullBidLevel;
+    applyBiddingSettings();
     vorlogik.bidProposal(game.hand(), game.seat);
     return currentProposal();
 }
@@ -69,6 +76,7 @@ DiscardPair COMPUTER_LOGIK::chooseDiscard(const GameSnapshot& game, const GamePr
 {
     vorlogik.playStyle = playStyle();
     vorlogik.seat = game.seat;
+    applyBiddingSettings();
     vorlogik.chooseDiscard(game.hand(), game.record.GEREIZT);
     if (settings_.gameChoice.samples > 0)
         chooseGameBySearch(game);

@@ -116,7 +116,9 @@ struct GameChoiceSettings {
 
 struct ComputerPlayerSettings {
     // The playing style of the bidding (Vorlogik.h); FOLLOW_USER takes the
-    // one the user chose for all computer players.
+    // one the user chose for all computer players. The defensive style bids
+    // less and lost as much: bench_arena --a full-style:0 --b full -0.89
+    // (-3.13..1.35) over 600 deals at seed 21.
     static constexpr int FOLLOW_USER = -1;
     int playStyle = FOLLOW_USER;
     // The lead tables rate every candidate card; the simple choice's card
@@ -142,9 +144,21 @@ struct ComputerPlayerSettings {
     static constexpr int NO_MEMORY_DRAW = -2;
     // The least null level of the tables (0..4) at which the bidding counts
     // on a null game (Vorlogik.h). bench_arena --a full-nullbid:1 --b full
-    // gave +0.44 (-0.82..1.70) over 200 deals at seed 12: too little to
-    // leave the reference's 0.
+    // gave +0.44 (-0.82..1.70) over 200 deals at seed 12 and -0.56
+    // (-1.27..0.15) over 600 deals at seed 21: the reference's 0 stays.
     int nullBidLevel = 0;
+    // The least rating after the skat at which a ten-card hand bids on a
+    // suit game or grand (Vorlogik.h). The games bid at 64..69 (for 18)
+    // win about three in five and score about what defending does
+    // (bench/RESULTS.md); without them (bench_arena --a full-minbid:70 --b
+    // full) +0.13 (-1.85..2.10) over 600 deals at seed 21: the reference's
+    // 64 stays.
+    int minBidRating = 64;
+    // The least rating before and after the skat of a hand game (Vorlogik.h).
+    // Games rated 70..79 before the skat are won nearly always with it, but
+    // bench_arena --a full-hand:75 --b full gave -0.61 (-1.28..0.07) over
+    // 600 deals at seed 21: the reference's 80 stays.
+    int handGameRating = 80;
     // After the skat the game is chosen by searching drawn deals.
     GameChoiceSettings gameChoice;
 };

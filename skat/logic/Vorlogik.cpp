@@ -306,7 +306,7 @@ void VORLOGIK::bidValue(GameBlock& block, GameType type, int jackCount, int extr
     const int e = extraLevels;
     const bool grand = type == GAME_GRAND;
 
-    int t0 = 64, t1 = 70, t2 = 80, t3 = 80;
+    int t0 = afterSkat ? 64 : minBidRating, t1 = 70, t2 = 80, t3 = 80;
     if (afterSkat && !grand) {
         t0 = 0;
         t1 = 0;
@@ -428,7 +428,7 @@ void VORLOGIK::bidProposal(CardSet hand, Seat ownSeat)
             b.bidValue = std::min(24 * (std::abs(proposal.jackCount) + 7), 264);
             continue;
         }
-        if (b.before.rating >= 80 && b.after.rating >= 80) {
+        if (b.before.rating >= handGameRating && b.after.rating >= handGameRating) {
             b.level = 2;
             extra = 2;
             const int open = t == GAME_GRAND ? canPlayOpen(2, seat, hand, 0)

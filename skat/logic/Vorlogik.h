@@ -112,6 +112,12 @@ public:
     // The least null level (0..4) at which the bidding counts on a null
     // game; a weaker null hand bids by its other games alone.
     int nullBidLevel = 0;
+    // The least rating after the skat at which a ten-card hand bids on a
+    // suit game or grand.
+    int minBidRating = 64;
+    // A suit game or grand rated at least this before and after the skat is
+    // bid and played as a hand game.
+    int handGameRating = 80;
     // The player's seat (a class-2 bid is lowered outside seat 0).
     Seat seat = SEAT_NONE;
     BidProposalRecord proposal;

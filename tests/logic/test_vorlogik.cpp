@@ -110,6 +110,16 @@ TEST(Vorlogik, BidValueOfARatedGame)
         EXPECT_EQ(block.bidClass, c.bidClass) << c.r2 << "/" << c.r1 << " type " << c.type;
         EXPECT_EQ(block.bidValue, c.value) << c.r2 << "/" << c.r1 << " type " << c.type;
     }
+    // A raised least rating drops class 1 of the ten cards, not the grand's
+    // after the skat.
+    logic.minBidRating = 70;
+    for (const bool afterSkat : {false, true}) {
+        GameBlock block;
+        block.after.rating = 65;
+        block.before.rating = 40;
+        logic.bidValue(block, GAME_GRAND, 2, 1, afterSkat);
+        EXPECT_EQ(block.bidValue, afterSkat ? 18 : 0) << afterSkat;
+    }
 }
 
 TEST(Vorlogik, OpenGameTest)
@@ -255,6 +265,13 @@ TEST(Vorlogik, BidProposal)
     for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t) {
         EXPECT_EQ(bold.proposal.block(t).after.rating, logic.proposal.block(t).after.rating + 10) << t;
         EXPECT_EQ(bold.proposal.block(t).before.rating, logic.proposal.block(t).before.rating + 4) << t;
+    }
+    // The hand-game threshold decides which games are bid as hand games.
+    for (const int threshold : {0, 200}) {
+        logic.handGameRating = threshold;
+        logic.bidProposal(hand, SEAT_0);
+        for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t)
+            EXPECT_EQ(logic.proposal.block(t).level >= WIN_LEVEL_HAND, threshold == 0) << t << " at " << threshold;
     }
 }
 

@@ -3,6 +3,7 @@
 //
 //   gen_preplay_tables [--deals N] [--refine-deals M] [--seed S] --out DIR
 //   gen_preplay_tables --rate "KB PB KA ..." --tables DIR   (prints a hand's ratings)
+//   gen_preplay_tables --rate-plays FILE --tables DIR  (rates bench_arena --plays)
 //
 // Round one gives the skat to the strongest hand by a plain count of
 // trumps, jacks and aces and plays it as each suit game and as grand; each
@@ -552,6 +553,52 @@ int rateHand(const std::string& codes, const std::string& folder)
     return 0;
 }
 
+// Rates the declarer's hand of every play that bench_arena --plays wrote:
+// each line again, then the ten-card proposal (bid limit, type), the null
+// levels of the ten cards and of the twelve after the null discard, and per
+// suit game and grand the ratings before and after the skat of the ten
+// cards and after the skat of the twelve, and the jacks. Joined with the
+// plays' results it shows which ratings win their games in real play.
+int ratePlays(const std::string& file, const std::string& folder)
+{
+    VL_TABELLEN tables;
+    if (!tables.loadFromFolder(folder))
+        return 1;
+    FILE* in = std::fopen(file.c_str(), "r");
+    if (!in)
+        return 1;
+    char header[256];
+    if (!std::fgets(header, sizeof header, in)) {
+        std::fclose(in);
+        return 1;
+    }
+    VORLOGIK logic(&tables);
+    int deal = 0, type = 0, level = 0, bid = 0, value = 0, lost = 0, seat = 0;
+    char side = 0;
+    unsigned hand = 0, skat = 0;
+    while (std::fscanf(in, "%d %c %d %d %d %d %d %d %x %x", &deal, &side, &type, &level, &bid, &value, &lost, &seat,
+                       &hand, &skat)
+           == 10) {
+        if (!isValidSeat(static_cast<Seat>(seat)) || cardCount(hand) != CARDS_IN_HAND || cardCount(skat) != 2)
+            continue;
+        logic.bidProposal(hand, static_cast<Seat>(seat));
+        std::printf("%d %c %d %d %d %d %d %d limit %d type %d null %d", deal, side, type, level, bid, value, lost, seat,
+                    logic.proposal.limit, logic.proposal.type, logic.nullRating(hand));
+        std::array<GameBlock, 5> tenCards{};
+        for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t)
+            tenCards[static_cast<std::size_t>(t - 1)] = logic.proposal.block(t);
+        logic.chooseDiscard(hand | skat, bid);
+        std::printf(" null12 %d", logic.nullRatingAfterDiscard(hand | skat));
+        for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t) {
+            const GameBlock& b = tenCards[static_cast<std::size_t>(t - 1)];
+            std::printf(" %d/%d/%d", b.before.rating, b.after.rating, logic.proposal.block(t).after.rating);
+        }
+        std::printf(" jacks %d\n", logic.proposal.jackCount);
+    }
+    std::fclose(in);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -561,10 +608,13 @@ int main(int argc, char** argv)
     std::uint32_t seed = 20261210;
     std::string out;
     std::string rate;
+    std::string ratePlaysFile;
     for (int i = 1; i < argc; ++i) {
         const bool value = i + 1 < argc;
         if (!std::strcmp(argv[i], "--rate") && value)
             rate = argv[++i];
+        else if (!std::strcmp(argv[i], "--rate-plays") && value)
+            ratePlaysFile = argv[++i];
         else if (!std::strcmp(argv[i], "--tables") && value)
             out = argv[++i];
         else if (!std::strcmp(argv[i], "--deals") && value)
@@ -582,6 +632,8 @@ int main(int argc, char** argv)
     }
     if (!rate.empty() && !out.empty())
         return rateHand(rate, out);
+    if (!ratePlaysFile.empty() && !out.empty())
+        return ratePlays(ratePlaysFile, out);
     if (out.empty() || deals < 1 || refineDeals < 0) {
         std::fprintf(stderr, "usage: %s [--deals N] [--refine-deals M] [--seed S] --out DIR\n", argv[0]);
         return 2;
