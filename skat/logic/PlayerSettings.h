@@ -92,14 +92,21 @@ struct OpenAnalysisSettings {
     // ones) of a median of 27,000 nodes, a 99th percentile of 660,000 and
     // a worst of 1.8 million; the budget cuts about one in six of its
     // analyses at seven cards of a suit game short (they keep the deals
-    // searched before).
+    // searched before). Kept with the search's runs that play alike
+    // (0dda1c4), which need fewer nodes at a lower rate: 600,000 gave
+    // decisions a 99th percentile of 74 ms against 43 ms in processor time
+    // (bench_headless_games --games 300 --seed 5, load 20 on 8 cores), and
+    // bench_arena --a full --b full-dec12 --deals 2000 --seed 1 on 06b88ef
+    // gave +0.70 (-0.45..1.85).
     std::uint64_t nodeBudget = 350000;
     // The bidding check's rating of a ten-card hand (not one remembered from
     // before) counts this many nodes in the budget, its time at the search's
     // speed: 130 us a rating against 11.8 million nodes a second (a fit over
     // the analyses of bench_headless_games --games 150 --seed 5). Once the
-    // budget is spent the check rates no more deals. 0: the check counts
-    // for nothing (full-dec12).
+    // budget is spent the check rates no more deals. bench_arena --a full
+    // --b full-dec12 --deals 2000 --seed 1 on 3bc4993, where this alone
+    // set the two apart: -0.54 (-1.36..0.29), for a worst decision of 66
+    // instead of 125 ms. 0: the check counts for nothing (full-dec12).
     std::uint64_t ratingNodes = 1500;
 };
 
