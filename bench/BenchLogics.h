@@ -36,7 +36,8 @@
 //   full-dec12     the computer player as it played on 12 December 2026
 //                  (an analysis of 350,000 nodes, its bidding check
 //                  uncounted); the fields that changed its choices since
-//                  keep their values of that day
+//                  keep their values of that day, and it reads that day's
+//                  lead tables (the reference's)
 //   full-minbid:N  the computer player bidding on a suit game or grand
 //                  rated N or more after the skat
 //   full-hand:N    the computer player playing a hand game when its
@@ -82,6 +83,7 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         return std::make_unique<COMPUTER_LOGIK>(ComputerPlayerSettings{},
                                                 ComputerPlayerData{nullptr, &baseline_player::tables().lead, nullptr});
     ComputerPlayerSettings settings;
+    ComputerPlayerData data;
     int& bonus = settings.simpleCardBonus;
     if (name == "full-simple")
         bonus = ComputerPlayerSettings::SIMPLE_ONLY;
@@ -112,6 +114,8 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.ratingNodes = 0;
         settings.open.runDominance = false;
         settings.open.smallTables = false;
+        // The lead tables of that day were the reference's.
+        data.leadTables = &baseline_player::tables().lead;
     } else if (bonusOf(name, "noopen-bonus:", bonus))
         settings.openAnalysis = false;
     else if (int budget = 0; bonusOf(name, "full-budget:", budget) && budget >= 0)
@@ -126,7 +130,7 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
              && !bonusOf(name, "full-minbid:", settings.minBidRating)
              && !bonusOf(name, "full-hand:", settings.handGameRating))
         return createLogicByName(name);
-    return std::make_unique<COMPUTER_LOGIK>(settings, ComputerPlayerData{});
+    return std::make_unique<COMPUTER_LOGIK>(settings, data);
 }
 
 // Whether the logic reads the computer player's shared tables.
