@@ -34,6 +34,10 @@ COMPUTER_LOGIK::COMPUTER_LOGIK(const ComputerPlayerSettings& settings, const Com
     , leadTables_(data.leadTables)
     , profileQuery_(data.profiles)
 {
+    // The bidding fields are fixed for the player's life.
+    vorlogik.nullBidLevel = settings_.nullBidLevel;
+    vorlogik.minBidRating = settings_.minBidRating;
+    vorlogik.handGameRating = settings_.handGameRating;
     if (leadTables_)
         leadChoice_.useTables(*leadTables_);
 }
@@ -57,17 +61,9 @@ GameProposal COMPUTER_LOGIK::currentProposal() const
     return proposal;
 }
 
-void COMPUTER_LOGIK::applyBiddingSettings()
-{
-    vorlogik.nullBidLevel = settings_.nullBidLevel;
-    vorlogik.minBidRating = settings_.minBidRating;
-    vorlogik.handGameRating = settings_.handGameRating;
-}
-
 GameProposal COMPUTER_LOGIK::proposeGame(const GameSnapshot& game)
 {
     vorlogik.playStyle = playStyle();
-    applyBiddingSettings();
     vorlogik.bidProposal(game.hand(), game.seat);
     return currentProposal();
 }
@@ -76,7 +72,6 @@ DiscardPair COMPUTER_LOGIK::chooseDiscard(const GameSnapshot& game, const GamePr
 {
     vorlogik.playStyle = playStyle();
     vorlogik.seat = game.seat;
-    applyBiddingSettings();
     vorlogik.chooseDiscard(game.hand(), game.record.GEREIZT);
     if (settings_.gameChoice.samples > 0)
         chooseGameBySearch(game);

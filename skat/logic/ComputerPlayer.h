@@ -53,8 +53,6 @@ private:
     GameProposal currentProposal() const;
     CardId tableCard(const GameSnapshot& game, CardId simple);
     int playStyle() const;
-    // Hands the bidding fields of the settings to the pre-play logic.
-    void applyBiddingSettings();
     // Replaces the pre-play logic's game after the skat by the one the
     // searches of drawn deals rate best (GameChoiceSearch.h).
     void chooseGameBySearch(const GameSnapshot& game);
