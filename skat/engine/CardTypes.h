@@ -97,8 +97,11 @@ constexpr Seat seatAfter(Seat s, int steps)
 {
     return static_cast<Seat>(((s + steps) % SEAT_COUNT + SEAT_COUNT) % SEAT_COUNT);
 }
-// The same for steps >= 0 with one division, for the solver's inner loops.
-constexpr Seat seatAhead(Seat s, int steps) { return static_cast<Seat>((s + steps) % SEAT_COUNT); }
+// The same for steps 0..2 without a division, for the solver's inner loops.
+constexpr Seat seatAhead(Seat s, int steps)
+{
+    return static_cast<Seat>(s + steps >= SEAT_COUNT ? s + steps - SEAT_COUNT : s + steps);
+}
 constexpr Seat nextSeat(Seat s) { return seatAfter(s, 1); }
 constexpr Seat previousSeat(Seat s) { return seatAfter(s, -1); }
 // Place 0, 1 or 2 of the seat's card in a trick the leader led.
@@ -181,6 +184,7 @@ static_assert(cardBitOf(SUIT_CLUBS, RANK_JACK) == 27);
 static_assert(cardIdOfBit(0) == 41 && cardIdOfBit(31) == 18);
 static_assert(pointsOfSet(ALL_CARDS) == POINTS_IN_DECK);
 static_assert(seatAfter(SEAT_0, -1) == SEAT_2 && seatAfter(SEAT_2, 4) == SEAT_0 && placeInTrick(SEAT_0, SEAT_1) == 2);
+static_assert(seatAhead(SEAT_2, 2) == SEAT_1 && seatAhead(SEAT_1, 1) == SEAT_2 && seatAhead(SEAT_0, 0) == SEAT_0);
 // Swapped or raw arguments must not compile: a suit is no game type, a plain
 // number is no seat.
 static_assert(!std::is_convertible_v<Suit, GameType> && !std::is_convertible_v<GameType, Suit>);

@@ -198,6 +198,40 @@ std::uint32_t keyHash(std::uint64_t key, Seat leader)
 
 } // namespace
 
+namespace {
+
+// The parts of a table key (OpenSearch::positionKey), one group of cards
+// each, so that a played card's key changes only in its group.
+constexpr std::uint64_t JACK_PAIRS = 0x00C000C000C000C0ull;
+
+// Null: the suit of bits 8 group..8 group+7 in the order seven, eight,
+// nine, ten, jack, queen, king, ace.
+std::uint64_t nullGroupKey(std::uint64_t owners, int group)
+{
+    const auto g = static_cast<unsigned>(owners >> (16 * group)) & 0xFFFFu;
+    const unsigned order = (g & 0x3Fu) | ((g >> 12) & 3u) << 6 | ((g >> 6) & 0x3Fu) << 8 | (g & 0xC000u);
+    const unsigned low = order & 0xFFu;
+    const unsigned packed = PACKED.pairs[low] | PACKED.pairs[order >> 8] << (2 * PACKED.count[low]);
+    return static_cast<std::uint64_t>(packed) << (16 * group);
+}
+
+// The seven, eight and nine of a suit.
+std::uint64_t lowGroupKey(std::uint64_t owners, int group)
+{
+    return static_cast<std::uint64_t>(PACKED.pairs[(owners >> (16 * group)) & 0x3Fu]) << (16 * group);
+}
+
+// The jacks, in the places of the jacks.
+std::uint64_t jacksKey(std::uint64_t owners)
+{
+    const auto jacks = static_cast<unsigned>(((owners >> 6) & 3u) | ((owners >> 20) & 0xCu) | ((owners >> 34) & 0x30u)
+                                             | ((owners >> 48) & 0xC0u));
+    const std::uint64_t packed = PACKED.pairs[jacks];
+    return (packed & 3u) << 6 | (packed >> 2 & 3u) << 22 | (packed >> 4 & 3u) << 38 | (packed >> 6 & 3u) << 54;
+}
+
+} // namespace
+
 std::uint64_t OpenSearch::positionKey(std::uint64_t owners) const
 {
     if (!tuning.relativeRanks)
@@ -209,26 +243,32 @@ std::uint64_t OpenSearch::positionKey(std::uint64_t owners) const
     // positions that differ only in the played ones share an entry.
     std::uint64_t key = 0;
     if (null_) {
-        // Null: every card, in the order seven, eight, nine, ten, jack,
-        // queen, king, ace, each suit a group.
-        for (int suit = 0; suit < 4; ++suit) {
-            const auto g = static_cast<unsigned>(owners >> (16 * suit)) & 0xFFFFu;
-            const unsigned order = (g & 0x3Fu) | ((g >> 12) & 3u) << 6 | ((g >> 6) & 0x3Fu) << 8 | (g & 0xC000u);
-            const unsigned low = order & 0xFFu;
-            const unsigned packed = PACKED.pairs[low] | PACKED.pairs[order >> 8] << (2 * PACKED.count[low]);
-            key |= static_cast<std::uint64_t>(packed) << (16 * suit);
-        }
+        // Null: every card of a suit.
+        for (int group = 0; group < 4; ++group)
+            key |= nullGroupKey(owners, group);
         return key;
     }
     // Suit, grand and Ramsch: the seven, eight and nine of each suit, and
     // the jacks (all trumps, above every other card, two points each).
     key = owners & ~0x00FF00FF00FF00FFull;
-    for (int suit = 0; suit < 4; ++suit)
-        key |= static_cast<std::uint64_t>(PACKED.pairs[(owners >> (16 * suit)) & 0x3Fu]) << (16 * suit);
-    const auto jacks = static_cast<unsigned>(((owners >> 6) & 3u) | ((owners >> 20) & 0xCu) | ((owners >> 34) & 0x30u)
-                                             | ((owners >> 48) & 0xC0u));
-    const std::uint64_t packed = PACKED.pairs[jacks];
-    return key | (packed & 3u) << 6 | (packed >> 2 & 3u) << 22 | (packed >> 4 & 3u) << 38 | (packed >> 6 & 3u) << 54;
+    for (int group = 0; group < 4; ++group)
+        key |= lowGroupKey(owners, group);
+    return key | jacksKey(owners);
+}
+
+std::uint64_t OpenSearch::positionKeyWithout(std::uint64_t key, std::uint64_t owners, CardBit bit) const
+{
+    if (!tuning.relativeRanks)
+        return owners;
+    const int group = bit / 8;
+    const int offset = bit % 8;
+    if (null_)
+        return (key & ~(std::uint64_t{0xFFFF} << (16 * group))) | nullGroupKey(owners, group);
+    if (offset < 3)
+        return (key & ~(std::uint64_t{0x3F} << (16 * group))) | lowGroupKey(owners, group);
+    if (offset == 3)
+        return (key & ~JACK_PAIRS) | jacksKey(owners);
+    return key & ~(std::uint64_t{3} << (2 * bit));
 }
 
 std::uint32_t OpenSearch::positionHash(std::uint64_t key, CardSet unplayed, Seat leader) const
@@ -1214,6 +1254,25 @@ CardSet OpenSearch::runOf(CardBit searched, CardSet candidates, CardSet out) con
     return same;
 }
 
+void OpenSearch::prepareLastCards(Level& level, std::uint64_t owners, TrickCode trick, CardSet unplayed,
+                                  CardSet candidates) const
+{
+    level.preparedOwners = owners;
+    level.preparedTrick = trick;
+    level.preparedLeader = leader_;
+    level.preparedSearch = searchId_;
+    const std::uint64_t key = positionKey(owners);
+    std::size_t n = 0;
+    for (CardSet c = candidates; c != 0 && n < level.keys.size(); c &= c - 1, ++n) {
+        const CardBit bit = std::countr_zero(c);
+        const Seat taker = seatAhead(leader_, winner_[trick | (bit << 10)]);
+        level.takers[n] = static_cast<std::uint8_t>(taker);
+        level.keys[n] = positionKeyWithout(key, owners & ~(std::uint64_t{3} << (2 * bit)), bit);
+        level.hashes[n] = positionHash(level.keys[n], unplayed & ~bitMask(bit), taker);
+        table_->prefetch(level.hashes[n]);
+    }
+}
+
 int OpenSearch::search(int depth, int alpha, int beta, int own, int other, int score, Decisions& decisions)
 {
     if (aborted_)
@@ -1283,28 +1342,22 @@ int OpenSearch::search(int depth, int alpha, int beta, int own, int other, int s
         if (follow != 0)
             candidates = follow;
         if (count_ == 2) {
-            // Each card completes the trick: fetch the table entries of the
-            // positions they lead to while the first ones are searched.
-            const CardSet unplayed = hands_[0] | hands_[1] | hands_[2];
-            std::array<std::uint64_t, 10> keys{};
-            std::array<std::uint32_t, 10> hashes{};
-            int n = 0;
-            for (CardSet c = candidates; c != 0 && n < 10; c &= c - 1, ++n) {
-                const CardBit bit = std::countr_zero(c);
-                const Seat taker = seatAhead(leader_, winner_[trick_ | (bit << 10)]);
-                keys[n] = positionKey(owners_ & ~(std::uint64_t{3} << (2 * bit)));
-                hashes[n] = positionHash(keys[n], unplayed & ~bitMask(bit), taker);
-                table_->prefetch(hashes[n]);
-            }
+            // Each card completes the trick: the table entries of the
+            // positions they lead to, fetched when the card before was
+            // chosen (else now).
+            Level& prepared = levels_[static_cast<std::size_t>(depth)];
+            if (prepared.preparedOwners != owners_ || prepared.preparedTrick != trick_
+                || prepared.preparedLeader != leader_ || prepared.preparedSearch != searchId_)
+                prepareLastCards(prepared, owners_, trick_, hands_[0] | hands_[1] | hands_[2], candidates);
             if (tuning.lookAhead && depth + 1 < depthLimit_) {
                 // A position after the trick whose stored bound already
                 // beats the window answers for this node.
-                n = 0;
+                int n = 0;
                 for (CardSet c = candidates; c != 0 && n < 10; c &= c - 1, ++n) {
-                    const CardBit bit = std::countr_zero(c);
-                    const auto code = static_cast<TrickCode>(trick_ | (bit << 10));
-                    const Seat taker = seatAhead(leader_, winner_[code]);
-                    const Table::Entry* e = table_->find(keys[n], hashes[n], taker);
+                    const auto code = static_cast<TrickCode>(trick_ | (std::countr_zero(c) << 10));
+                    const auto taker = static_cast<Seat>(prepared.takers[static_cast<std::size_t>(n)]);
+                    const Table::Entry* e = table_->find(prepared.keys[static_cast<std::size_t>(n)],
+                                                         prepared.hashes[static_cast<std::size_t>(n)], taker);
                     if (e == nullptr)
                         continue;
                     const int points = points_[code];
@@ -1353,6 +1406,15 @@ int OpenSearch::search(int depth, int alpha, int beta, int own, int other, int s
             exhaustedSeat_ = mover;
             exhaustedDepth_ = depth;
             setExhaustion = true;
+        }
+        if (count_ == 1 && tuning.lookAhead) {
+            // The last card's look-ahead reads the entries of the trick
+            // starts after it: fetch them now, while the way there runs.
+            const CardSet third = hands_[static_cast<std::size_t>(seatAhead(mover, 1))];
+            const CardSet follow = third & follow_[static_cast<std::size_t>(trickCardBit(trick_, 0))];
+            prepareLastCards(levels_[static_cast<std::size_t>(depth) + 1], owners_ & ~(std::uint64_t{3} << (2 * bit)),
+                             static_cast<TrickCode>(trick_ | (bit << 5)), (hands_[0] | hands_[1] | hands_[2]) & ~card,
+                             follow != 0 ? follow : third);
         }
         Decisions below;
         const int result = child(depth, mover, bit, alpha, beta, own, other, score, below);

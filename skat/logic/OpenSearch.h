@@ -175,6 +175,16 @@ private:
     };
     struct Level {
         CardSet hint; // tried first after the table's card; kept from one search to the next
+        // Before the last card of a trick: the table keys, slots and takers
+        // of the trick starts its candidates lead to, in the candidates'
+        // order, for the position given by owners, trick, leader and search.
+        std::uint64_t preparedOwners = 0;
+        TrickCode preparedTrick = 0;
+        Seat preparedLeader = SEAT_NONE;
+        std::uint32_t preparedSearch = 0;
+        std::array<std::uint64_t, 10> keys{};
+        std::array<std::uint32_t, 10> hashes{};
+        std::array<std::uint8_t, 10> takers{};
     };
     class Table;
 
@@ -203,6 +213,9 @@ private:
     // The table's key of a trick start with these owners (owners_), and the
     // hash that finds its slot.
     std::uint64_t positionKey(std::uint64_t owners) const;
+    // The same after the card of bit was played (owners without it), from
+    // the key before.
+    std::uint64_t positionKeyWithout(std::uint64_t key, std::uint64_t owners, CardBit bit) const;
     std::uint32_t positionHash(std::uint64_t key, CardSet unplayed, Seat leader) const;
     // Points the side of the highest trump in play surely takes (its trumps
     // above the other side's highest, the ones of the trick on the table
@@ -233,6 +246,10 @@ private:
     bool beatable(CardBit led, CardSet hand) const;
     int child(int depth, Seat mover, CardBit bit, int alpha, int beta, int own, int other, int score,
               Decisions& decisions);
+    // Fills a level's keys for the last card of a trick (Level), the trick
+    // of two cards given, and fetches their table entries into the cache.
+    void prepareLastCards(Level& level, std::uint64_t owners, TrickCode trick, CardSet unplayed,
+                          CardSet candidates) const;
 
     // Board.
     std::array<CardSet, 3> hands_{};
@@ -262,6 +279,7 @@ private:
     // Search-wide state.
     std::array<Level, MAX_DEPTH + 2> levels_{};
     std::unique_ptr<Table> table_;
+    std::uint32_t searchId_ = 0; // counts the searches, for Level's prepared keys
     std::uint64_t nodes_ = 0;
     std::uint64_t hits_ = 0;
     std::array<std::uint64_t, MAX_DEPTH + 1> hitsPerDepth_{};
