@@ -37,6 +37,7 @@ inline ComputerPlayerSettings settings()
     s.open.runDominance = false;
     s.open.smallTables = false;
     s.open.bestCardsOnly = false;
+    s.open.realDealOneBest = false;
     s.open.drawnDealsMargin = OpenAnalysisSettings::EVERY_CARD;
     s.open.nodeBudget = 0;
     s.open.ratingNodes = 0;

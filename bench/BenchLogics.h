@@ -114,6 +114,7 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.ratingNodes = 0;
         settings.open.runDominance = false;
         settings.open.smallTables = false;
+        settings.open.realDealOneBest = false;
         // The lead tables of that day were the reference's.
         data.leadTables = &baseline_player::tables().lead;
     } else if (bonusOf(name, "noopen-bonus:", bonus))

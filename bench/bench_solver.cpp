@@ -1,6 +1,7 @@
 // Speed of the open-game search: the exact value of whole 10-card deals
-// (suit, grand, null: the value of the best card; for suit deals also the
-// exact value of every card) and whole analyses (the real deal and ten drawn ones)
+// (suit, grand, null: the value of the best card and one card that reaches
+// it; for suit deals also the exact values of every best card and of every
+// card) and whole analyses (the real deal and ten drawn ones)
 // at several points of a game. Per scenario it prints nodes, table hits and
 // milliseconds, then one summary line for the exact suit values and one for
 // all analyses together. Times are the searching thread's CPU time.
@@ -8,7 +9,7 @@
 //   bench_solver [--seed S] [--deals N] [--moves M] [--old-ways 1]
 //                [--budget B] [--sure-points 0] [--best-cards 0] [--doubling 0]
 //                [--margin M] [--relative-ranks 0] [--cashing 0]
-//                [--run-dominance 0] [--small-tables 0]
+//                [--run-dominance 0] [--small-tables 0] [--best-value 0]
 //
 // --old-ways 1 runs the search the reference player uses (one bound
 // per table entry, no look-ahead, the exact value of every card); --budget
@@ -20,7 +21,10 @@
 // --relative-ranks 0 keys the search's table by the unplayed cards alone;
 // --cashing 0 leaves the leader's cashed tricks out of the sure points;
 // --run-dominance 0 tries every card of a run that plays alike but for
-// its points; --small-tables 0 gives small searches the whole table.
+// its points; --small-tables 0 gives small searches the whole table;
+// --best-value 0 finds every best card's exact value for the deal's value
+// and the analyses' real deals (else one best card, the analyses' by the
+// choice's order among equals).
 
 #include "skat/engine/AnswerCheck.h"
 #include "skat/engine/Spielkarten.h"
@@ -34,6 +38,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -60,6 +65,7 @@ struct Options {
     bool cashing = true;
     bool runDominance = true;
     bool smallTables = true;
+    bool bestValue = true;
     int margin = OpenAnalysisSettings::EVERY_CARD;
 };
 
@@ -97,6 +103,8 @@ bool parse(int argc, char** argv, Options& options)
             options.runDominance = value != 0;
         else if (std::strcmp(argv[i], "--small-tables") == 0)
             options.smallTables = value != 0;
+        else if (std::strcmp(argv[i], "--best-value") == 0)
+            options.bestValue = value != 0;
         else if (std::strcmp(argv[i], "--best-cards") == 0)
             options.bestCards = value != 0;
         else if (std::strcmp(argv[i], "--margin") == 0)
@@ -144,7 +152,8 @@ double percentile(std::vector<double> v, double p)
 // The depth limit is lifted as after the third trick.
 std::vector<double> exactScenario(const char* name, GameType type, int deals, VORDIX_RANDOM& random,
                                   const Options& options, std::vector<double>* thresholds = nullptr,
-                                  std::vector<double>* everyCard = nullptr, std::vector<double>* nodes = nullptr)
+                                  std::vector<double>* everyCard = nullptr, std::vector<double>* nodes = nullptr,
+                                  std::vector<double>* bestCards = nullptr)
 {
     OpenSearch search;
     search.tuning = OpenSearch::Tuning::fast(!options.oldWays);
@@ -154,8 +163,9 @@ std::vector<double> exactScenario(const char* name, GameType type, int deals, VO
     search.tuning.cashing = !options.oldWays && options.cashing;
     search.tuning.runDominance = !options.oldWays && options.runDominance;
     search.tuning.smallTables = !options.oldWays && options.smallTables;
-    const OpenSearch::Values values =
-        options.oldWays || !options.bestCards ? OpenSearch::Values::EVERY_CARD : OpenSearch::Values::BEST_CARDS;
+    const OpenSearch::Values values = options.oldWays || !options.bestCards ? OpenSearch::Values::EVERY_CARD
+                                      : options.bestValue                   ? OpenSearch::Values::BEST_VALUE
+                                                                            : OpenSearch::Values::BEST_CARDS;
     std::vector<double> times;
     for (int d = 0; d < deals; ++d) {
         OpenDeal position;
@@ -179,13 +189,18 @@ std::vector<double> exactScenario(const char* name, GameType type, int deals, VO
         std::printf("%-28s deal %d: nodes %llu, hash hits %llu, %.1f ms (%.1f ms wall), value %d\n", name, d + 1,
                     static_cast<unsigned long long>(search.nodes()), static_cast<unsigned long long>(search.hashHits()),
                     ms, search.elapsedMs(), best);
-        if (everyCard != nullptr) {
-            SLOFFENWERTUNG all;
+        // The same deal again for the values of every best card, of every card.
+        for (const auto& [times, label, more] :
+             {std::tuple{bestCards, "10-card suit best cards", OpenSearch::Values::BEST_CARDS},
+              std::tuple{everyCard, "10-card suit every card", OpenSearch::Values::EVERY_CARD}}) {
+            if (times == nullptr)
+                continue;
+            SLOFFENWERTUNG again;
             const double from = cpuMs();
-            search.solve(position, all, nullptr, OpenSearch::Values::EVERY_CARD);
-            everyCard->push_back(cpuMs() - from);
-            std::printf("%-28s deal %d: nodes %llu, %.1f ms\n", "10-card suit every card", d + 1,
-                        static_cast<unsigned long long>(search.nodes()), everyCard->back());
+            search.solve(position, again, nullptr, more);
+            times->push_back(cpuMs() - from);
+            std::printf("%-28s deal %d: nodes %llu, %.1f ms\n", label, d + 1,
+                        static_cast<unsigned long long>(search.nodes()), times->back());
         }
         if (thresholds != nullptr && isSuitGame(type)) {
             // Does the declarer reach 61 (the defenders, to move, 60 not)?
@@ -261,6 +276,7 @@ void analysisScenario(const std::string& name, GameType type, int cards, int nul
     settings.runDominance = !options.oldWays && options.runDominance;
     settings.smallTables = !options.oldWays && options.smallTables;
     settings.bestCardsOnly = !options.oldWays && options.bestCards;
+    settings.realDealOneBest = options.bestValue;
     settings.drawnDealsMargin = options.oldWays ? OpenAnalysisSettings::EVERY_CARD : options.margin;
     settings.nodeBudget = static_cast<std::uint64_t>(options.budget);
     std::vector<double> times;
@@ -313,9 +329,10 @@ int main(int argc, char** argv)
 
     std::vector<double> threshold;
     std::vector<double> everyCard;
+    std::vector<double> bestCards;
     std::vector<double> suitNodes;
     const std::vector<double> suit = exactScenario("10-card suit exact", GAME_CLUBS, options.deals, random, options,
-                                                   &threshold, &everyCard, &suitNodes);
+                                                   &threshold, &everyCard, &suitNodes, &bestCards);
     exactScenario("10-card grand exact", GAME_GRAND, 1, random, options);
     exactScenario("10-card null exact", GAME_NULL, 1, random, options);
 
@@ -332,6 +349,8 @@ int main(int argc, char** argv)
     std::printf("10-card suit exact: median %.1f ms, worst %.1f ms over %zu deals (nodes median %.0f, worst %.0f)\n",
                 median(suit), *std::max_element(suit.begin(), suit.end()), suit.size(), median(suitNodes),
                 *std::max_element(suitNodes.begin(), suitNodes.end()));
+    std::printf("10-card suit best cards exact: median %.1f ms, worst %.1f ms over %zu deals\n", median(bestCards),
+                *std::max_element(bestCards.begin(), bestCards.end()), bestCards.size());
     std::printf("10-card suit every card exact: median %.1f ms, worst %.1f ms over %zu deals\n", median(everyCard),
                 *std::max_element(everyCard.begin(), everyCard.end()), everyCard.size());
     std::printf("10-card suit threshold 61: median %.1f ms, worst %.1f ms over %zu deals\n", median(threshold),

@@ -72,9 +72,11 @@ OpenGameAdvice buildOpenGameAdvice(const OpenGameView& view, const SLOFFENWERTUN
     for (CardSet c = legal & ~cardMaskOfId(chosen); c != 0; c &= c - 1) {
         const CardId card = cardIdOfBit(std::countr_zero(c));
         bool same = leadTotalOf(leadRatings, card) == chosenTotal;
+        // Late in a game the values must agree too; a bound proves nothing.
+        const OpenGameRating* other = working.record(card);
         if (handCards <= 5)
-            same = same && working.record(card) != nullptr && rating != nullptr
-                   && working.record(card)->value == rating->value;
+            same = same && other != nullptr && rating != nullptr && !other->upperBound && !rating->upperBound
+                   && other->value == rating->value;
         if (same && advice.alternativeCount < static_cast<int>(advice.alternatives.size()))
             advice.alternatives[static_cast<std::size_t>(advice.alternativeCount++)] = card;
     }

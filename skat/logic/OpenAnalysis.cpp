@@ -10,7 +10,8 @@
 #include <optional>
 
 void analyseOpenGame(const OpenGameView& view, VORDIX_RANDOM& random, OpenAnalysisResult& result, OpenSearch* given,
-                     DealSampler* sampler, const OpenAnalysisSettings& settings, OpenAnalysisParts parts)
+                     DealSampler* sampler, const OpenAnalysisSettings& settings, OpenAnalysisParts parts,
+                     std::span<const CardId> preference)
 {
     std::optional<OpenSearchLease> lease;
     if (given == nullptr)
@@ -42,8 +43,15 @@ void analyseOpenGame(const OpenGameView& view, VORDIX_RANDOM& random, OpenAnalys
     };
     if (parts != OpenAnalysisParts::DRAWN_DEALS) {
         limit();
-        search.solve(view.realDeal(), result.working, nullptr,
-                     settings.bestCardsOnly ? OpenSearch::Values::BEST_CARDS : OpenSearch::Values::EVERY_CARD);
+        const OpenSearch::Values values = !settings.bestCardsOnly    ? OpenSearch::Values::EVERY_CARD
+                                          : settings.realDealOneBest ? OpenSearch::Values::BEST_VALUE
+                                                                     : OpenSearch::Values::BEST_CARDS;
+        std::vector<CardId> order;
+        if (values == OpenSearch::Values::BEST_VALUE && preference.empty()) {
+            order = openGameTieOrder(view, {}, NO_CARD);
+            preference = order;
+        }
+        search.solve(view.realDeal(), result.working, nullptr, values, preference);
         account();
         if (search.aborted()) {
             // Some cards were never rated: these ratings decide nothing.
@@ -135,7 +143,33 @@ int leadTotal(LeadRatings ratings, CardId card, int missing)
     return missing;
 }
 
+// Where a card stands among cards rated alike: the table's own card
+// outranks every lead total.
+int tieScore(CardId card, LeadRatings leadRatings, CardId tableCard)
+{
+    return card == tableCard ? 1000000 : leadTotal(leadRatings, card, -50);
+}
+
 } // namespace
+
+std::vector<CardId> openGameTieOrder(const OpenGameView& view, LeadRatings leadRatings, CardId tableCard)
+{
+    std::vector<std::pair<int, CardBit>> ranked;
+    for (CardSet legal = view.legalCards(); legal != 0; legal &= legal - 1) {
+        const CardBit bit = std::countr_zero(legal);
+        ranked.emplace_back(tieScore(cardIdOfBit(bit), leadRatings, tableCard), bit);
+    }
+    const bool lowerFirst = view.type == GAME_NULL;
+    std::sort(ranked.begin(), ranked.end(), [lowerFirst](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first > b.first;
+        return lowerFirst ? a.second < b.second : a.second > b.second;
+    });
+    std::vector<CardId> order;
+    for (const auto& entry : ranked)
+        order.push_back(cardIdOfBit(entry.second));
+    return order;
+}
 
 bool realDealDecides(const OpenChoiceContext& context)
 {
@@ -221,21 +255,15 @@ CardId chooseOpenGameCard(const OpenGameView& view, const OpenAnalysisResult& an
     int bestValue = -1000;
     for (CardSet c = candidates; c != 0; c &= c - 1)
         bestValue = std::max(bestValue, rating(std::countr_zero(c)).value);
-    CardId chosen = NO_CARD;
-    int bestScore = -300;
-    for (CardSet c = candidates; c != 0; c &= c - 1) {
-        const CardBit bit = std::countr_zero(c);
-        if (rating(bit).value != bestValue)
+    for (CardId card : openGameTieOrder(view, leadRatings, context.tableCard)) {
+        const CardSet mask = cardMaskOfId(card);
+        if ((candidates & mask) == 0 || rating(std::countr_zero(mask)).value != bestValue)
             continue;
-        // The table's own card outranks every lead total.
-        const CardId card = cardIdOfBit(bit);
-        const int score = card == context.tableCard ? 1000000 : leadTotal(leadRatings, card, -50);
-        if (score > bestScore || (score == bestScore && view.type != GAME_NULL)) {
-            bestScore = score;
-            chosen = card;
-        }
+        // A card ranked at -300 or below is never taken (in null not at -300).
+        const int score = tieScore(card, leadRatings, context.tableCard);
+        return score > -300 || (score == -300 && view.type != GAME_NULL) ? card : NO_CARD;
     }
-    return chosen;
+    return NO_CARD;
 }
 
 void OpenAnalysisStore::publish(const OpenGameView& view, const OpenAnalysisResult& result, CardId chosen,
@@ -284,7 +312,8 @@ CardId openGameCardOf(const OpenGameView& view, VORDIX_RANDOM& random, LeadRatin
         choice.hostRandom = nullptr;
         parts = choice.realDealDecides ? OpenAnalysisParts::REAL_DEAL : OpenAnalysisParts::DRAWN_DEALS;
     }
-    analyseOpenGame(view, random, result, nullptr, context.sampler, context.analysis, parts);
+    const std::vector<CardId> order = openGameTieOrder(view, leadRatings, choice.tableCard);
+    analyseOpenGame(view, random, result, nullptr, context.sampler, context.analysis, parts, order);
     const CardId chosen = chooseOpenGameCard(view, result, leadRatings, choice);
     if (store)
         store->publish(view, result, chosen, leadRatings);

@@ -9,6 +9,7 @@
 
 #include <mutex>
 #include <span>
+#include <vector>
 
 class SPIELKARTEN;
 class SPIELSTRUCT;
@@ -50,9 +51,13 @@ enum class OpenAnalysisParts { BOTH, REAL_DEAL, DRAWN_DEALS };
 // fullKnowledge stays empty; without drawn deals the working set holds the
 // real deal's ratings. When no deal can be drawn the working set holds the
 // real deal's ratings, or stays empty with settings.noDealsTableChoice.
+// The preference is the order in which the choice takes cards the real
+// deal rates alike (openGameTieOrder; none given: that of a choice without
+// lead ratings).
 void analyseOpenGame(const OpenGameView& view, VORDIX_RANDOM& random, OpenAnalysisResult& result,
                      OpenSearch* search = nullptr, DealSampler* sampler = nullptr,
-                     const OpenAnalysisSettings& settings = {}, OpenAnalysisParts parts = OpenAnalysisParts::BOTH);
+                     const OpenAnalysisSettings& settings = {}, OpenAnalysisParts parts = OpenAnalysisParts::BOTH,
+                     std::span<const CardId> preference = {});
 
 // Whether the computer player asks the analysis: in null only a defender
 // with two cards or more, in every other game with two to maxHandCards.
@@ -77,6 +82,11 @@ struct OpenChoiceContext {
 // Whether the real deal's ratings decide a card: hostRandom draws next(5),
 // above twice the memory preference they do. Never without hostRandom.
 bool realDealDecides(const OpenChoiceContext& context);
+
+// The legal cards in the order the choice takes them among cards rated
+// alike: the table's card, then by lead total (a card without one at -50),
+// then the higher card (in null the lower).
+std::vector<CardId> openGameTieOrder(const OpenGameView& view, LeadRatings leadRatings, CardId tableCard);
 
 // The card to play by the analysis, 0 when no card qualifies.
 CardId chooseOpenGameCard(const OpenGameView& view, const OpenAnalysisResult& analysis, LeadRatings leadRatings,

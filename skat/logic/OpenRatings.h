@@ -22,7 +22,8 @@ struct OpenGameRating {
     // No node under this card stopped at the depth limit.
     bool exact = true;
     // value (and the points) only bound the card's own from above: the card
-    // is worse than the best one (OpenSearch::Values::BEST_CARDS).
+    // is worse than the best one (OpenSearch::Values::BEST_CARDS), or with
+    // BEST_VALUE at most as good (a bound at the best proves no tie).
     bool upperBound = false;
     std::uint64_t nodes = 0;
 

@@ -499,7 +499,8 @@ int closeIn(int lower, int upper, int guess, int step, Reaches reaches, const bo
 
 } // namespace
 
-void OpenSearch::solve(const OpenDeal& deal, SLOFFENWERTUNG& ratings, const SLOFFENWERTUNG* guesses, Values values)
+void OpenSearch::solve(const OpenDeal& deal, SLOFFENWERTUNG& ratings, const SLOFFENWERTUNG* guesses, Values values,
+                       std::span<const CardId> preference)
 {
     const SLOFFENWERTUNG previous = guesses ? *guesses : SLOFFENWERTUNG();
     const auto started = std::chrono::steady_clock::now();
@@ -572,8 +573,8 @@ void OpenSearch::solve(const OpenDeal& deal, SLOFFENWERTUNG& ratings, const SLOF
         }
     };
 
-    if (values == Values::BEST_CARDS) {
-        solveBest(deal, previous, step, up, down, test, rate);
+    if (values != Values::EVERY_CARD) {
+        solveBest(deal, previous, step, up, down, test, rate, values == Values::BEST_VALUE, preference);
     } else {
         int guess = 0;
         CardSet candidates = deal.legalCards();
@@ -616,7 +617,7 @@ void OpenSearch::solve(const OpenDeal& deal, SLOFFENWERTUNG& ratings, const SLOF
 
 template <typename Up, typename Down, typename Test, typename Rate>
 void OpenSearch::solveBest(const OpenDeal& deal, const SLOFFENWERTUNG& previous, int step, Up up, Down down, Test test,
-                           Rate rate)
+                           Rate rate, bool oneCard, std::span<const CardId> preference)
 {
     // Zero-window questions about the whole position ("does some card reach
     // beta?") close in on its value, the best card's; each card keeps the
@@ -672,9 +673,46 @@ void OpenSearch::solveBest(const OpenDeal& deal, const SLOFFENWERTUNG& previous,
         return most;
     };
     const int best = closeIn(-swing, swing, guess == -INFINITE ? 0 : guess, step, reaches, aborted_);
+    if (oneCard) {
+        // The preferred cards first, each asked whether it reaches the best
+        // until one does; the cards after it keep their bounds, capped at
+        // the best. Without a preference a card that reached it stands.
+        std::vector<RootCard*> order;
+        auto add = [&order](RootCard& card) {
+            if (std::find(order.begin(), order.end(), &card) == order.end())
+                order.push_back(&card);
+        };
+        for (CardId id : preference)
+            for (RootCard& card : cards)
+                if (((bitMask(card.bit) | card.same) & cardMaskOfId(id)) != 0)
+                    add(card);
+        if (preference.empty())
+            for (RootCard& card : cards)
+                if (card.lower >= best)
+                    add(card);
+        for (RootCard& card : cards)
+            add(card);
+        bool found = false;
+        for (RootCard* card : order) {
+            if (aborted_)
+                return;
+            card->upper = std::min(card->upper, best);
+            if (found || card->upper < best)
+                continue;
+            if (card->lower < best) {
+                const int result = test(card->bit, best, card->decisions, card->stopped);
+                if (result < best) {
+                    card->upper = down(result);
+                    continue;
+                }
+            }
+            card->lower = best;
+            found = true;
+        }
+    }
     // A card within the margin of the best gets its exact value too.
     const int floor = std::max(-swing, latticeUp(best - bestMargin, -swing, step));
-    for (RootCard& card : cards) {
+    for (RootCard& card : oneCard ? std::span<RootCard>() : std::span<RootCard>(cards)) {
         if (aborted_)
             return;
         if (card.lower >= best)

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 // One position to search: the three hands, the trick on the table and what
@@ -74,7 +75,12 @@ public:
     // the best cards (every card whose value equals the best is exact); a
     // card below them is rated by an upper bound of its value, still below
     // the best (OpenGameRating::upperBound), which takes far fewer nodes.
-    enum class Values { EVERY_CARD, BEST_CARDS };
+    // BEST_VALUE finds the deal's value (its best card's) and one card that
+    // reaches it, the first of the preference given; the cards before that
+    // one are bounded below the best, the others by a bound that may equal
+    // it. The best card of an ordered choice needs no proof that the cards
+    // after it fall short.
+    enum class Values { EVERY_CARD, BEST_CARDS, BEST_VALUE };
     // With the best cards only: a card within this many points of the best
     // value is rated exactly too (0: only the best).
     int bestMargin = 0;
@@ -82,9 +88,11 @@ public:
     // Searches the deal and fills ratings with one record per legal card of
     // the player to move. Leaves ratings empty for a deal without game type
     // or without a card to play. Ratings of a similar deal, when given, only
-    // speed the search up (their values are tried first).
+    // speed the search up (their values are tried first). The preference
+    // (cards in the order they are chosen among equals; the cards it lacks
+    // after them) matters to BEST_VALUE alone.
     void solve(const OpenDeal& deal, SLOFFENWERTUNG& ratings, const SLOFFENWERTUNG* guesses = nullptr,
-               Values values = Values::EVERY_CARD);
+               Values values = Values::EVERY_CARD, std::span<const CardId> preference = {});
     // Whether the side to move can end a suit or grand game with at least
     // `target` card points (61, 90, ...): one zero-window search per card,
     // far cheaper than the exact values. False for null and Ramsch.
@@ -227,7 +235,7 @@ private:
     int cashPoints() const;
     template <typename Up, typename Down, typename Test, typename Rate>
     void solveBest(const OpenDeal& deal, const SLOFFENWERTUNG& previous, int step, Up up, Down down, Test test,
-                   Rate rate);
+                   Rate rate, bool oneCard, std::span<const CardId> preference);
     // The root's candidates in the order their values are searched.
     std::vector<CardBit> rootOrder(Seat mover, CardSet candidates, const SLOFFENWERTUNG& guesses) const;
     // What the tricks still to come are worth together (null and Ramsch:

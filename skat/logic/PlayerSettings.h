@@ -77,6 +77,13 @@ struct OpenAnalysisSettings {
     // same card (the best value, the lead ratings among equals) with far
     // fewer nodes.
     bool bestCardsOnly = true;
+    // With the best cards only: the real deal's search proves one best card,
+    // the first in the choice's order among equals (the table's card, then
+    // the lead totals), and bounds the others at the best, which chooses the
+    // same card with fewer nodes (the bench_solver line "10-card suit
+    // exact" and the analyses' real deals; bench/RESULTS.md). Only where
+    // the budget then runs out less often can a choice change.
+    bool realDealOneBest = true;
     // The drawn deals' searches: EVERY_CARD finds each card's exact value;
     // a margin of 0 or more finds the exact values of the cards within that
     // many points of the deal's best and bounds the others below it (their

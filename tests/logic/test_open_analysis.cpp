@@ -482,6 +482,54 @@ TEST(OpenAnalysis, RunsOnlyTheSearchesAsked)
     }
 }
 
+TEST(OpenAnalysis, TheRealDealProvingOneBestCardChoosesTheSameCard)
+{
+    // With the choice's order among equals the real deal's search proves
+    // only the first best card; where the real deal decides, the card is
+    // that of the search that proves every best card, with no more nodes.
+    int ties = 0;
+    for (GameType type : {GAME_CLUBS, GAME_GRAND, GAME_NULL, GAME_RAMSCH})
+        for (int tricks : {2, 4, 6}) {
+            PlayedGame game(tricks, type);
+            if (type == GAME_NULL)
+                game.record.ALLEIN = (game.cards.seatToMove() + 1) % 3; // a defender moves
+            const OpenGameView view = openGameViewOf(game.cards, game.record);
+            std::vector<CardId> tableCards{NO_CARD};
+            for (CardSet legal = view.legalCards(); legal != 0; legal &= legal - 1)
+                tableCards.push_back(cardIdOfBit(lowestBit(legal)));
+            for (CardId tableCard : tableCards) {
+                // Lead totals that tie in pairs.
+                std::vector<LeadRating> leads;
+                for (CardId card : tableCards)
+                    if (card != NO_CARD)
+                        leads.push_back({card, static_cast<int>(leads.size()) / 2});
+                const OpenChoiceContext context{.realDealDecides = true, .tableCard = tableCard};
+                CardId chosen[2]{};
+                std::uint64_t nodes[2]{};
+                for (bool oneBest : {false, true}) {
+                    OpenAnalysisSettings settings;
+                    settings.realDealOneBest = oneBest;
+                    VORDIX_RANDOM random;
+                    OpenAnalysisResult result;
+                    analyseOpenGame(view, random, result, nullptr, nullptr, settings, OpenAnalysisParts::REAL_DEAL,
+                                    openGameTieOrder(view, leads, tableCard));
+                    chosen[oneBest] = chooseOpenGameCard(view, result, leads, context);
+                    nodes[oneBest] = result.nodes;
+                    int best = -1000;
+                    for (const OpenGameRating& r : result.fullKnowledge)
+                        best = std::max(best, r.value);
+                    for (const OpenGameRating& r : result.fullKnowledge)
+                        ties += oneBest && r.upperBound && r.value == best ? 1 : 0;
+                }
+                EXPECT_EQ(chosen[1], chosen[0])
+                    << "type " << type << " after " << tricks << " tricks, table card " << tableCard;
+                EXPECT_NE(chosen[1], NO_CARD);
+                EXPECT_LE(nodes[1], nodes[0]);
+            }
+        }
+    EXPECT_GT(ties, 5);
+}
+
 TEST(OpenGameCardChoice, ThirdCardTakesTheTrickThatReachesTheTarget)
 {
     // The declarer holds 55 and plays third to a trick of 10 + 0: the ten of

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -262,6 +263,86 @@ TEST(OpenSearch, BestCardsOnlyRatesTheBestExactlyAndBoundsTheOthers)
             bounded += r.upperBound ? 1 : 0;
     }
     EXPECT_GT(bounded, 100);
+}
+
+TEST(OpenSearch, TheBestValueProvesTheFirstPreferredBestCardAndBoundsTheRest)
+{
+    // The deal's value and one card that reaches it: the first of the
+    // preference that does (any without one), exact; the cards before it
+    // bounded below the best, the others at or above their value and at
+    // most the best.
+    enum class Preference { NONE, HIGH_FIRST, LOW_FIRST, ONE_CARD };
+    struct Case {
+        std::uint32_t seed;
+        int deals, minCards, maxCards;
+        Preference preference;
+    };
+    const Case cases[] = {{5051, 2000, 1, 4, Preference::NONE},
+                          {5052, 2000, 1, 4, Preference::HIGH_FIRST},
+                          {5053, 2000, 1, 5, Preference::LOW_FIRST},
+                          {5054, 1000, 1, 5, Preference::ONE_CARD},
+                          {5055, 40, 6, 7, Preference::HIGH_FIRST}};
+    OpenSearch search;
+    int ties = 0;
+    for (const Case& c : cases) {
+        std::mt19937 rng(c.seed);
+        for (int i = 0; i < c.deals; ++i) {
+            const GameType type = static_cast<GameType>(1 + i % 8);
+            const int cards = c.minCards + static_cast<int>(rng() % (c.maxCards - c.minCards + 1));
+            const OpenDeal deal = randomEndgame(rng, type, cards, static_cast<int>(rng() % 3));
+            std::vector<CardId> preference;
+            for (CardSet legal = deal.legalCards(); legal != 0; legal &= legal - 1)
+                preference.push_back(cardIdOfBit(lowestBit(legal)));
+            if (c.preference == Preference::HIGH_FIRST)
+                std::reverse(preference.begin(), preference.end());
+            else if (c.preference == Preference::ONE_CARD)
+                preference.resize(std::min<std::size_t>(preference.size(), 1));
+            else if (c.preference == Preference::NONE)
+                preference.clear();
+            SLOFFENWERTUNG ratings;
+            search.solve(deal, ratings, nullptr, OpenSearch::Values::BEST_VALUE, preference);
+            const PlainMinimax reference(deal, cards > 4);
+            int best = -1000;
+            for (CardSet legal = deal.legalCards(); legal != 0; legal &= legal - 1)
+                best = std::max(best, reference.afterCard(lowestBit(legal)).score);
+            // The card that must be proven: the first preferred of the best.
+            CardId first = NO_CARD;
+            for (CardId card : preference)
+                if (first == NO_CARD && reference.afterCard(lowestBit(cardMaskOfId(card))).score == best)
+                    first = card;
+            ASSERT_EQ(ratings.size(), cardCount(deal.legalCards())) << describe(deal);
+            int proven = 0;
+            bool beforeFirst = first != NO_CARD;
+            for (CardId card : preference) {
+                if (card == first)
+                    beforeFirst = false;
+                const OpenGameRating* r = ratings.record(card);
+                const int want = reference.afterCard(lowestBit(cardMaskOfId(card))).score;
+                if (beforeFirst)
+                    EXPECT_TRUE(r->value < best && r->value >= want && (r->upperBound || r->value == want))
+                        << describe(deal) << " card " << card << " before the preferred best card";
+            }
+            for (const OpenGameRating& r : ratings) {
+                const Outcome want = reference.afterCard(lowestBit(cardMaskOfId(r.card)));
+                if (r.upperBound) {
+                    EXPECT_TRUE(r.value >= want.score && r.value <= best) << describe(deal) << " card " << r.card;
+                    ties += r.value == best ? 1 : 0;
+                } else {
+                    EXPECT_TRUE(r.value == want.score && r.ownPoints == want.own && r.otherPoints == want.other)
+                        << describe(deal) << " card " << r.card << ": search " << r.value << ", minimax " << want.score;
+                    proven += r.value == best ? 1 : 0;
+                }
+                EXPECT_TRUE(r.exact);
+            }
+            EXPECT_GE(proven, 1) << describe(deal);
+            if (first != NO_CARD) {
+                EXPECT_FALSE(ratings.record(first)->upperBound) << describe(deal) << " card " << first;
+            }
+        }
+    }
+    // Cards left at a bound equal to the best occur (the proof they skip is
+    // the saving).
+    EXPECT_GT(ties, 100);
 }
 
 TEST(OpenSearch, ThresholdAnswersAgreeWithTheExactValues)
