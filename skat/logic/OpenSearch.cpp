@@ -327,8 +327,14 @@ void OpenSearch::configure(const OpenDeal& deal)
     leaderOfTwo_ = trickLeaderTable(type_);
     points_ = trickPointsTable();
     trumps_ = trumpMask(type_);
-    for (CardBit led = 0; led < 32; ++led)
+    for (CardBit led = 0; led < 32; ++led) {
         follow_[static_cast<std::size_t>(led)] = EINBLATT::legalCards(ALL_CARDS, led, type_);
+        CardSet beaters = 0;
+        for (CardBit card = 0; card < 32; ++card)
+            if (leaderOfTwo_[static_cast<std::size_t>(card * 32 + led)] == 1)
+                beaters |= bitMask(card);
+        beats_[static_cast<std::size_t>(led)] = beaters;
+    }
     if (deal.completedTricks >= 3)
         depthLimit_ = MAX_DEPTH;
     else
@@ -961,38 +967,25 @@ OpenSearch::Order OpenSearch::orderOf(Seat mover, CardSet candidates, bool start
             // Cards that take the trick whatever the last seat plays,
             // richest first.
             const CardBit led = trickCardBit(trick_, 0);
-            const CardSet last = hands_[static_cast<std::size_t>(seatAhead(mover, 1))];
-            const CardSet lastFollow = last & follow_[static_cast<std::size_t>(led)];
-            for (CardSet c = candidates; c != 0; c &= c - 1) {
-                const CardBit bit = std::countr_zero(c);
-                if (leaderOfTwo_[static_cast<std::size_t>(bit * 32 + led)] != 1)
-                    continue;
-                bool sure = true;
-                for (CardSet x = lastFollow != 0 ? lastFollow : last; x != 0 && sure; x &= x - 1) {
-                    const auto code = static_cast<TrickCode>(led | (bit << 5) | (std::countr_zero(x) << 10));
-                    sure = winner_[code] != 2;
-                }
-                if (sure)
-                    order.first |= bitMask(bit);
-            }
+            const CardSet last = legalOf(seatAhead(mover, 1), led);
+            for (CardSet c = candidates & beats_[static_cast<std::size_t>(led)]; c != 0; c &= c - 1)
+                if ((last & beats_[static_cast<std::size_t>(std::countr_zero(c))]) == 0)
+                    order.first |= lowestOf(c);
             order.firstHigh = true;
         }
         return order;
     }
     const CardBit led = trickCardBit(trick_, 0);
     const CardBit second = trickCardBit(trick_, 1);
-    const Seat ahead = seatAhead(leader_, leaderOfTwo_[static_cast<std::size_t>(second * 32 + led)]);
-    const bool oursSoFar = side_[static_cast<std::size_t>(ahead)] == side_[static_cast<std::size_t>(mover)];
+    const int ahead = leaderOfTwo_[static_cast<std::size_t>(second * 32 + led)];
+    const bool oursSoFar =
+        side_[static_cast<std::size_t>(seatAhead(leader_, ahead))] == side_[static_cast<std::size_t>(mover)];
     order.plain = false;
     if (oursSoFar) {
         order.restHigh = wantPoints;
         return order;
     }
-    for (CardSet c = candidates; c != 0; c &= c - 1) {
-        const CardBit bit = std::countr_zero(c);
-        if (winner_[trick_ | (bit << 10)] == 2)
-            order.first |= bitMask(bit);
-    }
+    order.first = candidates & beats_[static_cast<std::size_t>(ahead == 1 ? second : led)];
     order.firstHigh = wantPoints;
     order.restHigh = !wantPoints;
     return order;
@@ -1001,10 +994,14 @@ OpenSearch::Order OpenSearch::orderOf(Seat mover, CardSet candidates, bool start
 bool OpenSearch::beatable(CardBit led, CardSet hand) const
 {
     const CardSet follow = hand & follow_[static_cast<std::size_t>(led)];
-    for (CardSet c = follow != 0 ? follow : hand; c != 0; c &= c - 1)
-        if (leaderOfTwo_[static_cast<std::size_t>(std::countr_zero(c) * 32 + led)] == 1)
-            return true;
-    return false;
+    return ((follow != 0 ? follow : hand) & beats_[static_cast<std::size_t>(led)]) != 0;
+}
+
+CardSet OpenSearch::legalOf(Seat seat, CardBit led) const
+{
+    const CardSet hand = hands_[static_cast<std::size_t>(seat)];
+    const CardSet follow = hand & follow_[static_cast<std::size_t>(led)];
+    return follow != 0 ? follow : hand;
 }
 
 CardSet OpenSearch::nextCard(CardSet candidates, const Order& order) const
@@ -1124,33 +1121,40 @@ CardSet OpenSearch::equivalents(CardBit searched, CardSet candidates, Seat mover
 
 int OpenSearch::trickSide(Seat mover, CardBit bit) const
 {
-    const auto sideOf = [this, mover](unsigned code) {
-        const Seat taker = seatAhead(leader_, winner_[code]);
+    if (count_ == 2) {
+        const Seat taker = seatAhead(leader_, winner_[trick_ | (bit << 10)]);
         return side_[static_cast<std::size_t>(taker)] == side_[static_cast<std::size_t>(mover)] ? 1 : -1;
-    };
-    if (count_ == 2)
-        return sideOf(trick_ | (bit << 10));
-    const CardBit led = count_ == 0 ? bit : trickCardBit(trick_, 0);
-    auto legal = [this, led](Seat seat) {
-        const CardSet hand = hands_[static_cast<std::size_t>(seat)];
-        const CardSet follow = hand & follow_[static_cast<std::size_t>(led)];
-        return follow != 0 ? follow : hand;
-    };
-    // Every way the seats after the mover may complete the trick.
-    const unsigned played = count_ == 0 ? bit : trick_ | (bit << 5);
-    const CardSet seconds = count_ == 0 ? legal(seatAhead(mover, 1)) : 0;
-    const CardSet lasts = legal(seatAhead(mover, count_ == 0 ? 2 : 1));
-    int side = 0;
-    for (CardSet b = seconds != 0 ? seconds : 1; b != 0; b &= b - 1) {
-        const unsigned code = count_ == 0 ? played | (std::countr_zero(b) << 5) : played;
-        for (CardSet c = lasts; c != 0; c &= c - 1) {
-            const int s = sideOf(code | (std::countr_zero(c) << 10));
-            if (side != 0 && s != side)
-                return 0;
-            side = s;
-        }
     }
-    return side;
+    // Who may take the trick, whatever the seats after the mover play: a
+    // card beaten by nobody later keeps it.
+    unsigned takers = 0; // a bit per seat
+    auto add = [&](Seat holder, CardBit top, CardSet later, Seat laterSeat) {
+        const CardSet over = beats_[static_cast<std::size_t>(top)];
+        if ((later & ~over) != 0)
+            takers |= 1u << holder;
+        if ((later & over) != 0)
+            takers |= 1u << laterSeat;
+    };
+    const Seat last = seatAhead(mover, count_ == 0 ? 2 : 1);
+    if (count_ == 1) {
+        const CardBit led = trickCardBit(trick_, 0);
+        const bool moverAhead = leaderOfTwo_[static_cast<std::size_t>(bit * 32 + led)] == 1;
+        add(moverAhead ? mover : leader_, moverAhead ? bit : led, legalOf(last, led), last);
+    } else {
+        const Seat next = seatAhead(mover, 1);
+        const CardSet seconds = legalOf(next, bit);
+        const CardSet lasts = legalOf(last, bit);
+        const CardSet over = beats_[static_cast<std::size_t>(bit)];
+        if ((seconds & ~over) != 0)
+            add(mover, bit, lasts, last);
+        for (CardSet c = seconds & over; c != 0; c &= c - 1)
+            add(next, std::countr_zero(c), lasts, last);
+    }
+    unsigned sides = 0; // bit 0: the mover's side, bit 1: the other
+    for (Seat seat = SEAT_0; seat < SEAT_COUNT; ++seat)
+        if ((takers >> seat) & 1u)
+            sides |= side_[static_cast<std::size_t>(seat)] == side_[static_cast<std::size_t>(mover)] ? 1u : 2u;
+    return sides == 1u ? 1 : sides == 2u ? -1 : 0;
 }
 
 CardSet OpenSearch::dominated(Seat mover, CardSet candidates) const

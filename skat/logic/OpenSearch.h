@@ -252,6 +252,8 @@ private:
     // Whether a card of the hand can beat the card led (following suit when
     // it can).
     bool beatable(CardBit led, CardSet hand) const;
+    // The cards the seat may play onto a trick led by the card.
+    CardSet legalOf(Seat seat, CardBit led) const;
     int child(int depth, Seat mover, CardBit bit, int alpha, int beta, int own, int other, int score,
               Decisions& decisions);
     // Fills a level's keys for the last card of a trick (Level), the trick
@@ -279,6 +281,9 @@ private:
     const std::uint8_t* points_ = nullptr;
     const std::uint8_t* leaderOfTwo_ = nullptr;
     std::array<CardSet, 32> follow_{};
+    // By card: the cards that, played later into its trick, take the trick
+    // from it (the same for every card led before it that it beat).
+    std::array<CardSet, 32> beats_{};
     CardSet trumps_ = 0;
     // Suit and grand games: surePoints() applies; the lowest bit of the
     // trump suit (-1 in grand).
