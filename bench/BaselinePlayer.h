@@ -38,6 +38,7 @@ inline ComputerPlayerSettings settings()
     s.open.smallTables = false;
     s.open.bestCardsOnly = false;
     s.open.realDealOneBest = false;
+    s.open.runBounds = false;
     s.open.drawnDealsMargin = OpenAnalysisSettings::EVERY_CARD;
     s.open.nodeBudget = 0;
     s.open.ratingNodes = 0;

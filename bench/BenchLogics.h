@@ -100,6 +100,7 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.cashing = false;
         settings.open.runDominance = false;
         settings.open.smallTables = false;
+        settings.open.runBounds = false;
         settings.open.nodeBudget = 800000;
         settings.open.bestCardsOnly = false;
         settings.open.drawnDealsMargin = OpenAnalysisSettings::EVERY_CARD;
@@ -115,6 +116,7 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.runDominance = false;
         settings.open.smallTables = false;
         settings.open.realDealOneBest = false;
+        settings.open.runBounds = false;
         // The lead tables of that day were the reference's.
         data.leadTables = &baseline_player::tables().lead;
     } else if (bonusOf(name, "noopen-bonus:", bonus))

@@ -31,6 +31,7 @@ void analyseOpenGame(const OpenGameView& view, VORDIX_RANDOM& random, OpenAnalys
     search.tuning.cashing = settings.fastSearch && settings.cashing;
     search.tuning.runDominance = settings.fastSearch && settings.runDominance;
     search.tuning.smallTables = settings.fastSearch && settings.smallTables;
+    search.tuning.runBounds = settings.fastSearch && settings.runBounds;
     auto account = [&result, &search] {
         result.nodes += search.nodes();
         result.hashHits += search.hashHits();

@@ -584,6 +584,17 @@ void OpenSearch::solve(const OpenDeal& deal, SLOFFENWERTUNG& ratings, const SLOF
     } else {
         int guess = 0;
         CardSet candidates = deal.legalCards();
+        // A card of a run that plays alike but for its points lies within
+        // twice that difference of the value of another of the run, on the
+        // side its points give when the trick's taker is sure.
+        std::array<CardSet, 32> runs{};
+        if (tuning.runBounds && !null_)
+            forEachRun(mover, candidates, [&runs](CardSet run) {
+                for (CardSet c = run; c != 0; c &= c - 1)
+                    runs[static_cast<std::size_t>(std::countr_zero(c))] = run;
+            });
+        std::array<OpenGameRating, 32> found{};
+        CardSet solved = 0;
         while (candidates != 0) {
             const CardSet card = lowestOf(candidates);
             candidates &= ~card;
@@ -599,6 +610,22 @@ void OpenSearch::solve(const OpenDeal& deal, SLOFFENWERTUNG& ratings, const SLOF
             auto reaches = [&](int beta) { return test(bit, beta, decisions, stopped); };
             int lower = -swing;
             int upper = swing;
+            const int points = pointsOfSet(card);
+            for (CardSet mates = runs[static_cast<std::size_t>(bit)] & solved; mates != 0; mates &= mates - 1) {
+                const CardBit mate = std::countr_zero(mates);
+                const OpenGameRating& rated = found[static_cast<std::size_t>(mate)];
+                const int matePoints = pointsOfSet(bitMask(mate));
+                const int gap = 2 * std::abs(points - matePoints);
+                // The own side takes the trick: the richer card is never
+                // worse; the other side: the cheaper.
+                const int side = ramsch_ ? 0 : trickSide(mover, mate);
+                const bool richer = points > matePoints;
+                lower = std::max(lower, up(side != 0 && (side > 0) == richer ? rated.value : rated.value - gap));
+                upper = std::min(upper, down(side != 0 && (side > 0) != richer ? rated.value : rated.value + gap));
+                stopped = stopped || !rated.exact;
+                decisions = {rated.ownDecisions, rated.otherDecisions};
+            }
+            guess = std::clamp(guess, lower, upper);
             int score = tuning.doublingSteps ? closeIn(lower, upper, guess, step, reaches, aborted_) : up(guess);
             while (!tuning.doublingSteps && lower < upper && !aborted_) {
                 const int beta = score == lower ? score + step : score;
@@ -614,6 +641,8 @@ void OpenSearch::solve(const OpenDeal& deal, SLOFFENWERTUNG& ratings, const SLOF
             const CardSet same = candidates != 0 ? equivalents(bit, candidates, mover) : 0;
             candidates &= ~same;
             rate(bit, score, decisions, stopped, false, same);
+            found[static_cast<std::size_t>(bit)] = ratings[ratings.size() - 1 - cardCount(same)];
+            solved |= card;
         }
     }
     depthLimitHit_ = false;
@@ -1157,36 +1186,25 @@ int OpenSearch::trickSide(Seat mover, CardBit bit) const
     return sides == 1u ? 1 : sides == 2u ? -1 : 0;
 }
 
-CardSet OpenSearch::dominated(Seat mover, CardSet candidates) const
+template <typename Each>
+void OpenSearch::forEachRun(Seat mover, CardSet candidates, Each each) const
 {
     // Two cards of a suit with no card of the others or of the trick
     // between them in the suit's order play alike: each line after one has
     // its twin after the other, with the same trick winners, and only where
     // their points fall differs: the difference goes with this trick and
-    // with the later trick the other card falls in. When this trick surely
-    // goes to the other side the cheaper card is never worse for the mover,
-    // when to the own side the richer (in Ramsch, where points count
-    // against their taker, the other way round). Only that card of each
-    // run is tried. The trick's cards matter to the last card of a trick
-    // for this trick alone: there cards that only trick cards separate form
-    // a run when they give the trick to the same seat.
+    // with the later trick the other card falls in. The trick's cards
+    // matter to the last card of a trick for this trick alone: there cards
+    // that only trick cards separate form a run when they give the trick to
+    // the same seat.
     CardSet out = hands_[(mover + 1) % 3] | hands_[(mover + 2) % 3];
     if (count_ < 2)
         for (int i = 0; i < count_; ++i)
             out |= bitMask(trickCardBit(trick_, i));
-    CardSet drop = 0;
-    // Cards by their points, fewest first (jacks are worth two).
-    constexpr CardSet CHEAPEST[] = {NINES | EIGHTS | SEVENS, JACKS, QUEENS, KINGS, TENS, ACES};
-    // A run of the candidates: only the cheapest or the richest stays.
-    auto keepOne = [&](CardSet run) {
-        const int side = trickSide(mover, std::countr_zero(run));
-        if (side != 0)
-            drop |= run & ~byPoints(run, (side > 0) != ramsch_ ? BY_POINTS_HIGH : CHEAPEST);
-    };
     auto close = [&](CardSet run) {
         if (count_ < 2) {
             if ((run & (run - 1)) != 0)
-                keepOne(run);
+                each(run);
             return;
         }
         while ((run & (run - 1)) != 0) {
@@ -1197,7 +1215,7 @@ CardSet OpenSearch::dominated(Seat mover, CardSet candidates) const
                     same |= lowestOf(c);
             run &= ~same;
             if ((same & (same - 1)) != 0)
-                keepOne(same);
+                each(same);
         }
     };
     // The plain suits: their cards lie in the order of their bits.
@@ -1236,6 +1254,22 @@ CardSet OpenSearch::dominated(Seat mover, CardSet candidates) const
         }
         close(cardsOfTrumpRanks(run));
     }
+}
+
+CardSet OpenSearch::dominated(Seat mover, CardSet candidates) const
+{
+    // Of two cards of a run (forEachRun) the cheaper is never worse for the
+    // mover when this trick surely goes to the other side, the richer when
+    // to the own side (in Ramsch, where points count against their taker,
+    // the other way round). Only that card of each run is tried.
+    CardSet drop = 0;
+    // Cards by their points, fewest first (jacks are worth two).
+    constexpr CardSet CHEAPEST[] = {NINES | EIGHTS | SEVENS, JACKS, QUEENS, KINGS, TENS, ACES};
+    forEachRun(mover, candidates, [&](CardSet run) {
+        const int side = trickSide(mover, std::countr_zero(run));
+        if (side != 0)
+            drop |= run & ~byPoints(run, (side > 0) != ramsch_ ? BY_POINTS_HIGH : CHEAPEST);
+    });
     return drop;
 }
 

@@ -147,9 +147,13 @@ public:
         // table (2 MiB, of five or fewer 256 KiB), which the processor's
         // caches keep; the whole table waits on memory at almost every read.
         bool smallTables = true;
+        // With every card's value: a card of a run that plays alike but for
+        // its points starts from the value of another of the run, from
+        // which it differs by at most twice their difference in points.
+        bool runBounds = true;
 
         // Every way on, or the first ways (the reference player's).
-        static Tuning fast(bool on) { return Tuning{on, on, on, on, on, on, on, on, on}; }
+        static Tuning fast(bool on) { return Tuning{on, on, on, on, on, on, on, on, on, on}; }
     };
     Tuning tuning;
 
@@ -213,6 +217,11 @@ private:
     // The candidates that a card of their run beats or equals whatever
     // follows (Tuning::runDominance); none in null.
     CardSet dominated(Seat mover, CardSet candidates) const;
+    // Calls each(run) for every run of two or more candidates that play
+    // alike but for their points (a card of one gives the value of another
+    // up to twice their difference in points); not for null.
+    template <typename Each>
+    void forEachRun(Seat mover, CardSet candidates, Each each) const;
     // Which side surely takes the trick when the mover plays the card: 1
     // the mover's, -1 the other, 0 when the others' cards decide.
     int trickSide(Seat mover, CardBit bit) const;

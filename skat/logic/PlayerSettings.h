@@ -72,6 +72,11 @@ struct OpenAnalysisSettings {
     // changes; where the small table fills, other entries give way, which
     // may change the decision counts.
     bool smallTables = true;
+    // With the faster ways: in the drawn deals a card of a run that plays
+    // alike but for its points is looked for within twice that difference
+    // of the value of another of the run. No value changes, only the
+    // decision counts of a card it fixes without a search.
+    bool runBounds = true;
     // The real deal's search finds the exact values of its best cards only
     // and bounds the others below them: the real deal's ratings choose the
     // same card (the best value, the lead ratings among equals) with far
