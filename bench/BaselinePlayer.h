@@ -24,6 +24,9 @@ inline ComputerPlayerSettings settings()
     s.simpleCardBonus = 20;
     s.openAnalysis = true;
     s.open.maxHandCards = 7;
+    s.open.resultHandCards = 0;
+    s.open.resultSamples = 10;
+    s.open.resultSchneider = false;
     s.open.samples = 10;
     s.open.prognosisDeals = true;
     s.open.ownViewPrognosis = false;

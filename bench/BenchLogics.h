@@ -29,6 +29,12 @@
 //                  by searching N drawn deals (0: by the tables)
 //   full-open:N    the computer player asking the open-game analysis from
 //                  N cards in hand on (suit games and grand)
+//   full-result:N  the computer player rating its cards by the game's
+//                  result over drawn deals from N cards in hand down to
+//                  where the open-game analysis takes over (0: never)
+//   full-resultdeals:N the same from ten cards on, over N drawn deals
+//   full-resultschneider:N the same as full-result:N counting the schneider
+//                  levels of the game's result too
 //   full-style:N   the computer player bidding in playing style N (0
 //                  defensive, 1 balanced, 2 offensive)
 //   full-nullbid:N the computer player bidding on null hands of the tables'
@@ -60,7 +66,8 @@ namespace bench_logics {
 
 inline const char* const NAMES =
     "standin, full, full-simple, full-noopen, full-tables, full-bonus:N, noopen-bonus:N, full-bidding:N, "
-    "full-budget:N, full-realprognosis, full-exact, full-priorsearch, full-choice:N, full-open:N, full-style:N, "
+    "full-budget:N, full-realprognosis, full-exact, full-priorsearch, full-choice:N, full-open:N, full-result:N, "
+    "full-resultdeals:N, full-resultschneider:N, full-style:N, "
     "full-nullbid:N, full-minbid:N, full-hand:N, full-dec12, full-oldtables, baseline";
 
 // The number after a prefix such as "full-bonus:"; false when the name
@@ -113,6 +120,9 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
     } else if (name == "full-dec12") {
         settings.open.nodeBudget = 350000;
         settings.open.ratingNodes = 0;
+        settings.open.resultHandCards = 0;
+        settings.open.resultSamples = 10;
+        settings.open.resultSchneider = false;
         settings.open.runDominance = false;
         settings.open.smallTables = false;
         settings.open.realDealOneBest = false;
@@ -123,11 +133,16 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.openAnalysis = false;
     else if (int budget = 0; bonusOf(name, "full-budget:", budget) && budget >= 0)
         settings.open.nodeBudget = static_cast<std::uint64_t>(budget);
+    else if (bonusOf(name, "full-resultdeals:", settings.open.resultSamples))
+        settings.open.resultHandCards = 10;
+    else if (bonusOf(name, "full-resultschneider:", settings.open.resultHandCards))
+        settings.open.resultSchneider = true;
     else if (name == "full-realprognosis")
         settings.open.ownViewPrognosis = false;
     else if (!bonusOf(name, "full-bonus:", bonus) && !bonusOf(name, "full-bidding:", settings.open.biddingTries)
              && !bonusOf(name, "full-choice:", settings.gameChoice.samples)
              && !bonusOf(name, "full-open:", settings.open.maxHandCards)
+             && !bonusOf(name, "full-result:", settings.open.resultHandCards)
              && !bonusOf(name, "full-style:", settings.playStyle)
              && !bonusOf(name, "full-nullbid:", settings.nullBidLevel)
              && !bonusOf(name, "full-minbid:", settings.minBidRating)

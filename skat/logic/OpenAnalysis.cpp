@@ -9,21 +9,13 @@
 #include <bit>
 #include <optional>
 
-void analyseOpenGame(const OpenGameView& view, VORDIX_RANDOM& random, OpenAnalysisResult& result, OpenSearch* given,
-                     DealSampler* sampler, const OpenAnalysisSettings& settings, OpenAnalysisParts parts,
-                     std::span<const CardId> preference)
+namespace {
+
+void configureSearch(OpenSearch& search, const OpenAnalysisSettings& settings)
 {
-    std::optional<OpenSearchLease> lease;
-    if (given == nullptr)
-        lease.emplace();
-    OpenSearch& search = given ? *given : lease->search();
-    UniformDealSampler uniform;
-    DealSampler& draw = sampler ? *sampler : uniform;
-    result = OpenAnalysisResult();
     // The cards each level tries first would otherwise carry over from
     // earlier analyses and change the decision counts.
     search.resetHints();
-
     search.tuning = OpenSearch::Tuning::fast(settings.fastSearch);
     search.tuning.surePoints = settings.fastSearch && settings.surePoints;
     search.tuning.doublingSteps = settings.fastSearch && settings.doublingSteps;
@@ -32,16 +24,59 @@ void analyseOpenGame(const OpenGameView& view, VORDIX_RANDOM& random, OpenAnalys
     search.tuning.runDominance = settings.fastSearch && settings.runDominance;
     search.tuning.smallTables = settings.fastSearch && settings.smallTables;
     search.tuning.runBounds = settings.fastSearch && settings.runBounds;
+}
+
+// The search and the sampler of an analysis: the ones given, else one of
+// the pool's searches and uniform draws; the search set up as asked.
+struct Tools {
+    Tools(OpenSearch* given, DealSampler* sampler, const OpenAnalysisSettings& settings)
+        : search(given ? *given : lease.emplace().search())
+        , draw(sampler ? *sampler : uniform)
+    {
+        configureSearch(search, settings);
+    }
+    std::optional<OpenSearchLease> lease;
+    OpenSearch& search;
+    UniformDealSampler uniform;
+    DealSampler& draw;
+};
+
+// Sets the search's node limit to what the budget leaves after nodes.
+void limitSearch(OpenSearch& search, std::uint64_t budget, std::uint64_t nodes)
+{
+    search.nodeLimit = budget == 0 ? 0 : budget > nodes ? budget - nodes : 1;
+}
+
+// Draws the next deal; where the sampler counts its work, it spends the
+// same budget, and nodes counts it.
+bool drawWithin(const OpenGameView& view, VORDIX_RANDOM& random, DealSampler& draw, std::uint64_t budget,
+                std::uint64_t& nodes, std::array<CardSet, 3>& hands, CardSet& skat)
+{
+    const std::uint64_t drawnBefore = draw.nodes();
+    if (budget != 0)
+        draw.limitNodes(drawnBefore + (budget > nodes ? budget - nodes : 0));
+    const bool drawn = draw.draw(view, random, hands, skat);
+    nodes += draw.nodes() - drawnBefore;
+    return drawn;
+}
+
+} // namespace
+
+void analyseOpenGame(const OpenGameView& view, VORDIX_RANDOM& random, OpenAnalysisResult& result, OpenSearch* given,
+                     DealSampler* sampler, const OpenAnalysisSettings& settings, OpenAnalysisParts parts,
+                     std::span<const CardId> preference)
+{
+    Tools tools(given, sampler, settings);
+    OpenSearch& search = tools.search;
+    DealSampler& draw = tools.draw;
+    result = OpenAnalysisResult();
     auto account = [&result, &search] {
         result.nodes += search.nodes();
         result.hashHits += search.hashHits();
         result.elapsedMs += search.elapsedMs();
     };
     // Each search may use what the ones before left of the budget.
-    auto limit = [&result, &settings, &search] {
-        const std::uint64_t budget = settings.nodeBudget;
-        search.nodeLimit = budget == 0 ? 0 : budget > result.nodes ? budget - result.nodes : 1;
-    };
+    auto limit = [&result, &settings, &search] { limitSearch(search, settings.nodeBudget, result.nodes); };
     if (parts != OpenAnalysisParts::DRAWN_DEALS) {
         limit();
         const OpenSearch::Values values = !settings.bestCardsOnly    ? OpenSearch::Values::EVERY_CARD
@@ -71,14 +106,7 @@ void analyseOpenGame(const OpenGameView& view, VORDIX_RANDOM& random, OpenAnalys
     for (int i = 0; i < samples; ++i) {
         std::array<CardSet, 3> hands{};
         CardSet skat = 0;
-        // Where the sampler counts its work, it spends the same budget.
-        const std::uint64_t drawnBefore = draw.nodes();
-        if (settings.nodeBudget != 0)
-            draw.limitNodes(drawnBefore
-                            + (settings.nodeBudget > result.nodes ? settings.nodeBudget - result.nodes : 0));
-        const bool drawn = draw.draw(view, random, hands, skat);
-        result.nodes += draw.nodes() - drawnBefore;
-        if (!drawn)
+        if (!drawWithin(view, random, draw, settings.nodeBudget, result.nodes, hands, skat))
             break;
         const SLOFFENWERTUNG before = result.working;
         limit();
@@ -127,6 +155,97 @@ void analyseOpenGame(const OpenGameView& view, VORDIX_RANDOM& random, OpenAnalys
     }
 }
 
+namespace {
+
+// The declarer's points on the score sheet (Seeger-Fabian, the defenders'
+// 40 each counted against the declarer) by how the game ends: 0 lost
+// schneider, 1 lost, 2 won, 3 won schneider. The levels come from the bid
+// (at least two), since the seat does not know the matadors.
+int declarerScore(const OpenGameView& view, int ending)
+{
+    const int base = view.type == GAME_GRAND    ? 24
+                     : view.type == GAME_CLUBS  ? 12
+                     : view.type == GAME_SPADES ? 11
+                     : view.type == GAME_HEARTS ? 10
+                                                : 9;
+    const int levels = std::max(2, (view.bidReached + base - 1) / base);
+    const int lost = -(2 * base * levels + 50 + 80);
+    if (view.winLevel == WIN_LEVEL_SCHNEIDER_ANNOUNCED)
+        return ending == 3 ? base * levels + 50 : lost;
+    switch (ending) {
+    case 3: return base * (levels + 1) + 50;
+    case 2: return base * levels + 50;
+    case 1: return lost;
+    default: return lost - 2 * base;
+    }
+}
+
+} // namespace
+
+void analyseGameResults(const OpenGameView& view, VORDIX_RANDOM& random, GameResultAnalysis& result, OpenSearch* given,
+                        DealSampler* sampler, const OpenAnalysisSettings& settings, bool realDeal)
+{
+    Tools tools(given, sampler, settings);
+    OpenSearch& search = tools.search;
+    DealSampler& draw = tools.draw;
+    result = GameResultAnalysis();
+    // The side's points that make the schneider, the game and the schneider
+    // of the other side: the declarer's 31, 61 and 90, the defenders' 31,
+    // 60 and 90; each reached target moves the game's end one step. Without
+    // the schneider levels only the game's target (90 and 31 where the
+    // schneider was announced), which wins or loses it.
+    const bool declarerMoves = view.selfIsDeclarer();
+    const bool announced = view.winLevel == WIN_LEVEL_SCHNEIDER_ANNOUNCED;
+    const std::array<int, 3> levels = declarerMoves ? std::array{31, 61, 90} : std::array{31, 60, 90};
+    const std::array<int, 1> game{declarerMoves ? (announced ? 90 : 61) : (announced ? 31 : 60)};
+    const std::span<const int> targets = settings.resultSchneider ? std::span<const int>(levels) : game;
+    // The game's end for the declarer (declarerScore) by the targets reached.
+    auto ending = [&](int reached) {
+        if (settings.resultSchneider)
+            return declarerMoves ? reached : 3 - reached;
+        const bool declarerWins = (reached == 1) == declarerMoves;
+        return declarerWins ? (announced ? 3 : 2) : 1;
+    };
+    auto rate = [&](const OpenDeal& deal) {
+        limitSearch(search, settings.nodeBudget, result.nodes);
+        std::array<int, 32> reached{};
+        search.reachedTargets(deal, targets, reached);
+        result.nodes += search.nodes();
+        if (search.aborted()) {
+            result.aborted = true;
+            return false;
+        }
+        for (std::size_t bit = 0; bit < reached.size(); ++bit) {
+            if (reached[bit] < 0)
+                continue;
+            const int score = declarerScore(view, ending(reached[bit]));
+            result.score[bit] += declarerMoves ? score : -score;
+            ++result.deals[bit];
+        }
+        ++result.sampleCount;
+        return true;
+    };
+    if (realDeal) {
+        rate(view.realDeal());
+    } else {
+        const int samples = std::clamp(settings.resultSamples, 0, OpenAnalysisSettings::MAX_RESULT_SAMPLES);
+        for (int i = 0; i < samples; ++i) {
+            std::array<CardSet, 3> hands{};
+            CardSet skat = 0;
+            if (!drawWithin(view, random, draw, settings.nodeBudget, result.nodes, hands, skat)
+                || !rate(view.dealWith(hands, skat)))
+                break;
+        }
+    }
+    search.nodeLimit = 0;
+}
+
+bool gameResultAsked(GameType type, int winLevel, int handCards, const OpenAnalysisSettings& settings)
+{
+    return (isSuitGame(type) || type == GAME_GRAND) && winLevel < WIN_LEVEL_SCHWARZ_ANNOUNCED
+           && handCards > std::max(1, settings.maxHandCards) && handCards <= settings.resultHandCards;
+}
+
 bool openAnalysisAsked(GameType type, Seat mover, Seat declarer, int handCards, int maxHandCards)
 {
     if (type == GAME_NULL)
@@ -170,6 +289,31 @@ std::vector<CardId> openGameTieOrder(const OpenGameView& view, LeadRatings leadR
     for (const auto& entry : ranked)
         order.push_back(cardIdOfBit(entry.second));
     return order;
+}
+
+CardId chooseGameResultCard(const OpenGameView& view, const GameResultAnalysis& analysis, LeadRatings leadRatings,
+                            CardId tableCard)
+{
+    // The best mean score, compared without rounding.
+    CardSet best = 0;
+    std::size_t first = 0;
+    for (CardSet legal = view.legalCards(); legal != 0; legal &= legal - 1) {
+        const auto bit = static_cast<std::size_t>(std::countr_zero(legal));
+        if (analysis.deals[bit] == 0)
+            continue;
+        const std::int64_t mine = std::int64_t{analysis.score[bit]} * (best ? analysis.deals[first] : 1);
+        const std::int64_t theirs = best ? std::int64_t{analysis.score[first]} * analysis.deals[bit] : 0;
+        if (best == 0 || mine > theirs) {
+            best = bitMask(static_cast<CardBit>(bit));
+            first = bit;
+        } else if (mine == theirs) {
+            best |= bitMask(static_cast<CardBit>(bit));
+        }
+    }
+    for (CardId card : openGameTieOrder(view, leadRatings, tableCard))
+        if ((best & cardMaskOfId(card)) != 0)
+            return card;
+    return NO_CARD;
 }
 
 bool realDealDecides(const OpenChoiceContext& context)
@@ -295,13 +439,19 @@ namespace {
 CardId openGameCardOf(const OpenGameView& view, VORDIX_RANDOM& random, LeadRatings leadRatings,
                       const OpenChoiceContext& context, OpenAnalysisStore* store, bool onlyDecidingSearch)
 {
+    const int handCards = isValidSeat(view.self) ? std::popcount(view.hands[static_cast<std::size_t>(view.self)]) : 0;
     if (!isValidSeat(view.self)
-        || !openAnalysisAsked(view.type, view.self, view.declarer,
-                              std::popcount(view.hands[static_cast<std::size_t>(view.self)]),
-                              context.analysis.maxHandCards)) {
+        || !openAnalysisAsked(view.type, view.self, view.declarer, handCards, context.analysis.maxHandCards)) {
         if (store)
             store->clear();
-        return NO_CARD;
+        if (!isValidSeat(view.self) || !gameResultAsked(view.type, view.winLevel, handCards, context.analysis))
+            return NO_CARD;
+        // Earlier the game's result decides; the advice shows exact values
+        // only, so it has none to show.
+        GameResultAnalysis result;
+        const bool realDeal = context.realDealDecides || realDealDecides(context);
+        analyseGameResults(view, random, result, nullptr, context.sampler, context.analysis, realDeal);
+        return chooseGameResultCard(view, result, leadRatings, context.tableCard);
     }
     OpenAnalysisResult result;
     OpenChoiceContext choice = context;

@@ -59,6 +59,37 @@ void analyseOpenGame(const OpenGameView& view, VORDIX_RANDOM& random, OpenAnalys
                      const OpenAnalysisSettings& settings = {}, OpenAnalysisParts parts = OpenAnalysisParts::BOTH,
                      std::span<const CardId> preference = {});
 
+// The analysis by the game's result early in a game: per drawn deal and
+// card whether its side wins the game and the schneider levels (threshold
+// searches), scored as the score sheet counts the declarer's game.
+struct GameResultAnalysis {
+    // Per card (by its bit): the summed score of the deals that rated it
+    // (the declarer's score, as the seat to move sees it: negated for a
+    // defender) and how many did.
+    std::array<int, 32> score{};
+    std::array<int, 32> deals{};
+    int sampleCount = 0;
+    bool aborted = false;
+    std::uint64_t nodes = 0;
+};
+
+// Runs it for the view's seat to move: on the real deal alone (realDeal) or
+// on settings.resultSamples drawn deals, within settings.nodeBudget; a deal
+// whose search runs out is dropped.
+void analyseGameResults(const OpenGameView& view, VORDIX_RANDOM& random, GameResultAnalysis& result,
+                        OpenSearch* search = nullptr, DealSampler* sampler = nullptr,
+                        const OpenAnalysisSettings& settings = {}, bool realDeal = false);
+
+// The card of the best mean score, among equals the table's card, then the
+// higher lead total; 0 when no deal rated a card.
+CardId chooseGameResultCard(const OpenGameView& view, const GameResultAnalysis& analysis, LeadRatings leadRatings,
+                            CardId tableCard);
+
+// Whether the computer player rates its cards by the game's result: suit
+// games and grand without schwarz announced, from settings.resultHandCards
+// cards down to one above the exact analysis's maxHandCards.
+bool gameResultAsked(GameType type, int winLevel, int handCards, const OpenAnalysisSettings& settings);
+
 // Whether the computer player asks the analysis: in null only a defender
 // with two cards or more, in every other game with two to maxHandCards.
 bool openAnalysisAsked(GameType type, Seat mover, Seat declarer, int handCards,

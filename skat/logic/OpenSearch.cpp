@@ -1529,3 +1529,46 @@ int OpenSearch::search(int depth, int alpha, int beta, int own, int other, int s
     }
     return best;
 }
+
+void OpenSearch::reachedTargets(const OpenDeal& deal, std::span<const int> targets, std::array<int, 32>& reached)
+{
+    reached.fill(-1);
+    const auto started = std::chrono::steady_clock::now();
+    if (!start(deal) || null_ || ramsch_)
+        return;
+    const Seat mover = deal.toMove();
+    int own = 0;
+    int other = 0;
+    rootPoints(deal, own, other);
+    const int count = static_cast<int>(targets.size());
+    CardSet candidates = deal.legalCards();
+    while (candidates != 0 && !aborted_) {
+        const CardBit bit = std::countr_zero(candidates);
+        candidates &= candidates - 1;
+        // The count lies in [lower, upper]; each question halves what is
+        // left, the middle target first.
+        int lower = 0;
+        int upper = count;
+        while (lower < upper && !aborted_) {
+            const int middle = (lower + upper + 1) / 2;
+            // The side ends with (2 own + value + score) / 2 points.
+            const int beta = 2 * targets[static_cast<std::size_t>(middle - 1)] - 2 * own - remaining_;
+            Decisions decisions;
+            depthLimitHit_ = false;
+            if (child(0, mover, bit, beta - 1, beta, own, other, 0, decisions) >= beta)
+                lower = middle;
+            else
+                upper = middle - 1;
+        }
+        if (aborted_)
+            break;
+        reached[static_cast<std::size_t>(bit)] = lower;
+        const CardSet same = candidates != 0 ? equivalents(bit, candidates, mover) : 0;
+        candidates &= ~same;
+        for (CardSet c = same; c != 0; c &= c - 1)
+            reached[static_cast<std::size_t>(std::countr_zero(c))] = lower;
+    }
+    depthLimitHit_ = false;
+    table_->clear();
+    elapsedMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}

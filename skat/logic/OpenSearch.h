@@ -97,6 +97,13 @@ public:
     // `target` card points (61, 90, ...): one zero-window search per card,
     // far cheaper than the exact values. False for null and Ramsch.
     bool reaches(const OpenDeal& deal, int target);
+    // For each legal card of the player to move, how many of the targets
+    // (card points of its side at the end, ascending) its side surely
+    // reaches after that card: a zero-window search per card and target
+    // asked, the table shared by all of them. Other cards get -1, and so do
+    // the cards not finished when the node limit stops the search. Suit and
+    // grand games only (else every card stays at -1).
+    void reachedTargets(const OpenDeal& deal, std::span<const int> targets, std::array<int, 32>& reached);
 
     // Forgets the cards each level tries first (kept between searches, so
     // an analysis that starts with this repeats itself exactly).

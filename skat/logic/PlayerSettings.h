@@ -23,6 +23,17 @@ struct OpenAnalysisSettings {
     // (-0.98..7.72) over 150 deals at seed 11, and against the reference
     // +4.05 where the player with 7 gave -0.71 (30 deals at seed 1).
     int maxHandCards = 8;
+    // Suit games and grand without schwarz announced: from this many cards
+    // in hand down to maxHandCards + 1 the analysis rates each card by the
+    // game's result alone (won, lost, schneider either way), averaged over
+    // resultSamples drawn deals as the score sheet would count it, far
+    // cheaper than the exact values. 0: the table choice stands there.
+    int resultHandCards = 0;
+    int resultSamples = 10;
+    static constexpr int MAX_RESULT_SAMPLES = 40;
+    // The game's result counts the schneider levels too (else won or lost
+    // alone): on whole deals about five times the nodes.
+    bool resultSchneider = false;
     // Deals drawn for the cards the seat cannot see (at most MAX_SAMPLES).
     int samples = 10;
     static constexpr int MAX_SAMPLES = 10;

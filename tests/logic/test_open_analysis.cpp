@@ -12,13 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <map>
+#include <random>
 
 using table_test::cardsOf;
 
 namespace {
 
 CardId id(const char* code) { return cardIdFromCode(code); }
+std::size_t bitOf(CardId card) { return static_cast<std::size_t>(std::countr_zero(cardMaskOfId(card))); }
 
 // A clubs game of seat 0 (skat taken) after `tricks` tricks in which every
 // seat plays its lowest legal card.
@@ -326,6 +330,112 @@ TEST(OpenGameCardChoice, TheTableCardGoesFirstAmongCardsRatedAlike)
     // A better value still wins over the table card.
     f.analysis.working[0].value = 7;
     EXPECT_EQ(chooseOpenGameCard(f.view, f.analysis, leads, {.tableCard = id("PA")}), id("KA"));
+}
+
+TEST(GameResultChoice, BestMeanScoreThenTheTableCardThenTheLeadTotal)
+{
+    ChoiceFixture f;
+    const auto ka = bitOf(id("KA"));
+    const auto pa = bitOf(id("PA"));
+    struct Case {
+        int kaScore, kaDeals, paScore, paDeals;
+        CardId tableCard;
+        CardId want;
+    };
+    const LeadRating leads[] = {{id("KA"), 3}, {id("PA"), 9}};
+    const Case cases[] = {
+        {100, 2, 90, 2, id("PA"), id("KA")},  // the better mean wins over the table card
+        {100, 2, 150, 3, id("KA"), id("KA")}, // equal means (50): the table card
+        {100, 2, 150, 3, NO_CARD, id("PA")},  // then the higher lead total
+        {-10, 1, 0, 0, NO_CARD, id("KA")},    // a card no deal rated does not count
+        {0, 0, 0, 0, id("KA"), NO_CARD},      // no deal rated any: the table choice stands
+    };
+    for (const Case& c : cases) {
+        GameResultAnalysis a;
+        a.score[ka] = c.kaScore;
+        a.deals[ka] = c.kaDeals;
+        a.score[pa] = c.paScore;
+        a.deals[pa] = c.paDeals;
+        EXPECT_EQ(chooseGameResultCard(f.view, a, leads, c.tableCard), c.want) << c.kaScore << " " << c.paScore;
+    }
+}
+
+TEST(OpenAnalysis, WhenTheGameResultDecides)
+{
+    OpenAnalysisSettings settings;
+    settings.maxHandCards = 8;
+    settings.resultHandCards = 10;
+    struct Case {
+        GameType type;
+        int winLevel;
+        int cards;
+        bool asked;
+    };
+    const Case cases[] = {
+        {GAME_CLUBS, WIN_LEVEL_WITH_SKAT, 10, true},           {GAME_CLUBS, WIN_LEVEL_WITH_SKAT, 9, true},
+        {GAME_CLUBS, WIN_LEVEL_WITH_SKAT, 8, false}, // the exact values decide
+        {GAME_GRAND, WIN_LEVEL_SCHNEIDER_ANNOUNCED, 10, true}, {GAME_GRAND, WIN_LEVEL_SCHWARZ_ANNOUNCED, 10, false},
+        {GAME_GRAND_OUVERT, WIN_LEVEL_OUVERT_HAND, 10, false}, {GAME_NULL, WIN_LEVEL_WITH_SKAT, 10, false},
+        {GAME_RAMSCH, WIN_LEVEL_WITH_SKAT, 10, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gameResultAsked(c.type, c.winLevel, c.cards, settings), c.asked) << c.type << " " << c.cards;
+    settings.resultHandCards = 0;
+    EXPECT_FALSE(gameResultAsked(GAME_CLUBS, WIN_LEVEL_WITH_SKAT, 9, settings));
+}
+
+TEST(OpenAnalysis, GameResultsOfTheRealDealFollowItsExactValues)
+{
+    // Whole deals at the first card, the declarer or a defender to lead,
+    // with and without the schneider levels: a card that ends with more
+    // points never scores less, a card that wins the game (61 / 60) scores
+    // more than one that loses it, and a budget too small to rate one deal
+    // leaves the table choice.
+    std::mt19937 rng(38);
+    int splits = 0;
+    for (int i = 0; i < 4; ++i) {
+        std::array<CardBit, 32> order{};
+        for (CardBit b = 0; b < 32; ++b)
+            order[static_cast<std::size_t>(b)] = b;
+        std::shuffle(order.begin(), order.end(), rng);
+        OpenGameView view;
+        view.type = i % 4 == 3 ? GAME_GRAND : static_cast<GameType>(GAME_CLUBS + i % 4);
+        view.self = SEAT_0;
+        view.leader = SEAT_0;
+        const bool declarerMoves = i % 2 == 0;
+        view.declarer = declarerMoves ? SEAT_0 : SEAT_2;
+        for (std::size_t k = 0; k < 30; ++k)
+            view.hands[k / 10] |= bitMask(order[k]);
+        view.skat = bitMask(order[30]) | bitMask(order[31]);
+        OpenSearch search;
+        SLOFFENWERTUNG exact;
+        search.solve(view.realDeal(), exact);
+        VORDIX_RANDOM random;
+        GameResultAnalysis result;
+        OpenAnalysisSettings unlimited;
+        unlimited.nodeBudget = 0;
+        unlimited.resultSchneider = i % 4 < 2;
+        analyseGameResults(view, random, result, &search, nullptr, unlimited, true);
+        ASSERT_EQ(result.sampleCount, 1);
+        const int target = declarerMoves ? 61 : 60;
+        for (const OpenGameRating& a : exact) {
+            ASSERT_EQ(result.deals[bitOf(a.card)], 1);
+            for (const OpenGameRating& b : exact) {
+                if (a.ownPoints >= b.ownPoints)
+                    EXPECT_GE(result.score[bitOf(a.card)], result.score[bitOf(b.card)]) << i;
+                if (a.ownPoints >= target && b.ownPoints < target) {
+                    EXPECT_GT(result.score[bitOf(a.card)], result.score[bitOf(b.card)]) << i;
+                    ++splits;
+                }
+            }
+        }
+        OpenAnalysisSettings tight;
+        tight.nodeBudget = 10;
+        analyseGameResults(view, random, result, &search, nullptr, tight, true);
+        EXPECT_TRUE(result.aborted);
+        EXPECT_EQ(chooseGameResultCard(view, result, {}, NO_CARD), NO_CARD);
+    }
+    EXPECT_GT(splits, 0);
 }
 
 // A sampler that never finds a deal.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -374,6 +375,43 @@ TEST(OpenSearch, ThresholdAnswersAgreeWithTheExactValues)
     EXPECT_GT(missed, 200);
     // Not asked for null and Ramsch.
     EXPECT_FALSE(search.reaches(randomEndgame(rng, GAME_NULL, 3, 0), -100));
+}
+
+TEST(OpenSearch, EachCardsReachedTargetsAgreeWithItsExactValue)
+{
+    // Per legal card: how many of 31, 61 and 90 its side reaches after it,
+    // against the final points of its exact rating, on suit and grand
+    // endgames of two to eight cards; illegal cards stay at -1.
+    std::mt19937 rng(4041);
+    OpenSearch search;
+    const std::array<int, 3> targets{31, 61, 90};
+    std::array<int, 4> seen{};
+    for (int i = 0; i < 200; ++i) {
+        const GameType type = i % 5 == 4 ? GAME_GRAND : static_cast<GameType>(1 + i % 4);
+        const int cards = 2 + static_cast<int>(rng() % 7);
+        const OpenDeal deal = randomEndgame(rng, type, cards, static_cast<int>(rng() % 3));
+        SLOFFENWERTUNG ratings;
+        search.solve(deal, ratings);
+        std::array<int, 32> reached{};
+        search.reachedTargets(deal, targets, reached);
+        for (CardBit bit = 0; bit < 32; ++bit) {
+            const OpenGameRating* r = ratings.record(cardIdOfBit(bit));
+            int want = -1;
+            if (r != nullptr)
+                want = static_cast<int>(
+                    std::count_if(targets.begin(), targets.end(), [r](int t) { return r->ownPoints >= t; }));
+            ASSERT_EQ(reached[bit], want) << describe(deal) << " card bit " << bit;
+            if (want >= 0)
+                ++seen[static_cast<std::size_t>(want)];
+        }
+    }
+    // Every count occurs.
+    for (int n : seen)
+        EXPECT_GT(n, 20);
+    // Null is not asked.
+    std::array<int, 32> reached{};
+    search.reachedTargets(randomEndgame(rng, GAME_NULL, 3, 0), targets, reached);
+    EXPECT_EQ(std::count(reached.begin(), reached.end(), -1), 32);
 }
 
 TEST(OpenSearch, ANodeLimitStopsTheSearchTheSameWayEachTime)
