@@ -532,7 +532,10 @@ void OpenSearch::solve(const OpenDeal& deal, SLOFFENWERTUNG& ratings, const SLOF
     // One zero-window search below a root card: whether it reaches beta.
     auto test = [&](CardBit bit, int beta, Decisions& decisions, bool& stopped) {
         if (heuristics.trumpExhaustion && isSuitGame(type_) && count_ == 0 && (bitMask(bit) & trumps_) != 0
-            && ((hands_[(mover + 1) % 3] | hands_[(mover + 2) % 3]) & trumps_) == 0) {
+            && ((hands_[static_cast<std::size_t>(seatAhead(mover, 1))]
+                 | hands_[static_cast<std::size_t>(seatAhead(mover, 2))])
+                & trumps_)
+                   == 0) {
             exhaustedSeat_ = mover;
             exhaustedDepth_ = 0;
         }
@@ -777,7 +780,7 @@ void OpenSearch::solveBest(const OpenDeal& deal, const SLOFFENWERTUNG& previous,
     }
 }
 
-int OpenSearch::surePoints(int& side) const
+int OpenSearch::surePoints(int& side)
 {
     // Side 0 is the declarer's.
     CardSet declarer = hands_[static_cast<std::size_t>(declarer_)];
@@ -788,6 +791,15 @@ int OpenSearch::surePoints(int& side) const
         if (seatAhead(leader_, i) == declarer_)
             declarer |= card;
     }
+    // Within a search the cards of the hands and the trick tell who holds
+    // each, so the answer stays the same for the whole trick.
+    SureOfTrick& known = sureOfTrick_[static_cast<std::size_t>(std::popcount(others) / 3)];
+    if (known.cards == others && known.search == searchId_) {
+        side = known.side;
+        return known.points;
+    }
+    known.cards = others;
+    known.search = searchId_;
     others &= ~declarer;
     const unsigned own = trumpRanks(declarer & trumps_, trumpBase_);
     const unsigned theirs = trumpRanks(others & trumps_, trumpBase_);
@@ -797,7 +809,9 @@ int OpenSearch::surePoints(int& side) const
     side = (top & own) != 0 ? 0 : 1;
     const unsigned holder = side == 0 ? own : theirs;
     const unsigned rival = std::bit_floor(side == 0 ? theirs : own);
-    return pointsOfTrumpRanks(rival == 0 ? holder : holder & ~((rival << 1) - 1));
+    known.side = side;
+    known.points = pointsOfTrumpRanks(rival == 0 ? holder : holder & ~((rival << 1) - 1));
+    return known.points;
 }
 
 namespace {
@@ -1056,7 +1070,8 @@ int OpenSearch::remainingValue() const
 
 CardSet OpenSearch::equivalents(CardBit searched, CardSet candidates, Seat mover) const
 {
-    const CardSet others = hands_[(mover + 1) % 3] | hands_[(mover + 2) % 3];
+    const CardSet others =
+        hands_[static_cast<std::size_t>(seatAhead(mover, 1))] | hands_[static_cast<std::size_t>(seatAhead(mover, 2))];
     CardSet inTrick = 0;
     for (int i = 0; i < count_; ++i)
         inTrick |= bitMask(trickCardBit(trick_, i));
@@ -1085,8 +1100,8 @@ CardSet OpenSearch::equivalents(CardBit searched, CardSet candidates, Seat mover
     if (tuning.relativeRanks) {
         same = runOf(searched, candidates, out);
         if (rank == RANK_SEVEN && !null_ && heuristics.sevenForNine && (card(RANK_EIGHT) & out) != 0) {
-            const CardSet next = hands_[(mover + 1) % 3];
-            const CardSet after = hands_[(mover + 2) % 3];
+            const CardSet next = hands_[static_cast<std::size_t>(seatAhead(mover, 1))];
+            const CardSet after = hands_[static_cast<std::size_t>(seatAhead(mover, 2))];
             const CardSet suitCards = suitMaskWithoutJack(suit);
             if (((card(RANK_EIGHT) & next) != 0 && (after & suitCards) != 0)
                 || ((card(RANK_EIGHT) & after) != 0 && (next & suitCards) != 0))
@@ -1096,8 +1111,8 @@ CardSet OpenSearch::equivalents(CardBit searched, CardSet candidates, Seat mover
         same |= card(RANK_EIGHT);
         bool nine = (card(RANK_EIGHT) & out) == 0;
         if (!nine && heuristics.sevenForNine) {
-            const CardSet next = hands_[(mover + 1) % 3];
-            const CardSet after = hands_[(mover + 2) % 3];
+            const CardSet next = hands_[static_cast<std::size_t>(seatAhead(mover, 1))];
+            const CardSet after = hands_[static_cast<std::size_t>(seatAhead(mover, 2))];
             const CardSet suitCards = suitMaskWithoutJack(suit);
             nine = ((card(RANK_EIGHT) & next) != 0 && (after & suitCards) != 0)
                    || ((card(RANK_EIGHT) & after) != 0 && (next & suitCards) != 0);
@@ -1197,7 +1212,8 @@ void OpenSearch::forEachRun(Seat mover, CardSet candidates, Each each) const
     // matter to the last card of a trick for this trick alone: there cards
     // that only trick cards separate form a run when they give the trick to
     // the same seat.
-    CardSet out = hands_[(mover + 1) % 3] | hands_[(mover + 2) % 3];
+    CardSet out =
+        hands_[static_cast<std::size_t>(seatAhead(mover, 1))] | hands_[static_cast<std::size_t>(seatAhead(mover, 2))];
     if (count_ < 2)
         for (int i = 0; i < count_; ++i)
             out |= bitMask(trickCardBit(trick_, i));
@@ -1287,47 +1303,64 @@ CardSet OpenSearch::cardsOfTrumpRanks(unsigned ranks) const
     return cards;
 }
 
+namespace {
+
+// A suit's byte in null's order (seven, eight, nine, ten, jack, queen, king,
+// ace: bits 0, 1, 2, 6, 3, 4, 5, 7) and back.
+struct NullOrder {
+    std::array<std::uint8_t, 256> to{};
+    std::array<std::uint8_t, 256> back{};
+    constexpr NullOrder()
+    {
+        constexpr int place[8] = {0, 1, 2, 4, 5, 6, 3, 7}; // each bit's place in null's order
+        constexpr int bitAt[8] = {0, 1, 2, 6, 3, 4, 5, 7}; // each place's bit
+        for (unsigned v = 0; v < 256; ++v)
+            for (int b = 0; b < 8; ++b)
+                if ((v >> b) & 1u) {
+                    to[v] = static_cast<std::uint8_t>(to[v] | 1u << place[b]);
+                    back[v] = static_cast<std::uint8_t>(back[v] | 1u << bitAt[b]);
+                }
+    }
+};
+constexpr NullOrder NULL_ORDER{};
+static_assert(NULL_ORDER.to[0x40] == 0x08 && NULL_ORDER.back[0x08] == 0x40
+              && NULL_ORDER.back[NULL_ORDER.to[0xA5]] == 0xA5);
+
+// The cards of a group (its order that of the bits) from the searched card
+// outwards up to the first card of out on either side.
+CardSet runAround(CardSet searched, CardSet group, CardSet out)
+{
+    CardSet above = group & ~((searched << 1) - 1);
+    if (const CardSet stop = above & out; stop != 0)
+        above &= lowestOf(stop) - 1;
+    CardSet below = group & (searched - 1);
+    if (const CardSet stop = below & out; stop != 0)
+        below &= ~((std::bit_floor(stop) << 1) - 1);
+    return above | below;
+}
+
+} // namespace
+
 CardSet OpenSearch::runOf(CardBit searched, CardSet candidates, CardSet out) const
 {
     // The searched card's group from its lowest card to its highest: in
     // null its suit; else the seven, eight and nine of its suit, or the
-    // jacks (trumps above all others, whatever their suit).
+    // jacks (trumps above all others, whatever their suit). From the
+    // searched card outwards up to the first card the others hold or that
+    // lies in the trick: the played cards and the mover's own between
+    // separate nothing.
     const int offset = searched % 8;
     const int base = searched - offset;
-    std::array<int, 8> order{};
-    int count = 0;
     if (null_) {
-        for (int place : {0, 1, 2, 6, 3, 4, 5, 7})
-            order[static_cast<std::size_t>(count++)] = base + place;
-    } else if (offset == 3) {
-        for (int jack : {3, 11, 19, 27})
-            order[static_cast<std::size_t>(count++)] = jack;
-    } else if (offset < 3) {
-        for (int place : {0, 1, 2})
-            order[static_cast<std::size_t>(count++)] = base + place;
-    } else {
-        return 0;
+        auto inOrder = [base](CardSet set) { return CardSet{NULL_ORDER.to[(set >> base) & 0xFFu]}; };
+        const CardSet run = runAround(inOrder(bitMask(searched)), 0xFFu, inOrder(out));
+        return CardSet{NULL_ORDER.back[run]} << base & candidates;
     }
-    int at = 0;
-    while (order[static_cast<std::size_t>(at)] != searched)
-        ++at;
-    // From the searched card outwards up to the first card the others hold
-    // or that lies in the trick: the played cards and the mover's own
-    // between separate nothing.
-    CardSet same = 0;
-    for (int i = at + 1; i < count; ++i) {
-        const CardSet c = bitMask(order[static_cast<std::size_t>(i)]);
-        if ((c & out) != 0)
-            break;
-        same |= c & candidates;
-    }
-    for (int i = at - 1; i >= 0; --i) {
-        const CardSet c = bitMask(order[static_cast<std::size_t>(i)]);
-        if ((c & out) != 0)
-            break;
-        same |= c & candidates;
-    }
-    return same;
+    if (offset == 3)
+        return runAround(bitMask(searched), JACKS, out) & candidates;
+    if (offset < 3)
+        return runAround(bitMask(searched), CardSet{7u} << base, out) & candidates;
+    return 0;
 }
 
 void OpenSearch::prepareLastCards(Level& level, std::uint64_t owners, TrickCode trick, CardSet unplayed,
@@ -1478,7 +1511,10 @@ int OpenSearch::search(int depth, int alpha, int beta, int own, int other, int s
         candidates &= ~card;
         const CardBit bit = std::countr_zero(card);
         if (heuristics.trumpExhaustion && isSuitGame(type_) && start && (card & trumps_) != 0
-            && ((hands_[(mover + 1) % 3] | hands_[(mover + 2) % 3]) & trumps_) == 0) {
+            && ((hands_[static_cast<std::size_t>(seatAhead(mover, 1))]
+                 | hands_[static_cast<std::size_t>(seatAhead(mover, 2))])
+                & trumps_)
+                   == 0) {
             exhaustedSeat_ = mover;
             exhaustedDepth_ = depth;
             setExhaustion = true;

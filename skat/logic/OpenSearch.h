@@ -245,7 +245,7 @@ private:
     // above the other side's highest, the ones of the trick on the table
     // included); side is set to that side (0: the declarer's, 1). Suit and
     // grand games only.
-    int surePoints(int& side) const;
+    int surePoints(int& side);
     // Points the leader's side surely takes by leading its plain cards that
     // win whatever the others play (cashPoints() in the .cpp says how).
     int cashPoints() const;
@@ -308,7 +308,16 @@ private:
     // Search-wide state.
     std::array<Level, MAX_DEPTH + 2> levels_{};
     std::unique_ptr<Table> table_;
-    std::uint32_t searchId_ = 0; // counts the searches, for Level's prepared keys
+    std::uint32_t searchId_ = 0; // counts the searches, for the kept answers below
+    // surePoints() of the trick with these cards in the hands and the trick,
+    // by the number of its tricks to play.
+    struct SureOfTrick {
+        CardSet cards = 0;
+        std::uint32_t search = 0;
+        int points = 0;
+        int side = 0;
+    };
+    std::array<SureOfTrick, 11> sureOfTrick_{};
     std::uint64_t nodes_ = 0;
     std::uint64_t hits_ = 0;
     std::array<std::uint64_t, MAX_DEPTH + 1> hitsPerDepth_{};
