@@ -1,10 +1,11 @@
 // Speed of the open-game search: the exact value of whole 10-card deals
 // (suit, grand, null: the value of the best card and one card that reaches
 // it; for suit deals also the exact values of every best card and of every
-// card) and whole analyses (the real deal and ten drawn ones)
-// at several points of a game. Per scenario it prints nodes, table hits and
-// milliseconds, then one summary line for the exact suit values and one for
-// all analyses together. Times are the searching thread's CPU time.
+// card) and whole analyses (the real deal and ten drawn ones) at several
+// points of a game. Per scenario it prints nodes, table hits and
+// milliseconds, then summary lines for the exact suit values, for the
+// analyses from seven cards down and for those at eight cards. Times are
+// the searching thread's CPU time.
 //
 //   bench_solver [--seed S] [--deals N] [--moves M] [--old-ways 1]
 //                [--budget B] [--sure-points 0] [--best-cards 0] [--doubling 0]
@@ -353,6 +354,14 @@ int main(int argc, char** argv)
         analysisScenario("analysis null defender trick " + std::to_string(trick), GAME_NULL, 0, trick, options, random,
                          all, allNodes);
 
+    // The player analyses from eight cards in hand on: apart from the lines
+    // above, which stay comparable with runs before these were added.
+    std::vector<double> eight;
+    std::vector<double> eightNodes;
+    for (const auto& [type, label] : {std::pair{GAME_SPADES, "suit"}, std::pair{GAME_GRAND, "grand"}})
+        analysisScenario(std::string("analysis ") + label + " at 8 cards", type, 8, 0, options, random, eight,
+                         eightNodes);
+
     std::printf("10-card suit exact: median %.1f ms, worst %.1f ms over %zu deals (nodes median %.0f, worst %.0f)\n",
                 median(suit), *std::max_element(suit.begin(), suit.end()), suit.size(), median(suitNodes),
                 *std::max_element(suitNodes.begin(), suitNodes.end()));
@@ -366,5 +375,9 @@ int main(int argc, char** argv)
                 percentile(all, 0.99), *std::max_element(all.begin(), all.end()), all.size());
     std::printf("analysis nodes: median %.0f, p99 %.0f, worst %.0f\n", median(allNodes), percentile(allNodes, 0.99),
                 *std::max_element(allNodes.begin(), allNodes.end()));
+    std::printf("analysis at 8 cards: median %.1f ms, p99 %.1f ms, worst %.1f ms over %zu moves (nodes median %.0f, "
+                "p99 %.0f)\n",
+                median(eight), percentile(eight, 0.99), *std::max_element(eight.begin(), eight.end()), eight.size(),
+                median(eightNodes), percentile(eightNodes, 0.99));
     return 0;
 }
