@@ -51,6 +51,8 @@ inline ComputerPlayerSettings settings()
     s.minBidRating = 64;
     s.handGameRating = 80;
     s.gameChoice.samples = 0;
+    s.discard.samples = 0;
+    s.switchMargin = 0;
     return s;
 }
 

@@ -50,6 +50,14 @@
 //                  rating before and after the skat is N or more
 //   full-oldtables the computer player rating its cards by the reference's
 //                  lead tables (the rules of thumb, no delta tables)
+//   full-discard:N the computer player laying away after the skat the pair
+//                  of cards that wins on the most of N drawn deals (0: the
+//                  tables' pair)
+//   full-discardwide:N the same with searches of up to 400,000 nodes and
+//                  8 million a discard (beyond the move-time targets)
+//   full-switch:N  the computer player switching after the skat from the
+//                  suit game it bid for to another only when that one is
+//                  rated more than N above it (0: whenever higher)
 //   baseline       the frozen reference player (BaselinePlayer.h)
 
 #include "BaselinePlayer.h"
@@ -68,7 +76,8 @@ inline const char* const NAMES =
     "standin, full, full-simple, full-noopen, full-tables, full-bonus:N, noopen-bonus:N, full-bidding:N, "
     "full-budget:N, full-realprognosis, full-exact, full-priorsearch, full-choice:N, full-open:N, full-result:N, "
     "full-resultdeals:N, full-resultschneider:N, full-style:N, "
-    "full-nullbid:N, full-minbid:N, full-hand:N, full-dec12, full-oldtables, baseline";
+    "full-nullbid:N, full-minbid:N, full-hand:N, full-discard:N, full-discardwide:N, full-switch:N, full-dec12, "
+    "full-oldtables, baseline";
 
 // The number after a prefix such as "full-bonus:"; false when the name
 // does not start with it or no whole number follows.
@@ -127,6 +136,8 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.smallTables = false;
         settings.open.realDealOneBest = false;
         settings.open.runBounds = false;
+        settings.discard.samples = 0;
+        settings.switchMargin = 0;
         // The lead tables of that day were the reference's.
         data.leadTables = &baseline_player::tables().lead;
     } else if (bonusOf(name, "noopen-bonus:", bonus))
@@ -137,7 +148,10 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.resultHandCards = 10;
     else if (bonusOf(name, "full-resultschneider:", settings.open.resultHandCards))
         settings.open.resultSchneider = true;
-    else if (name == "full-realprognosis")
+    else if (bonusOf(name, "full-discardwide:", settings.discard.samples)) {
+        settings.discard.nodeLimit = 400000;
+        settings.discard.nodeBudget = 8000000;
+    } else if (name == "full-realprognosis")
         settings.open.ownViewPrognosis = false;
     else if (!bonusOf(name, "full-bonus:", bonus) && !bonusOf(name, "full-bidding:", settings.open.biddingTries)
              && !bonusOf(name, "full-choice:", settings.gameChoice.samples)
@@ -146,7 +160,9 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
              && !bonusOf(name, "full-style:", settings.playStyle)
              && !bonusOf(name, "full-nullbid:", settings.nullBidLevel)
              && !bonusOf(name, "full-minbid:", settings.minBidRating)
-             && !bonusOf(name, "full-hand:", settings.handGameRating))
+             && !bonusOf(name, "full-hand:", settings.handGameRating)
+             && !bonusOf(name, "full-discard:", settings.discard.samples)
+             && !bonusOf(name, "full-switch:", settings.switchMargin))
         return createLogicByName(name);
     return std::make_unique<COMPUTER_LOGIK>(settings, data);
 }

@@ -1,6 +1,7 @@
 #include "skat/logic/ComputerPlayer.h"
 
 #include "skat/logic/BiddingDealSampler.h"
+#include "skat/logic/DiscardSearch.h"
 #include "skat/logic/GameChoiceSearch.h"
 #include "skat/logic/LeadTables.h"
 #include "skat/logic/PrognosisDealSampler.h"
@@ -38,6 +39,7 @@ COMPUTER_LOGIK::COMPUTER_LOGIK(const ComputerPlayerSettings& settings, const Com
     vorlogik.nullBidLevel = settings_.nullBidLevel;
     vorlogik.minBidRating = settings_.minBidRating;
     vorlogik.handGameRating = settings_.handGameRating;
+    vorlogik.switchMargin = settings_.switchMargin;
     if (leadTables_)
         leadChoice_.useTables(*leadTables_);
 }
@@ -68,14 +70,16 @@ GameProposal COMPUTER_LOGIK::proposeGame(const GameSnapshot& game)
     return currentProposal();
 }
 
-DiscardPair COMPUTER_LOGIK::chooseDiscard(const GameSnapshot& game, const GameProposal&)
+DiscardPair COMPUTER_LOGIK::chooseDiscard(const GameSnapshot& game, const GameProposal& proposal)
 {
     vorlogik.playStyle = playStyle();
     vorlogik.seat = game.seat;
-    vorlogik.chooseDiscard(game.hand(), game.record.GEREIZT);
+    vorlogik.chooseDiscard(game.hand(), game.record.GEREIZT, proposal.type);
     if (settings_.gameChoice.samples > 0)
         chooseGameBySearch(game);
     const GameType type = vorlogik.proposal.type;
+    if (settings_.discard.samples > 0 && type >= GAME_CLUBS && type <= GAME_GRAND)
+        chooseDiscardBySearch(game, type);
     return type >= GAME_CLUBS && type <= GAME_NULL ? vorlogik.discards[static_cast<std::size_t>(type)] : DiscardPair{};
 }
 
@@ -129,6 +133,33 @@ void COMPUTER_LOGIK::chooseGameBySearch(const GameSnapshot& game)
     p.type = p.typeAgain = chosen.type;
     p.level = levels[static_cast<std::size_t>(best)];
     p.limit = chosen.value;
+}
+
+void COMPUTER_LOGIK::chooseDiscardBySearch(const GameSnapshot& game, GameType type)
+{
+    const CardSet twelve = game.hand();
+    DiscardPair& pair = vorlogik.discards[static_cast<std::size_t>(type)];
+    std::array<CardSet, 16> aways{};
+    const std::size_t room =
+        std::clamp<std::size_t>(static_cast<std::size_t>(std::max(settings_.discard.candidates, 1)), 1, aways.size());
+    const int n = discardCandidates(vorlogik, twelve, type, discardCards(pair), {aways.data(), room});
+    if (n < 2)
+        return;
+    const Seat forehand = game.cards.leader();
+    const OpenGameView view =
+        discardView(twelve, game.seat, forehand, type, game.record.GEREIZTBIS, game.record.GEREIZT);
+    UniformDealSampler uniform;
+    BiddingDealSampler bidding(uniform, vorlogik.tables(), settings_.discard.biddingTries, &bidLimits_,
+                               settings_.open.ratingNodes);
+    DealSampler& sampler = settings_.discard.biddingTries > 1 ? static_cast<DealSampler&>(bidding) : uniform;
+    std::array<int, 16> wins{};
+    const DiscardSearchResult result = ::chooseDiscardBySearch(
+        view, forehand, {aways.data(), static_cast<std::size_t>(n)}, sampler, discardRandom_, settings_.discard, wins);
+    if (result.best <= 0)
+        return;
+    CardSet chosen = aways[static_cast<std::size_t>(result.best)];
+    pair.first = cardIdOfBit(popLowest(chosen));
+    pair.second = cardIdOfBit(popLowest(chosen));
 }
 
 GameProposal COMPUTER_LOGIK::proposalAfterDiscard(const GameSnapshot&, const GameProposal&)

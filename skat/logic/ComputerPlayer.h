@@ -56,6 +56,9 @@ private:
     // Replaces the pre-play logic's game after the skat by the one the
     // searches of drawn deals rate best (GameChoiceSearch.h).
     void chooseGameBySearch(const GameSnapshot& game);
+    // Replaces the pre-play logic's discard for the game type by the pair
+    // the searches of drawn deals rate best (DiscardSearch.h).
+    void chooseDiscardBySearch(const GameSnapshot& game, GameType type);
 
     ComputerPlayerSettings settings_;
     SL_TABELLEN_WERTUNG* leadTables_ = nullptr; // null: the process's shared set
@@ -68,6 +71,7 @@ private:
     OpenAnalysisStore openAnalysis_;
     VORDIX_RANDOM openGameRandom_;   // draws the deals of the open-game analysis
     VORDIX_RANDOM gameChoiceRandom_; // draws the deals of the game choice after the skat
+    VORDIX_RANDOM discardRandom_;    // draws the deals of the discard's search
     // The memory draw of the hosting table (its own generator, so that the
     // table's deals do not depend on the computer players' play).
     VORDIX_RANDOM memoryRandom_;

@@ -144,6 +144,28 @@ struct GameChoiceSettings {
     std::uint64_t nodeLimit = 300000;
 };
 
+// The declarer's two cards to lay away after the skat (DiscardSearch.h).
+struct DiscardSearchSettings {
+    // Deals drawn for the choice; 0 leaves the discard to the pre-play
+    // tables.
+    int samples = 0;
+    // Discards rated at most, the tables' pair among them.
+    int candidates = 8;
+    // A discard replaces the tables' pair only when it wins on this many
+    // more of the deals searched.
+    int margin = 1;
+    // Nodes one search may visit; a deal where any discard's search runs
+    // out counts for none of them.
+    std::uint64_t nodeLimit = 40000;
+    // Nodes all searches of one discard may visit together (the bidding
+    // check's ratings counted at OpenAnalysisSettings::ratingNodes); no
+    // further deal is searched once they are spent.
+    std::uint64_t nodeBudget = 700000;
+    // Deals drawn at most for each deal searched, the first that agrees
+    // with the bidding kept (BiddingDealSampler.h).
+    int biddingTries = 8;
+};
+
 struct ComputerPlayerSettings {
     // The playing style of the bidding (Vorlogik.h); FOLLOW_USER takes the
     // one the user chose for all computer players. The defensive style bids
@@ -189,8 +211,14 @@ struct ComputerPlayerSettings {
     // bench_arena --a full-hand:75 --b full gave -0.61 (-1.28..0.07) over
     // 600 deals at seed 21: the reference's 80 stays.
     int handGameRating = 80;
+    // After the skat a suit game other than the one the ten cards were bid
+    // for needs a rating this much above it (Vorlogik.h; 0: any higher).
+    int switchMargin = 0;
     // After the skat the game is chosen by searching drawn deals.
     GameChoiceSettings gameChoice;
+    // After the skat the discard of a suit game or grand is chosen by
+    // searching drawn deals.
+    DiscardSearchSettings discard;
 };
 
 // The tables a computer player reads; none given: the shared ones of the

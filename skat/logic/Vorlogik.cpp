@@ -615,7 +615,7 @@ int VORLOGIK::nullRatingAfterDiscard(CardSet hand) const
     return nullRating(hand & ~discardCards(discards[GAME_NULL]));
 }
 
-void VORLOGIK::chooseDiscard(CardSet hand, int bidReached)
+void VORLOGIK::chooseDiscard(CardSet hand, int bidReached, GameType bidFor)
 {
     const int r0 = bidReached;
     // Step 1.
@@ -662,6 +662,14 @@ void VORLOGIK::chooseDiscard(CardSet hand, int bidReached)
             chosen = t;
             current = b.after.rating;
         }
+    }
+    // The suit game bid for stays unless the other is rated clearly higher.
+    if (switchMargin > 0 && isSuitGame(chosen) && isSuitGame(bidFor) && chosen != bidFor) {
+        const GameBlock& kept = proposal.block(bidFor);
+        const int floor = null.bidValue > 0 && r0 <= null.bidValue ? null.after.rating : 0;
+        if (kept.bidValue >= r0 && kept.after.rating > floor
+            && kept.after.rating + switchMargin >= proposal.block(chosen).after.rating)
+            chosen = bidFor;
     }
     if (chosen != GAME_NONE) {
         const GameBlock& b = proposal.block(chosen);

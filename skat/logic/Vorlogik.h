@@ -76,8 +76,9 @@ public:
     // seat and fills the proposal.
     void bidProposal(CardSet hand, Seat seat);
     // After the skat: fills the discard pairs of all types and the proposal
-    // for the twelve-card hand, the bid reached being bidReached.
-    void chooseDiscard(CardSet hand, int bidReached);
+    // for the twelve-card hand, the bid reached being bidReached. bidFor is
+    // the game the ten cards were bid for (GAME_NONE: not known).
+    void chooseDiscard(CardSet hand, int bidReached, GameType bidFor = GAME_NONE);
 
     // Both ratings of a game block for game type 1..5.
     void evaluateHand(GameBlock& block, CardSet hand, GameType type) const;
@@ -118,6 +119,10 @@ public:
     // A suit game or grand rated at least this before and after the skat is
     // bid and played as a hand game.
     int handGameRating = 80;
+    // After the skat a suit game other than the suit game bid for is
+    // played only when rated more than this above it (and the one bid for
+    // still reaches the bid); 0 switches to any higher rating.
+    int switchMargin = 0;
     // The player's seat (a class-2 bid is lowered outside seat 0).
     Seat seat = SEAT_NONE;
     BidProposalRecord proposal;

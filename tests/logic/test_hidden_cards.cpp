@@ -181,6 +181,7 @@ struct Variant {
     bool prognosisDeals;
     std::uint32_t seed;
     int gameChoiceSamples = 0; // the game after the skat by searching drawn deals
+    int discardSamples = 0;    // the discard after the skat by searching drawn deals
 };
 
 // Plays twelve games of a list with every seat asking both players; the
@@ -193,6 +194,7 @@ void checkVariant(const Variant& variant)
     settings.openAnalysis = variant.openAnalysis;
     settings.open.prognosisDeals = variant.prognosisDeals;
     settings.gameChoice.samples = variant.gameChoiceSamples;
+    settings.discard.samples = variant.discardSamples;
     settings.memory = 2;
     Findings findings;
     std::uint32_t logicSeed = variant.seed;
@@ -244,6 +246,13 @@ TEST(HiddenCards, TheCardLocationPrognosisReadsNoHiddenCard)
 TEST(HiddenCards, TheGameChoiceBySearchReadsOnlyTheDeclarersCards)
 {
     checkVariant({"game choice by search", false, false, 20261211, 2});
+}
+
+// The declarer's discard after the skat chosen by searching deals drawn from
+// its twelve cards and the bidding.
+TEST(HiddenCards, TheDiscardBySearchReadsOnlyTheDeclarersCardsAndTheBids)
+{
+    checkVariant({"discard by search", false, false, 20261211, 0, 4});
 }
 
 } // namespace

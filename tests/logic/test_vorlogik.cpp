@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 using table_test::cardsOf;
 
 namespace {
@@ -311,6 +314,48 @@ TEST(Vorlogik, NullAfterTheSkatDependsOnTheBid)
     EXPECT_EQ(logic.proposal.type, GAME_NULL);
     logic.chooseDiscard(hand, 47);
     EXPECT_NE(logic.proposal.type, GAME_NULL); // no null open from 47 on
+}
+
+// After the skat a suit game other than the one bid for is played only when
+// rated more than the margin above it: on hands of the shipped tables a
+// margin either keeps the choice without one or falls back to the game bid
+// for, which must still reach the bid and be within the margin.
+TEST(Vorlogik, SwitchingTheSuitAfterTheSkatNeedsTheMargin)
+{
+    VL_TABELLEN tables;
+    tables.loadFromFolder(SKAT_LOGIC_DATA_DIR);
+    VORLOGIK logic(&tables);
+    logic.seat = SEAT_1;
+    std::mt19937 random(20261212);
+    std::array<CardBit, 32> deck{};
+    for (CardBit b = 0; b < 32; ++b)
+        deck[static_cast<std::size_t>(b)] = b;
+    int kept = 0;
+    for (int deal = 0; deal < 400; ++deal) {
+        std::shuffle(deck.begin(), deck.end(), random);
+        CardSet hand = 0;
+        for (int i = 0; i < 12; ++i)
+            hand |= bitMask(deck[static_cast<std::size_t>(i)]);
+        const int bid = deal % 2 == 0 ? 18 : 20;
+        for (GameType bidFor = GAME_CLUBS; bidFor <= GAME_DIAMONDS; ++bidFor) {
+            logic.switchMargin = 0;
+            logic.chooseDiscard(hand, bid, bidFor);
+            const BidProposalRecord free = logic.proposal;
+            for (const int margin : {5, 15, 100}) {
+                logic.switchMargin = margin;
+                logic.chooseDiscard(hand, bid, bidFor);
+                const GameType type = logic.proposal.type;
+                if (type == free.type)
+                    continue;
+                ++kept;
+                EXPECT_EQ(type, bidFor);
+                EXPECT_TRUE(isSuitGame(free.type)) << free.type;
+                EXPECT_GE(logic.proposal.limit, bid);
+                EXPECT_LE(free.block(free.type).after.rating - free.block(bidFor).after.rating, margin);
+            }
+        }
+    }
+    EXPECT_GT(kept, 0);
 }
 
 } // namespace
