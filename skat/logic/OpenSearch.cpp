@@ -1426,6 +1426,7 @@ int OpenSearch::search(int depth, int alpha, int beta, int own, int other, int s
     std::uint64_t key = 0;
     std::uint32_t hash = 0;
     CardSet candidates = hand;
+    CardSet lookCandidates = 0;
     CardSet first = 0;
     const int alphaAtEntry = alpha;
     if (start) {
@@ -1454,32 +1455,11 @@ int OpenSearch::search(int depth, int alpha, int beta, int own, int other, int s
             // Each card completes the trick: the table entries of the
             // positions they lead to, fetched when the card before was
             // chosen (else now).
+            lookCandidates = candidates;
             Level& prepared = levels_[static_cast<std::size_t>(depth)];
             if (prepared.preparedOwners != owners_ || prepared.preparedTrick != trick_
                 || prepared.preparedLeader != leader_ || prepared.preparedSearch != searchId_)
                 prepareLastCards(prepared, owners_, trick_, hands_[0] | hands_[1] | hands_[2], candidates);
-            if (tuning.lookAhead && depth + 1 < depthLimit_) {
-                // A position after the trick whose stored bound already
-                // beats the window answers for this node.
-                int n = 0;
-                for (CardSet c = candidates; c != 0 && n < 10; c &= c - 1, ++n) {
-                    const auto code = static_cast<TrickCode>(trick_ | (std::countr_zero(c) << 10));
-                    const auto taker = static_cast<Seat>(prepared.takers[static_cast<std::size_t>(n)]);
-                    const Table::Entry* e = table_->find(prepared.keys[static_cast<std::size_t>(n)],
-                                                         prepared.hashes[static_cast<std::size_t>(n)], taker);
-                    if (e == nullptr)
-                        continue;
-                    const int points = points_[code];
-                    const int trickValue = null_ ? -10 : ramsch_ ? -points : points;
-                    const bool ours = side_[static_cast<std::size_t>(taker)] == side_[static_cast<std::size_t>(mover)];
-                    const int atLeast = ours ? score + trickValue + e->lower : score - trickValue - e->upper;
-                    if (atLeast >= beta) {
-                        ++hits_;
-                        ++hitsPerDepth_[static_cast<std::size_t>(depth)];
-                        return atLeast;
-                    }
-                }
-            }
         }
     }
 
@@ -1497,6 +1477,35 @@ int OpenSearch::search(int depth, int alpha, int beta, int own, int other, int s
         candidates &= ~dominated(mover, candidates);
     const Order order = orderOf(mover, candidates, start);
     Level& level = levels_[static_cast<std::size_t>(depth)];
+    if (count_ == 2 && tuning.lookAhead && depth + 1 < depthLimit_) {
+        // A position after the trick whose stored bound already beats the
+        // window answers for this node. Read after the ordering above, so
+        // that the entries fetched before have had time to arrive.
+        int n = 0;
+        for (CardSet c = lookCandidates; c != 0 && n < 10; c &= c - 1, ++n) {
+            const auto code = static_cast<TrickCode>(trick_ | (std::countr_zero(c) << 10));
+            const auto taker = static_cast<Seat>(level.takers[static_cast<std::size_t>(n)]);
+            const int points = points_[code];
+            const int trickValue = null_ ? -10 : ramsch_ ? -points : points;
+            const bool ours = side_[static_cast<std::size_t>(taker)] == side_[static_cast<std::size_t>(mover)];
+            // A stored gain lies within what is left after the
+            // trick: when even all of it cannot reach beta, the
+            // entry need not be read.
+            const int after = remaining_ - trickValue;
+            if ((ours ? score + trickValue : score - trickValue) + (after < 0 ? -after : after) < beta)
+                continue;
+            const Table::Entry* e =
+                table_->find(level.keys[static_cast<std::size_t>(n)], level.hashes[static_cast<std::size_t>(n)], taker);
+            if (e == nullptr)
+                continue;
+            const int atLeast = ours ? score + trickValue + e->lower : score - trickValue - e->upper;
+            if (atLeast >= beta) {
+                ++hits_;
+                ++hitsPerDepth_[static_cast<std::size_t>(depth)];
+                return atLeast;
+            }
+        }
+    }
     const bool declarerMoves = mover == declarer_;
     const bool pointsGame = !null_ && !ramsch_;
     int best = -INFINITE;

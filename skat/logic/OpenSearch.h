@@ -270,8 +270,10 @@ private:
     bool beatable(CardBit led, CardSet hand) const;
     // The cards the seat may play onto a trick led by the card.
     CardSet legalOf(Seat seat, CardBit led) const;
-    int child(int depth, Seat mover, CardBit bit, int alpha, int beta, int own, int other, int score,
-              Decisions& decisions);
+    // Plays the card, searches below it and takes it back; part of every
+    // node's loop, so it is inlined there.
+    [[gnu::always_inline]] inline int child(int depth, Seat mover, CardBit bit, int alpha, int beta, int own, int other,
+                                            int score, Decisions& decisions);
     // Fills a level's keys for the last card of a trick (Level), the trick
     // of two cards given, and fetches their table entries into the cache.
     void prepareLastCards(Level& level, std::uint64_t owners, TrickCode trick, CardSet unplayed,
