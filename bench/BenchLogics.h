@@ -48,6 +48,9 @@
 //                  rated N or more after the skat
 //   full-hand:N    the computer player playing a hand game when its
 //                  rating before and after the skat is N or more
+//   full-allbest   the computer player proving every best card of the real
+//                  deal and searching every card of a run that plays alike
+//                  but for its points over the whole range of values
 //   full-oldtables the computer player rating its cards by the reference's
 //                  lead tables (the rules of thumb, no delta tables)
 //   full-discard:N the computer player laying away after the skat the pair
@@ -75,7 +78,7 @@ namespace bench_logics {
 inline const char* const NAMES =
     "standin, full, full-simple, full-noopen, full-tables, full-bonus:N, noopen-bonus:N, full-bidding:N, "
     "full-budget:N, full-realprognosis, full-exact, full-priorsearch, full-choice:N, full-open:N, full-result:N, "
-    "full-resultdeals:N, full-resultschneider:N, full-style:N, "
+    "full-resultdeals:N, full-resultschneider:N, full-style:N, full-allbest, "
     "full-nullbid:N, full-minbid:N, full-hand:N, full-discard:N, full-discardwide:N, full-switch:N, full-dec12, "
     "full-oldtables, baseline";
 
@@ -126,6 +129,9 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.runDominance = false;
         settings.open.smallTables = false;
         settings.open.nodeBudget = 800000;
+    } else if (name == "full-allbest") {
+        settings.open.realDealOneBest = false;
+        settings.open.runBounds = false;
     } else if (name == "full-dec12") {
         settings.open.nodeBudget = 350000;
         settings.open.ratingNodes = 0;
