@@ -685,6 +685,10 @@ TEST(OpenGameAdvice, VerdictForecastPlayAndAlternatives)
     // Only legal cards rate the same: the queen of trumps may not follow hearts.
     ASSERT_EQ(a.alternativeCount, 1);
     EXPECT_EQ(a.alternatives[0], id("H8"));
+    // A card only bounded at the chosen card's value is not proven as good.
+    working[1].upperBound = true;
+    EXPECT_EQ(buildOpenGameAdvice(view, working, leads, id("H7")).alternativeCount, 0);
+    working[1].upperBound = false;
 
     // The declarer already holds 61 after three tricks: the defenders lost,
     // and no forecast follows.
