@@ -27,6 +27,7 @@ inline ComputerPlayerSettings settings()
     s.open.resultHandCards = 0;
     s.open.resultSamples = 10;
     s.open.resultSchneider = false;
+    s.open.resultNodeBudget = 0;
     s.open.samples = 10;
     s.open.prognosisDeals = true;
     s.open.ownViewPrognosis = false;

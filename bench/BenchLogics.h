@@ -33,6 +33,9 @@
 //                  result over drawn deals from N cards in hand down to
 //                  where the open-game analysis takes over (0: never)
 //   full-resultdeals:N the same from ten cards on, over N drawn deals
+//   full-resultbudget:N the same from ten cards on, within N nodes
+//   full-open9-result:N the same as full-result:N with the open-game
+//                  analysis from nine cards on
 //   full-resultschneider:N the same as full-result:N counting the schneider
 //                  levels of the game's result too
 //   full-style:N   the computer player bidding in playing style N (0
@@ -78,7 +81,8 @@ namespace bench_logics {
 inline const char* const NAMES =
     "standin, full, full-simple, full-noopen, full-tables, full-bonus:N, noopen-bonus:N, full-bidding:N, "
     "full-budget:N, full-realprognosis, full-exact, full-priorsearch, full-choice:N, full-open:N, full-result:N, "
-    "full-resultdeals:N, full-resultschneider:N, full-style:N, full-allbest, "
+    "full-resultdeals:N, full-resultbudget:N, full-open9-result:N, full-resultschneider:N, full-style:N, "
+    "full-allbest, "
     "full-nullbid:N, full-minbid:N, full-hand:N, full-discard:N, full-discardwide:N, full-switch:N, full-dec12, "
     "full-oldtables, baseline";
 
@@ -138,6 +142,7 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.resultHandCards = 0;
         settings.open.resultSamples = 10;
         settings.open.resultSchneider = false;
+        settings.open.resultNodeBudget = 350000;
         settings.open.runDominance = false;
         settings.open.smallTables = false;
         settings.open.realDealOneBest = false;
@@ -152,6 +157,11 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.nodeBudget = static_cast<std::uint64_t>(budget);
     else if (bonusOf(name, "full-resultdeals:", settings.open.resultSamples))
         settings.open.resultHandCards = 10;
+    else if (int budget = 0; bonusOf(name, "full-resultbudget:", budget) && budget >= 0) {
+        settings.open.resultHandCards = 10;
+        settings.open.resultNodeBudget = static_cast<std::uint64_t>(budget);
+    } else if (bonusOf(name, "full-open9-result:", settings.open.resultHandCards))
+        settings.open.maxHandCards = 9;
     else if (bonusOf(name, "full-resultschneider:", settings.open.resultHandCards))
         settings.open.resultSchneider = true;
     else if (bonusOf(name, "full-discardwide:", settings.discard.samples)) {

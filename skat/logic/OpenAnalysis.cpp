@@ -207,7 +207,7 @@ void analyseGameResults(const OpenGameView& view, VORDIX_RANDOM& random, GameRes
         return declarerWins ? (announced ? 3 : 2) : 1;
     };
     auto rate = [&](const OpenDeal& deal) {
-        limitSearch(search, settings.nodeBudget, result.nodes);
+        limitSearch(search, settings.resultNodeBudget, result.nodes);
         std::array<int, 32> reached{};
         search.reachedTargets(deal, targets, reached);
         result.nodes += search.nodes();
@@ -232,7 +232,7 @@ void analyseGameResults(const OpenGameView& view, VORDIX_RANDOM& random, GameRes
         for (int i = 0; i < samples; ++i) {
             std::array<CardSet, 3> hands{};
             CardSet skat = 0;
-            if (!drawWithin(view, random, draw, settings.nodeBudget, result.nodes, hands, skat)
+            if (!drawWithin(view, random, draw, settings.resultNodeBudget, result.nodes, hands, skat)
                 || !rate(view.dealWith(hands, skat)))
                 break;
         }

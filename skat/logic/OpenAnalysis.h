@@ -74,7 +74,7 @@ struct GameResultAnalysis {
 };
 
 // Runs it for the view's seat to move: on the real deal alone (realDeal) or
-// on settings.resultSamples drawn deals, within settings.nodeBudget; a deal
+// on settings.resultSamples drawn deals, within settings.resultNodeBudget; a deal
 // whose search runs out is dropped.
 void analyseGameResults(const OpenGameView& view, VORDIX_RANDOM& random, GameResultAnalysis& result,
                         OpenSearch* search = nullptr, DealSampler* sampler = nullptr,

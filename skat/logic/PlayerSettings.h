@@ -31,6 +31,10 @@ struct OpenAnalysisSettings {
     int resultHandCards = 0;
     int resultSamples = 10;
     static constexpr int MAX_RESULT_SAMPLES = 40;
+    // Nodes the searches of one such rating may visit together (0: no
+    // limit), the deals' draws included; a deal whose search runs out is
+    // dropped, and without any the table choice stands.
+    std::uint64_t resultNodeBudget = 350000;
     // The game's result counts the schneider levels too (else won or lost
     // alone): on whole deals about five times the nodes.
     bool resultSchneider = false;

@@ -413,7 +413,7 @@ TEST(OpenAnalysis, GameResultsOfTheRealDealFollowItsExactValues)
         VORDIX_RANDOM random;
         GameResultAnalysis result;
         OpenAnalysisSettings unlimited;
-        unlimited.nodeBudget = 0;
+        unlimited.resultNodeBudget = 0;
         unlimited.resultSchneider = i % 4 < 2;
         analyseGameResults(view, random, result, &search, nullptr, unlimited, true);
         ASSERT_EQ(result.sampleCount, 1);
@@ -430,7 +430,7 @@ TEST(OpenAnalysis, GameResultsOfTheRealDealFollowItsExactValues)
             }
         }
         OpenAnalysisSettings tight;
-        tight.nodeBudget = 10;
+        tight.resultNodeBudget = 10;
         analyseGameResults(view, random, result, &search, nullptr, tight, true);
         EXPECT_TRUE(result.aborted);
         EXPECT_EQ(chooseGameResultCard(view, result, {}, NO_CARD), NO_CARD);
