@@ -263,8 +263,9 @@ private:
         bool firstHigh = true; // those by points, most first
         bool restHigh = false;
     };
-    Order orderOf(Seat mover, CardSet candidates, bool start) const;
-    CardSet nextCard(CardSet candidates, const Order& order) const;
+    // Inlined into the node, like nextCard: as calls they cost a few per cent.
+    [[gnu::always_inline]] inline Order orderOf(Seat mover, CardSet candidates, bool start) const;
+    [[gnu::always_inline]] inline CardSet nextCard(CardSet candidates, const Order& order) const;
     // Whether a card of the hand can beat the card led (following suit when
     // it can).
     bool beatable(CardBit led, CardSet hand) const;
