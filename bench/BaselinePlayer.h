@@ -54,6 +54,7 @@ inline ComputerPlayerSettings settings()
     s.gameChoice.samples = 0;
     s.discard.samples = 0;
     s.switchMargin = 0;
+    s.grandAfterSkatRating = 71;
     return s;
 }
 

@@ -64,6 +64,8 @@
 //   full-switch:N  the computer player switching after the skat from the
 //                  suit game it bid for to another only when that one is
 //                  rated more than N above it (0: whenever higher)
+//   full-grandafter:N the computer player playing after the skat a grand
+//                  rated N or more before any suit game (71 the tables')
 //   baseline       the frozen reference player (BaselinePlayer.h)
 
 #include "BaselinePlayer.h"
@@ -83,8 +85,8 @@ inline const char* const NAMES =
     "full-budget:N, full-realprognosis, full-exact, full-priorsearch, full-choice:N, full-open:N, full-result:N, "
     "full-resultdeals:N, full-resultbudget:N, full-open9-result:N, full-resultschneider:N, full-style:N, "
     "full-allbest, "
-    "full-nullbid:N, full-minbid:N, full-hand:N, full-discard:N, full-discardwide:N, full-switch:N, full-dec12, "
-    "full-oldtables, baseline";
+    "full-nullbid:N, full-minbid:N, full-hand:N, full-discard:N, full-discardwide:N, full-switch:N, "
+    "full-grandafter:N, full-dec12, full-oldtables, baseline";
 
 // The number after a prefix such as "full-bonus:"; false when the name
 // does not start with it or no whole number follows.
@@ -149,6 +151,7 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.runBounds = false;
         settings.discard.samples = 0;
         settings.switchMargin = 0;
+        settings.grandAfterSkatRating = 71;
         // The lead tables of that day were the reference's.
         data.leadTables = &baseline_player::tables().lead;
     } else if (bonusOf(name, "noopen-bonus:", bonus))
@@ -178,7 +181,8 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
              && !bonusOf(name, "full-minbid:", settings.minBidRating)
              && !bonusOf(name, "full-hand:", settings.handGameRating)
              && !bonusOf(name, "full-discard:", settings.discard.samples)
-             && !bonusOf(name, "full-switch:", settings.switchMargin))
+             && !bonusOf(name, "full-switch:", settings.switchMargin)
+             && !bonusOf(name, "full-grandafter:", settings.grandAfterSkatRating))
         return createLogicByName(name);
     return std::make_unique<COMPUTER_LOGIK>(settings, data);
 }

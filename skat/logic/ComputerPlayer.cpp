@@ -40,6 +40,7 @@ COMPUTER_LOGIK::COMPUTER_LOGIK(const ComputerPlayerSettings& settings, const Com
     vorlogik.minBidRating = settings_.minBidRating;
     vorlogik.handGameRating = settings_.handGameRating;
     vorlogik.switchMargin = settings_.switchMargin;
+    vorlogik.grandAfterSkatRating = settings_.grandAfterSkatRating;
     if (leadTables_)
         leadChoice_.useTables(*leadTables_);
 }

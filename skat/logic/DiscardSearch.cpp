@@ -95,45 +95,79 @@ DiscardSearchResult chooseDiscardBySearch(const OpenGameView& view, Seat forehan
     OpenSearch& search = lease.search();
     search.tuning = OpenSearch::Tuning::fast(true);
     search.nodeLimit = settings.nodeLimit;
-    std::array<int, 66> dealWins{};
-    const std::size_t count = std::min(aways.size(), dealWins.size());
+    const std::size_t count = std::min<std::size_t>(aways.size(), 66);
     std::uint64_t searched = 0;
     auto spent = [&] { return searched + sampler.nodes() >= settings.nodeBudget; };
-    for (int sample = 0; sample < settings.samples && !spent(); ++sample) {
+    // Whether the declarer reaches 61 with the pair laid away; -1 when the
+    // search ran out of nodes.
+    auto declarerWins = [&](const std::array<CardSet, 3>& hands, CardSet away) {
+        OpenDeal deal;
+        deal.hands = hands;
+        deal.hands[static_cast<std::size_t>(declarer)] = twelve & ~away;
+        deal.leader = forehand;
+        deal.type = view.type;
+        deal.declarer = declarer;
+        deal.declarerPoints = deal.skatPoints = pointsOfSet(away);
+        search.resetHints();
+        // The side to move answers: a defender reaching 60 denies the declarer.
+        const bool declarerMoves = forehand == declarer;
+        const bool reached = search.reaches(deal, declarerMoves ? 61 : 60);
+        searched += search.nodes();
+        return search.aborted() ? -1 : declarerMoves == reached ? 1 : 0;
+    };
+
+    // The tables' pair on every deal; a deal whose search runs out counts
+    // for no pair.
+    constexpr int MOST_DEALS = 32;
+    std::array<std::array<CardSet, 3>, MOST_DEALS> deals{};
+    std::array<bool, MOST_DEALS> tablesWon{};
+    int tablesWins = 0;
+    for (int sample = 0; sample < std::min(settings.samples, MOST_DEALS) && !spent(); ++sample) {
         std::array<CardSet, 3> hands{};
         CardSet skat = 0;
         sampler.limitNodes(settings.nodeBudget > searched ? settings.nodeBudget - searched : 0);
         if (!sampler.draw(view, random, hands, skat))
             break;
-        bool counts = true;
-        for (std::size_t c = 0; c < count && counts; ++c) {
-            OpenDeal deal;
-            deal.hands = hands;
-            deal.hands[static_cast<std::size_t>(declarer)] = twelve & ~aways[c];
-            deal.leader = forehand;
-            deal.type = view.type;
-            deal.declarer = declarer;
-            deal.declarerPoints = deal.skatPoints = pointsOfSet(aways[c]);
-            search.resetHints();
-            // The side to move answers: a defender reaching 60 denies the declarer.
-            const bool declarerMoves = forehand == declarer;
-            const bool reached = search.reaches(deal, declarerMoves ? 61 : 60);
-            searched += search.nodes();
-            counts = !search.aborted() && !spent();
-            dealWins[c] = declarerMoves == reached ? 1 : 0;
-        }
-        if (!counts)
+        const int won = declarerWins(hands, aways[0]);
+        if (won < 0 || spent())
             continue;
-        ++result.deals;
-        for (std::size_t c = 0; c < count; ++c)
-            wins[c] += dealWins[c];
+        const auto d = static_cast<std::size_t>(result.deals++);
+        deals[d] = hands;
+        tablesWon[d] = won > 0;
+        tablesWins += won;
     }
-    result.nodes = searched + sampler.nodes();
+    wins[0] = tablesWins;
+
+    // Another pair counts only when it wins on margin deals more: first the
+    // deals the tables' pair lost, where it may gain, then those it won,
+    // until its lead falls below the margin. A search that runs out counts
+    // as lost, and a pair not rated to the end is not played.
+    const int margin = std::max(settings.margin, 1);
     std::size_t best = 0;
-    for (std::size_t c = 1; c < count; ++c)
+    for (std::size_t c = 1; c < count; ++c) {
+        wins[c] = -1;
+        int lead = 0;
+        for (const bool onLost : {true, false}) {
+            if (!onLost && lead < margin)
+                break;
+            for (std::size_t d = 0; d < static_cast<std::size_t>(result.deals) && !spent(); ++d) {
+                if (tablesWon[d] == onLost)
+                    continue;
+                const bool won = declarerWins(deals[d], aways[c]) > 0;
+                lead += onLost ? (won ? 1 : 0) : (won ? 0 : -1);
+                if (!onLost && lead < margin)
+                    break;
+            }
+        }
+        if (spent())
+            break;
+        if (lead < margin)
+            continue;
+        wins[c] = tablesWins + lead;
         if (wins[c] > wins[best])
             best = c;
-    if (wins[best] - wins[0] >= std::max(settings.margin, 1))
-        result.best = static_cast<int>(best);
+    }
+    result.nodes = searched + sampler.nodes();
+    result.best = static_cast<int>(best);
     return result;
 }

@@ -31,12 +31,14 @@ OpenGameView discardView(CardSet twelve, Seat declarer, Seat forehand, GameType 
 
 struct DiscardSearchResult {
     int best = 0;  // index of the pair chosen (0, the tables' pair, when no deal counted)
-    int deals = 0; // deals that counted for every pair
+    int deals = 0; // deals searched
     std::uint64_t nodes = 0;
 };
 
 // Rates the pairs (aways[0] the tables' pair) on drawn deals; wins gets one
-// count per pair. The forehand leads the first trick.
+// count per pair, -1 for a pair that cannot win on margin deals more than
+// the tables' pair (it is not searched to the end). The forehand leads the
+// first trick.
 DiscardSearchResult chooseDiscardBySearch(const OpenGameView& view, Seat forehand, std::span<const CardSet> aways,
                                           DealSampler& sampler, VORDIX_RANDOM& random,
                                           const DiscardSearchSettings& settings, std::span<int> wins);

@@ -151,15 +151,22 @@ struct GameChoiceSettings {
 // The declarer's two cards to lay away after the skat (DiscardSearch.h).
 struct DiscardSearchSettings {
     // Deals drawn for the choice; 0 leaves the discard to the pre-play
-    // tables.
+    // tables. Off: with searches of 400,000 nodes and 8 million a discard
+    // bench_arena --a full-discardwide:8 --b full --deals 1000 --seed 21
+    // gave +1.08 (-0.07..2.23) at a median of 2.3 million nodes a discard,
+    // far beyond the move-time targets; within the budget below few deals
+    // finish and the tables' pair stands (bench/RESULTS.md). The values
+    // below are those of full-discard:8, set by the move-time targets, not
+    // by an arena run.
     int samples = 0;
     // Discards rated at most, the tables' pair among them.
     int candidates = 8;
     // A discard replaces the tables' pair only when it wins on this many
     // more of the deals searched.
     int margin = 1;
-    // Nodes one search may visit; a deal where any discard's search runs
-    // out counts for none of them.
+    // Nodes one search may visit; a deal where the tables' pair's search
+    // runs out counts for no pair, another pair's search that runs out
+    // counts as lost.
     std::uint64_t nodeLimit = 40000;
     // Nodes all searches of one discard may visit together (the bidding
     // check's ratings counted at OpenAnalysisSettings::ratingNodes); no
@@ -217,7 +224,15 @@ struct ComputerPlayerSettings {
     int handGameRating = 80;
     // After the skat a suit game other than the one the ten cards were bid
     // for needs a rating this much above it (Vorlogik.h; 0: any higher).
+    // The games kept in the suit bid for lose more than the switched ones:
+    // bench_arena --a full-switch:10 --b full --deals 1000 --seed 21 gave
+    // -0.60 (-1.96..0.75), full-switch:25 -4.30 (-6.20..-2.39); 0 stays.
     int switchMargin = 0;
+    // After the skat a grand rated at least this goes before the suit games
+    // (Vorlogik.h). bench_arena --a full-grandafter:65 --b full --deals 1000
+    // --seed 21 declared 243 more grands (won 88 % of them) for -0.29
+    // (-1.46..0.87): the tables' 71 stays.
+    int grandAfterSkatRating = 71;
     // After the skat the game is chosen by searching drawn deals.
     GameChoiceSettings gameChoice;
     // After the skat the discard of a suit game or grand is chosen by

@@ -657,7 +657,7 @@ void VORLOGIK::chooseDiscard(CardSet hand, int bidReached, GameType bidFor)
     GameType chosen = GAME_NONE;
     for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t) {
         const GameBlock& b = proposal.block(t);
-        const bool candidate = b.after.rating > current || (t == GAME_GRAND && b.after.rating >= 71);
+        const bool candidate = b.after.rating > current || (t == GAME_GRAND && b.after.rating >= grandAfterSkatRating);
         if (candidate && b.bidValue >= r0) {
             chosen = t;
             current = b.after.rating;

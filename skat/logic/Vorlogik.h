@@ -123,6 +123,9 @@ public:
     // played only when rated more than this above it (and the one bid for
     // still reaches the bid); 0 switches to any higher rating.
     int switchMargin = 0;
+    // After the skat a grand rated at least this is played before any
+    // suit game that reaches the bid.
+    int grandAfterSkatRating = 71;
     // The player's seat (a class-2 bid is lowered outside seat 0).
     Seat seat = SEAT_NONE;
     BidProposalRecord proposal;

@@ -103,7 +103,11 @@ TEST(DiscardSearch, KeepsTheTrumpsThatWinAndLeavesEqualPairsToTheTables)
             chooseDiscardBySearch(view, SEAT_0, c.aways, sampler, random, settings, wins);
         EXPECT_EQ(result.deals, 8);
         EXPECT_EQ(result.best, c.best);
-        EXPECT_GE(wins[1], wins[0]);
+        // A pair that cannot beat the tables' is not searched to the end.
+        if (c.best == 1)
+            EXPECT_GT(wins[1], wins[0]);
+        else
+            EXPECT_EQ(wins[1], -1);
     }
 }
 

@@ -358,4 +358,37 @@ TEST(Vorlogik, SwitchingTheSuitAfterTheSkatNeedsTheMargin)
     EXPECT_GT(kept, 0);
 }
 
+// After the skat a grand rated at least grandAfterSkatRating goes before
+// every suit game: at 0 any grand that reaches the bid is played.
+TEST(Vorlogik, AGrandAboveItsRatingGoesBeforeTheSuitGames)
+{
+    VL_TABELLEN tables;
+    tables.loadFromFolder(SKAT_LOGIC_DATA_DIR);
+    VORLOGIK logic(&tables);
+    logic.seat = SEAT_1;
+    std::mt19937 random(20261213);
+    std::array<CardBit, 32> deck{};
+    for (CardBit b = 0; b < 32; ++b)
+        deck[static_cast<std::size_t>(b)] = b;
+    int grands = 0;
+    for (int deal = 0; deal < 200; ++deal) {
+        std::shuffle(deck.begin(), deck.end(), random);
+        CardSet hand = 0;
+        for (int i = 0; i < 12; ++i)
+            hand |= bitMask(deck[static_cast<std::size_t>(i)]);
+        logic.grandAfterSkatRating = 71;
+        logic.chooseDiscard(hand, 18);
+        const GameType usual = logic.proposal.type;
+        logic.grandAfterSkatRating = 0;
+        logic.chooseDiscard(hand, 18);
+        if (logic.proposal.block(GAME_GRAND).bidValue >= 18) {
+            EXPECT_EQ(logic.proposal.type, GAME_GRAND);
+            grands += usual != GAME_GRAND;
+        } else {
+            EXPECT_EQ(logic.proposal.type, usual);
+        }
+    }
+    EXPECT_GT(grands, 0);
+}
+
 } // namespace
