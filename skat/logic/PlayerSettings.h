@@ -28,13 +28,23 @@ struct OpenAnalysisSettings {
     // game's result alone (won, lost, schneider either way), averaged over
     // resultSamples drawn deals as the score sheet would count it, far
     // cheaper than the exact values. 0: the table choice stands there.
-    int resultHandCards = 0;
+    // From ten cards: bench_arena --a full-result:10 --b full --deals 1000
+    // --seed 11 gave +2.45 (0.79..4.11), where the exact analysis from nine
+    // cards gave +1.47 (-0.20..3.14) and from ten +0.51 (-1.12..2.13)
+    // (bench/RESULTS.md). The reference and full-dec12 keep 0.
+    int resultHandCards = 10;
     int resultSamples = 10;
     static constexpr int MAX_RESULT_SAMPLES = 40;
     // Nodes the searches of one such rating may visit together (0: no
     // limit), the deals' draws included; a deal whose search runs out is
-    // dropped, and without any the table choice stands.
-    std::uint64_t resultNodeBudget = 350000;
+    // dropped, and without any the table choice stands. 200,000 won in
+    // bench_arena --a full-resultbudget:200000 --b full --deals 1000 --seed
+    // 11: +3.03 (1.31..4.76), against +2.45 with 350,000, and keeps the
+    // decisions' 99th percentile where the exact analysis alone had it
+    // (bench_headless_games --games 300 --seed 5 in processor time: 40.6
+    // against 50.3 ms with 350,000; the player without the rating 39.2 over
+    // 1000 games; bench/RESULTS.md).
+    std::uint64_t resultNodeBudget = 200000;
     // The game's result counts the schneider levels too (else won or lost
     // alone): on whole deals about five times the nodes.
     bool resultSchneider = false;
