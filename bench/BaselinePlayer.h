@@ -55,6 +55,7 @@ inline ComputerPlayerSettings settings()
     s.discard.samples = 0;
     s.switchMargin = 0;
     s.grandAfterSkatRating = 71;
+    s.nullAfterSkatLevel = 0;
     return s;
 }
 

@@ -66,6 +66,8 @@
 //                  rated more than N above it (0: whenever higher)
 //   full-grandafter:N the computer player playing after the skat a grand
 //                  rated N or more before any suit game (71 the tables')
+//   full-nullafter:N the computer player playing null after the skat from
+//                  the tables' null level N of the ten cards kept on
 //   baseline       the frozen reference player (BaselinePlayer.h)
 
 #include "BaselinePlayer.h"
@@ -86,7 +88,7 @@ inline const char* const NAMES =
     "full-resultdeals:N, full-resultbudget:N, full-open9-result:N, full-resultschneider:N, full-style:N, "
     "full-allbest, "
     "full-nullbid:N, full-minbid:N, full-hand:N, full-discard:N, full-discardwide:N, full-switch:N, "
-    "full-grandafter:N, full-dec12, full-oldtables, baseline";
+    "full-grandafter:N, full-nullafter:N, full-dec12, full-oldtables, baseline";
 
 // The number after a prefix such as "full-bonus:"; false when the name
 // does not start with it or no whole number follows.
@@ -152,6 +154,7 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.discard.samples = 0;
         settings.switchMargin = 0;
         settings.grandAfterSkatRating = 71;
+        settings.nullAfterSkatLevel = 0;
         // The lead tables of that day were the reference's.
         data.leadTables = &baseline_player::tables().lead;
     } else if (bonusOf(name, "noopen-bonus:", bonus))
@@ -182,7 +185,8 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
              && !bonusOf(name, "full-hand:", settings.handGameRating)
              && !bonusOf(name, "full-discard:", settings.discard.samples)
              && !bonusOf(name, "full-switch:", settings.switchMargin)
-             && !bonusOf(name, "full-grandafter:", settings.grandAfterSkatRating))
+             && !bonusOf(name, "full-grandafter:", settings.grandAfterSkatRating)
+             && !bonusOf(name, "full-nullafter:", settings.nullAfterSkatLevel))
         return createLogicByName(name);
     return std::make_unique<COMPUTER_LOGIK>(settings, data);
 }

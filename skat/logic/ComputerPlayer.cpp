@@ -41,6 +41,7 @@ COMPUTER_LOGIK::COMPUTER_LOGIK(const ComputerPlayerSettings& settings, const Com
     vorlogik.handGameRating = settings_.handGameRating;
     vorlogik.switchMargin = settings_.switchMargin;
     vorlogik.grandAfterSkatRating = settings_.grandAfterSkatRating;
+    vorlogik.nullAfterSkatLevel = settings_.nullAfterSkatLevel;
     if (leadTables_)
         leadChoice_.useTables(*leadTables_);
 }

@@ -241,8 +241,14 @@ struct ComputerPlayerSettings {
     // After the skat a grand rated at least this goes before the suit games
     // (Vorlogik.h). bench_arena --a full-grandafter:65 --b full --deals 1000
     // --seed 21 declared 243 more grands (won 88 % of them) for -0.29
-    // (-1.46..0.87): the tables' 71 stays.
+    // (-1.46..0.87), full-grandafter:77 177 fewer for -0.58 (-1.28..0.12):
+    // the tables' 71 stays.
     int grandAfterSkatRating = 71;
+    // After the skat a null game needs this null level of the ten cards
+    // kept (Vorlogik.h). bench_arena --a full-nullafter:1 --b full --deals
+    // 1000 --seed 21: -0.13 (-0.33..0.07), the level-0 hands lose as often
+    // in a suit game; 0 stays.
+    int nullAfterSkatLevel = 0;
     // After the skat the game is chosen by searching drawn deals.
     GameChoiceSettings gameChoice;
     // After the skat the discard of a suit game or grand is chosen by

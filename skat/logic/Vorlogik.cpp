@@ -625,11 +625,11 @@ void VORLOGIK::chooseDiscard(CardSet hand, int bidReached, GameType bidFor)
     // Step 2: null.
     GameBlock& null = proposal.block(GAME_NULL);
     const int level = nullRatingAfterDiscard(hand);
-    if (level >= 3 && r0 < 47) {
+    if (level >= std::max(nullAfterSkatLevel, 3) && r0 < 47) {
         null.bidValue = 46;
         null.level = 1;
         null.before.rating = null.after.rating = 105;
-    } else if (level >= 0 && r0 < 24) {
+    } else if (level >= std::max(nullAfterSkatLevel, 0) && r0 < 24) {
         null.bidValue = 23;
         null.level = 0;
         null.before.rating = null.after.rating = level == 0 ? 50 : 70;

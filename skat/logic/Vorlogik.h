@@ -126,6 +126,9 @@ public:
     // After the skat a grand rated at least this is played before any
     // suit game that reaches the bid.
     int grandAfterSkatRating = 71;
+    // After the skat a null game is played from this null level (0..4) of
+    // the ten cards kept.
+    int nullAfterSkatLevel = 0;
     // The player's seat (a class-2 bid is lowered outside seat 0).
     Seat seat = SEAT_NONE;
     BidProposalRecord proposal;

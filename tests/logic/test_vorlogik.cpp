@@ -314,6 +314,12 @@ TEST(Vorlogik, NullAfterTheSkatDependsOnTheBid)
     EXPECT_EQ(logic.proposal.type, GAME_NULL);
     logic.chooseDiscard(hand, 47);
     EXPECT_NE(logic.proposal.type, GAME_NULL); // no null open from 47 on
+    // Null only from the least null level set.
+    for (const int least : {4, 5}) {
+        logic.nullAfterSkatLevel = least;
+        logic.chooseDiscard(hand, 18);
+        EXPECT_EQ(logic.proposal.type == GAME_NULL, least <= 4) << least;
+    }
 }
 
 // After the skat a suit game other than the one bid for is played only when
