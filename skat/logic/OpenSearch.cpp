@@ -377,6 +377,9 @@ bool OpenSearch::start(const OpenDeal& deal)
     depthLimitHit_ = false;
     aborted_ = false;
     exhaustedSeat_ = SEAT_NONE;
+    // The kept look-ahead keys and sure points hold for this deal, its game
+    // and these settings alone.
+    ++searchId_;
     table_->clear();
     if (tuning.smallTables) {
         // A search of five cards a hand takes some thousands of nodes, of

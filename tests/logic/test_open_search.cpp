@@ -243,6 +243,27 @@ TEST(OpenSearch, AgreesWithMinimaxWhenTheHintsOfEarlierSearchesStay)
     EXPECT_EQ(compareWithMinimax(search, 8, 800), 0);
 }
 
+TEST(OpenSearch, AgreesWithMinimaxWhenTheSameCardsFollowInAnotherGame)
+{
+    // One search object, the same cards as one game type after another:
+    // what a search keeps of a position (look-ahead keys, sure points)
+    // must not carry into the next game's search.
+    std::mt19937 rng(31);
+    OpenSearch search;
+    for (int i = 0; i < 150; ++i) {
+        OpenDeal deal = randomEndgame(rng, GAME_GRAND, 3 + static_cast<int>(rng() % 2), static_cast<int>(rng() % 3));
+        for (const GameType type : {GAME_CLUBS, GAME_SPADES, GAME_HEARTS, GAME_DIAMONDS, GAME_GRAND, GAME_NULL}) {
+            deal.type = type;
+            SLOFFENWERTUNG ratings;
+            search.solve(deal, ratings);
+            const PlainMinimax reference(deal, false);
+            for (const OpenGameRating& r : ratings)
+                ASSERT_EQ(r.value, reference.afterCard(lowestBit(cardMaskOfId(r.card))).score)
+                    << describe(deal) << " card " << r.card;
+        }
+    }
+}
+
 TEST(OpenSearch, BestCardsOnlyRatesTheBestExactlyAndBoundsTheOthers)
 {
     OpenSearch search;
