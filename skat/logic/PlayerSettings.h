@@ -246,8 +246,8 @@ struct ComputerPlayerSettings {
     int grandAfterSkatRating = 71;
     // After the skat a null game needs this null level of the ten cards
     // kept (Vorlogik.h). bench_arena --a full-nullafter:1 --b full --deals
-    // 1000 --seed 21: -0.13 (-0.33..0.07), the level-0 hands lose as often
-    // in a suit game; 0 stays.
+    // 1000 --seed 21: -0.13 (-0.33..0.07), full-nullafter:2 -0.44
+    // (-1.05..0.17); such hands lose as often in a suit game: 0 stays.
     int nullAfterSkatLevel = 0;
     // After the skat the game is chosen by searching drawn deals.
     GameChoiceSettings gameChoice;
