@@ -384,10 +384,15 @@ bool OpenSearch::start(const OpenDeal& deal)
     if (tuning.smallTables) {
         // A search of five cards a hand takes some thousands of nodes, of
         // seven up to some hundred thousand: 256 KiB and 2 MiB of entries
-        // hold their trick starts.
+        // hold their trick starts. One of eight (the player's first
+        // analysis, up to some millions of nodes) keeps 8 MiB, which a
+        // shared cache holds better than the whole 32 MiB: bench_solver
+        // --deals 1 --moves 40 on core 6, eight cards' median 13.2-14.8
+        // instead of 15.2-16.2 ms, p99 nodes 3,436,119 instead of
+        // 3,429,472 (2^18 entries: 3,456,617 nodes, no faster).
         const int cards =
             std::max({std::popcount(deal.hands[0]), std::popcount(deal.hands[1]), std::popcount(deal.hands[2])});
-        table_->use(cards <= 5 ? 14 : cards <= 7 ? 17 : Table::BITS);
+        table_->use(cards <= 5 ? 14 : cards <= 7 ? 17 : cards <= 8 ? 19 : Table::BITS);
     } else {
         table_->use(Table::BITS);
     }

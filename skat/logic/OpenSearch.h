@@ -150,9 +150,10 @@ public:
         // cheapest is tried when the trick surely goes to the other side
         // and only the richest when it surely goes to the own side.
         bool runDominance = true;
-        // Searches of seven cards a hand or fewer use only the start of the
-        // table (2 MiB, of five or fewer 256 KiB), which the processor's
-        // caches keep; the whole table waits on memory at almost every read.
+        // Searches of eight cards a hand or fewer use only the start of the
+        // table (8 MiB, of seven or fewer 2 MiB, of five or fewer 256 KiB),
+        // which the processor's caches keep; the whole table waits on
+        // memory at almost every read.
         bool smallTables = true;
         // With every card's value: a card of a run that plays alike but for
         // its points starts from the value of another of the run, from

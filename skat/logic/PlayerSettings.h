@@ -92,7 +92,7 @@ struct OpenAnalysisSettings {
     // trick's taker is sure. No value changes, only the decision counts
     // through the lines searched.
     bool runDominance = true;
-    // With the faster ways: searches of seven cards a hand or fewer use only
+    // With the faster ways: searches of eight cards a hand or fewer use only
     // the start of the search's table, which the caches hold. No value
     // changes; where the small table fills, other entries give way, which
     // may change the decision counts.
