@@ -13,6 +13,19 @@ using table_test::cardsOf;
 
 namespace {
 
+// The declarer's twelve cards after the skat, drawn from a shuffled deck.
+CardSet randomTwelveCards(std::mt19937& random)
+{
+    std::array<CardBit, 32> deck{};
+    for (CardBit b = 0; b < 32; ++b)
+        deck[static_cast<std::size_t>(b)] = b;
+    std::shuffle(deck.begin(), deck.end(), random);
+    CardSet hand = 0;
+    for (int i = 0; i < 12; ++i)
+        hand |= bitMask(deck[static_cast<std::size_t>(i)]);
+    return hand;
+}
+
 TEST(Vorlogik, NullAnalysisOfOneSuit)
 {
     struct Case {
@@ -333,15 +346,9 @@ TEST(Vorlogik, SwitchingTheSuitAfterTheSkatNeedsTheMargin)
     VORLOGIK logic(&tables);
     logic.seat = SEAT_1;
     std::mt19937 random(20261212);
-    std::array<CardBit, 32> deck{};
-    for (CardBit b = 0; b < 32; ++b)
-        deck[static_cast<std::size_t>(b)] = b;
     int kept = 0;
     for (int deal = 0; deal < 400; ++deal) {
-        std::shuffle(deck.begin(), deck.end(), random);
-        CardSet hand = 0;
-        for (int i = 0; i < 12; ++i)
-            hand |= bitMask(deck[static_cast<std::size_t>(i)]);
+        const CardSet hand = randomTwelveCards(random);
         const int bid = deal % 2 == 0 ? 18 : 20;
         for (GameType bidFor = GAME_CLUBS; bidFor <= GAME_DIAMONDS; ++bidFor) {
             logic.switchMargin = 0;
@@ -373,15 +380,9 @@ TEST(Vorlogik, AGrandAboveItsRatingGoesBeforeTheSuitGames)
     VORLOGIK logic(&tables);
     logic.seat = SEAT_1;
     std::mt19937 random(20261213);
-    std::array<CardBit, 32> deck{};
-    for (CardBit b = 0; b < 32; ++b)
-        deck[static_cast<std::size_t>(b)] = b;
     int grands = 0;
     for (int deal = 0; deal < 200; ++deal) {
-        std::shuffle(deck.begin(), deck.end(), random);
-        CardSet hand = 0;
-        for (int i = 0; i < 12; ++i)
-            hand |= bitMask(deck[static_cast<std::size_t>(i)]);
+        const CardSet hand = randomTwelveCards(random);
         logic.grandAfterSkatRating = 71;
         logic.chooseDiscard(hand, 18);
         const GameType usual = logic.proposal.type;
