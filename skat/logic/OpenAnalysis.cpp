@@ -163,11 +163,8 @@ namespace {
 // (at least two), since the seat does not know the matadors.
 int declarerScore(const OpenGameView& view, int ending)
 {
-    const int base = view.type == GAME_GRAND    ? 24
-                     : view.type == GAME_CLUBS  ? 12
-                     : view.type == GAME_SPADES ? 11
-                     : view.type == GAME_HEARTS ? 10
-                                                : 9;
+    // Suit games and grand only, whose base values no rule changes.
+    const int base = SPIELART(view.type, view.winLevel).baseValue(RuleSettings{});
     const int levels = std::max(2, (view.bidReached + base - 1) / base);
     const int lost = -(2 * base * levels + 50 + 80);
     if (view.winLevel == WIN_LEVEL_SCHNEIDER_ANNOUNCED)
