@@ -28,6 +28,7 @@ inline ComputerPlayerSettings settings()
     s.open.resultSamples = 10;
     s.open.resultSchneider = false;
     s.open.resultNodeBudget = 0;
+    s.open.scoreObjective = false;
     s.open.samples = 10;
     s.open.prognosisDeals = true;
     s.open.ownViewPrognosis = false;

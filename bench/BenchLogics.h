@@ -38,6 +38,9 @@
 //                  analysis from nine cards on
 //   full-resultschneider:N the same as full-result:N counting the schneider
 //                  levels of the game's result too
+//   full-score     the computer player whose exact analysis chooses the
+//                  card of the best mean score on the score sheet, not of
+//                  the most card points
 //   full-style:N   the computer player bidding in playing style N (0
 //                  defensive, 1 balanced, 2 offensive)
 //   full-nullbid:N the computer player bidding on null hands of the tables'
@@ -85,7 +88,7 @@ namespace bench_logics {
 inline const char* const NAMES =
     "standin, full, full-simple, full-noopen, full-tables, full-bonus:N, noopen-bonus:N, full-bidding:N, "
     "full-budget:N, full-realprognosis, full-exact, full-priorsearch, full-choice:N, full-open:N, full-result:N, "
-    "full-resultdeals:N, full-resultbudget:N, full-open9-result:N, full-resultschneider:N, full-style:N, "
+    "full-resultdeals:N, full-resultbudget:N, full-open9-result:N, full-resultschneider:N, full-score, full-style:N, "
     "full-allbest, "
     "full-nullbid:N, full-minbid:N, full-hand:N, full-discard:N, full-discardwide:N, full-switch:N, "
     "full-grandafter:N, full-nullafter:N, full-dec12, full-oldtables, baseline";
@@ -147,6 +150,7 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.resultSamples = 10;
         settings.open.resultSchneider = false;
         settings.open.resultNodeBudget = 350000;
+        settings.open.scoreObjective = false;
         settings.open.runDominance = false;
         settings.open.smallTables = false;
         settings.open.realDealOneBest = false;
@@ -173,7 +177,9 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
     else if (bonusOf(name, "full-discardwide:", settings.discard.samples)) {
         settings.discard.nodeLimit = 400000;
         settings.discard.nodeBudget = 8000000;
-    } else if (name == "full-realprognosis")
+    } else if (name == "full-score")
+        settings.open.scoreObjective = true;
+    else if (name == "full-realprognosis")
         settings.open.ownViewPrognosis = false;
     else if (!bonusOf(name, "full-bonus:", bonus) && !bonusOf(name, "full-bidding:", settings.open.biddingTries)
              && !bonusOf(name, "full-choice:", settings.gameChoice.samples)

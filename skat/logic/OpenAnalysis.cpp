@@ -237,10 +237,21 @@ void analyseGameResults(const OpenGameView& view, VORDIX_RANDOM& random, GameRes
     search.nodeLimit = 0;
 }
 
+namespace {
+
+// Games whose score the card points decide: suit games and grand without
+// schwarz announced.
+bool scoredByResult(GameType type, int winLevel)
+{
+    return (isSuitGame(type) || type == GAME_GRAND) && winLevel < WIN_LEVEL_SCHWARZ_ANNOUNCED;
+}
+
+} // namespace
+
 bool gameResultAsked(GameType type, int winLevel, int handCards, const OpenAnalysisSettings& settings)
 {
-    return (isSuitGame(type) || type == GAME_GRAND) && winLevel < WIN_LEVEL_SCHWARZ_ANNOUNCED
-           && handCards > std::max(1, settings.maxHandCards) && handCards <= settings.resultHandCards;
+    return scoredByResult(type, winLevel) && handCards > std::max(1, settings.maxHandCards)
+           && handCards <= settings.resultHandCards;
 }
 
 bool openAnalysisAsked(GameType type, Seat mover, Seat declarer, int handCards, int maxHandCards)
@@ -267,6 +278,53 @@ int tieScore(CardId card, LeadRatings leadRatings, CardId tableCard)
     return card == tableCard ? 1000000 : leadTotal(leadRatings, card, -50);
 }
 
+// The cards of the best mean (sum over count, compared without rounding)
+// among those a count is given for.
+CardSet bestMeans(CardSet cards, const std::array<int, 32>& sum, const std::array<int, 32>& count)
+{
+    CardSet best = 0;
+    std::size_t first = 0;
+    for (; cards != 0; cards &= cards - 1) {
+        const auto bit = static_cast<std::size_t>(std::countr_zero(cards));
+        if (count[bit] == 0)
+            continue;
+        const std::int64_t mine = std::int64_t{sum[bit]} * (best ? count[first] : 1);
+        const std::int64_t theirs = best ? std::int64_t{sum[first]} * count[bit] : 0;
+        if (best == 0 || mine > theirs) {
+            best = bitMask(static_cast<CardBit>(bit));
+            first = bit;
+        } else if (mine == theirs) {
+            best |= bitMask(static_cast<CardBit>(bit));
+        }
+    }
+    return best;
+}
+
+// Of the candidates, those of the best mean score over the drawn deals (the
+// declarer's game scored by the declarer's final card points on each deal,
+// negated for a defender), among them those of the best mean value. The
+// exact values decide the game's end on each deal: a side that can reach a
+// number of points reaches it in the line of the most points.
+CardSet bestScoredCards(const OpenGameView& view, const OpenAnalysisResult& analysis, CardSet candidates)
+{
+    const bool declarerMoves = view.selfIsDeclarer();
+    std::array<int, 32> score{};
+    std::array<int, 32> value{};
+    std::array<int, 32> deals{};
+    for (int i = 0; i < analysis.sampleCount; ++i) {
+        for (const OpenGameRating& r : analysis.samples[static_cast<std::size_t>(i)]) {
+            const auto bit = static_cast<std::size_t>(std::countr_zero(cardMaskOfId(r.card)));
+            const int declarerPoints = declarerMoves ? r.ownPoints : r.otherPoints;
+            const int ending = declarerPoints >= 90 ? 3 : declarerPoints >= 61 ? 2 : declarerPoints > 30 ? 1 : 0;
+            const int s = declarerScore(view, ending);
+            score[bit] += declarerMoves ? s : -s;
+            value[bit] += r.value;
+            ++deals[bit];
+        }
+    }
+    return bestMeans(bestMeans(candidates, score, deals), value, deals);
+}
+
 } // namespace
 
 std::vector<CardId> openGameTieOrder(const OpenGameView& view, LeadRatings leadRatings, CardId tableCard)
@@ -291,22 +349,7 @@ std::vector<CardId> openGameTieOrder(const OpenGameView& view, LeadRatings leadR
 CardId chooseGameResultCard(const OpenGameView& view, const GameResultAnalysis& analysis, LeadRatings leadRatings,
                             CardId tableCard)
 {
-    // The best mean score, compared without rounding.
-    CardSet best = 0;
-    std::size_t first = 0;
-    for (CardSet legal = view.legalCards(); legal != 0; legal &= legal - 1) {
-        const auto bit = static_cast<std::size_t>(std::countr_zero(legal));
-        if (analysis.deals[bit] == 0)
-            continue;
-        const std::int64_t mine = std::int64_t{analysis.score[bit]} * (best ? analysis.deals[first] : 1);
-        const std::int64_t theirs = best ? std::int64_t{analysis.score[first]} * analysis.deals[bit] : 0;
-        if (best == 0 || mine > theirs) {
-            best = bitMask(static_cast<CardBit>(bit));
-            first = bit;
-        } else if (mine == theirs) {
-            best |= bitMask(static_cast<CardBit>(bit));
-        }
-    }
+    const CardSet best = bestMeans(view.legalCards(), analysis.score, analysis.deals);
     for (CardId card : openGameTieOrder(view, leadRatings, tableCard))
         if ((best & cardMaskOfId(card)) != 0)
             return card;
@@ -346,7 +389,12 @@ CardId chooseOpenGameCard(const OpenGameView& view, const OpenAnalysisResult& an
     };
 
     const bool suitOrGrand = view.type >= GAME_CLUBS && view.type <= GAME_GRAND_OUVERT;
-    if (!fromFullKnowledge && suitOrGrand && candidates != 0) {
+    if (!fromFullKnowledge && candidates != 0 && context.analysis.scoreObjective
+        && scoredByResult(view.type, view.winLevel) && analysis.sampleCount > 0) {
+        // The score sheet's count instead of the points and the rules
+        // around their targets.
+        candidates = bestScoredCards(view, analysis, candidates);
+    } else if (!fromFullKnowledge && suitOrGrand && candidates != 0) {
         const bool declarerSide = view.selfIsDeclarer();
         const bool schneider = view.winLevel == WIN_LEVEL_SCHNEIDER_ANNOUNCED || view.levelReached == LEVEL_SCHNEIDER;
         const int target = schneider ? 91 : declarerSide ? 61 : 60;

@@ -48,6 +48,12 @@ struct OpenAnalysisSettings {
     // The game's result counts the schneider levels too (else won or lost
     // alone): on whole deals about five times the nodes.
     bool resultSchneider = false;
+    // Suit games and grand without schwarz announced: the exact analysis
+    // chooses the card of the best mean score on the score sheet over the
+    // drawn deals (each deal's final card points as won, lost or schneider
+    // either way, the value from the bid), then the best mean value, instead
+    // of the best mean value and the rules around the side's target.
+    bool scoreObjective = false;
     // Deals drawn for the cards the seat cannot see (at most MAX_SAMPLES).
     int samples = 10;
     static constexpr int MAX_SAMPLES = 10;

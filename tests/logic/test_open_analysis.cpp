@@ -332,6 +332,50 @@ TEST(OpenGameCardChoice, TheTableCardGoesFirstAmongCardsRatedAlike)
     EXPECT_EQ(chooseOpenGameCard(f.view, f.analysis, leads, {.tableCard = id("PA")}), id("KA"));
 }
 
+TEST(OpenGameCardChoice, TheScoreObjectiveCountsWonLostAndSchneider)
+{
+    // A grand bid to 0 (two levels): won 98, won schneider 122, lost -226,
+    // lost schneider -274 for the declarer. Each card's final points of
+    // the seat's side on two drawn deals, where the most points and the
+    // best score choose differently.
+    struct Case {
+        const char* what;
+        Seat self;
+        int winLevel;
+        std::array<int, 2> ka, pa;
+        const char* byScore;
+        const char* byPoints;
+    };
+    const Case cases[] = {
+        {"a sure win over more points", SEAT_0, WIN_LEVEL_WITH_SKAT, {62, 62}, {100, 40}, "KA", "PA"},
+        {"schneider once over more points", SEAT_0, WIN_LEVEL_WITH_SKAT, {88, 88}, {90, 84}, "PA", "KA"},
+        {"no schneider lost over more points", SEAT_0, WIN_LEVEL_WITH_SKAT, {30, 58}, {35, 35}, "PA", "KA"},
+        {"equal scores: the more points", SEAT_0, WIN_LEVEL_WITH_SKAT, {70, 70}, {62, 64}, "KA", "KA"},
+        {"a defender: the declarer beaten once", SEAT_1, WIN_LEVEL_WITH_SKAT, {59, 59}, {80, 20}, "PA", "KA"},
+        {"schneider announced: 89 loses", SEAT_0, WIN_LEVEL_SCHNEIDER_ANNOUNCED, {89, 89}, {90, 60}, "PA", "KA"},
+    };
+    for (const Case& c : cases) {
+        ChoiceFixture f;
+        f.view.self = c.self;
+        f.view.leader = c.self;
+        f.view.winLevel = c.winLevel;
+        if (c.self != SEAT_0)
+            std::swap(f.view.hands[0], f.view.hands[static_cast<std::size_t>(c.self)]);
+        for (std::size_t i = 0; i < 2; ++i) {
+            SLOFFENWERTUNG& deal = f.analysis.samples[i];
+            for (const auto& [card, own] : {std::pair{"KA", c.ka[i]}, std::pair{"PA", c.pa[i]}})
+                deal.add({.card = id(card), .ownPoints = own, .otherPoints = 120 - own, .value = 2 * own - 120});
+        }
+        f.analysis.sampleCount = 2;
+        f.rate(f.analysis.working, "KA", c.ka[0] + c.ka[1] - 120, (c.ka[0] + c.ka[1]) / 2);
+        f.rate(f.analysis.working, "PA", c.pa[0] + c.pa[1] - 120, (c.pa[0] + c.pa[1]) / 2);
+        OpenChoiceContext context;
+        EXPECT_EQ(chooseOpenGameCard(f.view, f.analysis, {}, context), id(c.byPoints)) << c.what;
+        context.analysis.scoreObjective = true;
+        EXPECT_EQ(chooseOpenGameCard(f.view, f.analysis, {}, context), id(c.byScore)) << c.what;
+    }
+}
+
 TEST(GameResultChoice, BestMeanScoreThenTheTableCardThenTheLeadTotal)
 {
     ChoiceFixture f;
