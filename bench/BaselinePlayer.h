@@ -29,6 +29,7 @@ inline ComputerPlayerSettings settings()
     s.open.resultSchneider = false;
     s.open.resultNodeBudget = 0;
     s.open.scoreObjective = false;
+    s.open.scoreDecisions = false;
     s.open.samples = 10;
     s.open.prognosisDeals = true;
     s.open.ownViewPrognosis = false;

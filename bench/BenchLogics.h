@@ -40,7 +40,11 @@
 //                  levels of the game's result too
 //   full-score     the computer player whose exact analysis chooses the
 //                  card of the best mean score on the score sheet, not of
-//                  the most card points
+//                  the most card points (the default)
+//   full-points    the same choosing by the most card points
+//   full-scoredecisions the same as full-score preferring among the cards
+//                  of the best mean score a losing line where the others
+//                  still have to decide
 //   full-style:N   the computer player bidding in playing style N (0
 //                  defensive, 1 balanced, 2 offensive)
 //   full-nullbid:N the computer player bidding on null hands of the tables'
@@ -88,7 +92,8 @@ namespace bench_logics {
 inline const char* const NAMES =
     "standin, full, full-simple, full-noopen, full-tables, full-bonus:N, noopen-bonus:N, full-bidding:N, "
     "full-budget:N, full-realprognosis, full-exact, full-priorsearch, full-choice:N, full-open:N, full-result:N, "
-    "full-resultdeals:N, full-resultbudget:N, full-open9-result:N, full-resultschneider:N, full-score, full-style:N, "
+    "full-resultdeals:N, full-resultbudget:N, full-open9-result:N, full-resultschneider:N, full-score, full-points, "
+    "full-scoredecisions, full-style:N, "
     "full-allbest, "
     "full-nullbid:N, full-minbid:N, full-hand:N, full-discard:N, full-discardwide:N, full-switch:N, "
     "full-grandafter:N, full-nullafter:N, full-dec12, full-oldtables, baseline";
@@ -151,6 +156,7 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.resultSchneider = false;
         settings.open.resultNodeBudget = 350000;
         settings.open.scoreObjective = false;
+        settings.open.scoreDecisions = false;
         settings.open.runDominance = false;
         settings.open.smallTables = false;
         settings.open.realDealOneBest = false;
@@ -177,8 +183,10 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
     else if (bonusOf(name, "full-discardwide:", settings.discard.samples)) {
         settings.discard.nodeLimit = 400000;
         settings.discard.nodeBudget = 8000000;
-    } else if (name == "full-score")
-        settings.open.scoreObjective = true;
+    } else if (name == "full-score" || name == "full-points")
+        settings.open.scoreObjective = name == "full-score";
+    else if (name == "full-scoredecisions")
+        settings.open.scoreDecisions = true;
     else if (name == "full-realprognosis")
         settings.open.ownViewPrognosis = false;
     else if (!bonusOf(name, "full-bonus:", bonus) && !bonusOf(name, "full-bidding:", settings.open.biddingTries)

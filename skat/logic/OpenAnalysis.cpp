@@ -302,10 +302,13 @@ CardSet bestMeans(CardSet cards, const std::array<int, 32>& sum, const std::arra
 
 // Of the candidates, those of the best mean score over the drawn deals (the
 // declarer's game scored by the declarer's final card points on each deal,
-// negated for a defender), among them those of the best mean value. The
-// exact values decide the game's end on each deal: a side that can reach a
-// number of points reaches it in the line of the most points.
-CardSet bestScoredCards(const OpenGameView& view, const OpenAnalysisResult& analysis, CardSet candidates)
+// negated for a defender), then those the filter keeps, then those of the
+// best mean value. The exact values decide the game's end on each deal: a
+// side that can reach a number of points reaches it in the line of the
+// most points.
+template <typename Filter>
+CardSet bestScoredCards(const OpenGameView& view, const OpenAnalysisResult& analysis, CardSet candidates,
+                        Filter&& filter)
 {
     const bool declarerMoves = view.selfIsDeclarer();
     std::array<int, 32> score{};
@@ -322,7 +325,7 @@ CardSet bestScoredCards(const OpenGameView& view, const OpenAnalysisResult& anal
             ++deals[bit];
         }
     }
-    return bestMeans(bestMeans(candidates, score, deals), value, deals);
+    return bestMeans(filter(bestMeans(candidates, score, deals)), value, deals);
 }
 
 } // namespace
@@ -387,13 +390,33 @@ CardId chooseOpenGameCard(const OpenGameView& view, const OpenAnalysisResult& an
                 kept |= c & (~c + 1);
         return kept;
     };
+    // A losing line is better where the others still have to decide.
+    auto preferDecisions = [&] {
+        int mostOther = 0;
+        int mostOwn = 0;
+        for (CardSet c = candidates; c != 0; c &= c - 1) {
+            const OpenGameRating r = rating(std::countr_zero(c));
+            mostOther = std::max(mostOther, r.otherDecisions);
+            mostOwn = std::max(mostOwn, r.ownDecisions);
+        }
+        const int needOther = std::min(1, mostOther);
+        candidates =
+            keepIf([needOther](const OpenGameRating& r) { return r.value >= 0 || r.otherDecisions >= needOther; });
+        const int needOwn = std::min(1, mostOwn);
+        candidates = keepIf([needOwn](const OpenGameRating& r) { return r.value >= 0 || r.ownDecisions >= needOwn; });
+    };
 
     const bool suitOrGrand = view.type >= GAME_CLUBS && view.type <= GAME_GRAND_OUVERT;
     if (!fromFullKnowledge && candidates != 0 && context.analysis.scoreObjective
         && scoredByResult(view.type, view.winLevel) && analysis.sampleCount > 0) {
         // The score sheet's count instead of the points and the rules
         // around their targets.
-        candidates = bestScoredCards(view, analysis, candidates);
+        candidates = bestScoredCards(view, analysis, candidates, [&](CardSet best) {
+            candidates = best;
+            if (context.analysis.scoreDecisions)
+                preferDecisions();
+            return candidates;
+        });
     } else if (!fromFullKnowledge && suitOrGrand && candidates != 0) {
         const bool declarerSide = view.selfIsDeclarer();
         const bool schneider = view.winLevel == WIN_LEVEL_SCHNEIDER_ANNOUNCED || view.levelReached == LEVEL_SCHNEIDER;
@@ -419,25 +442,12 @@ CardId chooseOpenGameCard(const OpenGameView& view, const OpenAnalysisResult& an
             }
         }
         int bestOwn = -121;
-        int mostOther = 0;
-        int mostOwn = 0;
-        for (CardSet c = candidates; c != 0; c &= c - 1) {
-            const OpenGameRating r = rating(std::countr_zero(c));
-            bestOwn = std::max(bestOwn, r.ownPoints);
-            mostOther = std::max(mostOther, r.otherDecisions);
-            mostOwn = std::max(mostOwn, r.ownDecisions);
-        }
-        if (bestOwn > target) {
+        for (CardSet c = candidates; c != 0; c &= c - 1)
+            bestOwn = std::max(bestOwn, rating(std::countr_zero(c)).ownPoints);
+        if (bestOwn > target)
             candidates = keepIf([target](const OpenGameRating& r) { return r.ownPoints > target; });
-        } else {
-            // A losing line is better where the others still have to decide.
-            const int needOther = std::min(1, mostOther);
-            candidates =
-                keepIf([needOther](const OpenGameRating& r) { return r.value >= 0 || r.otherDecisions >= needOther; });
-            const int needOwn = std::min(1, mostOwn);
-            candidates =
-                keepIf([needOwn](const OpenGameRating& r) { return r.value >= 0 || r.ownDecisions >= needOwn; });
-        }
+        else
+            preferDecisions();
     }
     if (candidates == 0)
         return NO_CARD;

@@ -52,8 +52,15 @@ struct OpenAnalysisSettings {
     // chooses the card of the best mean score on the score sheet over the
     // drawn deals (each deal's final card points as won, lost or schneider
     // either way, the value from the bid), then the best mean value, instead
-    // of the best mean value and the rules around the side's target.
-    bool scoreObjective = false;
+    // of the best mean value and the rules around the side's target (which
+    // read the last drawn deal's points alone). bench_arena --a full-score
+    // --b full --deals 1000 --seed 11 gave +1.72 (0.25..3.18)
+    // (bench/RESULTS.md). The reference and full-dec12 keep it off.
+    bool scoreObjective = true;
+    // With the score objective: among the cards of the best mean score a
+    // losing line is preferred where the others still have to decide, as
+    // the points' choice does.
+    bool scoreDecisions = false;
     // Deals drawn for the cards the seat cannot see (at most MAX_SAMPLES).
     int samples = 10;
     static constexpr int MAX_SAMPLES = 10;

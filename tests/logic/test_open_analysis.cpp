@@ -370,6 +370,7 @@ TEST(OpenGameCardChoice, TheScoreObjectiveCountsWonLostAndSchneider)
         f.rate(f.analysis.working, "KA", c.ka[0] + c.ka[1] - 120, (c.ka[0] + c.ka[1]) / 2);
         f.rate(f.analysis.working, "PA", c.pa[0] + c.pa[1] - 120, (c.pa[0] + c.pa[1]) / 2);
         OpenChoiceContext context;
+        context.analysis.scoreObjective = false;
         EXPECT_EQ(chooseOpenGameCard(f.view, f.analysis, {}, context), id(c.byPoints)) << c.what;
         context.analysis.scoreObjective = true;
         EXPECT_EQ(chooseOpenGameCard(f.view, f.analysis, {}, context), id(c.byScore)) << c.what;
