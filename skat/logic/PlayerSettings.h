@@ -59,7 +59,8 @@ struct OpenAnalysisSettings {
     bool scoreObjective = true;
     // With the score objective: among the cards of the best mean score a
     // losing line is preferred where the others still have to decide, as
-    // the points' choice does.
+    // the points' choice does. Off: bench_arena --a full-scoredecisions --b
+    // full --deals 1000 --seed 11 gave -0.80 (-2.07..0.46).
     bool scoreDecisions = false;
     // Deals drawn for the cards the seat cannot see (at most MAX_SAMPLES).
     int samples = 10;
