@@ -45,6 +45,7 @@ inline ComputerPlayerSettings settings()
     s.open.bestCardsOnly = false;
     s.open.realDealOneBest = false;
     s.open.runBounds = false;
+    s.open.ownOrder = false;
     s.open.drawnDealsMargin = OpenAnalysisSettings::EVERY_CARD;
     s.open.nodeBudget = 0;
     s.open.ratingNodes = 0;

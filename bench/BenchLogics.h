@@ -61,6 +61,9 @@
 //   full-allbest   the computer player proving every best card of the real
 //                  deal and searching every card of a run that plays alike
 //                  but for its points over the whole range of values
+//   full-hints     the computer player whose open-game search tries first
+//                  at each node the card that last cut at the same depth
+//                  (as before OpenSearch::Tuning::ownOrder)
 //   full-oldtables the computer player rating its cards by the reference's
 //                  lead tables (the rules of thumb, no delta tables)
 //   full-discard:N the computer player laying away after the skat the pair
@@ -148,6 +151,8 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
     } else if (name == "full-allbest") {
         settings.open.realDealOneBest = false;
         settings.open.runBounds = false;
+    } else if (name == "full-hints") {
+        settings.open.ownOrder = false;
     } else if (name == "full-dec12") {
         settings.open.nodeBudget = 350000;
         settings.open.ratingNodes = 0;
@@ -161,6 +166,7 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.smallTables = false;
         settings.open.realDealOneBest = false;
         settings.open.runBounds = false;
+        settings.open.ownOrder = false;
         settings.discard.samples = 0;
         settings.switchMargin = 0;
         settings.grandAfterSkatRating = 71;

@@ -11,7 +11,7 @@
 //                [--budget B] [--sure-points 0] [--best-cards 0] [--doubling 0]
 //                [--margin M] [--relative-ranks 0] [--cashing 0]
 //                [--run-dominance 0] [--small-tables 0] [--best-value 0]
-//                [--run-bounds 0]
+//                [--run-bounds 0] [--own-order 0]
 //
 // --old-ways 1 runs the search the reference player uses (one bound
 // per table entry, no look-ahead, the exact value of every card); --budget
@@ -27,7 +27,9 @@
 // --best-value 0 finds every best card's exact value for the deal's value
 // and the analyses' real deals (else one best card, the analyses' by the
 // choice's order among equals); --run-bounds 0 searches every card of a
-// run that plays alike but for its points on the whole range of values.
+// run that plays alike but for its points on the whole range of values;
+// --own-order 0 has each node try first the card that last cut at the same
+// depth (else its own order: OpenSearch::Tuning::ownOrder, as the player).
 
 #include "skat/engine/AnswerCheck.h"
 #include "skat/engine/Spielkarten.h"
@@ -70,6 +72,7 @@ struct Options {
     bool smallTables = true;
     bool bestValue = true;
     bool runBounds = true;
+    bool ownOrder = OpenAnalysisSettings{}.ownOrder;
     int margin = OpenAnalysisSettings::EVERY_CARD;
 };
 
@@ -109,6 +112,8 @@ bool parse(int argc, char** argv, Options& options)
             options.smallTables = value != 0;
         else if (std::strcmp(argv[i], "--run-bounds") == 0)
             options.runBounds = value != 0;
+        else if (std::strcmp(argv[i], "--own-order") == 0)
+            options.ownOrder = value != 0;
         else if (std::strcmp(argv[i], "--best-value") == 0)
             options.bestValue = value != 0;
         else if (std::strcmp(argv[i], "--best-cards") == 0)
@@ -170,6 +175,7 @@ std::vector<double> exactScenario(const char* name, GameType type, int deals, VO
     search.tuning.runDominance = !options.oldWays && options.runDominance;
     search.tuning.smallTables = !options.oldWays && options.smallTables;
     search.tuning.runBounds = !options.oldWays && options.runBounds;
+    search.tuning.ownOrder = !options.oldWays && options.ownOrder;
     const OpenSearch::Values values = options.oldWays || !options.bestCards ? OpenSearch::Values::EVERY_CARD
                                       : options.bestValue                   ? OpenSearch::Values::BEST_VALUE
                                                                             : OpenSearch::Values::BEST_CARDS;
@@ -283,6 +289,7 @@ void analysisScenario(const std::string& name, GameType type, int cards, int nul
     settings.runDominance = !options.oldWays && options.runDominance;
     settings.smallTables = !options.oldWays && options.smallTables;
     settings.runBounds = !options.oldWays && options.runBounds;
+    settings.ownOrder = !options.oldWays && options.ownOrder;
     settings.bestCardsOnly = !options.oldWays && options.bestCards;
     settings.realDealOneBest = options.bestValue;
     settings.drawnDealsMargin = options.oldWays ? OpenAnalysisSettings::EVERY_CARD : options.margin;
@@ -326,7 +333,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_solver [--seed S] [--deals N] [--moves M] [--old-ways 0|1] [--budget B]\n"
                              "  [--sure-points 0|1] [--best-cards 0|1] [--doubling 0|1] [--margin M]\n"
                              "  [--relative-ranks 0|1] [--cashing 0|1] [--run-dominance 0|1]\n"
-                             "  [--small-tables 0|1] [--best-value 0|1] [--run-bounds 0|1]\n"
+                             "  [--small-tables 0|1] [--best-value 0|1] [--run-bounds 0|1] [--own-order 0|1]\n"
                              "  N exact 10-card suit deals (default 9), M analyses per scenario (default 10)\n");
         return 2;
     }

@@ -24,6 +24,7 @@ void configureSearch(OpenSearch& search, const OpenAnalysisSettings& settings)
     search.tuning.runDominance = settings.fastSearch && settings.runDominance;
     search.tuning.smallTables = settings.fastSearch && settings.smallTables;
     search.tuning.runBounds = settings.fastSearch && settings.runBounds;
+    search.tuning.ownOrder = settings.fastSearch && settings.ownOrder;
 }
 
 // The search and the sampler of an analysis: the ones given, else one of

@@ -1524,7 +1524,7 @@ int OpenSearch::search(int depth, int alpha, int beta, int own, int other, int s
     while (candidates != 0) {
         CardSet card = first & candidates;
         if (card == 0)
-            card = (level.hint & candidates) != 0 ? level.hint : nextCard(candidates, order);
+            card = !tuning.ownOrder && (level.hint & candidates) != 0 ? level.hint : nextCard(candidates, order);
         candidates &= ~card;
         const CardBit bit = std::countr_zero(card);
         if (heuristics.trumpExhaustion && isSuitGame(type_) && start && (card & trumps_) != 0

@@ -159,9 +159,14 @@ public:
         // its points starts from the value of another of the run, from
         // which it differs by at most twice their difference in points.
         bool runBounds = true;
+        // After the table's card a node tries its cards in its own order
+        // (orderOf); else first the card that last cut at the same depth,
+        // which in a trick of other cards (a second card above all) more
+        // often misleads than helps.
+        bool ownOrder = true;
 
         // Every way on, or the first ways (the reference player's).
-        static Tuning fast(bool on) { return Tuning{on, on, on, on, on, on, on, on, on, on}; }
+        static Tuning fast(bool on) { return Tuning{on, on, on, on, on, on, on, on, on, on, on}; }
     };
     Tuning tuning;
 
@@ -194,7 +199,7 @@ private:
         int value; // trick value when the card completed a trick, else 0
     };
     struct Level {
-        CardSet hint; // tried first after the table's card; kept from one search to the next
+        CardSet hint; // without Tuning::ownOrder tried first after the table's card; kept from one search to the next
         // Before the last card of a trick: the table keys, slots and takers
         // of the trick starts its candidates lead to, in the candidates'
         // order, for the position given by owners, trick, leader and search.

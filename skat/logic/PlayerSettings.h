@@ -116,6 +116,16 @@ struct OpenAnalysisSettings {
     // of the value of another of the run. No value changes, only the
     // decision counts of a card it fixes without a search.
     bool runBounds = true;
+    // With the faster ways: after the table's card each node of the search
+    // tries its cards in its own order, not first the card that last cut at
+    // the same depth (OpenSearch::Tuning::ownOrder). No value changes, only
+    // the decision counts through the lines searched and where the budget
+    // stops an analysis; a third fewer nodes (bench_solver: analysis p99
+    // 562,507 to 375,037). bench_arena --a full --b full-hints --deals 1000
+    // --threads 2 on b2277b5 gave -1.30 (-3.05..0.44) at --seed 1, -0.17
+    // (-1.74..1.40) at --seed 2 and +1.63 (-0.12..3.38) at --seed 3, +0.05
+    // over the 3000 deals (bench/RESULTS.md).
+    bool ownOrder = true;
     // The real deal's search finds the exact values of its best cards only
     // and bounds the others below them: the real deal's ratings choose the
     // same card (the best value, the lead ratings among equals) with far

@@ -237,8 +237,10 @@ TEST(OpenSearch, AgreesWithAMemoisedMinimaxOnLargerEndgames)
 TEST(OpenSearch, AgreesWithMinimaxWhenTheHintsOfEarlierSearchesStay)
 {
     // The same search object runs many deals: the cards each level tries
-    // first carry over and must never change a value.
+    // first (the way before Tuning::ownOrder) carry over and must never
+    // change a value.
     OpenSearch search;
+    search.tuning.ownOrder = false;
     EXPECT_EQ(compareWithMinimax(search, 7, 800), 0);
     EXPECT_EQ(compareWithMinimax(search, 8, 800), 0);
 }
