@@ -52,8 +52,13 @@ inline ComputerPlayerSettings settings()
     s.fullLeadRatings = false;
     s.memory = ComputerPlayerSettings::NO_MEMORY_DRAW;
     s.nullBidLevel = 0;
+    s.nullHandLevel = 2;
     s.minBidRating = 64;
+    s.minBidRatingMiddlehand = 64;
     s.handGameRating = 80;
+    s.grandBidRating = 80;
+    s.grandBidBefore = 40;
+    s.grandFirstBefore = 0;
     s.gameChoice.samples = 0;
     s.discard.samples = 0;
     s.switchMargin = 0;

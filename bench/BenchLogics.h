@@ -78,6 +78,18 @@
 //                  rated N or more before any suit game (71 the tables')
 //   full-nullafter:N the computer player playing null after the skat from
 //                  the tables' null level N of the ten cards kept on
+//   full-grandbid:N the computer player proposing before the skat a grand
+//                  rated N or more after it over a lower bid (80 the
+//                  tables')
+//   full-grandbefore:N the same for a grand rated N or more before the
+//                  skat (40 the tables')
+//   full-nullhand:N the computer player bidding a null hand from the
+//                  tables' null level N on (2 the tables'), a null with
+//                  the skat below it
+//   full-minbidmiddle:N the computer player bidding in middlehand on a
+//                  suit game or grand rated N or more after the skat
+//   full-grandfirst:N the computer player proposing a grand rated highest
+//                  of all games only when rated N or more before the skat
 //   baseline       the frozen reference player (BaselinePlayer.h)
 
 #include "BaselinePlayer.h"
@@ -99,7 +111,8 @@ inline const char* const NAMES =
     "full-scoredecisions, full-style:N, "
     "full-allbest, "
     "full-nullbid:N, full-minbid:N, full-hand:N, full-discard:N, full-discardwide:N, full-switch:N, "
-    "full-grandafter:N, full-nullafter:N, full-dec12, full-oldtables, baseline";
+    "full-grandafter:N, full-nullafter:N, full-grandbid:N, full-grandbefore:N, full-nullhand:N, full-minbidmiddle:N, "
+    "full-grandfirst:N, full-dec12, full-oldtables, baseline";
 
 // The number after a prefix such as "full-bonus:"; false when the name
 // does not start with it or no whole number follows.
@@ -171,6 +184,11 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.switchMargin = 0;
         settings.grandAfterSkatRating = 71;
         settings.nullAfterSkatLevel = 0;
+        settings.grandBidRating = 80;
+        settings.grandBidBefore = 40;
+        settings.nullHandLevel = 2;
+        settings.minBidRatingMiddlehand = 64;
+        settings.grandFirstBefore = 0;
         // The lead tables of that day were the reference's.
         data.leadTables = &baseline_player::tables().lead;
     } else if (bonusOf(name, "noopen-bonus:", bonus))
@@ -201,8 +219,13 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
              && !bonusOf(name, "full-result:", settings.open.resultHandCards)
              && !bonusOf(name, "full-style:", settings.playStyle)
              && !bonusOf(name, "full-nullbid:", settings.nullBidLevel)
+             && !bonusOf(name, "full-nullhand:", settings.nullHandLevel)
              && !bonusOf(name, "full-minbid:", settings.minBidRating)
+             && !bonusOf(name, "full-minbidmiddle:", settings.minBidRatingMiddlehand)
              && !bonusOf(name, "full-hand:", settings.handGameRating)
+             && !bonusOf(name, "full-grandbid:", settings.grandBidRating)
+             && !bonusOf(name, "full-grandbefore:", settings.grandBidBefore)
+             && !bonusOf(name, "full-grandfirst:", settings.grandFirstBefore)
              && !bonusOf(name, "full-discard:", settings.discard.samples)
              && !bonusOf(name, "full-switch:", settings.switchMargin)
              && !bonusOf(name, "full-grandafter:", settings.grandAfterSkatRating)

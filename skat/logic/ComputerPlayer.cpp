@@ -37,8 +37,13 @@ COMPUTER_LOGIK::COMPUTER_LOGIK(const ComputerPlayerSettings& settings, const Com
 {
     // The bidding fields are fixed for the player's life.
     vorlogik.nullBidLevel = settings_.nullBidLevel;
+    vorlogik.nullHandLevel = settings_.nullHandLevel;
     vorlogik.minBidRating = settings_.minBidRating;
+    vorlogik.minBidRatingMiddlehand = settings_.minBidRatingMiddlehand;
     vorlogik.handGameRating = settings_.handGameRating;
+    vorlogik.grandBidRating = settings_.grandBidRating;
+    vorlogik.grandBidBefore = settings_.grandBidBefore;
+    vorlogik.grandFirstBefore = settings_.grandFirstBefore;
     vorlogik.switchMargin = settings_.switchMargin;
     vorlogik.grandAfterSkatRating = settings_.grandAfterSkatRating;
     vorlogik.nullAfterSkatLevel = settings_.nullAfterSkatLevel;
@@ -68,7 +73,8 @@ GameProposal COMPUTER_LOGIK::currentProposal() const
 GameProposal COMPUTER_LOGIK::proposeGame(const GameSnapshot& game)
 {
     vorlogik.playStyle = playStyle();
-    vorlogik.bidProposal(game.hand(), game.seat);
+    // Before the first trick the leader is the forehand.
+    vorlogik.bidProposal(game.hand(), game.seat, game.cards.leader());
     return currentProposal();
 }
 

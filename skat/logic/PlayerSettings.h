@@ -244,6 +244,13 @@ struct ComputerPlayerSettings {
     // gave +0.44 (-0.82..1.70) over 200 deals at seed 12 and -0.56
     // (-1.27..0.15) over 600 deals at seed 21: the reference's 0 stays.
     int nullBidLevel = 0;
+    // The least null level of the tables at which the bidding counts on a
+    // null hand (Vorlogik.h); below it the null takes the skat. The null
+    // hands of level 2 lose about half their games, but a null with the
+    // skat instead gave bench_arena --a full-nullhand:3 --b full --deals
+    // 1000: +0.32 (-0.04..0.68) at seed 21 and -0.01 (-0.42..0.40) at seed
+    // 11: the reference's 2 stays.
+    int nullHandLevel = 2;
     // The least rating after the skat at which a ten-card hand bids on a
     // suit game or grand (Vorlogik.h). The games bid at 64..69 (for 18)
     // win about three in five and score about what defending does
@@ -251,11 +258,26 @@ struct ComputerPlayerSettings {
     // full) +0.13 (-1.85..2.10) over 600 deals at seed 21: the reference's
     // 64 stays.
     int minBidRating = 64;
+    // The same in middlehand (Vorlogik.h).
+    int minBidRatingMiddlehand = 64;
     // The least rating before and after the skat of a hand game (Vorlogik.h).
     // Games rated 70..79 before the skat are won nearly always with it, but
     // bench_arena --a full-hand:75 --b full gave -0.61 (-1.28..0.07) over
     // 600 deals at seed 21: the reference's 80 stays.
     int handGameRating = 80;
+    // A grand rated at least grandBidRating after the skat and grandBidBefore
+    // before it is proposed over a lower bid on another game (Vorlogik.h).
+    // bench_arena --a full-grandbid:74 --b full --deals 1000 --seed 21 moved
+    // few games (486 grands declared against 474) for -0.15 (-0.57..0.27):
+    // the reference's 80 and 40 stay.
+    int grandBidRating = 80;
+    int grandBidBefore = 40;
+    // A grand rated highest of all games is proposed only when rated at
+    // least this before the skat (Vorlogik.h). Such grands rated below 40
+    // lost about half their games, but bench_arena --a full-grandfirst:40
+    // --b full --deals 1000 --seed 21 gave +0.06 (-0.36..0.48): the
+    // reference's 0 stays.
+    int grandFirstBefore = 0;
     // After the skat a suit game other than the one the ten cards were bid
     // for needs a rating this much above it (Vorlogik.h; 0: any higher).
     // The games kept in the suit bid for lose more than the switched ones:

@@ -307,6 +307,10 @@ void VORLOGIK::bidValue(GameBlock& block, GameType type, int jackCount, int extr
     const bool grand = type == GAME_GRAND;
 
     int t0 = afterSkat ? 64 : minBidRating, t1 = 70, t2 = 80, t3 = 80;
+    // Middlehand says its bids first and, declaring, sits between the two
+    // defenders in the first trick.
+    if (!afterSkat && isValidSeat(forehand) && seat == seatAfter(forehand, 1))
+        t0 = std::max(t0, minBidRatingMiddlehand);
     if (afterSkat && !grand) {
         t0 = 0;
         t1 = 0;
@@ -379,9 +383,10 @@ int VORLOGIK::canPlayOpen(int kind, Seat seat, CardSet hand, int trumps) const
     return sum;
 }
 
-void VORLOGIK::bidProposal(CardSet hand, Seat ownSeat)
+void VORLOGIK::bidProposal(CardSet hand, Seat ownSeat, Seat forehandSeat)
 {
     seat = ownSeat;
+    forehand = forehandSeat;
     proposal.reset();
     proposal.jackCount = jackCountOf(hand);
     if (cardCount(hand) == 12)
@@ -395,7 +400,9 @@ void VORLOGIK::bidProposal(CardSet hand, Seat ownSeat)
     constexpr NullChoice NULL_BY_LEVEL[5] = {{23, 0, 50}, {23, 0, 70}, {35, 2, 90}, {46, 1, 105}, {59, 5, 120}};
     const int nullLevel = nullRating(hand);
     if (nullLevel >= std::max(nullBidLevel, 0) && nullLevel <= 4) {
-        const NullChoice& c = NULL_BY_LEVEL[nullLevel];
+        // A hand null below its least level takes the skat as a plain null.
+        const bool withSkat = nullLevel == 2 && nullLevel < nullHandLevel;
+        const NullChoice& c = NULL_BY_LEVEL[withSkat ? 1 : nullLevel];
         null.bidValue = c.value;
         null.level = c.level;
         null.before.rating = null.after.rating = c.rating;
@@ -463,11 +470,13 @@ void VORLOGIK::bidProposal(CardSet hand, Seat ownSeat)
     const GameBlock& grand = proposal.block(GAME_GRAND);
     for (GameType t : {GAME_DIAMONDS, GAME_HEARTS, GAME_SPADES, GAME_CLUBS, GAME_GRAND}) {
         const GameBlock& b = proposal.block(t);
-        const int needBefore = t == GAME_GRAND ? 40 : 30;
+        const int needAfter = t == GAME_GRAND ? grandBidRating : 80;
+        const int needBefore = t == GAME_GRAND ? grandBidBefore : 30;
         const bool better =
             b.bidValue > limit
-            && ((b.after.rating >= 80 && grand.before.rating >= needBefore) || (t == GAME_GRAND && openGrand));
-        const bool first = limit == 0 && b.after.rating >= rating;
+            && ((b.after.rating >= needAfter && grand.before.rating >= needBefore) || (t == GAME_GRAND && openGrand));
+        const bool first =
+            limit == 0 && b.after.rating >= rating && (t != GAME_GRAND || b.before.rating >= grandFirstBefore);
         if (better || first) {
             taken = t;
             limit = b.bidValue;

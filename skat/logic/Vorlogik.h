@@ -73,8 +73,8 @@ public:
     const VL_TABELLEN& tables() const;
 
     // Rates the hand (ten cards, or twelve with the skat) for the player in
-    // seat and fills the proposal.
-    void bidProposal(CardSet hand, Seat seat);
+    // seat and fills the proposal; forehand SEAT_NONE when not known.
+    void bidProposal(CardSet hand, Seat seat, Seat forehand = SEAT_NONE);
     // After the skat: fills the discard pairs of all types and the proposal
     // for the twelve-card hand, the bid reached being bidReached. bidFor is
     // the game the ten cards were bid for (GAME_NONE: not known).
@@ -113,12 +113,25 @@ public:
     // The least null level (0..4) at which the bidding counts on a null
     // game; a weaker null hand bids by its other games alone.
     int nullBidLevel = 0;
+    // The least null level (2..3) at which a null is bid as a hand game;
+    // a null hand of a lower level bids a null with the skat.
+    int nullHandLevel = 2;
     // The least rating after the skat at which a ten-card hand bids on a
     // suit game or grand.
     int minBidRating = 64;
+    // The same in middlehand (when the forehand is known).
+    int minBidRatingMiddlehand = 64;
     // A suit game or grand rated at least this before and after the skat is
     // bid and played as a hand game.
     int handGameRating = 80;
+    // A grand rated at least grandBidRating after the skat and grandBidBefore
+    // before it is proposed over a lower bid on another game.
+    int grandBidRating = 80;
+    int grandBidBefore = 40;
+    // A grand rated highest of all games needs this rating before the skat
+    // to be proposed (its rating after the skat counts only the skats it is
+    // best for).
+    int grandFirstBefore = 0;
     // After the skat a suit game other than the suit game bid for is
     // played only when rated more than this above it (and the one bid for
     // still reaches the bid); 0 switches to any higher rating.
@@ -131,6 +144,8 @@ public:
     int nullAfterSkatLevel = 0;
     // The player's seat (a class-2 bid is lowered outside seat 0).
     Seat seat = SEAT_NONE;
+    // The seat that leads the first trick; SEAT_NONE: not known.
+    Seat forehand = SEAT_NONE;
     BidProposalRecord proposal;
     std::array<DiscardPair, 8> discards{}; // by game type 1..7
 

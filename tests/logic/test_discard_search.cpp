@@ -3,6 +3,7 @@
 // them away while equal pairs leave the tables' pair.
 
 #include "card_names.h"
+#include "shipped_tables.h"
 #include "skat/logic/DiscardSearch.h"
 #include "skat/logic/Vorlogik.h"
 #include "vordix/Random.h"
@@ -14,16 +15,6 @@
 using namespace card_names;
 
 namespace {
-
-const VL_TABELLEN& shippedTables()
-{
-    static const VL_TABELLEN tables = [] {
-        VL_TABELLEN t;
-        t.loadFromFolder(SKAT_LOGIC_DATA_DIR);
-        return t;
-    }();
-    return tables;
-}
 
 TEST(DiscardSearch, RatesTheTablesPairFirstThenSideCardsWithoutAces)
 {

@@ -180,8 +180,9 @@ struct Variant {
     bool openAnalysis;
     bool prognosisDeals;
     std::uint32_t seed;
-    int gameChoiceSamples = 0; // the game after the skat by searching drawn deals
-    int discardSamples = 0;    // the discard after the skat by searching drawn deals
+    int gameChoiceSamples = 0;       // the game after the skat by searching drawn deals
+    int discardSamples = 0;          // the discard after the skat by searching drawn deals
+    int minBidRatingMiddlehand = 64; // the least bid rating in middlehand
 };
 
 // Plays twelve games of a list with every seat asking both players; the
@@ -195,6 +196,7 @@ void checkVariant(const Variant& variant)
     settings.open.prognosisDeals = variant.prognosisDeals;
     settings.gameChoice.samples = variant.gameChoiceSamples;
     settings.discard.samples = variant.discardSamples;
+    settings.minBidRatingMiddlehand = variant.minBidRatingMiddlehand;
     settings.memory = 2;
     Findings findings;
     std::uint32_t logicSeed = variant.seed;
@@ -253,6 +255,13 @@ TEST(HiddenCards, TheGameChoiceBySearchReadsOnlyTheDeclarersCards)
 TEST(HiddenCards, TheDiscardBySearchReadsOnlyTheDeclarersCardsAndTheBids)
 {
     checkVariant({"discard by search", false, false, 20261211, 0, 4});
+}
+
+// The bidding that asks more of middlehand reads the forehand, which every
+// seat sees.
+TEST(HiddenCards, TheBiddingInMiddlehandReadsOnlyTheSeatsCards)
+{
+    checkVariant({"bidding in middlehand", false, false, 20261211, 0, 0, 72});
 }
 
 } // namespace

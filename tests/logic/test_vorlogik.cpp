@@ -1,6 +1,7 @@
 // The pre-play logic: null analysis and level, bid value, open-game test,
 // discard proposals and the choice after the skat, on small hand-made tables.
 
+#include "shipped_tables.h"
 #include "skat/logic/Vorlogik.h"
 #include "tests/engine/test_table_support.h"
 
@@ -13,15 +14,15 @@ using table_test::cardsOf;
 
 namespace {
 
-// The declarer's twelve cards after the skat, drawn from a shuffled deck.
-CardSet randomTwelveCards(std::mt19937& random)
+// A hand of n cards (ten dealt, twelve with the skat) from a shuffled deck.
+CardSet randomCards(std::mt19937& random, int n)
 {
     std::array<CardBit, 32> deck{};
     for (CardBit b = 0; b < 32; ++b)
         deck[static_cast<std::size_t>(b)] = b;
     std::shuffle(deck.begin(), deck.end(), random);
     CardSet hand = 0;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < n; ++i)
         hand |= bitMask(deck[static_cast<std::size_t>(i)]);
     return hand;
 }
@@ -348,7 +349,7 @@ TEST(Vorlogik, SwitchingTheSuitAfterTheSkatNeedsTheMargin)
     std::mt19937 random(20261212);
     int kept = 0;
     for (int deal = 0; deal < 400; ++deal) {
-        const CardSet hand = randomTwelveCards(random);
+        const CardSet hand = randomCards(random, 12);
         const int bid = deal % 2 == 0 ? 18 : 20;
         for (GameType bidFor = GAME_CLUBS; bidFor <= GAME_DIAMONDS; ++bidFor) {
             logic.switchMargin = 0;
@@ -382,7 +383,7 @@ TEST(Vorlogik, AGrandAboveItsRatingGoesBeforeTheSuitGames)
     std::mt19937 random(20261213);
     int grands = 0;
     for (int deal = 0; deal < 200; ++deal) {
-        const CardSet hand = randomTwelveCards(random);
+        const CardSet hand = randomCards(random, 12);
         logic.grandAfterSkatRating = 71;
         logic.chooseDiscard(hand, 18);
         const GameType usual = logic.proposal.type;
@@ -396,6 +397,102 @@ TEST(Vorlogik, AGrandAboveItsRatingGoesBeforeTheSuitGames)
         }
     }
     EXPECT_GT(grands, 0);
+}
+
+// The grand thresholds of the bid proposal: lower ones change a proposal
+// only into a grand that meets them and bids more than the game proposed
+// before; a higher least rating before the skat for a grand rated highest
+// of all changes it only away from such a grand.
+TEST(Vorlogik, TheGrandThresholdsOfTheBidProposal)
+{
+    struct Case {
+        int bidRating, bidBefore, firstBefore;
+    };
+    const Case cases[] = {{66, 30, 0}, {80, 40, 45}};
+    VORLOGIK logic(&shippedTables());
+    for (const Case& c : cases) {
+        std::mt19937 random(20261214);
+        int changed = 0;
+        for (int deal = 0; deal < 300; ++deal) {
+            const CardSet hand = randomCards(random, CARDS_IN_HAND);
+            logic.grandBidRating = 80;
+            logic.grandBidBefore = 40;
+            logic.grandFirstBefore = 0;
+            logic.bidProposal(hand, SEAT_1);
+            const BidProposalRecord usual = logic.proposal;
+            logic.grandBidRating = c.bidRating;
+            logic.grandBidBefore = c.bidBefore;
+            logic.grandFirstBefore = c.firstBefore;
+            logic.bidProposal(hand, SEAT_1);
+            const BidProposalRecord& p = logic.proposal;
+            if (p.type == usual.type) {
+                EXPECT_EQ(p.limit, usual.limit);
+                continue;
+            }
+            ++changed;
+            const GameBlock& grand = p.block(GAME_GRAND);
+            if (c.firstBefore == 0) {
+                EXPECT_EQ(p.type, GAME_GRAND);
+                EXPECT_GT(p.limit, usual.limit);
+                EXPECT_GE(grand.after.rating, c.bidRating);
+                EXPECT_GE(grand.before.rating, c.bidBefore);
+            } else {
+                EXPECT_EQ(usual.type, GAME_GRAND);
+                EXPECT_LT(grand.before.rating, c.firstBefore);
+            }
+        }
+        EXPECT_GT(changed, 0) << c.firstBefore;
+    }
+}
+
+// In middlehand a suit game or grand needs minBidRatingMiddlehand to be bid;
+// the other seats, and a seat whose forehand is not known, bid as before.
+TEST(Vorlogik, InMiddlehandTheLeastBidRatingRises)
+{
+    VORLOGIK logic(&shippedTables());
+    std::mt19937 random(20261215);
+    int dropped = 0;
+    for (int deal = 0; deal < 120; ++deal) {
+        const CardSet hand = randomCards(random, CARDS_IN_HAND);
+        logic.minBidRatingMiddlehand = 64;
+        logic.bidProposal(hand, SEAT_2, SEAT_1);
+        const BidProposalRecord usual = logic.proposal;
+        logic.minBidRatingMiddlehand = 72;
+        for (const Seat forehand : {SEAT_0, SEAT_1, SEAT_2, SEAT_NONE}) {
+            logic.bidProposal(hand, SEAT_2, forehand);
+            for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t) {
+                const GameBlock& b = logic.proposal.block(t);
+                const bool raised = forehand == SEAT_1 && b.after.rating < 72;
+                EXPECT_EQ(b.bidValue, raised ? 0 : usual.block(t).bidValue) << t << " forehand " << forehand;
+                dropped += raised && usual.block(t).bidValue > 0;
+            }
+        }
+    }
+    EXPECT_GT(dropped, 0);
+}
+
+// A null hand below nullHandLevel is bid as a null with the skat.
+TEST(Vorlogik, ANullHandBelowItsLevelTakesTheSkat)
+{
+    VORLOGIK logic(&shippedTables());
+    std::mt19937 random(20261216);
+    int seen = 0;
+    for (int deal = 0; deal < 3000 && seen < 5; ++deal) {
+        const CardSet hand = randomCards(random, CARDS_IN_HAND);
+        const int level = logic.nullRating(hand);
+        if (level < 2)
+            continue;
+        seen += level == 2;
+        for (const int least : {2, 3}) {
+            logic.nullHandLevel = least;
+            logic.bidProposal(hand, SEAT_1);
+            const GameBlock& null = logic.proposal.block(GAME_NULL);
+            const bool withSkat = level < least;
+            EXPECT_EQ(null.bidValue, withSkat ? 23 : level == 2 ? 35 : level == 3 ? 46 : 59) << level;
+            EXPECT_EQ(null.level >= WIN_LEVEL_HAND, !withSkat && level != 3) << level;
+        }
+    }
+    EXPECT_GT(seen, 0);
 }
 
 } // namespace
