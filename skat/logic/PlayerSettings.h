@@ -124,7 +124,8 @@ struct OpenAnalysisSettings {
     // 562,507 to 375,037). bench_arena --a full --b full-hints --deals 1000
     // --threads 2 on b2277b5 gave -1.30 (-3.05..0.44) at --seed 1, -0.17
     // (-1.74..1.40) at --seed 2 and +1.63 (-0.12..3.38) at --seed 3, +0.05
-    // over the 3000 deals (bench/RESULTS.md).
+    // over the 3000 deals; on fc99d3c (the score objective in) -0.06
+    // (-1.53..1.40) at --seed 1 (bench/RESULTS.md).
     bool ownOrder = true;
     // The real deal's search finds the exact values of its best cards only
     // and bounds the others below them: the real deal's ratings choose the
