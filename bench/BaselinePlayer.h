@@ -24,6 +24,8 @@ inline ComputerPlayerSettings settings()
     s.simpleCardBonus = 20;
     s.openAnalysis = true;
     s.open.maxHandCards = 7;
+    s.open.nullDeclarerHandCards = 0;
+    s.open.nullCaughtDeals = false;
     s.open.resultHandCards = 0;
     s.open.resultSamples = 10;
     s.open.resultSchneider = false;

@@ -90,6 +90,11 @@
 //                  suit game or grand rated N or more after the skat
 //   full-grandfirst:N the computer player proposing a grand rated highest
 //                  of all games only when rated N or more before the skat
+//   full-nulldecl:N the computer player whose null declarer asks the
+//                  open-game analysis from N cards in hand on (0: never)
+//   full-nullcatch the computer player whose null defenders take the card
+//                  that catches the declarer on the most drawn deals
+//   full-nullboth:N both of these
 //   baseline       the frozen reference player (BaselinePlayer.h)
 
 #include "BaselinePlayer.h"
@@ -112,7 +117,7 @@ inline const char* const NAMES =
     "full-allbest, "
     "full-nullbid:N, full-minbid:N, full-hand:N, full-discard:N, full-discardwide:N, full-switch:N, "
     "full-grandafter:N, full-nullafter:N, full-grandbid:N, full-grandbefore:N, full-nullhand:N, full-minbidmiddle:N, "
-    "full-grandfirst:N, full-dec12, full-oldtables, baseline";
+    "full-grandfirst:N, full-nulldecl:N, full-nullcatch, full-nullboth:N, full-dec12, full-oldtables, baseline";
 
 // The number after a prefix such as "full-bonus:"; false when the name
 // does not start with it or no whole number follows.
@@ -189,6 +194,8 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.nullHandLevel = 2;
         settings.minBidRatingMiddlehand = 64;
         settings.grandFirstBefore = 0;
+        settings.open.nullDeclarerHandCards = 0;
+        settings.open.nullCaughtDeals = false;
         // The lead tables of that day were the reference's.
         data.leadTables = &baseline_player::tables().lead;
     } else if (bonusOf(name, "noopen-bonus:", bonus))
@@ -211,7 +218,11 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.scoreObjective = name == "full-score";
     else if (name == "full-scoredecisions")
         settings.open.scoreDecisions = true;
-    else if (name == "full-realprognosis")
+    else if (bonusOf(name, "full-nullboth:", settings.open.nullDeclarerHandCards)) {
+        settings.open.nullCaughtDeals = true;
+    } else if (name == "full-nullcatch") {
+        settings.open.nullCaughtDeals = true;
+    } else if (name == "full-realprognosis")
         settings.open.ownViewPrognosis = false;
     else if (!bonusOf(name, "full-bonus:", bonus) && !bonusOf(name, "full-bidding:", settings.open.biddingTries)
              && !bonusOf(name, "full-choice:", settings.gameChoice.samples)
@@ -229,7 +240,8 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
              && !bonusOf(name, "full-discard:", settings.discard.samples)
              && !bonusOf(name, "full-switch:", settings.switchMargin)
              && !bonusOf(name, "full-grandafter:", settings.grandAfterSkatRating)
-             && !bonusOf(name, "full-nullafter:", settings.nullAfterSkatLevel))
+             && !bonusOf(name, "full-nullafter:", settings.nullAfterSkatLevel)
+             && !bonusOf(name, "full-nulldecl:", settings.open.nullDeclarerHandCards))
         return createLogicByName(name);
     return std::make_unique<COMPUTER_LOGIK>(settings, data);
 }

@@ -51,7 +51,7 @@ inline void label(const GameSnapshot& game, const COMPUTER_LOGIK& player, const 
     const PlayView view = COMPUTER_LOGIK::viewOf(game);
     const int handCards = cardCount(view.hand);
     if (view.type == GAME_RAMSCH || handCards < 2
-        || openAnalysisAsked(view.type, view.self, view.declarer, handCards, player.settings().open.maxHandCards))
+        || openAnalysisAsked(view.type, view.self, view.declarer, handCards, player.settings().open))
         return;
     const ZUGWERTUNG& ratings = player.leadRatings();
     if (ratings.count() < 2)

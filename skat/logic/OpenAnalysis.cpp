@@ -255,11 +255,13 @@ bool gameResultAsked(GameType type, int winLevel, int handCards, const OpenAnaly
            && handCards <= settings.resultHandCards;
 }
 
-bool openAnalysisAsked(GameType type, Seat mover, Seat declarer, int handCards, int maxHandCards)
+bool openAnalysisAsked(GameType type, Seat mover, Seat declarer, int handCards, const OpenAnalysisSettings& settings)
 {
+    if (handCards < 2)
+        return false;
     if (type == GAME_NULL)
-        return mover != declarer && handCards >= 2;
-    return isValidGameType(type) && handCards >= 2 && handCards <= maxHandCards;
+        return mover != declarer || handCards <= settings.nullDeclarerHandCards;
+    return isValidGameType(type) && handCards <= settings.maxHandCards;
 }
 
 namespace {
@@ -450,6 +452,31 @@ CardId chooseOpenGameCard(const OpenGameView& view, const OpenAnalysisResult& an
         else
             preferDecisions();
     }
+    // Null is won or lost on one trick: the cards that get the declarer
+    // through (catch it) on the most drawn deals stay. The declarer's tricks
+    // on the deals it loses say little of defenders who cannot see every
+    // hand, so among those cards the tie order decides, not the mean.
+    bool meanDecides = true;
+    if (!fromFullKnowledge && view.type == GAME_NULL && candidates != 0
+        && (view.selfIsDeclarer() || context.analysis.nullCaughtDeals)) {
+        const bool declarerSide = view.selfIsDeclarer();
+        std::array<int, 32> decided{};
+        int most = 0;
+        for (CardSet c = candidates; c != 0; c &= c - 1) {
+            const CardBit bit = std::countr_zero(c);
+            int& count = decided[static_cast<std::size_t>(bit)];
+            for (int i = 0; i < analysis.sampleCount; ++i)
+                if (const OpenGameRating* r = analysis.samples[static_cast<std::size_t>(i)].record(cardIdOfBit(bit)))
+                    count += declarerSide ? r->ownPoints >= 0 : r->otherPoints < 0;
+            most = std::max(most, count);
+        }
+        CardSet kept = 0;
+        for (CardSet c = candidates; c != 0; c &= c - 1)
+            if (decided[static_cast<std::size_t>(std::countr_zero(c))] == most)
+                kept |= c & (~c + 1);
+        candidates = kept;
+        meanDecides = !declarerSide;
+    }
     if (candidates == 0)
         return NO_CARD;
 
@@ -458,7 +485,7 @@ CardId chooseOpenGameCard(const OpenGameView& view, const OpenAnalysisResult& an
         bestValue = std::max(bestValue, rating(std::countr_zero(c)).value);
     for (CardId card : openGameTieOrder(view, leadRatings, context.tableCard)) {
         const CardSet mask = cardMaskOfId(card);
-        if ((candidates & mask) == 0 || rating(std::countr_zero(mask)).value != bestValue)
+        if ((candidates & mask) == 0 || (meanDecides && rating(std::countr_zero(mask)).value != bestValue))
             continue;
         // A card ranked at -300 or below is never taken (in null not at -300).
         const int score = tieScore(card, leadRatings, context.tableCard);
@@ -497,7 +524,7 @@ CardId openGameCardOf(const OpenGameView& view, VORDIX_RANDOM& random, LeadRatin
 {
     const int handCards = isValidSeat(view.self) ? std::popcount(view.hands[static_cast<std::size_t>(view.self)]) : 0;
     if (!isValidSeat(view.self)
-        || !openAnalysisAsked(view.type, view.self, view.declarer, handCards, context.analysis.maxHandCards)) {
+        || !openAnalysisAsked(view.type, view.self, view.declarer, handCards, context.analysis)) {
         if (store)
             store->clear();
         if (!isValidSeat(view.self) || !gameResultAsked(view.type, view.winLevel, handCards, context.analysis))

@@ -90,10 +90,11 @@ CardId chooseGameResultCard(const OpenGameView& view, const GameResultAnalysis& 
 // cards down to one above the exact analysis's maxHandCards.
 bool gameResultAsked(GameType type, int winLevel, int handCards, const OpenAnalysisSettings& settings);
 
-// Whether the computer player asks the analysis: in null only a defender
-// with two cards or more, in every other game with two to maxHandCards.
+// Whether the computer player asks the analysis: in null a defender with
+// two cards or more and the declarer with two to nullDeclarerHandCards, in
+// every other game with two to maxHandCards.
 bool openAnalysisAsked(GameType type, Seat mover, Seat declarer, int handCards,
-                       int maxHandCards = OpenAnalysisSettings{}.maxHandCards);
+                       const OpenAnalysisSettings& settings = {});
 
 struct OpenChoiceContext {
     int memory = 2; // the memory preference: 0 good, 1 medium, 2 poor

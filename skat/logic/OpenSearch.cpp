@@ -527,6 +527,7 @@ void OpenSearch::solve(const OpenDeal& deal, SLOFFENWERTUNG& ratings, const SLOF
     rootPoints(deal, own, other);
 
     const int value = remainingValue();
+    const int searched = searchedValue();
     const int swing = value < 0 ? -value : value;
     const bool limited = depthLimit_ < MAX_DEPTH;
     // Values lie on a lattice: the final points of both sides add up to a
@@ -558,9 +559,10 @@ void OpenSearch::solve(const OpenDeal& deal, SLOFFENWERTUNG& ratings, const SLOF
     // to give the same.
     auto rate = [&](CardBit bit, int score, const Decisions& decisions, bool stopped, bool bounded, CardSet same) {
         // Final points of both sides in the best line: together they hold
-        // what they had and what the rest of the game is worth.
-        int ownPoints = (2 * own + value + score) / 2;
-        int otherPoints = own + other + value - ownPoints;
+        // what they had and what the rest of the game is worth (in null up
+        // to the depth limit).
+        int ownPoints = (2 * own + searched + score) / 2;
+        int otherPoints = own + other + searched - ownPoints;
         // A null declarer who takes a trick has lost: -100, and the
         // defenders' tricks no longer count.
         if (null_ && mover == declarer_ && ownPoints < 0) {
@@ -1074,6 +1076,17 @@ int OpenSearch::remainingValue() const
         onTable |= bitMask(trickCardBit(trick_, i));
     const int points = pointsOfSet(cards | onTable);
     return ramsch_ ? -points : points;
+}
+
+int OpenSearch::searchedValue() const
+{
+    const int value = remainingValue();
+    if (!null_ || depthLimit_ >= MAX_DEPTH)
+        return value;
+    // The trick on the table, then each trick that starts below the limit.
+    const int firstEnds = 3 - count_;
+    const int tricks = 1 + (depthLimit_ > firstEnds ? (depthLimit_ - firstEnds + 2) / 3 : 0);
+    return std::max(value, -10 * tricks);
 }
 
 CardSet OpenSearch::equivalents(CardBit searched, CardSet candidates, Seat mover) const

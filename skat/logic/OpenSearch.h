@@ -263,6 +263,9 @@ private:
     // What the tricks still to come are worth together (null and Ramsch:
     // negative), the cards on the table included.
     int remainingValue() const;
+    // What the lines of a search from here count of it: all that is left,
+    // in null under the depth limit only the tricks played up to the limit.
+    int searchedValue() const;
     struct Order {
         bool plain = true;     // lowest card first
         CardSet first = 0;     // tried before the others

@@ -23,6 +23,16 @@ struct OpenAnalysisSettings {
     // (-0.98..7.72) over 150 deals at seed 11, and against the reference
     // +4.05 where the player with 7 gave -0.71 (30 deals at seed 1).
     int maxHandCards = 8;
+    // Null (null hand and null ouvert too): the declarer asks the analysis
+    // once the hand holds this many cards or fewer (and at least two), and
+    // takes the card that gets through on the most drawn deals, among equals
+    // the tables' card. 0: the tables choose throughout.
+    int nullDeclarerHandCards = 0;
+    // Null: a defender takes the card that catches the declarer on the most
+    // drawn deals, then the one of the best mean (else the best mean alone,
+    // which counts the declarer's tricks: three tricks on one deal outweigh
+    // one on each of two).
+    bool nullCaughtDeals = false;
     // Suit games and grand without schwarz announced: from this many cards
     // in hand down to maxHandCards + 1 the analysis rates each card by the
     // game's result alone (won, lost, schneider either way), averaged over

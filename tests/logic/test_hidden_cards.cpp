@@ -4,6 +4,8 @@
 // hands and a skat it has not seen). The bids, games, discards, Kontra
 // ratings and cards must agree, and every card must be legal.
 
+#include "skat/engine/Spielkarten.h"
+#include "skat/engine/Spielstruct.h"
 #include "skat/logic/ComputerPlayer.h"
 #include "skat/logic/LeadTables.h"
 #include "tests/engine/test_table_support.h"
@@ -262,6 +264,75 @@ TEST(HiddenCards, TheDiscardBySearchReadsOnlyTheDeclarersCardsAndTheBids)
 TEST(HiddenCards, TheBiddingInMiddlehandReadsOnlyTheSeatsCards)
 {
     checkVariant({"bidding in middlehand", false, false, 20261211, 0, 0, 72});
+}
+
+// The null declarer asks the analysis from the first trick on, the
+// defenders count the deals they catch it on. Null games are rare in a
+// list's first games, so these are dealt here: each seat to move is asked
+// with the real hands and with the hidden ones dealt anew, and the real
+// answer is played until the declarer takes a trick.
+TEST(HiddenCards, TheNullDeclarerReadsNoHiddenCard)
+{
+    shippedTables();
+    ComputerPlayerSettings settings;
+    settings.open.nullDeclarerHandCards = 10;
+    settings.open.nullCaughtDeals = true;
+    settings.memory = 2;
+    std::mt19937 random(20261212);
+    int declarerAnalyses = 0;
+    for (int deal = 0; deal < 6; ++deal) {
+        std::vector<CardBit> bits(32);
+        for (std::size_t i = 0; i < bits.size(); ++i)
+            bits[i] = static_cast<CardBit>(i);
+        std::shuffle(bits.begin(), bits.end(), random);
+        auto setOf = [&bits](std::size_t from, std::size_t count) {
+            CardSet set = 0;
+            for (std::size_t i = from; i < from + count; ++i)
+                set |= bitMask(bits[i]);
+            return set;
+        };
+        const Seat declarer = static_cast<Seat>(deal % 3);
+        const int level = std::array{WIN_LEVEL_WITH_SKAT, WIN_LEVEL_HAND, WIN_LEVEL_OUVERT}[deal % 3];
+        SPIELKARTEN cards;
+        for (Seat s = SEAT_0; s < 3; ++s)
+            cards.hands[static_cast<std::size_t>(s)].setCardSet(setOf(10 * static_cast<std::size_t>(s), 10));
+        cards.skat = SKAT(cardIdOfBit(bits[30]), cardIdOfBit(bits[31]));
+        cards.AUSP = 0;
+        cards.pile.setVh(SEAT_0);
+        if (level < WIN_LEVEL_HAND) {
+            cards.pile.setSkat(cards.skat);
+            cards.skat = SKAT();
+        }
+        SPIELSTRUCT record;
+        record.SPIELART = SPIELART(GAME_NULL, level);
+        record.ALLEIN = declarer;
+        record.GEREIZT = 23;
+        std::array<std::unique_ptr<COMPUTER_LOGIK>, 3> real;
+        std::array<std::unique_ptr<COMPUTER_LOGIK>, 3> shadow;
+        for (std::size_t s = 0; s < 3; ++s) {
+            real[s] = std::make_unique<COMPUTER_LOGIK>(settings, ComputerPlayerData{.preplayTables = &shippedTables()});
+            shadow[s] =
+                std::make_unique<COMPUTER_LOGIK>(settings, ComputerPlayerData{.preplayTables = &shippedTables()});
+        }
+        for (int trick = 0; trick < 10; ++trick) {
+            for (int place = 0; place < 3; ++place) {
+                const Seat seat = cards.seatToMove();
+                GameSnapshot game;
+                game.take(cards, record, seat);
+                const CardId answer = real[static_cast<std::size_t>(seat)]->chooseCard(game);
+                ASSERT_NE(cardMaskOfId(answer) & game.legalCards(), 0u) << describe(game);
+                EXPECT_EQ(shadow[static_cast<std::size_t>(seat)]->chooseCard(scrambled(game, random)), answer)
+                    << describe(game);
+                declarerAnalyses += seat == declarer && cardCount(game.legalCards()) > 1
+                                    && real[static_cast<std::size_t>(seat)]->openAnalysis().snapshot().valid;
+                cards.playCard(answer);
+            }
+            cards.collectTrick(GAME_NULL, declarer);
+            if (cards.leader() == declarer) // it took the trick
+                break;
+        }
+    }
+    EXPECT_GT(declarerAnalyses, 10);
 }
 
 } // namespace

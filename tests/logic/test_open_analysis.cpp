@@ -176,15 +176,94 @@ TEST(OpenAnalysis, WhenTheComputerAsksIt)
         Seat mover;
         int cards;
         bool asked;
+        int nullDeclarerHandCards = 0;
     };
     const Case cases[] = {
-        {GAME_HEARTS, SEAT_0, 9, false}, {GAME_HEARTS, SEAT_0, 8, true}, {GAME_GRAND, SEAT_1, 2, true},
-        {GAME_GRAND, SEAT_1, 1, false},  {GAME_RAMSCH, SEAT_2, 5, true}, {GAME_NULL, SEAT_0, 10, false}, // the declarer
-        {GAME_NULL, SEAT_1, 10, true},   {GAME_NULL, SEAT_2, 1, false},  {GAME_NONE, SEAT_1, 5, false},
+        {GAME_HEARTS, SEAT_0, 9, false},
+        {GAME_HEARTS, SEAT_0, 8, true},
+        {GAME_GRAND, SEAT_1, 2, true},
+        {GAME_GRAND, SEAT_1, 1, false},
+        {GAME_RAMSCH, SEAT_2, 5, true},
+        {GAME_NULL, SEAT_0, 10, false}, // the declarer
+        {GAME_NULL, SEAT_1, 10, true},
+        {GAME_NULL, SEAT_2, 1, false},
+        {GAME_NONE, SEAT_1, 5, false},
+        // The null declarer from nullDeclarerHandCards cards on.
+        {GAME_NULL, SEAT_0, 10, true, 10},
+        {GAME_NULL, SEAT_0, 10, false, 9},
+        {GAME_NULL, SEAT_0, 9, true, 9},
+        {GAME_NULL, SEAT_0, 1, false, 10},
+        {GAME_HEARTS, SEAT_0, 9, false, 10},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(openAnalysisAsked(c.type, c.mover, SEAT_0, c.cards), c.asked)
-            << c.type << " " << c.mover << " " << c.cards;
+    for (const Case& c : cases) {
+        OpenAnalysisSettings settings;
+        settings.maxHandCards = 8;
+        settings.nullDeclarerHandCards = c.nullDeclarerHandCards;
+        EXPECT_EQ(openAnalysisAsked(c.type, c.mover, SEAT_0, c.cards, settings), c.asked)
+            << c.type << " " << c.mover << " " << c.cards << " " << c.nullDeclarerHandCards;
+    }
+}
+
+// The null declarer (seat 0) takes the card that gets through on the most
+// drawn deals, whatever the tables prefer; where every card loses on every
+// deal, the tables' card.
+TEST(OpenAnalysis, TheNullDeclarerFindsTheSafeCard)
+{
+    struct Case {
+        const char* name;
+        std::array<const char*, 3> hands;
+        const char* skat;
+        Seat forehand;
+        const char* played; // the trick on the table
+        const char* tableCard;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        // Every other spade is down or in its hand: under the nine with the
+        // seven it is never caught, any higher spade takes the trick.
+        {"the one safe card",
+         {"P7 PA PK PD PB P1 K7 K8 H7 C7", "P9 K9 K1 KB KD KK KA H8 H9 H1", "P8 HB HD HK C8 C9 C1 CB CD CK"},
+         "HA CA",
+         SEAT_1,
+         "P9 P8",
+         "PA",
+         "P7"},
+        // Aces, kings and queens led into the lower cards of each suit.
+        {"every card lost",
+         {"KA PA HA CA KK PK HK CK KD PD", "K8 K9 K1 KB P8 P9 P1 PB H7 H8", "H9 H1 HB HD C7 C8 C9 C1 CB CD"},
+         "K7 P7",
+         SEAT_0,
+         "",
+         "PD",
+         "PD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SPIELKARTEN cards;
+        for (Seat s = SEAT_0; s < 3; ++s)
+            cards.hands[static_cast<std::size_t>(s)].setCardSet(cardsOf(c.hands[static_cast<std::size_t>(s)]));
+        const CardSet skat = cardsOf(c.skat);
+        cards.pile.setSkat(SKAT(cardIdOfBit(std::countr_zero(skat)), cardIdOfBit(31 - std::countl_zero(skat))));
+        cards.AUSP = static_cast<std::int8_t>(c.forehand);
+        cards.pile.setVh(c.forehand);
+        SPIELSTRUCT record;
+        record.SPIELART = SPIELART(GAME_NULL, WIN_LEVEL_WITH_SKAT);
+        record.ALLEIN = SEAT_0;
+        record.GEREIZT = 23;
+        const std::string played = c.played;
+        for (std::size_t i = 0; i + 1 < played.size(); i += 3)
+            cards.playCard(cardIdFromCode(played.c_str() + i));
+        ASSERT_EQ(cards.seatToMove(), SEAT_0);
+        const LeadRating leads[] = {{id(c.tableCard), 100}};
+        OpenChoiceContext context;
+        context.tableCard = id(c.tableCard);
+        VORDIX_RANDOM random;
+        random.seed = 4711;
+        // Not asked by default: the tables' card stands.
+        EXPECT_EQ(openGameCard(cards, record, random, leads, context), NO_CARD);
+        context.analysis.nullDeclarerHandCards = 10;
+        EXPECT_EQ(openGameCard(cards, record, random, leads, context), id(c.chosen));
+    }
 }
 
 TEST(OpenAnalysis, SameDealAndSeedGiveTheSameCard)
