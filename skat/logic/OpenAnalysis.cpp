@@ -331,6 +331,24 @@ CardSet bestScoredCards(const OpenGameView& view, const OpenAnalysisResult& anal
     return bestMeans(filter(bestMeans(candidates, score, deals)), value, deals);
 }
 
+// Of the candidates, those on which the null declarer gets through (for a
+// defender: is caught) on the most drawn deals: null is won or lost on one
+// trick, whatever the tricks after it.
+CardSet mostDecidedNullDeals(const OpenGameView& view, const OpenAnalysisResult& analysis, CardSet candidates)
+{
+    const bool declarerMoves = view.selfIsDeclarer();
+    std::array<int, 32> decided{};
+    std::array<int, 32> deals{};
+    for (int i = 0; i < analysis.sampleCount; ++i) {
+        for (const OpenGameRating& r : analysis.samples[static_cast<std::size_t>(i)]) {
+            const auto bit = static_cast<std::size_t>(std::countr_zero(cardMaskOfId(r.card)));
+            decided[bit] += declarerMoves ? r.ownPoints >= 0 : r.otherPoints < 0;
+            ++deals[bit];
+        }
+    }
+    return bestMeans(candidates, decided, deals);
+}
+
 } // namespace
 
 std::vector<CardId> openGameTieOrder(const OpenGameView& view, LeadRatings leadRatings, CardId tableCard)
@@ -452,30 +470,14 @@ CardId chooseOpenGameCard(const OpenGameView& view, const OpenAnalysisResult& an
         else
             preferDecisions();
     }
-    // Null is won or lost on one trick: the cards that get the declarer
-    // through (catch it) on the most drawn deals stay. The declarer's tricks
-    // on the deals it loses say little of defenders who cannot see every
-    // hand, so among those cards the tie order decides, not the mean.
+    // The declarer's tricks on the deals it loses say little of defenders
+    // who cannot see every hand: among its cards that get through equally
+    // often the tie order decides, not the mean.
     bool meanDecides = true;
     if (!fromFullKnowledge && view.type == GAME_NULL && candidates != 0
         && (view.selfIsDeclarer() || context.analysis.nullCaughtDeals)) {
-        const bool declarerSide = view.selfIsDeclarer();
-        std::array<int, 32> decided{};
-        int most = 0;
-        for (CardSet c = candidates; c != 0; c &= c - 1) {
-            const CardBit bit = std::countr_zero(c);
-            int& count = decided[static_cast<std::size_t>(bit)];
-            for (int i = 0; i < analysis.sampleCount; ++i)
-                if (const OpenGameRating* r = analysis.samples[static_cast<std::size_t>(i)].record(cardIdOfBit(bit)))
-                    count += declarerSide ? r->ownPoints >= 0 : r->otherPoints < 0;
-            most = std::max(most, count);
-        }
-        CardSet kept = 0;
-        for (CardSet c = candidates; c != 0; c &= c - 1)
-            if (decided[static_cast<std::size_t>(std::countr_zero(c))] == most)
-                kept |= c & (~c + 1);
-        candidates = kept;
-        meanDecides = !declarerSide;
+        candidates = mostDecidedNullDeals(view, analysis, candidates);
+        meanDecides = !view.selfIsDeclarer();
     }
     if (candidates == 0)
         return NO_CARD;

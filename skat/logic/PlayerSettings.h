@@ -18,21 +18,28 @@ class VL_TABELLEN;
 struct OpenAnalysisSettings {
     // Suit and grand games: the analysis chooses once the hand holds this
     // many cards or fewer (and at least two). A null defender asks it from
-    // the first trick on, the null declarer never. 8 (one trick earlier than
-    // the reference's 7) won in bench_arena --a full-open:8 --b full: +3.37
+    // the first trick on, the null declarer from nullDeclarerHandCards on.
+    // 8 (one trick earlier than the reference's 7) won in bench_arena --a
+    // full-open:8 --b full: +3.37
     // (-0.98..7.72) over 150 deals at seed 11, and against the reference
     // +4.05 where the player with 7 gave -0.71 (30 deals at seed 1).
     int maxHandCards = 8;
     // Null (null hand and null ouvert too): the declarer asks the analysis
     // once the hand holds this many cards or fewer (and at least two), and
     // takes the card that gets through on the most drawn deals, among equals
-    // the tables' card. 0: the tables choose throughout.
-    int nullDeclarerHandCards = 0;
+    // the tables' card. 0: the tables choose throughout. With the defenders'
+    // count below, bench_arena --a full-nullboth:10 --b full --deals 1000
+    // --seed 21 gave +1.02 (0.36..1.69), its nulls won 178 of 228 against
+    // 151; at seed 11 +0.69 (-0.00..1.38), and the declarer alone
+    // (full-nulldecl:10) +0.61 (-0.10..1.31) (bench/RESULTS.md). The
+    // reference and full-dec12 keep 0.
+    int nullDeclarerHandCards = 10;
     // Null: a defender takes the card that catches the declarer on the most
     // drawn deals, then the one of the best mean (else the best mean alone,
     // which counts the declarer's tricks: three tricks on one deal outweigh
-    // one on each of two).
-    bool nullCaughtDeals = false;
+    // one on each of two). On with the declarer's count above (the same
+    // runs); the reference and full-dec12 keep it off.
+    bool nullCaughtDeals = true;
     // Suit games and grand without schwarz announced: from this many cards
     // in hand down to maxHandCards + 1 the analysis rates each card by the
     // game's result alone (won, lost, schneider either way), averaged over

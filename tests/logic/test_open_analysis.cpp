@@ -259,7 +259,8 @@ TEST(OpenAnalysis, TheNullDeclarerFindsTheSafeCard)
         context.tableCard = id(c.tableCard);
         VORDIX_RANDOM random;
         random.seed = 4711;
-        // Not asked by default: the tables' card stands.
+        // Not asked: the tables' card stands.
+        context.analysis.nullDeclarerHandCards = 0;
         EXPECT_EQ(openGameCard(cards, record, random, leads, context), NO_CARD);
         context.analysis.nullDeclarerHandCards = 10;
         EXPECT_EQ(openGameCard(cards, record, random, leads, context), id(c.chosen));
@@ -864,7 +865,8 @@ TEST(ComputerPlayerOpenGame, AsksTheAnalysisOnlyLateInTheGame)
         {GAME_GRAND, 8, false, true},  // two cards
         {GAME_GRAND, 9, false, false}, // the last card
         {GAME_NULL, 0, true, true},    // a null defender from the first trick on
-        {GAME_NULL, 5, false, false},  // never the null declarer
+        {GAME_NULL, 5, false, true},   // the null declarer from ten cards on
+        {GAME_NULL, 9, false, false},  // its last card
     };
     for (const Case& c : cases) {
         PlayedGame game(c.tricks, c.type);
