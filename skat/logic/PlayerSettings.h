@@ -22,7 +22,10 @@ struct OpenAnalysisSettings {
     // 8 (one trick earlier than the reference's 7) won in bench_arena --a
     // full-open:8 --b full: +3.37
     // (-0.98..7.72) over 150 deals at seed 11, and against the reference
-    // +4.05 where the player with 7 gave -0.71 (30 deals at seed 1).
+    // +4.05 where the player with 7 gave -0.71 (30 deals at seed 1). With
+    // the score objective, 7 (the game's-result rating at eight cards) gave
+    // bench_arena --a full-open:7 --b full --deals 1000 --seed 11 -0.61
+    // (-2.00..0.77): 8 stays.
     int maxHandCards = 8;
     // Null (null hand and null ouvert too): the declarer asks the analysis
     // once the hand holds this many cards or fewer (and at least two), and
@@ -63,7 +66,9 @@ struct OpenAnalysisSettings {
     // 1000 games; bench/RESULTS.md).
     std::uint64_t resultNodeBudget = 200000;
     // The game's result counts the schneider levels too (else won or lost
-    // alone): on whole deals about five times the nodes.
+    // alone): on whole deals about five times the nodes. Off: bench_arena
+    // --a full-resultschneider:10 --b full --deals 1000 --seed 11 gave
+    // -0.25 (-2.06..1.56) within the same budget.
     bool resultSchneider = false;
     // Suit games and grand without schwarz announced: the exact analysis
     // chooses the card of the best mean score on the score sheet over the
