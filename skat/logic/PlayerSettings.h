@@ -281,7 +281,10 @@ struct ComputerPlayerSettings {
     // full) +0.13 (-1.85..2.10) over 600 deals at seed 21: the reference's
     // 64 stays.
     int minBidRating = 64;
-    // The same in middlehand (Vorlogik.h).
+    // The same in middlehand (Vorlogik.h), whose games proposed at 64..69
+    // lost more than forehand's and rearhand's. bench_arena --a
+    // full-minbidmiddle:70 --b full --deals 1000 --seed 11 gave -0.27
+    // (-1.21..0.67): the reference's 64 stays.
     int minBidRatingMiddlehand = 64;
     // The least rating before and after the skat of a hand game (Vorlogik.h).
     // Games rated 70..79 before the skat are won nearly always with it, but
