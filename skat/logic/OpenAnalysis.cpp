@@ -303,32 +303,48 @@ CardSet bestMeans(CardSet cards, const std::array<int, 32>& sum, const std::arra
     return best;
 }
 
-// Of the candidates, those of the best mean score over the drawn deals (the
-// declarer's game scored by the declarer's final card points on each deal,
-// negated for a defender), then those the filter keeps, then those of the
-// best mean value. The exact values decide the game's end on each deal: a
-// side that can reach a number of points reaches it in the line of the
-// most points.
-template <typename Filter>
-CardSet bestScoredCards(const OpenGameView& view, const OpenAnalysisResult& analysis, CardSet candidates,
-                        Filter&& filter)
-{
-    const bool declarerMoves = view.selfIsDeclarer();
-    std::array<int, 32> score{};
-    std::array<int, 32> value{};
+// Per card (by its bit), summed over the drawn deals that rate it: what
+// each deal gives the card, and how many deals do.
+struct DrawnDealSums {
+    std::array<int, 32> sum{};
     std::array<int, 32> deals{};
-    for (int i = 0; i < analysis.sampleCount; ++i) {
+};
+
+template <typename Measure>
+DrawnDealSums sumOverDrawnDeals(const OpenAnalysisResult& analysis, Measure&& measure)
+{
+    DrawnDealSums sums;
+    for (int i = 0; i < analysis.sampleCount; ++i)
         for (const OpenGameRating& r : analysis.samples[static_cast<std::size_t>(i)]) {
             const auto bit = static_cast<std::size_t>(std::countr_zero(cardMaskOfId(r.card)));
-            const int declarerPoints = declarerMoves ? r.ownPoints : r.otherPoints;
-            const int ending = declarerPoints >= 90 ? 3 : declarerPoints >= 61 ? 2 : declarerPoints > 30 ? 1 : 0;
-            const int s = declarerScore(view, ending);
-            score[bit] += declarerMoves ? s : -s;
-            value[bit] += r.value;
-            ++deals[bit];
+            sums.sum[bit] += measure(r);
+            ++sums.deals[bit];
         }
-    }
-    return bestMeans(filter(bestMeans(candidates, score, deals)), value, deals);
+    return sums;
+}
+
+// Of the candidates, those of the best mean score over the drawn deals: the
+// declarer's game scored by the declarer's final card points on each deal,
+// negated for a defender. The exact values decide the game's end on each
+// deal: a side that can reach a number of points reaches it in the line of
+// the most points.
+CardSet bestScoredCards(const OpenGameView& view, const OpenAnalysisResult& analysis, CardSet candidates)
+{
+    const bool declarerMoves = view.selfIsDeclarer();
+    const DrawnDealSums score = sumOverDrawnDeals(analysis, [&](const OpenGameRating& r) {
+        const int declarerPoints = declarerMoves ? r.ownPoints : r.otherPoints;
+        const int ending = declarerPoints >= 90 ? 3 : declarerPoints >= 61 ? 2 : declarerPoints > 30 ? 1 : 0;
+        const int s = declarerScore(view, ending);
+        return declarerMoves ? s : -s;
+    });
+    return bestMeans(candidates, score.sum, score.deals);
+}
+
+// Of the candidates, those of the best mean value over the drawn deals.
+CardSet bestValuedCards(const OpenAnalysisResult& analysis, CardSet candidates)
+{
+    const DrawnDealSums value = sumOverDrawnDeals(analysis, [](const OpenGameRating& r) { return r.value; });
+    return bestMeans(candidates, value.sum, value.deals);
 }
 
 // Of the candidates, those on which the null declarer gets through (for a
@@ -337,16 +353,10 @@ CardSet bestScoredCards(const OpenGameView& view, const OpenAnalysisResult& anal
 CardSet mostDecidedNullDeals(const OpenGameView& view, const OpenAnalysisResult& analysis, CardSet candidates)
 {
     const bool declarerMoves = view.selfIsDeclarer();
-    std::array<int, 32> decided{};
-    std::array<int, 32> deals{};
-    for (int i = 0; i < analysis.sampleCount; ++i) {
-        for (const OpenGameRating& r : analysis.samples[static_cast<std::size_t>(i)]) {
-            const auto bit = static_cast<std::size_t>(std::countr_zero(cardMaskOfId(r.card)));
-            decided[bit] += declarerMoves ? r.ownPoints >= 0 : r.otherPoints < 0;
-            ++deals[bit];
-        }
-    }
-    return bestMeans(candidates, decided, deals);
+    const DrawnDealSums decided = sumOverDrawnDeals(analysis, [declarerMoves](const OpenGameRating& r) {
+        return declarerMoves ? r.ownPoints >= 0 : r.otherPoints < 0;
+    });
+    return bestMeans(candidates, decided.sum, decided.deals);
 }
 
 } // namespace
@@ -431,13 +441,11 @@ CardId chooseOpenGameCard(const OpenGameView& view, const OpenAnalysisResult& an
     if (!fromFullKnowledge && candidates != 0 && context.analysis.scoreObjective
         && scoredByResult(view.type, view.winLevel) && analysis.sampleCount > 0) {
         // The score sheet's count instead of the points and the rules
-        // around their targets.
-        candidates = bestScoredCards(view, analysis, candidates, [&](CardSet best) {
-            candidates = best;
-            if (context.analysis.scoreDecisions)
-                preferDecisions();
-            return candidates;
-        });
+        // around their targets; then the best mean value.
+        candidates = bestScoredCards(view, analysis, candidates);
+        if (context.analysis.scoreDecisions)
+            preferDecisions();
+        candidates = bestValuedCards(analysis, candidates);
     } else if (!fromFullKnowledge && suitOrGrand && candidates != 0) {
         const bool declarerSide = view.selfIsDeclarer();
         const bool schneider = view.winLevel == WIN_LEVEL_SCHNEIDER_ANNOUNCED || view.levelReached == LEVEL_SCHNEIDER;
