@@ -1,7 +1,8 @@
 // Builds the computer player's pre-play tables ("Blattwertung.bin" and
 // "Null.bin") from seeded random deals played out under the game's rules.
 //
-//   gen_preplay_tables [--deals N] [--refine-deals M] [--seed S] --out DIR
+//   gen_preplay_tables [--deals N] [--refine-deals M] [--seed S]
+//                      [--label heuristic|open] [--threads N] --out DIR
 //   gen_preplay_tables --rate "KB PB KA ..." --tables DIR   (prints a hand's ratings)
 //   gen_preplay_tables --rate-plays FILE --tables DIR  (rates bench_arena --plays)
 //
@@ -13,25 +14,35 @@
 // the round-one tables and adds its games to the same averages. Null levels
 // come from hand null games: per suit pattern, how often that suit made the
 // declarer take a trick. The discard proposals and the open-game tables
-// follow fixed rules of thumb. The same seed gives the same files.
+// follow fixed rules of thumb.
+// The games are played by the simple card choice of every seat, or with
+// --label open by the exact open-game search with every card seen (the
+// null games still by the simple choice: recordNull says why). The deals
+// are drawn from the seed before they are played, so the same seed gives
+// the same files on any number of threads.
 
 #include "skat/engine/Einblatt.h"
 #include "skat/engine/Spielart.h"
 #include "skat/engine/Stich.h"
 #include "skat/logic/CardPlay.h"
 #include "skat/logic/LogicTexts.h"
+#include "skat/logic/OpenSearch.h"
 #include "skat/logic/Vorlogik.h"
 #include "vordix/Random.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -67,6 +78,9 @@ struct Samples {
     std::array<Acc, JACK_INDEX_COUNT> grandJacks;
     // Null: per cell (a, b, c), hands and hands lost through that suit.
     std::map<std::array<int, 3>, std::array<double, 2>> null;
+    // Suit games and grand played, and those of them that missed their exact value.
+    int games = 0;
+    int offExactValue = 0;
 };
 
 struct Deal {
@@ -91,44 +105,94 @@ Deal dealCards(VORDIX_RANDOM& random)
 struct PlayResult {
     CardSet declarerCards = 0;               // cards of the declarer's tricks
     Suit firstDeclarerTrickSuit = SUIT_NONE; // null: the suit of the declarer's card in its first trick
+    // Open play: whether the declarer ended with other points than the
+    // search gave the deal at its first card (a line off the best play).
+    bool offExactValue = false;
 };
 
-// Plays the ten tricks with the simple card choice for every seat; seat 0 leads.
-PlayResult playOut(std::array<CardSet, 3> hands, GameType type, Seat declarer, CardSet laidAway)
+// How the deals' games are played out: every seat by the simple card choice,
+// or every seat by the exact open-game search, all cards seen. The open
+// label rates a hand by what its cards are worth against the best defence
+// (and with the best own play), not by the mistakes of the simple choice.
+enum class Label { HEURISTIC, OPEN };
+
+// The card of the best exact value for the side to move (of equal cards the
+// one the search reaches first), and the declarer's card points at the end
+// of the game when every card after it is a best one too.
+CardBit bestOpenCard(OpenSearch& search, const OpenDeal& position, int& declarerPoints)
+{
+    SLOFFENWERTUNG ratings;
+    search.solve(position, ratings, nullptr, OpenSearch::Values::BEST_VALUE);
+    const OpenGameRating* best = nullptr;
+    for (const OpenGameRating& r : ratings)
+        if (!r.upperBound && (best == nullptr || r.value > best->value))
+            best = &r;
+    declarerPoints = position.toMove() == position.declarer ? best->ownPoints : best->otherPoints;
+    return cardById(best->card)->bit();
+}
+
+// Plays the ten tricks; seat 0 leads. Without a search every seat plays the
+// simple card choice, with one the card of the best exact value. The skat's
+// cards count for the declarer (skat); laidAway is what the declarer knows
+// of it.
+PlayResult playOut(const std::array<CardSet, 3>& hands, GameType type, Seat declarer, CardSet laidAway, CardSet skat,
+                   OpenSearch* search)
 {
     PlayResult result;
+    OpenDeal position;
+    position.hands = hands;
+    position.type = type;
+    position.declarer = declarer;
+    position.declarerPoints = pointsOfSet(skat);
     CardSet played = 0;
-    Seat leader = SEAT_0;
+    int exactPoints = 0;
     for (int trick = 0; trick < 10; ++trick) {
+        position.trick = 0;
+        position.trickCount = 0;
+        position.completedTricks = trick;
         PlayView view;
         view.type = type;
         view.declarer = declarer;
         view.played = played;
-        std::array<CardBit, 3> cards{};
         for (int place = 0; place < 3; ++place) {
-            const Seat seat = seatAfter(leader, place);
-            view.self = seat;
-            view.hand = hands[static_cast<std::size_t>(seat)];
-            view.knownAway = seat == declarer ? laidAway : 0;
-            view.trickCount = place;
-            const CardId card = chooseHeuristicCard(view);
-            const CardBit bit = cardById(card)->bit();
-            cards[static_cast<std::size_t>(place)] = bit;
-            if (place < 2)
-                view.trick[static_cast<std::size_t>(place)] = bit;
-            hands[static_cast<std::size_t>(seat)] &= ~bitMask(bit);
+            const Seat seat = position.toMove();
+            CardSet& hand = position.hands[static_cast<std::size_t>(seat)];
+            CardBit bit = 0;
+            if (search != nullptr) {
+                int expected = 0;
+                bit = bestOpenCard(*search, position, expected);
+                if (trick == 0 && place == 0)
+                    exactPoints = expected;
+            } else {
+                view.self = seat;
+                view.hand = hand;
+                view.knownAway = seat == declarer ? laidAway : 0;
+                view.trickCount = place;
+                bit = cardById(chooseHeuristicCard(view))->bit();
+                if (place < 2)
+                    view.trick[static_cast<std::size_t>(place)] = bit;
+            }
+            position.trick = static_cast<TrickCode>(position.trick | (bit << (5 * place)));
+            ++position.trickCount;
+            hand &= ~bitMask(bit);
         }
-        const CardSet trickCards = bitMask(cards[0]) | bitMask(cards[1]) | bitMask(cards[2]);
-        const int winner = trickWinnerIndex(type, makeTrickCode(cards[0], cards[1], cards[2]));
-        const Seat taker = seatAfter(leader, winner);
+        const CardSet trickCards = position.trickCards();
+        const Seat taker = seatAfter(position.leader, trickWinnerIndex(type, position.trick));
+        const int points = pointsOfSet(trickCards);
         if (taker == declarer) {
             result.declarerCards |= trickCards;
+            position.declarerPoints += points;
             if (result.firstDeclarerTrickSuit == SUIT_NONE)
-                result.firstDeclarerTrickSuit = suitOfBit(cards[static_cast<std::size_t>((declarer - leader + 3) % 3)]);
+                result.firstDeclarerTrickSuit =
+                    suitOfBit(trickCardBit(position.trick, (declarer - position.leader + 3) % 3));
+        } else {
+            position.defenderPoints += points;
+            ++position.defenderTricks;
         }
         played |= trickCards;
-        leader = taker;
+        position.leader = taker;
     }
+    result.offExactValue = search != nullptr && type != GAME_NULL && position.declarerPoints != exactPoints;
     return result;
 }
 
@@ -165,9 +229,13 @@ GameType plainBestType(CardSet hand, int& score)
     return best;
 }
 
-void recordGame(Samples& samples, CardSet hand12, CardSet away, GameType type, CardSet declarerCards)
+// The skat counts for the declarer: laid away or, in a hand game, skat.
+void recordGame(Samples& samples, CardSet hand12, CardSet away, GameType type, const PlayResult& result,
+                CardSet skat = 0)
 {
-    const CardSet won = declarerCards | away;
+    ++samples.games;
+    samples.offExactValue += result.offExactValue ? 1 : 0;
+    const CardSet won = result.declarerCards | away | skat;
     const bool grand = type == GAME_GRAND;
     for (Suit s = SUIT_CLUBS; s <= SUIT_DIAMONDS; ++s) {
         const int p = suitPatternOf(hand12, s);
@@ -184,9 +252,16 @@ void recordGame(Samples& samples, CardSet hand12, CardSet away, GameType type, C
         samples.grandJacks[static_cast<std::size_t>(jackIndex(hand12))].add(pointsOfSet(won & JACKS));
 }
 
+// Null games stay with the simple card choice under either label: the
+// defenders of an open null see every card of the declarer and find the
+// trick he must take where real defenders seldom do. Of 30,000 random hands
+// (10,000 deals, hand null from every seat) that the shipped tables rate at
+// null level 1, 2 and 3, the simple play lost 35 %, 22 % and 5 %, the open
+// search 79 %, 73 % and 18 %; the player's declared nulls win 67.5 % of
+// self-play games.
 void recordNull(Samples& samples, const std::array<CardSet, 3>& hands, Seat declarer)
 {
-    const PlayResult result = playOut(hands, GAME_NULL, declarer, 0);
+    const PlayResult result = playOut(hands, GAME_NULL, declarer, 0, 0, nullptr);
     const CardSet hand = hands[static_cast<std::size_t>(declarer)];
     for (Suit s = SUIT_CLUBS; s <= SUIT_DIAMONDS; ++s) {
         const VORLOGIK::NullSuit n = VORLOGIK::analyseNullSuit(hand, s);
@@ -443,89 +518,138 @@ void fillNullTable(VL_TABELLEN& tables, const Samples& samples)
     }
 }
 
-void playRound(Samples& samples, int deals, VORDIX_RANDOM& random, const VL_TABELLEN& tables, bool byBidding)
+// One deal of a round: its hand null games, then round one's suit games
+// and grand of the strongest hand or round two's game of the bidding.
+void playDeal(Samples& samples, const Deal& deal, VORLOGIK& logic, bool byBidding, OpenSearch* search)
 {
-    VORLOGIK logic(&tables);
-    for (int d = 0; d < deals; ++d) {
-        const Deal deal = dealCards(random);
-        for (Seat s = SEAT_0; s < 3; ++s)
-            recordNull(samples, deal.hands, s);
+    for (Seat s = SEAT_0; s < 3; ++s)
+        recordNull(samples, deal.hands, s);
 
-        Seat declarer = SEAT_NONE;
-        GameType type = GAME_NONE;
-        bool hand = false;
-        int secondLimit = 18;
-        if (byBidding) {
-            int best = 0;
-            for (Seat s = SEAT_0; s < 3; ++s) {
-                logic.bidProposal(deal.hands[static_cast<std::size_t>(s)], s);
-                const int limit = logic.proposal.limit;
-                if (limit > best) {
-                    secondLimit = std::max(18, best);
-                    best = limit;
-                    declarer = s;
-                    type = logic.proposal.type;
-                    hand = logic.proposal.level >= WIN_LEVEL_HAND;
-                } else {
-                    secondLimit = std::max(secondLimit, limit);
-                }
-            }
-            if (declarer == SEAT_NONE)
-                continue;
-        } else {
-            int best = -1000;
-            for (Seat s = SEAT_0; s < 3; ++s) {
-                int score = 0;
-                plainBestType(deal.hands[static_cast<std::size_t>(s)], score);
-                if (score > best) {
-                    best = score;
-                    declarer = s;
-                }
-            }
-        }
-        if (!byBidding) {
-            // The strongest hand takes the skat and plays every type in turn,
-            // so that the types' tables answer the same question.
-            for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t) {
-                std::array<CardSet, 3> hands = deal.hands;
-                CardSet& own = hands[static_cast<std::size_t>(declarer)];
-                own |= deal.skat;
-                const CardSet rated = own;
-                const CardSet away = discardCards(logic.chooseDiscardPair(own, t));
-                if (cardCount(away) != 2)
-                    continue;
-                own &= ~away;
-                recordGame(samples, rated, away, t, playOut(hands, t, declarer, away).declarerCards);
-            }
-            continue;
-        }
-        std::array<CardSet, 3> hands = deal.hands;
-        CardSet& own = hands[static_cast<std::size_t>(declarer)];
-        CardSet away = deal.skat;
-        CardSet rated = own;
-        if (!hand) {
-            own |= deal.skat;
-            rated = own;
-            if (byBidding) {
-                logic.seat = declarer;
-                logic.chooseDiscard(own, std::min(secondLimit, logic.proposal.limit > 0 ? secondLimit : 18));
+    Seat declarer = SEAT_NONE;
+    GameType type = GAME_NONE;
+    bool hand = false;
+    int secondLimit = 18;
+    if (byBidding) {
+        int best = 0;
+        for (Seat s = SEAT_0; s < 3; ++s) {
+            logic.bidProposal(deal.hands[static_cast<std::size_t>(s)], s);
+            const int limit = logic.proposal.limit;
+            if (limit > best) {
+                secondLimit = std::max(18, best);
+                best = limit;
+                declarer = s;
                 type = logic.proposal.type;
+                hand = logic.proposal.level >= WIN_LEVEL_HAND;
             } else {
-                int score = 0;
-                type = plainBestType(own, score);
+                secondLimit = std::max(secondLimit, limit);
             }
-            if (type == GAME_NULL)
-                continue;
-            away = discardCards(logic.chooseDiscardPair(own, type));
+        }
+        if (declarer == SEAT_NONE)
+            return;
+    } else {
+        int best = -1000;
+        for (Seat s = SEAT_0; s < 3; ++s) {
+            int score = 0;
+            plainBestType(deal.hands[static_cast<std::size_t>(s)], score);
+            if (score > best) {
+                best = score;
+                declarer = s;
+            }
+        }
+    }
+    if (!byBidding) {
+        // The strongest hand takes the skat and plays every type in turn,
+        // so that the types' tables answer the same question.
+        for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t) {
+            std::array<CardSet, 3> hands = deal.hands;
+            CardSet& own = hands[static_cast<std::size_t>(declarer)];
+            own |= deal.skat;
+            const CardSet rated = own;
+            const CardSet away = discardCards(logic.chooseDiscardPair(own, t));
             if (cardCount(away) != 2)
                 continue;
             own &= ~away;
-        } else if (type == GAME_NULL) {
-            continue;
+            recordGame(samples, rated, away, t, playOut(hands, t, declarer, away, away, search));
         }
-        const PlayResult result = playOut(hands, type, declarer, hand ? 0 : away);
-        recordGame(samples, rated, hand ? 0 : away, type, result.declarerCards | (hand ? deal.skat : 0));
+        return;
     }
+    std::array<CardSet, 3> hands = deal.hands;
+    CardSet& own = hands[static_cast<std::size_t>(declarer)];
+    CardSet away = deal.skat;
+    CardSet rated = own;
+    if (!hand) {
+        own |= deal.skat;
+        rated = own;
+        logic.seat = declarer;
+        logic.chooseDiscard(own, std::min(secondLimit, logic.proposal.limit > 0 ? secondLimit : 18));
+        type = logic.proposal.type;
+        if (type == GAME_NULL)
+            return;
+        away = discardCards(logic.chooseDiscardPair(own, type));
+        if (cardCount(away) != 2)
+            return;
+        own &= ~away;
+    } else if (type == GAME_NULL) {
+        return;
+    }
+    const PlayResult result = playOut(hands, type, declarer, hand ? 0 : away, away, search);
+    recordGame(samples, rated, hand ? 0 : away, type, result, hand ? deal.skat : 0);
+}
+
+void addSamples(Samples& into, const Samples& from)
+{
+    for (std::size_t g = 0; g < 3; ++g)
+        for (std::size_t p = 0; p < SUIT_PATTERN_COUNT; ++p) {
+            into.suit[g][p].add(from.suit[g][p]);
+            into.grand[g][p].add(from.grand[g][p]);
+        }
+    for (std::size_t q = 0; q < TRUMP_PATTERN_COUNT; ++q)
+        into.trump[q].add(from.trump[q]);
+    for (std::size_t j = 0; j < JACK_INDEX_COUNT; ++j)
+        into.grandJacks[j].add(from.grandJacks[j]);
+    into.games += from.games;
+    into.offExactValue += from.offExactValue;
+    for (const auto& [cell, counts] : from.null) {
+        auto& sum = into.null[cell];
+        sum[0] += counts[0];
+        sum[1] += counts[1];
+    }
+}
+
+// Plays the deals on `threads` threads, each taking the next deal not yet
+// taken. The samples are sums of whole numbers, so the order in which the
+// threads add them up does not change a table.
+void playRound(Samples& samples, const std::vector<Deal>& deals, const VL_TABELLEN& tables, bool byBidding, Label label,
+               int threads)
+{
+    std::atomic<std::size_t> next{0};
+    std::vector<Samples> parts(static_cast<std::size_t>(threads));
+    auto work = [&](Samples& part) {
+        VORLOGIK logic(&tables);
+        std::unique_ptr<OpenSearch> search;
+        if (label == Label::OPEN)
+            search = std::make_unique<OpenSearch>();
+        for (std::size_t d = next++; d < deals.size(); d = next++)
+            playDeal(part, deals[d], logic, byBidding, search.get());
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < parts.size(); ++t)
+        pool.emplace_back(work, std::ref(parts[t]));
+    work(parts[0]);
+    for (std::thread& thread : pool)
+        thread.join();
+    for (const Samples& part : parts)
+        addSamples(samples, part);
+}
+
+// The deals of a round, drawn from the seed before any is played, so that
+// the threads play the same deals however many there are.
+std::vector<Deal> drawDeals(int count, VORDIX_RANDOM& random)
+{
+    std::vector<Deal> deals(static_cast<std::size_t>(count));
+    for (Deal& deal : deals)
+        deal = dealCards(random);
+    return deals;
 }
 
 // Prints the ratings and the proposal of a hand (ten or twelve card codes).
@@ -601,6 +725,9 @@ int ratePlays(const std::string& file, const std::string& folder)
 
 } // namespace
 
+constexpr const char* USAGE =
+    "usage: %s [--deals N] [--refine-deals M] [--seed S] [--label heuristic|open] [--threads N] --out DIR\n";
+
 int main(int argc, char** argv)
 {
     int deals = 400000;
@@ -609,6 +736,8 @@ int main(int argc, char** argv)
     std::string out;
     std::string rate;
     std::string ratePlaysFile;
+    Label label = Label::HEURISTIC;
+    int threads = 1;
     for (int i = 1; i < argc; ++i) {
         const bool value = i + 1 < argc;
         if (!std::strcmp(argv[i], "--rate") && value)
@@ -625,8 +754,13 @@ int main(int argc, char** argv)
             seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         else if (!std::strcmp(argv[i], "--out") && value)
             out = argv[++i];
+        else if (!std::strcmp(argv[i], "--threads") && value)
+            threads = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--label") && value
+                 && (!std::strcmp(argv[i + 1], "heuristic") || !std::strcmp(argv[i + 1], "open")))
+            label = !std::strcmp(argv[++i], "open") ? Label::OPEN : Label::HEURISTIC;
         else {
-            std::fprintf(stderr, "usage: %s [--deals N] [--refine-deals M] [--seed S] --out DIR\n", argv[0]);
+            std::fprintf(stderr, USAGE, argv[0]);
             return 2;
         }
     }
@@ -634,8 +768,8 @@ int main(int argc, char** argv)
         return rateHand(rate, out);
     if (!ratePlaysFile.empty() && !out.empty())
         return ratePlays(ratePlaysFile, out);
-    if (out.empty() || deals < 1 || refineDeals < 0) {
-        std::fprintf(stderr, "usage: %s [--deals N] [--refine-deals M] [--seed S] --out DIR\n", argv[0]);
+    if (out.empty() || deals < 1 || refineDeals < 0 || threads < 1 || threads > 256) {
+        std::fprintf(stderr, USAGE, argv[0]);
         return 2;
     }
 
@@ -646,11 +780,11 @@ int main(int argc, char** argv)
     fillOpenTables(tables);
 
     Samples samples;
-    playRound(samples, deals, random, tables, false);
+    playRound(samples, drawDeals(deals, random), tables, false, label, threads);
     fillPointTables(tables, samples);
     fillNullTable(tables, samples);
     if (refineDeals > 0) {
-        playRound(samples, refineDeals, random, tables, true);
+        playRound(samples, drawDeals(refineDeals, random), tables, true, label, threads);
         fillPointTables(tables, samples);
         fillNullTable(tables, samples);
     }
@@ -660,7 +794,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not write the tables to %s\n", out.c_str());
         return 1;
     }
-    std::printf("wrote %s and %s to %s (%d + %d deals, seed %u)\n", VL_TABELLEN::TABLE_FILE, VL_TABELLEN::NULL_FILE,
-                out.c_str(), deals, refineDeals, seed);
+    std::printf("wrote %s and %s to %s (%d + %d deals, seed %u, %s play: %d games, %d off their exact value)\n",
+                VL_TABELLEN::TABLE_FILE, VL_TABELLEN::NULL_FILE, out.c_str(), deals, refineDeals, seed,
+                label == Label::OPEN ? "open" : "heuristic", samples.games, samples.offExactValue);
     return 0;
 }
