@@ -41,8 +41,9 @@ TEST(TableGenerator, SameSeedSameFiles)
     fs::remove_all(base);
     ASSERT_EQ(generate(base / "a", 5), 0);
     ASSERT_EQ(generate(base / "c", 6), 0);
-    // Open play is dear: a few deals, and a few more threads than deals of round two.
-    const std::string open = "--label open --deals 6 --refine-deals 2";
+    // Open play is dear: a few deals play their games, all their nulls; a
+    // few more threads than games of round two.
+    const std::string open = "--label open --deals 2000 --refine-deals 200 --game-deals 6 --refine-game-deals 2";
     struct Case {
         const char* folder;
         std::string options;
@@ -59,6 +60,8 @@ TEST(TableGenerator, SameSeedSameFiles)
     }
     EXPECT_NE(contents(base / "a" / VL_TABELLEN::TABLE_FILE), contents(base / "c" / VL_TABELLEN::TABLE_FILE));
     EXPECT_NE(contents(base / "a" / VL_TABELLEN::TABLE_FILE), contents(base / "open" / VL_TABELLEN::TABLE_FILE));
+    // The nulls are played alike under both labels, on every deal.
+    EXPECT_EQ(contents(base / "a" / VL_TABELLEN::NULL_FILE), contents(base / "open" / VL_TABELLEN::NULL_FILE));
     // Every open game ends with the points the search gave it at its first card.
     const std::string report = contents(base / "open" / "report.txt");
     EXPECT_NE(report.find("open play: "), std::string::npos) << report;

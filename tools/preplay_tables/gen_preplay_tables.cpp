@@ -2,7 +2,8 @@
 // "Null.bin") from seeded random deals played out under the game's rules.
 //
 //   gen_preplay_tables [--deals N] [--refine-deals M] [--seed S]
-//                      [--label heuristic|open] [--threads N] --out DIR
+//                      [--label heuristic|open] [--game-deals N]
+//                      [--refine-game-deals M] [--threads N] --out DIR
 //   gen_preplay_tables --rate "KB PB KA ..." --tables DIR   (prints a hand's ratings)
 //   gen_preplay_tables --rate-plays FILE --tables DIR  (rates bench_arena --plays)
 //
@@ -17,9 +18,12 @@
 // follow fixed rules of thumb.
 // The games are played by the simple card choice of every seat, or with
 // --label open by the exact open-game search with every card seen (the
-// null games still by the simple choice: recordNull says why). The deals
-// are drawn from the seed before they are played, so the same seed gives
-// the same files on any number of threads.
+// null games still by the simple choice: recordNull says why). The open
+// play is dear: --game-deals and --refine-game-deals let only the first
+// deals of each round play their suit games and grand while every deal
+// plays its nulls, so the null levels stay those of all the deals. The
+// deals are drawn from the seed before they are played, so the same seed
+// gives the same files on any number of threads.
 
 #include "skat/engine/Einblatt.h"
 #include "skat/engine/Spielart.h"
@@ -518,12 +522,15 @@ void fillNullTable(VL_TABELLEN& tables, const Samples& samples)
     }
 }
 
-// One deal of a round: its hand null games, then round one's suit games
-// and grand of the strongest hand or round two's game of the bidding.
-void playDeal(Samples& samples, const Deal& deal, VORLOGIK& logic, bool byBidding, OpenSearch* search)
+// One deal of a round: its hand null games, then (with games) round one's
+// suit games and grand of the strongest hand or round two's game of the
+// bidding.
+void playDeal(Samples& samples, const Deal& deal, VORLOGIK& logic, bool byBidding, bool games, OpenSearch* search)
 {
     for (Seat s = SEAT_0; s < 3; ++s)
         recordNull(samples, deal.hands, s);
+    if (!games)
+        return;
 
     Seat declarer = SEAT_NONE;
     GameType type = GAME_NONE;
@@ -617,10 +624,11 @@ void addSamples(Samples& into, const Samples& from)
 }
 
 // Plays the deals on `threads` threads, each taking the next deal not yet
-// taken. The samples are sums of whole numbers, so the order in which the
-// threads add them up does not change a table.
-void playRound(Samples& samples, const std::vector<Deal>& deals, const VL_TABELLEN& tables, bool byBidding, Label label,
-               int threads)
+// taken; the first gameDeals of them play their games too, the others
+// their nulls only. The samples are sums of whole numbers, so the order in
+// which the threads add them up does not change a table.
+void playRound(Samples& samples, const std::vector<Deal>& deals, std::size_t gameDeals, const VL_TABELLEN& tables,
+               bool byBidding, Label label, int threads)
 {
     std::atomic<std::size_t> next{0};
     std::vector<Samples> parts(static_cast<std::size_t>(threads));
@@ -630,7 +638,7 @@ void playRound(Samples& samples, const std::vector<Deal>& deals, const VL_TABELL
         if (label == Label::OPEN)
             search = std::make_unique<OpenSearch>();
         for (std::size_t d = next++; d < deals.size(); d = next++)
-            playDeal(part, deals[d], logic, byBidding, search.get());
+            playDeal(part, deals[d], logic, byBidding, d < gameDeals, search.get());
     };
     std::vector<std::thread> pool;
     for (std::size_t t = 1; t < parts.size(); ++t)
@@ -725,13 +733,15 @@ int ratePlays(const std::string& file, const std::string& folder)
 
 } // namespace
 
-constexpr const char* USAGE =
-    "usage: %s [--deals N] [--refine-deals M] [--seed S] [--label heuristic|open] [--threads N] --out DIR\n";
+constexpr const char* USAGE = "usage: %s [--deals N] [--refine-deals M] [--seed S] [--label heuristic|open]\n"
+                              "       [--game-deals N] [--refine-game-deals M] [--threads N] --out DIR\n";
 
 int main(int argc, char** argv)
 {
     int deals = 400000;
     int refineDeals = 40000;
+    int gameDeals = -1; // all
+    int refineGameDeals = -1;
     std::uint32_t seed = 20261210;
     std::string out;
     std::string rate;
@@ -750,6 +760,10 @@ int main(int argc, char** argv)
             deals = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--refine-deals") && value)
             refineDeals = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--game-deals") && value)
+            gameDeals = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--refine-game-deals") && value)
+            refineGameDeals = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--seed") && value)
             seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         else if (!std::strcmp(argv[i], "--out") && value)
@@ -780,11 +794,13 @@ int main(int argc, char** argv)
     fillOpenTables(tables);
 
     Samples samples;
-    playRound(samples, drawDeals(deals, random), tables, false, label, threads);
+    auto gamesOf = [](int games, int all) { return static_cast<std::size_t>(games < 0 ? all : games); };
+    playRound(samples, drawDeals(deals, random), gamesOf(gameDeals, deals), tables, false, label, threads);
     fillPointTables(tables, samples);
     fillNullTable(tables, samples);
     if (refineDeals > 0) {
-        playRound(samples, drawDeals(refineDeals, random), tables, true, label, threads);
+        playRound(samples, drawDeals(refineDeals, random), gamesOf(refineGameDeals, refineDeals), tables, true, label,
+                  threads);
         fillPointTables(tables, samples);
         fillNullTable(tables, samples);
     }
