@@ -54,6 +54,14 @@
 //                  uncounted); the fields that changed its choices since
 //                  keep their values of that day, and it reads that day's
 //                  lead tables (the reference's)
+//   full-deep:N    the computer player with the exact analysis from nine
+//                  cards within N nodes and the game's-result rating
+//                  within 350,000 (the defaults since these runs, N
+//                  450,000); full-deep is N 600,000, full-deep-noopen9 the
+//                  same from eight cards
+//   full-shallow   the computer player with the exact analysis from eight
+//                  cards within 350,000 nodes and the game's-result rating
+//                  within 200,000 (the defaults before full-deep:450000)
 //   full-minbid:N  the computer player bidding on a suit game or grand
 //                  rated N or more after the skat
 //   full-hand:N    the computer player playing a hand game when its
@@ -117,7 +125,9 @@ inline const char* const NAMES =
     "full-allbest, "
     "full-nullbid:N, full-minbid:N, full-hand:N, full-discard:N, full-discardwide:N, full-switch:N, "
     "full-grandafter:N, full-nullafter:N, full-grandbid:N, full-grandbefore:N, full-nullhand:N, full-minbidmiddle:N, "
-    "full-grandfirst:N, full-nulldecl:N, full-nullcatch, full-nullboth:N, full-dec12, full-oldtables, baseline";
+    "full-grandfirst:N, full-nulldecl:N, full-nullcatch, full-nullboth:N, full-dec12, full-oldtables, full-deep, "
+    "full-deep:N, "
+    "full-deep-noopen9, full-shallow, baseline";
 
 // The number after a prefix such as "full-bonus:"; false when the name
 // does not start with it or no whole number follows.
@@ -172,6 +182,7 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
     } else if (name == "full-hints") {
         settings.open.ownOrder = false;
     } else if (name == "full-dec12") {
+        settings.open.maxHandCards = 8;
         settings.open.nodeBudget = 350000;
         settings.open.ratingNodes = 0;
         settings.open.resultHandCards = 0;
@@ -198,6 +209,15 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.nullCaughtDeals = false;
         // The lead tables of that day were the reference's.
         data.leadTables = &baseline_player::tables().lead;
+    } else if (int budget = 600000; name == "full-deep" || name == "full-deep-noopen9"
+                                    || (bonusOf(name, "full-deep:", budget) && budget >= 0)) {
+        settings.open.resultNodeBudget = 350000;
+        settings.open.nodeBudget = static_cast<std::uint64_t>(budget);
+        settings.open.maxHandCards = name == "full-deep-noopen9" ? 8 : 9;
+    } else if (name == "full-shallow") {
+        settings.open.resultNodeBudget = 200000;
+        settings.open.nodeBudget = 350000;
+        settings.open.maxHandCards = 8;
     } else if (bonusOf(name, "noopen-bonus:", bonus))
         settings.openAnalysis = false;
     else if (int budget = 0; bonusOf(name, "full-budget:", budget) && budget >= 0)

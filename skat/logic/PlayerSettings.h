@@ -25,8 +25,12 @@ struct OpenAnalysisSettings {
     // +4.05 where the player with 7 gave -0.71 (30 deals at seed 1). With
     // the score objective, 7 (the game's-result rating at eight cards) gave
     // bench_arena --a full-open:7 --b full --deals 1000 --seed 11 -0.61
-    // (-2.00..0.77): 8 stays.
-    int maxHandCards = 8;
+    // (-2.00..0.77): 8 stayed. 9, with the budgets below raised together
+    // (variant full-deep:450000), gave bench_arena --a full-deep:450000 --b
+    // full --deals 1000 +1.85 (0.34..3.36) at seed 21, +0.79 (-0.92..2.50)
+    // at seed 11 and +0.92 (-0.98..2.82) at seed 31: +1.19 over the 3000
+    // deals (bench/RESULTS.md). full-shallow keeps 8 and the old budgets.
+    int maxHandCards = 9;
     // Null (null hand and null ouvert too): the declarer asks the analysis
     // once the hand holds this many cards or fewer (and at least two), and
     // takes the card that gets through on the most drawn deals, among equals
@@ -63,8 +67,11 @@ struct OpenAnalysisSettings {
     // decisions' 99th percentile where the exact analysis alone had it
     // (bench_headless_games --games 300 --seed 5 in processor time: 40.6
     // against 50.3 ms with 350,000; the player without the rating 39.2 over
-    // 1000 games; bench/RESULTS.md).
-    std::uint64_t resultNodeBudget = 200000;
+    // 1000 games; bench/RESULTS.md). Raised to 350,000 with the exact
+    // analysis from nine cards (maxHandCards above, the same runs); it then
+    // rates only the first trick's cards, and the search's own move order
+    // lets fewer of its deals run out.
+    std::uint64_t resultNodeBudget = 350000;
     // The game's result counts the schneider levels too (else won or lost
     // alone): on whole deals about five times the nodes. Off: bench_arena
     // --a full-resultschneider:10 --b full --deals 1000 --seed 11 gave
@@ -181,8 +188,13 @@ struct OpenAnalysisSettings {
     // decisions a 99th percentile of 74 ms against 43 ms in processor time
     // (bench_headless_games --games 300 --seed 5, load 20 on 8 cores), and
     // bench_arena --a full --b full-dec12 --deals 2000 --seed 1 on 06b88ef
-    // gave +0.70 (-0.45..1.85).
-    std::uint64_t nodeBudget = 350000;
+    // gave +0.70 (-0.45..1.85). 450,000 with the analysis from nine cards
+    // (maxHandCards above, the same runs): bench_headless_games --logic
+    // full-deep:450000 --games 1000 --seed 5 --threads 2 gave decisions a
+    // 99th percentile of 42.0 ms (worst 126 ms) against 52.5 ms (worst 84
+    // ms) with 600,000 and 30.9 ms for the player of 350,000 from eight
+    // cards, at a load of about 7 on 8 cores.
+    std::uint64_t nodeBudget = 450000;
     // The bidding check's rating of a ten-card hand (not one remembered from
     // before) counts this many nodes in the budget, its time at the search's
     // speed: 130 us a rating against 11.8 million nodes a second (a fit over

@@ -860,8 +860,8 @@ TEST(ComputerPlayerOpenGame, AsksTheAnalysisOnlyLateInTheGame)
         bool asked;
     };
     const Case cases[] = {
-        {GAME_CLUBS, 1, false, false}, // nine cards
-        {GAME_CLUBS, 2, false, true},  // eight cards
+        {GAME_CLUBS, 0, false, false}, // ten cards
+        {GAME_CLUBS, 1, false, true},  // nine cards
         {GAME_GRAND, 8, false, true},  // two cards
         {GAME_GRAND, 9, false, false}, // the last card
         {GAME_NULL, 0, true, true},    // a null defender from the first trick on
