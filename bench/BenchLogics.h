@@ -62,6 +62,8 @@
 //   full-shallow   the computer player with the exact analysis from eight
 //                  cards within 350,000 nodes and the game's-result rating
 //                  within 200,000 (the defaults before full-deep:450000)
+//   full-samples:N the computer player whose exact analysis draws N deals
+//                  (at most 24) instead of ten
 //   full-minbid:N  the computer player bidding on a suit game or grand
 //                  rated N or more after the skat
 //   full-hand:N    the computer player playing a hand game when its
@@ -127,7 +129,7 @@ inline const char* const NAMES =
     "full-grandafter:N, full-nullafter:N, full-grandbid:N, full-grandbefore:N, full-nullhand:N, full-minbidmiddle:N, "
     "full-grandfirst:N, full-nulldecl:N, full-nullcatch, full-nullboth:N, full-dec12, full-oldtables, full-deep, "
     "full-deep:N, "
-    "full-deep-noopen9, full-shallow, baseline";
+    "full-deep-noopen9, full-shallow, full-samples:N, baseline";
 
 // The number after a prefix such as "full-bonus:"; false when the name
 // does not start with it or no whole number follows.
@@ -245,6 +247,7 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
     } else if (name == "full-realprognosis")
         settings.open.ownViewPrognosis = false;
     else if (!bonusOf(name, "full-bonus:", bonus) && !bonusOf(name, "full-bidding:", settings.open.biddingTries)
+             && !bonusOf(name, "full-samples:", settings.open.samples)
              && !bonusOf(name, "full-choice:", settings.gameChoice.samples)
              && !bonusOf(name, "full-open:", settings.open.maxHandCards)
              && !bonusOf(name, "full-result:", settings.open.resultHandCards)

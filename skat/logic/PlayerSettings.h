@@ -92,8 +92,11 @@ struct OpenAnalysisSettings {
     // full --deals 1000 --seed 11 gave -0.80 (-2.07..0.46).
     bool scoreDecisions = false;
     // Deals drawn for the cards the seat cannot see (at most MAX_SAMPLES).
+    // Sixteen within the same budget gave bench_arena --a full-samples:16
+    // --b full --deals 1000 +0.76 (-0.43..1.95) at seed 11 and -0.15
+    // (-1.51..1.20) at seed 21 (bench/RESULTS.md): ten stay.
     int samples = 10;
-    static constexpr int MAX_SAMPLES = 10;
+    static constexpr int MAX_SAMPLES = 24;
     // The deals follow the card-location prognosis (else every deal that
     // fits what the seat saw is equally likely).
     bool prognosisDeals = true;

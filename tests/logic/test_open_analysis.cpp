@@ -305,16 +305,18 @@ TEST(OpenAnalysis, WorkingSetHoldsTheMeanOverTheDrawnDeals)
     OpenAnalysisResult result;
     OpenSearch search;
     analyseOpenGame(view, random, result, &search);
-    ASSERT_EQ(result.sampleCount, OpenAnalysisResult::SAMPLES);
+    const int drawn = OpenAnalysisSettings{}.samples;
+    ASSERT_EQ(result.sampleCount, drawn);
     ASSERT_FALSE(result.working.empty());
     for (const OpenGameRating& r : result.working) {
         int sum = 0;
         int own = 0;
-        for (const SLOFFENWERTUNG& s : result.samples) {
+        for (int i = 0; i < drawn; ++i) {
+            const SLOFFENWERTUNG& s = result.samples[static_cast<std::size_t>(i)];
             sum += s.record(r.card)->value;
             own += s.record(r.card)->ownDecisions;
         }
-        EXPECT_EQ(r.value, sum / OpenAnalysisResult::SAMPLES);
+        EXPECT_EQ(r.value, sum / drawn);
         EXPECT_EQ(r.ownDecisions, own);
     }
     // The real deal's search with every hand known.
@@ -608,13 +610,13 @@ TEST(OpenAnalysis, ANodeBudgetKeepsTheDealsSearchedBeforeItRanOut)
     };
     const OpenAnalysisResult unlimited = run(0);
     ASSERT_FALSE(unlimited.aborted);
-    ASSERT_EQ(unlimited.sampleCount, OpenAnalysisResult::SAMPLES);
+    ASSERT_EQ(unlimited.sampleCount, OpenAnalysisSettings{}.samples);
     // Half of what the ten deals need: fewer deals, each as searched without
     // a budget, and the same on every run.
     const OpenAnalysisResult half = run(unlimited.nodes / 2);
     EXPECT_TRUE(half.aborted);
     EXPECT_GT(half.sampleCount, 0);
-    EXPECT_LT(half.sampleCount, OpenAnalysisResult::SAMPLES);
+    EXPECT_LT(half.sampleCount, OpenAnalysisSettings{}.samples);
     EXPECT_LE(half.nodes, unlimited.nodes / 2 + 1);
     for (int i = 0; i < half.sampleCount; ++i)
         EXPECT_EQ(half.samples[static_cast<std::size_t>(i)], unlimited.samples[static_cast<std::size_t>(i)]);
@@ -668,7 +670,7 @@ TEST(OpenAnalysis, TheDrawsOwnWorkSpendsTheSameBudget)
         return result;
     };
     const OpenAnalysisResult searches = run(0, 0);
-    ASSERT_EQ(searches.sampleCount, OpenAnalysisResult::SAMPLES);
+    ASSERT_EQ(searches.sampleCount, OpenAnalysisSettings{}.samples);
     const std::uint64_t budget = searches.nodes;
     struct Case {
         const char* what;
@@ -685,7 +687,7 @@ TEST(OpenAnalysis, TheDrawsOwnWorkSpendsTheSameBudget)
         const OpenAnalysisResult result = run(k.cost, budget, &firstLimit);
         EXPECT_EQ(firstLimit, budget) << k.what;
         EXPECT_EQ(result.aborted, k.fewerDeals) << k.what;
-        EXPECT_EQ(result.sampleCount < OpenAnalysisResult::SAMPLES, k.fewerDeals) << k.what;
+        EXPECT_EQ(result.sampleCount < OpenAnalysisSettings{}.samples, k.fewerDeals) << k.what;
         EXPECT_LE(result.nodes, budget + k.cost) << k.what;
         if (k.cost == budget)
             EXPECT_EQ(result.sampleCount, 0) << k.what;
@@ -701,9 +703,9 @@ TEST(OpenAnalysis, RunsOnlyTheSearchesAsked)
         bool real;
         int samples;
     };
-    for (const Case c :
-         {Case{OpenAnalysisParts::BOTH, true, OpenAnalysisResult::SAMPLES}, Case{OpenAnalysisParts::REAL_DEAL, true, 0},
-          Case{OpenAnalysisParts::DRAWN_DEALS, false, OpenAnalysisResult::SAMPLES}}) {
+    for (const Case c : {Case{OpenAnalysisParts::BOTH, true, OpenAnalysisSettings{}.samples},
+                         Case{OpenAnalysisParts::REAL_DEAL, true, 0},
+                         Case{OpenAnalysisParts::DRAWN_DEALS, false, OpenAnalysisSettings{}.samples}}) {
         VORDIX_RANDOM random;
         random.seed = 3;
         OpenAnalysisResult result;
