@@ -64,6 +64,10 @@
 //                  within 200,000 (the defaults before full-deep:450000)
 //   full-samples:N the computer player whose exact analysis draws N deals
 //                  (at most 24) instead of ten
+//   full-losers:N  the computer player whose drawn deals count each cheaper
+//                  card a seat holds of a suit it followed with points,
+//                  last to a trick the other side took, as N bid steps
+//                  of miss
 //   full-minbid:N  the computer player bidding on a suit game or grand
 //                  rated N or more after the skat
 //   full-hand:N    the computer player playing a hand game when its
@@ -129,7 +133,7 @@ inline const char* const NAMES =
     "full-grandafter:N, full-nullafter:N, full-grandbid:N, full-grandbefore:N, full-nullhand:N, full-minbidmiddle:N, "
     "full-grandfirst:N, full-nulldecl:N, full-nullcatch, full-nullboth:N, full-dec12, full-oldtables, full-deep, "
     "full-deep:N, "
-    "full-deep-noopen9, full-shallow, full-samples:N, baseline";
+    "full-deep-noopen9, full-shallow, full-samples:N, full-losers:N, baseline";
 
 // The number after a prefix such as "full-bonus:"; false when the name
 // does not start with it or no whole number follows.
@@ -248,6 +252,7 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.ownViewPrognosis = false;
     else if (!bonusOf(name, "full-bonus:", bonus) && !bonusOf(name, "full-bidding:", settings.open.biddingTries)
              && !bonusOf(name, "full-samples:", settings.open.samples)
+             && !bonusOf(name, "full-losers:", settings.open.cheaperLoserSteps)
              && !bonusOf(name, "full-choice:", settings.gameChoice.samples)
              && !bonusOf(name, "full-open:", settings.open.maxHandCards)
              && !bonusOf(name, "full-result:", settings.open.resultHandCards)

@@ -65,6 +65,17 @@ int BiddingDealSampler::miss(const OpenGameView& view, const std::array<CardSet,
     return steps;
 }
 
+int BiddingDealSampler::cheaperLoserMiss(const OpenGameView& view, const std::array<CardSet, 3>& hands) const
+{
+    if (cheaperLoserSteps_ <= 0)
+        return 0;
+    int cards = 0;
+    for (Seat s = SEAT_0; s < 3; ++s)
+        if (s != view.self)
+            cards += cardCount(hands[static_cast<std::size_t>(s)] & view.cheaperLosers[static_cast<std::size_t>(s)]);
+    return cards * cheaperLoserSteps_;
+}
+
 bool BiddingDealSampler::draw(const OpenGameView& view, VORDIX_RANDOM& random, std::array<CardSet, 3>& hands,
                               CardSet& skat)
 {
@@ -77,7 +88,8 @@ bool BiddingDealSampler::draw(const OpenGameView& view, VORDIX_RANDOM& random, s
         CardSet drawnSkat = 0;
         if (!inner_.draw(view, random, drawnHands, drawnSkat))
             return t > 0;
-        const int m = tries_ > 1 && !spent ? miss(view, drawnHands, drawnSkat, fewest) : 0;
+        const int played = tries_ > 1 ? cheaperLoserMiss(view, drawnHands) : 0;
+        const int m = played + (tries_ > 1 && !spent && played < fewest ? miss(view, drawnHands, drawnSkat, fewest - played) : 0);
         if (m < fewest) {
             fewest = m;
             hands = drawnHands;

@@ -58,6 +58,11 @@ public:
     BiddingDealSampler& operator=(const BiddingDealSampler&) = delete;
     bool draw(const OpenGameView& view, VORDIX_RANDOM& random, std::array<CardSet, 3>& hands, CardSet& skat) override;
     std::uint64_t nodes() const override { return (memory_.tenCardRatings() - firstRating_) * ratingNodes_; }
+    // Each card a drawn seat holds that the play says it probably did not
+    // (OpenGameView::cheaperLosers) misses by this many bid steps; 0: the
+    // play is not read. Counted with every try, since it rates no hand.
+    void countCheaperLosers(int steps) { cheaperLoserSteps_ = steps; }
+    int cheaperLoserMiss(const OpenGameView& view, const std::array<CardSet, 3>& hands) const;
     void limitNodes(std::uint64_t limit) override { nodeLimit_ = limit; }
 
     // How far the deal misses the bidding: the bid steps by which the seats'
@@ -75,4 +80,5 @@ private:
     std::uint64_t ratingNodes_;
     std::uint64_t firstRating_;
     std::uint64_t nodeLimit_ = UINT64_MAX;
+    int cheaperLoserSteps_ = 0;
 };

@@ -240,6 +240,7 @@ CardId COMPUTER_LOGIK::chooseCard(const GameSnapshot& game)
     DealSampler& drawn = settings_.open.prognosisDeals ? static_cast<DealSampler&>(prognosisSampler) : uniform;
     BiddingDealSampler bidding(drawn, vorlogik.tables(), settings_.open.biddingTries, &bidLimits_,
                                settings_.open.ratingNodes);
+    bidding.countCheaperLosers(settings_.open.cheaperLoserSteps);
     context.sampler = settings_.open.biddingTries > 1 ? &bidding : &drawn;
     context.analysis = settings_.open;
     const bool memoryDraw = settings_.memory != ComputerPlayerSettings::NO_MEMORY_DRAW;

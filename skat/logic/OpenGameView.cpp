@@ -60,6 +60,28 @@ void notePlayed(OpenGameView& view, TrickCode code, int count, Seat leader)
         view.playedBy[static_cast<std::size_t>((leader + place) % 3)] |= bitMask(trickCardBit(code, place));
 }
 
+// The last card of a finished trick the other side took: the cheaper cards
+// of the suit it followed in, which its seat would have given instead.
+void noteCheaperLosers(OpenGameView& view, TrickCode code, Seat leader)
+{
+    if (view.type < GAME_CLUBS || view.type > GAME_GRAND_OUVERT || !isValidSeat(view.declarer) || !isValidSeat(leader))
+        return;
+    const Seat last = seatAfter(leader, 2);
+    const Seat taker = seatAfter(leader, trickWinnerIndex(view.type, code));
+    if ((taker == view.declarer) == (last == view.declarer))
+        return;
+    const CardSet given = bitMask(trickCardBit(code, 2));
+    const CardSet follow = EINBLATT::legalCards(ALL_CARDS, trickCardBit(code, 0), view.type) & ~JACKS;
+    const int points = pointsOfSet(given);
+    if ((given & follow) == 0 || points == 0)
+        return;
+    for (CardSet c = follow & ~given; c != 0; c &= c - 1) {
+        const CardSet card = c & (~c + 1);
+        if (pointsOfSet(card) < points)
+            view.cheaperLosers[static_cast<std::size_t>(last)] |= card;
+    }
+}
+
 } // namespace
 
 OpenGameView openGameViewOf(const GameSnapshot& game)
@@ -94,6 +116,7 @@ OpenGameView openGameViewOf(const GameSnapshot& game)
         }
         noteVoids(view, trick.code, 3, trick.leaderSeat());
         notePlayed(view, trick.code, 3, trick.leaderSeat());
+        noteCheaperLosers(view, trick.code, trick.leaderSeat());
     }
     noteVoids(view, view.trick, view.trickCount, view.leader);
     notePlayed(view, view.trick, view.trickCount, view.leader);

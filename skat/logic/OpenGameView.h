@@ -38,6 +38,11 @@ struct OpenGameView {
     std::array<CardSet, 3> cannotHold{};
     // Per seat the cards it played (the trick on the table included).
     std::array<CardSet, 3> playedBy{};
+    // Per seat the cards it probably did not hold (suit games and grand): a
+    // seat that played last to a trick the other side took and followed
+    // with a card worth points would have given a cheaper one of the suit
+    // (not a jack, which takes tricks).
+    std::array<CardSet, 3> cheaperLosers{};
     // The bidding: the last value each seat said and the value reached.
     std::array<int, 3> saidBids{};
     int bidReached = 0;

@@ -111,6 +111,11 @@ struct OpenAnalysisSettings {
     // deals at seed 11 and +1.79 (-0.79..4.38) over 300 at seed 12
     // (bench/RESULTS.md).
     int biddingTries = 16;
+    // With more than one try: a drawn deal in which a seat holds a cheaper
+    // card of a suit it followed with points, last to a trick the other
+    // side took, misses by this many bid steps a card (0: the play is not
+    // read; OpenGameView::cheaperLosers).
+    int cheaperLoserSteps = 0;
     // When no deal can be drawn the table choice stands (else the real
     // deal's ratings decide, which lets hidden cards choose).
     bool noDealsTableChoice = true;

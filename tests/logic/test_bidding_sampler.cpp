@@ -195,4 +195,26 @@ TEST(BiddingDealSampler, KeepsTheFirstDealThatAgreesOrTheOneThatMissesLeast)
     }
 }
 
+TEST(BiddingDealSampler, PrefersDealsWhoseSeatsHoldNoCheaperCardThanTheyGave)
+{
+    // Nothing was bid: only the play tells the deals apart. Seat 1 gave a
+    // card worth points where a cheaper clubs card would have done.
+    OpenGameView view = viewOf(SEAT_0, SEAT_0, 0, {0, 0, 0});
+    view.cheaperLosers[1] = setOf({C(KR, K)});
+    const std::array<CardSet, 3> holding{REST, STRONG, WEAK};
+    const std::array<CardSet, 3> without{REST, WEAK, STRONG};
+    VORDIX_RANDOM random;
+    for (const int steps : {0, 2}) {
+        ScriptedSampler inner;
+        inner.deals = {holding, without};
+        BiddingDealSampler sampler(inner, tables(), 5);
+        sampler.countCheaperLosers(steps);
+        std::array<CardSet, 3> hands{};
+        CardSet skat = 0;
+        ASSERT_TRUE(sampler.draw(view, random, hands, skat));
+        EXPECT_EQ(sampler.cheaperLoserMiss(view, holding), steps);
+        EXPECT_EQ(hands, steps > 0 ? without : holding) << steps << " steps a card";
+    }
+}
+
 } // namespace

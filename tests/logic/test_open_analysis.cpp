@@ -92,6 +92,26 @@ TEST(OpenGameView, CountsPointsTricksVoidsAndWhatTheSeatKnows)
     EXPECT_EQ(defender.realDeal().declarerPoints, view.declarerTrickPoints + pointsOfSet(cardsOf("CD C9")));
 }
 
+TEST(OpenGameView, NotesTheCheaperCardsOfASuitFollowedWithPointsLastToATrickTheOtherSideTook)
+{
+    PlayedGame game(0);
+    // Seat 2 gives the queen of hearts last to the declarer's ace, though it
+    // holds smaller hearts; seat 1, second, its king. Then seat 2 plays no
+    // trump to the led trump, and takes the diamonds itself with the ace.
+    game.play("HA HK HD K9 K8 CK C7 C8 CA");
+    const OpenGameView view = openGameViewOf(game.cards, game.record);
+    EXPECT_EQ(view.cheaperLosers[2], cardsOf("H9 H8 H7"));
+    EXPECT_EQ(view.cheaperLosers[1], 0u) << "second to play: it could not know the trick was lost";
+    EXPECT_EQ(view.cheaperLosers[0], 0u);
+    // The same in a grand; a null is not played for points.
+    PlayedGame grand(0, GAME_GRAND);
+    grand.play("HA HK HD");
+    EXPECT_EQ(openGameViewOf(grand.cards, grand.record).cheaperLosers[2], cardsOf("H9 H8 H7"));
+    PlayedGame null(0, GAME_NULL);
+    null.play("HA HK HD");
+    EXPECT_EQ(openGameViewOf(null.cards, null.record).cheaperLosers[2], 0u);
+}
+
 TEST(UniformDealSampler, DrawsOnlyDealsThatFitWhatTheSeatKnows)
 {
     PlayedGame game(3);
