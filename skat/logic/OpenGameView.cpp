@@ -60,17 +60,11 @@ void notePlayed(OpenGameView& view, TrickCode code, int count, Seat leader)
         view.playedBy[static_cast<std::size_t>((leader + place) % 3)] |= bitMask(trickCardBit(code, place));
 }
 
-// The last card of a finished trick the other side took: the cheaper cards
-// of the suit it followed in, which its seat would have given instead.
-void noteCheaperLosers(OpenGameView& view, TrickCode code, Seat leader)
+// The cards of the suit followed worth fewer points than the one the seat
+// at place gave, which it would have given instead had it held one.
+void noteCheaperThan(OpenGameView& view, TrickCode code, int place, Seat seat)
 {
-    if (view.type < GAME_CLUBS || view.type > GAME_GRAND_OUVERT || !isValidSeat(view.declarer) || !isValidSeat(leader))
-        return;
-    const Seat last = seatAfter(leader, 2);
-    const Seat taker = seatAfter(leader, trickWinnerIndex(view.type, code));
-    if ((taker == view.declarer) == (last == view.declarer))
-        return;
-    const CardSet given = bitMask(trickCardBit(code, 2));
+    const CardSet given = bitMask(trickCardBit(code, place));
     const CardSet follow = EINBLATT::legalCards(ALL_CARDS, trickCardBit(code, 0), view.type) & ~JACKS;
     const int points = pointsOfSet(given);
     if ((given & follow) == 0 || points == 0)
@@ -78,8 +72,24 @@ void noteCheaperLosers(OpenGameView& view, TrickCode code, Seat leader)
     for (CardSet c = follow & ~given; c != 0; c &= c - 1) {
         const CardSet card = c & (~c + 1);
         if (pointsOfSet(card) < points)
-            view.cheaperLosers[static_cast<std::size_t>(last)] |= card;
+            view.cheaperLosers[static_cast<std::size_t>(seat)] |= card;
     }
+}
+
+// The seats that gave points to a trick they knew lost: the last seat when
+// the other side took it, and a declarer second to play whose card stayed
+// under the led one (a defender plays last). count: the cards played so far.
+void noteCheaperLosers(OpenGameView& view, TrickCode code, int count, Seat leader)
+{
+    if (view.type < GAME_CLUBS || view.type > GAME_GRAND_OUVERT || !isValidSeat(view.declarer) || !isValidSeat(leader))
+        return;
+    const Seat second = seatAfter(leader, 1);
+    if (count >= 2 && second == view.declarer
+        && trickLeaderAfterTwo(view.type, trickCardBit(code, 0), trickCardBit(code, 1)) == 0)
+        noteCheaperThan(view, code, 1, second);
+    const Seat last = seatAfter(leader, 2);
+    if (count == 3 && (seatAfter(leader, trickWinnerIndex(view.type, code)) == view.declarer) != (last == view.declarer))
+        noteCheaperThan(view, code, 2, last);
 }
 
 } // namespace
@@ -116,10 +126,11 @@ OpenGameView openGameViewOf(const GameSnapshot& game)
         }
         noteVoids(view, trick.code, 3, trick.leaderSeat());
         notePlayed(view, trick.code, 3, trick.leaderSeat());
-        noteCheaperLosers(view, trick.code, trick.leaderSeat());
+        noteCheaperLosers(view, trick.code, 3, trick.leaderSeat());
     }
     noteVoids(view, view.trick, view.trickCount, view.leader);
     notePlayed(view, view.trick, view.trickCount, view.leader);
+    noteCheaperLosers(view, view.trick, view.trickCount, view.leader);
     view.saidBids = game.record.GEREIZTBIS;
     view.bidReached = game.record.GEREIZT;
 

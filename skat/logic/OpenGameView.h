@@ -39,9 +39,10 @@ struct OpenGameView {
     // Per seat the cards it played (the trick on the table included).
     std::array<CardSet, 3> playedBy{};
     // Per seat the cards it probably did not hold (suit games and grand): a
-    // seat that played last to a trick the other side took and followed
-    // with a card worth points would have given a cheaper one of the suit
-    // (not a jack, which takes tricks).
+    // seat that followed with a card worth points to a trick it knew its
+    // side lost (last to play, or the declarer second under the led card)
+    // would have given a cheaper one of the suit (not a jack, which takes
+    // tricks).
     std::array<CardSet, 3> cheaperLosers{};
     // The bidding: the last value each seat said and the value reached.
     std::array<int, 3> saidBids{};

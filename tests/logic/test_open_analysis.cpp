@@ -92,7 +92,7 @@ TEST(OpenGameView, CountsPointsTricksVoidsAndWhatTheSeatKnows)
     EXPECT_EQ(defender.realDeal().declarerPoints, view.declarerTrickPoints + pointsOfSet(cardsOf("CD C9")));
 }
 
-TEST(OpenGameView, NotesTheCheaperCardsOfASuitFollowedWithPointsLastToATrickTheOtherSideTook)
+TEST(OpenGameView, NotesTheCheaperCardsOfASuitFollowedWithPointsToATrickKnownLost)
 {
     PlayedGame game(0);
     // Seat 2 gives the queen of hearts last to the declarer's ace, though it
@@ -110,6 +110,18 @@ TEST(OpenGameView, NotesTheCheaperCardsOfASuitFollowedWithPointsLastToATrickTheO
     PlayedGame null(0, GAME_NULL);
     null.play("HA HK HD");
     EXPECT_EQ(openGameViewOf(null.cards, null.record).cheaperLosers[2], 0u);
+
+    // The declarer second to play under the led king of hearts: the
+    // defenders play first and last, so it knew the trick lost.
+    PlayedGame second(0);
+    second.cards.hands[0].setCardSet(cardsOf("KB PB KA K1 KK KD K9 PA HD C7"));
+    second.cards.hands[1].setCardSet(cardsOf("HB CB K8 K7 P1 PK PD H1 HA C8"));
+    second.cards.hands[2].setCardSet(cardsOf("P9 P8 P7 HK H9 H8 H7 CA C1 CK"));
+    second.play("C7 C8 CA HK HD");
+    EXPECT_EQ(openGameViewOf(second.cards, second.record).cheaperLosers[0], cardsOf("H9 H8 H7"))
+        << "the trick on the table";
+    second.play("HA");
+    EXPECT_EQ(openGameViewOf(second.cards, second.record).cheaperLosers, (std::array<CardSet, 3>{cardsOf("H9 H8 H7"), 0u, 0u}));
 }
 
 TEST(UniformDealSampler, DrawsOnlyDealsThatFitWhatTheSeatKnows)
