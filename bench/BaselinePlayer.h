@@ -36,6 +36,7 @@ inline ComputerPlayerSettings settings()
     s.open.prognosisDeals = true;
     s.open.ownViewPrognosis = false;
     s.open.biddingTries = 1;
+    s.open.cheaperLoserSteps = 0;
     s.open.noDealsTableChoice = false;
     s.open.fastSearch = false;
     s.open.surePoints = false;

@@ -65,9 +65,9 @@
 //   full-samples:N the computer player whose exact analysis draws N deals
 //                  (at most 24) instead of ten
 //   full-losers:N  the computer player whose drawn deals count each cheaper
-//                  card a seat holds of a suit it followed with points,
-//                  last to a trick the other side took, as N bid steps
-//                  of miss
+//                  card a seat holds of a suit it followed with points to
+//                  a trick it knew lost as N bid steps of miss (the
+//                  default N 3; 0: the play is not read)
 //   full-minbid:N  the computer player bidding on a suit game or grand
 //                  rated N or more after the skat
 //   full-hand:N    the computer player playing a hand game when its
@@ -213,6 +213,7 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.grandFirstBefore = 0;
         settings.open.nullDeclarerHandCards = 0;
         settings.open.nullCaughtDeals = false;
+        settings.open.cheaperLoserSteps = 0;
         // The lead tables of that day were the reference's.
         data.leadTables = &baseline_player::tables().lead;
     } else if (int budget = 600000; name == "full-deep" || name == "full-deep-noopen9"

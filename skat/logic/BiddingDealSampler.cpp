@@ -89,7 +89,8 @@ bool BiddingDealSampler::draw(const OpenGameView& view, VORDIX_RANDOM& random, s
         if (!inner_.draw(view, random, drawnHands, drawnSkat))
             return t > 0;
         const int played = tries_ > 1 ? cheaperLoserMiss(view, drawnHands) : 0;
-        const int m = played + (tries_ > 1 && !spent && played < fewest ? miss(view, drawnHands, drawnSkat, fewest - played) : 0);
+        const int m =
+            played + (tries_ > 1 && !spent && played < fewest ? miss(view, drawnHands, drawnSkat, fewest - played) : 0);
         if (m < fewest) {
             fewest = m;
             hands = drawnHands;

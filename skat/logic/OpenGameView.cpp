@@ -88,7 +88,8 @@ void noteCheaperLosers(OpenGameView& view, TrickCode code, int count, Seat leade
         && trickLeaderAfterTwo(view.type, trickCardBit(code, 0), trickCardBit(code, 1)) == 0)
         noteCheaperThan(view, code, 1, second);
     const Seat last = seatAfter(leader, 2);
-    if (count == 3 && (seatAfter(leader, trickWinnerIndex(view.type, code)) == view.declarer) != (last == view.declarer))
+    if (count == 3
+        && (seatAfter(leader, trickWinnerIndex(view.type, code)) == view.declarer) != (last == view.declarer))
         noteCheaperThan(view, code, 2, last);
 }
 

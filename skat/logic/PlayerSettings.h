@@ -112,10 +112,14 @@ struct OpenAnalysisSettings {
     // (bench/RESULTS.md).
     int biddingTries = 16;
     // With more than one try: a drawn deal in which a seat holds a cheaper
-    // card of a suit it followed with points, last to a trick the other
-    // side took, misses by this many bid steps a card (0: the play is not
-    // read; OpenGameView::cheaperLosers).
-    int cheaperLoserSteps = 0;
+    // card of a suit it followed with points to a trick it knew lost
+    // misses by this many bid steps a card (0: the play is not read;
+    // OpenGameView::cheaperLosers). 3 won in bench_arena --a full-losers:3
+    // --b full --deals 1000: +0.26 (-0.46..0.98) at seed 11, +0.61
+    // (-0.12..1.33) at seed 21 and +0.74 (-0.08..1.56) at seed 31, +0.54
+    // over the 3000 deals (bench/RESULTS.md). The reference and full-dec12
+    // keep 0.
+    int cheaperLoserSteps = 3;
     // When no deal can be drawn the table choice stands (else the real
     // deal's ratings decide, which lets hidden cards choose).
     bool noDealsTableChoice = true;

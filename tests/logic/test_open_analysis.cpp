@@ -121,7 +121,8 @@ TEST(OpenGameView, NotesTheCheaperCardsOfASuitFollowedWithPointsToATrickKnownLos
     EXPECT_EQ(openGameViewOf(second.cards, second.record).cheaperLosers[0], cardsOf("H9 H8 H7"))
         << "the trick on the table";
     second.play("HA");
-    EXPECT_EQ(openGameViewOf(second.cards, second.record).cheaperLosers, (std::array<CardSet, 3>{cardsOf("H9 H8 H7"), 0u, 0u}));
+    EXPECT_EQ(openGameViewOf(second.cards, second.record).cheaperLosers,
+              (std::array<CardSet, 3>{cardsOf("H9 H8 H7"), 0u, 0u}));
 }
 
 TEST(UniformDealSampler, DrawsOnlyDealsThatFitWhatTheSeatKnows)
