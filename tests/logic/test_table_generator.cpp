@@ -1,14 +1,18 @@
 // The pre-play table generator: the same seed writes the same files on any
 // number of threads, and what it writes loads whole. Its open play follows
-// the exact search's best line to the end.
+// the exact search's best line to the end, and it brings tables to the
+// level of others.
 
 #include "skat/logic/PreplayTables.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -73,8 +77,81 @@ TEST(TableGenerator, SameSeedSameFiles)
     fs::remove_all(base);
 
     // A wrong command line is refused.
-    for (const char* wrong : {" --deals", " --label closed --out /tmp", " --threads 0 --out /tmp"})
+    for (const char* wrong : {" --deals", " --label closed --out /tmp", " --threads 0 --out /tmp",
+                              " --from /tmp --out /tmp", " --from /tmp --level-to /tmp --blend 2 --out /tmp"})
         EXPECT_NE(std::system((std::string(GEN_PREPLAY_TABLES) + wrong + " 2>/dev/null").c_str()), 0) << wrong;
+}
+
+// Fixture values of the point tables, kept clear of a table's bounds: the
+// open table's order, and a reference that is either the open table moved
+// by a constant (even tables) or flat (odd ones).
+struct Kind {
+    int low, span, flat;
+};
+int openValue(const Kind& k, int t, int i) { return k.low + (i * 7 + t * 3) % k.span; }
+int referenceValue(const Kind& k, int t, int i)
+{
+    return t % 2 == 0 ? openValue(k, t, i) + t % 5 - 2 : k.flat + t % 3 - 1;
+}
+
+// Calls f(kind, table number, values) for the same point table of a, b and c.
+template <typename F>
+void eachTable(VL_TABELLEN& a, VL_TABELLEN& b, VL_TABELLEN& c, F f)
+{
+    for (std::size_t t = 0; t < VL_TABELLEN::SUIT_TABLES; ++t)
+        f(Kind{8, 13, 13}, static_cast<int>(t), std::span(a.suitTables[t].values), std::span(b.suitTables[t].values),
+          std::span(c.suitTables[t].values));
+    for (std::size_t t = 0; t < VL_TABELLEN::TRUMP_TABLES; ++t)
+        f(Kind{10, 13, 16}, static_cast<int>(t), std::span(a.trumpTables[t].values), std::span(b.trumpTables[t].values),
+          std::span(c.trumpTables[t].values));
+    for (std::size_t t = 0; t < VL_TABELLEN::JACK_TABLES; ++t)
+        f(Kind{3, 3, 4}, static_cast<int>(t), std::span(a.jackTables[t].values), std::span(b.jackTables[t].values),
+          std::span(c.jackTables[t].values));
+}
+
+// Levelling keeps each table's order from the first folder and its mean
+// from the reference, whatever weights the patterns get: a reference that
+// is the table moved by a constant comes back whole, and against a flat one
+// every value moves alike to straddle it. A blend takes its share of each;
+// the null levels are the reference's.
+TEST(TableGenerator, LevelsTablesToReference)
+{
+    const fs::path base = fs::temp_directory_path() / ("table_levels_" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    VL_TABELLEN open, reference, out;
+    eachTable(open, reference, out, [](const Kind& k, int t, auto o, auto r, auto) {
+        for (std::size_t i = 0; i < o.size(); ++i) {
+            o[i] = openValue(k, t, static_cast<int>(i));
+            r[i] = referenceValue(k, t, static_cast<int>(i));
+        }
+    });
+    reference.setNullValue(1, 1, 1, 3);
+    fs::create_directories(base / "open");
+    fs::create_directories(base / "reference");
+    ASSERT_TRUE(open.saveToFolder(base / "open") && reference.saveToFolder(base / "reference"));
+    for (const char* blend : {"", " --blend 0.25"}) {
+        const std::string command = std::string(GEN_PREPLAY_TABLES) + " --from " + (base / "open").string()
+                                    + " --level-to " + (base / "reference").string() + blend + " --deals 200 --out "
+                                    + (base / "out").string() + " > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << blend;
+        ASSERT_TRUE(out.loadFromFolder(base / "out"));
+        EXPECT_EQ(out.nullTable, reference.nullTable);
+        eachTable(open, reference, out, [&](const Kind& k, int t, auto o, auto r, auto v) {
+            for (std::size_t i = 0; i < o.size(); ++i) {
+                if (*blend)
+                    EXPECT_EQ(v[i], std::lround(0.25 * o[i] + 0.75 * r[i])) << t << " " << i;
+                else if (t % 2 == 0)
+                    EXPECT_EQ(v[i], r[i]) << t << " " << i;
+                else
+                    EXPECT_EQ(v[i] - o[i], v[0] - o[0]) << t << " " << i;
+            }
+            if (!*blend && t % 2 == 1) {
+                EXPECT_LE(*std::min_element(v.begin(), v.end()), r[0]) << t;
+                EXPECT_GE(*std::max_element(v.begin(), v.end()), r[0]) << t;
+            }
+        });
+    }
+    fs::remove_all(base);
 }
 
 } // namespace

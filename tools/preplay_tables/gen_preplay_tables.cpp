@@ -6,6 +6,7 @@
 //                      [--refine-game-deals M] [--threads N] --out DIR
 //   gen_preplay_tables --rate "KB PB KA ..." --tables DIR   (prints a hand's ratings)
 //   gen_preplay_tables --rate-plays FILE --tables DIR  (rates bench_arena --plays)
+//   gen_preplay_tables --from DIR --level-to REF [--blend W] [--deals N] [--seed S] --out DIR
 //
 // Round one gives the skat to the strongest hand by a plain count of
 // trumps, jacks and aces and plays it as each suit game and as grand; each
@@ -24,6 +25,11 @@
 // plays its nulls, so the null levels stay those of all the deals. The
 // deals are drawn from the seed before they are played, so the same seed
 // gives the same files on any number of threads.
+// --from DIR --level-to REF writes the tables of DIR with each point table
+// moved to the mean of REF's (the patterns weighted by how often round one
+// of --deals deals of --seed rates them), or with --blend W the share W of
+// DIR's values and 1 - W of REF's, and REF's null levels: the open play's
+// ordering of the hands at the level the player's thresholds were set on.
 
 #include "skat/engine/Einblatt.h"
 #include "skat/engine/Spielart.h"
@@ -417,6 +423,10 @@ void fillOpenTables(VL_TABELLEN& tables)
 
 int rounded(double v) { return static_cast<int>(std::lround(v)); }
 
+// The card points a table shares out: a side suit without its jack, the
+// trumps of a suit game, the four jacks.
+constexpr int SUIT_POINTS = 28, TRUMP_POINTS = 36, JACK_POINTS = 8;
+
 // The three estimates of a cell from its samples: the mean, and the mean
 // less and plus half the spread; shrunk towards the prior when samples are few.
 void storeCell(const Acc& acc, double prior, double total, auto tableOf, int pattern, auto store)
@@ -454,8 +464,8 @@ void fillPointTables(VL_TABELLEN& tables, const Samples& samples)
                 auto tableOf = [&](int c) {
                     return grand ? VL_TABELLEN::grandTable(g, c) : VL_TABELLEN::suitGameTable(g, c);
                 };
-                storeCell(cells[static_cast<std::size_t>(g)][static_cast<std::size_t>(p)], prior, 28, tableOf, p,
-                          storeSuit);
+                storeCell(cells[static_cast<std::size_t>(g)][static_cast<std::size_t>(p)], prior, SUIT_POINTS, tableOf,
+                          p, storeSuit);
             }
         }
     }
@@ -486,7 +496,7 @@ void fillPointTables(VL_TABELLEN& tables, const Samples& samples)
         const double coarse = byCount[count(q)].mean(3.6 * count(q), 12);
         const double prior = byJacksAndCount[(q / 18) * 16 + count(q)].mean(coarse, 12);
         storeCell(
-            samples.trump[static_cast<std::size_t>(q)], prior, 36, [](int c) { return c; }, q, storeTrump);
+            samples.trump[static_cast<std::size_t>(q)], prior, TRUMP_POINTS, [](int c) { return c; }, q, storeTrump);
     }
 
     // Grand jacks.
@@ -498,7 +508,8 @@ void fillPointTables(VL_TABELLEN& tables, const Samples& samples)
     };
     for (int j = 0; j < JACK_INDEX_COUNT; ++j) {
         const double prior = 2.0 * cardCount(static_cast<CardSet>(j)) * 0.9;
-        storeCell(samples.grandJacks[static_cast<std::size_t>(j)], prior, 8, VL_TABELLEN::grandJackTable, j, storeJack);
+        storeCell(samples.grandJacks[static_cast<std::size_t>(j)], prior, JACK_POINTS, VL_TABELLEN::grandJackTable, j,
+                  storeJack);
         for (int seatTable = 0; seatTable < 4; ++seatTable)
             tables.jackTables[static_cast<std::size_t>(seatTable)].values[static_cast<std::size_t>(j)] =
                 tables.jackTables[static_cast<std::size_t>(VL_TABELLEN::grandJackTable(COMP_PD))]
@@ -520,6 +531,40 @@ void fillNullTable(VL_TABELLEN& tables, const Samples& samples)
         }
         tables.setNullValue(cell.a, cell.b, cell.c, level);
     }
+}
+
+// Round one: the strongest hand takes the skat and plays every type in
+// turn, so that the types' tables answer the same question. game gets the
+// hands after the discard, the twelve cards rated, the two put away and the type.
+void forEachPlainGame(const Deal& deal, Seat declarer, VORLOGIK& logic, auto game)
+{
+    for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t) {
+        std::array<CardSet, 3> hands = deal.hands;
+        CardSet& own = hands[static_cast<std::size_t>(declarer)];
+        own |= deal.skat;
+        const CardSet rated = own;
+        const CardSet away = discardCards(logic.chooseDiscardPair(own, t));
+        if (cardCount(away) != 2)
+            continue;
+        own &= ~away;
+        game(hands, rated, away, t);
+    }
+}
+
+// The strongest hand of a deal by the plain count.
+Seat plainDeclarer(const Deal& deal)
+{
+    Seat declarer = SEAT_NONE;
+    int best = -1000;
+    for (Seat s = SEAT_0; s < 3; ++s) {
+        int score = 0;
+        plainBestType(deal.hands[static_cast<std::size_t>(s)], score);
+        if (score > best) {
+            best = score;
+            declarer = s;
+        }
+    }
+    return declarer;
 }
 
 // One deal of a round: its hand null games, then (with games) round one's
@@ -554,30 +599,13 @@ void playDeal(Samples& samples, const Deal& deal, VORLOGIK& logic, bool byBiddin
         if (declarer == SEAT_NONE)
             return;
     } else {
-        int best = -1000;
-        for (Seat s = SEAT_0; s < 3; ++s) {
-            int score = 0;
-            plainBestType(deal.hands[static_cast<std::size_t>(s)], score);
-            if (score > best) {
-                best = score;
-                declarer = s;
-            }
-        }
+        declarer = plainDeclarer(deal);
     }
     if (!byBidding) {
-        // The strongest hand takes the skat and plays every type in turn,
-        // so that the types' tables answer the same question.
-        for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t) {
-            std::array<CardSet, 3> hands = deal.hands;
-            CardSet& own = hands[static_cast<std::size_t>(declarer)];
-            own |= deal.skat;
-            const CardSet rated = own;
-            const CardSet away = discardCards(logic.chooseDiscardPair(own, t));
-            if (cardCount(away) != 2)
-                continue;
-            own &= ~away;
-            recordGame(samples, rated, away, t, playOut(hands, t, declarer, away, away, search));
-        }
+        forEachPlainGame(deal, declarer, logic,
+                         [&](const std::array<CardSet, 3>& hands, CardSet rated, CardSet away, GameType t) {
+                             recordGame(samples, rated, away, t, playOut(hands, t, declarer, away, away, search));
+                         });
         return;
     }
     std::array<CardSet, 3> hands = deal.hands;
@@ -660,6 +688,68 @@ std::vector<Deal> drawDeals(int count, VORDIX_RANDOM& random)
     return deals;
 }
 
+// How often round one rates each pattern over the first `count` deals of
+// the seed, its games counted without playing them (the points recorded
+// are meaningless). Round one's discards follow the rules of thumb alone,
+// so the counts are those of any run of the seed.
+Samples countPlainGames(int count, std::uint32_t seed)
+{
+    VORDIX_RANDOM random;
+    random.seed = seed;
+    VL_TABELLEN rules;
+    fillDiscardProposals(rules);
+    fillOpenTables(rules);
+    VORLOGIK logic(&rules);
+    Samples samples;
+    for (const Deal& deal : drawDeals(count, random))
+        forEachPlainGame(deal, plainDeclarer(deal), logic, [&](const auto&, CardSet rated, CardSet away, GameType t) {
+            recordGame(samples, rated, away, t, PlayResult{});
+        });
+    return samples;
+}
+
+// Brings a table to the reference table's level: every value moves by the
+// difference of the two means, weighted by how often each pattern was
+// rated (equally when none was), so the order within the table stays its
+// own. With blend in [0, 1] it takes that share of each value and the rest
+// of the reference's instead.
+template <std::size_t N>
+void levelTable(std::array<int, N>& values, const std::array<int, N>& reference, const std::array<Acc, N>& counts,
+                double blend, int total)
+{
+    double seen = 0;
+    for (const Acc& a : counts)
+        seen += a.n;
+    double weights = 0, own = 0, ref = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        const double w = seen > 0 ? counts[i].n : 1.0;
+        weights += w;
+        own += w * values[i];
+        ref += w * reference[i];
+    }
+    const int shift = rounded((ref - own) / weights);
+    for (std::size_t i = 0; i < N; ++i)
+        values[i] = std::clamp(blend < 0 ? values[i] + shift : rounded(blend * values[i] + (1 - blend) * reference[i]),
+                               0, total);
+}
+
+// Levels every point table (see levelTable); the null levels become the
+// reference's, the discard proposals and open-game tables stay.
+void levelTables(VL_TABELLEN& tables, const VL_TABELLEN& reference, const Samples& counts, double blend)
+{
+    for (std::size_t t = 0; t < VL_TABELLEN::SUIT_TABLES; ++t) {
+        // "B" and "T" copy group 0 of the suit games, the seat tables group 0 of grand.
+        const std::size_t group = t < 5 ? (t <= VL_TABELLEN::T_T ? 0 : 3) : (t - 5) / 6;
+        levelTable(tables.suitTables[t].values, reference.suitTables[t].values,
+                   group < 3 ? counts.suit[group] : counts.grand[group - 3], blend, SUIT_POINTS);
+    }
+    for (std::size_t t = 0; t < VL_TABELLEN::TRUMP_TABLES; ++t)
+        levelTable(tables.trumpTables[t].values, reference.trumpTables[t].values, counts.trump, blend, TRUMP_POINTS);
+    for (std::size_t t = 0; t < VL_TABELLEN::JACK_TABLES; ++t)
+        levelTable(tables.jackTables[t].values, reference.jackTables[t].values, counts.grandJacks, blend, JACK_POINTS);
+    tables.nullTable = reference.nullTable;
+}
+
 // Prints the ratings and the proposal of a hand (ten or twelve card codes).
 int rateHand(const std::string& codes, const std::string& folder)
 {
@@ -734,7 +824,8 @@ int ratePlays(const std::string& file, const std::string& folder)
 } // namespace
 
 constexpr const char* USAGE = "usage: %s [--deals N] [--refine-deals M] [--seed S] [--label heuristic|open]\n"
-                              "       [--game-deals N] [--refine-game-deals M] [--threads N] --out DIR\n";
+                              "       [--game-deals N] [--refine-game-deals M] [--threads N] --out DIR\n"
+                              "       %s --from DIR --level-to DIR [--blend W] [--deals N] [--seed S] --out DIR\n";
 
 int main(int argc, char** argv)
 {
@@ -746,6 +837,8 @@ int main(int argc, char** argv)
     std::string out;
     std::string rate;
     std::string ratePlaysFile;
+    std::string from, levelTo;
+    double blend = -1; // shift
     Label label = Label::HEURISTIC;
     int threads = 1;
     for (int i = 1; i < argc; ++i) {
@@ -756,6 +849,12 @@ int main(int argc, char** argv)
             ratePlaysFile = argv[++i];
         else if (!std::strcmp(argv[i], "--tables") && value)
             out = argv[++i];
+        else if (!std::strcmp(argv[i], "--from") && value)
+            from = argv[++i];
+        else if (!std::strcmp(argv[i], "--level-to") && value)
+            levelTo = argv[++i];
+        else if (!std::strcmp(argv[i], "--blend") && value)
+            blend = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--deals") && value)
             deals = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--refine-deals") && value)
@@ -774,7 +873,7 @@ int main(int argc, char** argv)
                  && (!std::strcmp(argv[i + 1], "heuristic") || !std::strcmp(argv[i + 1], "open")))
             label = !std::strcmp(argv[++i], "open") ? Label::OPEN : Label::HEURISTIC;
         else {
-            std::fprintf(stderr, USAGE, argv[0]);
+            std::fprintf(stderr, USAGE, argv[0], argv[0]);
             return 2;
         }
     }
@@ -782,9 +881,27 @@ int main(int argc, char** argv)
         return rateHand(rate, out);
     if (!ratePlaysFile.empty() && !out.empty())
         return ratePlays(ratePlaysFile, out);
-    if (out.empty() || deals < 1 || refineDeals < 0 || threads < 1 || threads > 256) {
-        std::fprintf(stderr, USAGE, argv[0]);
+    if (out.empty() || deals < 1 || refineDeals < 0 || threads < 1 || threads > 256 || from.empty() != levelTo.empty()
+        || blend > 1) {
+        std::fprintf(stderr, USAGE, argv[0], argv[0]);
         return 2;
+    }
+    if (!from.empty()) {
+        VL_TABELLEN tables, reference;
+        if (!tables.loadFromFolder(from) || !reference.loadFromFolder(levelTo))
+            return 1;
+        const Samples counts = countPlainGames(deals, seed);
+        levelTables(tables, reference, counts, blend);
+        std::filesystem::create_directories(out);
+        if (!tables.saveToFolder(out)) {
+            std::fprintf(stderr, "could not write the tables to %s\n", out.c_str());
+            return 1;
+        }
+        std::printf("wrote the tables of %s brought to the level of %s (%s; %d games of %d deals, seed %u, weigh "
+                    "the patterns) to %s\n",
+                    from.c_str(), levelTo.c_str(), blend < 0 ? "shifted" : ("blend " + std::to_string(blend)).c_str(),
+                    counts.games, deals, seed, out.c_str());
+        return 0;
     }
 
     VORDIX_RANDOM random;
