@@ -80,6 +80,10 @@
 //                  (as before OpenSearch::Tuning::ownOrder)
 //   full-oldtables the computer player rating its cards by the reference's
 //                  lead tables (the rules of thumb, no delta tables)
+//   full-oldpreplay the computer player rating its hands by the reference's
+//                  pre-play tables (bench/baseline): against full with
+//                  bench_arena --tables DIR it plays DIR's pre-play tables
+//                  against those on the same deals
 //   full-discard:N the computer player laying away after the skat the pair
 //                  of cards that wins on the most of N drawn deals (0: the
 //                  tables' pair)
@@ -131,8 +135,8 @@ inline const char* const NAMES =
     "full-allbest, "
     "full-nullbid:N, full-minbid:N, full-hand:N, full-discard:N, full-discardwide:N, full-switch:N, "
     "full-grandafter:N, full-nullafter:N, full-grandbid:N, full-grandbefore:N, full-nullhand:N, full-minbidmiddle:N, "
-    "full-grandfirst:N, full-nulldecl:N, full-nullcatch, full-nullboth:N, full-dec12, full-oldtables, full-deep, "
-    "full-deep:N, "
+    "full-grandfirst:N, full-nulldecl:N, full-nullcatch, full-nullboth:N, full-dec12, full-oldtables, full-oldpreplay, "
+    "full-deep, full-deep:N, "
     "full-deep-noopen9, full-shallow, full-samples:N, full-losers:N, baseline";
 
 // The number after a prefix such as "full-bonus:"; false when the name
@@ -154,6 +158,9 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
     if (name == "full-oldtables")
         return std::make_unique<COMPUTER_LOGIK>(ComputerPlayerSettings{},
                                                 ComputerPlayerData{nullptr, &baseline_player::tables().lead, nullptr});
+    if (name == "full-oldpreplay")
+        return std::make_unique<COMPUTER_LOGIK>(
+            ComputerPlayerSettings{}, ComputerPlayerData{&baseline_player::tables().preplay, nullptr, nullptr});
     ComputerPlayerSettings settings;
     ComputerPlayerData data;
     int& bonus = settings.simpleCardBonus;
