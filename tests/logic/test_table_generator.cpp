@@ -77,8 +77,9 @@ TEST(TableGenerator, SameSeedSameFiles)
     fs::remove_all(base);
 
     // A wrong command line is refused.
-    for (const char* wrong : {" --deals", " --label closed --out /tmp", " --threads 0 --out /tmp",
-                              " --from /tmp --out /tmp", " --from /tmp --level-to /tmp --blend 2 --out /tmp"})
+    for (const char* wrong :
+         {" --deals", " --label closed --out /tmp", " --threads 0 --out /tmp", " --from /tmp --out /tmp",
+          " --from /tmp --level-to /tmp --blend 2 --out /tmp", " --from /tmp --level-to /tmp --blend half --out /tmp"})
         EXPECT_NE(std::system((std::string(GEN_PREPLAY_TABLES) + wrong + " 2>/dev/null").c_str()), 0) << wrong;
 }
 
@@ -136,7 +137,7 @@ TEST(TableGenerator, LevelsTablesToReference)
         ASSERT_EQ(std::system(command.c_str()), 0) << blend;
         ASSERT_TRUE(out.loadFromFolder(base / "out"));
         EXPECT_EQ(out.nullTable, reference.nullTable);
-        eachTable(open, reference, out, [&](const Kind& k, int t, auto o, auto r, auto v) {
+        eachTable(open, reference, out, [&](const Kind&, int t, auto o, auto r, auto v) {
             for (std::size_t i = 0; i < o.size(); ++i) {
                 if (*blend)
                     EXPECT_EQ(v[i], std::lround(0.25 * o[i] + 0.75 * r[i])) << t << " " << i;

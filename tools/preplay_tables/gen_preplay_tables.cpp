@@ -853,9 +853,13 @@ int main(int argc, char** argv)
             from = argv[++i];
         else if (!std::strcmp(argv[i], "--level-to") && value)
             levelTo = argv[++i];
-        else if (!std::strcmp(argv[i], "--blend") && value)
-            blend = std::atof(argv[++i]);
-        else if (!std::strcmp(argv[i], "--deals") && value)
+        else if (!std::strcmp(argv[i], "--blend") && value) {
+            // A share from 0 to 1; anything else is refused below.
+            char* end = nullptr;
+            blend = std::strtod(argv[++i], &end);
+            if (end == argv[i] || *end != '\0' || blend < 0)
+                blend = 2;
+        } else if (!std::strcmp(argv[i], "--deals") && value)
             deals = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--refine-deals") && value)
             refineDeals = std::atoi(argv[++i]);
@@ -888,8 +892,11 @@ int main(int argc, char** argv)
     }
     if (!from.empty()) {
         VL_TABELLEN tables, reference;
-        if (!tables.loadFromFolder(from) || !reference.loadFromFolder(levelTo))
-            return 1;
+        for (const auto& [into, folder] : {std::pair{&tables, from}, std::pair{&reference, levelTo}})
+            if (!into->loadFromFolder(folder)) {
+                std::fprintf(stderr, "could not read the tables of %s\n", folder.c_str());
+                return 1;
+            }
         const Samples counts = countPlainGames(deals, seed);
         levelTables(tables, reference, counts, blend);
         std::filesystem::create_directories(out);
