@@ -421,6 +421,16 @@ void fillOpenTables(VL_TABELLEN& tables)
     }
 }
 
+// The tables round one starts from: the discard proposals and open-game
+// tables of the rules of thumb, no point tables yet.
+VL_TABELLEN rulesOfThumbTables()
+{
+    VL_TABELLEN tables;
+    fillDiscardProposals(tables);
+    fillOpenTables(tables);
+    return tables;
+}
+
 int rounded(double v) { return static_cast<int>(std::lround(v)); }
 
 // The card points a table shares out: a side suit without its jack, the
@@ -577,37 +587,35 @@ void playDeal(Samples& samples, const Deal& deal, VORLOGIK& logic, bool byBiddin
     if (!games)
         return;
 
-    Seat declarer = SEAT_NONE;
-    GameType type = GAME_NONE;
-    bool hand = false;
-    int secondLimit = 18;
-    if (byBidding) {
-        int best = 0;
-        for (Seat s = SEAT_0; s < 3; ++s) {
-            logic.bidProposal(deal.hands[static_cast<std::size_t>(s)], s);
-            const int limit = logic.proposal.limit;
-            if (limit > best) {
-                secondLimit = std::max(18, best);
-                best = limit;
-                declarer = s;
-                type = logic.proposal.type;
-                hand = logic.proposal.level >= WIN_LEVEL_HAND;
-            } else {
-                secondLimit = std::max(secondLimit, limit);
-            }
-        }
-        if (declarer == SEAT_NONE)
-            return;
-    } else {
-        declarer = plainDeclarer(deal);
-    }
     if (!byBidding) {
+        const Seat declarer = plainDeclarer(deal);
         forEachPlainGame(deal, declarer, logic,
                          [&](const std::array<CardSet, 3>& hands, CardSet rated, CardSet away, GameType t) {
                              recordGame(samples, rated, away, t, playOut(hands, t, declarer, away, away, search));
                          });
         return;
     }
+
+    Seat declarer = SEAT_NONE;
+    GameType type = GAME_NONE;
+    bool hand = false;
+    int secondLimit = 18;
+    int best = 0;
+    for (Seat s = SEAT_0; s < 3; ++s) {
+        logic.bidProposal(deal.hands[static_cast<std::size_t>(s)], s);
+        const int limit = logic.proposal.limit;
+        if (limit > best) {
+            secondLimit = std::max(18, best);
+            best = limit;
+            declarer = s;
+            type = logic.proposal.type;
+            hand = logic.proposal.level >= WIN_LEVEL_HAND;
+        } else {
+            secondLimit = std::max(secondLimit, limit);
+        }
+    }
+    if (declarer == SEAT_NONE)
+        return;
     std::array<CardSet, 3> hands = deal.hands;
     CardSet& own = hands[static_cast<std::size_t>(declarer)];
     CardSet away = deal.skat;
@@ -696,9 +704,7 @@ Samples countPlainGames(int count, std::uint32_t seed)
 {
     VORDIX_RANDOM random;
     random.seed = seed;
-    VL_TABELLEN rules;
-    fillDiscardProposals(rules);
-    fillOpenTables(rules);
+    const VL_TABELLEN rules = rulesOfThumbTables();
     VORLOGIK logic(&rules);
     Samples samples;
     for (const Deal& deal : drawDeals(count, random))
@@ -913,9 +919,7 @@ int main(int argc, char** argv)
 
     VORDIX_RANDOM random;
     random.seed = seed;
-    VL_TABELLEN tables;
-    fillDiscardProposals(tables);
-    fillOpenTables(tables);
+    VL_TABELLEN tables = rulesOfThumbTables();
 
     Samples samples;
     auto gamesOf = [](int games, int all) { return static_cast<std::size_t>(games < 0 ? all : games); };
