@@ -88,9 +88,14 @@ bool BiddingDealSampler::draw(const OpenGameView& view, VORDIX_RANDOM& random, s
         CardSet drawnSkat = 0;
         if (!inner_.draw(view, random, drawnHands, drawnSkat))
             return t > 0;
-        const int played = tries_ > 1 ? cheaperLoserMiss(view, drawnHands) : 0;
-        const int m =
-            played + (tries_ > 1 && !spent && played < fewest ? miss(view, drawnHands, drawnSkat, fewest - played) : 0);
+        // The play's miss rates no hand; the bidding's only while it can
+        // still make the deal the one that misses least.
+        int m = 0;
+        if (tries_ > 1) {
+            m = cheaperLoserMiss(view, drawnHands);
+            if (!spent && m < fewest)
+                m += miss(view, drawnHands, drawnSkat, fewest - m);
+        }
         if (m < fewest) {
             fewest = m;
             hands = drawnHands;
