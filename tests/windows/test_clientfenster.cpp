@@ -4,6 +4,7 @@
 #include "vordix/Zeichenbereich.h"
 #include "vordix/windows/WinControl.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -86,6 +87,9 @@ TEST_F(ClientFensterTest, KeysBecomeKeyMessagesWithTheirCodes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // A release counts after its own press.
+        if (c.type == QEvent::KeyRelease)
+            key(QEvent::KeyPress, c.key, c.modifiers, c.text);
         window->messages.clear();
         const bool accepted = key(c.type, c.key, c.modifiers, c.text);
         if (c.code == 0) {
@@ -107,6 +111,47 @@ TEST_F(ClientFensterTest, AutoRepeatedReleasesAreNotReported)
     QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_Left, {}, QString(), true);
     QApplication::sendEvent(client, &repeat);
     EXPECT_TRUE(window->messages.empty());
+}
+
+// Enter and Escape act on their release. When a dialog took the press (and
+// closed on it), the release that then reaches the table is not the user's
+// wish for the table: it gives no message.
+TEST_F(ClientFensterTest, AReleaseCountsOnlyAfterItsPressReachedTheClient)
+{
+    struct Case {
+        const char* name;
+        int key;
+        QString text;
+    };
+    const Case cases[] = {{"Escape", Qt::Key_Escape, "\x1b"}, {"Enter", Qt::Key_Return, "\r"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->messages.clear();
+        EXPECT_FALSE(key(QEvent::KeyRelease, c.key, {}, c.text)) << "a release alone";
+        EXPECT_TRUE(window->messages.empty());
+
+        // A dialog standing alone (the help, the bid-value calculator) that
+        // Escape closes, or its button that Enter clicks, on the press.
+        RecordingDialog dialog(NO_CANCEL_FORM);
+        dialog.implementor()->show();
+        ASSERT_TRUE(dialog.win()->isVisible());
+        QWidget* target = dialog.win();
+        if (c.key == Qt::Key_Return)
+            target = dialog.win()->findChild<QAbstractButton*>("okButton");
+        ASSERT_NE(target, nullptr);
+        QKeyEvent press(QEvent::KeyPress, c.key, {}, c.text);
+        QApplication::sendEvent(target, &press);
+        EXPECT_FALSE(dialog.win()->isVisible());
+        key(QEvent::KeyRelease, c.key, {}, c.text);
+        EXPECT_TRUE(window->messages.empty()) << "the release after the dialog's press";
+
+        // The table's own press and release still count, once.
+        key(QEvent::KeyPress, c.key, {}, c.text);
+        key(QEvent::KeyRelease, c.key, {}, c.text);
+        key(QEvent::KeyRelease, c.key, {}, c.text);
+        ASSERT_EQ(window->messages.size(), 1u);
+        EXPECT_EQ(window->messages[0].keyCode, c.key == Qt::Key_Escape ? 27 : 13);
+    }
 }
 
 TEST_F(ClientFensterTest, LeftButtonPressAndDoubleClickOnly)

@@ -7,6 +7,7 @@
 #include "vordix/windows/WinControl.h"
 #include "vordix/windows/WinZeichenbereich.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -55,6 +56,12 @@ ClientFenster::ClientFenster(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // A press whose release goes elsewhere (the focus moved on meanwhile)
+    // is forgotten.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || (now != this && !isAncestorOf(now)))
+            keysDown_.clear();
+    });
 }
 
 ClientFenster::~ClientFenster() = default;
@@ -116,6 +123,7 @@ void ClientFenster::mouseMoveEvent(QMouseEvent* event)
 
 void ClientFenster::keyPressEvent(QKeyEvent* event)
 {
+    keysDown_.insert(event->key());
     const auto code = vordix::keys::pressCode(vordix::keys::nativeValue(*event));
     if (!ownerWindow || !code) {
         event->ignore();
@@ -131,7 +139,8 @@ void ClientFenster::keyReleaseEvent(QKeyEvent* event)
 {
     // Auto-repeat sends release/press pairs; only the real release counts.
     const auto code = vordix::keys::releaseCode(vordix::keys::nativeValue(*event));
-    if (!ownerWindow || !code || event->isAutoRepeat()) {
+    const bool pressedHere = !event->isAutoRepeat() && keysDown_.erase(event->key()) > 0;
+    if (!ownerWindow || !code || !pressedHere) {
         event->ignore();
         return;
     }

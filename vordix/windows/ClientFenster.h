@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <map>
+#include <set>
 
 class VORDIX_FENSTER;
 class WIN_CONTROL;
@@ -42,4 +43,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    // Keys whose press reached this client and whose release is still to
+    // come (Qt key values). A release counts only after its own press: the
+    // press that closed a dialog must not act on the table as well.
+    std::set<int> keysDown_;
 };
