@@ -114,8 +114,9 @@ TEST_F(StandardFolders, FollowXdgVariables)
 
 TEST_F(StandardFolders, ProgramFolderAndUnknownKind)
 {
-    WIN_FILEPATH::setProgramFolder(L"/opt/skat");
-    EXPECT_EQ(standard(FOLDER_PROGRAM), L"/opt/skat/");
+    // Setting a standard folder creates it: the program folder lies in the scratch folder.
+    WIN_FILEPATH::setProgramFolder((dir.path() / "opt/skat").wstring());
+    EXPECT_EQ(standard(FOLDER_PROGRAM), under("opt/skat"));
     WIN_FILEPATH::setProgramFolder(L"");
     EXPECT_FALSE(standard(FOLDER_PROGRAM).empty()) << "defaults to the executable's folder";
 
