@@ -195,7 +195,7 @@ void SKATTISCH::applyTableEvent(const TableEventArrival& arrival)
             tableRunId = arrival.runId; // answers go back with the host's run
         currentIndex = arrival.stateIndex;
         if (arrival.cards)
-            cards = *arrival.cards;
+            takeHostCards(*arrival.cards);
         heldCounts = arrival.held.value_or(HANDS_KNOWN);
         if (arrival.record)
             record = *arrival.record;
@@ -208,6 +208,15 @@ void SKATTISCH::applyTableEvent(const TableEventArrival& arrival)
         observers.handleLocalWithValue(arrival.event, arrival.value);
     if (local)
         EVENT_HANDOFF::instance().markHandled();
+}
+
+void SKATTISCH::takeHostCards(const SPIELKARTEN& hostCards)
+{
+    cards = hostCards;
+    // A joined table's roles and turns count from the host's forehand, which
+    // its cards carry; its own next-game mode plays no game.
+    if (isClientTable() && isValidSeat(cards.pile.vh()))
+        modus.forehand = cards.pile.vh();
 }
 
 // ---------------------------------------------------------------- the players' view
@@ -684,7 +693,7 @@ void SKATTISCH_CLIENT::performPlayerRequest(const PlayerRequestArrival& request)
         tableRunId = request.runId; // the answer goes back with the host's run
         currentIndex = request.stateIndex;
         if (request.cards)
-            cards = *request.cards;
+            takeHostCards(*request.cards);
         heldCounts = request.held.value_or(HANDS_KNOWN);
         if (request.record)
             record = *request.record;

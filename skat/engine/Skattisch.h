@@ -181,6 +181,9 @@ public:
     VORDIX_RANDOM random;
 
 protected:
+    // Takes the card state a host sent (table lock held).
+    void takeHostCards(const SPIELKARTEN& hostCards);
+
     std::array<std::unique_ptr<PLAYER>, 3> players_;
 
 private:

@@ -1,11 +1,15 @@
 // The words the main window writes on the table: balloon lines, the game
 // information line, the title line and the seat roles, composed from a
-// table whose state each case sets.
+// table whose state each case sets; a guest names every seat's role as the
+// host does.
 
 #include "skat/app/SkatText.h"
 #include "skat/engine/Player.h"
 #include "skat/engine/Skattisch.h"
+#include "skat/net/GameMessages.h"
+#include "skat/net/SkatNetworkMessage.h"
 #include "skat/ui/FensterSkat.h"
+#include "skat/ui/SeatPositions.h"
 #include "skat/ui/TableTexts.h"
 #include "vordix/WinFilePath.h"
 
@@ -301,6 +305,43 @@ TEST_F(TableTexts, RolesNameForehandMiddlehandRearhandAndWhoCutsAndDeals)
     table.modus.forehand = SEAT_2;
     EXPECT_EQ(seatRoleText(table, INPUT_CUT, 1), name(SEAT_1) + L", " + t(TextKey::Status_Du_gibst));
     EXPECT_EQ(seatRoleText(table, INPUT_CUT, 2), L"") << "the forehand has no role while cards are dealt";
+}
+
+// A guest's table follows the host's from its messages: whoever the host
+// names forehand, middlehand and rearhand, every guest names so too,
+// wherever the seat sits on its screen.
+TEST_F(TableTexts, AGuestNamesEverySeatsRoleAsTheHostDoes)
+{
+    table.setPlayer(1, PLAYER_KIND_REMOTE);
+    table.setPlayer(2, PLAYER_KIND_REMOTE);
+    for (const Seat forehand : {SEAT_0, SEAT_1, SEAT_2}) {
+        table.modus.forehand = forehand;
+        table.cards.reset();
+        table.cards.pile.setVh(forehand);
+        table.currentIndex = STATE_REIZEN;
+        for (const int ownSlot : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "forehand " << forehand << ", guest at slot " << ownSlot);
+            SKAT_NETWORKMESSAGE sent(TABLE_NOTIFICATION, L"host");
+            sent.event = NEW_GAME;
+            sent.fillViewFromTable(table, seatOfSlot(ownSlot));
+            SKAT_NETWORKMESSAGE arrived;
+            ASSERT_EQ(streamFromXml(streamToXml(sent), arrived), STREAM_READ_OK);
+            SKATTISCH_CLIENT guest;
+            for (int slot = 0; slot < 3; ++slot)
+                guest.setPlayer(slot, slot == ownSlot ? PLAYER_KIND_NETWORK_CLIENT : PLAYER_KIND_REMOTE_VIEW);
+            applyTableEvent(guest, arrived);
+            ASSERT_EQ(screenPositionOfSeat(&guest, seatOfSlot(ownSlot)), 1);
+            for (const Seat seat : {SEAT_0, SEAT_1, SEAT_2})
+                for (const InputMode mode : {INPUT_CUT, INPUT_BID})
+                    EXPECT_EQ(seatRoleText(guest, mode, screenPositionOfSeat(&guest, seat)).empty(),
+                              seatRoleText(table, mode, screenPositionOfSeat(&table, seat)).empty())
+                        << "seat " << seat << ", mode " << mode;
+            for (const Seat seat : {SEAT_0, SEAT_1, SEAT_2})
+                EXPECT_EQ(seatRoleText(guest, INPUT_BID, screenPositionOfSeat(&guest, seat)),
+                          seatRoleText(table, INPUT_BID, screenPositionOfSeat(&table, seat)))
+                    << "seat " << seat;
+        }
+    }
 }
 
 } // namespace
