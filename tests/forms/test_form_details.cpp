@@ -7,8 +7,10 @@
 #include "skat/windows/ControlIdTable.h"
 #include "vordix/windows/ControlIds.h"
 #include "vordix/windows/FormRegistry.h"
+#include "vordix/windows/ProgramRun.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
@@ -19,6 +21,12 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionToolButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -28,10 +36,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -142,8 +152,9 @@ TEST_F(FormDetails, SettingsDialogStartsOnThePlayerPage)
         EXPECT_EQ(form.control<QLineEdit>(name)->maxLength(), 50);
     // Exactly one theme and one card set are checked; nothing else.
     for (int id = 17; id <= 60; ++id)
-        if (auto* b = form.control<QAbstractButton>(id))
+        if (auto* b = form.control<QAbstractButton>(id)) {
             EXPECT_EQ(b->isChecked(), id == 36 || id == 38) << id;
+        }
     for (int id : {220, 221, 222, 223, 224, 225, 341, 343, 344, 345, 355})
         EXPECT_FALSE(form.checked(id)) << id;
     EXPECT_EQ(form.control<QButtonGroup>(53)->buttons().size(), 4);
@@ -461,8 +472,9 @@ TEST_F(FormDetails, TrainingFormsStartEmptyAndGroupTheirChoices)
         }
         // The other groups of the form are left alone.
         for (QButtonGroup* other : form.host().findChildren<QButtonGroup*>())
-            if (other != group)
+            if (other != group) {
                 EXPECT_EQ(other->checkedButton(), nullptr) << other->objectName().toStdString();
+            }
     }
     {
         DialogForm deal(158);
@@ -525,35 +537,155 @@ TEST_F(FormDetails, CalculatorShowsItsProposalAndWholeHeadings)
 
 namespace {
 
-// The texts of the aids' forms are whole in German and English: a label
-// that wraps needs no more height than it has, one that does not wrap no
-// more width. (The fonts are the system's; the forms' sizes are fixed.)
-TEST_F(FormDetails, AidFormTextsFitTheirLabelsInBothLanguages)
+// Why a control's text would be cut off on screen, or nothing when it is
+// whole: a label that wraps needs no more height than it has and no word
+// wider than it is, one that does not wrap no more of either; a button, check
+// box or radio button needs its text (and icon) inside the rectangle its
+// style draws the text in.
+std::string cutOff(QWidget* control)
 {
+    control->ensurePolished();
+    auto tooBig = [](QSize need, QSize have) {
+        if (need.width() <= have.width() && need.height() <= have.height())
+            return std::string();
+        return std::to_string(need.width()) + "x" + std::to_string(need.height()) + " in "
+               + std::to_string(have.width()) + "x" + std::to_string(have.height());
+    };
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        if (label->text().isEmpty() || label->text() == QLatin1String("<<dummy>>"))
+            return {};
+        if (!label->wordWrap())
+            return tooBig(label->sizeHint(), label->size());
+        return tooBig({label->minimumSizeHint().width(), label->heightForWidth(label->width())}, label->size());
+    }
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if (!button || button->text().isEmpty())
+        return {};
+    const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+    const QSize icon = button->icon().isNull() ? QSize() : button->icon().actualSize(button->iconSize());
+    if (auto* tool = qobject_cast<QToolButton*>(button)) {
+        // The label lies inside the button's frame, the text beside or under its icon.
+        QStyleOptionToolButton option;
+        option.initFrom(tool);
+        const int frame = tool->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, tool);
+        const QSize have = tool->size() - QSize(2 * frame, 2 * frame);
+        switch (tool->toolButtonStyle()) {
+        case Qt::ToolButtonIconOnly: return {};
+        case Qt::ToolButtonTextBesideIcon:
+            return tooBig({icon.width() + 4 + text.width(), std::max(icon.height(), text.height())}, have);
+        case Qt::ToolButtonTextUnderIcon:
+            return tooBig({std::max(icon.width(), text.width()), icon.height() + text.height()}, have);
+        default: return tooBig(text, have);
+        }
+    }
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (auto* push = qobject_cast<QPushButton*>(button)) {
+        if (push->autoDefault())
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+    } else {
+        contents = qobject_cast<QRadioButton*>(button) ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents;
+    }
+    QSize need = text;
+    if (icon.isValid())
+        need = {icon.width() + 4 + text.width(), std::max(icon.height(), text.height())};
+    return tooBig(need, button->style()->subElementRect(contents, &option, button).size());
+}
+
+// The about box writes white on the green cloth of its title picture: every
+// text, the version included, keeps clear of the frame around the cloth and
+// of the logo, in German and in English.
+TEST_F(FormDetails, AboutBoxTextsStandOnTheClothOfItsPicture)
+{
+    const QImage picture(QStringLiteral(":/dialogues/Titellogo.png"));
+    ASSERT_EQ(picture.size(), QSize(681, 464));
+    auto onCloth = [&](QPoint at) {
+        const QColor c = picture.pixelColor(at);
+        return c.green() > c.red() + 40 && c.green() > c.blue() + 20;
+    };
     for (const bool english : {false, true}) {
         QTranslator translator;
         if (english) {
             ASSERT_TRUE(translator.load(QStringLiteral(SKAT_BINARY_DIR "/skat/windows/Skat.en.qm")));
             QCoreApplication::installTranslator(&translator);
         }
-        // About box, free game, change of game state, statistics, shortening, hints.
-        for (int formId : {105, 176, 187, 230, 423, 427}) {
-            DialogForm form(formId);
-            for (const QLabel* label : form.host().findChildren<QLabel*>()) {
-                if (label->text().isEmpty() || label->text() == QLatin1String("<<dummy>>"))
-                    continue;
-                const std::string where = std::to_string(formId) + " " + label->objectName().toStdString()
-                                          + (english ? " (English): " : ": ") + label->text().toStdString();
-                if (label->wordWrap()) {
-                    EXPECT_LE(label->heightForWidth(label->width()), label->height()) << where;
-                } else {
-                    EXPECT_LE(label->sizeHint().width(), label->width()) << where;
-                    EXPECT_LE(label->sizeHint().height(), label->height()) << where;
-                }
-            }
+        DialogForm about(105);
+        about.control<QLabel>(106)->setText(QStringLiteral("Version 9.0"));
+        for (const QLabel* label : about.host().findChildren<QLabel*>()) {
+            const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+            const QRect text = label->fontMetrics()
+                                   .boundingRect(label->contentsRect(), flags, label->text())
+                                   .translated(label->pos())
+                                   .adjusted(-3, -2, 3, 2);
+            int offCloth = 0;
+            for (int x = text.left(); x <= text.right(); ++x)
+                offCloth += !onCloth({x, text.top()}) + !onCloth({x, text.bottom()});
+            for (int y = text.top(); y <= text.bottom(); ++y)
+                offCloth += !onCloth({text.left(), y}) + !onCloth({text.right(), y});
+            EXPECT_EQ(offCloth, 0) << label->objectName().toStdString() << (english ? " (English)" : "") << " at "
+                                   << text.x() << "," << text.y() << " " << text.width() << "x" << text.height() << ": "
+                                   << label->text().toStdString();
         }
         QCoreApplication::removeTranslator(&translator);
     }
+}
+
+// Whether the control lies on a page of a tab control that is not shown.
+bool onHiddenPage(const QWidget* control)
+{
+    for (const QWidget* w = control; w->parentWidget(); w = w->parentWidget())
+        if (auto* stack = qobject_cast<const QStackedWidget*>(w->parentWidget()); stack && stack->currentWidget() != w)
+            return true;
+    return false;
+}
+
+// Every text of every form is whole in German and in English, measured at
+// the control's own font under the program's style sheet. Each page of a tab
+// control is measured while it is the current one. (The windows and the menu
+// hold no labels or buttons; their texts are actions.)
+TEST_F(FormDetails, EveryFormShowsItsTextsWholeInBothLanguages)
+{
+    vordix::windows::applyStyleSheet(false);
+    ASSERT_FALSE(qApp->styleSheet().isEmpty());
+    ASSERT_GE(FormRegistry::dialogForms().size(), 28u);
+    for (const bool english : {false, true}) {
+        QTranslator translator;
+        if (english) {
+            ASSERT_TRUE(translator.load(QStringLiteral(SKAT_BINARY_DIR "/skat/windows/Skat.en.qm")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        for (const auto& entry : FormRegistry::dialogForms()) {
+            DialogForm form(entry.first);
+            form.host().show();
+            const QList<QTabWidget*> tabs = form.host().findChildren<QTabWidget*>();
+            std::set<std::string> faults;
+            auto measure = [&] {
+                QCoreApplication::processEvents();
+                for (QWidget* control : form.host().findChildren<QWidget*>()) {
+                    if (onHiddenPage(control))
+                        continue;
+                    const std::string fault = cutOff(control);
+                    if (!fault.empty())
+                        faults.insert(control->objectName().toStdString() + " \""
+                                      + control->property("text").toString().toStdString() + "\" needs " + fault);
+                }
+            };
+            measure();
+            for (QTabWidget* tab : tabs)
+                for (int page = 0; page < tab->count(); ++page) {
+                    tab->setCurrentIndex(page);
+                    measure();
+                }
+            for (const std::string& fault : faults)
+                ADD_FAILURE() << "form " << entry.first << (english ? " (English): " : " (German): ") << fault;
+        }
+        QCoreApplication::removeTranslator(&translator);
+    }
+    qApp->setStyleSheet(QString());
 }
 
 } // namespace

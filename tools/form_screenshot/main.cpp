@@ -1,12 +1,13 @@
-// Shows one dialog form as the program builds it, with the English
-// translation beside the program loaded when asked, and saves a picture of
-// it. Texts the dialog's controller sets at run time come from the text
-// table in the same language.
+// Shows one dialog form as the program builds it, under the program's style
+// sheet and with the English translation beside the program loaded when
+// asked, and saves a picture of it. Texts the dialog's controller sets at
+// run time come from the text table in the same language.
 //   form_screenshot <form id> <out.png> [--english] [--program-dir <dir>]
 
 #include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
 #include "vordix/windows/FormRegistry.h"
+#include "vordix/windows/ProgramRun.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     registerControlIds();
     registerForms();
     QApplication app(argc, argv);
+    vordix::windows::applyStyleSheet(false);
     // The plain dialog host has none of the framework's slots; that is fine here.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.core.qobject.connect=false"));
     if (programDir.isEmpty())

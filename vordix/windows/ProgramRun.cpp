@@ -24,7 +24,6 @@
 #include <optional>
 
 namespace vordix::windows {
-namespace {
 
 void applyStyleSheet(bool reportMode)
 {
@@ -33,6 +32,8 @@ void applyStyleSheet(bool reportMode)
     if (file.open(QIODevice::ReadOnly))
         qApp->setStyleSheet(QString::fromLatin1(file.readAll()));
 }
+
+namespace {
 
 void applyWindowIcon()
 {

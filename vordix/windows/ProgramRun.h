@@ -71,6 +71,10 @@ private:
 // The whole program: returns its exit code (0; 1 when the start failed).
 int runProgram(int argc, char** argv, const ProgramServices& services);
 
+// The application's style sheet of normal operation, or of the crash-report
+// mode; it decides the look and the fonts of every form.
+void applyStyleSheet(bool reportMode);
+
 // The message that names files given on the command line that do not exist.
 std::wstring missingFilesMessage(const StartRequest& request);
 

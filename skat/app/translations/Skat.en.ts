@@ -1552,7 +1552,7 @@ good cards!</translation>
 Das Quorvenel-Spieleteam
 und die Donnerstagsrunde</source>
         <translation>Authors
-The Quorvenel games team
+Quorvenel&apos;s games team
 and the Thursday circle</translation>
     </message>
     <message>
@@ -1564,7 +1564,8 @@ für die Bildvorlage &quot;Insel&quot;
 den Fotokreis am See
 für die Bildvorlage &quot;Berge&quot;
 Anton, Bea, Carlo, Dörte, Emil,
-Fenja, Gero und Hanne für viele Tests</source>
+Fenja, Gero und Hanne
+für viele Tests</source>
         <translation>Our warm thanks go to:
 Atelier Pinsel (pinsel@skat.example)
 for the design of the mice
@@ -1573,27 +1574,26 @@ for the &quot;Island&quot; picture
 the photo circle by the lake
 for the &quot;Mountains&quot; picture
 Anton, Bea, Carlo, Dörte, Emil,
-Fenja, Gero and Hanne for testing</translation>
+Fenja, Gero and Hanne
+for a lot of testing</translation>
     </message>
     <message>
-        <source>Die Kartenbilder erscheinen mit
-Genehmigung des Kartenherstellers,
-der alle Rechte an ihnen hält.
-
-Kartenwerkstatt Quorvenel
-Quorvenel Kartenwerkstatt GmbH
-ein Haus der Quorvenel Gruppe
-E-Mail: karten@skat.example
-Internet: karten.skat.example</source>
-        <translation>The card pictures appear by
-permission of the card maker,
-who holds all rights to them.
-
-Kartenwerkstatt Quorvenel
-Quorvenel Kartenwerkstatt GmbH
-a company of the Quorvenel group
-E-mail: karten@skat.example
-Internet: karten.skat.example</translation>
+        <source>Die Kartenbilder sind aus den
+Kartendecks des Debian-Pakets
+kdegames-card-data-kf5 gerendert
+und stehen wie diese unter der
+GNU General Public License,
+Version 2 oder später.
+Die Kartenrückseiten sind
+eigene Entwürfe.</source>
+        <translation>The card pictures are rendered
+from the card decks of Debian&apos;s
+package kdegames-card-data-kf5
+and, like them, are licensed under
+the GNU General Public License,
+version 2 or later.
+The card backs are our
+own designs.</translation>
     </message>
 </context>
 <context>
@@ -1802,31 +1802,31 @@ QToolButton:checked
     <message>
         <source>Mit oder ohne Einem
 Spiel 2</source>
-        <translation>With/w.o. 1
+        <translation>With or without 1
 game 2</translation>
     </message>
     <message>
         <source>Mit oder ohne Zwei
 Spiel 3</source>
-        <translation>With/w.o. 2
+        <translation>With or without 2
 game 3</translation>
     </message>
     <message>
         <source>Mit oder ohne Drei
 Spiel 4</source>
-        <translation>With/w.o. 3
+        <translation>With or without 3
 game 4</translation>
     </message>
     <message>
         <source>Mit oder ohne Vier
 Spiel 5</source>
-        <translation>With/w.o. 4
+        <translation>With or without 4
 game 5</translation>
     </message>
     <message>
         <source>Mit oder ohne Fünf
 Spiel 6</source>
-        <translation>With/w.o. 5
+        <translation>With or without 5
 game 6</translation>
     </message>
     <message>
