@@ -9,6 +9,7 @@
 #include "tests/engine/test_table_support.h"
 
 #include "tests/logic/neutral_logic_set.h"
+#include "tests/support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,8 @@ const VL_TABELLEN& shippedTables()
     return tables;
 }
 
-constexpr int GAMES = 12;
+// Four games under a sanitizer, where the searches are slow.
+constexpr int GAMES = testsupport::sizedForSanitizers(12, 4);
 
 std::vector<SPIELSTRUCT> playList(std::uint32_t seed, const VL_TABELLEN* tables, int& inconsistent)
 {

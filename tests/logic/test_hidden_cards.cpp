@@ -9,6 +9,7 @@
 #include "skat/logic/ComputerPlayer.h"
 #include "skat/logic/LeadTables.h"
 #include "tests/engine/test_table_support.h"
+#include "tests/support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -187,11 +188,14 @@ struct Variant {
     int minBidRatingMiddlehand = 64; // the least bid rating in middlehand
 };
 
-// Plays twelve games of a list with every seat asking both players; the
+// Twelve games of a list; four under a sanitizer still ask every kind of
+// question and play three game types.
+constexpr int GAMES = testsupport::sizedForSanitizers(12, 4);
+
+// Plays the games of a list with every seat asking both players; the
 // memory preference "poor" lets the drawn deals alone decide.
 void checkVariant(const Variant& variant)
 {
-    SCOPED_TRACE(variant.name);
     shippedTables();
     ComputerPlayerSettings settings;
     settings.openAnalysis = variant.openAnalysis;
@@ -204,7 +208,7 @@ void checkVariant(const Variant& variant)
     std::uint32_t logicSeed = variant.seed;
     TableHarness harness([&] { return std::make_unique<ScrambleCheck>(settings, findings, ++logicSeed); },
                          variant.seed);
-    harness.stopAfterGames = 12;
+    harness.stopAfterGames = GAMES;
     harness.table->modus.setNextOfList(harness.table->sheet);
     ASSERT_TRUE(harness.playToEnd(240000));
     for (const std::string& fault : findings.faults)
@@ -220,51 +224,40 @@ void checkVariant(const Variant& variant)
     EXPECT_GE(types, 3);
 }
 
-// The bidding, the skat, the announcement, Kontra and the card choice by the
-// tables, and the open-game analysis (a null defender from the first trick,
-// everyone late in a game) on deals drawn uniformly from what the seat saw.
+// Each variant is a test of its own, so that they run side by side.
 const Variant VARIANTS[] = {
-    {"tables only", false, false, 20261211},
-    {"tables only, other deals", false, false, 777},
-    {"open analysis on uniform deals", true, false, 20261211},
-    {"open analysis on uniform deals, other deals", true, false, 777},
+    // The bidding, the skat, the announcement, Kontra and the card choice by
+    // the tables.
+    {"TablesOnly", false, false, 20261211},
+    {"TablesOnlyOtherDeals", false, false, 777},
+    // The open-game analysis (a null defender from the first trick, everyone
+    // late in a game) on deals drawn uniformly from what the seat saw.
+    {"OpenAnalysisOnUniformDeals", true, false, 20261211},
+    {"OpenAnalysisOnUniformDealsOtherDeals", true, false, 777},
+    // The open-game analysis on deals drawn by the card-location prognosis,
+    // which hears only what the seat saw (its heuristics' hints are no
+    // longer checked against the real hands and skat).
+    {"CardLocationPrognosis", true, true, 20261211},
+    {"CardLocationPrognosisOtherDeals", true, true, 777},
+    // The declarer's game after the skat chosen by searching deals drawn
+    // from its twelve cards.
+    {"GameChoiceBySearch", false, false, 20261211, 2},
+    // The declarer's discard after the skat chosen by searching deals drawn
+    // from its twelve cards and the bidding.
+    {"DiscardBySearch", false, false, 20261211, 0, 4},
+    // The bidding that asks more of middlehand reads the forehand, which
+    // every seat sees.
+    {"BiddingInMiddlehand", false, false, 20261211, 0, 0, 72},
 };
 
-TEST(HiddenCards, NoChoiceDependsOnCardsTheSeatCannotSee)
-{
-    for (const Variant& variant : VARIANTS)
-        checkVariant(variant);
-}
+void PrintTo(const Variant& variant, std::ostream* out) { *out << variant.name; }
 
-// The open-game analysis on deals drawn by the card-location prognosis,
-// which hears only what the seat saw (its heuristics' hints are no longer
-// checked against the real hands and skat).
-TEST(HiddenCards, TheCardLocationPrognosisReadsNoHiddenCard)
-{
-    checkVariant({"open analysis on prognosis deals", true, true, 20261211});
-    checkVariant({"open analysis on prognosis deals, other deals", true, true, 777});
-}
+class HiddenCardsInAList : public testing::TestWithParam<Variant> { };
 
-// The declarer's game after the skat chosen by searching deals drawn from
-// its twelve cards.
-TEST(HiddenCards, TheGameChoiceBySearchReadsOnlyTheDeclarersCards)
-{
-    checkVariant({"game choice by search", false, false, 20261211, 2});
-}
+TEST_P(HiddenCardsInAList, NoChoiceDependsOnCardsTheSeatCannotSee) { checkVariant(GetParam()); }
 
-// The declarer's discard after the skat chosen by searching deals drawn from
-// its twelve cards and the bidding.
-TEST(HiddenCards, TheDiscardBySearchReadsOnlyTheDeclarersCardsAndTheBids)
-{
-    checkVariant({"discard by search", false, false, 20261211, 0, 4});
-}
-
-// The bidding that asks more of middlehand reads the forehand, which every
-// seat sees.
-TEST(HiddenCards, TheBiddingInMiddlehandReadsOnlyTheSeatsCards)
-{
-    checkVariant({"bidding in middlehand", false, false, 20261211, 0, 0, 72});
-}
+INSTANTIATE_TEST_SUITE_P(Variants, HiddenCardsInAList, testing::ValuesIn(VARIANTS),
+                         [](const testing::TestParamInfo<Variant>& info) { return std::string(info.param.name); });
 
 // The null declarer asks the analysis from the first trick on, the
 // defenders count the deals they catch it on. Null games are rare in a
