@@ -29,12 +29,14 @@
 #include "vordix/WinFilePath.h"
 #include "vordix/windows/ClientFenster.h"
 #include "vordix/windows/WinFenster.h"
+#include "vordix/windows/WinHauptfenster.h"
 #include "vordix/windows/WinImplementorFactory.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPalette>
 #include <QTest>
 #include <QTimer>
@@ -549,6 +551,47 @@ TEST_F(TableDialogForms, ClosingTheSettlementByItsFrameGoesOnWithTheNextGame)
     QTest::qWait(20);
     EXPECT_FALSE(widget->isVisible()) << "the panel does not come back";
     EXPECT_FALSE(harness.table->modus.repeatFlag) << "the next game, not the same deal again";
+}
+
+// The settlement panel lies at the top of the table: the menu bar stays
+// free above it, in a window and in full screen (where the bar lies over the
+// client area), also when full screen comes or goes while it is shown.
+TEST_F(TableDialogForms, TheSettlementPanelLeavesTheMenuBarFree)
+{
+    harness.windows->game = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
+    ASSERT_TRUE(harness.holdHumanAt(REQUEST_CONFIRM_SETTLEMENT, table_test::DEAL, SEAT_1));
+    DIALOG_ABRECHNUNG& panel = *window->tableDialogs()->settlement;
+    panel.record = harness.table->record;
+    panel.answersSerial = awaitedRequestSerial(REQUEST_CONFIRM_SETTLEMENT);
+    auto* main = dynamic_cast<WIN_HAUPTFENSTER*>(window->implementor().get());
+    ASSERT_NE(main, nullptr);
+    QWidget* widget = widgetOf(panel);
+    auto menuRect = [&] {
+        QMenuBar* bar = main->currentMenuBar();
+        return bar ? QRect(bar->mapTo(main, QPoint(0, 0)), bar->size()) : QRect();
+    };
+    auto expectFree = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const QRect menu = menuRect();
+        ASSERT_FALSE(menu.isEmpty());
+        EXPECT_FALSE(widget->geometry().intersects(menu))
+            << "menu " << menu.bottom() << ", panel " << widget->geometry().top();
+        EXPECT_EQ(widget->x(), (main->width() - widget->width()) / 2) << "centred";
+    };
+    panel.implementor()->show();
+    ASSERT_TRUE(widget->isVisible());
+    expectFree("in a window");
+    main->toggleFullScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->isInFullScreen(); }));
+    expectFree("full screen came while the panel was shown");
+    panel.implementor()->hide();
+    panel.implementor()->show();
+    expectFree("shown in full screen");
+    main->toggleFullScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isInFullScreen(); }));
+    expectFree("back in a window");
+    widget->close();
+    EXPECT_TRUE(answered(REQUEST_CONFIRM_SETTLEMENT, panel.answersSerial));
 }
 
 TEST_F(TableDialogForms, YesNoAndQuitDialogsReportTheirButton)

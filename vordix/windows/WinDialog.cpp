@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -266,10 +267,21 @@ void WIN_DIALOG::placeEmbedded(int shiftX, int shiftY, bool always)
     const int x = xPosition_ >= 0 || !parent
                       ? xPosition_ + shiftX
                       : pl::resolveCoordinate(xPosition_, outer.width(), width(), client ? client->x() : 0);
-    const int y = yPosition_ >= 0 || !parent
-                      ? yPosition_ + shiftY
-                      : pl::resolveCoordinate(yPosition_, outer.height(), height(), client ? client->y() : 0);
+    // In full screen the menu bar lies over the top of the client: a
+    // dialog aligned with the client starts below it.
+    int clientTop = client ? client->y() : 0;
+    if (const auto* menu = client ? client->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        menu && !menu->isHidden())
+        clientTop += menu->geometry().bottom() + 1;
+    const int y = yPosition_ >= 0 || !parent ? yPosition_ + shiftY
+                                             : pl::resolveCoordinate(yPosition_, outer.height(), height(), clientTop);
     move(x, y);
+}
+
+void WIN_DIALOG::followParent()
+{
+    if (embedded_ && isVisible())
+        placeEmbedded(0, 0, false);
 }
 
 void WIN_DIALOG::setPosition(int dx, int dy, int, int, int, int, int, int)

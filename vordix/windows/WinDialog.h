@@ -8,6 +8,7 @@
 // Free dialogs remember their positions per form id.
 
 #include "vordix/Dialog.h"
+#include "vordix/windows/ParentFollower.h"
 
 #include <QDialog>
 #include <QString>
@@ -35,7 +36,7 @@ public:
     static void reloadPositions();
 };
 
-class WIN_DIALOG : public QDialog, public CWindowPosition, public VORDIX_DIALOG_imp {
+class WIN_DIALOG : public QDialog, public CWindowPosition, public VORDIX_DIALOG_imp, public ParentFollower {
     Q_OBJECT
 public:
     // A free (top-level, modeless) dialog.
@@ -81,6 +82,10 @@ public:
 
     int formId() const { return formId_; }
     bool isEmbedded() const { return embedded_; }
+    // An embedded dialog shown at a place its parent decides (centred, at an
+    // edge, aligned with the client) goes there again: the parent was
+    // resized or its menu bar came or went (GUI thread).
+    void followParent() override;
     bool isModeless() const { return modeless_; }
     bool isInitialised() const { return initialised_; }
 

@@ -8,6 +8,7 @@
 #include "vordix/windows/ControlIds.h"
 #include "vordix/windows/FormRegistry.h"
 #include "vordix/windows/GuiThread.h"
+#include "vordix/windows/ParentFollower.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -357,12 +358,20 @@ void WIN_FENSTER::resizeEvent(QResizeEvent* event)
         deliver(MESSAGE_RESIZE);
     if (client_ && client_->inputView)
         client_->inputView->resize(client_->size());
+    placeEmbeddedDialogs();
     if (sizingHandler_ && !sizingCheckPending_) {
         // The client has its new size only once the layout has run.
         sizingCheckPending_ = true;
         QMetaObject::invokeMethod(
             this, [this] { applySizingHandler(); }, Qt::QueuedConnection);
     }
+}
+
+void WIN_FENSTER::placeEmbeddedDialogs()
+{
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto* follower = dynamic_cast<ParentFollower*>(child))
+            follower->followParent();
 }
 
 void WIN_FENSTER::applySizingHandler()

@@ -66,6 +66,8 @@ protected:
     // The sizing handler's correction of the client size, once the layout
     // has settled after a resize.
     void applySizingHandler();
+    // The embedded dialogs shown over the window go to their places again.
+    void placeEmbeddedDialogs();
     QWidget* namedWidget(int controlId) const;
 
     bool eventsEnabled_ = true;

@@ -234,4 +234,8 @@ void WIN_HAUPTFENSTER::onMaximizeAnimationFinished()
         client_->fullScreen = fullScreen_;
         client_->setFocus();
     }
+    // The menu bar now lies over the client, or above it.
+    if (layout())
+        layout()->activate();
+    placeEmbeddedDialogs();
 }
