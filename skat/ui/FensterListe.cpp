@@ -227,11 +227,6 @@ void FENSTER_LISTE::onMessage(VORDIX_MESSAGE& message)
     case MESSAGE_MOUSE_PRESS:
     case MESSAGE_DOUBLE_CLICK: pressAt(message.y, message.kind == MESSAGE_DOUBLE_CLICK); break;
     case MESSAGE_KEY: {
-        if (message.keyCode == KEY_ESCAPE) {
-            if (isOpen && implementor())
-                implementor()->hide();
-            break;
-        }
         const LISTE* list = shownList();
         if (!list || list->rowCount() == 0)
             break;

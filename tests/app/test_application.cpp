@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -528,5 +529,84 @@ TEST_F(StartUp, TheAidsAndInformationCommandsOpenTheirWindows)
     closer.stop();
     for (const std::wstring& text : sink->texts)
         EXPECT_NE(text, skat::text(TextKey::Alert_Noch_nicht_verfuegbar));
+    app.shutdown();
+}
+
+// Escape closes every dialog and tool window of the menu as its frame's
+// close button would, whichever of its controls has the focus: the key
+// goes to the control a user would have clicked last (the window itself
+// when it has none).
+TEST_F(StartUp, EscapeClosesEveryDialogAndToolWindowAsItsFrameWould)
+{
+    TestApplication app;
+    app.userFolder = dir / "data/SKAT";
+    ASSERT_TRUE(app.initialize());
+    ASSERT_TRUE(within(20000, [&] {
+        QCoreApplication::processEvents();
+        return app.mainWindow.implementor() && app.mainWindow.implementor()->isVisible();
+    }));
+    sink->answer = vordix::MessageAnswer::Yes;
+    ASSERT_TRUE(SKAT_SERVER::instance().stopRunningGame());
+    const auto window = [](const char* title) -> QWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle().startsWith(QString::fromUtf8(title)))
+                return w;
+        return nullptr;
+    };
+    // Every control of the window that takes the focus, and the window.
+    const auto targets = [](QWidget* w) {
+        std::vector<QWidget*> found{w};
+        for (QWidget* child : w->findChildren<QWidget*>())
+            if (child->window() == w && child->isVisibleTo(w) && child->focusPolicy() != Qt::NoFocus)
+                found.push_back(child);
+        return found;
+    };
+    const struct {
+        int command;
+        const char* title;
+        bool modal;
+    } cases[] = {
+        // clang-format off
+        {menu::ABOUT, "Über Skat", false},
+        {menu::STATISTICS, "Statistik", true},
+        {menu::EXERCISES, "Übungspartien", false},
+        {menu::DEAL_EDITOR, "Karteneditor", false},
+        {menu::SHOW_SHEET, "Spielliste", false},
+        {menu::HELP_PROGRAM, "SKAT Hilfe", false},
+        {menu::BID_VALUES, "Spielwerte", false},
+        // clang-format on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::size_t shownTargets = 0;
+        for (std::size_t i = 0; i == 0 || i < shownTargets; ++i) {
+            bool closedByEscape = false;
+            QString targetName;
+            const auto escape = [&] {
+                QWidget* w = window(c.title);
+                if (!w)
+                    return;
+                const std::vector<QWidget*> all = targets(w);
+                shownTargets = all.size();
+                QWidget* target = all[std::min(i, all.size() - 1)];
+                targetName = target->metaObject()->className() + QStringLiteral(" ") + target->objectName();
+                target->setFocus();
+                QTest::keyClick(target, Qt::Key_Escape);
+                closedByEscape = !w->isVisible();
+                if (!closedByEscape)
+                    w->close();
+            };
+            if (c.modal)
+                QTimer::singleShot(50, escape);
+            VORDIX_MESSAGE command(MESSAGE_COMMAND);
+            command.commandId = c.command;
+            app.executeCommand(command);
+            QCoreApplication::processEvents();
+            if (!c.modal)
+                escape();
+            ASSERT_GT(shownTargets, 0u) << "the window was not shown";
+            EXPECT_TRUE(closedByEscape) << "Escape on " << targetName.toStdString();
+        }
+    }
     app.shutdown();
 }

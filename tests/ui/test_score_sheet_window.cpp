@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolBar>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -146,17 +147,27 @@ TEST_F(ScoreSheetWindow, TheWholeWindowFitsTheScreensWorkArea)
     }
 }
 
-// Escape hides the sheet and the history window (the menu shows them again).
+// Escape hides the sheet and the history window as their frames' close
+// buttons would (the menu shows them again), wherever the focus is: on the
+// table of rows or on the toolbar.
 TEST_F(ScoreSheetWindow, EscapeHidesTheSheetAndTheHistory)
 {
-    pressRow(0, MESSAGE_DOUBLE_CLICK);
-    for (VORDIX_FENSTER* shown : std::initializer_list<VORDIX_FENSTER*>{&window->tricks, window.get()}) {
-        ASSERT_TRUE(shown->implementor()->isVisible());
-        VORDIX_MESSAGE escape(MESSAGE_KEY);
-        escape.keyCode = FENSTER_LISTE::KEY_ESCAPE;
-        shown->onMessage(escape);
-        EXPECT_FALSE(shown->implementor()->isVisible());
-        EXPECT_TRUE(shown->isOpen) << "hidden, not closed";
+    for (const bool onToolbar : {false, true}) {
+        SCOPED_TRACE(onToolbar ? "focus on the toolbar" : "focus on the client");
+        window->implementor()->show();
+        pressRow(0, MESSAGE_DOUBLE_CLICK);
+        for (VORDIX_FENSTER* shown : std::initializer_list<VORDIX_FENSTER*>{&window->tricks, window.get()}) {
+            ASSERT_TRUE(shown->implementor()->isVisible());
+            auto* frame = dynamic_cast<WIN_FENSTER*>(shown->implementor().get());
+            ASSERT_NE(frame, nullptr);
+            QWidget* target = frame->clientWidget();
+            if (onToolbar)
+                if (auto* toolbar = frame->findChild<QToolBar*>())
+                    target = toolbar;
+            QTest::keyClick(target, Qt::Key_Escape);
+            EXPECT_FALSE(shown->implementor()->isVisible());
+            EXPECT_TRUE(shown->isOpen) << "hidden, not closed";
+        }
     }
 }
 

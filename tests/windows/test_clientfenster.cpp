@@ -149,8 +149,9 @@ TEST_F(ClientFensterTest, AReleaseCountsOnlyAfterItsPressReachedTheClient)
         key(QEvent::KeyPress, c.key, {}, c.text);
         key(QEvent::KeyRelease, c.key, {}, c.text);
         key(QEvent::KeyRelease, c.key, {}, c.text);
-        ASSERT_EQ(window->messages.size(), 1u);
-        EXPECT_EQ(window->messages[0].keyCode, c.key == Qt::Key_Escape ? 27 : 13);
+        const auto keys = window->ofKind(MESSAGE_KEY);
+        ASSERT_EQ(keys.size(), 1u);
+        EXPECT_EQ(keys[0].keyCode, c.key == Qt::Key_Escape ? 27 : 13);
     }
 }
 

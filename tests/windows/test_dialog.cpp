@@ -98,10 +98,10 @@ TEST_F(DialogTest, ModalDialogOverAWindowReturnsWhenAButtonEndsIt)
     EXPECT_EQ(dialog.closed, 1);
 }
 
-// A dialog without a cancel button: standing on its own (the bid-value
-// calculator, the help) Escape closes it as its frame does; over a window
-// the key passes on to that window.
-TEST_F(DialogTest, EscapeClosesADialogWithoutCancelOnlyWhenItStandsAlone)
+// A dialog without a cancel button (the bid-value calculator, the help,
+// the statistics, the about box) closes on Escape as its frame's close
+// button would, standing alone or over a window.
+TEST_F(DialogTest, EscapeClosesADialogWithoutCancelAsItsFrameWould)
 {
     {
         RecordingDialog alone(NO_CANCEL_FORM);
@@ -113,16 +113,22 @@ TEST_F(DialogTest, EscapeClosesADialogWithoutCancelOnlyWhenItStandsAlone)
         EXPECT_EQ(alone.closed, 1);
         EXPECT_TRUE(alone.commands.empty());
     }
-    RecordingDialog over(window.get(), NO_CANCEL_FORM);
-    bool stillVisible = false;
-    whenShown([&] {
-        QTest::keyClick(over.win(), Qt::Key_Escape);
-        stillVisible = over.win()->isVisible();
-        over.implementor()->endDialog(77);
-    });
-    over.implementor()->show();
-    EXPECT_TRUE(stillVisible);
-    EXPECT_EQ(over.implementor()->result, 77);
+    {
+        RecordingDialog over(window.get(), NO_CANCEL_FORM);
+        over.endOnCommand = false;
+        bool stillVisible = true;
+        whenShown([&] {
+            QTest::keyClick(over.win(), Qt::Key_Escape);
+            stillVisible = over.win()->isVisible();
+            if (stillVisible)
+                over.implementor()->endDialog(77);
+        });
+        over.implementor()->show();
+        EXPECT_FALSE(stillVisible);
+        EXPECT_EQ(over.implementor()->result, 1) << "as the frame: the OK id";
+        EXPECT_EQ(over.closed, 1);
+        EXPECT_TRUE(over.commands.empty());
+    }
 }
 
 TEST_F(DialogTest, FrameCloseGivesCancelOrOkAndRespectsADisabledButton)

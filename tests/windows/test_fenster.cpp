@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -232,6 +233,30 @@ TEST_F(MainWindowTest, CloseGoesToTheOwnerAndWithoutOwnerIsRefused)
     orphan.QWidget::show();
     EXPECT_FALSE(orphan.QWidget::close());
     EXPECT_TRUE(orphan.QWidget::isVisible());
+}
+
+// Escape closes a tool window as its frame's close button would, from the
+// client or any child that leaves the key; the main window leaves Escape
+// to the game (it leaves full screen there).
+TEST_F(MainWindowTest, EscapeClosesAToolWindowButNotTheMainWindow)
+{
+    win->show();
+    QTest::keyClick(win->clientWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(window->ofKind(MESSAGE_CLOSE).empty());
+    EXPECT_TRUE(win->isVisible());
+
+    RecordingWindow<VORDIX_FENSTER> tool;
+    tool.implementor()->createFromForm(WINDOW_FORM);
+    tool.isOpen = true;
+    auto* frame = dynamic_cast<WIN_FENSTER*>(tool.implementor().get());
+    ASSERT_NE(frame, nullptr);
+    for (QWidget* target : {static_cast<QWidget*>(frame->clientWidget()), static_cast<QWidget*>(frame)}) {
+        frame->show();
+        tool.messages.clear();
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_EQ(tool.ofKind(MESSAGE_CLOSE).size(), 1u);
+        EXPECT_FALSE(frame->isVisible());
+    }
 }
 
 TEST_F(MainWindowTest, EndOfSessionReachesTheMainWindowAsAClose)

@@ -342,10 +342,10 @@ void WIN_DIALOG::keyPressEvent(QKeyEvent* event)
 {
     if (hasCancel_)
         QDialog::keyPressEvent(event);
-    else if (modeless_ && !embedded_ && event->key() == Qt::Key_Escape)
-        closeByFrame(); // a window of its own closes as by its frame
+    else if (!embedded_ && event->key() == Qt::Key_Escape)
+        closeByFrame(); // a dialog with a frame closes as by that frame
     else
-        event->ignore(); // passes on to the parent
+        event->ignore(); // an embedded panel leaves its keys to the table
 }
 
 void WIN_DIALOG::hideEvent(QHideEvent* event)

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -335,6 +336,17 @@ void WIN_FENSTER::closeEvent(QCloseEvent* event)
         return;
     }
     deliver(MESSAGE_CLOSE);
+}
+
+void WIN_FENSTER::keyPressEvent(QKeyEvent* event)
+{
+    // Reaches here from whichever child had the focus and left the key.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && closesOnEscape() && getOwner()) {
+        QWidget::close(); // as by the frame: a close message to the owner
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void WIN_FENSTER::moveEvent(QMoveEvent* event)

@@ -53,8 +53,13 @@ public slots:
     void onActionTriggered(int controlId);
 
 protected:
+    // A tool window (score sheet, history, deal editor) closes on Escape as
+    // by its frame's close button; the main window leaves the key to the game.
+    virtual bool closesOnEscape() const { return true; }
+
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -44,6 +44,9 @@ public:
 public slots:
     void onMaximizeAnimationFinished();
 
+protected:
+    bool closesOnEscape() const override { return false; }
+
 private:
     struct MenuItemState {
         bool enabled = true;
