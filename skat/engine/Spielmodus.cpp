@@ -32,6 +32,12 @@ int SPIELMODUS::setNextOfList(const LISTE& sheet)
     return (rows + 2) / SEAT_COUNT;
 }
 
+int SPIELMODUS::setNextGameOfSheet(const LISTE& sheet)
+{
+    freeGame = false;
+    return setNextOfList(sheet);
+}
+
 void SPIELMODUS::setForehand(Seat seat)
 {
     clearFlags();
@@ -85,7 +91,7 @@ void SPIELMODUS::setDistribution(const KARTENVERTEILUNG& deal)
 bool SPIELMODUS::countsListEnd() const
 {
     if (mode == MODE_NEXT_OF_LIST)
-        return true;
+        return !freeGame;
     if (mode == MODE_FREE_GAME)
         return sheetServices()->enterFreeGames();
     return false;

@@ -31,6 +31,9 @@ public:
     // (on a four-player sheet it is always seat 1, the player after the
     // dealer, who sits out). Returns the deal cycle of that game.
     int setNextOfList(const LISTE& sheet);
+    // The next game of the sheet as one that counts again: the free-game
+    // flag is cleared (the start commands and the end of a game use it).
+    int setNextGameOfSheet(const LISTE& sheet);
     void setForehand(Seat seat);
     // The previous deal again, with its own forehand.
     void setRepeat(const SPIELKARTEN& cards);
@@ -40,8 +43,8 @@ public:
     void setDistribution(const KARTENVERTEILUNG& deal);
 
     // The game goes onto the sheet (and the sheet's 36-game end applies):
-    // always for the next game of the sheet, for a free game only when free
-    // games are entered, never otherwise.
+    // the next game of the sheet unless the user made it free on its way,
+    // a free game only when free games are entered, never any other.
     bool countsListEnd() const;
     // The Bock counter for the next game: the sheet's for a game that is
     // entered; 0 for one that is not, which leaves the sheet's Bock round as

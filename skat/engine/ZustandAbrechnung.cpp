@@ -174,7 +174,7 @@ void ZUSTAND_ABRECHNUNG::run()
     }
     {
         std::lock_guard lock(table.tableLock);
-        modus.setNextOfList(table.sheet);
+        modus.setNextGameOfSheet(table.sheet);
     }
     next = d == CONFIRM_END_LOOP || d == CONFIRM_END_AFTER_SETTLEMENT ? STATE_STOP : STATE_NEUES_SPIEL;
 }
@@ -197,7 +197,7 @@ void ZUSTAND_EINGEPASST::run()
         modus.setRepeat(table.cards);
         next = STATE_NEUES_SPIEL;
     } else {
-        modus.setNextOfList(table.sheet);
+        modus.setNextGameOfSheet(table.sheet);
         next = d == CONFIRM_END_LOOP ? STATE_STOP : STATE_NEUES_SPIEL;
     }
 }

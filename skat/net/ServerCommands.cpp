@@ -108,11 +108,7 @@ void SKAT_SERVER::startWith(SKATTISCH_SERVER& table, bool reset, const std::func
 
 namespace {
 
-void nextOfSheet(SKATTISCH_SERVER& table)
-{
-    table.modus.setNextOfList(table.sheet);
-    table.modus.freeGame = false;
-}
+void nextOfSheet(SKATTISCH_SERVER& table) { table.modus.setNextGameOfSheet(table.sheet); }
 
 } // namespace
 

@@ -396,6 +396,53 @@ TEST(GameFlowSheet, AFreeGameIsNotListedUnlessFreeGamesCount)
     EXPECT_EQ(harness.services->statisticsGames, 0);
 }
 
+// A game of the sheet that the user made free on its way (a take-back or an
+// aid agreed to) stays off the sheet, and so does a free game from the menu;
+// the games of the sheet after either count again.
+TEST(GameFlowSheet, AGameMadeFreeStaysOffTheSheetAndTheNextGamesCount)
+{
+    struct Case {
+        const char* name;
+        bool fromTheMenu;
+    };
+    for (const Case c : {Case{"made free in its card play", false}, Case{"a free game from the menu", true}}) {
+        SCOPED_TRACE(c.name);
+        TableHarness harness;
+        harness.scriptDeal(DEAL_A, V);
+        script(V, 18, GAME_DIAMONDS);
+        std::atomic<int> freeGamesStarted{0};
+        bool madeFree = false;
+        harness.onStateEntered = [&](int index) {
+            std::lock_guard lock(harness.table->tableLock);
+            if (index == STATE_NEUES_SPIEL && harness.table->modus.freeGame)
+                ++freeGamesStarted;
+            if (index == STATE_KARTE_AUSSPIELEN && !c.fromTheMenu && !madeFree) {
+                // What the free-game question does when the user agrees.
+                harness.table->modus.freeGame = true;
+                madeFree = true;
+            }
+        };
+        harness.stopAfterGames = 3;
+        if (c.fromTheMenu) {
+            harness.table->modus.setForehand(V);
+            harness.table->modus.freeGame = true;
+        } else {
+            harness.table->modus.setNextOfList(harness.table->sheet);
+        }
+        ASSERT_TRUE(harness.playToEnd());
+        const auto records = harness.settled();
+        ASSERT_EQ(records.size(), 3u);
+        EXPECT_EQ(freeGamesStarted, c.fromTheMenu ? 1 : 0) << "the flag does not carry into the next game";
+        ASSERT_EQ(harness.table->sheet.rowCount(), 2);
+        EXPECT_EQ(harness.services->statisticsGames, 2);
+        for (int row = 0; row < 2; ++row)
+            EXPECT_EQ(harness.table->sheet.rowAt(row).record.SPIELWERT,
+                      records[static_cast<std::size_t>(row) + 1].SPIELWERT)
+                << row;
+        EXPECT_FALSE(harness.table->modus.freeGame);
+    }
+}
+
 TEST(GameFlowSheet, HumanDecisionRepeatsTheDealOrEndsTheLoop)
 {
     struct Case {

@@ -142,6 +142,20 @@ TEST(Spielmodus, WhichGamesAreEnteredInTheSheet)
         EXPECT_EQ(mode.countsListEnd(), c.withFreeGamesEntered) << c.mode;
         installSheetServices(nullptr);
     }
+    // A game of the sheet that was made free on its way is entered never,
+    // and the next game of the sheet counts again.
+    for (const bool freeGamesEntered : {false, true}) {
+        installSheetServices(freeGamesEntered ? std::make_shared<FreeGamesEntered>() : nullptr);
+        LISTE sheet;
+        SPIELMODUS mode;
+        mode.setNextOfList(sheet);
+        mode.freeGame = true;
+        EXPECT_FALSE(mode.countsListEnd()) << freeGamesEntered;
+        mode.setNextGameOfSheet(sheet);
+        EXPECT_FALSE(mode.freeGame);
+        EXPECT_TRUE(mode.countsListEnd());
+    }
+    installSheetServices(nullptr);
 }
 
 TEST(Spielmodus, GamesOffTheSheetLeaveTheBockRoundAlone)
