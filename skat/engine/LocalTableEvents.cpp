@@ -104,6 +104,8 @@ public:
             w_.repaint();
             if (table_.modus.exerciseFlag)
                 w_.updateInfoTextOnce();
+            else if (table_.modus.isGameOfSheet())
+                w_.switchAidsOff();
             else
                 w_.clearInfoShown();
             w_.refreshTricksWindow();

@@ -91,7 +91,7 @@ void SPIELMODUS::setDistribution(const KARTENVERTEILUNG& deal)
 bool SPIELMODUS::countsListEnd() const
 {
     if (mode == MODE_NEXT_OF_LIST)
-        return !freeGame;
+        return isGameOfSheet();
     if (mode == MODE_FREE_GAME)
         return sheetServices()->enterFreeGames();
     return false;

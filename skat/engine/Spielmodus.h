@@ -46,6 +46,8 @@ public:
     // the next game of the sheet unless the user made it free on its way,
     // a free game only when free games are entered, never any other.
     bool countsListEnd() const;
+    // The next game of the sheet, not made free: it starts without aids.
+    bool isGameOfSheet() const { return mode == MODE_NEXT_OF_LIST && !freeGame; }
     // The Bock counter for the next game: the sheet's for a game that is
     // entered; 0 for one that is not, which leaves the sheet's Bock round as
     // it was.

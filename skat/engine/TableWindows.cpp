@@ -36,6 +36,7 @@ void TABLE_WINDOWS::showMainWindow() { }
 void TABLE_WINDOWS::updateInfoText() { }
 void TABLE_WINDOWS::updateInfoTextOnce() { }
 void TABLE_WINDOWS::clearInfoShown() { }
+void TABLE_WINDOWS::switchAidsOff() { }
 void TABLE_WINDOWS::refreshBidding() { }
 void TABLE_WINDOWS::refreshTricksWindow() { }
 void TABLE_WINDOWS::refreshSheetWindow() { }

@@ -63,6 +63,8 @@ public:
     virtual void updateInfoText();
     virtual void updateInfoTextOnce();
     virtual void clearInfoShown();
+    // A game of the sheet starts: the aids of a free game are switched off.
+    virtual void switchAidsOff();
     virtual void refreshBidding();
     virtual void refreshTricksWindow();
     virtual void refreshSheetWindow();

@@ -14,6 +14,7 @@
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/FensterSkatTableWindows.h"
 #include "skat/ui/SeatPositions.h"
+#include "skat/ui/TableAids.h"
 #include "skat/ui/TableDialogs.h"
 #include "skat/ui/TableServerAccess.h"
 #include "skat/ui/WindowServerDialogs.h"
@@ -176,6 +177,15 @@ void FENSTER_SKAT_TABLE_WINDOWS::updateInfoTextOnce()
 void FENSTER_SKAT_TABLE_WINDOWS::clearInfoShown()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) { c.infoTextShown = false; });
+}
+
+void FENSTER_SKAT_TABLE_WINDOWS::switchAidsOff()
+{
+    post([](FENSTER_SKAT_CONTROLLER& c) {
+        c.infoTextShown = false;
+        if (c.view)
+            applyAids(*c.view, TableAids{});
+    });
 }
 
 void FENSTER_SKAT_TABLE_WINDOWS::refreshBidding()

@@ -47,6 +47,7 @@ public:
     void showMainWindow() override;
     void updateInfoTextOnce() override;
     void clearInfoShown() override;
+    void switchAidsOff() override;
     void refreshBidding() override;
     void refreshTricksWindow() override;
     void refreshSheetWindow() override;

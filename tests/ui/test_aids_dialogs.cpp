@@ -8,6 +8,7 @@
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/EinSpiel.h"
 #include "skat/engine/Liste.h"
+#include "skat/engine/LocalTischBeobachter.h"
 #include "skat/engine/Player.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/net/SkatServer.h"
@@ -21,6 +22,7 @@
 #include "skat/ui/DialogSpielerstatistik.h"
 #include "skat/ui/DialogWirdFrei.h"
 #include "skat/ui/FensterSkat.h"
+#include "skat/ui/FensterSkatTableWindows.h"
 #include "skat/ui/HelpPages.h"
 #include "skat/ui/MainWindowShell.h"
 #include "skat/ui/PlayerStatistics.h"
@@ -420,6 +422,49 @@ TEST_F(AidsOnTheTable, TheFreeGameDialogSetsTheAidsOnTheTableAndKeepsTheSeat)
     EXPECT_TRUE(seen.suggestions && seen.points && seen.history && seen.forehand);
     EXPECT_FALSE(seen.otherHands);
     EXPECT_TRUE(window->pileController.labels) << "cancel leaves the aids";
+}
+
+// The aids of a free game end with it: the next game of the sheet starts
+// with every aid off, a Ramsch as any other; the next free game keeps them.
+TEST_F(AidsOnTheTable, EveryGameOfTheSheetStartsWithTheAidsOff)
+{
+    installTableWindowsFor(*window);
+    LOCAL_TISCH_BEOBACHTER observer(*harness.table);
+    FENSTER_SKAT_CONTROLLER& c = *window->windowController();
+    const TableAids all{true, true, true, true};
+    struct Case {
+        const char* name;
+        int mode;
+        bool freeGame;
+        GameType type;
+        bool aidsKept;
+    };
+    const Case cases[] = {
+        {"the next game of the sheet", MODE_NEXT_OF_LIST, false, GAME_GRAND, false},
+        {"a Ramsch of the sheet", MODE_NEXT_OF_LIST, false, GAME_RAMSCH, false},
+        {"another free game", MODE_FREE_GAME, true, GAME_GRAND, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        harness.table->modus.freeGame = true;
+        position(STATE_KARTE_AUSSPIELEN, 2);
+        applyAids(*window, all);
+        ASSERT_EQ(wantedAids(*window), all);
+        harness.table->modus.mode = k.mode;
+        harness.table->modus.freeGame = k.freeGame;
+        position(STATE_NEUES_SPIEL, 0, k.type);
+        observer.handleEvent(NEW_GAME);
+        QTest::qWait(5);
+        EXPECT_EQ(wantedAids(*window) == all, k.aidsKept);
+        if (!k.aidsKept) {
+            EXPECT_EQ(wantedAids(*window), TableAids{});
+            EXPECT_FALSE(c.isAnalysisShown());
+            EXPECT_FALSE(window->sidePanelShown()) << "no suggestion box";
+            EXPECT_TRUE(window->handViews[1].faceDown);
+            EXPECT_TRUE(window->handViews[2].faceDown);
+        }
+    }
+    installTableWindows(harness.windows);
 }
 
 // ---------------------------------------------------------------- hints panel
