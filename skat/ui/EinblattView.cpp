@@ -431,8 +431,12 @@ void PLAYER_EINBLATT_VIEW::actOn(CardId card)
     if (!player || card == NO_CARD)
         return;
     player->chosen = card;
-    if (player->gameState() == STATE_KARTE_AUSSPIELEN)
+    if (host && host->inputState().mode == INPUT_PUT_AWAY) {
+        if (player->actions)
+            player->actions->report(UserAction::withCard(UserAction::PUT_CARD_AWAY, card));
+    } else if (player->gameState() == STATE_KARTE_AUSSPIELEN) {
         player->playCard(card);
+    }
 }
 
 HitRegion PLAYER_EINBLATT_VIEW::cardRegion()

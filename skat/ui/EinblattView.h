@@ -83,7 +83,7 @@ public:
     int gameState() const;
 
     std::int32_t seat = -1;
-    USER_ACTIONS* actions = nullptr; // not owned: where a played card is reported
+    USER_ACTIONS* actions = nullptr; // not owned: where a played or put-away card is reported
 
 private:
     // The table's game the hand was last sorted for (the announcement

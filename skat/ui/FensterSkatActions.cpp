@@ -23,6 +23,10 @@ void FENSTER_SKAT_CONTROLLER::report(const UserAction& action)
     switch (action.kind) {
     case UserAction::PLAY_CARD: playOwnCard(action.card); return;
     case UserAction::PUT_AWAY: putAwayPair(action.pair); return;
+    case UserAction::PUT_CARD_AWAY:
+        putAway(action.card);
+        view->redrawNow();
+        return;
     case UserAction::BID:
     case UserAction::PASS:
         if (HUMAN_PLAYER::awaited())

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int KEY_ENTER = 13;
 constexpr int KEY_UP = 200;
-constexpr int KEY_DOWN = 201;
 constexpr int KEY_LEFT = 202;
 constexpr int KEY_RIGHT = 203;
 
@@ -217,8 +216,6 @@ void FENSTER_SKAT_CONTROLLER::onDiscardKey(int key)
             if (n > 0)
                 own.setHighlightedCard(own.shownHand.cardIdAt(std::clamp(position, 1, n)));
         }
-    } else if (key == KEY_DOWN) {
-        takeBack(isRealCard(input.skatPlaces.cardId(2)) ? 1 : 0);
     }
     view->redrawNow();
     if (confirm)
@@ -250,20 +247,9 @@ void FENSTER_SKAT_CONTROLLER::addDiscardRegions(std::vector<HitRegion>& regions)
             view->redrawNow();
             report(UserAction::putAway(input.skatPlaces));
         }));
-    // A card of the hand goes to the first free place.
-    auto cardAt = [this](int x, int y) {
-        const PLAYER_EINBLATT_CONTROLLER& own = view->handControllers[0];
-        const EINBLATT_VIEW& hand = view->handAtPosition(1);
-        const int n = own.shownHand.cardCount();
-        const int raised = own.highlighted != NO_CARD ? std::max(own.shownHand.positionOf(own.highlighted), 0) : 0;
-        return n > 0 && !input.skatPlaces.isComplete() ? hand.fan().hitTest(x - hand.x, y, n, raised) : 0;
-    };
-    regions.push_back(actingRegion(
-        "card to put away", [cardAt](int x, int y) { return cardAt(x, y) >= 1; },
-        [this, cardAt](int x, int y) {
-            putAway(view->handControllers[0].shownHand.cardIdAt(cardAt(x, y)));
-            view->redrawNow();
-        }));
+    // A card of the hand: a click goes to the first free place, a drag
+    // sideways reorders the hand (the fan reports the card, PUT_CARD_AWAY).
+    regions.push_back(view->handViews[0].cardRegion());
     // Anywhere else nothing below takes the press.
     regions.push_back(actingRegion(
         "put away", [](int, int) { return true; }, [this](int, int) { view->redrawNow(); }));

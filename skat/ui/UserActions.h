@@ -13,6 +13,7 @@ struct UserAction {
     enum Kind : int {
         PLAY_CARD,     // card
         PUT_AWAY,      // pair: the two cards on the skat places
+        PUT_CARD_AWAY, // card: onto the first free skat place
         BID,           // the bidding panel's value is named or held
         PASS,          //
         CUT,           // value: the cards below the cut
@@ -45,9 +46,10 @@ struct UserAction {
         action.value = value;
         return action;
     }
-    static UserAction playCard(CardId card)
+    static UserAction playCard(CardId card) { return withCard(PLAY_CARD, card); }
+    static UserAction withCard(Kind kind, CardId card)
     {
-        UserAction action = of(PLAY_CARD);
+        UserAction action = of(kind);
         action.card = card;
         return action;
     }

@@ -8,11 +8,13 @@
 #include "skat/engine/Skattisch.h"
 #include "skat/engine/TableWindows.h"
 #include "skat/ui/DialogReizwerte.h"
+#include "skat/ui/DialogSpielansage.h"
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/FensterSkatTableWindows.h"
 #include "skat/ui/LocalTableServer.h"
 #include "skat/ui/MainWindowShell.h"
 #include "skat/ui/SeatPositions.h"
+#include "skat/ui/TableDialogs.h"
 #include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableTexts.h"
 #include "skat/windows/ControlFactories.h"
@@ -869,6 +871,113 @@ TEST_F(GameWindow, AClickOrEnterPlaysTheCardForTheWaitingHuman)
         installTableServer(server);
         window->attachSeats();
     }
+}
+
+// The window's own table windows, with the user's bids answered at once.
+class WindowAfterTheBidding : public FENSTER_SKAT_TABLE_WINDOWS {
+public:
+    using FENSTER_SKAT_TABLE_WINDOWS::FENSTER_SKAT_TABLE_WINDOWS;
+    void offerBid(SKATTISCH&, int, const std::wstring&) override { HUMAN_PLAYER::answerBid(true); }
+};
+
+// The user in seat 1 wins the bidding and handles the skat on the table:
+// keys choose to take it, a press puts a card on a skat place, a press on
+// the place takes it back, a drag in the fan only reorders the hand, the
+// Down key takes nothing back, and "Drücken" sends the two cards away; the
+// announcement panel follows and its game is the table's.
+TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
+{
+    table_test::TableHarness harness;
+    installTableServer(std::make_shared<HarnessServer>(*harness.table));
+    installTableWindows(std::make_shared<WindowAfterTheBidding>(*window));
+    harness.scriptDeal(table_test::DEAL, SEAT_1);
+    harness.seatHuman(SEAT_1);
+    harness.table->modus.setNextOfList(harness.table->sheet);
+    window->attachSeats();
+    harness.table->startLoopThread();
+    FENSTER_SKAT_CONTROLLER& c = *window->windowController();
+    TableInputState& input = c.input;
+    PLAYER_EINBLATT_CONTROLLER& own = window->handControllers[0];
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input.mode == INPUT_SKAT_OR_HAND; }, 10000));
+
+    // Skat or hand: Enter needs a choice first; the keys mark one.
+    QTest::keyClick(client, Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(input.mode, INPUT_SKAT_OR_HAND);
+    QTest::keyClick(client, Qt::Key_Right);
+    EXPECT_TRUE(window->buttons[BUTTON_PLAY_HAND].pressed);
+    QTest::keyClick(client, Qt::Key_Left);
+    EXPECT_TRUE(window->buttons[BUTTON_TAKE_SKAT].pressed);
+    EXPECT_FALSE(window->buttons[BUTTON_PLAY_HAND].pressed);
+    QTest::keyClick(client, Qt::Key_Return);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return input.mode == INPUT_PUT_AWAY && own.shownHand.cardCount() == 12; }, 10000));
+    EXPECT_EQ(own.inputMode, HAND_INPUT_PRESS);
+
+    auto placeCentre = [&](int place) {
+        const RECTANGLE r = window->skatPlaceRect(place);
+        return QPoint(r.x + r.width / 2, r.y + r.height / 2);
+    };
+    // A press on a card puts it on the first place; Down takes nothing back.
+    const CardId first = own.shownHand.cardIdAt(3);
+    click(onCard(window->handViews[0], 3));
+    EXPECT_EQ(input.skatPlaces.cardId(1), first);
+    EXPECT_EQ(own.shownHand.cardCount(), 11);
+    QTest::keyClick(client, Qt::Key_Down);
+    EXPECT_EQ(input.skatPlaces.cardId(1), first) << "a key never takes a card back";
+    EXPECT_EQ(own.shownHand.cardCount(), 11);
+    // A press on the place takes it back.
+    click(placeCentre(0));
+    EXPECT_EQ(input.skatPlaces.cardId(1), NO_CARD);
+    EXPECT_TRUE(own.shownHand.positionOf(first) >= 1);
+
+    // A drag sideways in the fan moves the card and puts nothing away.
+    const CardId dragged = own.shownHand.cardIdAt(1);
+    const QPoint from = onCard(window->handViews[0], 1);
+    const QPoint to = onCard(window->handViews[0], 6);
+    ASSERT_TRUE(pressMoveRelease(client, from, {from + QPoint(20, 0), to, to + QPoint(0, 1)}, to));
+    EXPECT_EQ(input.skatPlaces.cardId(1), NO_CARD);
+    EXPECT_EQ(own.shownHand.cardCount(), 12);
+    EXPECT_GT(own.shownHand.positionOf(dragged), 1) << "the hand was reordered";
+
+    // Two presses fill both places; only then "Drücken" takes a press.
+    const CardId a = own.shownHand.cardIdAt(2);
+    click(onCard(window->handViews[0], 2));
+    EXPECT_FALSE(input.skatPlaces.isComplete());
+    QTest::keyClick(client, Qt::Key_Return);
+    EXPECT_EQ(input.mode, INPUT_PUT_AWAY) << "one place filled: Enter does nothing";
+    const CardId b = own.shownHand.cardIdAt(5);
+    click(onCard(window->handViews[0], 5));
+    ASSERT_TRUE(input.skatPlaces.isComplete());
+    EXPECT_EQ(input.skatPlaces.cardId(1), a);
+    EXPECT_EQ(input.skatPlaces.cardId(2), b);
+    QTest::qWait(10);
+    grabbed(); // the button is placed and drawn as the user sees it
+    click(centreOf(BUTTON_PUT_AWAY));
+
+    // The table has the two cards; the announcement follows.
+    DIALOG_SPIEL_EINFACH& panel = *window->tableDialogs()->announce;
+    QWidget* panelWidget = dynamic_cast<QWidget*>(panel.implementor().get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panelWidget->isVisible(); }, 10000));
+    {
+        std::lock_guard lock(harness.table->tableLock);
+        EXPECT_EQ(harness.table->cards.skat, SKAT(a, b));
+        EXPECT_EQ(harness.table->cards.hands[SEAT_1].cardCount(), 10);
+        EXPECT_FALSE(harness.table->cards.hands[SEAT_1].hasCard(a) || harness.table->cards.hands[SEAT_1].hasCard(b));
+    }
+    panelWidget->findChild<QAbstractButton*>("F_spe_grand")->click();
+    panelWidget->findChild<QAbstractButton*>("F_spe_ok")->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::lock_guard lock(harness.table->tableLock);
+            return harness.table->record.SPIELART.SPIEL_TYP == GAME_GRAND;
+        },
+        10000));
+    EXPECT_FALSE(panelWidget->isVisible());
+    harness.table->stopGameLoop();
+    installTableWindowsFor(*window);
+    installTableServer(server);
+    window->attachSeats();
 }
 
 // With the game course shown, its hint button plays the card the hint
