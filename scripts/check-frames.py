@@ -16,7 +16,9 @@ frame that carries cards is checked twice:
   the frame names anywhere must be the seat's own, played already, or the
   skat it laid away.
 The settlement shows every card and is not counted; a game passed in is
-over as well and its row may show its hands. The last line is
+over as well and its row may show its hands. A frame with control
+characters (a hostile peer's) is reported and read without them; one that
+is no XML even then is reported and skipped. The last line is
 "frames checked F, hidden cards sent H"; the exit status is 1 when H > 0.
 With --last-sheet it writes the last score sheet a guest received.
 """
@@ -32,6 +34,9 @@ HAND_LEVEL = 2  # win levels from here on are hand games
 RAMSCH = '8'
 # Elements whose values are no cards (names, ids, chat).
 NO_CARDS = {'VNM', 'PLAYER', 'CONNECTABLE', 'CHAT', 'CHAT_CONTENT', 'Namen'}
+# Characters XML 1.0 does not allow (all control characters but tab and
+# the line ends).
+NOT_XML = re.compile('[\x00-\x08\x0b\x0c\x0e-\x1f\ufffe\uffff]')
 
 
 def read_frames(path):
@@ -49,6 +54,26 @@ def read_frames(path):
             log.read(1)  # the newline after the text
             frames.append((fields[0].decode(), int(fields[1]), text.decode('utf-8', 'replace')))
     return frames
+
+
+def parse_frames(frames):
+    """(direction, connection, root element or None) for each frame; frames
+    with control characters are reported and read without them, frames that
+    are no XML are reported and give None."""
+    parsed = []
+    for number, (direction, connection, text) in enumerate(frames, 1):
+        where = 'frame %d (%s, connection %d)' % (number, direction, connection)
+        bad = sorted(set(NOT_XML.findall(text)))
+        if bad:
+            print('%s: control characters %s, read without them' %
+                  (where, ' '.join('0x%02x' % ord(c) for c in bad)))
+            text = NOT_XML.sub('', text)
+        try:
+            parsed.append((direction, connection, ET.fromstring(text)))
+        except ET.ParseError as error:
+            print('%s: no XML (%s), skipped' % (where, error))
+            parsed.append((direction, connection, None))
+    return parsed
 
 
 def cards_in(element):
@@ -88,16 +113,16 @@ def own_hand(snm, seat):
 def seats_of_connections(frames):
     """Connection id -> seat, from the join requests and the seatings sent."""
     joined_as = {}
-    for direction, connection, text in frames:
-        if direction == 'in' and ' TYP="3"' in text[:20]:
-            vnm = ET.fromstring(text).find('VNM')
+    for direction, connection, snm in frames:
+        if direction == 'in' and snm is not None and snm.get('TYP') == '3':
+            vnm = snm.find('VNM')
             if vnm is not None:
                 joined_as[vnm.get('SUID')] = connection
     slots = {}
-    for direction, connection, text in frames:
-        if direction != 'out' or 'SPIELAUFBAU_REPLY' not in text:
+    for direction, connection, snm in frames:
+        reply = snm.find('SPIELAUFBAU_REPLY') if direction == 'out' and snm is not None else None
+        if reply is None:
             continue
-        reply = ET.fromstring(text).find('SPIELAUFBAU_REPLY')
         for slot in range(3):
             seat = reply.find('S%d' % slot)
             link = seat.find('CONNECTABLE') if seat is not None else None
@@ -150,10 +175,9 @@ def check(frames, sheet_path):
     truth = sheet_games(sheet_path)
     games_begun = {}  # connection -> games begun (NEW_GAME events seen)
     checked = hidden = 0
-    for direction, connection, text in frames:
-        if direction != 'out' or connection not in seats:
+    for direction, connection, snm in frames:
+        if direction != 'out' or connection not in seats or snm is None:
             continue
-        snm = ET.fromstring(text)
         event = snm.find('BNF')
         if event is not None and event.get('TYP') == '3':  # a new game
             games_begun[connection] = games_begun.get(connection, 0) + 1
@@ -194,9 +218,9 @@ def check(frames, sheet_path):
 
 def last_sheet(frames_path, out_path):
     sheet = None
-    for direction, _, text in read_frames(frames_path):
-        if direction == 'in' and '<Spielliste' in text:
-            found = ET.fromstring(text).find('Spielliste')
+    for direction, _, snm in parse_frames(read_frames(frames_path)):
+        if direction == 'in' and snm is not None:
+            found = snm.find('Spielliste')
             if found is not None:
                 sheet = found
     if sheet is None:
@@ -212,7 +236,7 @@ def main(argv):
     if len(argv) not in (2, 3):
         print(__doc__)
         return 2
-    checked, hidden, seated = check(read_frames(argv[1]), argv[2] if len(argv) == 3 else None)
+    checked, hidden, seated = check(parse_frames(read_frames(argv[1])), argv[2] if len(argv) == 3 else None)
     print('connections seated %d, frames checked %d, hidden cards sent %d' % (seated, checked, hidden))
     return 1 if hidden or not checked else 0
 
