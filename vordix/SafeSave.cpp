@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -24,10 +25,10 @@ void reached(SaveStep step)
 
 // A symbolic link stays a link: the file it names is the one replaced. A
 // link to nowhere is replaced by the file.
-fs::path fileToReplace(const fs::path& target)
+fs::path fileToReplace(const fs::path& target, const SaveOptions& options)
 {
     std::error_code error;
-    if (!fs::is_symlink(target, error))
+    if (!options.replaceExisting || !fs::is_symlink(target, error))
         return target;
     const fs::path named = fs::canonical(target, error);
     return error ? target : named;
@@ -111,10 +112,27 @@ void syncFolder(const fs::path& target)
     reached(SaveStep::FolderSynced);
 }
 
-// The last two steps, once the temporary file is complete and on the disk.
-SaveOutcome replaceTarget(TemporaryFile& file, const fs::path& target)
+// Gives the temporary file the target's name; without replacing, only when
+// no file has that name (in one step where the file system can).
+bool moveIntoPlace(const fs::path& temporary, const fs::path& target, const SaveOptions& options)
 {
-    if (::rename(file.path().c_str(), target.c_str()) != 0)
+    if (options.replaceExisting)
+        return ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without that rename: a link fails as well when the name is taken.
+    if (::link(temporary.c_str(), target.c_str()) != 0)
+        return false;
+    ::unlink(temporary.c_str());
+    return true;
+}
+
+// The last two steps, once the temporary file is complete and on the disk.
+SaveOutcome replaceTarget(TemporaryFile& file, const fs::path& target, const SaveOptions& options)
+{
+    if (!moveIntoPlace(file.path(), target, options))
         return failed(SaveResult::NotWritten, errno);
     file.keep();
     reached(SaveStep::Replaced);
@@ -128,7 +146,7 @@ SaveStepHook setSaveStepHook(SaveStepHook hook) { return stepHook.exchange(hook)
 
 SaveOutcome saveFile(const fs::path& requested, std::string_view content, const SaveOptions& options)
 {
-    const fs::path target = fileToReplace(requested);
+    const fs::path target = fileToReplace(requested, options);
     TemporaryFile file(target);
     if (file.fd() < 0)
         return failed(SaveResult::NotCreated, errno);
@@ -146,12 +164,12 @@ SaveOutcome saveFile(const fs::path& requested, std::string_view content, const 
     reached(SaveStep::Synced);
     if (!file.closeFile())
         return failed(SaveResult::NotWritten, errno);
-    return replaceTarget(file, target);
+    return replaceTarget(file, target, options);
 }
 
 SaveOutcome saveFile(const fs::path& requested, const StreamWriter& write, const SaveOptions& options)
 {
-    const fs::path target = fileToReplace(requested);
+    const fs::path target = fileToReplace(requested, options);
     TemporaryFile file(target);
     if (file.fd() < 0)
         return failed(SaveResult::NotCreated, errno);
@@ -174,12 +192,12 @@ SaveOutcome saveFile(const fs::path& requested, const StreamWriter& write, const
     const bool closed = std::fclose(stream) == 0;
     if (!written || !closed)
         return failed(SaveResult::NotWritten, written ? errno : error);
-    return replaceTarget(file, target);
+    return replaceTarget(file, target, options);
 }
 
 SaveOutcome saveFileByPath(const fs::path& requested, const PathWriter& write, const SaveOptions& options)
 {
-    const fs::path target = fileToReplace(requested);
+    const fs::path target = fileToReplace(requested, options);
     TemporaryFile file(target);
     if (file.fd() < 0)
         return failed(SaveResult::NotCreated, errno);
@@ -200,7 +218,7 @@ SaveOutcome saveFileByPath(const fs::path& requested, const PathWriter& write, c
     if (!synced)
         return failed(SaveResult::NotWritten, error);
     reached(SaveStep::Synced);
-    return replaceTarget(file, target);
+    return replaceTarget(file, target, options);
 }
 
 } // namespace vordix

@@ -29,10 +29,13 @@ struct SaveOutcome {
 struct SaveOptions {
     unsigned mode = 0644;         // permissions of a new file
     bool keepExistingMode = true; // a file that is replaced keeps its permissions
+    // false: a file (or link) of the target's name is never replaced; the
+    // save then fails with EEXIST, also when the file appears meanwhile.
+    bool replaceExisting = true;
 };
 
 // Writes the content. A symbolic link as target stays: the file it names is
-// replaced.
+// replaced (unless replaceExisting is false).
 SaveOutcome saveFile(const std::filesystem::path& target, std::string_view content, const SaveOptions& options = {});
 
 // The content written by a writer into the open temporary file; the writer

@@ -31,6 +31,13 @@ std::array<std::uint32_t, 4> versionParts()
     return parts;
 }
 
+std::array<std::uint32_t, 4> productVersionParts()
+{
+    std::array<std::uint32_t, 4> parts = versionParts();
+    parts[3] = 0;
+    return parts;
+}
+
 std::string fullVersionText() { return joined(4); }
 
 std::string reportVersionText() { return joined(3); }

@@ -19,6 +19,9 @@ namespace skat {
 // The four parts of the version (major, minor, patch, build): the module
 // version in crash reports and the install package's version.
 std::array<std::uint32_t, 4> versionParts();
+// The product's version (major, minor, patch, 0): the release the program
+// file belongs to, the product version of its module in crash reports.
+std::array<std::uint32_t, 4> productVersionParts();
 // "9.0.4.45", as the install package carries it.
 std::string fullVersionText();
 // "9.0.4", as the subject of a crash report names it.

@@ -51,6 +51,8 @@ void installCrashHandler()
         options.restartEnvironment = {g_attachments->restartEnvironment()};
     const auto version = skat::versionParts();
     std::copy(version.begin(), version.end(), options.programVersion);
+    const auto product = skat::productVersionParts();
+    std::copy(product.begin(), product.end(), options.programProductVersion);
     g_crashHandler = std::make_unique<CrashHandler>(options);
     vordix::setThreadHooks(&CrashHandler::prepareThread, &CrashHandler::releaseThread);
 }

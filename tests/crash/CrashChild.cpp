@@ -122,6 +122,9 @@ int runCrashTestRole(int argc, char** argv)
     options.programVersion[0] = 1;
     options.programVersion[1] = 2;
     options.programVersion[2] = 3;
+    options.programVersion[3] = 7;
+    options.programProductVersion[0] = 1;
+    options.programProductVersion[1] = 2;
     CrashHandler handler(options);
     noteFacts(folder);
     crashNow(kind, folder);

@@ -189,7 +189,7 @@ TEST(ReportText, IntelLevelLineAndAMissingModuleFile)
         "Size:           8192",
         "TimeStamp:      1601-01-01 00:00:00",
         "FileVersion:    2.3.0.0",
-        "ProductVersion: 2.3.0.0",
+        "ProductVersion: 0.0.0.0", // a library's name tells no product
         "",
         "========== end report ==========",
     };

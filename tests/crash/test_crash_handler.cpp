@@ -144,8 +144,8 @@ TEST_P(CrashKinds, ReportDumpAndRestart)
     EXPECT_TRUE(std::regex_match(log[at++], std::regex("Size:           [1-9][0-9]*")));
     EXPECT_TRUE(std::regex_match(
         log[at++], std::regex("TimeStamp:      20[0-9]{2}-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]")));
-    EXPECT_EQ(log[at++], "FileVersion:    1.2.3.0");
-    EXPECT_EQ(log[at++], "ProductVersion: 1.2.3.0");
+    EXPECT_EQ(log[at++], "FileVersion:    1.2.3.7");
+    EXPECT_EQ(log[at++], "ProductVersion: 1.2.0.0");
     EXPECT_EQ(log.back(), "========== end report ==========");
 
     // The minidump as LLVM reads it.

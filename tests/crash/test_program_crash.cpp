@@ -98,7 +98,12 @@ TEST(ProgramCrash, SkatReportsAndRestartsInReportMode)
     const QByteArray text = log.readAll();
     EXPECT_TRUE(text.startsWith("========== begin report ==========\n"));
     EXPECT_TRUE(text.contains("ExceptionCode:        0xc0000005\n"));
-    EXPECT_TRUE(text.contains("FileVersion:    " SKAT_PROJECT_VERSION "\n")); // the program's own version
+    // The program's own versions: its file's build and its product's release.
+    const std::string fileVersion = SKAT_PROJECT_VERSION;
+    const std::string productVersion = fileVersion.substr(0, fileVersion.rfind('.')) + ".0";
+    EXPECT_TRUE(text.contains(
+        QByteArray::fromStdString("FileVersion:    " + fileVersion + "\nProductVersion: " + productVersion + "\n")))
+        << text.toStdString();
     EXPECT_GT(QFileInfo(folder + QStringLiteral("/Skat.dmp")).size(), 10000);
 
     // The report mode runs with that folder; it is ended here by its pid.

@@ -210,12 +210,10 @@ TEST_F(ReportMode, WithoutMailTheArchiveIsSavedWhereTheUserSays)
         const char* name;
         std::string recipient;
         bool available, fail;
-        bool existingTarget;
     } cases[] = {
-        {"empty recipient", "", true, false, false},
-        {"no mail client", "bugs@example.org", false, false, false},
-        {"sending fails", "bugs@example.org", true, true, false},
-        {"over a file the user chose to replace", "", true, false, true},
+        {"empty recipient", "", true, false},
+        {"no mail client", "bugs@example.org", false, false},
+        {"sending fails", "bugs@example.org", true, true},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -223,10 +221,7 @@ TEST_F(ReportMode, WithoutMailTheArchiveIsSavedWhereTheUserSays)
         recorder->available = c.available;
         recorder->fail = c.fail;
         const std::string target = scratch.file("saved.zip");
-        if (c.existingTarget)
-            writeFile(target, "old");
-        else
-            fs::remove(target);
+        fs::remove(target);
         CCrashSender::setSaveDialog([&] { return QString::fromStdString(target); });
         whenShown<CrashReportMainDialog>([](CrashReportMainDialog& dialog) {
             dialog.findChild<QPlainTextEdit*>("editDescription")->setPlainText("Beim Reizen auf 23 abgestürzt.");
@@ -246,6 +241,43 @@ TEST_F(ReportMode, WithoutMailTheArchiveIsSavedWhereTheUserSays)
         EXPECT_FALSE(reportFilesLeft()) << c.name;
         EXPECT_EQ(filesInRun(), 0u) << c.name;
     }
+}
+
+TEST_F(ReportMode, AnExistingFileIsNeverReplacedAndTheUserChoosesAgain)
+{
+    sender.recipient.clear();
+    const std::string taken = scratch.file("Fehlerbericht.zip");
+    const std::string other = scratch.file("Fehlerbericht-2.zip");
+    writeFile(taken, "the report of last week");
+    // The user first picks the existing file, then (told why) another name;
+    // a third answer would cancel.
+    std::vector<std::string> answers{taken, other, ""};
+    size_t asked = 0;
+    CCrashSender::setSaveDialog([&] { return QString::fromStdString(answers.at(asked++)); });
+    whenShown<CrashReportMainDialog>(
+        [](CrashReportMainDialog& dialog) { dialog.findChild<QPushButton*>("buttonSenden")->click(); });
+    EXPECT_TRUE(sender.runReport(attachments));
+    EXPECT_EQ(asked, 2u);
+    EXPECT_EQ(readFile(taken), "the report of last week");
+    EXPECT_EQ(commandOutput("unzip -Z1 '" + other + "'"),
+              "Aktuell.skt\nPreferences.reg\nSkat.dmp\nSkat.log\nBeschreibung.txt\n");
+    ASSERT_EQ(sink->texts.size(), 2u);
+    EXPECT_EQ(sink->kinds[0], vordix::MessageKind::Warning);
+    EXPECT_NE(sink->texts[0].find(L"gibt es schon und wird nicht ersetzt"), std::wstring::npos);
+    EXPECT_NE(sink->texts[0].find(wide(taken)), std::wstring::npos);
+    EXPECT_NE(sink->texts[1].find(wide(other)), std::wstring::npos);
+    EXPECT_FALSE(reportFilesLeft());
+
+    // Cancelled after the refusal: nothing is replaced and the files stay.
+    SetUp();
+    sender.recipient.clear();
+    answers = {taken, ""};
+    asked = 0;
+    whenShown<CrashReportMainDialog>(
+        [](CrashReportMainDialog& dialog) { dialog.findChild<QPushButton*>("buttonSenden")->click(); });
+    EXPECT_FALSE(sender.runReport(attachments));
+    EXPECT_EQ(readFile(taken), "the report of last week");
+    EXPECT_TRUE(reportFilesLeft());
 }
 
 TEST_F(ReportMode, WhenNothingWentOutTheFilesStayAndTheUserLearnsWhere)

@@ -190,3 +190,23 @@ TEST(SafeSave, AReplacedFileKeepsItsPermissionsAndALinkStaysALink)
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(slurp(target), "through the link");
 }
+
+TEST(SafeSave, WithoutReplacingAnExistingFileOrLinkStaysAndTheSaveFailsWithEexist)
+{
+    TempFolder folder;
+    const fs::path target = folder.path() / "Fehlerbericht.zip";
+    const fs::path link = folder.path() / "link.zip";
+    put(target, "old");
+    fs::create_symlink(folder.path() / "nowhere", link);
+    for (const fs::path& taken : {target, link}) {
+        SCOPED_TRACE(taken.filename().string());
+        const auto outcome = vordix::saveFile(taken, std::string("new"), {.replaceExisting = false});
+        EXPECT_EQ(outcome.result, SaveResult::NotWritten);
+        EXPECT_EQ(outcome.error, EEXIST);
+    }
+    EXPECT_EQ(slurp(target), "old");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(filesIn(folder.path()), 2);
+    ASSERT_TRUE(vordix::saveFile(folder.path() / "neu.zip", std::string("new"), {.replaceExisting = false}));
+    EXPECT_EQ(slurp(folder.path() / "neu.zip"), "new");
+}

@@ -317,7 +317,7 @@ void CrashHandler::install()
         g_prepared = new (prepared) Prepared{};
     }
     Prepared& p = *g_prepared;
-    crash::gatherSystemFacts(p.facts, options_.programVersion);
+    crash::gatherSystemFacts(p.facts, options_.programVersion, options_.programProductVersion);
     crash::copyString(p.dumpPath, sizeof p.dumpPath, narrow(options_.dumpPath).c_str());
     crash::copyString(p.reportPath, sizeof p.reportPath, narrow(options_.reportPath).c_str());
     p.dumpType = options_.dumpType;

@@ -26,7 +26,10 @@ struct CrashHandlerOptions {
     std::vector<std::string> restartArguments{"DISPLAY_DLG"};
     // "NAME=value" entries added to the restarted program's environment.
     std::vector<std::string> restartEnvironment;
+    // The program's file version and the version of the product it
+    // belongs to, as the report and the dump give them for its module.
     uint32_t programVersion[4] = {};
+    uint32_t programProductVersion[4] = {};
 };
 
 class CrashHandler {

@@ -174,7 +174,7 @@ bool startsWithElfMagic(uint64_t address)
 
 } // namespace
 
-void gatherSystemFacts(SystemFacts& facts, const uint32_t programVersion[4])
+void gatherSystemFacts(SystemFacts& facts, const uint32_t programVersion[4], const uint32_t productVersion[4])
 {
 #if defined(__x86_64__)
     facts.architecture = minidump::ARCHITECTURE_AMD64;
@@ -232,8 +232,10 @@ void gatherSystemFacts(SystemFacts& facts, const uint32_t programVersion[4])
 
     const ssize_t n = readlink("/proc/self/exe", facts.programPath, sizeof facts.programPath - 1);
     facts.programPath[n > 0 ? n : 0] = '\0';
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         facts.programVersion[i] = programVersion ? programVersion[i] : 0;
+        facts.programProductVersion[i] = productVersion ? productVersion[i] : 0;
+    }
 }
 
 const Mapping* ProcessSnapshot::mappingAt(uint64_t address) const
@@ -310,8 +312,10 @@ void collectModules(ProcessSnapshot& s, const SystemFacts& facts)
             m.fileTime = info.st_mtime;
         }
         if (std::strcmp(path, facts.programPath) == 0) {
-            for (int k = 0; k < 4; ++k)
+            for (int k = 0; k < 4; ++k) {
                 m.fileVersion[k] = facts.programVersion[k];
+                m.productVersion[k] = facts.programProductVersion[k];
+            }
         } else if (const char* so = std::strstr(path, ".so.")) {
             parseVersion(so + 4, m.fileVersion);
         }

@@ -22,11 +22,12 @@ struct SystemFacts {
     char osDescription[512] = {}; // the CSD version: system, release, build and machine
     long utcOffsetSeconds = 0;    // local time minus UTC, at gathering
     char programPath[4096] = {};
-    uint32_t programVersion[4] = {}; // the running program's version
+    uint32_t programVersion[4] = {};        // the running program's file version
+    uint32_t programProductVersion[4] = {}; // and its product's version
 };
 
-// Reads the machine's facts; programVersion is given by the caller.
-void gatherSystemFacts(SystemFacts& facts, const uint32_t programVersion[4]);
+// Reads the machine's facts; the program's versions are given by the caller.
+void gatherSystemFacts(SystemFacts& facts, const uint32_t programVersion[4], const uint32_t productVersion[4]);
 
 struct Mapping {
     uint64_t start = 0, end = 0, offset = 0, inode = 0;
@@ -44,6 +45,10 @@ struct ModuleRecord {
     int64_t fileTime = 0; // last change in seconds since 1970; see fileFound
     bool fileFound = false;
     uint32_t fileVersion[4] = {}; // from the program itself or a ".so.X.Y.Z" name
+    // Known for the program only: a library's name tells its own version,
+    // not a product's, so it stays 0.0.0.0 there as for a module without
+    // version information.
+    uint32_t productVersion[4] = {};
 };
 
 struct ThreadRecord {

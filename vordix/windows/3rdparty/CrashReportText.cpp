@@ -61,7 +61,7 @@ bool writeCrashReportText(int fd, const ProcessSnapshot& snapshot, const SystemF
         version(out, m.fileVersion);
         out.line();
         out.text("ProductVersion: ");
-        version(out, m.fileVersion);
+        version(out, m.productVersion);
         out.line();
         out.line();
     }

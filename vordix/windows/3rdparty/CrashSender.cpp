@@ -19,6 +19,7 @@
 #include <QNetworkRequest>
 #include <QTextStream>
 
+#include <cerrno>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -68,15 +69,16 @@ QString askZipFileName()
     // Proposed: the user's documents folder.
     const QString start = QString::fromStdWString(WIN_FILEPATH::standardFolderPath(FOLDER_DOCUMENTS)) + QLatin1Char('/')
                           + crash::tr("Fehlerbericht.zip");
-    return QFileDialog::getSaveFileName(nullptr, QString(), start, crash::tr("Zip Dateien (*.zip)"));
+    return QFileDialog::getSaveFileName(nullptr, QString(), start, crash::tr("Zip Dateien (*.zip)"), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
-bool copyReplacing(const QString& from, const QString& to)
+vordix::SaveOutcome copyToNewFile(const QString& from, const QString& to)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
-        return false;
-    return static_cast<bool>(vordix::saveFile(to.toStdString(), [&](std::FILE* target) {
+        return {vordix::SaveResult::NotCreated, ENOENT};
+    const vordix::StreamWriter copy = [&](std::FILE* target) {
         while (!source.atEnd()) {
             const QByteArray block = source.read(1 << 16);
             if (block.isEmpty() && source.error() != QFileDevice::NoError)
@@ -86,7 +88,8 @@ bool copyReplacing(const QString& from, const QString& to)
                 return false;
         }
         return true;
-    }));
+    };
+    return vordix::saveFile(to.toStdString(), copy, {.replaceExisting = false});
 }
 
 CCrashSender::CCrashSender(QObject* parent) : QObject(parent), network_(new QNetworkAccessManager(this)) { }
@@ -169,9 +172,20 @@ bool CCrashSender::sendReport(const std::wstring& archivePath)
             // Saving is offered instead.
         }
     }
-    const QString target = saveDialog() ? saveDialog()() : askZipFileName();
-    if (target.isEmpty() || !copyReplacing(QString::fromStdWString(archivePath), target))
-        return false;
+    QString target;
+    for (;;) {
+        target = saveDialog() ? saveDialog()() : askZipFileName();
+        if (target.isEmpty())
+            return false;
+        const vordix::SaveOutcome saved = copyToNewFile(QString::fromStdWString(archivePath), target);
+        if (saved)
+            break;
+        if (saved.error != EEXIST)
+            return false;
+        const QString taken =
+            crash::tr("Die Datei|%1|gibt es schon und wird nicht ersetzt.|Bitte wählen Sie einen anderen Namen.");
+        vordix::showMessage(vordix::MessageKind::Warning, taken.arg(target).toStdWString());
+    }
     vordix::showMessage(
         vordix::MessageKind::Information,
         crash::tr("Der Fehlerbericht wurde mit Ihrer Beschreibung gespeichert als|%1").arg(target).toStdWString());

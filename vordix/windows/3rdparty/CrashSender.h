@@ -5,6 +5,7 @@
 // user chose not to send; when neither sending nor saving worked they stay
 // and the user is told where.
 
+#include "vordix/SafeSave.h"
 #include "vordix/windows/3rdparty/ReportAttachments.h"
 
 #include <QByteArray>
@@ -32,7 +33,8 @@ public:
     // Runs the dialogs and the report; true when it was sent or saved.
     // When nothing went out the list is told to keep its settings export.
     bool runReport(ReportAttachments& attachments);
-    // Mails the archive, or asks where to save it.
+    // Mails the archive, or asks where to save it; a name that a file has
+    // already is refused with a message and the question asked again.
     bool sendReport(const std::wstring& archivePath);
 
     // Replaceable for tests: the mail sender, the save dialog (returns the
@@ -52,7 +54,9 @@ private:
     MailSender* mailSender_ = nullptr;
 };
 
-// The save dialog for zip archives; the chosen path or an empty one.
+// The save dialog for zip archives; the chosen path or an empty one. It
+// does not offer to replace a file: saving never does.
 QString askZipFileName();
-// Copies a file over an existing one only through a complete new copy.
-bool copyReplacing(const QString& from, const QString& to);
+// Copies a file to a name that no file has yet, complete or not at all; an
+// existing file of that name stays as it is (the outcome's error is EEXIST).
+vordix::SaveOutcome copyToNewFile(const QString& from, const QString& to);

@@ -47,6 +47,8 @@ constexpr Entry ENGLISH[] = {
     {"Der Fehlerbericht wurde mit Ihrer Beschreibung gespeichert als|%1",
      "The error report was saved with your description as|%1"},
     {"Fehlerbericht.zip", "Error report.zip"},
+    {"Die Datei|%1|gibt es schon und wird nicht ersetzt.|Bitte wählen Sie einen anderen Namen.",
+     "The file|%1|already exists and is not replaced.|Please choose another name."},
 };
 
 std::optional<bool>& forced()

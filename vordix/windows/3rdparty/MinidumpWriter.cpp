@@ -292,8 +292,8 @@ bool writeMinidumpFile(int fd, const ProcessSnapshot& snapshot, const SystemFact
         out.versionInfo.strucVersion = 0x10000;
         out.versionInfo.fileVersionMs = (m.fileVersion[0] << 16) | (m.fileVersion[1] & 0xffff);
         out.versionInfo.fileVersionLs = (m.fileVersion[2] << 16) | (m.fileVersion[3] & 0xffff);
-        out.versionInfo.productVersionMs = out.versionInfo.fileVersionMs;
-        out.versionInfo.productVersionLs = out.versionInfo.fileVersionLs;
+        out.versionInfo.productVersionMs = (m.productVersion[0] << 16) | (m.productVersion[1] & 0xffff);
+        out.versionInfo.productVersionLs = (m.productVersion[2] << 16) | (m.productVersion[3] & 0xffff);
         if (m.buildIdSize > 0) {
             unsigned char record[4 + sizeof m.buildId];
             std::memcpy(record, &CV_SIGNATURE_ELF, 4);
