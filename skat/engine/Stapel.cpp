@@ -114,7 +114,7 @@ bool STAPEL::addToParty(Party party, const STICH& trick, Seat leader, Seat taker
         append(record, trick.card(placeInTrick(seat, from))->id());
     ++trickCount_;
     party_[trickCount_] = static_cast<std::int8_t>(party);
-    taker_[trickCount_] = static_cast<std::int8_t>(isValidSeat(taker) ? taker : NONE);
+    taker_[trickCount_] = isValidSeat(taker) ? static_cast<std::int8_t>(taker) : NONE;
     return true;
 }
 

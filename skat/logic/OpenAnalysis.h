@@ -108,7 +108,7 @@ struct OpenChoiceContext {
     CardId tableCard = NO_CARD;
     // Draws the deals of the analysis; none: uniformly.
     DealSampler* sampler = nullptr;
-    OpenAnalysisSettings analysis;
+    OpenAnalysisSettings analysis = {};
 };
 
 // Whether the real deal's ratings decide a card: hostRandom draws next(5),

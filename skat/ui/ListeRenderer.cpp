@@ -46,13 +46,6 @@ std::wstring number(int value)
     return buffer;
 }
 
-std::wstring decimal(const wchar_t* format, double value)
-{
-    wchar_t buffer[300];
-    std::swprintf(buffer, 300, format, value);
-    return buffer;
-}
-
 std::wstring cents(long long amount)
 {
     wchar_t buffer[300];

@@ -274,7 +274,7 @@ void FENSTER_SKAT::animateDiscard(const SKAT& pair, std::function<void()> done)
         const RECTANGLE to{targetX, targetY, from.width / 8, from.height / 8};
         skatAnimations.fly(this, &images.cardFace(pair.cardId(place + 1)), from, 0.0f, to, 0.0f, ms);
     }
-    skatAnimations.runSteps({{ms}, {ms > 0 ? 100 : 0}}, [this, done] {
+    skatAnimations.runSteps({{ms, nullptr, nullptr}, {ms > 0 ? 100 : 0, nullptr, nullptr}}, [this, done] {
         controller->input.discardFlying = false;
         invalidate();
         done();

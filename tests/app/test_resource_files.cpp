@@ -160,10 +160,12 @@ std::vector<CardSet> readIndex(QString* error)
                 sets.back().back = file;
             if (xml.name() == QLatin1String("Thumbnail"))
                 sets.back().thumbnail = file;
-            if (xml.name() == QLatin1String("Kartenbilder"))
+            if (xml.name() == QLatin1String("Kartenbilder")) {
                 EXPECT_EQ(file, QStringLiteral("*.png"));
-            if (xml.name() == QLatin1String("Farbenbilder") || xml.name() == QLatin1String("Wertebilder"))
+            }
+            if (xml.name() == QLatin1String("Farbenbilder") || xml.name() == QLatin1String("Wertebilder")) {
                 EXPECT_EQ(file, QStringLiteral("*.jpg"));
+            }
         }
     }
     if (xml.hasError())

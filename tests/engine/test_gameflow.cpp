@@ -294,7 +294,7 @@ TEST(GameFlowResume, GameSavedInCardPlayFinishesWithTheSameResult)
     dir.setPath(folder.wstring());
     const VORDIX_FILE file(dir, L"LfdSpiel.skt");
 
-    auto setUp = [](TableHarness& harness) {
+    auto setUp = [] {
         script(V, 18, GAME_DIAMONDS);
         script(M, 0, GAME_CLUBS);
         script(H, 0, GAME_HEARTS);
@@ -304,7 +304,7 @@ TEST(GameFlowResume, GameSavedInCardPlayFinishesWithTheSameResult)
     {
         TableHarness harness;
         harness.scriptDeal(DEAL_A, V);
-        setUp(harness);
+        setUp();
         const auto records = play(harness);
         ASSERT_EQ(records.size(), 1u);
         uninterrupted = records[0];
@@ -313,7 +313,7 @@ TEST(GameFlowResume, GameSavedInCardPlayFinishesWithTheSameResult)
         // The program shuts down in the fifth card request.
         TableHarness harness;
         harness.scriptDeal(DEAL_A, V);
-        setUp(harness);
+        setUp();
         harness.table->setSavesFiles(true);
         harness.table->runningGame.file = file;
         harness.table->sheet.file = VORDIX_FILE(dir, L"Aktuell.skt");
@@ -330,7 +330,7 @@ TEST(GameFlowResume, GameSavedInCardPlayFinishesWithTheSameResult)
     }
     {
         TableHarness harness;
-        setUp(harness);
+        setUp();
         ASSERT_EQ(harness.table->runningGame.open(file), DOCUMENT_OK);
         ASSERT_EQ(harness.table->runningGame.stateIndex, STATE_KARTE_AUSSPIELEN);
         harness.stopAfterGames = 1;

@@ -82,8 +82,9 @@ TEST(LocalPlayer, EveryRequestKindReachesItsOperation)
             EXPECT_TRUE(player->calls.empty()) << kind;
         else
             EXPECT_EQ(player->calls, std::vector<std::string>{expected[static_cast<std::size_t>(kind)]}) << kind;
-        if (isPlayerRequest(kind))
+        if (isPlayerRequest(kind)) {
             EXPECT_EQ(player->action().requestKind, kind);
+        }
     }
 }
 

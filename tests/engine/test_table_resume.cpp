@@ -96,8 +96,9 @@ TEST(TableResume, ReplayedEventsDependOnTheSavedState)
         ASSERT_EQ(events.size(), c.expected.size());
         for (std::size_t i = 0; i < events.size(); ++i) {
             EXPECT_EQ(events[i].code, c.expected[i].code) << i;
-            if (c.expected[i].code >= FIRST_EVENT_WITH_VALUE)
+            if (c.expected[i].code >= FIRST_EVENT_WITH_VALUE) {
                 EXPECT_EQ(events[i].value, c.expected[i].value) << i;
+            }
         }
     }
 }

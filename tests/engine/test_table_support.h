@@ -182,8 +182,8 @@ struct SeatScript {
     GameType type = GAME_GRAND;
     int winLevel = 0;
     int level = 0;
-    int evaluation = 0;        // above 75: Kontra
-    std::vector<CardId> cards; // played first, while legal; then the lowest legal card
+    int evaluation = 0;             // above 75: Kontra
+    std::vector<CardId> cards = {}; // played first, while legal; then the lowest legal card
 };
 
 // Scripts by seat, read by ScriptedLogic.

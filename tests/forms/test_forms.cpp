@@ -228,14 +228,16 @@ TEST_P(Forms, SetsUpHostWithNameSizeTitleAndFlags)
         EXPECT_EQ(host.minimumSize(), QSize(row.minW, row.minH));
     else
         EXPECT_EQ(host.minimumSize(), QSize(0, 0));
-    if (row.maxW != kNone)
+    if (row.maxW != kNone) {
         EXPECT_EQ(host.maximumSize(), QSize(row.maxW, row.maxH));
-    else if (row.kind != Kind::Menu)
+    } else if (row.kind != Kind::Menu) {
         EXPECT_EQ(host.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    }
     EXPECT_EQ(host.windowTitle(), QString::fromUtf8(row.title));
     EXPECT_FALSE(host.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
-    if (row.kind == Kind::Dialog)
+    if (row.kind == Kind::Dialog) {
         EXPECT_TRUE(host.windowFlags().testFlag(Qt::Dialog));
+    }
 
     const bool embedded = row.xPosition != kNotEmbedded;
     EXPECT_EQ(host.property("isEmbedded").isValid(), embedded);

@@ -581,8 +581,9 @@ TEST(OpenAnalysis, GameResultsOfTheRealDealFollowItsExactValues)
         for (const OpenGameRating& a : exact) {
             ASSERT_EQ(result.deals[bitOf(a.card)], 1);
             for (const OpenGameRating& b : exact) {
-                if (a.ownPoints >= b.ownPoints)
+                if (a.ownPoints >= b.ownPoints) {
                     EXPECT_GE(result.score[bitOf(a.card)], result.score[bitOf(b.card)]) << i;
+                }
                 if (a.ownPoints >= target && b.ownPoints < target) {
                     EXPECT_GT(result.score[bitOf(a.card)], result.score[bitOf(b.card)]) << i;
                     ++splits;
@@ -722,8 +723,9 @@ TEST(OpenAnalysis, TheDrawsOwnWorkSpendsTheSameBudget)
         EXPECT_EQ(result.aborted, k.fewerDeals) << k.what;
         EXPECT_EQ(result.sampleCount < OpenAnalysisSettings{}.samples, k.fewerDeals) << k.what;
         EXPECT_LE(result.nodes, budget + k.cost) << k.what;
-        if (k.cost == budget)
+        if (k.cost == budget) {
             EXPECT_EQ(result.sampleCount, 0) << k.what;
+        }
     }
 }
 
@@ -914,8 +916,9 @@ TEST(ComputerPlayerOpenGame, AsksTheAnalysisOnlyLateInTheGame)
         EXPECT_NE(cardMaskOfId(card) & snapshot.legalCards(), 0u) << c.type << "/" << c.tricks;
         OpenGameAdvice advice;
         EXPECT_EQ(openGameAdviceFrom(logic.openAnalysis(), advice), c.asked) << c.type << "/" << c.tricks;
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(advice.card, card);
+        }
     }
 }
 

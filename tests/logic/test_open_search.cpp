@@ -342,9 +342,10 @@ TEST(OpenSearch, TheBestValueProvesTheFirstPreferredBestCardAndBoundsTheRest)
                     beforeFirst = false;
                 const OpenGameRating* r = ratings.record(card);
                 const int want = reference.afterCard(lowestBit(cardMaskOfId(card))).score;
-                if (beforeFirst)
+                if (beforeFirst) {
                     EXPECT_TRUE(r->value < best && r->value >= want && (r->upperBound || r->value == want))
                         << describe(deal) << " card " << card << " before the preferred best card";
+                }
             }
             for (const OpenGameRating& r : ratings) {
                 const Outcome want = reference.afterCard(lowestBit(cardMaskOfId(r.card)));

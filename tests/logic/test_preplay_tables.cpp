@@ -232,8 +232,9 @@ TEST_F(PreplayTablesTest, MissingDamagedAndTruncatedFilesAreReported)
         EXPECT_FALSE(t.nullLoaded);
         EXPECT_EQ(t.nullValue(1, 1, 1), 0);
         // A damaged null file leaves the null table empty, not half filled.
-        if (std::string(c.reported) == VL_TABELLEN::TABLE_FILE)
+        if (std::string(c.reported) == VL_TABELLEN::TABLE_FILE) {
             EXPECT_EQ(t.suitValue(VL_TABELLEN::suitGameTable(0, COMP_PD), 5), 0);
+        }
     }
 }
 

@@ -221,8 +221,9 @@ TEST(PrognosisStore, Propagation)
         const CardId c = cardOfRow(row);
         const bool skat = c == C(KA, R9) || c == C(KA, R8);
         EXPECT_EQ(store.estimate[row][3], skat ? 1.0 : 0.0) << row;
-        if (suitOfCardId(c) == HE)
+        if (suitOfCardId(c) == HE) {
             EXPECT_EQ(store.estimate[row][2], 1.0) << row;
+        }
     }
     EXPECT_TRUE(store.placeDecided[2]);
     EXPECT_TRUE(store.placeDecided[3]);

@@ -259,8 +259,9 @@ TEST(SvdFit, StaysInsideTheBoundsAndNeverTouchesKnownCells)
             for (int q = 0; q < PLACES; ++q) {
                 EXPECT_GE(fitted[c][q], 0.0);
                 EXPECT_LE(fitted[c][q], 1.0);
-                if (p.start[c][q] == 0.0 || p.start[c][q] == 1.0)
+                if (p.start[c][q] == 0.0 || p.start[c][q] == 1.0) {
                     EXPECT_EQ(fitted[c][q], p.start[c][q]);
+                }
             }
     }
 }

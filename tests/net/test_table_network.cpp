@@ -180,8 +180,9 @@ TEST(TableNetwork, ARemoteSeatPlaysAWholeGameThroughTheClientTable)
             continue;
         ++framesChecked;
         EXPECT_EQ(connection, CLIENT_CONNECTION);
-        if (message.stateIndex != STATE_ABRECHNUNG)
+        if (message.stateIndex != STATE_ABRECHNUNG) {
             EXPECT_TRUE(message.partialView) << "full card state sent in state " << message.stateIndex;
+        }
         EXPECT_EQ(hiddenCardsShown(message, H), 0) << xml;
         if (message.partialView) {
             EXPECT_EQ(message.viewSeat, H);

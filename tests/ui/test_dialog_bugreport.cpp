@@ -157,7 +157,7 @@ protected:
 
 TEST_F(BugReport, SendMailsTheDescriptionAndTheGameAsAnAttachedSheet)
 {
-    for (const QString description : {QStringLiteral("Der Kreuz-Bube wurde übersehen."), QString()}) {
+    for (const QString& description : {QStringLiteral("Der Kreuz-Bube wurde übersehen."), QString()}) {
         fs::remove(dir("args"));
         const EIN_SPIEL game = playedGame();
         DIALOG_BUGREPORT dialog(nullptr);

@@ -640,8 +640,9 @@ TEST_F(GameWindow, TheAnnouncedGameSortsTheOwnHandAgain)
         hand.sortHandFor(type);
         EXPECT_TRUE(hand.shownHand == expected) << "sorted for the announced game";
         const std::vector<int> places = trumpPlaces(type);
-        if (!places.empty())
+        if (!places.empty()) {
             EXPECT_EQ(places.back() - places.front() + 1, static_cast<int>(places.size())) << "the trumps together";
+        }
         // The user's order holds while the game stays.
         hand.moveCard(1, 10);
         expected = hand.shownHand;
@@ -795,8 +796,9 @@ TEST_F(GameWindow, AClickThatShakesAFewPixelsChoosesThePressedCard)
             const QPoint end = at + c.moves.back();
             follower->released(end.x(), end.y());
             EXPECT_EQ(hand.chosen, c.chosen ? pressed : NO_CARD);
-            if (c.chosen)
+            if (c.chosen) {
                 EXPECT_TRUE(hand.shownHand == before) << "a click does not reorder the hand";
+            }
         }
 }
 

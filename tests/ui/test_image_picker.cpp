@@ -372,8 +372,9 @@ TEST(SeatPictures, TheBackgroundStretchesAboutItsMiddleAndKeepsItsRim)
         const float y0 = (c.H - 768) / 2.0f;
         EXPECT_NEAR(x0 - 208 - fit.offsetX + w * fit.scale / 2, c.W / 2.0f, 1.0f);
         EXPECT_NEAR(y0 - 128 - fit.offsetY + h * fit.scale / 2, c.H / 2.0f, 1.0f);
-        if (c.stretched)
+        if (c.stretched) {
             EXPECT_LE(y0 - 128 - fit.offsetY + rimBottom * fit.scale, c.H + 0.5f) << "the rim stays inside";
+        }
     }
 }
 

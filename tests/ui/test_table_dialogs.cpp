@@ -892,8 +892,9 @@ TEST_F(TableDialogForms, TextsOnTheDarkPanelsAreLightWholeAndApart)
         ASSERT_NE(note, nullptr);
         EXPECT_GT(lightness(note), 150);
         for (QLabel* row : widgetOf(settlement)->findChildren<QLabel*>()) {
-            if (row != note && row->parentWidget() == note->parentWidget())
+            if (row != note && row->parentWidget() == note->parentWidget()) {
                 EXPECT_FALSE(row->geometry().intersects(note->geometry())) << row->objectName().toStdString();
+            }
         }
         EXPECT_LE(note->heightForWidth(note->width()), note->height());
         QLabel* bubble = widgetOf(settlement)->findChild<QWidget*>("F_abr_show_help_spitzen")->findChild<QLabel*>();

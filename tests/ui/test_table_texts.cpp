@@ -60,8 +60,9 @@ TEST(BalloonLines, SeatTextsWrapAtTheLastBlankWithinTwentyFiveCharacters)
         EXPECT_FALSE(lines[k].empty());
         joined += (k ? L" " : L"") + lines[k];
         // The line ends where a blank stood (or at the end).
-        if (k + 1 < lines.size())
+        if (k + 1 < lines.size()) {
             EXPECT_EQ(text[joined.size()], L' ');
+        }
     }
     EXPECT_EQ(joined, text);
     EXPECT_EQ(lines[0], L"Ich habe den Kreuz Buben");

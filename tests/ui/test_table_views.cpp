@@ -654,8 +654,9 @@ TEST_F(TableViews, TheLastTrickShowsAboveItsPileWithEveryCardsCorner)
         EXPECT_GE(r.x, 0);
         EXPECT_GE(r.y, 0);
         EXPECT_LE(r.x + r.width, 1024);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(r.x - cards[static_cast<std::size_t>(i) - 1].second.x, r.width / 4);
+        }
     }
     EXPECT_EQ(window->pileView.stackCount(1), 0) << "the shown trick is taken off its pile";
 }

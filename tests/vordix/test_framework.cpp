@@ -367,13 +367,12 @@ TEST_F(FrameworkTest, DialogRegisteredTwiceLeavesNoEntryBehind)
 {
     auto& registry = VORDIX_DIALOG::openDialogs();
     const std::size_t before = registry.size();
-    VORDIX_DIALOG* address = nullptr;
-    {
-        VORDIX_DIALOG dialog(7);
-        address = &dialog;
-        registry.add(&dialog);
-        EXPECT_EQ(registry.count(&dialog), 2u);
-    }
+    // On the heap: the address is compared after the dialog is gone.
+    auto dialog = std::make_unique<VORDIX_DIALOG>(7);
+    const VORDIX_DIALOG* address = dialog.get();
+    registry.add(dialog.get());
+    EXPECT_EQ(registry.count(address), 2u);
+    dialog.reset();
     EXPECT_EQ(registry.count(address), 0u);
     EXPECT_EQ(registry.size(), before);
 }

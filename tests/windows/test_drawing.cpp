@@ -283,12 +283,15 @@ TEST_F(Drawing, TextIsAlignedOnItsAnchor)
         });
         const QRect ink = inkBounds(image, kWhite);
         ASSERT_FALSE(ink.isEmpty()) << c.name;
-        if (c.align == 0)
+        if (c.align == 0) {
             EXPECT_NEAR(ink.left(), anchor, 3) << c.name;
-        if (c.align == 1)
+        }
+        if (c.align == 1) {
             EXPECT_NEAR(ink.center().x(), anchor, 3) << c.name;
-        if (c.align == 2)
+        }
+        if (c.align == 2) {
             EXPECT_NEAR(ink.right(), anchor, 3) << c.name;
+        }
         EXPECT_LE(ink.bottom(), 30 + 2) << c.name; // baseline at y (one up for top alignment)
     }
 }

@@ -48,8 +48,9 @@ TEST(DisplayCheck, VerdictBySizeAndDepth)
         EXPECT_EQ(contains(r.message, noTrueColour), c.colour);
         EXPECT_EQ(contains(r.message, cannotStart), !c.ok);
         EXPECT_EQ(r.message.empty(), !c.small && !c.colour);
-        if (!r.message.empty())
+        if (!r.message.empty()) {
             EXPECT_EQ(r.message.rfind(opening, 0), 0u);
+        }
     }
 }
 

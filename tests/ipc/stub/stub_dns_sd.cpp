@@ -30,6 +30,7 @@ const char* const STUB_HOST = "stubhost.local.";
 
 struct Ref {
     enum Kind { REGISTER, BROWSE, RESOLVE, QUERY } kind;
+    explicit Ref(Kind k) : kind(k) { }
     int pipe[2] = {-1, -1};
     std::string name, regType, domain;
     uint16_t port = 0; // network order
