@@ -15,7 +15,7 @@ if [ "$1" = --build ]; then
 else
   while [ $# -gt 0 ]; do [ "$1" = -B ] && build=$2; shift; done
   echo "configure" >> "$SKAT_TEST_LOG"; sleep 0.5
-  mkdir -p "$build"; touch "$build/build.ninja"; echo "CMAKE_BUILD_TYPE:STRING=RelWithDebInfo" > "$build/CMakeCache.txt"
+  mkdir -p "$build"; touch "$build/build.ninja"; printf '%s\n' CMAKE_BUILD_TYPE:STRING=RelWithDebInfo SKAT_WERROR:BOOL=ON > "$build/CMakeCache.txt"
 fi
 FAKE
 chmod +x "$work/bin/cmake"
