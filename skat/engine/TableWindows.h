@@ -40,6 +40,10 @@ public:
     virtual bool confirmFreeGame(SKATTISCH& table);
     // The main window controller is refreshed.
     virtual void refreshMainWindow(SKATTISCH& table);
+    // No game goes on at the table in front any more (a network table went,
+    // the user's own table came back): the window ends its input, closes
+    // the table dialog that is open and shows the table without a game.
+    virtual void clearTable();
     // A computer card is about to be shown at this place (0..2) of the trick.
     virtual void announceComputerCard(SKATTISCH& table, int trickPlace);
 

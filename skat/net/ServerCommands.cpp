@@ -8,6 +8,7 @@
 #include "skat/engine/Kartenverteilung.h"
 #include "skat/engine/SheetServices.h"
 #include "skat/engine/TableServices.h"
+#include "skat/engine/TableWindows.h"
 #include "skat/net/ServerDialogs.h"
 #include "vordix/MessageSink.h"
 
@@ -36,7 +37,13 @@ bool SKAT_SERVER::stopRunningGame()
         if (server->isLoopRunning()) {
             if (!serverDialogs()->askLeaveGame(leaveQuestionFor(server->modus)))
                 return false;
+            // A hosted game ends for the guests too; the user's own table comes back.
+            const bool hosted = hosting_;
+            if (hosted)
+                closeNetworkTable();
             server->stopGameLoop();
+            if (hosted)
+                prepareLocalTable();
         }
     }
     return !isBusy();
@@ -45,11 +52,11 @@ bool SKAT_SERVER::stopRunningGame()
 void SKAT_SERVER::prepareLocalTable()
 {
     SKATTISCH* table = currentTable();
-    if (table && (table->isClientTable() || table->isServerTableWithRemote())) {
+    if (table && (networkTableInFront_ || table->isClientTable() || table->isServerTableWithRemote())) {
         endNetworkSide();
         if (SKATTISCH_CLIENT* client = clientTable())
             client->leaveGame();
-        replaceTable(nullptr);
+        bringBackOwnTable();
     }
     if (!currentTable())
         newLocalTable();
@@ -240,8 +247,11 @@ void SKAT_SERVER::hostNetworkGame()
             dialogs->networkNotice(SERVER_DIALOGS::NOTICE_HOSTING_FAILED);
         return;
     }
+    // Nothing of a game the user left stays under the dialog.
+    tableWindows()->clearTable();
     if (dialogs->runHostDialog() && startNetworkGame())
         return;
+    // Cancelled: the user's own table as it was.
     closeNetworkTable();
     prepareLocalTable();
 }
@@ -255,9 +265,10 @@ void SKAT_SERVER::joinNetworkGame()
     }
     if (!stopRunningGame())
         return;
+    tableWindows()->clearTable();
     if (dialogs->runJoinDialog())
         return;
-    // Closed without a game: leave the host and play locally again.
-    if (clientTable() && !isBusy())
+    // Closed without a game: leave the host; the user's own table as it was.
+    if (!isBusy())
         prepareLocalTable();
 }

@@ -122,7 +122,11 @@ bool SKAT_SERVER::openNetworkTable(std::uint16_t port, unsigned remoteSlots)
     if (!stopRunningGame())
         return false;
     endNetworkSide();
+    setOwnTableAside();
     SKATTISCH_SERVER& table = newLocalTable();
+    // The hosted games stay out of the user's own sheet and running game.
+    table.setSavesFiles(false);
+    hostedGameStarted_ = false;
     for (int slot = 1; slot < 3; ++slot)
         table.setPlayer(slot, remoteSlots & (1u << slot) ? PLAYER_KIND_REMOTE : PLAYER_KIND_COMPUTER);
     table.setPlayer(0, PLAYER_KIND_HUMAN);
@@ -133,6 +137,7 @@ bool SKAT_SERVER::openNetworkTable(std::uint16_t port, unsigned remoteSlots)
     server->setJoinTimeout(joinTimeout_);
     if (!connections.offerService(port, L"", L"skat")) {
         tableServices()->log(L"A network table is already offered");
+        prepareLocalTable();
         return false;
     }
     {
@@ -142,9 +147,12 @@ bool SKAT_SERVER::openNetworkTable(std::uint16_t port, unsigned remoteSlots)
     advertised_ = connections.startServer(server.get(), 1);
     if (connections.getState() != VORDIX_IPC::IPC_SERVER) {
         connections.stop();
-        std::lock_guard lock(networkMutex_);
-        ipcServer_.reset();
+        {
+            std::lock_guard lock(networkMutex_);
+            ipcServer_.reset();
+        }
         tableServices()->log(L"Port " + std::to_wstring(port) + L" could not be opened for the network table");
+        prepareLocalTable();
         return false;
     }
     if (!advertised_)
@@ -159,6 +167,7 @@ bool SKAT_SERVER::startNetworkGame()
     SKATTISCH_SERVER* table = serverTable();
     if (!hosting_ || !table || table->isLoopRunning() || !table->allSeatsReady())
         return false;
+    hostedGameStarted_ = true;
     startWith(*table, true, [](SKATTISCH_SERVER& t) {
         t.modus.setNextOfList(t.sheet);
         t.modus.freeGame = false;
@@ -274,6 +283,7 @@ bool SKAT_SERVER::connectToTable(const std::wstring& host, std::uint16_t port)
     // A quick reconnect: the old connection has ended before the new one starts.
     endNetworkSide();
     if (!clientTable()) {
+        setOwnTableAside();
         auto table = std::make_unique<SKATTISCH_CLIENT>();
         table->observers.add(std::make_unique<LOCAL_TISCH_BEOBACHTER>(*table));
         table->setLocalPoster([this](const LocalTableCall& call) { return queueLocal(call); });
@@ -341,16 +351,19 @@ void SKAT_SERVER::handleSeating(const SKAT_NETWORKMESSAGE& message, const std::v
     SKATTISCH_CLIENT* table = clientTable();
     if (!table)
         return;
-    switch (message.reply) {
-    case 1: break;
-    case 2: serverDialogs()->networkNotice(SERVER_DIALOGS::NOTICE_ALREADY_SEATED); return;
-    case 3: serverDialogs()->networkNotice(SERVER_DIALOGS::NOTICE_TABLE_FULL); return;
-    case 4:
+    const auto refused = [this](SERVER_DIALOGS::NetworkNotice notice) {
+        // The host said why: the end of the connection, which follows, is
+        // no further news; it ends before the notice lets other messages in.
         hostClosedTable_ = true;
-        serverDialogs()->networkNotice(SERVER_DIALOGS::NOTICE_TABLE_CLOSED);
         if (auto client = ipcClient())
             client->disconnectFromServer();
-        return;
+        serverDialogs()->networkNotice(notice);
+    };
+    switch (message.reply) {
+    case 1: break;
+    case 2: return refused(SERVER_DIALOGS::NOTICE_ALREADY_SEATED);
+    case 3: return refused(SERVER_DIALOGS::NOTICE_TABLE_FULL);
+    case 4: return refused(SERVER_DIALOGS::NOTICE_TABLE_CLOSED);
     default: return;
     }
     int own = -1;
@@ -409,26 +422,46 @@ void SKAT_SERVER::handleConnectionEnded(int kind, std::uint32_t connectionId)
         ownSlot_ = -1;
         table->resetGame();
         table->currentIndex = STATE_NONE;
+        // The user's own table comes back before anything is shown: a
+        // message box lets further messages in.
+        prepareLocalTable();
+        serverDialogs()->networkSeatsChanged();
         if (!told)
             serverDialogs()->networkNotice(SERVER_DIALOGS::NOTICE_HOST_CONNECTION_ENDED);
-        serverDialogs()->networkSeatsChanged();
         return;
     }
     // A client: only a seated one matters; the host's own close has
     // unseated everybody before the connections end.
     const int slot = slotOfConnection(connectionId);
-    if (!hosting_ || slot < 0) {
+    SKATTISCH_SERVER* table = serverTable();
+    if (!hosting_ || slot < 0 || !table) {
         tableServices()->log(L"Connection " + std::to_wstring(connectionId) + L" ended (not seated)");
+        return;
+    }
+    if (!hostedGameStarted_) {
+        // Before the game the seat waits for a guest again.
+        {
+            std::lock_guard lock(table->tableLock);
+            if (REMOTE_PLAYER* remote = table->playerInSlot(slot)->isRemote())
+                remote->connection.connected = false;
+        }
+        manager().removeConnection(connectionId, true);
+        tableServices()->log(L"The player at slot " + std::to_wstring(slot) + L" left before the game (connection "
+                             + std::to_wstring(connectionId) + L")");
+        sendSeating();
+        serverDialogs()->networkSeatsChanged();
         return;
     }
     tableServices()->log(L"The player at slot " + std::to_wstring(slot) + L" left the network table (connection "
                          + std::to_wstring(connectionId) + L")");
+    // The table closes before the one message: the other connections' ends,
+    // which arrive while it is shown, find nobody seated.
+    closeNetworkTable();
+    table->stopGameLoop();
+    prepareLocalTable();
+    serverDialogs()->networkSeatsChanged();
     serverDialogs()->networkNotice(kind == CLIENT_LEAVING ? SERVER_DIALOGS::NOTICE_CLIENT_LEFT
                                                           : SERVER_DIALOGS::NOTICE_CLIENT_CONNECTION_ENDED);
-    closeNetworkTable();
-    if (SKATTISCH_SERVER* table = serverTable())
-        table->stopGameLoop();
-    serverDialogs()->networkSeatsChanged();
 }
 
 void SKAT_SERVER::closeNetworkTable()

@@ -3,6 +3,7 @@
 #include "skat/engine/LocalTischBeobachter.h"
 #include "skat/engine/SheetServices.h"
 #include "skat/engine/TableServices.h"
+#include "skat/engine/TableWindows.h"
 #include "skat/net/GameMessages.h"
 #include "skat/net/ServerDialogs.h"
 #include "vordix/Folder.h"
@@ -232,6 +233,39 @@ SKATTISCH_SERVER& SKAT_SERVER::newLocalTable()
         tableSetup_(result);
     replaceTable(std::move(table));
     return result;
+}
+
+void SKAT_SERVER::setOwnTableAside()
+{
+    if (networkTableInFront_)
+        return; // the user's own table is aside already
+    networkTableInFront_ = true;
+    SKATTISCH_SERVER* own = serverTable();
+    if (!own)
+        return;
+    own->stopGameLoop();
+    // It shows nothing while it is aside; the worker finishes what it had first.
+    own->setLocalPoster({});
+    waitUntilIdle();
+    setTableNetworkSide(own, nullptr);
+    tablePtr_ = nullptr;
+    ownTable_ = std::move(table_);
+}
+
+void SKAT_SERVER::bringBackOwnTable()
+{
+    networkTableInFront_ = false;
+    hostedGameStarted_ = false;
+    std::unique_ptr<SKATTISCH> own = std::move(ownTable_);
+    if (own)
+        own->setLocalPoster([this](const LocalTableCall& call) { return queueLocal(call); });
+    replaceTable(std::move(own));
+    SKATTISCH* table = currentTable();
+    if (!table)
+        table = &newLocalTable();
+    // Nothing the network table showed stays: no panel, no dialog, no input.
+    tableWindows()->clearTable();
+    serverDialogs()->sheetReplaced(table->sheet);
 }
 
 void SKAT_SERVER::shutdown()

@@ -172,8 +172,9 @@ public:
 
     // The common prologue: true when the command may go on.
     bool stopRunningGame();
-    // Turns a network table back into a local one and makes sure a local
-    // table exists.
+    // Ends a hosted or joined table in front and brings the user's own table
+    // back (its sheet and running game as they were before), with the
+    // windows showing it without a game; makes sure a local table exists.
     void prepareLocalTable();
     // Program end: stops the game loop (the running game stays saved) and
     // drains the queue.
@@ -186,6 +187,10 @@ private:
     void handleLocal(const LocalTableCall& call);
     void replaceTable(std::unique_ptr<SKATTISCH> table);
     SKATTISCH_SERVER& newLocalTable();
+    // Before a hosted or joined table comes to the front: the user's own
+    // table goes aside as it is (its game stopped).
+    void setOwnTableAside();
+    void bringBackOwnTable();
     void emptyAndSaveSheet(LISTE& sheet);
     bool askAndEmptySheet(SKATTISCH& table, bool onlyWhenFull);
     // The prologue of a command: the local table, or null when it may not go on.
@@ -215,6 +220,10 @@ private:
 
     std::unique_ptr<SKATTISCH> table_;
     std::atomic<SKATTISCH*> tablePtr_{nullptr};
+    // The user's own table while a network table is in front (GUI thread).
+    // A network table writes neither the sheet's nor the running game's file.
+    std::unique_ptr<SKATTISCH> ownTable_;
+    bool networkTableInFront_ = false;
     std::wstring serverId_;
 
     // A local call or a network message.
@@ -244,6 +253,8 @@ private:
     std::shared_ptr<SKAT_IPC_SERVER> ipcServer_;
     std::shared_ptr<SKAT_IPC_CLIENT> ipcClient_;
     bool hosting_ = false;
+    // The hosted game began: a guest who leaves now ends the table.
+    bool hostedGameStarted_ = false;
     bool advertised_ = false;
     bool hostClosedTable_ = false;
     int ownSlot_ = -1;

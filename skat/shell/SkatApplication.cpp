@@ -277,6 +277,9 @@ void SKAT_APPLICATION::shutdown()
     if (g_tableServices)
         g_tableServices->setClosing();
     SKAT_SERVER& server = SKAT_SERVER::instance();
+    // A hosted or joined table ends (the others are told); what is saved is
+    // the user's own table.
+    server.prepareLocalTable();
     SKATTISCH_SERVER* table = server.serverTable();
     if (table && table->isLoopRunning())
         table->stopGameLoop();

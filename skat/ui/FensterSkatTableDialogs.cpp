@@ -119,3 +119,25 @@ void FENSTER_SKAT_TABLE_WINDOWS::showListComplete(SKATTISCH& table)
             c.report(UserAction::of(UserAction::CONFIRM, CONFIRM_NEXT_GAME));
     });
 }
+
+void FENSTER_SKAT_TABLE_WINDOWS::clearTable()
+{
+    post([](FENSTER_SKAT_CONTROLLER& c) {
+        // The panel's request is gone with the game: closing it answers nothing.
+        if (VORDIX_DIALOG* open = activeTableDialog) {
+            activeTableDialog = nullptr;
+            if (open->implementor())
+                open->implementor()->hide();
+        }
+        c.input = TableInputState{};
+        c.hideOverlayMessage();
+        if (c.view) {
+            c.view->handControllers[0].setInputMode(HAND_INPUT_NONE);
+            c.view->biddingController.refresh();
+            c.view->clearSeatTexts();
+        }
+        c.updateView();
+        if (c.view)
+            c.view->invalidate();
+    });
+}

@@ -32,6 +32,7 @@ public:
     void showSettlement(SKATTISCH& table, const SPIELSTRUCT& record) override;
     void showPassedGame(SKATTISCH& table) override;
     void showListComplete(SKATTISCH& table) override;
+    void clearTable() override;
 
     // What the table events say and refresh (FensterSkatTableEvents.cpp):
     // texts in the seats' balloons or the middle of the table, the voices

@@ -31,6 +31,25 @@ inline bool peerClosed(int fd)
     return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0 || (p.revents & (POLLHUP | POLLERR)) != 0;
 }
 
+// A port nobody listens on now, for the commands that host on gamePort():
+// tests run side by side, so none of them may take the game's own port.
+inline std::uint16_t freePortForHosting()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    socklen_t length = sizeof address;
+    std::uint16_t port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    ::setenv("SKAT_NETWORK_PORT", std::to_string(port).c_str(), 1);
+    return port;
+}
+
 inline std::string textPart(const std::string& xml) { return xml + std::string(1, '\0'); }
 
 // A game message to the host: the text, then any picture parts.

@@ -15,6 +15,7 @@
 #include "skat/ui/DialogReizwerte.h"
 #include "skat/ui/DialogSpielansage.h"
 #include "skat/ui/FensterSkat.h"
+#include "skat/ui/FensterSkatTableWindows.h"
 #include "skat/ui/MainWindowShell.h"
 #include "skat/ui/TableDialogs.h"
 #include "skat/ui/TableServerAccess.h"
@@ -592,6 +593,28 @@ TEST_F(TableDialogForms, TheSettlementPanelLeavesTheMenuBarFree)
     expectFree("back in a window");
     widget->close();
     EXPECT_TRUE(answered(REQUEST_CONFIRM_SETTLEMENT, panel.answersSerial));
+}
+
+// A game that ends without its last answer (a network table went, the
+// user's own table came back) leaves no panel and no input behind.
+TEST_F(TableDialogForms, ClearingTheTableClosesTheOpenPanelAndEndsTheInput)
+{
+    harness.windows->game = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
+    ASSERT_TRUE(harness.holdHumanAt(REQUEST_CONFIRM_SETTLEMENT, table_test::DEAL, SEAT_1));
+    FENSTER_SKAT_TABLE_WINDOWS windows(*window);
+    windows.showSettlement(*harness.table, harness.table->record);
+    QWidget* panel = widgetOf(*window->tableDialogs()->settlement);
+    ASSERT_TRUE(panel->isVisible());
+    FENSTER_SKAT_CONTROLLER& controller = *window->windowController();
+    window->biddingController.offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
+    harness.table->stopGameLoop();
+
+    windows.clearTable();
+    QTest::qWait(20);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(activeTableDialog, nullptr);
+    EXPECT_EQ(controller.input.mode, INPUT_NONE);
+    EXPECT_EQ(window->biddingController.mode, REIZEN_CONTROLLER::MODE_IDLE);
 }
 
 TEST_F(TableDialogForms, YesNoAndQuitDialogsReportTheirButton)

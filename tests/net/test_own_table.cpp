@@ -1,0 +1,273 @@
+// The user's own table while this program hosts or joins a table: its sheet
+// (in memory and in its file), its next game and the start screen are as
+// they were when a host or join dialog is cancelled and when a hosted game
+// ends because the guests left; then the user hears of it once. A guest who
+// leaves before the game only frees the seat.
+
+#include "skat/engine/SheetServices.h"
+#include "skat/engine/TableWindows.h"
+#include "skat/net/ServerDialogs.h"
+#include "tests/engine/test_table_support.h"
+#include "tests/net/NetworkGuest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+using namespace table_test;
+using namespace nettest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScriptedNetworkDialogs : public SERVER_DIALOGS {
+public:
+    bool askStartNewSheet(int rows) override
+    {
+        asked.push_back("sheet:" + std::to_string(rows));
+        return false;
+    }
+    bool hasNetworkDialogs() const override { return true; }
+    bool runHostDialog() override { return hostDialog && hostDialog(); }
+    bool runJoinDialog() override { return joinDialog && joinDialog(); }
+    // A message box runs an event loop of its own: what arrives meanwhile
+    // is handled before it is closed.
+    void networkNotice(NetworkNotice notice) override
+    {
+        notices.push_back(notice);
+        if (whileShown)
+            whileShown();
+    }
+    std::function<bool()> hostDialog;
+    std::function<bool()> joinDialog;
+    std::function<void()> whileShown;
+    std::vector<NetworkNotice> notices;
+    std::vector<std::string> asked;
+};
+
+class ClearedWindows : public TABLE_WINDOWS {
+public:
+    void clearTable() override { ++cleared; }
+    std::atomic<int> cleared{0};
+};
+
+int rowsInFile(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    int rows = 0;
+    for (std::size_t at = all.find("<Spiel "); at != std::string::npos; at = all.find("<Spiel ", at + 1))
+        ++rows;
+    return rows;
+}
+
+class OwnTable : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        home = fs::temp_directory_path() / ("skat-own-table-" + std::to_string(::getpid()));
+        fs::remove_all(home);
+        fs::create_directories(home);
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            oldHome = old;
+        ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+        freePortForHosting();
+        installTableServices(services);
+        installServerDialogs(dialogs);
+        installTableWindows(windows);
+        setComputerLogicFactory([] { return std::make_unique<ScriptedLogic>(); });
+        seatScripts() = {};
+        seatScripts()[SEAT_1] = SeatScript{18, GAME_DIAMONDS};
+        for (Host* h : {&host, &other})
+            h->server->setTableSetup([this](SKATTISCH_SERVER& table) { setUpTable(table); });
+    }
+    void TearDown() override
+    {
+        guests.clear();
+        host.server.reset();
+        other.server.reset();
+        setComputerLogicFactory({});
+        installTableWindows(nullptr);
+        installServerDialogs(nullptr);
+        installTableServices(nullptr);
+        if (oldHome.empty())
+            ::unsetenv("XDG_DATA_HOME");
+        else
+            ::setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
+        fs::remove_all(home);
+        ::unsetenv("SKAT_NETWORK_PORT");
+    }
+
+    // Computer players that stop the loop after each game.
+    void setUpTable(SKATTISCH_SERVER& table)
+    {
+        for (int slot = 0; slot < 3; ++slot)
+            table.setPlayer(slot, PLAYER_KIND_COMPUTER);
+        table.setFixedSeed(4711);
+        table.observers.clear();
+        auto recording = std::make_unique<RecordingObserver>(table);
+        recording->onEvent = [this, &table](int event, int) {
+            if (event == GAME_FINISHED || event == ALL_PASSED) {
+                ++games;
+                table.stopGameLoop();
+            }
+        };
+        table.observers.add(std::move(recording));
+    }
+    void playOwnGames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const int before = games;
+            host.server->startNewGameOfList();
+            ASSERT_TRUE(host.pumpUntil([&] { return games > before; }));
+            ASSERT_TRUE(host.table().waitForLoopEnd(20000));
+        }
+    }
+    // Hands both programs' messages on until the predicate holds.
+    template <class Predicate>
+    bool pumpBoth(Predicate predicate)
+    {
+        for (int round = 0; round < 500 && !predicate(); ++round) {
+            host.pumpFor(std::chrono::milliseconds(10));
+            other.pumpFor(std::chrono::milliseconds(10));
+        }
+        return predicate();
+    }
+    Guest& addGuest(const std::wstring& id, const std::wstring& name)
+    {
+        guests.push_back(std::make_unique<Guest>(id));
+        Guest& guest = *guests.back();
+        EXPECT_TRUE(guest.connect(host.port()) && guest.join(name));
+        return guest;
+    }
+    void expectOwnTableAsItWas(const SKATTISCH* own, int rows)
+    {
+        SKATTISCH_SERVER* table = host.server->serverTable();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table, own);
+        EXPECT_FALSE(host.server->isHosting());
+        EXPECT_FALSE(table->isNetworkGame());
+        EXPECT_EQ(table->sheet.rowCount(), rows);
+        EXPECT_TRUE(table->mayStartNextOfList());
+        EXPECT_FALSE(table->isLoopRunning());
+        EXPECT_EQ(rowsInFile(sheetFile()), rows);
+    }
+    fs::path sheetFile() const { return home / "SKAT" / "Spiellisten" / "Aktuell.skt"; }
+
+    fs::path home;
+    std::string oldHome;
+    std::shared_ptr<TestServices> services = std::make_shared<TestServices>();
+    std::shared_ptr<ScriptedNetworkDialogs> dialogs = std::make_shared<ScriptedNetworkDialogs>();
+    std::shared_ptr<ClearedWindows> windows = std::make_shared<ClearedWindows>();
+    Host host;
+    Host other; // a second program, whose table the user joins
+    std::vector<std::unique_ptr<Guest>> guests;
+    std::atomic<int> games{0};
+};
+
+TEST_F(OwnTable, HostingOrJoiningAndCancellingKeepsTheSheetAndItsNextGame)
+{
+    playOwnGames(2);
+    const SKATTISCH* own = host.server->currentTable();
+    ASSERT_EQ(rowsInFile(sheetFile()), 2);
+
+    // Host, a guest takes a seat, cancelled.
+    dialogs->hostDialog = [&] {
+        Guest& guest = addGuest(L"guest-a", L"Anna");
+        EXPECT_TRUE(host.pumpUntil([&] { return guest.ownSlot() == 1; }));
+        return false;
+    };
+    windows->cleared = 0;
+    host.server->hostNetworkGame();
+    expectOwnTableAsItWas(own, 2);
+    EXPECT_GE(windows->cleared.load(), 1);
+
+    // Join another program's table, take a seat, cancelled.
+    ASSERT_TRUE(other.server->openNetworkTable(0));
+    dialogs->joinDialog = [&] {
+        EXPECT_TRUE(host.server->connectToTable(L"127.0.0.1", other.port()) && host.server->requestSeat());
+        EXPECT_TRUE(pumpBoth([&] { return host.server->ownSlot() == 1; }));
+        return false;
+    };
+    windows->cleared = 0;
+    host.server->joinNetworkGame();
+    expectOwnTableAsItWas(own, 2);
+    EXPECT_GE(windows->cleared.load(), 1);
+    // The host hears that its guest left: the seat waits again.
+    ASSERT_TRUE(pumpBoth([&] { return !other.table().playerInSlot(1)->isRemote()->connection.connected; }));
+
+    // A new sheet still asks before the two games go.
+    host.server->startNewSheet();
+    EXPECT_EQ(dialogs->asked, std::vector<std::string>{"sheet:2"});
+    EXPECT_EQ(dialogs->notices.size(), 0u);
+}
+
+TEST_F(OwnTable, AHostedGameLeavesTheSheetAloneAndTheGuestsLeavingIsToldOnce)
+{
+    playOwnGames(2);
+    const SKATTISCH* own = host.server->currentTable();
+    dialogs->hostDialog = [&] {
+        host.table().setPlayer(0, PLAYER_KIND_COMPUTER);
+        Guest& a = addGuest(L"guest-a", L"Anna");
+        EXPECT_TRUE(host.pumpUntil([&] { return a.ownSlot() == 1; }));
+        Guest& b = addGuest(L"guest-b", L"Bert");
+        return host.pumpUntil([&] { return b.ownSlot() == 2; });
+    };
+    host.server->hostNetworkGame();
+    ASSERT_TRUE(host.server->isHosting());
+    ASSERT_TRUE(host.pumpUntil([&] { return games.load() == 3; }));
+    ASSERT_TRUE(host.table().waitForLoopEnd(20000));
+    EXPECT_EQ(host.table().sheet.rowCount(), 1) << "the hosted game is on the hosted table's sheet";
+    EXPECT_EQ(rowsInFile(sheetFile()), 2);
+
+    // Both guests go; what arrives while the message is shown is handled then.
+    dialogs->whileShown = [&] { host.pumpFor(std::chrono::milliseconds(500)); };
+    windows->cleared = 0;
+    ASSERT_TRUE(guests[0]->sendXml(streamToXml(SKAT_NETWORKMESSAGE(CLIENT_LEAVING, L"guest-a"))));
+    guests[0]->stop();
+    guests[1]->stop();
+    ASSERT_TRUE(host.pumpUntil([&] { return !dialogs->notices.empty(); }));
+    host.pumpFor(std::chrono::milliseconds(500));
+    // Whichever end the host saw first is told, and nothing after it.
+    ASSERT_EQ(dialogs->notices.size(), 1u);
+    EXPECT_TRUE(dialogs->notices[0] == SERVER_DIALOGS::NOTICE_CLIENT_LEFT
+                || dialogs->notices[0] == SERVER_DIALOGS::NOTICE_CLIENT_CONNECTION_ENDED);
+    expectOwnTableAsItWas(own, 2);
+    EXPECT_GE(windows->cleared.load(), 1);
+
+    // The own list goes on where it was.
+    playOwnGames(1);
+    EXPECT_EQ(host.table().sheet.rowCount(), 3);
+    EXPECT_EQ(rowsInFile(sheetFile()), 3);
+}
+
+TEST_F(OwnTable, AGuestWhoLeavesBeforeTheGameFreesItsSeat)
+{
+    ASSERT_TRUE(host.server->openNetworkTable(0));
+    Guest& a = addGuest(L"guest-a", L"Anna");
+    ASSERT_TRUE(host.pumpUntil([&] { return a.ownSlot() == 1; }));
+    Guest& b = addGuest(L"guest-b", L"Bert");
+    ASSERT_TRUE(host.pumpUntil([&] { return b.ownSlot() == 2; }));
+    ASSERT_TRUE(a.sendXml(streamToXml(SKAT_NETWORKMESSAGE(CLIENT_LEAVING, L"guest-a"))));
+    a.stop();
+    ASSERT_TRUE(host.pumpUntil([&] { return !host.table().allSeatsReady(); }));
+    host.pumpFor(std::chrono::milliseconds(200));
+    EXPECT_TRUE(host.server->isHosting());
+    EXPECT_TRUE(dialogs->notices.empty());
+    EXPECT_FALSE(b.closed());
+    // The other guest sees the seat waiting; a new guest takes it.
+    ASSERT_TRUE(host.pumpUntil([&] {
+        const auto got = b.received();
+        return !got.empty() && got.back().first.seatPlayers[1] && !got.back().first.seatPlayers[1]->connected;
+    }));
+    Guest& c = addGuest(L"guest-c", L"Carl");
+    ASSERT_TRUE(host.pumpUntil([&] { return c.ownSlot() == 1; }));
+    EXPECT_TRUE(host.table().allSeatsReady());
+}
+
+} // namespace
