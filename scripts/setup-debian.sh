@@ -32,8 +32,9 @@ packages=(
   xvfb xauth x11-utils python3 xdotool imagemagick
   # build-time resources: card decks, SVG rendering, speech and sound effects
   kdegames-card-data-kf5 qt6-svg-dev librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame
-  # English translation of the forms (lrelease and its CMake package)
-  qt6-tools-dev
+  # English translation of the forms (lrelease and its CMake package); Qt's
+  # own texts in German (file dialogs, standard buttons)
+  qt6-tools-dev qt6-translations-l10n
   # PDF score sheet fonts and the tools that check the PDF
   fonts-cmu poppler-utils
   # crash reports: minidump reader, zip listing

@@ -322,4 +322,11 @@ public:
     // (checks of an installed tree, tests).
     static constexpr std::size_t COUNT = 284;
     static const std::array<std::wstring SKAT_PATHS::*, COUNT>& allMembers();
+
+    // The score sheet's suit pictures of the German card family, in "Grafik"
+    // beside the French ones above.
+    std::wstring imgIconEichel = L"Icon_Eichel.png";
+    std::wstring imgIconGruen = L"Icon_Gruen.png";
+    std::wstring imgIconRot = L"Icon_Rot.png";
+    std::wstring imgIconSchellen = L"Icon_Schellen.png";
 };

@@ -8,6 +8,11 @@
 #include "vordix/ImplementorFactory.h"
 #include "vordix/MessageBox.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <utility>
+
 namespace {
 
 std::unique_ptr<SKAT_TEXT>& singleton()
@@ -91,6 +96,45 @@ const std::wstring& SKAT_TEXT::gameTypeName(GameType type) const
     if (type >= 5 && type <= 8)
         return text(others[type - 5]);
     return empty_;
+}
+
+namespace {
+// Letters of a word, whatever the C library's locale: ASCII letters and
+// every letter from U+00C0 on (umlauts, ß).
+bool isLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c >= 0xC0; }
+} // namespace
+
+std::wstring SKAT_TEXT::inCardFamily(const std::wstring& text) const
+{
+    if (!germanCardFamily())
+        return text;
+    static constexpr std::pair<TextKey, TextKey> words[] = {
+        {TextKey::Farbe_Kreuz, TextKey::Farbe_Kreuz_deutsch},
+        {TextKey::Farbe_Pik, TextKey::Farbe_Pik_deutsch},
+        {TextKey::Farbe_Herz, TextKey::Farbe_Herz_deutsch},
+        {TextKey::Farbe_Karo, TextKey::Farbe_Karo_deutsch},
+        {TextKey::Kartenwert_B, TextKey::Kartenwert_B_deutsch},
+        {TextKey::Kartenwert_D, TextKey::Kartenwert_D_deutsch},
+        {TextKey::Kartenwert_A, TextKey::Kartenwert_A_deutsch},
+        {TextKey::Kartenwert_Buben_deutsch, TextKey::Kartenwert_B_deutsch},
+    };
+    std::wstring result;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (!isLetter(text[at])) {
+            result += text[at++];
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && isLetter(text[end]))
+            ++end;
+        const std::wstring_view word(text.data() + at, end - at);
+        const auto match = std::find_if(std::begin(words), std::end(words),
+                                        [&](const auto& pair) { return this->text(pair.first) == word; });
+        result += match == std::end(words) ? std::wstring(word) : this->text(match->second);
+        at = end;
+    }
+    return result;
 }
 
 const std::wstring& SKAT_TEXT::handRatingText(int index) const

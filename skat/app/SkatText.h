@@ -54,6 +54,11 @@ public:
     const std::wstring& jackWord() const;
     // Suit games by their suit word; empty outside 1..8.
     const std::wstring& gameTypeName(GameType type) const;
+    // A text written with the French family's card words (the exercise
+    // lists' titles and comments) in the chosen family: with the German
+    // family each whole suit, jack, queen and ace word becomes its German
+    // one ("Kreuz Bube" becomes "Eichel Unter"); otherwise unchanged.
+    std::wstring inCardFamily(const std::wstring& text) const;
     // Hand assessments 0..7, empty otherwise.
     const std::wstring& handRatingText(int index) const;
     // Weak-hand assessments 1..5; any other index gives the one for the bold.

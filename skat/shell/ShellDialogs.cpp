@@ -129,8 +129,10 @@ std::wstring DIALOG_UBUNGSPARTIEN::commentOf(int index) const
         return {};
     const SPIELSTRUCT& record = games.rowAt(index).record;
     if (record.hasTexts() && !record.texts()[TEXT_KOMMENTAR].empty())
-        return record.texts()[TEXT_KOMMENTAR];
-    return index < static_cast<int>(comments.size()) ? comments[static_cast<std::size_t>(index)] : std::wstring{};
+        return SKAT_TEXT::instance().inCardFamily(record.texts()[TEXT_KOMMENTAR]);
+    return index < static_cast<int>(comments.size())
+               ? SKAT_TEXT::instance().inCardFamily(comments[static_cast<std::size_t>(index)])
+               : std::wstring{};
 }
 
 std::vector<std::wstring> DIALOG_UBUNGSPARTIEN::rowTexts(const EIN_SPIEL& game)
@@ -147,7 +149,7 @@ std::vector<std::wstring> DIALOG_UBUNGSPARTIEN::rowTexts(const EIN_SPIEL& game)
         kind = skat::text(TextKey::Uebung_Farbspiel);
     auto orNoTitle = [&](int which) {
         const std::wstring& text = record.hasTexts() ? record.texts()[static_cast<std::size_t>(which)] : L"";
-        return text.empty() ? skat::text(TextKey::Uebung_Kein_Titel) : text;
+        return text.empty() ? skat::text(TextKey::Uebung_Kein_Titel) : SKAT_TEXT::instance().inCardFamily(text);
     };
     return {kind, orNoTitle(TEXT_GRUPPE), orNoTitle(TEXT_TITEL)};
 }

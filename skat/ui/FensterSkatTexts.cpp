@@ -628,15 +628,17 @@ std::wstring FENSTER_SKAT::composeStatusText(const TableSnapshot& table) const
 {
     const int state = table.currentIndex;
     if (table.modus.exerciseFlag) {
+        // The exercise's texts name the cards in the chosen family.
         const RecordTexts& texts = table.modus.storedGame.record.texts();
+        const SKAT_TEXT& words = SKAT_TEXT::instance();
         const int tricks = table.cards.pile.trickCount();
         if (state == STATE_REIZ_VORSCHLAG || state == STATE_REIZEN)
-            return texts[3];
+            return words.inCardFamily(texts[3]);
         if (state == STATE_SPIEL_ANSAGEN)
-            return texts[4];
+            return words.inCardFamily(texts[4]);
         if (state == STATE_KARTE_AUSSPIELEN || (state == STATE_STICH_ABLEGEN && tricks < 10)) {
             if (table.modus.deviationIndex < 0 && tricks < 10)
-                return texts[tricks + 5];
+                return words.inCardFamily(texts[static_cast<std::size_t>(tricks + 5)]);
         }
         return {};
     }

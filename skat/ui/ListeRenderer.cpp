@@ -60,6 +60,7 @@ bool isNullValue(int base) { return base == 23 || base == 35 || base == 46 || ba
 struct SheetImages {
     std::array<VORDIX_BITMAP, 9> symbols; // by game type 1..8
     bool symbolsLoaded = false;
+    bool germanSuits = false; // the suits of the German card family
     VORDIX_BITMAP top, bottom, segment;
     int players = 0;
     bool english = false;
@@ -68,19 +69,24 @@ struct SheetImages {
     {
         const SKAT_TEXT& t = SKAT_TEXT::instance();
         const VORDIX_FOLDER folder = skat::resourceFolder({t.folderGraphics});
-        if (!symbolsLoaded) {
+        // The suits as the chosen card set shows them.
+        const bool german = t.germanCardFamily();
+        if (!symbolsLoaded || german != germanSuits) {
             const std::wstring names[9] = {L"",
-                                           t.imgIconKreuz,
-                                           t.imgIconPik,
-                                           t.imgIconHerz,
-                                           t.imgIconKaro,
+                                           german ? t.imgIconEichel : t.imgIconKreuz,
+                                           german ? t.imgIconGruen : t.imgIconPik,
+                                           german ? t.imgIconRot : t.imgIconHerz,
+                                           german ? t.imgIconSchellen : t.imgIconKaro,
                                            t.imgIconGrand,
                                            t.imgIconGrand,
                                            t.imgIconNull,
                                            t.imgIconRamsch};
-            for (int i = 1; i < 9; ++i)
+            for (int i = 1; i < 9; ++i) {
+                symbols[i].unload();
                 symbols[i].load(VORDIX_FILE(folder, names[i]));
+            }
             symbolsLoaded = true;
+            germanSuits = german;
         }
         const bool en = skat::textsAreEnglish();
         if (players == playerCount && english == en)

@@ -61,7 +61,8 @@ std::wstring kindOfGame(const TableSnapshot& table, int number)
         return t(TextKey::Modus_Freies_Spiel);
     if (modus.exerciseFlag) {
         if (modus.deviationIndex < 0)
-            return t(TextKey::Modus_Nachspielen) + L" " + modus.storedGame.record.texts()[0];
+            return t(TextKey::Modus_Nachspielen) + L" "
+                   + SKAT_TEXT::instance().inCardFamily(modus.storedGame.record.texts()[0]);
         return t(TextKey::Modus_Nachspielen) + L" " + t(TextKey::Modus_als_Freies_Spiel);
     }
     if (table.isNetworkGame()) {

@@ -2,7 +2,9 @@
 // dialog's choice, course and replay, and every exercise of the shipped
 // lists played again headless to the end it had.
 
+#include "MemoryPreferenceStore.h"
 #include "skat/app/SkatText.h"
+#include "skat/app/UserPrefs.h"
 #include "skat/engine/Liste.h"
 #include "skat/shell/ShellDialogs.h"
 #include "skat/windows/ControlFactories.h"
@@ -66,6 +68,18 @@ TEST(ExerciseRows, NameTheKindOfGameItsThemeAndTitle)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(DIALOG_UBUNGSPARTIEN::rowTexts(c.game), c.cells);
     }
+}
+
+// With the German cards the list names the German suits and cards.
+TEST(ExerciseRows, SpeakTheChosenCardFamily)
+{
+    auto values = std::make_shared<PreferenceValues>();
+    (*values)[PREF_CARD_SET] = skat::text(TextKey::Kartenset_Deutsch);
+    USER_PREFS::installInstance(std::make_unique<USER_PREFS>(std::make_unique<MemoryPreferenceStore>(values)));
+    EXPECT_EQ(DIALOG_UBUNGSPARTIEN::rowTexts(gameOf(GAME_CLUBS, 18, L"Kreuz", L"Kreuz mit 1, Pik Ass blank")),
+              (std::vector<std::wstring>{skat::text(TextKey::Uebung_Farbspiel), L"Eichel",
+                                         L"Eichel mit 1, Gr\u00fcn Daus blank"}));
+    USER_PREFS::destroyInstance();
 }
 
 // Each exercise of both lists has its texts and, played again with the

@@ -78,4 +78,9 @@ TEST(PdfSheetTexts, TheProgramsTextFileGivesTheBuiltInWords)
     SKAT_TEXT::destroyInstance();
     EXPECT_EQ(pdfSheetTexts(PdfLanguage::English).without, L"without");
     EXPECT_EQ(pdfSheetTexts(PdfLanguage::German).carry, L"Übertrag");
+    // Kontra is a German word; the English sheet says what it does. Re keeps
+    // its short name, which the sheet's narrow columns need.
+    EXPECT_EQ(pdfSheetTexts(PdfLanguage::German).kontra, L"Kontra");
+    EXPECT_EQ(pdfSheetTexts(PdfLanguage::English).kontra, L"Double");
+    EXPECT_EQ(pdfSheetTexts(PdfLanguage::English).re, L"Re");
 }

@@ -112,7 +112,8 @@ TEST(ResourceFiles, PicturesHaveTheSizesTheLayoutsUse)
         {"Kneipe_FP_Kartenblatt.png", 640, 362}, {"Berge_Tisch_FP_Center.png", 1440, 1024},
         {"Mono_Tisch_FP_Center.png", 1440, 1024}, {"Helpicon_Normal.png", 28, 28},
         {"Enter_Fullscreen.png", 27, 27}, {"Leave_Fullscreen.png", 27, 27}, {"Icon_Grand.png", 28, 14},
-        {"Kartenschatten.png", 144, 216}};
+        {"Kartenschatten.png", 144, 216}, {"Icon_Eichel.png", 28, 14}, {"Icon_Gruen.png", 28, 14},
+        {"Icon_Rot.png", 28, 14}, {"Icon_Schellen.png", 28, 14}};
     // clang-format on
     for (const auto& s : sizes) {
         SCOPED_TRACE(s.name);

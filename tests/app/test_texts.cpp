@@ -314,6 +314,23 @@ TEST_F(CardWordsFixture, CardNamesByFamily)
     EXPECT_EQ(english.cardName(CLUBS_JACK), L"Clubs Jack");
 }
 
+// The exercise lists are written with the French family's words; with the
+// German cards they read in the German family, whole words only.
+TEST_F(CardWordsFixture, TextsReadInTheChosenFamily)
+{
+    SKAT_TEXT german(shippedFile(), false);
+    SKAT_TEXT english(shippedFile(), true);
+    const std::wstring title = L"Kreuz mit 1, Hinterhand: Pik Ass, Herz Dame, Karo Bube; die Buben (Karokönig, Assen)";
+    const std::wstring titleEn = L"Clubs with 1: Spades Ace, Hearts Queen, Diamonds Jack; the Jacks (Aces)";
+    EXPECT_EQ(german.inCardFamily(title), title); // no preference: French
+    cardSet(L"Deutsches Blatt");
+    EXPECT_EQ(german.inCardFamily(title),
+              L"Eichel mit 1, Hinterhand: Gr\u00fcn Daus, Rot Ober, Schellen Unter; die Unter (Karok\u00f6nig, Assen)");
+    EXPECT_EQ(english.inCardFamily(titleEn),
+              L"Acorns with 1: Leaves Deuce, Hearts Ober, Bells Unter; the Unter (Aces)");
+    EXPECT_EQ(german.inCardFamily(L""), L"");
+}
+
 TEST_F(CardWordsFixture, TheGermanFamilyNeedsTheExactName)
 {
     SKAT_TEXT texts(shippedFile(), false);

@@ -245,6 +245,48 @@ TEST_F(ScoreSheetWindow, OnlyARowOfTheListIsHighlighted)
     EXPECT_EQ(paintRows(5), none);
 }
 
+// The game column shows the suit as the chosen card set does: the clubs
+// game of the first row is an acorn with the German cards.
+TEST_F(ScoreSheetWindow, SuitsAreShownInTheChosenCardFamily)
+{
+    auto paintRows = [this] {
+        LISTE_RENDERER renderer;
+        renderer.mode = LISTE_RENDERER::MODE_ROWS;
+        renderer.list = sheet.get();
+        renderer.fallbackHeight = 15 * 36;
+        VORDIX_BITMAP canvas;
+        VORDIX_ZEICHENBEREICH area(&canvas, 480, 15 * 36);
+        area.beginPaint();
+        renderer.draw(area);
+        area.endPaint();
+        renderer.list = nullptr;
+        auto* imp = dynamic_cast<WIN_BITMAP*>(canvas.implementor());
+        return imp && imp->image() ? imp->image()->convertToFormat(QImage::Format_RGB32) : QImage();
+    };
+    // The colours of the symbol in the game column of row 0.
+    auto colours = [](const QImage& image) {
+        int acorn = 0, black = 0;
+        for (int y = 0; y < 15; ++y)
+            for (int x = 31; x <= 59; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                acorn += c.red() > 110 && c.red() < 190 && c.green() > 60 && c.green() < 130 && c.blue() < 70;
+                black += c.red() < 60 && c.green() < 60 && c.blue() < 60;
+            }
+        return std::pair{acorn, black};
+    };
+    USER_PREFS& prefs = USER_PREFS::instance();
+    const std::wstring chosen = prefs.cardSetName();
+    prefs.setCardSetName(skat::text(TextKey::Kartenset_Franzosisch));
+    const auto [frenchAcorn, frenchBlack] = colours(paintRows());
+    prefs.setCardSetName(skat::text(TextKey::Kartenset_Deutsch));
+    const auto [germanAcorn, germanBlack] = colours(paintRows());
+    prefs.setCardSetName(chosen);
+    EXPECT_GT(frenchBlack, 20) << "a black clubs symbol";
+    EXPECT_EQ(frenchAcorn, 0);
+    EXPECT_GT(germanAcorn, 20) << "a brown acorn";
+    EXPECT_LT(germanBlack, frenchBlack / 2);
+}
+
 TEST_F(ScoreSheetWindow, UpAndDownKeysMoveTheSelectionWithinTheRows)
 {
     struct Step {

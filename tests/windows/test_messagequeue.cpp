@@ -252,8 +252,15 @@ TEST(PlatformApplication, LanguagePreferenceChoosesTranslator)
         auto* platform = WIN_APPLICATION::instance(fixedLanguage(c.stored));
         EXPECT_EQ(platform->isEnglish(), c.english);
         EXPECT_EQ(platform->translatorInstalled(), c.english);
+        // Qt's own dialogs speak the program's language.
+        EXPECT_EQ(platform->qtTranslatorInstalled(), !c.english);
+        EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"),
+                  c.english ? QStringLiteral("Look in:") : QStringLiteral("Suchen in:"));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"),
+                  c.english ? QStringLiteral("&No") : QStringLiteral("&Nein"));
         WIN_APPLICATION::destroyInstance();
     }
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:")) << "removed again";
 }
 
 TEST(PlatformApplication, LanguageChangeIsStoredAndAnsweredAtOnce)

@@ -506,9 +506,16 @@ void face(QPainter& p, const QRectF& r, int which)
 
 // ---- score-sheet symbols -----------------------------------------------------
 
+// Game kinds 0..3 the French suits, 4..6 grand, null, Ramsch, 7..10 the
+// German suits.
 void gameSymbol(QPainter& p, const QRectF& r, int kind)
 {
     const QRectF box(r.center().x() - 7, 0, 14, 14);
+    if (kind >= 7) {
+        const Suit suits[] = {Suit::Acorns, Suit::Leaves, Suit::GermanHearts, Suit::Bells};
+        drawSuit(p, suits[kind - 7], box);
+        return;
+    }
     if (kind < 4) {
         const Suit suits[] = {Suit::Clubs, Suit::Spades, Suit::Hearts, Suit::Diamonds};
         p.setPen(Qt::NoPen);
@@ -675,8 +682,9 @@ std::vector<Picture> interfacePictures()
         make(QStringLiteral("Button_down.png"), 200, 56, [](QPainter& p, const QRectF& r) { textButton(p, r, 1); }));
     list.push_back(make(QStringLiteral("Button_inactive.png"), 200, 56,
                         [](QPainter& p, const QRectF& r) { textButton(p, r, 2); }));
-    const char* symbols[] = {"Kreuz", "Pik", "Herz", "Karo", "Grand", "Null", "Ramsch"};
-    for (int i = 0; i < 7; ++i)
+    const char* symbols[] = {"Kreuz",  "Pik",    "Herz",  "Karo", "Grand",   "Null",
+                             "Ramsch", "Eichel", "Gruen", "Rot",  "Schellen"};
+    for (int i = 0; i < 11; ++i)
         list.push_back(make(QStringLiteral("Icon_%1.png").arg(QLatin1String(symbols[i])), 28, 14,
                             [i](QPainter& p, const QRectF& r) { gameSymbol(p, r, i); }));
     return list;

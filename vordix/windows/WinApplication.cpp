@@ -12,6 +12,8 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
 
 #include <dlfcn.h>
@@ -79,6 +81,12 @@ WIN_APPLICATION::WIN_APPLICATION(LanguageStore store) : store_(std::move(store))
             translatorInstalled_ = true;
         }
     }
+    // Qt's own texts (file dialogs, standard buttons) are English by
+    // themselves; the German program gives them in German.
+    if (!english_
+        && qtTranslator_.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        qtTranslatorInstalled_ = QCoreApplication::installTranslator(&qtTranslator_);
 
     serviceDiscoveryAvailable_ = libraryLoadable("libdns_sd.so.1");
 
@@ -97,6 +105,8 @@ WIN_APPLICATION::~WIN_APPLICATION()
 {
     if (translatorInstalled_)
         QCoreApplication::removeTranslator(&translator_);
+    if (qtTranslatorInstalled_)
+        QCoreApplication::removeTranslator(&qtTranslator_);
     if (singleton == this)
         singleton = nullptr;
 }

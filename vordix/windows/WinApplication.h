@@ -53,6 +53,8 @@ public:
     const QCursor& panCursor() const { return panCursor_; }
     // Whether the English translator is installed in the Qt application.
     bool translatorInstalled() const { return translatorInstalled_; }
+    // Whether Qt's own German texts are installed (the German program).
+    bool qtTranslatorInstalled() const { return qtTranslatorInstalled_; }
 
     // The probe of the service-discovery library, by its file name.
     static bool libraryLoadable(const char* fileName);
@@ -67,6 +69,8 @@ private:
     std::wstring programFolder_;
     QTranslator translator_;
     bool translatorInstalled_ = false;
+    QTranslator qtTranslator_;
+    bool qtTranslatorInstalled_ = false;
     QCursor eraserCursor_;
     QCursor panCursor_;
     LanguageStore store_;

@@ -752,11 +752,11 @@ border-bottom-right-radius: 9;
     </message>
     <message>
         <source>Mit Kontra und Re</source>
-        <translation>With Kontra and Re</translation>
+        <translation>With doubling and Re</translation>
     </message>
     <message>
         <source>Nur vor der 1. Karte des Kontragebers</source>
-        <translation>Only before the Kontra caller&apos;s first card</translation>
+        <translation>Only before the doubler&apos;s first card</translation>
     </message>
     <message>
         <source>Nur vor dem Anspiel zum zweiten Stich</source>
@@ -764,7 +764,7 @@ border-bottom-right-radius: 9;
     </message>
     <message>
         <source>Nur wer aktiv gereizt hat, darf Kontra geben</source>
-        <translation>Kontra only by a player who has bid</translation>
+        <translation>Double only by a player who has bid</translation>
     </message>
     <message>
         <source>Mit Bockrunden, falls</source>
@@ -776,11 +776,11 @@ border-bottom-right-radius: 9;
     </message>
     <message>
         <source>Alleinspieler verliert Kontra</source>
-        <translation>Declarer loses a Kontra game</translation>
+        <translation>Declarer loses a doubled game</translation>
     </message>
     <message>
         <source>Alleinspieler gewinnt Kontra</source>
-        <translation>Declarer wins a Kontra game</translation>
+        <translation>Declarer wins a doubled game</translation>
     </message>
     <message>
         <source>Gegenspieler werden Schneider</source>
