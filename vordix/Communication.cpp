@@ -10,10 +10,9 @@ VORDIX_COMMUNICATION::VORDIX_COMMUNICATION()
 
 VORDIX_COMMUNICATION::~VORDIX_COMMUNICATION() = default;
 
-void VORDIX_COMMUNICATION::openFile(const VORDIX_FILE& file)
+bool VORDIX_COMMUNICATION::openFile(const VORDIX_FILE& file, bool tellFailure)
 {
-    if (imp_)
-        imp_->openFile(file);
+    return imp_ && imp_->openFile(file, tellFailure);
 }
 
 void VORDIX_COMMUNICATION::openUrl(const std::wstring& url)

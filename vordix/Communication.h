@@ -9,7 +9,9 @@ class VORDIX_FILE;
 class VORDIX_COMMUNICATION_imp {
 public:
     virtual ~VORDIX_COMMUNICATION_imp() = default;
-    virtual void openFile(const VORDIX_FILE& file) = 0;
+    // True when a program took the file; a failure is told to the user only
+    // when asked to.
+    virtual bool openFile(const VORDIX_FILE& file, bool tellFailure) = 0;
     virtual void openUrl(const std::wstring& url) = 0;
     virtual void sendMail(const std::wstring& recipient, const std::wstring& subject, const std::string& body,
                           const unsigned char* attachment, int attachmentSize, int unused,
@@ -25,7 +27,9 @@ public:
     VORDIX_COMMUNICATION(const VORDIX_COMMUNICATION&) = delete;
     VORDIX_COMMUNICATION& operator=(const VORDIX_COMMUNICATION&) = delete;
 
-    void openFile(const VORDIX_FILE& file);
+    // True when the desktop's program for the file took it. A caller that
+    // reports the outcome itself passes tellFailure false.
+    bool openFile(const VORDIX_FILE& file, bool tellFailure = true);
     void openUrl(const std::wstring& url);
     void sendMail(const std::wstring& recipient, const std::wstring& subject, const std::string& body,
                   const unsigned char* attachment = nullptr, int attachmentSize = 0,

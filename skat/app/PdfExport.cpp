@@ -89,24 +89,15 @@ bool exportScoreSheetPdf(const LISTE& sheet, const fs::path& target, const PdfEx
             reason.pop_back();
         std::printf("Exception: %s\n", reason.c_str());
         std::fflush(stdout);
-        std::wstring text = textsFor(settings).exportFailed;
-        const std::wstring path = vordix::fromUtf8(target.string());
-        const std::wstring why = vordix::fromUtf8(reason);
-        std::size_t from = 0;
-        for (const std::wstring* part : {&path, &why}) {
-            const std::size_t at = text.find(L"%ls", from);
-            if (at == std::wstring::npos)
-                break;
-            text.replace(at, 3, *part);
-            from = at + part->size();
-        }
-        vordix::showMessage(vordix::MessageKind::Error, text);
+        vordix::showMessage(vordix::MessageKind::Error,
+                            skat::formatText(textsFor(settings).exportFailed,
+                                             {vordix::fromUtf8(target.string()), vordix::fromUtf8(reason)}));
         return false;
     }
 }
 
 bool printScoreSheet(const LISTE& sheet, const PdfExportSettings& settings, const PdfTargetChooser& choose,
-                     const std::function<void(const fs::path&)>& open)
+                     const std::function<bool(const fs::path&)>& open)
 {
     fs::path target = defaultPdfTarget();
     // The documents folder may not exist yet; the dialog starts there.
@@ -116,8 +107,10 @@ bool printScoreSheet(const LISTE& sheet, const PdfExportSettings& settings, cons
         return false;
     if (!exportScoreSheetPdf(sheet, target, settings))
         return false;
-    if (open)
-        open(target);
+    // Saved is saved: a missing viewer is worth a note with the file's path.
+    if (!open || !open(target))
+        vordix::showMessage(vordix::MessageKind::Information,
+                            skat::formatText(textsFor(settings).savedNotShown, {vordix::fromUtf8(target.string())}));
     return true;
 }
 
@@ -136,6 +129,6 @@ bool printScoreSheetForUser(const LISTE& sheet)
     return printScoreSheet(sheet, pdfExportSettings(USER_PREFS::instance()), choose, [](const fs::path& file) {
         VORDIX_FOLDER folder;
         folder.setPath(WIN_FILEPATH::fromFsPath(file.parent_path()));
-        VORDIX_COMMUNICATION().openFile(VORDIX_FILE(folder, WIN_FILEPATH::fromFsPath(file.filename())));
+        return VORDIX_COMMUNICATION().openFile(VORDIX_FILE(folder, WIN_FILEPATH::fromFsPath(file.filename())), false);
     });
 }

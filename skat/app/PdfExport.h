@@ -47,13 +47,13 @@ using PdfTargetChooser = std::function<bool(std::filesystem::path& target)>;
 
 // The score-sheet window's print command: the user chooses the file
 // (proposed: "Skatliste.pdf" in the documents folder), which is handed to
-// open (the user's PDF viewer) once complete. False when cancelled or after
-// a failure, which the user has been shown.
+// open (the user's PDF viewer) once complete; when open answers that no
+// program took it, the user is told where the sheet was saved. False when
+// cancelled or after a failure, which the user has been shown.
 bool printScoreSheet(const LISTE& sheet, const PdfExportSettings& settings, const PdfTargetChooser& choose,
-                     const std::function<void(const std::filesystem::path&)>& open);
+                     const std::function<bool(const std::filesystem::path&)>& open);
 
 // The print command as the program runs it: the user's scoring and tariff,
 // the program's texts, and the file opened in the user's default PDF
-// viewer (without one the user is told the file's full path). For the
-// shell's score-sheet services.
+// viewer. For the shell's score-sheet services.
 bool printScoreSheetForUser(const LISTE& sheet);

@@ -4,9 +4,13 @@
 #include "skat/app/PdfSheetRules.h"
 #include "vordix/Utf8.h"
 
+#include <hpdf_font.h>
+#include <hpdf_streams.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 using namespace pdfsheet;
 
@@ -39,6 +43,51 @@ std::string tariffLine(std::string text, double tariffCents)
     if (const std::size_t at = text.find("%.2f"); at != std::string::npos)
         text.replace(at, 4, value);
     return text;
+}
+
+// The text map (ToUnicode) of a font fetched with the "UTF-8" encoder. The
+// library writes the characters' own Unicode values as the 2-byte codes,
+// so the map is the identity; it lists it in ranges of at most 256 codes
+// (a range keeps its first byte) and at most 100 ranges to a block, and
+// leaves out the surrogate codes D800 to DFFF, which are no characters.
+std::string identityTextMap()
+{
+    std::vector<int> highBytes;
+    for (int high = 0; high < 256; ++high)
+        if (high < 0xD8 || high > 0xDF)
+            highBytes.push_back(high);
+    std::string map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    for (std::size_t first = 0; first < highBytes.size(); first += 100) {
+        const std::size_t count = std::min<std::size_t>(100, highBytes.size() - first);
+        map += std::to_string(count) + " beginbfrange\n";
+        for (std::size_t i = first; i < first + count; ++i) {
+            char line[32];
+            std::snprintf(line, sizeof line, "<%02X00> <%02XFF> <%02X00>\n", highBytes[i], highBytes[i], highBytes[i]);
+            map += line;
+        }
+        map += "endbfrange\n";
+    }
+    map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return map;
+}
+
+// libharu gives such a font its encoding CMap (code to CID, "begincidrange")
+// as its text map, which readers reject when they extract the text; the
+// stream is given the identity text map instead.
+bool replaceTextMap(HPDF_Font font)
+{
+    auto* attr = static_cast<HPDF_FontAttr>(font->attr);
+    HPDF_Dict map = attr ? attr->cmap_stream : nullptr;
+    if (!map || !map->stream || HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT) != map)
+        return false;
+    // The keys of an encoding CMap; a text map has only its length.
+    for (const char* key : {"Type", "CMapName", "CIDSystemInfo", "WMode"})
+        HPDF_Dict_RemoveElement(map, key);
+    HPDF_MemStream_FreeData(map->stream);
+    return HPDF_Stream_WriteStr(map->stream, identityTextMap().c_str()) == HPDF_OK;
 }
 
 } // namespace
@@ -106,7 +155,7 @@ void PdfScoreSheet::loadFonts(const std::filesystem::path& folder)
             throw PdfError("Die Schrift " + path + " kann nicht geladen werden.");
         *targets[i] = HPDF_GetFont(doc_, name, "UTF-8");
         check();
-        if (!*targets[i])
+        if (!*targets[i] || !replaceTextMap(*targets[i]))
             throw PdfError("Die Schrift " + path + " kann nicht geladen werden.");
     }
 }

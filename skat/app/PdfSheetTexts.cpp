@@ -43,6 +43,7 @@ const Entry ENTRIES[] = {
     {&PdfSheetTexts::passedIn, TextKey::PdfListe_eingepassteSpiele},
     {&PdfSheetTexts::tariffLine, TextKey::PdfListe_Tarifzeile},
     {&PdfSheetTexts::exportFailed, TextKey::PdfListe_Export_fehlgeschlagen},
+    {&PdfSheetTexts::savedNotShown, TextKey::PdfListe_Gespeichert},
     {&PdfSheetTexts::ramsch, TextKey::Spieltyp_Ramsch},
     {&PdfSheetTexts::kontra, TextKey::Element_Kontra},
     {&PdfSheetTexts::re, TextKey::Element_Re},

@@ -36,6 +36,9 @@ struct PdfSheetTexts {
     // Shown when the export failed: "%ls" the file's path, then "%ls" the
     // reason (PdfListe_Export_fehlgeschlagen).
     std::wstring exportFailed;
+    // Shown when the sheet was saved but no program showed it: "%ls" the
+    // file's path (PdfListe_Gespeichert).
+    std::wstring savedNotShown;
     // Words of a game row (Spieltyp_Ramsch, Element_Kontra, Element_Re,
     // PdfListe_Bock).
     std::wstring ramsch;

@@ -131,6 +131,23 @@ TEST_F(PdfExportTest, WritesAPdfWithTheFourFontsEmbedded)
                     EXPECT_NE(line.find(" yes "), std::string::npos) << line;
                 }
         }
+        if (haveTool("pdftotext")) {
+            // The fonts' text maps are valid, so the text reads back whole
+            // and without a complaint, umlauts included.
+            const std::string text = run("pdftotext '" + target.string() + "' - 2>&1");
+            EXPECT_EQ(text.find("Warning"), std::string::npos) << text.substr(0, 400);
+            EXPECT_EQ(text.find("Error"), std::string::npos) << text.substr(0, 400);
+            EXPECT_NE(text.find(c.language == PdfLanguage::German ? "Skat-Spielliste" : "Skat score sheet"),
+                      std::string::npos)
+                << text.substr(0, 400);
+            if (c.places == 4) {
+                EXPECT_NE(text.find("J\xC3\xB6rg"), std::string::npos) << text.substr(0, 400);
+                EXPECT_NE(text.find("\xC3\x9C"
+                                    "berall"),
+                          std::string::npos)
+                    << text.substr(0, 400);
+            }
+        }
     }
 }
 
@@ -273,7 +290,10 @@ TEST_F(PdfExportTest, PrintAsksWhereToSaveInTheDocumentsFolderAndOpensOnlyACompl
         target = answer;
         return true;
     };
-    auto open = [&](const fs::path& file) { opened.push_back(file); };
+    auto open = [&](const fs::path& file) {
+        opened.push_back(file);
+        return true;
+    };
 
     answer = dir_ / "Abend.pdf";
     EXPECT_TRUE(printScoreSheet(sheet, settings_, choose, open));
@@ -282,6 +302,7 @@ TEST_F(PdfExportTest, PrintAsksWhereToSaveInTheDocumentsFolderAndOpensOnlyACompl
     EXPECT_TRUE(fs::is_directory(dir_ / "Dokumente")) << "the dialog starts in an existing folder";
     ASSERT_EQ(opened, std::vector<fs::path>{answer});
     EXPECT_EQ(contentOf(answer).rfind("%PDF-", 0), 0u);
+    EXPECT_TRUE(sink_->texts.empty()) << "the viewer shows the sheet; nothing to say";
 
     // Cancelled: nothing written, opened or said.
     answer.clear();
@@ -307,5 +328,30 @@ TEST_F(PdfExportTest, PrintAsksWhereToSaveInTheDocumentsFolderAndOpensOnlyACompl
             ::unsetenv(name);
         else
             ::setenv(name, value.c_str(), 1);
+    }
+}
+
+// A sheet that was saved but that no program could show is reported as
+// saved, with its whole path, as a note and not as an error.
+TEST_F(PdfExportTest, SavedSheetWithoutAViewerIsReportedAsSavedWithItsPath)
+{
+    LISTE sheet;
+    pdftest::fillSheet(sheet, 3, 6, 2);
+    const fs::path target = dir_ / "Abend.pdf";
+    auto choose = [&](fs::path& chosen) {
+        chosen = target;
+        return true;
+    };
+    for (const PdfLanguage language : {PdfLanguage::German, PdfLanguage::English}) {
+        sink_->clear();
+        PdfExportSettings settings = settings_;
+        settings.language = language;
+        EXPECT_TRUE(printScoreSheet(sheet, settings, choose, [](const fs::path&) { return false; }));
+        EXPECT_EQ(contentOf(target).rfind("%PDF-", 0), 0u);
+        ASSERT_EQ(sink_->texts.size(), 1u);
+        EXPECT_EQ(sink_->kinds[0], vordix::MessageKind::Information);
+        EXPECT_NE(sink_->texts[0].find(L"|" + target.wstring() + L"|"), std::wstring::npos) << sink_->texts[0];
+        EXPECT_NE(sink_->texts[0].find(language == PdfLanguage::German ? L"gespeichert" : L"saved"), std::wstring::npos)
+            << sink_->texts[0];
     }
 }

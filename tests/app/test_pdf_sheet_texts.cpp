@@ -43,6 +43,7 @@ std::vector<const std::wstring*> all(const PdfSheetTexts& t)
             &t.passedIn,
             &t.tariffLine,
             &t.exportFailed,
+            &t.savedNotShown,
             &t.ramsch,
             &t.kontra,
             &t.re,
@@ -74,6 +75,7 @@ TEST(PdfSheetTexts, TheProgramsTextFileGivesTheBuiltInWords)
         const std::size_t first = failed.find(L"%ls");
         ASSERT_NE(first, std::wstring::npos);
         EXPECT_NE(failed.find(L"%ls", first + 3), std::wstring::npos);
+        EXPECT_NE(fromFile.savedNotShown.find(L"%ls"), std::wstring::npos);
     }
     SKAT_TEXT::destroyInstance();
     EXPECT_EQ(pdfSheetTexts(PdfLanguage::English).without, L"without");

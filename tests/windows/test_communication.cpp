@@ -65,7 +65,7 @@ TEST_F(Communication, OpensFilesAndAddressesThroughTheDesktop)
 {
     VORDIX_FOLDER folder;
     folder.setPath(L"/tmp/Spiel listen/Ü");
-    m_communication.openFile(VORDIX_FILE(folder, L"Aktuell.skt"));
+    EXPECT_TRUE(m_communication.openFile(VORDIX_FILE(folder, L"Aktuell.skt")));
     m_communication.openUrl(L"https://www.example.org/skat?x=1");
     ASSERT_EQ(m_opened.size(), 2u);
     EXPECT_TRUE(m_opened[0].isLocalFile());
@@ -89,6 +89,9 @@ TEST_F(Communication, FailuresAreToldWithTheNameOrAddress)
                                 L"für die Anzeige konfiguriert ist.");
     EXPECT_EQ(m_sink->texts[1], L"Die Adresse|https://www.example.org/| kann nicht angezeigt werden, da kein "
                                 L"Programm für die Anzeige konfiguriert ist.");
+    // A caller that tells the outcome itself gets only the answer.
+    EXPECT_FALSE(m_communication.openFile(VORDIX_FILE(folder, L"Aktuell.skt"), false));
+    EXPECT_EQ(m_sink->texts.size(), 2u);
 }
 
 TEST_F(Communication, FileWithoutAFolderPathOpensNothing)

@@ -50,19 +50,22 @@ bool WIN_COMMUNICATION::openOnDesktop(const QUrl& url)
     return opened;
 }
 
-void WIN_COMMUNICATION::openFile(const VORDIX_FILE& file)
+bool WIN_COMMUNICATION::openFile(const VORDIX_FILE& file, bool tellFailure)
 {
     auto* folder = dynamic_cast<WIN_FILEPATH*>(file.folder.imp());
     if (!folder || folder->path().empty())
-        return;
+        return false;
     // The message names the whole path: the user has to find the file.
     const QString path = QString::fromStdWString(folder->path() + file.name);
-    if (!openOnDesktop(QUrl::fromLocalFile(path)))
+    if (openOnDesktop(QUrl::fromLocalFile(path)))
+        return true;
+    if (tellFailure)
         vordix::showMessage(vordix::MessageKind::Error,
                             message(QT_TRANSLATE_NOOP("WIN_COMMUNICATION",
                                                       "Die Datei\n%s\nkann nicht angezeigt werden, da kein Programm "
                                                       "für die Anzeige konfiguriert ist."),
                                     path));
+    return false;
 }
 
 void WIN_COMMUNICATION::openUrl(const std::wstring& url)

@@ -13,7 +13,7 @@ public:
     // Opens an address with the desktop's associated program; true on success.
     using DesktopOpener = std::function<bool(const QUrl&)>;
 
-    void openFile(const VORDIX_FILE& file) override;
+    bool openFile(const VORDIX_FILE& file, bool tellFailure) override;
     void openUrl(const std::wstring& url) override;
     // Without a mail client, tells the user; errors of the mail client reach
     // the caller as exceptions.
