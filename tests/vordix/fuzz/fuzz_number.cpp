@@ -1,11 +1,13 @@
 // libFuzzer target for the number parser of every reader: parseInt and
-// parseUInt agree with a plain reference of "%d" and "%u" without its
-// overflow, and a number written is read back as itself.
+// parseUInt agree with the C library's strtoll (what "%d" and "%u" read,
+// without their overflow), and a number written is read back as itself.
 
 #include "tests/support/fuzz/FuzzSupport.h"
 #include "vordix/XmlHelpers.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -13,27 +15,23 @@ using fuzzsupport::require;
 
 namespace {
 
-// Blanks, an optional sign, decimal digits; the value in 64 bits, or
-// nothing without digits or beyond 2^32 in magnitude.
+// Sign and magnitude of the number strtoll reads at the start of the text,
+// or nothing without digits or beyond 2^32 in magnitude. The sign is kept
+// apart so that "-0" stays negative (parseUInt refuses it).
 std::optional<std::pair<bool, uint64_t>> reference(std::string_view text)
 {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    uint64_t value = 0;
-    bool digits = false;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        digits = true;
-        value = value * 10 + uint64_t(text[i] - '0');
-        if (value > 0xFFFFFFFFull)
-            return std::nullopt;
-    }
-    if (!digits)
+    const std::string copy(text); // an embedded NUL ends the number, as in the parser
+    const char* start = copy.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(start, &end, 10);
+    if (end == start || errno == ERANGE)
         return std::nullopt;
-    return std::make_pair(negative, value);
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    if (magnitude > 0xFFFFFFFFull)
+        return std::nullopt;
+    const size_t sign = copy.find_first_not_of(" \t\n\v\f\r");
+    return std::make_pair(copy[sign] == '-', magnitude);
 }
 
 } // namespace
