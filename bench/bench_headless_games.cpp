@@ -1,6 +1,7 @@
 // Plays games between three computer seats without windows and reports the
 // speed: games per second and the time of each computer decision (median,
-// 99th percentile and worst), and how the games went: the mix of game
+// 99th percentile and worst; with --cpu-times also in the processor time
+// of the deciding thread), and how the games went: the mix of game
 // types, how often all passed, how often the declarer won and the average
 // value of the games declared (overall and by type). With --out
 // the first list played is written as a score sheet; with --reports the
@@ -15,6 +16,7 @@
 //   bench_headless_games [--logic NAME] [--games N] [--seed S]
 //                        [--threads N] [--tables DIR] [--out path.skt]
 //                        [--reports DIR] [--positions FILE] [--handoffs]
+//                        [--cpu-times]
 //
 // The table plays headless: its loop thread answers the computer seats and
 // counts the games itself. --threads plays that many lists of 36 games at
@@ -74,11 +76,30 @@ bool labelPositions = false;
 std::mutex timesMutex;
 std::vector<double> decisionMicros;
 // The same decisions in the processor time of the thread that made them,
-// which other processes on a busy machine do not stretch.
+// which other processes on a busy machine do not stretch (--cpu-times).
 std::vector<double> decisionCpuMicros;
+// That clock is a system call here, dearer than a stand-in's decision: read
+// it only when asked. The wall clock is read without one.
+bool cpuTimes = false;
+
+// The times of one thread's decisions, taken without a lock and handed on
+// when the thread ends (the table's loop thread ends with its list).
+struct ThreadTimes {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    ~ThreadTimes()
+    {
+        std::lock_guard lock(timesMutex);
+        decisionMicros.insert(decisionMicros.end(), wall.begin(), wall.end());
+        decisionCpuMicros.insert(decisionCpuMicros.end(), cpu.begin(), cpu.end());
+    }
+};
+thread_local ThreadTimes threadTimes;
 
 double threadCpuMicros()
 {
+    if (!cpuTimes)
+        return 0.0;
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
@@ -91,11 +112,11 @@ struct DecisionStart {
 
 void recordDecision(const DecisionStart& start)
 {
-    const double cpu = threadCpuMicros() - start.cpu;
-    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start.wall).count();
-    std::lock_guard lock(timesMutex);
-    decisionMicros.push_back(us);
-    decisionCpuMicros.push_back(cpu);
+    const double cpu = threadCpuMicros();
+    const auto end = std::chrono::steady_clock::now();
+    threadTimes.wall.push_back(std::chrono::duration<double, std::micro>(end - start.wall).count());
+    if (cpuTimes)
+        threadTimes.cpu.push_back(cpu - start.cpu);
 }
 
 // Times every decision of the logic it wraps and passes its results on.
@@ -319,13 +340,15 @@ int main(int argc, char** argv)
             ++i;
         } else if (std::strcmp(argv[i], "--handoffs") == 0) {
             handoffs = true;
+        } else if (std::strcmp(argv[i], "--cpu-times") == 0) {
+            cpuTimes = true;
         } else if (std::strcmp(argv[i], "--tables") == 0 && hasValue) {
             tablesFolder = argv[++i];
         } else {
             std::fprintf(stderr,
                          "bad argument: %s\nusage: %s [--logic %s] [--games 1..1000000] "
                          "[--seed 0..4294967295] [--threads 1..64] [--tables DIR] [--out path.skt] [--reports DIR] "
-                         "[--positions FILE] [--handoffs]\n",
+                         "[--positions FILE] [--handoffs] [--cpu-times]\n",
                          argv[i], argv[0], bench_logics::NAMES);
             return 2;
         }
@@ -434,11 +457,11 @@ int main(int argc, char** argv)
     const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
 
     std::vector<double> times;
-    std::vector<double> cpuTimes;
+    std::vector<double> cpuTimeList;
     {
         std::lock_guard lock(timesMutex);
         times = decisionMicros;
-        cpuTimes = decisionCpuMicros;
+        cpuTimeList = decisionCpuMicros;
     }
     std::printf("logic: %s\n", logic.c_str());
     std::printf("games: %d in %d list(s), seed %u\n", played, lists, seed);
@@ -456,7 +479,8 @@ int main(int argc, char** argv)
         std::printf("%s: %zu, median %.3f us, p99 %.3f us, worst %.3f us\n", what, t.size(), median, p99, worst);
     };
     printRanks("computer decisions", times);
-    printRanks("computer decisions in processor time", cpuTimes);
+    if (cpuTimes)
+        printRanks("computer decisions in processor time", cpuTimeList);
     {
         std::lock_guard lock(stats.mutex);
         const int deals = stats.passed + stats.declared;
