@@ -1,7 +1,9 @@
 #include "IpcTestSupport.h"
 #include "RawPeer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
 using namespace ipctest;
 using rawpeer::Peer;
@@ -94,6 +96,24 @@ TEST_F(Heartbeat, APeerThatNeverAnswersIsCutOffAfterFiveMissedPeriods)
         EXPECT_GE(info->getLoad(), 5.0);
         EXPECT_EQ(toHost.ended(), int(before + 1));
     }
+}
+
+TEST_F(Heartbeat, APeerStillSendingALargeFrameIsNotCutOff)
+{
+    serve(1, 200); // cut off after a second without an answer
+    Peer peer(port);
+    acceptedId();
+    // One frame trickled over two seconds: the answers to the heartbeats
+    // wait behind it, yet its bytes keep arriving.
+    const rawpeer::Bytes frame =
+        rawpeer::frame(SERVER_CHANNEL_TAG, FRAME_ONE_WAY, 0, rawpeer::partsBody({std::string(500, 'x')}));
+    for (size_t at = 0; at < frame.size(); at += 5) {
+        ASSERT_TRUE(peer.send(rawpeer::Bytes(frame.begin() + at, frame.begin() + std::min(at + 5, frame.size()))));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(eventually([&] { return toHost.received().size() == 1; }));
+    serveHeartbeats(peer, Answer::Reply, 400);
+    EXPECT_TRUE(server.closed().empty());
 }
 
 TEST_F(Heartbeat, AKilledPeerIsReportedAsAClosedConnection)

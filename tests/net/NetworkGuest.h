@@ -203,8 +203,10 @@ public:
     }
     bool sendXml(const std::string& xml)
     {
+        // Built before the lock: heartbeats are answered meanwhile.
+        const rawpeer::Bytes frame = gameFrame(xml);
         std::lock_guard lock(sendMutex_);
-        return peer_.send(gameFrame(xml));
+        return peer_.send(frame);
     }
     bool sendBytes(const rawpeer::Bytes& bytes)
     {

@@ -4,6 +4,7 @@
 #include "vordix/ipc/IPCServer.h"
 #include "vordix/ipc/SocketInfo.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -70,13 +71,17 @@ void CHeartbeatThread::run()
     timespec lastAnswerWall = wallClockNow();
     const int64_t cutOffMs = int64_t(m_missedPeriods) * m_periodMs;
 
+    // The peer's last sign of life: an answer, or part of a frame that holds
+    // up the answers behind it.
+    const auto lastHeard = [&] { return std::max(lastAnswer, m_connection.lastFrameUnderWay()); };
+
     for (;;) {
         const Clock::time_point start = Clock::now();
         CHeartbeatMessage heartbeat;
         heartbeat.setRecipient(m_connection.getId(), HEARTBEAT_CHANNEL_TAG);
         heartbeat.setServer(&m_manager);
         // Never wait past the moment the peer is due to be cut off.
-        const int64_t untilCutOff = cutOffMs - millisecondsBetween(lastAnswer, start);
+        const int64_t untilCutOff = cutOffMs - millisecondsBetween(lastHeard(), start);
         heartbeat.setReplyTimeoutMs(untilCutOff > 1 ? untilCutOff : 1);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -100,7 +105,7 @@ void CHeartbeatThread::run()
             answered ? double(roundTripMs) / m_periodMs : double(millisecondsBetween(lastAnswer, end)) / m_periodMs;
         m_connection.storeHeartbeat(load, lastAnswerWall, int(roundTripMs));
 
-        if (!answered && millisecondsBetween(lastAnswer, end) >= cutOffMs) {
+        if (!answered && millisecondsBetween(lastHeard(), end) >= cutOffMs) {
             // The receiving thread sees the socket end and removes the connection.
             if (m_connection.getSocket())
                 m_connection.getSocket()->shutdown();

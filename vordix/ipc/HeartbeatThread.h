@@ -2,7 +2,9 @@
 // The server's heartbeat on one connection: a header-only request on the
 // heartbeat channel once per period, with its round trip and load stored in
 // the connection's figures. A peer that has not answered for a number of
-// periods is cut off, and the game learns of it as a lost connection.
+// periods is cut off, and the game learns of it as a lost connection; while
+// a large frame of it is still arriving (its answers queue behind it) the
+// frame's bytes show it alive, however slowly they are read.
 
 #include <condition_variable>
 #include <cstdint>

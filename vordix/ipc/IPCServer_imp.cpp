@@ -197,7 +197,7 @@ bool CIPCServer_imp::setRecipient(uint32_t connectionId, IRecipient* recipient)
         info->receiver->addRecipient(recipient);
         return true;
     }
-    info->receiver = std::make_unique<CReceivingThread>(*this, info->getSocket(), connectionId);
+    info->receiver = std::make_unique<CReceivingThread>(*this, *info);
     info->receiver->addRecipient(recipient);
     info->receiver->start();
     if (m_state == IPC_SERVER && m_heartbeatPeriodMs >= 1) {

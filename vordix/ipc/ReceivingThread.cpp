@@ -3,6 +3,7 @@
 #include "vordix/ipc/AsyncMessage.h"
 #include "vordix/ipc/HeartbeatMessage.h"
 #include "vordix/ipc/IPCServer_imp.h"
+#include "vordix/ipc/SocketInfo.h"
 #include "vordix/ipc/SyncMessage.h"
 
 #include <cerrno>
@@ -11,10 +12,11 @@
 
 namespace VORDIX_IPC {
 
-CReceivingThread::CReceivingThread(CIPCServer_imp& manager, SocketHandle socket, uint32_t connectionId)
+CReceivingThread::CReceivingThread(CIPCServer_imp& manager, CSocketInfo& connection)
     : m_manager(manager)
-    , m_socket(std::move(socket))
-    , m_connectionId(connectionId)
+    , m_connection(connection)
+    , m_socket(connection.getSocket())
+    , m_connectionId(connection.getId())
 {
 }
 
@@ -117,6 +119,10 @@ void CReceivingThread::run()
         const auto status = assembler.received(size_t(got));
         if (status == CFrameAssembler::Status::BadLength)
             break;
+        // A frame under way shows its sender alive while it holds up the
+        // heartbeat answers behind it.
+        if (status == CFrameAssembler::Status::NeedMore)
+            m_connection.noteFrameUnderWay();
         if (status == CFrameAssembler::Status::FrameReady) {
             const bool keep = dispatch(assembler.frame(), assembler.frameLength());
             assembler.next();

@@ -16,11 +16,13 @@
 namespace VORDIX_IPC {
 
 class CIPCServer_imp;
+class CSocketInfo;
 class IRecipient;
 
 class CReceivingThread {
 public:
-    CReceivingThread(CIPCServer_imp& manager, SocketHandle socket, uint32_t connectionId);
+    // The connection owns this record and outlives its thread.
+    CReceivingThread(CIPCServer_imp& manager, CSocketInfo& connection);
     ~CReceivingThread();
     CReceivingThread(const CReceivingThread&) = delete;
     CReceivingThread& operator=(const CReceivingThread&) = delete;
@@ -55,6 +57,7 @@ private:
     IRecipient* recipientFor(uint8_t channelTag);
 
     CIPCServer_imp& m_manager;
+    CSocketInfo& m_connection;
     const SocketHandle m_socket;
     const uint32_t m_connectionId;
 

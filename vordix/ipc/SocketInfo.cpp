@@ -6,7 +6,12 @@
 
 namespace VORDIX_IPC {
 
-CSocketInfo::CSocketInfo(SocketHandle socket) : m_socket(std::move(socket)), m_id(allocateConnectionId()) { }
+CSocketInfo::CSocketInfo(SocketHandle socket)
+    : m_socket(std::move(socket))
+    , m_id(allocateConnectionId())
+    , m_lastFrameUnderWay(std::chrono::steady_clock::now().time_since_epoch().count())
+{
+}
 
 CSocketInfo::~CSocketInfo()
 {
@@ -24,6 +29,17 @@ bool CSocketInfo::sendFrame(const uint8_t* frame, size_t length, int timeoutMs)
     if (m_socket)
         m_socket->shutdown();
     return false;
+}
+
+void CSocketInfo::noteFrameUnderWay()
+{
+    m_lastFrameUnderWay.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+}
+
+std::chrono::steady_clock::time_point CSocketInfo::lastFrameUnderWay() const
+{
+    return std::chrono::steady_clock::time_point(
+        std::chrono::steady_clock::duration(m_lastFrameUnderWay.load(std::memory_order_relaxed)));
 }
 
 void CSocketInfo::storeHeartbeat(double load, timespec lastAnswer, int roundTripMs)

@@ -5,6 +5,8 @@
 #include "vordix/ipc/HeartbeatInfo.h"
 #include "vordix/ipc/Socket.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -30,6 +32,12 @@ public:
     // stream unusable, so the connection is cut off.
     bool sendFrame(const uint8_t* frame, size_t length, int timeoutMs);
 
+    // When part of a frame last arrived (the steady clock; at first the
+    // connection's start): set by the receiving thread, read by the
+    // heartbeat's.
+    void noteFrameUnderWay();
+    std::chrono::steady_clock::time_point lastFrameUnderWay() const;
+
     // Created by the manager under its lock on the first setRecipient.
     std::unique_ptr<CReceivingThread> receiver;
     std::unique_ptr<CHeartbeatThread> heartbeat;
@@ -47,6 +55,7 @@ private:
     const SocketHandle m_socket;
     const uint32_t m_id;
     std::mutex m_sendMutex;
+    std::atomic<std::chrono::steady_clock::rep> m_lastFrameUnderWay;
 
     mutable std::mutex m_figuresMutex;
     timespec m_lastHeartbeat{};
