@@ -128,7 +128,9 @@ void FENSTER_SKAT_CONTROLLER::takeUpSkat(const SKAT& proposal)
     input.skatPlaces = skat;
     input.discardProposal = proposal;
     input.mode = INPUT_SKAT_SHOWN;
+    // The others' last words of the bidding would cover the skat's places.
     hideOverlayMessage();
+    view->clearSeatTexts();
     updateView();
     view->redrawNow();
     const int pause = USER_PREFS::instance().playDelayMs;
@@ -155,6 +157,7 @@ void FENSTER_SKAT_CONTROLLER::beginDiscard()
     input.skatPlaces.clear();
     input.mode = INPUT_PUT_AWAY;
     hideOverlayMessage();
+    view->clearSeatTexts();
     updateView();
     PLAYER_EINBLATT_CONTROLLER& own = view->handControllers[0];
     own.setInputMode(HAND_INPUT_PRESS);

@@ -1404,6 +1404,26 @@ TEST_F(GameWindow, TableTalkShowsInTheSeatsBalloonsAndGoes)
     EXPECT_FALSE(window->windowController()->overlayMessage.shown);
 }
 
+// The others' last words of the bidding ("Ich bin weg!") stand beside their
+// hands, over the skat's places: they go when the user takes up the skat,
+// and stay gone while the two cards are put away.
+TEST_F(GameWindow, TheBiddingBalloonsGoWhenTheUserTakesUpTheSkat)
+{
+    dealGrandWithSpadeLead(server->table);
+    window->attachSeats();
+    for (const int seat : {0, 2})
+        window->showSeatText(seat, skat::text(TextKey::Sprechblase_IchBinWeg));
+    FENSTER_SKAT_CONTROLLER& c = *window->windowController();
+    c.takeUpSkat(SKAT());
+    for (const SeatText& balloon : window->seatTexts)
+        EXPECT_FALSE(balloon.shown) << balloon.seat;
+    window->showSeatText(0, skat::text(TextKey::Sprechblase_IchBinWeg));
+    c.beginDiscard();
+    EXPECT_EQ(c.input.mode, INPUT_PUT_AWAY);
+    for (const SeatText& balloon : window->seatTexts)
+        EXPECT_FALSE(balloon.shown) << balloon.seat;
+}
+
 // The status text beside the table: an exercise's commentary by phase and
 // trick; an ordinary game without the analysis shows nothing.
 TEST_F(GameWindow, TheStatusTextFollowsTheExerciseCommentary)

@@ -617,6 +617,45 @@ TEST_F(TableDialogForms, ClearingTheTableClosesTheOpenPanelAndEndsTheInput)
     EXPECT_EQ(window->biddingController.mode, REIZEN_CONTROLLER::MODE_IDLE);
 }
 
+// The announcement panels are the user's own speech balloon: their pointer
+// points down at the user's hand, not at the right-hand opponent, at every
+// window size.
+TEST_F(TableDialogForms, TheAnnouncementPanelPointsAtTheOwnHand)
+{
+    const QImage picture(QStringLiteral(":/dialogues/Sprechblase-Spielansage.png"));
+    ASSERT_FALSE(picture.isNull());
+    // The pointer's tip: the middle of the lowest row the picture covers.
+    int tipX = -1;
+    for (int y = picture.height() - 1; y >= 0 && tipX < 0; --y) {
+        int sum = 0, count = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) > 128) {
+                sum += x;
+                ++count;
+            }
+        if (count > 0)
+            tipX = sum / count;
+    }
+    ASSERT_GE(tipX, 0);
+    auto* main = dynamic_cast<WIN_FENSTER*>(window->implementor().get());
+    for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size.width(), size.height());
+        QTest::qWait(20);
+        for (VORDIX_DIALOG* panel : std::initializer_list<VORDIX_DIALOG*>{window->tableDialogs()->announce.get(),
+                                                                          window->tableDialogs()->announceHand.get()}) {
+            panel->implementor()->show();
+            QWidget* widget = widgetOf(*panel);
+            ASSERT_TRUE(widget->isVisible());
+            const int tip = widget->mapTo(main, QPoint(tipX, 0)).x();
+            const PLAYER_EINBLATT_VIEW& own = window->handViews[0];
+            const int handMiddle = own.x + own.width / 2;
+            EXPECT_LT(std::abs(tip - handMiddle), 120) << "tip " << tip << ", hand " << handMiddle;
+            panel->implementor()->hide();
+        }
+    }
+}
+
 TEST_F(TableDialogForms, YesNoAndQuitDialogsReportTheirButton)
 {
     struct Case {

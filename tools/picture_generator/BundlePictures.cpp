@@ -517,7 +517,9 @@ std::vector<Picture> bundlePictures()
              [](QPainter& p, const QRectF&) { bubble(p, QRectF(6, 6, 176, 80), QPointF(40, 104), 30, 22); }));
     list.push_back(
         make(QStringLiteral("dialogues/Sprechblase-Spielansage.png"), 550, 350,
-             [](QPainter& p, const QRectF&) { bubble(p, QRectF(8, 8, 532, 300), QPointF(470, 344), 60, 40); }));
+             // The user announces: the panel stands centred over the table and
+             // points straight down at the user's own hand.
+             [](QPainter& p, const QRectF&) { bubble(p, QRectF(8, 8, 532, 300), QPointF(274, 344), 60, 40); }));
     list.push_back(
         make(QStringLiteral("dialogues/Sprechblase-Spielabkuerzung.png"), 500, 147,
              // Round both buttons and their texts, pointing down to ">>" in the table's corner.

@@ -259,8 +259,17 @@ void WIN_DIALOG::placeDialog()
 void WIN_DIALOG::placeEmbedded(int shiftX, int shiftY, bool always)
 {
     QWidget* parent = parentWidget();
-    if (!always && parent && xPosition_ >= 0 && yPosition_ >= 0)
+    if (!always && parent && xPosition_ >= 0 && yPosition_ >= 0) {
+        // No place code: the dialog stays where it first showed, and keeps
+        // that place relative to its parent's middle when the parent grows
+        // or shrinks (full screen, a larger window).
+        const QSize now = parent->size();
+        if (placedInParent_.isValid() && now != placedInParent_)
+            move(pos()
+                 + QPoint((now.width() - placedInParent_.width()) / 2, (now.height() - placedInParent_.height()) / 2));
+        placedInParent_ = now;
         return;
+    }
     const auto* window = qobject_cast<WIN_FENSTER*>(parent);
     const ClientFenster* client = window ? window->clientWidget() : nullptr;
     const QSize outer = parent ? parent->size() : QSize();
@@ -280,6 +289,7 @@ void WIN_DIALOG::placeEmbedded(int shiftX, int shiftY, bool always)
 
 void WIN_DIALOG::followParent()
 {
+    // A hidden one follows when it is shown again.
     if (embedded_ && isVisible())
         placeEmbedded(0, 0, false);
 }

@@ -11,6 +11,7 @@
 #include "vordix/windows/ParentFollower.h"
 
 #include <QDialog>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -139,4 +140,7 @@ private:
     bool embedded_ = false;
     int xPosition_ = 0;
     int yPosition_ = 0;
+    // The parent's size when an embedded dialog without place codes was last
+    // placed; invalid before its first show.
+    QSize placedInParent_;
 };
