@@ -3,6 +3,7 @@
 #include "skat/engine/TableTypes.h"
 #include "skat/net/FrameLog.h"
 #include "skat/net/SkatNetworkMessage.h"
+#include "vordix/Utf8.h"
 #include "vordix/ipc/AsyncMessage.h"
 
 #include <cstdlib>
@@ -106,12 +107,62 @@ SKAT_IPC_SERVER::~SKAT_IPC_SERVER()
     watcher_.join();
 }
 
+SKAT_IPC_SERVER::Admission SKAT_IPC_SERVER::admit(const std::string& address) const
+{
+    std::map<std::string, std::size_t> waitingFrom;
+    std::size_t waiting = 0;
+    for (const auto& [id, accepted] : clients_)
+        if (!joined_.at(id)) {
+            ++waitingFrom[addresses_.at(id)];
+            ++waiting;
+        }
+    if (waitingFrom[address] >= MAX_WAITING_PER_ADDRESS)
+        return {false, 0};
+    if (waiting < MAX_WAITING)
+        return {true, 0};
+    std::string crowded;
+    std::size_t most = 0;
+    for (const auto& [from, count] : waitingFrom)
+        if (count > most) {
+            most = count;
+            crowded = from;
+        }
+    std::uint32_t oldest = 0;
+    for (const auto& [id, accepted] : clients_)
+        if (!joined_.at(id) && addresses_.at(id) == crowded && (oldest == 0 || accepted < clients_.at(oldest)))
+            oldest = id;
+    return {true, oldest};
+}
+
 bool SKAT_IPC_SERVER::connectionAccepted(std::uint32_t connectionId)
 {
+    const std::string address = manager_.getPeerAddress(connectionId);
+    Admission admission;
+    {
+        std::lock_guard lock(mutex_);
+        admission = admit(address);
+    }
+    if (!admission.accepted) {
+        // Refused at once, before it has threads of its own: an address that
+        // keeps coming back costs the host next to nothing.
+        if (log_)
+            log_(L"Connection " + std::to_wstring(connectionId) + L" refused: " + vordix::fromUtf8(address)
+                 + L" has connections waiting to join already");
+        return false;
+    }
+    if (admission.dropped != 0) {
+        // Outside the lock: the dropped connection's end is told on the way.
+        if (log_)
+            log_(L"Connection " + std::to_wstring(admission.dropped) + L" had not joined and makes room for connection "
+                 + std::to_wstring(connectionId));
+        manager_.removeConnection(admission.dropped, true);
+    }
     {
         std::lock_guard lock(mutex_);
         clients_[connectionId] = std::chrono::steady_clock::now();
         joined_[connectionId] = false;
+        addresses_[connectionId] = address;
+        greeted_[connectionId] = false;
     }
     wake_.notify_all();
     manager_.setRecipient(connectionId, &recipient_);
@@ -124,8 +175,20 @@ void SKAT_IPC_SERVER::connectionClosed(std::uint32_t connectionId)
         std::lock_guard lock(mutex_);
         clients_.erase(connectionId);
         joined_.erase(connectionId);
+        addresses_.erase(connectionId);
+        greeted_.erase(connectionId);
     }
     postEnded(post_, CLIENT_DISCONNECTED, connectionId);
+}
+
+bool SKAT_IPC_SERVER::firstHello(std::uint32_t connectionId)
+{
+    std::lock_guard lock(mutex_);
+    const auto it = greeted_.find(connectionId);
+    if (it == greeted_.end() || it->second)
+        return false;
+    it->second = true;
+    return true;
 }
 
 void SKAT_IPC_SERVER::setJoinTimeout(std::chrono::milliseconds timeout)

@@ -70,6 +70,13 @@ public:
     SKAT_IPC_SERVER(const SKAT_IPC_SERVER&) = delete;
     SKAT_IPC_SERVER& operator=(const SKAT_IPC_SERVER&) = delete;
 
+    // Connections that have not joined wait in a small pool of their own,
+    // so that they never crowd out the guests' seats: one from an address
+    // that has MAX_WAITING_PER_ADDRESS waiting already is refused; when
+    // MAX_WAITING wait in all, the newcomer takes the place of the oldest
+    // waiting one of the address that waits with the most.
+    static constexpr std::size_t MAX_WAITING = 4;
+    static constexpr std::size_t MAX_WAITING_PER_ADDRESS = 2;
     bool connectionAccepted(std::uint32_t connectionId) override;
     // Posts a local kind-6 notice naming the connection.
     void connectionClosed(std::uint32_t connectionId) override;
@@ -80,6 +87,9 @@ public:
     void markJoined(std::uint32_t connectionId);
     bool hasClient(std::uint32_t connectionId) const;
     bool hasJoined(std::uint32_t connectionId) const;
+    // True the first time a connection that has not joined says hello: it
+    // is answered once.
+    bool firstHello(std::uint32_t connectionId);
     std::vector<std::uint32_t> clients() const; // ascending
     bool sendTo(std::uint32_t connectionId, const GameFrame& frame);
     // To every joined client, in ascending id order.
@@ -87,6 +97,13 @@ public:
 
 private:
     void watch();
+    // Whether a newcomer from the address is let in, and the waiting
+    // connection that makes room for it (0: none). Called under mutex_.
+    struct Admission {
+        bool accepted = true;
+        std::uint32_t dropped = 0;
+    };
+    Admission admit(const std::string& address) const;
 
     VORDIX_IPC::CIPCServer_imp& manager_;
     SKAT_IPC_RECIPIENT recipient_;
@@ -97,6 +114,8 @@ private:
     // Accepted connections; the time they were accepted, or none once joined.
     std::map<std::uint32_t, std::chrono::steady_clock::time_point> clients_;
     std::map<std::uint32_t, bool> joined_;
+    std::map<std::uint32_t, std::string> addresses_;
+    std::map<std::uint32_t, bool> greeted_;
     std::chrono::milliseconds joinTimeout_{10000};
     bool stopping_ = false;
     std::thread watcher_;

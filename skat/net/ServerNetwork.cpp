@@ -268,10 +268,21 @@ void SKAT_SERVER::sendSeating()
         server->sendToAll(seatingFrame());
 }
 
-void SKAT_SERVER::sendSeatingTo(std::uint32_t connectionId)
+void SKAT_SERVER::answerHello(std::uint32_t connectionId)
 {
-    if (auto server = ipcServer(); server && currentTable())
-        server->sendTo(connectionId, seatingFrame());
+    auto server = ipcServer();
+    if (!server || !currentTable())
+        return;
+    // Once per connection, and before it joined only what the join dialog
+    // shows: a hello must not buy more than its own size many times over.
+    if (!server->firstHello(connectionId)) {
+        tableServices()->log(L"Connection " + std::to_wstring(connectionId) + L": a further hello is not answered");
+        return;
+    }
+    GameFrame frame = seatingFrame();
+    if (!server->hasJoined(connectionId))
+        frame.pictures.clear();
+    server->sendTo(connectionId, frame);
 }
 
 // ---------------------------------------------------------------- joining
@@ -611,7 +622,7 @@ bool SKAT_SERVER::handlePosted(const PostedMessage& posted, SKAT_NETWORKMESSAGE&
     const std::uint32_t from = posted.senderId;
     switch (message.kind) {
     case CHAT_MESSAGE: relayChat(message, fromWire ? from : 0); return true;
-    case CLIENT_HELLO: sendSeatingTo(from); return true;
+    case CLIENT_HELLO: answerHello(from); return true;
     case SETUP_REQUEST: handleJoinRequest(message, from, posted.extraParts()); return true;
     case SETUP_REPLY: handleSeating(message, posted.extraParts()); return true;
     case CLIENT_LEAVING:

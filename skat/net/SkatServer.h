@@ -210,7 +210,7 @@ private:
                            const std::vector<std::string>& pictures);
     GameFrame seatingFrame() const;
     void sendSeating();
-    void sendSeatingTo(std::uint32_t connectionId);
+    void answerHello(std::uint32_t connectionId);
     void handleSeating(const SKAT_NETWORKMESSAGE& message, const std::vector<std::string>& pictures);
     void handleConnectionEnded(int kind, std::uint32_t connectionId);
     void relayChat(SKAT_NETWORKMESSAGE& message, std::uint32_t connectionId);

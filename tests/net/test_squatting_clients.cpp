@@ -1,0 +1,145 @@
+// A host that strangers try to hold up: connections from another address
+// that never join and come back the moment they are closed do not keep the
+// guests from their seats, and one who comes to a full table hears so; a
+// connection that has not joined is told the seating once, without the
+// players' pictures, however often it says hello.
+
+#include "tests/engine/test_table_support.h"
+#include "tests/net/NetworkGuest.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+
+using namespace table_test;
+using namespace nettest;
+
+namespace {
+
+// Connects from the loopback address given (another computer, as the host sees it).
+int connectFrom(const char* source, std::uint16_t port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    ::inet_pton(AF_INET, source, &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0
+        || ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Holds a connection that says nothing and opens the next one as soon as
+// the host closes it, until stopped.
+class Squatter {
+public:
+    Squatter(const char* source, std::uint16_t port)
+        : thread_([this, source, port] {
+            while (!stop_) {
+                const int fd = connectFrom(source, port);
+                if (fd < 0)
+                    continue;
+                ++connections_;
+                // Whatever the host sends is read and dropped, until it closes.
+                char sink[4096];
+                while (!stop_) {
+                    pollfd p{fd, POLLIN, 0};
+                    if (::poll(&p, 1, 20) > 0 && ::recv(fd, sink, sizeof sink, 0) <= 0)
+                        break;
+                }
+                ::close(fd);
+            }
+        })
+    {
+    }
+    ~Squatter()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    int connections() const { return connections_; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+};
+
+class SquattingClients : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        installTableServices(services);
+        ASSERT_TRUE(host.server->openNetworkTable(0));
+        host.server->setJoinTimeout(std::chrono::milliseconds(200));
+    }
+    void TearDown() override
+    {
+        host.server.reset();
+        installTableServices(nullptr);
+    }
+
+    std::shared_ptr<TestServices> services = std::make_shared<TestServices>();
+    Host host;
+};
+
+TEST_F(SquattingClients, ReconnectingIdleConnectionsKeepNoGuestFromItsSeat)
+{
+    std::vector<std::unique_ptr<Squatter>> squatters;
+    for (int i = 0; i < 8; ++i)
+        squatters.push_back(std::make_unique<Squatter>("127.0.0.2", host.port()));
+    ASSERT_TRUE(eventually([&] { return host.manager.getConnectionCount() >= 2; }));
+    host.pumpFor(std::chrono::milliseconds(300)); // they have been closed and come back
+
+    Guest anna(L"guest-a"), bert(L"guest-b"), carl(L"guest-c");
+    ASSERT_TRUE(anna.connect(host.port()) && anna.join(L"Anna"));
+    ASSERT_TRUE(host.pumpUntil([&] { return anna.ownSlot() == 1; }));
+    ASSERT_TRUE(bert.connect(host.port()) && bert.join(L"Bert"));
+    ASSERT_TRUE(host.pumpUntil([&] { return bert.ownSlot() == 2; }));
+    EXPECT_TRUE(host.table().allSeatsReady());
+    // One more is told that the table is full, not that the host went.
+    ASSERT_TRUE(carl.connect(host.port()) && carl.join(L"Carl"));
+    ASSERT_TRUE(host.pumpUntil([&] { return carl.lastReply() == 3; }));
+
+    int attempts = 0;
+    for (const auto& squatter : squatters)
+        attempts += squatter->connections();
+    EXPECT_GT(attempts, 8) << "the idle connections were closed and came back";
+    squatters.clear();
+    EXPECT_FALSE(anna.closed());
+    EXPECT_FALSE(bert.closed());
+}
+
+TEST_F(SquattingClients, HellosBeforeJoiningAreAnsweredOnceWithoutPictures)
+{
+    const std::string picture = "\x89PNG" + std::string(20000, 'p');
+    Guest anna(L"guest-a");
+    ASSERT_TRUE(anna.connect(host.port()) && anna.join(L"Anna", L"", picture));
+    ASSERT_TRUE(host.pumpUntil([&] { return anna.ownSlot() == 1; }));
+
+    Guest stranger(L"stranger");
+    ASSERT_TRUE(stranger.connect(host.port()));
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(stranger.sendXml(streamToXml(SKAT_NETWORKMESSAGE(CLIENT_HELLO, L"stranger"))));
+    ASSERT_TRUE(host.pumpUntil([&] { return stranger.lastReply() == 1; }));
+    host.pumpFor(std::chrono::milliseconds(300));
+    int replies = 0;
+    for (const auto& [message, xml] : stranger.received())
+        replies += message.kind == SETUP_REPLY;
+    EXPECT_EQ(replies, 1);
+    for (const std::string& part : stranger.seatingPictures())
+        EXPECT_TRUE(part.empty());
+    // The seating says who sits where, as the join dialog shows it.
+    const auto seen = stranger.received().front().first;
+    ASSERT_TRUE(seen.seatPlayers[1].has_value());
+    EXPECT_EQ(seen.seatPlayers[1]->name, L"Anna");
+}
+
+} // namespace
