@@ -644,7 +644,8 @@ std::wstring FENSTER_SKAT::composeStatusText(const TableSnapshot& table) const
     }
     if (!controller || !controller->isAnalysisShown())
         return {};
-    PLAYER* own = table.playerInSlot(1);
+    // The advice is the user's: the seat whose hand lies at the bottom.
+    PLAYER* own = playerAt(table, handControllers[0].seat);
     const int declarer = table.record.declarer();
     const bool humanDeclarer = kindAt(table, declarer) == PLAYER_KIND_HUMAN;
     const int winLevel = table.record.SPIELART.GEWINN_STUFE;

@@ -14,8 +14,10 @@
 #include "skat/ui/LocalTableServer.h"
 #include "skat/ui/MainWindowShell.h"
 #include "skat/ui/SeatPositions.h"
+#include "skat/ui/StatusAdvice.h"
 #include "skat/ui/TableDialogs.h"
 #include "skat/ui/TableServerAccess.h"
+#include "skat/ui/TableSnapshot.h"
 #include "skat/ui/TableTexts.h"
 #include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
@@ -978,6 +980,44 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
     EXPECT_FALSE(panelWidget->isVisible());
     harness.table->stopGameLoop();
     installTableWindowsFor(*window);
+    installTableServer(server);
+    window->attachSeats();
+}
+
+// The bidding advice speaks of the user's own hand, never of another
+// seat's: in a game of the card-deal editor the user sits in forehand and
+// the two other seats would advise otherwise.
+TEST_F(GameWindow, TheBiddingAdviceReadsOnlyTheUsersOwnHand)
+{
+    table_test::TableHarness harness;
+    auto& scripts = table_test::seatScripts();
+    scripts[SEAT_0] = {20, GAME_DIAMONDS};
+    scripts[SEAT_1] = {44, GAME_SPADES, WIN_LEVEL_HAND};
+    scripts[SEAT_2] = {30, GAME_CLUBS};
+    harness.seatHuman(SEAT_1);
+    harness.windows->holdKind = REQUEST_BID;
+    KARTENVERTEILUNG deal;
+    for (Seat seat = SEAT_0; seat < 3; ++seat)
+        deal.hands[seat].assignCards(table_test::DEAL[seat]);
+    deal.skat = SKAT(cardIdFromCode("P8"), cardIdFromCode("P7"));
+    deal.vhPos = SEAT_1;
+    harness.table->modus.setDistribution(deal);
+    harness.table->startLoopThread();
+    ASSERT_TRUE(table_test::eventually([&] { return harness.windows->heldKind == REQUEST_BID; }));
+    installTableServer(std::make_shared<HarnessServer>(*harness.table));
+    window->attachSeats();
+    FENSTER_SKAT_CONTROLLER& c = *window->windowController();
+    c.setAnalysisShown(true);
+    ASSERT_TRUE(c.isAnalysisShown());
+    const TableSnapshot shown(*harness.table);
+    const std::wstring advice = window->composeStatusText(shown);
+    const std::wstring own = status_advice::biddingAdvice(harness.playerAt(SEAT_1), shown);
+    EXPECT_EQ(advice, own);
+    EXPECT_NE(own.find(L"44"), std::wstring::npos);
+    for (const Seat other : {SEAT_0, SEAT_2})
+        EXPECT_NE(advice, status_advice::biddingAdvice(harness.playerAt(other), shown)) << other;
+    c.setAnalysisShown(false);
+    harness.table->stopGameLoop();
     installTableServer(server);
     window->attachSeats();
 }
