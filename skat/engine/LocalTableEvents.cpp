@@ -278,6 +278,14 @@ public:
         }
     }
 
+    // A note in the middle of the table, without a voice.
+    void note(const std::wstring& phrase)
+    {
+        w_.showOverlay(phrase, SEAT_NONE, 0, true);
+        w_.pause(tableServices()->playDelayMs() + TALK_PAUSE_MS);
+        w_.hideOverlay();
+    }
+
 private:
     void resumed()
     {
@@ -441,6 +449,15 @@ void LOCAL_TISCH_BEOBACHTER::handleEvent(int event)
     EventSteps steps(table_, *windows);
     steps.common(event);
     steps.plain(event);
+    // An exercise that leaves its stored play goes on as a free game: the
+    // table says so the first time.
+    if (event == NEW_GAME || event == DEVIATION_TAKEN_BACK)
+        exerciseLeftTold_ = false;
+    if (event == STATUS_CHANGED && table_.modus.exerciseFlag && table_.modus.deviationIndex >= 0
+        && !exerciseLeftTold_) {
+        exerciseLeftTold_ = true;
+        steps.note(L"uebungfrei");
+    }
 }
 
 void LOCAL_TISCH_BEOBACHTER::handleEventWithValue(int event, int value)

@@ -55,4 +55,6 @@ private:
     void handOff(int event, int value);
 
     SKATTISCH& table_;
+    // The table said that this game's exercise left its stored play.
+    bool exerciseLeftTold_ = false;
 };

@@ -56,6 +56,7 @@ const std::map<std::wstring, TextKey>& phraseTexts()
         {L"drei", TextKey::Sprechblase_Drei},
         {L"vier", TextKey::Sprechblase_Vier},
         {L"wiederholt", TextKey::Sprechblase_Letzte_Spiel_wird_wdh},
+        {L"uebungfrei", TextKey::Hinweis_Uebung_als_freies_Spiel},
         {L"wiederholtnichtinliste", TextKey::Sprechblase_Wdh_Spiel_nicht_in_Liste_eintragen},
         {L"ramsch", TextKey::Meldung_Eingepasst_Ramsch},
     };

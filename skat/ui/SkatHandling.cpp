@@ -10,6 +10,7 @@
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/HelpPages.h"
 #include "skat/ui/TableServerAccess.h"
+#include "skat/ui/TableSnapshot.h"
 
 #include <algorithm>
 #include <memory>
@@ -161,7 +162,14 @@ void FENSTER_SKAT_CONTROLLER::beginDiscard()
     updateView();
     PLAYER_EINBLATT_CONTROLLER& own = view->handControllers[0];
     own.setInputMode(HAND_INPUT_PRESS);
-    if (analysisWanted && isRealCard(input.discardProposal.cardId(1)))
+    // With hints, or in an exercise still on its stored play (whose cards
+    // put away are the proposal), the first card to put away stands raised.
+    bool exerciseOnTrack = false;
+    if (SKATTISCH* table = currentTable()) {
+        const TableSnapshot shown(*table);
+        exerciseOnTrack = shown.modus.exerciseFlag && shown.modus.deviationIndex < 0;
+    }
+    if ((analysisWanted || exerciseOnTrack) && isRealCard(input.discardProposal.cardId(1)))
         own.setHighlightedCard(input.discardProposal.cardId(1));
     view->redrawNow();
 }

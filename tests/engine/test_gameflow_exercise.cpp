@@ -190,3 +190,60 @@ TEST(Exercise, InterruptingAGameOfTheSheetAsksBeforeItBecomesFree)
 }
 
 } // namespace
+
+namespace {
+
+// Windows that keep the notes shown in the middle of the table and hold
+// the game for no time.
+class NoteWindows : public TABLE_WINDOWS {
+public:
+    bool hasMainWindow() const override { return true; }
+    void showOverlay(const std::wstring& phrase, Seat seat, int, bool) override
+    {
+        if (seat == SEAT_NONE)
+            notes.push_back(phrase);
+    }
+    void pause(int) override { }
+    std::vector<std::wstring> notes;
+};
+
+// When an exercise first leaves the stored play, the table says that it
+// goes on as a free game; once per game, and again only after a take-back
+// went back before the deviation.
+TEST(Exercise, LeavingTheStoredPlayIsToldOnce)
+{
+    const EIN_SPIEL stored = storedGame();
+    auto windows = std::make_shared<NoteWindows>();
+    installTableWindows(windows);
+    {
+        SKATTISCH_SERVER table;
+        LOCAL_TISCH_BEOBACHTER observer(table);
+        table.modus.setExercise(stored);
+        observer.handleEvent(NEW_GAME);
+        observer.handleEvent(STATUS_CHANGED);
+        EXPECT_TRUE(windows->notes.empty()) << "still on the stored play";
+        table.modus.deviationIndex = 0; // the discard differed
+        observer.handleEvent(STATUS_CHANGED);
+        ASSERT_EQ(windows->notes.size(), 1u);
+        EXPECT_EQ(windows->notes[0], L"uebungfrei");
+        table.modus.deviationIndex = 0; // a card differed as well
+        observer.handleEvent(STATUS_CHANGED);
+        EXPECT_EQ(windows->notes.size(), 1u);
+        table.modus.deviationIndex = -1;
+        observer.handleEvent(DEVIATION_TAKEN_BACK);
+        table.modus.deviationIndex = 4;
+        observer.handleEvent(STATUS_CHANGED);
+        EXPECT_EQ(windows->notes.size(), 2u);
+        // The next exercise is told again; a game of the sheet never.
+        observer.handleEvent(NEW_GAME);
+        observer.handleEvent(STATUS_CHANGED);
+        EXPECT_EQ(windows->notes.size(), 3u);
+        table.modus.setNextOfList(table.sheet);
+        observer.handleEvent(NEW_GAME);
+        observer.handleEvent(STATUS_CHANGED);
+        EXPECT_EQ(windows->notes.size(), 3u);
+    }
+    installTableWindows(nullptr);
+}
+
+} // namespace

@@ -984,6 +984,28 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
     window->attachSeats();
 }
 
+// An exercise still on its stored play shows which cards its game put
+// away, hints or not: the first of them stands raised in the hand.
+TEST_F(GameWindow, AnExerciseOnItsStoredPlayShowsWhatToPutAway)
+{
+    dealGrandWithSpadeLead(server->table);
+    window->attachSeats();
+    FENSTER_SKAT_CONTROLLER& c = *window->windowController();
+    PLAYER_EINBLATT_CONTROLLER& own = window->handControllers[0];
+    const CardId first = own.shownHand.cardIdAt(4);
+    for (const bool exercise : {false, true}) {
+        SCOPED_TRACE(exercise ? "exercise" : "free game");
+        server->table.modus = SPIELMODUS();
+        if (exercise)
+            server->table.modus.setExercise(EIN_SPIEL());
+        own.setHighlightedCard(NO_CARD);
+        c.input.discardProposal = SKAT(first, own.shownHand.cardIdAt(5));
+        c.beginDiscard();
+        EXPECT_EQ(own.highlighted == first, exercise);
+    }
+    server->table.modus = SPIELMODUS();
+}
+
 // The bidding advice speaks of the user's own hand, never of another
 // seat's: in a game of the card-deal editor the user sits in forehand and
 // the two other seats would advise otherwise.
