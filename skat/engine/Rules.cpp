@@ -23,6 +23,12 @@ std::optional<RuleSettings>& rulesOfNextGame()
     return rules;
 }
 
+std::function<void()>& workOfNextGame()
+{
+    static std::function<void()> work;
+    return work;
+}
+
 } // namespace
 
 RuleSettings currentRules()
@@ -46,11 +52,24 @@ void setRulesForNextGame(const RuleSettings& rules)
 
 void startGameRules()
 {
-    std::lock_guard lock(rulesMutex());
-    if (rulesOfNextGame()) {
-        rulesInForce() = *rulesOfNextGame();
-        rulesOfNextGame().reset();
+    std::function<void()> work;
+    {
+        std::lock_guard lock(rulesMutex());
+        if (rulesOfNextGame()) {
+            rulesInForce() = *rulesOfNextGame();
+            rulesOfNextGame().reset();
+        }
+        work.swap(workOfNextGame());
     }
+    // Outside the lock: the work may read the rules.
+    if (work)
+        work();
+}
+
+void atNextGameStart(std::function<void()> work)
+{
+    std::lock_guard lock(rulesMutex());
+    workOfNextGame() = std::move(work);
 }
 
 bool rulesWaitForNextGame()

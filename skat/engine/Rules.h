@@ -4,6 +4,8 @@
 // Every computation reads the current values, so a change applies to the
 // next game or settlement.
 
+#include <functional>
+
 enum RuleSet : int {
     RULESET_INTERNATIONAL = 0,
     RULESET_FORMER = 1, // Grand Ouvert counts 36, a lost hand game counts single
@@ -45,3 +47,7 @@ void setRulesForNextGame(const RuleSettings& rules);
 void startGameRules();
 // True while rules wait for the next game.
 bool rulesWaitForNextGame();
+// Work that comes into force with the next game, as rules changed during a
+// game do (the computer players' style and memory): startGameRules runs it
+// on the game loop before the deal. A later call replaces work not yet run.
+void atNextGameStart(std::function<void()> work);

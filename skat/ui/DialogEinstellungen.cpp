@@ -4,7 +4,9 @@
 #include "skat/app/SkatText.h"
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/Player.h"
+#include "skat/engine/Rules.h"
 #include "skat/engine/Skattisch.h"
+#include "skat/logic/ComputerPlayer.h"
 #include "skat/ui/DialogImagePicker.h"
 #include "skat/ui/SeatPictures.h"
 #include "skat/ui/TableServerAccess.h"
@@ -127,7 +129,6 @@ void DIALOG_EINSTELLUNGEN::open()
         if (shownOnce_)
             showChoices(choicesFromPrefs(USER_PREFS::instance(), BILDER::instance().currentSet, programRunsEnglish()));
         open_ = true;
-        confirmed_ = false;
     }
     imp->show();
 }
@@ -306,18 +307,14 @@ void DIALOG_EINSTELLUNGEN::onCommand(int id)
         return;
     switch (id) {
     case CLOSE:
-        confirmed_ = true;
-        applyShownChoices();
-        imp->done = true;
-        return;
-    case CANCEL: imp->done = true; return;
+    case CANCEL: imp->done = true; return; // closing writes the preferences
     case PICTURE_USER:
     case EDIT_USER: editPicture(1); return;
     case PICTURE_LEFT:
     case EDIT_LEFT: editPicture(2); return;
     case PICTURE_RIGHT:
     case EDIT_RIGHT: editPicture(0); return;
-    case FREE_GAMES_ON_SHEET: checkFreeGamesBox(); return;
+    case FREE_GAMES_ON_SHEET: checkFreeGamesBox(); break;
     default: break;
     }
     if (id >= CARD_SET_FIRST && id <= CARD_SET_LAST) {
@@ -330,6 +327,9 @@ void DIALOG_EINSTELLUNGEN::onCommand(int id)
             setChecked(*imp, box.control, rules.*box.flag);
         enableRuleControls(rules);
     }
+    // Every change reaches the preferences and the table at once: the
+    // dialog has no cancel.
+    applyShownChoices();
 }
 
 void DIALOG_EINSTELLUNGEN::checkFreeGamesBox()
@@ -364,9 +364,10 @@ void DIALOG_EINSTELLUNGEN::editPicture(int screenPosition)
 
 void DIALOG_EINSTELLUNGEN::onClosed()
 {
-    // Closed by its frame: nothing of what the pages show is kept.
+    // However it is closed, what the pages show is kept and written.
     open_ = false;
-    confirmed_ = false;
+    applyShownChoices();
+    USER_PREFS::instance().save();
 }
 
 // ---------------------------------------------------------------- applying
@@ -380,9 +381,9 @@ void DIALOG_EINSTELLUNGEN::applyShownChoices()
     const bool ownRules = tableTakesOwnRules();
     const int oldTheme = prefs.tableTheme;
     storeChoices(chosen, prefs, ownRules);
+    auto* server = dynamic_cast<SKATTISCH_SERVER*>(table);
     if (ownRules) {
         // A running game is settled by the rules it started with.
-        auto* server = dynamic_cast<SKATTISCH_SERVER*>(table);
         if (server && server->isLoopRunning())
             setRulesForNextGame(prefs.rules);
         else
@@ -394,9 +395,18 @@ void DIALOG_EINSTELLUNGEN::applyShownChoices()
         images.loadAssistantImages();
     if (chosen.cardSet != images.currentSet)
         images.selectCardSet(chosen.cardSet);
-    prefs.save();
+    // The computer players take the style and memory from the next game on,
+    // like the rules.
+    const auto reachPlayers = [style = prefs.playStyle, memory = prefs.memory] {
+        setComputerPlayStyle(style);
+        setComputerMemory(memory);
+    };
+    if (server && server->isLoopRunning())
+        atNextGameStart(reachPlayers);
+    else
+        reachPlayers();
     // The score sheet's columns carry the players' names.
-    if (auto* server = dynamic_cast<SKATTISCH_SERVER*>(table)) {
+    if (server) {
         std::lock_guard lock(server->tableLock);
         std::array<std::wstring, SHEET_COLUMNS> names{};
         for (int slot = 0; slot < 3; ++slot)

@@ -112,10 +112,11 @@ public:
     // choices (the rules page's dependencies included).
     SettingsChoices shownChoices() const;
     void showChoices(const SettingsChoices& choices);
-    // Stores the shown choices in the preferences and the settings file and
-    // applies them: card set, theme and sorting to the open table, the names
-    // to the score sheet, the rules from the next game, the language for the
-    // next start.
+    // Stores the shown choices in the preferences and applies them: card
+    // set, theme and sorting to the open table, the names to the score
+    // sheet, the rules and the computer players' style and memory from the
+    // next game (at once while no game runs), the language for the next
+    // start. Every change does it; closing also writes the settings file.
     void applyShownChoices();
 
     DIALOG_IMAGE_PICKER* picker() const { return picker_.get(); }
@@ -142,5 +143,4 @@ private:
     std::unique_ptr<DIALOG_IMAGE_PICKER> picker_;
     bool open_ = false;
     bool shownOnce_ = false;
-    bool confirmed_ = false;
 };

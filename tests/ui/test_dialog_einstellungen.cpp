@@ -11,6 +11,7 @@
 #include "skat/engine/Rules.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/engine/TableServices.h"
+#include "skat/logic/ComputerPlayer.h"
 #include "skat/ui/DialogEinstellungen.h"
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/MainWindowShell.h"
@@ -33,7 +34,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,14 +75,6 @@ public:
     void runCommand(const VORDIX_MESSAGE&) override { }
     void shutdown() override { }
 };
-
-std::string fileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll().toStdString();
-}
 
 class SettingsDialog : public FormTestSuite {
 protected:
@@ -153,7 +145,6 @@ protected:
         form()->close();
         EXPECT_FALSE(form()->isVisible());
     }
-    static QString settingsFile() { return WIN_PREFERENCE::settingsFile(); }
 
     QTemporaryDir home;
     std::vector<std::pair<std::string, std::optional<std::string>>> savedEnv;
@@ -397,12 +388,8 @@ TEST_F(SettingsDialog, TheLanguageIsStoredForTheNextStart)
     open();
     EXPECT_EQ(control<QComboBox>(D::LANGUAGE)->currentIndex(), 0);
     control<QComboBox>(D::LANGUAGE)->setCurrentIndex(1);
+    EXPECT_EQ(stored, std::vector<std::wstring>{L"English"}) << "stored at once";
     cancel();
-    EXPECT_TRUE(stored.empty());
-    open();
-    EXPECT_EQ(control<QComboBox>(D::LANGUAGE)->currentIndex(), 0) << "a new opening shows what is stored";
-    control<QComboBox>(D::LANGUAGE)->setCurrentIndex(1);
-    close();
     EXPECT_EQ(stored, std::vector<std::wstring>{L"English"});
     EXPECT_EQ(skat::text(TextKey::Farben), L"Farben") << "this run keeps its texts";
     open();
@@ -476,33 +463,90 @@ TEST_F(SettingsDialog, AJoinedTableKeepsTheHostsRules)
     server->table = &table;
 }
 
-TEST_F(SettingsDialog, ClosingByTheFrameLeavesTheSettingsFileByteForByte)
+// Every change applies at once: the card set, the theme, the style, the
+// rules (no game runs) and, with any change, the names. There is no cancel:
+// closing by the frame or by Escape keeps everything and writes it.
+TEST_F(SettingsDialog, EveryChangeAppliesAtOnceAndClosingByTheFrameOrEscapeKeepsIt)
 {
     // The first opening places the dialog and remembers where.
     open();
     cancel();
-    const std::string before = fileBytes(settingsFile());
-    ASSERT_FALSE(before.empty());
-    const SettingsChoices stored = choicesFromPrefs(prefs(), BILDER::instance().currentSet, false);
+    struct Case {
+        const char* name;
+        bool byEscape;
+        const char* userName;
+        int cardSet, themeButton, theme, styleButton, style;
+    };
+    const Case cases[] = {
+        {"frame", false, "Someone", 2, D::THEME_MOUNTAINS, 1, D::STYLE_OFFENSIVE, 2},
+        {"Escape", true, "Another", 1, D::THEME_EMPTY, 4, D::STYLE_DEFENSIVE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        control<QLineEdit>(D::NAME_USER)->setText(c.userName);
+        control(D::CARD_SET_FIRST + c.cardSet)->click();
+        EXPECT_EQ(BILDER::instance().currentSet, c.cardSet) << "the card set at once";
+        EXPECT_EQ(prefs().playerNames[0], QString(c.userName).toStdWString()) << "the names with every change";
+        control(c.themeButton)->click();
+        EXPECT_EQ(prefs().tableTheme, c.theme);
+        control(c.styleButton)->click();
+        EXPECT_EQ(prefs().playStyle, c.style);
+        control(D::RAMSCH)->click();
+        EXPECT_EQ(currentRules().ramschAfterPass, prefs().rules.ramschAfterPass) << "no game runs: the rules at once";
+        const bool ramsch = prefs().rules.ramschAfterPass;
+        if (c.byEscape) {
+            QTest::keyClick(form(), Qt::Key_Escape);
+            EXPECT_FALSE(form()->isVisible());
+        } else {
+            cancel();
+        }
+        USER_PREFS restarted(std::make_unique<WIN_PREFERENCE>());
+        restarted.load();
+        EXPECT_EQ(restarted.playerNames[0], QString(c.userName).toStdWString());
+        EXPECT_EQ(restarted.tableTheme, c.theme);
+        EXPECT_EQ(restarted.playStyle, c.style);
+        EXPECT_EQ(restarted.rules.ramschAfterPass, ramsch);
+        EXPECT_EQ(BILDER::instance().currentSet, c.cardSet);
+        // A new opening shows what is kept.
+        open();
+        EXPECT_TRUE(checked(c.styleButton));
+        EXPECT_TRUE(checked(D::CARD_SET_FIRST + c.cardSet));
+        cancel();
+    }
+}
 
+// The computer players play with the style and memory chosen from the next
+// game on, like the rules; while no game runs, at once.
+TEST_F(SettingsDialog, StyleAndMemoryReachTheComputerPlayersFromTheNextGame)
+{
+    setComputerPlayStyle(PLAY_STYLE_BALANCED);
+    setComputerMemory(2);
+    prefs().playStyle = PLAY_STYLE_BALANCED;
+    prefs().memory = 2;
     open();
-    control<QLineEdit>(D::NAME_USER)->setText("Someone");
-    control<QComboBox>(D::LANGUAGE)->setCurrentIndex(1);
-    for (int id : std::initializer_list<int>{
-             D::CARD_SET_FIRST + 2, D::THEME_MOUNTAINS, D::SPEED_SLOW, D::SOUND, D::PLAYER_COMMENTS, D::MANUAL_CUT,
-             D::MANUAL_CLEARING, D::STYLE_OFFENSIVE, D::MEMORY_POOR, D::RANKS_UP, D::SUITS_MIXED, D::TRUMPS_TO_JACKS,
-             D::KONTRA_RE, D::BOCK_ROUNDS, D::BOCK_60, D::RAMSCH, D::SCORING_BIERLACHS, D::FREE_GAMES_ON_SHEET})
-        control(id)->click();
-    cancel();
+    control(D::STYLE_OFFENSIVE)->click();
+    control(D::MEMORY_GOOD)->click();
+    EXPECT_EQ(computerPlayStyle(), PLAY_STYLE_OFFENSIVE);
+    EXPECT_EQ(computerMemory(), 0);
+    close();
 
-    EXPECT_EQ(fileBytes(settingsFile()), before);
-    EXPECT_EQ(choicesFromPrefs(prefs(), BILDER::instance().currentSet, false), stored);
-    EXPECT_EQ(currentRules(), prefs().rules);
-    // A new opening shows the stored values again.
+    table_test::TableHarness harness;
+    ASSERT_TRUE(harness.holdHumanAt(REQUEST_BID, table_test::DEAL, SEAT_2));
+    server->table = harness.table.get();
     open();
-    EXPECT_EQ(control<QLineEdit>(D::NAME_USER)->text(), QString::fromStdWString(stored.names[0]));
-    EXPECT_FALSE(checked(D::RAMSCH));
-    EXPECT_TRUE(checked(D::CARD_SET_FIRST));
+    control(D::STYLE_DEFENSIVE)->click();
+    control(D::MEMORY_MEDIUM)->click();
+    close();
+    EXPECT_EQ(computerPlayStyle(), PLAY_STYLE_OFFENSIVE) << "the running game keeps its players";
+    EXPECT_EQ(computerMemory(), 0);
+    server->table = &table;
+    harness.table->stopGameLoop();
+    startGameRules();
+    EXPECT_EQ(computerPlayStyle(), PLAY_STYLE_DEFENSIVE);
+    EXPECT_EQ(computerMemory(), 1);
+    setComputerPlayStyle(PLAY_STYLE_BALANCED);
+    setComputerMemory(2);
 }
 
 TEST_F(SettingsDialog, ValuesOutOfRangeShowTheirDefaultsAndAreWrittenAnew)
@@ -571,7 +615,7 @@ TEST_F(SettingsDialog, CardSetButtonsFollowTheListAndTheSortingSpeaksTheirWords)
     EXPECT_EQ(control(D::RANKS_DOWN)->text(), "Unter, Daus, ..., 7");
     EXPECT_EQ(control(D::SUITS_UP)->text(), "Schellen, Rot, Grün, Eichel");
     EXPECT_EQ(control(D::TRUMPS_TO_JACKS)->text(), "Trumpffarbe bei den Unter");
-    EXPECT_EQ(images.currentSet, 0) << "nothing changes before the dialog is closed";
+    EXPECT_EQ(images.currentSet, 2) << "the card set switches at once";
 }
 
 TEST_F(SettingsDialog, ClosingAppliesCardSetThemeAndSortingToTheOpenTable)
