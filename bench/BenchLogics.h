@@ -77,7 +77,7 @@
 //                  but for its points over the whole range of values
 //   full-hints     the computer player whose open-game search tries first
 //                  at each node the card that last cut at the same depth
-//                  (as before OpenSearch::Tuning::ownOrder)
+//                  (as before OpenSearchTuning::ownOrder)
 //   full-oldtables the computer player rating its cards by the reference's
 //                  lead tables (the rules of thumb, no delta tables)
 //   full-oldpreplay the computer player rating its hands by the reference's
@@ -173,27 +173,27 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
     } else if (name == "full-tables") {
         settings.openAnalysis = false;
     } else if (name == "full-exact") {
-        settings.open.surePoints = false;
-        settings.open.doublingSteps = false;
-        settings.open.relativeRanks = false;
-        settings.open.cashing = false;
-        settings.open.runDominance = false;
-        settings.open.smallTables = false;
-        settings.open.runBounds = false;
+        settings.open.search.surePoints = false;
+        settings.open.search.doublingSteps = false;
+        settings.open.search.relativeRanks = false;
+        settings.open.search.cashing = false;
+        settings.open.search.runDominance = false;
+        settings.open.search.smallTables = false;
+        settings.open.search.runBounds = false;
         settings.open.nodeBudget = 800000;
         settings.open.bestCardsOnly = false;
         settings.open.drawnDealsMargin = OpenAnalysisSettings::EVERY_CARD;
     } else if (name == "full-priorsearch") {
-        settings.open.relativeRanks = false;
-        settings.open.cashing = false;
-        settings.open.runDominance = false;
-        settings.open.smallTables = false;
+        settings.open.search.relativeRanks = false;
+        settings.open.search.cashing = false;
+        settings.open.search.runDominance = false;
+        settings.open.search.smallTables = false;
         settings.open.nodeBudget = 800000;
     } else if (name == "full-allbest") {
         settings.open.realDealOneBest = false;
-        settings.open.runBounds = false;
+        settings.open.search.runBounds = false;
     } else if (name == "full-hints") {
-        settings.open.ownOrder = false;
+        settings.open.search.ownOrder = false;
     } else if (name == "full-dec12") {
         settings.open.maxHandCards = 8;
         settings.open.nodeBudget = 350000;
@@ -204,20 +204,20 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
         settings.open.resultNodeBudget = 350000;
         settings.open.scoreObjective = false;
         settings.open.scoreDecisions = false;
-        settings.open.runDominance = false;
-        settings.open.smallTables = false;
+        settings.open.search.runDominance = false;
+        settings.open.search.smallTables = false;
         settings.open.realDealOneBest = false;
-        settings.open.runBounds = false;
-        settings.open.ownOrder = false;
+        settings.open.search.runBounds = false;
+        settings.open.search.ownOrder = false;
         settings.discard.samples = 0;
-        settings.switchMargin = 0;
-        settings.grandAfterSkatRating = 71;
-        settings.nullAfterSkatLevel = 0;
-        settings.grandBidRating = 80;
-        settings.grandBidBefore = 40;
-        settings.nullHandLevel = 2;
-        settings.minBidRatingMiddlehand = 64;
-        settings.grandFirstBefore = 0;
+        settings.bidding.switchMargin = 0;
+        settings.bidding.grandAfterSkatRating = 71;
+        settings.bidding.nullAfterSkatLevel = 0;
+        settings.bidding.grandBidRating = 80;
+        settings.bidding.grandBidBefore = 40;
+        settings.bidding.nullHandLevel = 2;
+        settings.bidding.minBidRatingMiddlehand = 64;
+        settings.bidding.grandFirstBefore = 0;
         settings.open.nullDeclarerHandCards = 0;
         settings.open.nullCaughtDeals = false;
         settings.open.cheaperLoserSteps = 0;
@@ -265,18 +265,18 @@ inline std::unique_ptr<PLAYER_LOGIK> create(std::string_view name)
              && !bonusOf(name, "full-open:", settings.open.maxHandCards)
              && !bonusOf(name, "full-result:", settings.open.resultHandCards)
              && !bonusOf(name, "full-style:", settings.playStyle)
-             && !bonusOf(name, "full-nullbid:", settings.nullBidLevel)
-             && !bonusOf(name, "full-nullhand:", settings.nullHandLevel)
-             && !bonusOf(name, "full-minbid:", settings.minBidRating)
-             && !bonusOf(name, "full-minbidmiddle:", settings.minBidRatingMiddlehand)
-             && !bonusOf(name, "full-hand:", settings.handGameRating)
-             && !bonusOf(name, "full-grandbid:", settings.grandBidRating)
-             && !bonusOf(name, "full-grandbefore:", settings.grandBidBefore)
-             && !bonusOf(name, "full-grandfirst:", settings.grandFirstBefore)
+             && !bonusOf(name, "full-nullbid:", settings.bidding.nullBidLevel)
+             && !bonusOf(name, "full-nullhand:", settings.bidding.nullHandLevel)
+             && !bonusOf(name, "full-minbid:", settings.bidding.minBidRating)
+             && !bonusOf(name, "full-minbidmiddle:", settings.bidding.minBidRatingMiddlehand)
+             && !bonusOf(name, "full-hand:", settings.bidding.handGameRating)
+             && !bonusOf(name, "full-grandbid:", settings.bidding.grandBidRating)
+             && !bonusOf(name, "full-grandbefore:", settings.bidding.grandBidBefore)
+             && !bonusOf(name, "full-grandfirst:", settings.bidding.grandFirstBefore)
              && !bonusOf(name, "full-discard:", settings.discard.samples)
-             && !bonusOf(name, "full-switch:", settings.switchMargin)
-             && !bonusOf(name, "full-grandafter:", settings.grandAfterSkatRating)
-             && !bonusOf(name, "full-nullafter:", settings.nullAfterSkatLevel)
+             && !bonusOf(name, "full-switch:", settings.bidding.switchMargin)
+             && !bonusOf(name, "full-grandafter:", settings.bidding.grandAfterSkatRating)
+             && !bonusOf(name, "full-nullafter:", settings.bidding.nullAfterSkatLevel)
              && !bonusOf(name, "full-nulldecl:", settings.open.nullDeclarerHandCards))
         return createLogicByName(name);
     return std::make_unique<COMPUTER_LOGIK>(settings, data);

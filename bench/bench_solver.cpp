@@ -29,7 +29,7 @@
 // choice's order among equals); --run-bounds 0 searches every card of a
 // run that plays alike but for its points on the whole range of values;
 // --own-order 0 has each node try first the card that last cut at the same
-// depth (else its own order: OpenSearch::Tuning::ownOrder, as the player).
+// depth (else its own order: OpenSearchTuning::ownOrder, as the player).
 
 #include "skat/engine/AnswerCheck.h"
 #include "skat/engine/Spielkarten.h"
@@ -63,16 +63,10 @@ struct Options {
     int moves = 10; // analyses per scenario
     bool oldWays = false;
     long budget = 0;
-    bool surePoints = true;
+    // The player's search; --old-ways turns every way off.
+    OpenSearchTuning tuning = OpenAnalysisSettings{}.search;
     bool bestCards = true;
-    bool doublingSteps = true;
-    bool relativeRanks = true;
-    bool cashing = true;
-    bool runDominance = true;
-    bool smallTables = true;
     bool bestValue = true;
-    bool runBounds = true;
-    bool ownOrder = OpenAnalysisSettings{}.ownOrder;
     int margin = OpenAnalysisSettings::EVERY_CARD;
 };
 
@@ -99,21 +93,21 @@ bool parse(int argc, char** argv, Options& options)
         else if (std::strcmp(argv[i], "--budget") == 0)
             options.budget = value;
         else if (std::strcmp(argv[i], "--sure-points") == 0)
-            options.surePoints = value != 0;
+            options.tuning.surePoints = value != 0;
         else if (std::strcmp(argv[i], "--doubling") == 0)
-            options.doublingSteps = value != 0;
+            options.tuning.doublingSteps = value != 0;
         else if (std::strcmp(argv[i], "--relative-ranks") == 0)
-            options.relativeRanks = value != 0;
+            options.tuning.relativeRanks = value != 0;
         else if (std::strcmp(argv[i], "--cashing") == 0)
-            options.cashing = value != 0;
+            options.tuning.cashing = value != 0;
         else if (std::strcmp(argv[i], "--run-dominance") == 0)
-            options.runDominance = value != 0;
+            options.tuning.runDominance = value != 0;
         else if (std::strcmp(argv[i], "--small-tables") == 0)
-            options.smallTables = value != 0;
+            options.tuning.smallTables = value != 0;
         else if (std::strcmp(argv[i], "--run-bounds") == 0)
-            options.runBounds = value != 0;
+            options.tuning.runBounds = value != 0;
         else if (std::strcmp(argv[i], "--own-order") == 0)
-            options.ownOrder = value != 0;
+            options.tuning.ownOrder = value != 0;
         else if (std::strcmp(argv[i], "--best-value") == 0)
             options.bestValue = value != 0;
         else if (std::strcmp(argv[i], "--best-cards") == 0)
@@ -124,6 +118,8 @@ bool parse(int argc, char** argv, Options& options)
             return false;
         ++i;
     }
+    if (options.oldWays)
+        options.tuning = OpenSearchTuning::fast(false);
     return true;
 }
 
@@ -167,15 +163,7 @@ std::vector<double> exactScenario(const char* name, GameType type, int deals, VO
                                   std::vector<double>* bestCards = nullptr)
 {
     OpenSearch search;
-    search.tuning = OpenSearch::Tuning::fast(!options.oldWays);
-    search.tuning.surePoints = !options.oldWays && options.surePoints;
-    search.tuning.doublingSteps = !options.oldWays && options.doublingSteps;
-    search.tuning.relativeRanks = !options.oldWays && options.relativeRanks;
-    search.tuning.cashing = !options.oldWays && options.cashing;
-    search.tuning.runDominance = !options.oldWays && options.runDominance;
-    search.tuning.smallTables = !options.oldWays && options.smallTables;
-    search.tuning.runBounds = !options.oldWays && options.runBounds;
-    search.tuning.ownOrder = !options.oldWays && options.ownOrder;
+    search.tuning = options.tuning;
     const OpenSearch::Values values = options.oldWays || !options.bestCards ? OpenSearch::Values::EVERY_CARD
                                       : options.bestValue                   ? OpenSearch::Values::BEST_VALUE
                                                                             : OpenSearch::Values::BEST_CARDS;
@@ -281,15 +269,7 @@ void analysisScenario(const std::string& name, GameType type, int cards, int nul
 {
     const int moves = options.moves;
     OpenAnalysisSettings settings;
-    settings.fastSearch = !options.oldWays;
-    settings.surePoints = !options.oldWays && options.surePoints;
-    settings.doublingSteps = !options.oldWays && options.doublingSteps;
-    settings.relativeRanks = !options.oldWays && options.relativeRanks;
-    settings.cashing = !options.oldWays && options.cashing;
-    settings.runDominance = !options.oldWays && options.runDominance;
-    settings.smallTables = !options.oldWays && options.smallTables;
-    settings.runBounds = !options.oldWays && options.runBounds;
-    settings.ownOrder = !options.oldWays && options.ownOrder;
+    settings.search = options.tuning;
     settings.bestCardsOnly = !options.oldWays && options.bestCards;
     settings.realDealOneBest = options.bestValue;
     settings.drawnDealsMargin = options.oldWays ? OpenAnalysisSettings::EVERY_CARD : options.margin;

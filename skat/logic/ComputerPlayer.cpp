@@ -35,18 +35,8 @@ COMPUTER_LOGIK::COMPUTER_LOGIK(const ComputerPlayerSettings& settings, const Com
     , leadTables_(data.leadTables)
     , profileQuery_(data.profiles)
 {
-    // The bidding fields are fixed for the player's life.
-    vorlogik.nullBidLevel = settings_.nullBidLevel;
-    vorlogik.nullHandLevel = settings_.nullHandLevel;
-    vorlogik.minBidRating = settings_.minBidRating;
-    vorlogik.minBidRatingMiddlehand = settings_.minBidRatingMiddlehand;
-    vorlogik.handGameRating = settings_.handGameRating;
-    vorlogik.grandBidRating = settings_.grandBidRating;
-    vorlogik.grandBidBefore = settings_.grandBidBefore;
-    vorlogik.grandFirstBefore = settings_.grandFirstBefore;
-    vorlogik.switchMargin = settings_.switchMargin;
-    vorlogik.grandAfterSkatRating = settings_.grandAfterSkatRating;
-    vorlogik.nullAfterSkatLevel = settings_.nullAfterSkatLevel;
+    // The bidding's thresholds are fixed for the player's life.
+    vorlogik.thresholds = settings_.bidding;
     if (leadTables_)
         leadChoice_.useTables(*leadTables_);
 }

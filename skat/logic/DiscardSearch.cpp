@@ -93,7 +93,7 @@ DiscardSearchResult chooseDiscardBySearch(const OpenGameView& view, Seat forehan
     const CardSet twelve = view.hands[static_cast<std::size_t>(declarer)];
     OpenSearchLease lease;
     OpenSearch& search = lease.search();
-    search.tuning = OpenSearch::Tuning::fast(true);
+    search.tuning = OpenSearchTuning::fast(true);
     search.nodeLimit = settings.nodeLimit;
     const std::size_t count = std::min<std::size_t>(aways.size(), 66);
     std::uint64_t searched = 0;

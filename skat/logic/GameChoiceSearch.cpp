@@ -179,7 +179,7 @@ int chooseGameBySearch(CardSet twelve, Seat declarer, Seat forehand, std::span<c
         return -1;
     OpenSearchLease lease;
     OpenSearch& search = lease.search();
-    search.tuning = OpenSearch::Tuning::fast(true);
+    search.tuning = OpenSearchTuning::fast(true);
     search.nodeLimit = settings.nodeLimit;
     std::array<CardSet, 3> hands{};
     std::vector<double> sums(candidates.size(), 0.0);

@@ -16,15 +16,7 @@ void configureSearch(OpenSearch& search, const OpenAnalysisSettings& settings)
     // The cards each level tries first would otherwise carry over from
     // earlier analyses and change the decision counts.
     search.resetHints();
-    search.tuning = OpenSearch::Tuning::fast(settings.fastSearch);
-    search.tuning.surePoints = settings.fastSearch && settings.surePoints;
-    search.tuning.doublingSteps = settings.fastSearch && settings.doublingSteps;
-    search.tuning.relativeRanks = settings.fastSearch && settings.relativeRanks;
-    search.tuning.cashing = settings.fastSearch && settings.cashing;
-    search.tuning.runDominance = settings.fastSearch && settings.runDominance;
-    search.tuning.smallTables = settings.fastSearch && settings.smallTables;
-    search.tuning.runBounds = settings.fastSearch && settings.runBounds;
-    search.tuning.ownOrder = settings.fastSearch && settings.ownOrder;
+    search.tuning = settings.search;
 }
 
 // The search and the sampler of an analysis: the ones given, else one of

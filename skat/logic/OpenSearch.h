@@ -13,6 +13,7 @@
 
 #include "skat/engine/Stich.h"
 #include "skat/logic/OpenRatings.h"
+#include "skat/logic/OpenSearchTuning.h"
 
 #include <array>
 #include <cstdint>
@@ -113,62 +114,8 @@ public:
             level.hint = 0;
     }
 
-    // How the search goes about it; none of it changes a value, only the
-    // work and, through the order of the lines searched, the decision
-    // counts (the reference player keeps the first way).
-    struct Tuning {
-        // Table entries keep a lower and an upper bound of a position, a
-        // new bound merges with the old ones, and a full run of probes
-        // gives up its entry of the fewest cards; else one bound per
-        // entry, replaced by the next.
-        bool boundPairs = true;
-        // Before the last card of a trick is searched, the table entries of
-        // the positions the candidates lead to may already beat the window.
-        bool lookAhead = true;
-        // A leader tries first the cards that nobody can beat, the second
-        // card of a trick the cards that the last seat cannot beat (richest
-        // first), then the others as before.
-        bool winnersFirst = true;
-        // Points a side surely takes narrow the window at every node: each
-        // trump above all trumps of the other side wins the trick it falls
-        // in, so its side takes at least those cards' points.
-        bool surePoints = true;
-        // A card's exact value is closed in on from the guess in doubling
-        // steps, then by halving (else one lattice step at a time).
-        bool doublingSteps = true;
-        // Positions that differ only in which of a run of cards worth the
-        // same points (sevens to nines of a suit, jacks; in null every card
-        // of a suit) was played share a table entry: only who holds the
-        // others, in their order, tells them apart.
-        bool relativeRanks = true;
-        // With the surely taken points: a leader also surely takes the
-        // tricks of the plain cards it can lead one after the other that
-        // nobody of the other side beats or trumps.
-        bool cashing = true;
-        // Of the cards of a run that play alike but for their points (no
-        // card of the others between them in their suit's order), only the
-        // cheapest is tried when the trick surely goes to the other side
-        // and only the richest when it surely goes to the own side.
-        bool runDominance = true;
-        // Searches of eight cards a hand or fewer use only the start of the
-        // table (8 MiB, of seven or fewer 2 MiB, of five or fewer 256 KiB),
-        // which the processor's caches keep; the whole table waits on
-        // memory at almost every read.
-        bool smallTables = true;
-        // With every card's value: a card of a run that plays alike but for
-        // its points starts from the value of another of the run, from
-        // which it differs by at most twice their difference in points.
-        bool runBounds = true;
-        // After the table's card a node tries its cards in its own order
-        // (orderOf); else first the card that last cut at the same depth,
-        // which in a trick of other cards (a second card above all) more
-        // often misleads than helps.
-        bool ownOrder = true;
-
-        // Every way on, or the first ways (the reference player's).
-        static Tuning fast(bool on) { return Tuning{on, on, on, on, on, on, on, on, on, on, on}; }
-    };
-    Tuning tuning;
+    // How the search goes about it (OpenSearchTuning.h).
+    OpenSearchTuning tuning;
 
     Heuristics heuristics;
     // Depth limit of suit and grand games; kept from one search to the next.
@@ -199,7 +146,9 @@ private:
         int value; // trick value when the card completed a trick, else 0
     };
     struct Level {
-        CardSet hint; // without Tuning::ownOrder tried first after the table's card; kept from one search to the next
+        // Without OpenSearchTuning::ownOrder tried first after the table's
+        // card; kept from one search to the next.
+        CardSet hint;
         // Before the last card of a trick: the table keys, slots and takers
         // of the trick starts its candidates lead to, in the candidates'
         // order, for the position given by owners, trick, leader and search.
@@ -228,7 +177,7 @@ private:
     // and with no card of the others (out) between them in its group's order.
     CardSet runOf(CardBit searched, CardSet candidates, CardSet out) const;
     // The candidates that a card of their run beats or equals whatever
-    // follows (Tuning::runDominance); none in null.
+    // follows (OpenSearchTuning::runDominance); none in null.
     CardSet dominated(Seat mover, CardSet candidates) const;
     // Calls each(run) for every run of two or more candidates that play
     // alike but for their points (a card of one gives the value of another

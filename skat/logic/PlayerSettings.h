@@ -8,6 +8,8 @@
 // reference keeps; a change that keeps every choice (a faster search with
 // the same answers) needs none.
 
+#include "skat/logic/OpenSearchTuning.h"
+
 #include <cstdint>
 
 class CHARAKTER_CREATOR;
@@ -123,51 +125,10 @@ struct OpenAnalysisSettings {
     // When no deal can be drawn the table choice stands (else the real
     // deal's ratings decide, which lets hidden cards choose).
     bool noDealsTableChoice = true;
-    // The search's faster ways (OpenSearch::Tuning); they change no value,
-    // only the decision counts through the order of the lines searched.
-    bool fastSearch = true;
-    // With the faster ways: the points a side surely takes (its trumps above
-    // all of the other side's) narrow the search's window. No value
-    // changes, only the decision counts through the lines searched.
-    bool surePoints = true;
-    // With the faster ways: each card's exact value is closed in on in
-    // doubling steps from the guess, then by halving (else step by step).
-    bool doublingSteps = true;
-    // With the faster ways: the search's table merges positions that differ
-    // only in which of a run of cards worth the same points was played. No
+    // How the analysis's searches go about it (OpenSearchTuning.h): no
     // value changes, only the decision counts through the lines searched.
-    bool relativeRanks = true;
-    // With the surely taken points: a leader also surely takes the tricks of
-    // the plain cards it can lead one after the other that nobody of the
-    // other side beats or trumps. No value changes, only the decision
-    // counts through the lines searched.
-    bool cashing = true;
-    // With the faster ways: of a run of cards that play alike but for their
-    // points, the search tries only the cheapest or the richest where the
-    // trick's taker is sure. No value changes, only the decision counts
-    // through the lines searched.
-    bool runDominance = true;
-    // With the faster ways: searches of eight cards a hand or fewer use only
-    // the start of the search's table, which the caches hold. No value
-    // changes; where the small table fills, other entries give way, which
-    // may change the decision counts.
-    bool smallTables = true;
-    // With the faster ways: in the drawn deals a card of a run that plays
-    // alike but for its points is looked for within twice that difference
-    // of the value of another of the run. No value changes, only the
-    // decision counts of a card it fixes without a search.
-    bool runBounds = true;
-    // With the faster ways: after the table's card each node of the search
-    // tries its cards in its own order, not first the card that last cut at
-    // the same depth (OpenSearch::Tuning::ownOrder). No value changes, only
-    // the decision counts through the lines searched and where the budget
-    // stops an analysis; a third fewer nodes (bench_solver: analysis p99
-    // 562,507 to 375,037). bench_arena --a full --b full-hints --deals 1000
-    // --threads 2 on b2277b5 gave -1.30 (-3.05..0.44) at --seed 1, -0.17
-    // (-1.74..1.40) at --seed 2 and +1.63 (-0.12..3.38) at --seed 3, +0.05
-    // over the 3000 deals; on fc99d3c (the score objective in) -0.06
-    // (-1.53..1.40) at --seed 1 (bench/RESULTS.md).
-    bool ownOrder = true;
+    // The reference keeps every way off.
+    OpenSearchTuning search;
     // The real deal's search finds the exact values of its best cards only
     // and bounds the others below them: the real deal's ratings choose the
     // same card (the best value, the lead ratings among equals) with far
@@ -258,6 +219,72 @@ struct DiscardSearchSettings {
     int biddingTries = 8;
 };
 
+// What the bidding and the choice after the skat read from the ratings of
+// the pre-play tables (VORLOGIK holds a copy).
+struct BiddingThresholds {
+    // The least null level of the tables (0..4) at which the bidding counts
+    // on a null game; a weaker null hand bids by its other games alone.
+    // bench_arena --a full-nullbid:1 --b full gave +0.44 (-0.82..1.70) over
+    // 200 deals at seed 12 and -0.56 (-1.27..0.15) over 600 deals at seed
+    // 21: the reference's 0 stays.
+    int nullBidLevel = 0;
+    // The least null level of the tables (2..3) at which the bidding counts
+    // on a null hand; below it the null takes the skat. The null hands of
+    // level 2 lose about half their games, but a null with the skat instead
+    // gave bench_arena --a full-nullhand:3 --b full --deals 1000: +0.32
+    // (-0.04..0.68) at seed 21 and -0.01 (-0.42..0.40) at seed 11: the
+    // reference's 2 stays.
+    int nullHandLevel = 2;
+    // The least rating after the skat at which a ten-card hand bids on a
+    // suit game or grand. The games bid at 64..69 (for 18) win about three
+    // in five and score about what defending does (bench/RESULTS.md);
+    // without them (bench_arena --a full-minbid:70 --b full) +0.13
+    // (-1.85..2.10) over 600 deals at seed 21: the reference's 64 stays.
+    int minBidRating = 64;
+    // The same in middlehand (when the forehand is known), whose games
+    // proposed at 64..69 lost more than forehand's and rearhand's.
+    // bench_arena --a full-minbidmiddle:70 --b full --deals 1000 --seed 11
+    // gave -0.27 (-1.21..0.67): the reference's 64 stays.
+    int minBidRatingMiddlehand = 64;
+    // A suit game or grand rated at least this before and after the skat is
+    // bid and played as a hand game. Games rated 70..79 before the skat are
+    // won nearly always with it, but bench_arena --a full-hand:75 --b full
+    // gave -0.61 (-1.28..0.07) over 600 deals at seed 21: the reference's 80
+    // stays.
+    int handGameRating = 80;
+    // A grand rated at least grandBidRating after the skat and
+    // grandBidBefore before it is proposed over a lower bid on another
+    // game. bench_arena --a full-grandbid:74 --b full --deals 1000 --seed 21
+    // moved few games (486 grands declared against 474) for -0.15
+    // (-0.57..0.27): the reference's 80 and 40 stay.
+    int grandBidRating = 80;
+    int grandBidBefore = 40;
+    // A grand rated highest of all games is proposed only when rated at
+    // least this before the skat (its rating after the skat counts only the
+    // skats it is best for). Such grands rated below 40 lost about half
+    // their games, but bench_arena --a full-grandfirst:40 --b full --deals
+    // 1000 --seed 21 gave +0.06 (-0.36..0.48): the reference's 0 stays.
+    int grandFirstBefore = 0;
+    // After the skat a suit game other than the one the ten cards were bid
+    // for is played only when rated more than this above it (and the one
+    // bid for still reaches the bid); 0 switches to any higher rating. The
+    // games kept in the suit bid for lose more than the switched ones:
+    // bench_arena --a full-switch:10 --b full --deals 1000 --seed 21 gave
+    // -0.60 (-1.96..0.75), full-switch:25 -4.30 (-6.20..-2.39); 0 stays.
+    int switchMargin = 0;
+    // After the skat a grand rated at least this is played before any suit
+    // game that reaches the bid. bench_arena --a full-grandafter:65 --b full
+    // --deals 1000 --seed 21 declared 243 more grands (won 88 % of them) for
+    // -0.29 (-1.46..0.87), full-grandafter:77 177 fewer for -0.58
+    // (-1.28..0.12): the tables' 71 stays.
+    int grandAfterSkatRating = 71;
+    // After the skat a null game is played from this null level (0..4) of
+    // the ten cards kept. bench_arena --a full-nullafter:1 --b full --deals
+    // 1000 --seed 21: -0.13 (-0.33..0.07), full-nullafter:2 -0.44
+    // (-1.05..0.17); such hands lose as often in a suit game: 0 stays.
+    int nullAfterSkatLevel = 0;
+};
+
 struct ComputerPlayerSettings {
     // The playing style of the bidding (Vorlogik.h); FOLLOW_USER takes the
     // one the user chose for all computer players. The defensive style bids
@@ -286,65 +313,8 @@ struct ComputerPlayerSettings {
     // players; NO_MEMORY_DRAW searches both and lets the drawn deals decide.
     int memory = FOLLOW_USER;
     static constexpr int NO_MEMORY_DRAW = -2;
-    // The least null level of the tables (0..4) at which the bidding counts
-    // on a null game (Vorlogik.h). bench_arena --a full-nullbid:1 --b full
-    // gave +0.44 (-0.82..1.70) over 200 deals at seed 12 and -0.56
-    // (-1.27..0.15) over 600 deals at seed 21: the reference's 0 stays.
-    int nullBidLevel = 0;
-    // The least null level of the tables at which the bidding counts on a
-    // null hand (Vorlogik.h); below it the null takes the skat. The null
-    // hands of level 2 lose about half their games, but a null with the
-    // skat instead gave bench_arena --a full-nullhand:3 --b full --deals
-    // 1000: +0.32 (-0.04..0.68) at seed 21 and -0.01 (-0.42..0.40) at seed
-    // 11: the reference's 2 stays.
-    int nullHandLevel = 2;
-    // The least rating after the skat at which a ten-card hand bids on a
-    // suit game or grand (Vorlogik.h). The games bid at 64..69 (for 18)
-    // win about three in five and score about what defending does
-    // (bench/RESULTS.md); without them (bench_arena --a full-minbid:70 --b
-    // full) +0.13 (-1.85..2.10) over 600 deals at seed 21: the reference's
-    // 64 stays.
-    int minBidRating = 64;
-    // The same in middlehand (Vorlogik.h), whose games proposed at 64..69
-    // lost more than forehand's and rearhand's. bench_arena --a
-    // full-minbidmiddle:70 --b full --deals 1000 --seed 11 gave -0.27
-    // (-1.21..0.67): the reference's 64 stays.
-    int minBidRatingMiddlehand = 64;
-    // The least rating before and after the skat of a hand game (Vorlogik.h).
-    // Games rated 70..79 before the skat are won nearly always with it, but
-    // bench_arena --a full-hand:75 --b full gave -0.61 (-1.28..0.07) over
-    // 600 deals at seed 21: the reference's 80 stays.
-    int handGameRating = 80;
-    // A grand rated at least grandBidRating after the skat and grandBidBefore
-    // before it is proposed over a lower bid on another game (Vorlogik.h).
-    // bench_arena --a full-grandbid:74 --b full --deals 1000 --seed 21 moved
-    // few games (486 grands declared against 474) for -0.15 (-0.57..0.27):
-    // the reference's 80 and 40 stay.
-    int grandBidRating = 80;
-    int grandBidBefore = 40;
-    // A grand rated highest of all games is proposed only when rated at
-    // least this before the skat (Vorlogik.h). Such grands rated below 40
-    // lost about half their games, but bench_arena --a full-grandfirst:40
-    // --b full --deals 1000 --seed 21 gave +0.06 (-0.36..0.48): the
-    // reference's 0 stays.
-    int grandFirstBefore = 0;
-    // After the skat a suit game other than the one the ten cards were bid
-    // for needs a rating this much above it (Vorlogik.h; 0: any higher).
-    // The games kept in the suit bid for lose more than the switched ones:
-    // bench_arena --a full-switch:10 --b full --deals 1000 --seed 21 gave
-    // -0.60 (-1.96..0.75), full-switch:25 -4.30 (-6.20..-2.39); 0 stays.
-    int switchMargin = 0;
-    // After the skat a grand rated at least this goes before the suit games
-    // (Vorlogik.h). bench_arena --a full-grandafter:65 --b full --deals 1000
-    // --seed 21 declared 243 more grands (won 88 % of them) for -0.29
-    // (-1.46..0.87), full-grandafter:77 177 fewer for -0.58 (-1.28..0.12):
-    // the tables' 71 stays.
-    int grandAfterSkatRating = 71;
-    // After the skat a null game needs this null level of the ten cards
-    // kept (Vorlogik.h). bench_arena --a full-nullafter:1 --b full --deals
-    // 1000 --seed 21: -0.13 (-0.33..0.07), full-nullafter:2 -0.44
-    // (-1.05..0.17); such hands lose as often in a suit game: 0 stays.
-    int nullAfterSkatLevel = 0;
+    // The bidding's and the game choice's thresholds (Vorlogik.h).
+    BiddingThresholds bidding;
     // After the skat the game is chosen by searching drawn deals.
     GameChoiceSettings gameChoice;
     // After the skat the discard of a suit game or grand is chosen by

@@ -306,11 +306,11 @@ void VORLOGIK::bidValue(GameBlock& block, GameType type, int jackCount, int extr
     const int e = extraLevels;
     const bool grand = type == GAME_GRAND;
 
-    int t0 = afterSkat ? 64 : minBidRating, t1 = 70, t2 = 80, t3 = 80;
+    int t0 = afterSkat ? 64 : thresholds.minBidRating, t1 = 70, t2 = 80, t3 = 80;
     // Middlehand says its bids first and, declaring, sits between the two
     // defenders in the first trick.
     if (!afterSkat && isValidSeat(forehand) && seat == seatAfter(forehand, 1))
-        t0 = std::max(t0, minBidRatingMiddlehand);
+        t0 = std::max(t0, thresholds.minBidRatingMiddlehand);
     if (afterSkat && !grand) {
         t0 = 0;
         t1 = 0;
@@ -399,9 +399,9 @@ void VORLOGIK::bidProposal(CardSet hand, Seat ownSeat, Seat forehandSeat)
     };
     constexpr NullChoice NULL_BY_LEVEL[5] = {{23, 0, 50}, {23, 0, 70}, {35, 2, 90}, {46, 1, 105}, {59, 5, 120}};
     const int nullLevel = nullRating(hand);
-    if (nullLevel >= std::max(nullBidLevel, 0) && nullLevel <= 4) {
+    if (nullLevel >= std::max(thresholds.nullBidLevel, 0) && nullLevel <= 4) {
         // A hand null below its least level takes the skat as a plain null.
-        const bool withSkat = nullLevel == 2 && nullLevel < nullHandLevel;
+        const bool withSkat = nullLevel == 2 && nullLevel < thresholds.nullHandLevel;
         const NullChoice& c = NULL_BY_LEVEL[withSkat ? 1 : nullLevel];
         null.bidValue = c.value;
         null.level = c.level;
@@ -435,7 +435,7 @@ void VORLOGIK::bidProposal(CardSet hand, Seat ownSeat, Seat forehandSeat)
             b.bidValue = std::min(24 * (std::abs(proposal.jackCount) + 7), 264);
             continue;
         }
-        if (b.before.rating >= handGameRating && b.after.rating >= handGameRating) {
+        if (b.before.rating >= thresholds.handGameRating && b.after.rating >= thresholds.handGameRating) {
             b.level = 2;
             extra = 2;
             const int open = t == GAME_GRAND ? canPlayOpen(2, seat, hand, 0)
@@ -470,13 +470,13 @@ void VORLOGIK::bidProposal(CardSet hand, Seat ownSeat, Seat forehandSeat)
     const GameBlock& grand = proposal.block(GAME_GRAND);
     for (GameType t : {GAME_DIAMONDS, GAME_HEARTS, GAME_SPADES, GAME_CLUBS, GAME_GRAND}) {
         const GameBlock& b = proposal.block(t);
-        const int needAfter = t == GAME_GRAND ? grandBidRating : 80;
-        const int needBefore = t == GAME_GRAND ? grandBidBefore : 30;
+        const int needAfter = t == GAME_GRAND ? thresholds.grandBidRating : 80;
+        const int needBefore = t == GAME_GRAND ? thresholds.grandBidBefore : 30;
         const bool better =
             b.bidValue > limit
             && ((b.after.rating >= needAfter && grand.before.rating >= needBefore) || (t == GAME_GRAND && openGrand));
-        const bool first =
-            limit == 0 && b.after.rating >= rating && (t != GAME_GRAND || b.before.rating >= grandFirstBefore);
+        const bool first = limit == 0 && b.after.rating >= rating
+                           && (t != GAME_GRAND || b.before.rating >= thresholds.grandFirstBefore);
         if (better || first) {
             taken = t;
             limit = b.bidValue;
@@ -634,11 +634,11 @@ void VORLOGIK::chooseDiscard(CardSet hand, int bidReached, GameType bidFor)
     // Step 2: null.
     GameBlock& null = proposal.block(GAME_NULL);
     const int level = nullRatingAfterDiscard(hand);
-    if (level >= std::max(nullAfterSkatLevel, 3) && r0 < 47) {
+    if (level >= std::max(thresholds.nullAfterSkatLevel, 3) && r0 < 47) {
         null.bidValue = 46;
         null.level = 1;
         null.before.rating = null.after.rating = 105;
-    } else if (level >= std::max(nullAfterSkatLevel, 0) && r0 < 24) {
+    } else if (level >= std::max(thresholds.nullAfterSkatLevel, 0) && r0 < 24) {
         null.bidValue = 23;
         null.level = 0;
         null.before.rating = null.after.rating = level == 0 ? 50 : 70;
@@ -666,18 +666,19 @@ void VORLOGIK::chooseDiscard(CardSet hand, int bidReached, GameType bidFor)
     GameType chosen = GAME_NONE;
     for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t) {
         const GameBlock& b = proposal.block(t);
-        const bool candidate = b.after.rating > current || (t == GAME_GRAND && b.after.rating >= grandAfterSkatRating);
+        const bool candidate =
+            b.after.rating > current || (t == GAME_GRAND && b.after.rating >= thresholds.grandAfterSkatRating);
         if (candidate && b.bidValue >= r0) {
             chosen = t;
             current = b.after.rating;
         }
     }
     // The suit game bid for stays unless the other is rated clearly higher.
-    if (switchMargin > 0 && isSuitGame(chosen) && isSuitGame(bidFor) && chosen != bidFor) {
+    if (thresholds.switchMargin > 0 && isSuitGame(chosen) && isSuitGame(bidFor) && chosen != bidFor) {
         const GameBlock& kept = proposal.block(bidFor);
         const int floor = null.bidValue > 0 && r0 <= null.bidValue ? null.after.rating : 0;
         if (kept.bidValue >= r0 && kept.after.rating > floor
-            && kept.after.rating + switchMargin >= proposal.block(chosen).after.rating)
+            && kept.after.rating + thresholds.switchMargin >= proposal.block(chosen).after.rating)
             chosen = bidFor;
     }
     if (chosen != GAME_NONE) {

@@ -8,6 +8,7 @@
 
 #include "skat/engine/ComputerLogic.h"
 #include "skat/logic/LogikModul.h"
+#include "skat/logic/PlayerSettings.h"
 #include "skat/logic/PreplayTables.h"
 
 #include <array>
@@ -110,38 +111,9 @@ public:
     static int combineNullValues(int vc, int vs, int vh, int vd);
 
     int playStyle = PLAY_STYLE_BALANCED;
-    // The least null level (0..4) at which the bidding counts on a null
-    // game; a weaker null hand bids by its other games alone.
-    int nullBidLevel = 0;
-    // The least null level (2..3) at which a null is bid as a hand game;
-    // a null hand of a lower level bids a null with the skat.
-    int nullHandLevel = 2;
-    // The least rating after the skat at which a ten-card hand bids on a
-    // suit game or grand.
-    int minBidRating = 64;
-    // The same in middlehand (when the forehand is known).
-    int minBidRatingMiddlehand = 64;
-    // A suit game or grand rated at least this before and after the skat is
-    // bid and played as a hand game.
-    int handGameRating = 80;
-    // A grand rated at least grandBidRating after the skat and grandBidBefore
-    // before it is proposed over a lower bid on another game.
-    int grandBidRating = 80;
-    int grandBidBefore = 40;
-    // A grand rated highest of all games needs this rating before the skat
-    // to be proposed (its rating after the skat counts only the skats it is
-    // best for).
-    int grandFirstBefore = 0;
-    // After the skat a suit game other than the suit game bid for is
-    // played only when rated more than this above it (and the one bid for
-    // still reaches the bid); 0 switches to any higher rating.
-    int switchMargin = 0;
-    // After the skat a grand rated at least this is played before any
-    // suit game that reaches the bid.
-    int grandAfterSkatRating = 71;
-    // After the skat a null game is played from this null level (0..4) of
-    // the ten cards kept.
-    int nullAfterSkatLevel = 0;
+    // What the bidding and the choice after the skat read from the ratings
+    // (PlayerSettings.h).
+    BiddingThresholds thresholds;
     // The player's seat (a class-2 bid is lowered outside seat 0).
     Seat seat = SEAT_NONE;
     // The seat that leads the first trick; SEAT_NONE: not known.

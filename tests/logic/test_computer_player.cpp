@@ -151,6 +151,20 @@ TEST(ComputerPlayer, ATenCardGrandThatPassesTheOpenTestIsAGrandOuvert)
     EXPECT_NE(logic.proposeGame(game).type, GAME_GRAND_OUVERT);
 }
 
+TEST(ComputerPlayer, TheThresholdsOfItsSettingsDecideItsBidding)
+{
+    GameSnapshot game = heartsLead();
+    game.record = SPIELSTRUCT();
+    for (const int handGameRating : {0, 200}) {
+        ComputerPlayerSettings settings;
+        settings.bidding.handGameRating = handGameRating;
+        COMPUTER_LOGIK logic(settings, {.preplayTables = &shippedTables()});
+        const GameProposal proposal = logic.proposeGame(game);
+        EXPECT_GT(proposal.bidLimit, 0);
+        EXPECT_EQ(proposal.winLevel >= WIN_LEVEL_HAND, handGameRating == 0) << handGameRating;
+    }
+}
+
 TEST(ComputerPlayer, ThePlayHintProposesACardForTheHumanSeat)
 {
     TableHarness harness([] { return std::make_unique<COMPUTER_LOGIK>(&shippedTables()); }, 20261211);

@@ -202,7 +202,7 @@ void checkVariant(const Variant& variant)
     settings.open.prognosisDeals = variant.prognosisDeals;
     settings.gameChoice.samples = variant.gameChoiceSamples;
     settings.discard.samples = variant.discardSamples;
-    settings.minBidRatingMiddlehand = variant.minBidRatingMiddlehand;
+    settings.bidding.minBidRatingMiddlehand = variant.minBidRatingMiddlehand;
     settings.memory = 2;
     Findings findings;
     std::uint32_t logicSeed = variant.seed;

@@ -222,7 +222,7 @@ TEST(OpenSearch, AgreesWithPlainMinimaxOnRandomEndgamesOfEveryGameType)
     EXPECT_EQ(compareWithMinimax(search, 20261210, 4000), 0);
     // The reference player's ways (one bound per entry, no look-ahead, no
     // sure points, one step at a time) give the same values.
-    search.tuning = OpenSearch::Tuning::fast(false);
+    search.tuning = OpenSearchTuning::fast(false);
     EXPECT_EQ(compareWithMinimax(search, 20261211, 2000), 0);
 }
 
@@ -237,8 +237,8 @@ TEST(OpenSearch, AgreesWithAMemoisedMinimaxOnLargerEndgames)
 TEST(OpenSearch, AgreesWithMinimaxWhenTheHintsOfEarlierSearchesStay)
 {
     // The same search object runs many deals: the cards each level tries
-    // first (the way before Tuning::ownOrder) carry over and must never
-    // change a value.
+    // first (the way before OpenSearchTuning::ownOrder) carry over and must
+    // never change a value.
     OpenSearch search;
     search.tuning.ownOrder = false;
     EXPECT_EQ(compareWithMinimax(search, 7, 800), 0);
@@ -498,7 +498,7 @@ TEST(OpenSearch, ALeaderCashesOnlyTheTricksNobodyCanTakeFromIt)
     for (const OpenDeal& deal : deals) {
         const PlainMinimax reference(deal, true);
         for (bool fast : {true, false}) {
-            search.tuning = OpenSearch::Tuning::fast(fast);
+            search.tuning = OpenSearchTuning::fast(fast);
             SLOFFENWERTUNG ratings;
             search.solve(deal, ratings);
             EXPECT_EQ(ratings.size(), cardCount(deal.legalCards())) << describe(deal);
@@ -516,7 +516,7 @@ TEST(OpenSearch, TheFasterWaysChangeNoValueOnLargerDeals)
     std::mt19937 rng(4046);
     OpenSearch fast;
     OpenSearch plain;
-    plain.tuning = OpenSearch::Tuning::fast(false);
+    plain.tuning = OpenSearchTuning::fast(false);
     for (int i = 0; i < 16; ++i) {
         const OpenDeal deal = randomEndgame(rng, static_cast<GameType>(1 + i % 8), 8, static_cast<int>(rng() % 3));
         SLOFFENWERTUNG quick;

@@ -129,7 +129,7 @@ TEST(Vorlogik, BidValueOfARatedGame)
     }
     // A raised least rating drops class 1 of the ten cards, not the grand's
     // after the skat.
-    logic.minBidRating = 70;
+    logic.thresholds.minBidRating = 70;
     for (const bool afterSkat : {false, true}) {
         GameBlock block;
         block.after.rating = 65;
@@ -285,7 +285,7 @@ TEST(Vorlogik, BidProposal)
     }
     // The hand-game threshold decides which games are bid as hand games.
     for (const int threshold : {0, 200}) {
-        logic.handGameRating = threshold;
+        logic.thresholds.handGameRating = threshold;
         logic.bidProposal(hand, SEAT_0);
         for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t)
             EXPECT_EQ(logic.proposal.block(t).level >= WIN_LEVEL_HAND, threshold == 0) << t << " at " << threshold;
@@ -330,7 +330,7 @@ TEST(Vorlogik, NullAfterTheSkatDependsOnTheBid)
     EXPECT_NE(logic.proposal.type, GAME_NULL); // no null open from 47 on
     // Null only from the least null level set.
     for (const int least : {4, 5}) {
-        logic.nullAfterSkatLevel = least;
+        logic.thresholds.nullAfterSkatLevel = least;
         logic.chooseDiscard(hand, 18);
         EXPECT_EQ(logic.proposal.type == GAME_NULL, least <= 4) << least;
     }
@@ -352,11 +352,11 @@ TEST(Vorlogik, SwitchingTheSuitAfterTheSkatNeedsTheMargin)
         const CardSet hand = randomCards(random, 12);
         const int bid = deal % 2 == 0 ? 18 : 20;
         for (GameType bidFor = GAME_CLUBS; bidFor <= GAME_DIAMONDS; ++bidFor) {
-            logic.switchMargin = 0;
+            logic.thresholds.switchMargin = 0;
             logic.chooseDiscard(hand, bid, bidFor);
             const BidProposalRecord free = logic.proposal;
             for (const int margin : {5, 15, 100}) {
-                logic.switchMargin = margin;
+                logic.thresholds.switchMargin = margin;
                 logic.chooseDiscard(hand, bid, bidFor);
                 const GameType type = logic.proposal.type;
                 if (type == free.type)
@@ -384,10 +384,10 @@ TEST(Vorlogik, AGrandAboveItsRatingGoesBeforeTheSuitGames)
     int grands = 0;
     for (int deal = 0; deal < 200; ++deal) {
         const CardSet hand = randomCards(random, 12);
-        logic.grandAfterSkatRating = 71;
+        logic.thresholds.grandAfterSkatRating = 71;
         logic.chooseDiscard(hand, 18);
         const GameType usual = logic.proposal.type;
-        logic.grandAfterSkatRating = 0;
+        logic.thresholds.grandAfterSkatRating = 0;
         logic.chooseDiscard(hand, 18);
         if (logic.proposal.block(GAME_GRAND).bidValue >= 18) {
             EXPECT_EQ(logic.proposal.type, GAME_GRAND);
@@ -415,14 +415,14 @@ TEST(Vorlogik, TheGrandThresholdsOfTheBidProposal)
         int changed = 0;
         for (int deal = 0; deal < 300; ++deal) {
             const CardSet hand = randomCards(random, CARDS_IN_HAND);
-            logic.grandBidRating = 80;
-            logic.grandBidBefore = 40;
-            logic.grandFirstBefore = 0;
+            logic.thresholds.grandBidRating = 80;
+            logic.thresholds.grandBidBefore = 40;
+            logic.thresholds.grandFirstBefore = 0;
             logic.bidProposal(hand, SEAT_1);
             const BidProposalRecord usual = logic.proposal;
-            logic.grandBidRating = c.bidRating;
-            logic.grandBidBefore = c.bidBefore;
-            logic.grandFirstBefore = c.firstBefore;
+            logic.thresholds.grandBidRating = c.bidRating;
+            logic.thresholds.grandBidBefore = c.bidBefore;
+            logic.thresholds.grandFirstBefore = c.firstBefore;
             logic.bidProposal(hand, SEAT_1);
             const BidProposalRecord& p = logic.proposal;
             if (p.type == usual.type) {
@@ -454,10 +454,10 @@ TEST(Vorlogik, InMiddlehandTheLeastBidRatingRises)
     int dropped = 0;
     for (int deal = 0; deal < 120; ++deal) {
         const CardSet hand = randomCards(random, CARDS_IN_HAND);
-        logic.minBidRatingMiddlehand = 64;
+        logic.thresholds.minBidRatingMiddlehand = 64;
         logic.bidProposal(hand, SEAT_2, SEAT_1);
         const BidProposalRecord usual = logic.proposal;
-        logic.minBidRatingMiddlehand = 72;
+        logic.thresholds.minBidRatingMiddlehand = 72;
         for (const Seat forehand : {SEAT_0, SEAT_1, SEAT_2, SEAT_NONE}) {
             logic.bidProposal(hand, SEAT_2, forehand);
             for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t) {
@@ -484,7 +484,7 @@ TEST(Vorlogik, ANullHandBelowItsLevelTakesTheSkat)
             continue;
         seen += level == 2;
         for (const int least : {2, 3}) {
-            logic.nullHandLevel = least;
+            logic.thresholds.nullHandLevel = least;
             logic.bidProposal(hand, SEAT_1);
             const GameBlock& null = logic.proposal.block(GAME_NULL);
             const bool withSkat = level < least;
