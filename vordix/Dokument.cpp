@@ -7,7 +7,10 @@
 
 #include <tinyxml2.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -34,6 +37,7 @@ bool keepUnreadableFile(const fs::path& target)
 }
 
 // Writes the XML through the save helper. Returns DOCUMENT_OK,
+// DOCUMENT_DISK_FULL (no room on the disk, at any step),
 // DOCUMENT_NOT_OPENABLE (no temporary file could be created) or
 // DOCUMENT_NOT_WRITABLE (writing, syncing or renaming failed).
 int writeReplacing(tinyxml2::XMLDocument& document, const fs::path& target)
@@ -42,12 +46,41 @@ int writeReplacing(tinyxml2::XMLDocument& document, const fs::path& target)
         document.SaveFile(stream, /*compact=*/false);
         return !std::ferror(stream);
     });
+    if (!saved && (saved.error == ENOSPC || saved.error == EDQUOT))
+        return DOCUMENT_DISK_FULL;
     switch (saved.result) {
     case vordix::SaveResult::Ok: return DOCUMENT_OK;
     case vordix::SaveResult::NotCreated: return DOCUMENT_NOT_OPENABLE;
     case vordix::SaveResult::NotWritten: break;
     }
     return DOCUMENT_NOT_WRITABLE;
+}
+
+// The files whose failed save was reported and that have not been saved
+// since. Saves run on the game loop, the bookkeeping and the GUI thread.
+class ReportedSaveFailures {
+public:
+    // True the first time for a file.
+    bool firstFor(const std::wstring& path)
+    {
+        std::lock_guard lock(mutex_);
+        return paths_.insert(path).second;
+    }
+    void forget(const std::wstring& path)
+    {
+        std::lock_guard lock(mutex_);
+        paths_.erase(path);
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<std::wstring> paths_;
+};
+
+ReportedSaveFailures& reportedSaveFailures()
+{
+    static ReportedSaveFailures failures;
+    return failures;
 }
 
 } // namespace
@@ -64,6 +97,10 @@ std::wstring VORDIX_DOKUMENT::errorText(int code, const std::wstring& fileName)
     case DOCUMENT_NOT_OPENABLE:
         return L"Die Datei|" + fileName
                + L"|kann nicht geoeffnet werden, eventuell wird sie von einem anderen Programm verwendet!";
+    case DOCUMENT_DISK_FULL:
+        return L"Die Datei|" + fileName
+               + L"|kann nicht gespeichert werden: Der Datentr\u00e4ger ist voll.|Was zuletzt in der Datei "
+                 L"stand, bleibt erhalten.";
     case DOCUMENT_TOO_LARGE:
         return L"Die Datei|" + fileName + L"|ist gr\u00f6\u00dfer als " + std::to_wstring(MAX_FILE_SIZE / (1024 * 1024))
                + L" MB und wird nicht gelesen.|Sie wird nicht \u00fcberschrieben.";
@@ -76,6 +113,16 @@ void VORDIX_DOKUMENT::reportError(int code) const
     std::wstring text = errorText(code, file.name);
     if (!text.empty())
         vordix::showMessage(vordix::MessageKind::Information, text);
+}
+
+void VORDIX_DOKUMENT::reportSaveError(int code, const std::wstring& fullPath) const
+{
+    if (!reportedSaveFailures().firstFor(fullPath))
+        return;
+    if (code == DOCUMENT_DISK_FULL)
+        vordix::showMessage(vordix::MessageKind::Information, errorText(code, fullPath));
+    else
+        reportError(code);
 }
 
 bool VORDIX_DOKUMENT::save()
@@ -99,14 +146,15 @@ bool VORDIX_DOKUMENT::save()
     const fs::path target = WIN_FILEPATH::toFsPath(fullPath);
     file.close();
     if (!unreadablePath_.empty() && unreadablePath_ == fullPath && !keepUnreadableFile(target)) {
-        reportError(DOCUMENT_NOT_WRITABLE);
+        reportSaveError(DOCUMENT_NOT_WRITABLE, fullPath);
         return false;
     }
     int result = writeReplacing(document, target);
     if (result != DOCUMENT_OK) {
-        reportError(result);
+        reportSaveError(result, fullPath);
         return false;
     }
+    reportedSaveFailures().forget(fullPath);
     if (unreadablePath_ == fullPath)
         unreadablePath_.clear();
     modified = false;
@@ -196,5 +244,6 @@ void VORDIX_DOKUMENT::saveWithDialog()
     if (!vordix::showFileDialog(ownerWindow, fileKind, chosen, saveDialogTitle, /*save=*/true))
         return;
     file = chosen;
+    reportedSaveFailures().forget(file.fullPath());
     save();
 }

@@ -17,6 +17,7 @@ enum DocumentError {
     DOCUMENT_NOT_WRITABLE = 2, // the file cannot be written
     DOCUMENT_NOT_OPENABLE = 3, // the file cannot be opened
     DOCUMENT_TOO_LARGE = 4,    // the file is larger than any document of the program
+    DOCUMENT_DISK_FULL = 5,    // the file cannot be written: no room on its disk
 };
 
 class VORDIX_DOKUMENT : public VORDIX_STREAM {
@@ -37,9 +38,12 @@ public:
     // Writes the document to file through a temporary file in the same folder
     // that replaces the old file only when it was written completely. A file
     // that could not be opened reports the "cannot be opened" text and leaves
-    // modified as it was; a failed write reports "cannot be written", keeps
-    // modified set and leaves the old file intact. A file whose last load
-    // failed is kept aside under a free "<name>.unlesbar[N]" name first.
+    // modified as it was; a failed write reports "cannot be written" (or,
+    // when the disk is full, says so with the file's path), keeps modified
+    // set and leaves the old file intact. A failure is reported once per
+    // file until a save of that file succeeds again (the running game is
+    // saved at every step of a game). A file whose last load failed is kept
+    // aside under a free "<name>.unlesbar[N]" name first.
     bool save();
 
     // Reads the document from file; a DocumentError code (0, 1, 3 or 4). A
@@ -54,12 +58,14 @@ public:
     // Lets the user choose a file and loads it; errors are reported. Cancel
     // changes nothing.
     void openWithDialog();
-    // Lets the user choose a file and saves to it; cancel changes nothing.
+    // Lets the user choose a file and saves to it; cancel changes nothing. A
+    // failure is reported also when it was reported before.
     void saveWithDialog();
 
     // Shows the message of a DocumentError code (none for 0).
     void reportError(int code) const;
-    // The message text of a code for the file name; empty for 0.
+    // The message text of a code for the file name (the full path for a
+    // full disk, which tells the disk); empty for 0.
     static std::wstring errorText(int code, const std::wstring& fileName);
 
     bool modified = false;
@@ -79,6 +85,9 @@ protected:
 
 private:
     int loadFile();
+    // Reports a failed save of the file at fullPath, unless it was reported
+    // and no save of that file has succeeded since.
+    void reportSaveError(int code, const std::wstring& fullPath) const;
 
     // Full path of the file whose content could not be read by the last load.
     std::wstring unreadablePath_;

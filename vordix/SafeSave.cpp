@@ -17,10 +17,11 @@ namespace {
 
 std::atomic<SaveStepHook> stepHook{nullptr};
 
-void reached(SaveStep step)
+// 0, or the error a test's hook makes the step fail with.
+int reached(SaveStep step)
 {
-    if (SaveStepHook hook = stepHook.load())
-        hook(step);
+    SaveStepHook hook = stepHook.load();
+    return hook ? hook(step) : 0;
 }
 
 // A symbolic link stays a link: the file it names is the one replaced. A
@@ -151,17 +152,21 @@ SaveOutcome saveFile(const fs::path& requested, std::string_view content, const 
     if (file.fd() < 0)
         return failed(SaveResult::NotCreated, errno);
     setMode(file.fd(), target, options);
-    reached(SaveStep::TemporaryCreated);
+    if (const int error = reached(SaveStep::TemporaryCreated))
+        return failed(SaveResult::NotWritten, error);
     const std::size_t half = content.size() / 2;
     if (!writeAll(file.fd(), content.data(), half))
         return failed(SaveResult::NotWritten, errno);
-    reached(SaveStep::PartlyWritten);
+    if (const int error = reached(SaveStep::PartlyWritten))
+        return failed(SaveResult::NotWritten, error);
     if (!writeAll(file.fd(), content.data() + half, content.size() - half))
         return failed(SaveResult::NotWritten, errno);
-    reached(SaveStep::Written);
+    if (const int error = reached(SaveStep::Written))
+        return failed(SaveResult::NotWritten, error);
     if (::fsync(file.fd()) != 0)
         return failed(SaveResult::NotWritten, errno);
-    reached(SaveStep::Synced);
+    if (const int error = reached(SaveStep::Synced))
+        return failed(SaveResult::NotWritten, error);
     if (!file.closeFile())
         return failed(SaveResult::NotWritten, errno);
     return replaceTarget(file, target, options);
@@ -178,15 +183,16 @@ SaveOutcome saveFile(const fs::path& requested, const StreamWriter& write, const
     if (stream == nullptr)
         return failed(SaveResult::NotCreated, errno);
     file.handOver();
-    reached(SaveStep::TemporaryCreated);
-    bool written = write(stream);
-    int error = written ? 0 : errno;
+    int error = reached(SaveStep::TemporaryCreated);
+    bool written = error == 0 && write(stream);
+    if (!written && error == 0)
+        error = errno;
     written = written && std::fflush(stream) == 0 && !std::ferror(stream);
-    if (written)
-        reached(SaveStep::Written);
+    if (written && (error = reached(SaveStep::Written)) != 0)
+        written = false;
     written = written && ::fsync(::fileno(stream)) == 0;
-    if (written)
-        reached(SaveStep::Synced);
+    if (written && (error = reached(SaveStep::Synced)) != 0)
+        written = false;
     if (!written && error == 0)
         error = errno;
     const bool closed = std::fclose(stream) == 0;
@@ -202,10 +208,12 @@ SaveOutcome saveFileByPath(const fs::path& requested, const PathWriter& write, c
     if (file.fd() < 0)
         return failed(SaveResult::NotCreated, errno);
     file.closeFile();
-    reached(SaveStep::TemporaryCreated);
+    if (const int error = reached(SaveStep::TemporaryCreated))
+        return failed(SaveResult::NotWritten, error);
     if (!write(file.path()))
         return failed(SaveResult::NotWritten, 0);
-    reached(SaveStep::Written);
+    if (const int error = reached(SaveStep::Written))
+        return failed(SaveResult::NotWritten, error);
     // The writer may have made a new file at the path and given it modes of
     // its own (a copy takes the source's): sync and set what lies there now.
     const int fd = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
@@ -217,7 +225,8 @@ SaveOutcome saveFileByPath(const fs::path& requested, const PathWriter& write, c
     ::close(fd);
     if (!synced)
         return failed(SaveResult::NotWritten, error);
-    reached(SaveStep::Synced);
+    if (const int failure = reached(SaveStep::Synced))
+        return failed(SaveResult::NotWritten, failure);
     return replaceTarget(file, target, options);
 }
 

@@ -51,7 +51,8 @@ SaveOutcome saveFileByPath(const std::filesystem::path& target, const PathWriter
                            const SaveOptions& options = {});
 
 // The steps of a save, in order. Tests stop a save at each of them (the
-// process is killed there) to see that the target survives.
+// process is killed there) to see that the target survives, or let it fail
+// there as a full disk would.
 enum class SaveStep {
     TemporaryCreated,
     PartlyWritten, // half of a byte content is in the temporary file
@@ -60,7 +61,9 @@ enum class SaveStep {
     Replaced, // the temporary file has the target's name
     FolderSynced,
 };
-using SaveStepHook = void (*)(SaveStep);
+// Called at every step: 0 goes on; an errno value makes the save fail there
+// with that error, as the system's call would (heeded before Replaced only).
+using SaveStepHook = int (*)(SaveStep);
 // Installs a hook called at every step (nullptr: none); returns the old one.
 SaveStepHook setSaveStepHook(SaveStepHook hook);
 

@@ -4,12 +4,14 @@
 #include "vordix/Dokument.h"
 #include "vordix/FileDialog.h"
 #include "vordix/MessageSink.h"
+#include "vordix/SafeSave.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/XmlHelpers.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -193,6 +195,57 @@ TEST_F(DokumentTest, FailedWriteKeepsOldFileAndModified)
               L"Die Datei|liste.skt|kann nicht geschrieben werden, eventuell ist sie schreibgeschuetzt!");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
         << "the temporary file is removed";
+}
+
+// Saves fail as on a full disk (ENOSPC from the system) while this lives.
+class FullDisk {
+public:
+    FullDisk() { previous_ = vordix::setSaveStepHook(&noRoom); }
+    ~FullDisk() { vordix::setSaveStepHook(previous_); }
+
+private:
+    static int noRoom(vordix::SaveStep step) { return step == vordix::SaveStep::Written ? ENOSPC : 0; }
+    vordix::SaveStepHook previous_ = nullptr;
+};
+
+TEST_F(DokumentTest, AFullDiskIsToldOncePerFileUntilASaveOfItSucceeds)
+{
+    ListDocument running, sheet;
+    running.file = fileIn(L"LfdSpiel.skt");
+    sheet.file = fileIn(L"Aktuell.skt");
+    running.values = {1};
+    ASSERT_TRUE(running.save());
+    const std::string before = slurp(pathOf("LfdSpiel.skt"));
+    const std::wstring full = L"|kann nicht gespeichert werden: Der Datentr\u00e4ger ist voll.|Was zuletzt in der "
+                              L"Datei stand, bleibt erhalten.";
+    const std::wstring runningText = L"Die Datei|" + dir.wpath() + L"LfdSpiel.skt" + full;
+    const std::wstring sheetText = L"Die Datei|" + dir.wpath() + L"Aktuell.skt" + full;
+    {
+        const FullDisk disk;
+        for (int step = 0; step < 14; ++step) { // a game saves its state at every step
+            running.values.push_back(step);
+            EXPECT_FALSE(running.save());
+        }
+        EXPECT_FALSE(sheet.save());
+        EXPECT_FALSE(sheet.save());
+    }
+    EXPECT_EQ(slurp(pathOf("LfdSpiel.skt")), before);
+    EXPECT_FALSE(fs::exists(pathOf("Aktuell.skt")));
+    EXPECT_EQ(sink->texts, (std::vector<std::wstring>{runningText, sheetText}));
+
+    // Once a save of the file succeeded, the next failure is told again.
+    ASSERT_TRUE(running.save());
+    const FullDisk disk;
+    EXPECT_FALSE(running.save());
+    EXPECT_FALSE(sheet.save());
+    EXPECT_EQ(sink->texts, (std::vector<std::wstring>{runningText, sheetText, runningText}));
+    // A save the user asks for is answered each time.
+    auto previous =
+        setFileDialogHandler([](VORDIX_FENSTER*, int, VORDIX_FILE&, const std::wstring&, bool) { return true; });
+    sheet.saveWithDialog();
+    setFileDialogHandler(previous);
+    EXPECT_EQ(sink->texts.size(), 4u);
+    EXPECT_EQ(sink->texts.back(), sheetText);
 }
 
 TEST_F(DokumentTest, ReadOnlyFolderKeepsOldFile)

@@ -40,10 +40,11 @@ int filesIn(const fs::path& folder)
 
 // The step at which the child process kills itself.
 SaveStep killAt = SaveStep::TemporaryCreated;
-void killAtStep(SaveStep step)
+int killAtStep(SaveStep step)
 {
     if (step == killAt)
         ::raise(SIGKILL);
+    return 0;
 }
 
 // The three ways of handing over the content.
