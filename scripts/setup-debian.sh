@@ -24,8 +24,9 @@ packages=(
   libavahi-compat-libdnssd1
   # the DNS-SD test between two network namespaces starts its own daemons
   avahi-daemon dbus iproute2 util-linux
-  # installer side
-  msitools libmsi-dev gcab wixl
+  # installer side: wixl builds the package; Setup loads libmsi and libgcab
+  # when it runs; desktop-file-validate checks the menu entry it installs
+  msitools libmsi0 libgcab-1.0-0 gcab wixl desktop-file-utils
   # fonts with the metrics of the classic Windows families
   fonts-liberation fonts-dejavu-core
   # headless display for GUI tests and screenshots; key presses for scripted play

@@ -1,5 +1,6 @@
 #include "setup/Bootstrapper.h"
 
+#include "setup/PackageInstall.h"
 #include "setup/Payload.h"
 #include "setup/SetupTexts.h"
 
@@ -133,10 +134,12 @@ std::uint64_t CBootstrapper::getOwnFileSize()
 
 void CBootstrapper::checkWindowsInstaller()
 {
-    const bool there = backend_.available();
-    log_.line(std::string("\tMsiExec ist ") + (there ? "" : " nicht ") + "verfügbar");
-    if (!there)
-        throw ExceptionFatalError::fromText(TEXT_NO_INSTALLER);
+    const std::string missing = backend_.missingPiece();
+    log_.line(std::string("\tMsiExec ist ") + (missing.empty() ? "" : " nicht ") + "verfügbar");
+    if (!missing.empty()) {
+        log_.line("\tEs fehlt " + missing);
+        throw ExceptionFatalError::fromText(TEXT_INSTALLER_PIECE_MISSING, {missing});
+    }
 }
 
 void CBootstrapper::extractPayload()
@@ -247,7 +250,7 @@ void CBootstrapper::installPackage()
     backend_.readPackageInfo(extractedPath_, info);
     installed_ = isProductInstalled(info);
 
-    std::vector<std::string> command = {LocalInstaller::HELPER_NAME, "/I", extractedPath_.string()};
+    std::vector<std::string> command = {HELPER_NAME, "/I", extractedPath_.string()};
     if (installed_) {
         const std::optional<std::string> version = backend_.productVersion(info.productCode);
         MsiVersion installedVersion;

@@ -1,7 +1,8 @@
 # Build step of the install package skat.msi, run at every build: it lists
 # the resource folder and rebuilds the package only when that list (names,
 # sizes, times) or one of the package's own files changed.
-#   cmake -DSTAGE=<staging folder with Skat, bin/skat, LIESMICH.txt, skat.wxs>
+#   cmake -DSTAGE=<staging folder with Skat, bin/skat, LIESMICH.txt, skat.png,
+#               deinstallieren, skat.wxs>
 #         -DRESOURCES=<resource folder> -DPACKAGE=<skat.msi> -DWIXL=<wixl>
 #         -DWIXL_HEAT=<wixl-heat> -P BuildPackage.cmake
 if(NOT IS_SYMLINK ${STAGE}/Ressourcen)
@@ -16,7 +17,8 @@ foreach(f IN LISTS files)
   list(APPEND paths ${RESOURCES}/${f})
 endforeach()
 set(stamp "")
-foreach(path IN LISTS paths ITEMS ${STAGE}/Skat ${STAGE}/bin/skat ${STAGE}/LIESMICH.txt ${STAGE}/skat.wxs)
+foreach(path IN LISTS paths ITEMS ${STAGE}/Skat ${STAGE}/bin/skat ${STAGE}/LIESMICH.txt ${STAGE}/skat.png
+                                   ${STAGE}/deinstallieren ${STAGE}/skat.wxs)
   file(SIZE ${path} size)
   file(TIMESTAMP ${path} time "%s" UTC)
   string(APPEND stamp "${path} ${size} ${time}\n")

@@ -31,6 +31,13 @@ fs::path systemPath(const char* path)
     return root.empty() ? fs::path(path) : fs::path(root) / fs::path(path).relative_path();
 }
 
+// $XDG_DATA_HOME, else ~/.local/share.
+fs::path userDataFolder()
+{
+    const std::string data = variable("XDG_DATA_HOME");
+    return !data.empty() && data.front() == '/' ? fs::path(data) : home() / ".local" / "share";
+}
+
 } // namespace
 
 bool systemWideInstall() { return geteuid() == 0 && variable("SKAT_SETUP_PER_USER") != "1"; }
@@ -41,10 +48,20 @@ fs::path productRegistryFile()
 {
     if (systemWideInstall())
         return systemPath("/var/lib/skat-setup/products.ini");
-    const std::string data = variable("XDG_DATA_HOME");
-    const fs::path base = !data.empty() && data.front() == '/' ? fs::path(data) : home() / ".local" / "share";
-    return base / "skat-setup" / "products.ini";
+    return userDataFolder() / "skat-setup" / "products.ini";
 }
+
+fs::path installedFilesList(const std::string& productCode)
+{
+    return productRegistryFile().parent_path() / (productCode + ".files");
+}
+
+fs::path applicationsFolder()
+{
+    return systemWideInstall() ? systemPath("/usr/local/share/applications") : userDataFolder() / "applications";
+}
+
+fs::path launcherFolder() { return systemWideInstall() ? systemPath("/usr/local/bin") : home() / ".local" / "bin"; }
 
 fs::path temporaryBase()
 {

@@ -6,18 +6,26 @@
 //   installed files    ~/.local/opt/skat                    /opt/skat
 //   installed products $XDG_DATA_HOME/skat-setup/products.ini  /var/lib/skat-setup/products.ini
 //                      (~/.local/share when unset)
+//   menu entries       $XDG_DATA_HOME/applications          /usr/local/share/applications
+//   launcher           ~/.local/bin                         /usr/local/bin
 //
 // SKAT_SETUP_PER_USER=1 installs for the user also when run as root.
 // SKAT_SETUP_ROOT, when set, is put in front of the system paths (staged
 // installs and tests that run as root).
 
 #include <filesystem>
+#include <string>
 
 namespace setup {
 
 bool systemWideInstall();
 std::filesystem::path installFolder();
 std::filesystem::path productRegistryFile();
+// The files an install of a product made, one path a line, beside the
+// products file.
+std::filesystem::path installedFilesList(const std::string& productCode);
+std::filesystem::path applicationsFolder();
+std::filesystem::path launcherFolder();
 // $TMPDIR, else /tmp.
 std::filesystem::path temporaryBase();
 

@@ -1,6 +1,7 @@
 #include "setup/InstallerBackend.h"
 
 #include "setup/InstallPlaces.h"
+#include "setup/MsiLibrary.h"
 #include "setup/PackageInstall.h"
 #include "setup/ProcessRun.h"
 #include "setup/ProductRegistry.h"
@@ -9,11 +10,13 @@ namespace setup {
 
 InstallerBackend::~InstallerBackend() = default;
 
-LocalInstaller::LocalInstaller(std::filesystem::path helperFolder) : helperFolder_(std::move(helperFolder)) { }
+LocalInstaller::LocalInstaller(std::filesystem::path setupProgram) : setupProgram_(std::move(setupProgram)) { }
 
-bool LocalInstaller::available()
+std::string LocalInstaller::missingPiece()
 {
-    return !findProgram(HELPER_NAME, helperFolder_).empty() && !findProgram("msiextract", {}).empty();
+    std::string missing;
+    msiApi(&missing);
+    return missing;
 }
 
 bool LocalInstaller::readPackageInfo(const std::filesystem::path& package, MsiPackageInfo& info)
@@ -45,10 +48,9 @@ std::optional<std::string> LocalInstaller::productVersion(const std::string& pro
 
 std::optional<int> LocalInstaller::runInstaller(const std::vector<std::string>& arguments)
 {
-    const std::filesystem::path helper = findProgram(HELPER_NAME, helperFolder_);
-    if (helper.empty())
+    if (setupProgram_.empty())
         return std::nullopt;
-    const std::optional<int> status = runProgram(helper.string(), arguments);
+    const std::optional<int> status = runProgram(setupProgram_.string(), arguments);
     if (!status)
         return std::nullopt;
     return installerCodeOf(*status);

@@ -19,8 +19,9 @@ inline constexpr unsigned ENUM_BAD_CONFIGURATION = 1610;
 class InstallerBackend {
 public:
     virtual ~InstallerBackend();
-    // The installer program is there.
-    virtual bool available() = 0;
+    // Empty when the installer can run; else what this system lacks for it
+    // (named for the user).
+    virtual std::string missingPiece() = 0;
     virtual bool readPackageInfo(const std::filesystem::path& package, MsiPackageInfo& info) = 0;
     // The product code of installed product index (0, 1, ...): ENUM_SUCCESS,
     // ENUM_NO_MORE_ITEMS after the last, or another code on failure.
@@ -34,23 +35,22 @@ public:
     virtual std::string exitCodeText(int code) = 0;
 };
 
-// The installer helper "msiexec" beside the running program (else in PATH),
-// the products file of this user (or of the system when run as root) and
-// libmsi for the package's properties.
+// The installer helper is the Setup program itself, started again under the
+// name "msiexec" (so a lone copy of Setup installs); the products file of
+// this user (or of the system when run as root); libmsi for the package's
+// properties.
 class LocalInstaller : public InstallerBackend {
 public:
-    explicit LocalInstaller(std::filesystem::path helperFolder);
-    bool available() override;
+    explicit LocalInstaller(std::filesystem::path setupProgram);
+    std::string missingPiece() override;
     bool readPackageInfo(const std::filesystem::path& package, MsiPackageInfo& info) override;
     unsigned enumProducts(unsigned index, std::string& productCode) override;
     std::optional<std::string> productVersion(const std::string& productCode) override;
     std::optional<int> runInstaller(const std::vector<std::string>& arguments) override;
     std::string exitCodeText(int code) override;
 
-    static constexpr const char* HELPER_NAME = "msiexec";
-
 private:
-    std::filesystem::path helperFolder_;
+    std::filesystem::path setupProgram_;
 };
 
 } // namespace setup

@@ -1,10 +1,12 @@
 #pragma once
-// What the bootstrapper reads of an install package: its product code, name,
-// language and version, from the package's Property table (libmsi).
+// What the installer reads of an install package: its product code, name,
+// language and version from the Property table, and its files from the
+// cabinets it carries (libmsi and libgcab, see MsiLibrary.h).
 
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace setup {
 
@@ -35,5 +37,20 @@ bool sameProductCode(const std::string& a, const std::string& b);
 // false when the package can't be opened or queried (the fields then stay
 // empty).
 bool readMsiPackageInfo(const std::filesystem::path& package, MsiPackageInfo& info);
+
+// One file of a package, unpacked.
+struct PackageFile {
+    std::filesystem::path staged; // where it was unpacked
+    std::filesystem::path target; // its place in the install folder
+};
+
+// Unpacks every file of the package's File table from the cabinets embedded
+// in it into folder (a private one, under names chosen here) and gives each
+// file its place below the folder "INSTALLDIR" as the Component and
+// Directory tables say. False, with the reason in why, when the package
+// can't be read, carries its files outside, names a place outside the
+// install folder, or lacks a file.
+bool unpackMsiPackage(const std::filesystem::path& package, const std::filesystem::path& folder,
+                      std::vector<PackageFile>& files, std::string& why);
 
 } // namespace setup

@@ -1,18 +1,22 @@
 #include "setup/PackageInstall.h"
 
+#include "setup/DesktopEntry.h"
 #include "setup/InstallPlaces.h"
+#include "setup/MsiLibrary.h"
 #include "setup/MsiPackage.h"
-#include "setup/ProcessRun.h"
+#include "setup/Payload.h"
 #include "setup/ProductRegistry.h"
+#include "setup/SetupTexts.h"
 #include "vordix/MessageSink.h"
 #include "vordix/SafeSave.h"
 #include "vordix/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <set>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -21,7 +25,9 @@ namespace setup {
 namespace {
 
 struct Request {
-    fs::path package;
+    enum Kind { NONE, INSTALL, REMOVE } kind = NONE;
+    fs::path package;        // /I
+    std::string productCode; // /X
     bool reinstallAll = false;
 };
 
@@ -34,21 +40,26 @@ std::string upper(std::string text)
 
 bool parseArguments(const std::vector<std::string>& arguments, Request& request)
 {
-    bool haveInstall = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string a = upper(arguments[i]);
-        if (a == "/I" && i + 1 < arguments.size() && !haveInstall) {
-            request.package = arguments[++i];
-            haveInstall = true;
-        } else if (a == "REINSTALL=ALL") {
+        if ((a == "/I" || a == "/X") && i + 1 < arguments.size() && request.kind == Request::NONE) {
+            if (a == "/I") {
+                request.kind = Request::INSTALL;
+                request.package = arguments[++i];
+            } else {
+                request.kind = Request::REMOVE;
+                request.productCode = arguments[++i];
+            }
+        } else if (a == "REINSTALL=ALL" && request.kind != Request::REMOVE) {
             request.reinstallAll = true;
-        } else if (a.rfind("REINSTALLMODE=", 0) == 0) {
+        } else if (a.rfind("REINSTALLMODE=", 0) == 0 && request.kind != Request::REMOVE) {
             // Every file is copied on a reinstall whatever the mode says.
         } else {
             return false;
         }
     }
-    return haveInstall && !request.package.empty();
+    return request.kind == Request::INSTALL ? !request.package.empty()
+                                            : request.kind == Request::REMOVE && !request.productCode.empty();
 }
 
 // A private folder that removes itself.
@@ -71,22 +82,6 @@ public:
 private:
     fs::path path_;
 };
-
-// The installed tree inside the unpacked package: msiextract writes
-// "Program Files/<folder>/..." for a package that installs into one folder.
-fs::path installedTree(const fs::path& staging)
-{
-    const fs::path programFiles = staging / "Program Files";
-    std::error_code error;
-    if (!fs::is_directory(programFiles, error))
-        return staging;
-    std::vector<fs::path> entries;
-    for (const auto& entry : fs::directory_iterator(programFiles, error))
-        entries.push_back(entry.path());
-    if (entries.size() == 1 && fs::is_directory(entries[0], error))
-        return entries[0];
-    return programFiles;
-}
 
 // Programs and scripts keep their execute bits, which the package format
 // does not carry.
@@ -121,29 +116,234 @@ bool copyInto(const fs::path& source, const fs::path& target)
                                                     {.mode = executable ? 0755u : 0644u, .keepExistingMode = false}));
 }
 
+// The helper's program for the removal: Setup's own file up to its package,
+// or the whole file of a helper that carries none.
+bool keepHelper(const fs::path& helperProgram, const fs::path& target)
+{
+    std::ifstream in(helperProgram, std::ios::binary);
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    std::string bytes = whole.str();
+    PayloadHeader header;
+    if (bytes.size() > PAYLOAD_OFFSET
+        && header.parse(reinterpret_cast<const unsigned char*>(bytes.data()) + PAYLOAD_OFFSET,
+                        bytes.size() - PAYLOAD_OFFSET)
+               != PayloadHeader::Result::BadMagic)
+        bytes.resize(PAYLOAD_OFFSET);
+    if (bytes.empty())
+        return false;
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    return static_cast<bool>(vordix::saveFile(target, bytes, {.mode = 0755, .keepExistingMode = false}));
+}
+
+// The launcher "skat" on the user's path: a link to the installed one, made
+// only where no other file of that name is (a link of ours is renewed).
+bool linkLauncher(const fs::path& link, const fs::path& installed, const fs::path& folder)
+{
+    std::error_code error;
+    if (fs::is_symlink(link, error)) {
+        const fs::path to = fs::read_symlink(link, error);
+        if (error || to.string().rfind(folder.string() + "/", 0) != 0)
+            return false;
+        fs::remove(link, error);
+    } else if (fs::exists(link, error)) {
+        return false;
+    }
+    fs::create_directories(link.parent_path(), error);
+    fs::create_symlink(installed, link, error);
+    return !error;
+}
+
+std::vector<fs::path> readFileList(const fs::path& list)
+{
+    std::vector<fs::path> paths;
+    std::ifstream in(list);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line.front() == '/')
+            paths.emplace_back(line);
+    return paths;
+}
+
+bool writeFileList(const fs::path& list, const std::set<fs::path>& paths)
+{
+    std::string text;
+    for (const fs::path& p : paths)
+        text += p.string() + "\n";
+    return static_cast<bool>(vordix::saveFile(list, text));
+}
+
 // The helper's failures are shown like the installer's own messages.
 int fail(int code, const std::string& detail = {})
 {
     std::string text = installerExitText(code);
     if (!detail.empty())
         text += "|" + detail;
-    vordix::showMessage(vordix::MessageKind::Error, vordix::fromUtf8(text));
+    vordix::messageSink().show(vordix::MessageKind::Error, vordix::fromUtf8(setupText(TEXT_CAPTION)),
+                               vordix::fromUtf8(text), vordix::MessageButtons::Ok);
     return code;
 }
 
-} // namespace
+std::string cannotWrite(const fs::path& file)
+{
+    return "Die Datei " + file.string() + " kann nicht geschrieben werden.";
+}
 
-namespace {
+int installProduct(const Request& request, const fs::path& helperProgram)
+{
+    std::string missing;
+    if (!msiApi(&missing))
+        return fail(INSTALL_FAILURE, "Auf diesem System fehlt " + missing + ".");
+    MsiPackageInfo info;
+    // The package's path is a temporary one of Setup's: not named.
+    if (!readMsiPackageInfo(request.package, info) || info.productCode.empty())
+        return fail(INSTALL_PACKAGE_OPEN_FAILED);
+
+    const ProductRegistry registry(productRegistryFile());
+    const ProductRegistry::Lock lock(registry);
+    std::vector<InstalledProduct> products;
+    if (!lock.held() || !registry.read(products))
+        return fail(INSTALL_FAILURE, "Die Liste der installierten Programme " + registry.file().string()
+                                         + " kann nicht gelesen werden.");
+    auto installed = std::find_if(products.begin(), products.end(), [&](const InstalledProduct& p) {
+        return sameProductCode(p.productCode, info.productCode);
+    });
+    bool repair = false;
+    if (installed != products.end() && !request.reinstallAll) {
+        MsiVersion version;
+        parseVersion(installed->versionString, version);
+        if (!versionEqual(version, info.version))
+            return fail(INSTALL_PRODUCT_VERSION, "Installiert ist die Version " + installed->versionString + ".");
+        repair = true;
+    }
+
+    const StagingFolder staging;
+    if (staging.path().empty())
+        return fail(INSTALL_FAILURE,
+                    "Im Ordner " + temporaryBase().string() + " kann kein Ordner zum Auspacken angelegt werden.");
+    std::vector<PackageFile> files;
+    std::string why;
+    if (!unpackMsiPackage(request.package, staging.path(), files, why))
+        return fail(INSTALL_PACKAGE_OPEN_FAILED);
+
+    const fs::path target = installFolder();
+    std::set<fs::path> made;
+    for (const fs::path& earlier : readFileList(installedFilesList(info.productCode)))
+        made.insert(earlier);
+    for (const PackageFile& file : files) {
+        const fs::path destination = target / file.target;
+        made.insert(destination);
+        if (repair) {
+            std::error_code there, staged;
+            if (fs::file_size(destination, there) == fs::file_size(file.staged, staged) && !there && !staged)
+                continue;
+        }
+        if (!copyInto(file.staged, destination))
+            return fail(INSTALL_FAILURE, cannotWrite(destination));
+    }
+
+    // The helper for the removal, the menu entry and the launcher.
+    const fs::path helper = target / "bin" / HELPER_NAME;
+    if (!keepHelper(helperProgram, helper))
+        return fail(INSTALL_FAILURE, cannotWrite(helper));
+    made.insert(helper);
+    const fs::path launcher = target / LAUNCHER_IN_INSTALL_FOLDER;
+    std::error_code error;
+    if (fs::exists(launcher, error)) {
+        const fs::path entry = applicationsFolder() / DESKTOP_ENTRY_FILE;
+        fs::create_directories(entry.parent_path(), error);
+        if (!vordix::saveFile(entry, desktopEntryText(target)))
+            return fail(INSTALL_FAILURE, cannotWrite(entry));
+        made.insert(entry);
+        const fs::path link = launcherFolder() / "skat";
+        if (linkLauncher(link, launcher, target))
+            made.insert(link);
+    }
+
+    if (!writeFileList(installedFilesList(info.productCode), made))
+        return fail(INSTALL_FAILURE, cannotWrite(installedFilesList(info.productCode)));
+    InstalledProduct record{info.productCode, info.productName, info.version.text, info.productLanguage,
+                            target.string()};
+    if (installed != products.end())
+        *installed = record;
+    else
+        products.push_back(record);
+    if (!registry.write(products))
+        return fail(INSTALL_FAILURE, cannotWrite(registry.file()));
+    return INSTALL_SUCCESS;
+}
+
+// Removes a folder and the folders above it up to and with stop while they
+// are empty.
+void removeEmptyFolders(fs::path folder, const fs::path& stop)
+{
+    std::error_code error;
+    while (!folder.empty() && folder.string().rfind(stop.string(), 0) == 0 && fs::is_empty(folder, error) && !error) {
+        fs::remove(folder, error);
+        if (error || folder == stop)
+            break;
+        folder = folder.parent_path();
+    }
+}
+
+int removeProduct(const Request& request)
+{
+    const ProductRegistry registry(productRegistryFile());
+    const ProductRegistry::Lock lock(registry);
+    std::vector<InstalledProduct> products;
+    if (!lock.held() || !registry.read(products))
+        return fail(INSTALL_FAILURE, "Die Liste der installierten Programme " + registry.file().string()
+                                         + " kann nicht gelesen werden.");
+    const auto installed = std::find_if(products.begin(), products.end(), [&](const InstalledProduct& p) {
+        return sameProductCode(p.productCode, request.productCode);
+    });
+    if (installed == products.end())
+        return fail(INSTALL_UNKNOWN_PRODUCT);
+    const fs::path folder = installed->installLocation;
+    const fs::path list = installedFilesList(installed->productCode);
+    std::vector<fs::path> paths = readFileList(list);
+    std::error_code error;
+    if (paths.empty() && folder.is_absolute() && folder.has_relative_path()) {
+        // Installed before the helper kept a list: the install folder is the product's.
+        for (auto it = fs::recursive_directory_iterator(folder, error);
+             !error && it != fs::recursive_directory_iterator(); it.increment(error))
+            if (!it->is_directory())
+                paths.push_back(it->path());
+    }
+    for (const fs::path& path : paths) {
+        // A link is taken away only while it leads into the install folder.
+        if (fs::is_symlink(path, error)) {
+            const fs::path to = fs::read_symlink(path, error);
+            if (error || to.string().rfind(folder.string() + "/", 0) != 0)
+                continue;
+        } else if (!fs::is_regular_file(path, error)) {
+            continue;
+        }
+        if (!fs::remove(path, error) && error)
+            return fail(INSTALL_FAILURE, "Die Datei " + path.string() + " kann nicht entfernt werden.");
+        if (path.string().rfind(folder.string() + "/", 0) == 0)
+            removeEmptyFolders(path.parent_path(), folder);
+    }
+    removeEmptyFolders(folder, folder);
+    fs::remove(list, error);
+    products.erase(installed);
+    if (!registry.write(products))
+        return fail(INSTALL_FAILURE, cannotWrite(registry.file()));
+    return INSTALL_SUCCESS;
+}
+
 const std::pair<int, int> STATUS_OF_CODE[] = {
     {INSTALL_SUCCESS, 0},
     {INSTALL_USER_EXIT, 2},
     {INSTALL_FAILURE, 3},
+    {INSTALL_UNKNOWN_PRODUCT, 5},
     {INSTALL_PACKAGE_OPEN_FAILED, 19},
     {INSTALL_PRODUCT_VERSION, 38},
     {INSTALL_INVALID_COMMAND_LINE, 39},
     {INSTALL_SUCCESS_REBOOT_INITIATED, 41},
     {INSTALL_SUCCESS_REBOOT_REQUIRED, 10},
 };
+
 } // namespace
 
 int processStatusOf(int installerCode)
@@ -165,92 +365,30 @@ int installerCodeOf(int processStatus)
 std::string installerExitText(int code)
 {
     switch (code) {
-    case INSTALL_SUCCESS: return "The operation completed successfully.";
-    case INSTALL_USER_EXIT: return "User cancelled installation.";
-    case INSTALL_FAILURE: return "Fatal error during installation.";
+    case INSTALL_SUCCESS: return "Der Vorgang wurde erfolgreich beendet.";
+    case INSTALL_USER_EXIT: return "Die Installation wurde vom Benutzer abgebrochen.";
+    case INSTALL_FAILURE: return "Schwerwiegender Fehler bei der Installation.";
+    case INSTALL_UNKNOWN_PRODUCT: return "Diese Aktion ist nur für Produkte gültig, die zurzeit installiert sind.";
     case INSTALL_PACKAGE_OPEN_FAILED:
-        return "This installation package could not be opened. Verify that the package exists and that you can "
-               "access it.";
+        return "Dieses Installationspaket konnte nicht geöffnet werden. Stellen Sie sicher, dass das Paket "
+               "vorhanden ist und dass Sie darauf zugreifen können.";
     case INSTALL_PRODUCT_VERSION:
-        return "Another version of this product is already installed. Installation of this version cannot "
-               "continue.";
-    case INSTALL_INVALID_COMMAND_LINE: return "Invalid command line argument.";
-    default: return "Error " + std::to_string(code) + ".";
+        return "Eine andere Version dieses Produkts ist bereits installiert. Die Installation dieser Version kann "
+               "nicht fortgesetzt werden.";
+    case INSTALL_INVALID_COMMAND_LINE: return "Ungültiges Befehlszeilenargument.";
+    case INSTALL_SUCCESS_REBOOT_INITIATED: return "Das Installationsprogramm hat einen Neustart eingeleitet.";
+    case INSTALL_SUCCESS_REBOOT_REQUIRED: return "Ein Neustart ist erforderlich, um die Installation abzuschließen.";
+    default: return "Fehler " + std::to_string(code) + ".";
     }
 }
 
-int runInstallerHelper(const std::vector<std::string>& arguments)
+int runInstallerHelper(const std::vector<std::string>& arguments, const fs::path& helperProgram)
 {
     Request request;
-    if (!parseArguments(arguments, request)) {
-        return fail(INSTALL_INVALID_COMMAND_LINE, "msiexec /I <package> [REINSTALL=ALL] [REINSTALLMODE=<mode>]");
-    }
-    MsiPackageInfo info;
-    if (!readMsiPackageInfo(request.package, info) || info.productCode.empty()) {
-        return fail(INSTALL_PACKAGE_OPEN_FAILED, request.package.string());
-    }
-
-    const ProductRegistry registry(productRegistryFile());
-    const ProductRegistry::Lock lock(registry);
-    std::vector<InstalledProduct> products;
-    if (!lock.held() || !registry.read(products)) {
-        return fail(INSTALL_FAILURE, "cannot read " + registry.file().string());
-    }
-    auto installed = std::find_if(products.begin(), products.end(), [&](const InstalledProduct& p) {
-        return sameProductCode(p.productCode, info.productCode);
-    });
-    bool repair = false;
-    if (installed != products.end() && !request.reinstallAll) {
-        MsiVersion version;
-        parseVersion(installed->versionString, version);
-        if (!versionEqual(version, info.version)) {
-            return fail(INSTALL_PRODUCT_VERSION, installed->versionString);
-        }
-        repair = true;
-    }
-
-    const StagingFolder staging;
-    if (staging.path().empty()) {
-        return fail(INSTALL_FAILURE, "cannot create a staging folder in " + temporaryBase().string());
-    }
-    const std::optional<int> unpacked =
-        runProgram("msiextract", {"msiextract", "-C", staging.path().string(), request.package.string()}, true);
-    if (!unpacked || *unpacked != 0) {
-        return fail(INSTALL_FAILURE, "cannot unpack " + request.package.string());
-    }
-
-    const fs::path tree = installedTree(staging.path());
-    const fs::path target = installFolder();
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(tree, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error)) {
-        if (!it->is_regular_file())
-            continue;
-        const fs::path destination = target / fs::relative(it->path(), tree);
-        if (repair) {
-            std::error_code missing;
-            const auto size = fs::file_size(destination, missing);
-            if (!missing && size == it->file_size())
-                continue;
-        }
-        if (!copyInto(it->path(), destination)) {
-            return fail(INSTALL_FAILURE, "cannot write " + destination.string());
-        }
-    }
-    if (error) {
-        return fail(INSTALL_FAILURE, "cannot read the unpacked package");
-    }
-
-    InstalledProduct record{info.productCode, info.productName, info.version.text, info.productLanguage,
-                            target.string()};
-    if (installed != products.end())
-        *installed = record;
-    else
-        products.push_back(record);
-    if (!registry.write(products)) {
-        return fail(INSTALL_FAILURE, "cannot write " + registry.file().string());
-    }
-    return INSTALL_SUCCESS;
+    if (!parseArguments(arguments, request))
+        return fail(INSTALL_INVALID_COMMAND_LINE, "msiexec /I <Paket> [REINSTALL=ALL] [REINSTALLMODE=<Modus>]|"
+                                                  "msiexec /X <Produktcode>");
+    return request.kind == Request::INSTALL ? installProduct(request, helperProgram) : removeProduct(request);
 }
 
 } // namespace setup

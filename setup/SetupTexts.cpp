@@ -41,6 +41,9 @@ std::string setupText(int id)
     case TEXT_TRUNCATED_PACKAGE:
         return "Das Installationspaket in dieser Datei ist unvollständig.\nBitte laden Sie das "
                "Installationsprogramm erneut herunter.";
+    case TEXT_INSTALLER_PIECE_MISSING:
+        return "Zur Installation fehlt auf diesem System %s.\nBitte installieren Sie es und führen Sie dann dieses "
+               "Installationsprogramm erneut aus.";
     default: return {};
     }
 }

@@ -17,11 +17,12 @@ enum SetupTextId : int {
     TEXT_TEMP_TRANSFER = 136,
     TEXT_CAPTION = 137,
     TEXT_NO_MODULE_PATH = 142,
-    TEXT_NO_INSTALLER = 143,
+    TEXT_NO_INSTALLER = 143,     // not used: what this system lacks is named by 148
     TEXT_INSTALLER_FAILED = 144, // %s installer's text, %s command
     TEXT_BAD_MAGIC = 145,
     TEXT_BAD_PACKAGE_NAME = 146,
     TEXT_TRUNCATED_PACKAGE = 147,
+    TEXT_INSTALLER_PIECE_MISSING = 148, // %s the missing library and its package
 };
 
 // The text of an id; empty for an unknown id.

@@ -21,7 +21,7 @@ constexpr const char* CODE = "{6B3C1E0A-5D2F-4C8B-9A71-2E4F8D0C9B15}";
 
 class FakeInstaller : public InstallerBackend {
 public:
-    bool available() override { return installerThere; }
+    std::string missingPiece() override { return missing; }
     bool readPackageInfo(const fs::path& package, MsiPackageInfo& info) override
     {
         packageSeen = readText(package);
@@ -48,7 +48,7 @@ public:
     }
     std::string exitCodeText(int code) override { return "installer text " + std::to_string(code) + "\r\n"; }
 
-    bool installerThere = true;
+    std::string missing;
     MsiPackageInfo packageInfo;
     std::vector<std::string> products;
     std::map<std::string, std::string> versions;
@@ -301,19 +301,21 @@ TEST_F(BootstrapperTest, InstalledProductWithoutReadableVersion)
     EXPECT_TRUE(installer_.commands.empty());
 }
 
-TEST_F(BootstrapperTest, NoInstallerNoLogWithoutTheOption)
+TEST_F(BootstrapperTest, AMissingPieceOfTheInstallerIsNamedAndNoLogWithoutTheOption)
 {
-    installer_.installerThere = false;
+    installer_.missing = "libmsi.so.0 (Debian-Paket libmsi0)";
     EXPECT_EQ(runSetup(goodFile(), "--log"), 1);
     EXPECT_EQ(log(), (std::vector<std::string>{
                          "Gestartet mit der Befehlszeile \"--log\"",
                          "MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT): 1033",
                          "Normaler Lauf",
                          "\tMsiExec ist  nicht verfügbar",
+                         "\tEs fehlt libmsi.so.0 (Debian-Paket libmsi0)",
                      }));
     ASSERT_EQ(sink_->texts.size(), 1u);
-    EXPECT_EQ(sink_->texts[0], L"Windows Installer ist auf diesem System nicht verfügbar.|Bitte aktualisieren Sie Ihr "
-                               L"Betriebssystem.");
+    EXPECT_EQ(sink_->texts[0], L"Zur Installation fehlt auf diesem System libmsi.so.0 (Debian-Paket libmsi0).|Bitte "
+                               L"installieren Sie es und führen Sie dann dieses Installationsprogramm erneut aus.");
+    EXPECT_TRUE(installer_.commands.empty());
     // Without --LOG nothing is logged, also after an error.
     fs::remove(folder_.path() / LOG_FILE_NAME);
     EXPECT_EQ(runSetup(goodFile(), ""), 1);

@@ -1,8 +1,10 @@
 // The installer layer on its own: the package the build made, the products
-// file and the helper's exit codes.
+// file, the helper's exit codes, the menu entry and the libraries it loads.
 
 #include "../support/RecordingMessageSink.h"
+#include "setup/DesktopEntry.h"
 #include "setup/InstallPlaces.h"
+#include "setup/MsiLibrary.h"
 #include "setup/MsiPackage.h"
 #include "setup/PackageInstall.h"
 #include "setup/ProductRegistry.h"
@@ -19,6 +21,7 @@ using namespace setuptest;
 namespace {
 
 const fs::path BUILT_PACKAGE = fs::path(SETUP_BUILD_DIR) / "skat.msi";
+const fs::path BUILT_SETUP = fs::path(SETUP_BUILD_DIR) / "Setup";
 
 // HOME, TEMP and the system root inside a private folder.
 class PrivateHome : public testing::Test {
@@ -134,7 +137,11 @@ TEST_F(PrivateHome, HelperExitCodes)
     };
     const Case cases[] = {
         {"no arguments", {}, INSTALL_INVALID_COMMAND_LINE},
-        {"unknown option", {"/X", BUILT_PACKAGE.string()}, INSTALL_INVALID_COMMAND_LINE},
+        {"unknown option", {"/Q", BUILT_PACKAGE.string()}, INSTALL_INVALID_COMMAND_LINE},
+        {"install and remove at once", {"/I", BUILT_PACKAGE.string(), "/X", "{A}"}, INSTALL_INVALID_COMMAND_LINE},
+        {"removal of a product not installed",
+         {"/x", "{6B3C1E0A-5D2F-4C8B-9A71-2E4F8D0C9B15}"},
+         INSTALL_UNKNOWN_PRODUCT},
         {"missing package", {"/I", (folder_.path() / "none.msi").string()}, INSTALL_PACKAGE_OPEN_FAILED},
         {"first install", {"/i", BUILT_PACKAGE.string()}, INSTALL_SUCCESS},
         {"repair", {"/I", BUILT_PACKAGE.string()}, INSTALL_SUCCESS},
@@ -144,7 +151,7 @@ TEST_F(PrivateHome, HelperExitCodes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sink->clear();
-        EXPECT_EQ(runInstallerHelper(c.arguments), c.exitCode);
+        EXPECT_EQ(runInstallerHelper(c.arguments, BUILT_SETUP), c.exitCode);
         // Like the installer it stands for, the helper shows its failures.
         EXPECT_EQ(sink->texts.size(), c.exitCode == INSTALL_SUCCESS ? 0u : 1u);
     }
@@ -156,19 +163,19 @@ TEST_F(PrivateHome, HelperExitCodes)
     ASSERT_EQ(products.size(), 1u);
     products[0].versionString = "9.0.3";
     ASSERT_TRUE(registry.write(products));
-    EXPECT_EQ(runInstallerHelper({"/I", BUILT_PACKAGE.string()}), INSTALL_PRODUCT_VERSION);
-    EXPECT_EQ(runInstallerHelper({"/I", BUILT_PACKAGE.string(), "REINSTALL=ALL", "REINSTALLMODE=vomus"}),
+    EXPECT_EQ(runInstallerHelper({"/I", BUILT_PACKAGE.string()}, BUILT_SETUP), INSTALL_PRODUCT_VERSION);
+    EXPECT_EQ(runInstallerHelper({"/I", BUILT_PACKAGE.string(), "REINSTALL=ALL", "REINSTALLMODE=vomus"}, BUILT_SETUP),
               INSTALL_SUCCESS);
     ASSERT_TRUE(registry.read(products));
     EXPECT_EQ(products[0].versionString, "9.0.4.45");
     // The staging folders are gone.
     EXPECT_TRUE(fs::is_empty(folder_.path() / "tmp"));
-    EXPECT_EQ(installerExitText(INSTALL_USER_EXIT), "User cancelled installation.");
+    EXPECT_EQ(installerExitText(INSTALL_USER_EXIT), "Die Installation wurde vom Benutzer abgebrochen.");
 }
 
 TEST(InstallerExitCodes, SurviveTheEightBitProcessStatus)
 {
-    for (int code : {0, 1602, 1603, 1619, 1638, 1639, 1641, 3010}) {
+    for (int code : {0, 1602, 1603, 1605, 1619, 1638, 1639, 1641, 3010}) {
         SCOPED_TRACE(code);
         const int status = processStatusOf(code);
         EXPECT_GE(status, 0);
@@ -178,4 +185,41 @@ TEST(InstallerExitCodes, SurviveTheEightBitProcessStatus)
     EXPECT_EQ(installerCodeOf(processStatusOf(4711)), INSTALL_FAILURE);
     EXPECT_EQ(installerCodeOf(1), INSTALL_FAILURE);
     EXPECT_EQ(installerCodeOf(127), INSTALL_FAILURE); // "command not found"
+}
+
+TEST(DesktopEntry, ExecQuotesTheProgramsPathAsTheRulesAsk)
+{
+    struct Case {
+        const char* path;
+        const char* exec;
+    };
+    const Case cases[] = {
+        {"/home/anna/.local/opt/skat/bin/skat", "/home/anna/.local/opt/skat/bin/skat"},
+        {"/home/anna maria/skat", "\"/home/anna maria/skat\""},
+        {"/home/$x/\"q\"/skat", "\"/home/\\$x/\\\"q\\\"/skat\""},
+        {"/home/a\\b/skat", "\"/home/a\\\\b/skat\""},
+        {"/home/100%/skat", "/home/100%%/skat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(execArgument(c.path), c.exec);
+    }
+    // In the file a backslash is escaped once more.
+    EXPECT_EQ(stringValue("\"/a\\\\b\""), "\"/a\\\\\\\\b\"");
+    const std::string entry = desktopEntryText("/opt/skat");
+    EXPECT_NE(entry.find("\nExec=/opt/skat/bin/skat\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nIcon=/opt/skat/skat.png\n"), std::string::npos) << entry;
+}
+
+TEST(InstallerLibraries, AMissingLibraryIsNamedWithItsPackage)
+{
+    MsiApi api{};
+    EXPECT_EQ(loadInstallerLibraries({{"libgibtesnicht.so.7", "libgibtesnicht7"}}, api),
+              "libgibtesnicht.so.7 (Debian-Paket libgibtesnicht7)");
+    // A library without the entry points asked for.
+    EXPECT_EQ(loadInstallerLibraries({{"libc.so.6", "libc6"}, {"libm.so.6", "libc6"}}, api),
+              "libc.so.6 (Debian-Paket libc6)");
+    std::string missing = "?";
+    EXPECT_NE(msiApi(&missing), nullptr);
+    EXPECT_EQ(missing, "");
 }

@@ -1,5 +1,6 @@
-// The built Setup program with its package and the installer helper, run as
-// a user would run it, with a private HOME.
+// The built Setup program with its package, run as a user would run it
+// (alone in a folder of its own too), with a private HOME; the installed
+// game's menu entry and its removal.
 
 #include "setup/InstallPlaces.h"
 #include "setup/PackageInstall.h"
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace setup;
 using namespace setuptest;
@@ -26,19 +28,17 @@ class SetupProgramTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* sub : {"home", "temp dir", "tmp"})
+        for (const char* sub : {"home dir", "temp dir", "tmp"})
             fs::create_directories(folder_.path() / sub);
         root_ = fs::path(folder_.path()) / "root";
         // The run sees only these variables (no display: messages go to
-        // standard error); the helper is found beside Setup or, for a copied
-        // Setup, in PATH. The package goes below a folder with a blank.
-        environment_ = "env -i PATH=" + shellQuoted(BUILD.string() + ":/usr/bin:/bin") + " HOME=" + shellQuoted(home())
-                       + " TEMP=" + shellQuoted(folder_.path() / "temp dir")
-                       + " TMPDIR=" + shellQuoted(folder_.path() / "tmp") + " SKAT_SETUP_ROOT=" + shellQuoted(root_)
-                       + " SKAT_SETUP_PER_USER=1";
+        // standard error). The package goes below a folder with a blank.
+        environment_ = "env -i PATH=/usr/bin:/bin HOME=" + shellQuoted(home()) + " TEMP="
+                       + shellQuoted(folder_.path() / "temp dir") + " TMPDIR=" + shellQuoted(folder_.path() / "tmp")
+                       + " SKAT_SETUP_ROOT=" + shellQuoted(root_) + " SKAT_SETUP_PER_USER=1";
     }
 
-    fs::path home() const { return folder_.path() / "home"; }
+    fs::path home() const { return folder_.path() / "home dir"; }
     // Where the helper installs for this user (root too installs per user here).
     fs::path installed() const { return home() / ".local/opt/skat"; }
     fs::path registryFile() const { return home() / ".local/share/skat-setup/products.ini"; }
@@ -68,7 +68,7 @@ protected:
     void expectInstalledFiles() const
     {
         const fs::path stage = BUILD / "package";
-        std::vector<fs::path> files = {"Skat", "bin/skat", "LIESMICH.txt"};
+        std::vector<fs::path> files = {"Skat", "bin/skat", "LIESMICH.txt", "skat.png", "deinstallieren"};
         const fs::path resources = fs::canonical(stage / "Ressourcen");
         for (const auto& entry : fs::recursive_directory_iterator(resources))
             if (entry.is_regular_file())
@@ -83,7 +83,12 @@ protected:
         EXPECT_TRUE(fs::exists(installed() / "Ressourcen/Skat_Text.xml"));
         EXPECT_EQ(fs::status(installed() / "bin/skat").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
         EXPECT_EQ(fs::status(installed() / "Skat").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+        // The helper for the removal: Setup's program without the package.
+        EXPECT_EQ(readText(installed() / "bin/msiexec"), readText(BUILD / "Setup").substr(0, PAYLOAD_OFFSET));
+        EXPECT_EQ(fs::status(installed() / "bin/msiexec").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
     }
+    fs::path menuEntry() const { return home() / ".local/share/applications/quorvenel-skat.desktop"; }
+    fs::path launcherLink() const { return home() / ".local/bin/skat"; }
     std::vector<std::string> installLog(const std::vector<std::string>& decision, bool installedBefore) const
     {
         const std::string notInstalled =
@@ -214,26 +219,6 @@ TEST_F(SetupProgramTest, OffsetQueryAndDamagedFiles)
     }
 }
 
-TEST_F(SetupProgramTest, InstallerCancelledByTheUserEndsWithoutAMessage)
-{
-    // A copied Setup finds the installer in PATH: here one that reports that
-    // the user cancelled (1602), as the real installer does.
-    const fs::path bin = folder_.path() / "bin";
-    fs::create_directories(bin);
-    writeBytes(bin / "msiexec", "#!/bin/sh\nexit " + std::to_string(processStatusOf(INSTALL_USER_EXIT)) + "\n");
-    fs::permissions(bin / "msiexec", fs::perms::owner_all);
-    fs::copy_file(BUILD / "Setup", folder_.path() / "Setup");
-    environment_ = "env -i PATH=" + shellQuoted(bin.string() + ":/usr/bin:/bin") + " HOME=" + shellQuoted(home())
-                   + " TEMP=" + shellQuoted(folder_.path() / "temp dir") + " SKAT_SETUP_PER_USER=1";
-    EXPECT_EQ(run(folder_.path() / "Setup"), 1);
-    const std::vector<std::string> lines = log();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2].rfind("\tCommandline: msiexec /I ", 0), 0u);
-    EXPECT_EQ(lines.back(), "\tMsiExec.exe liefert einen Rückgabewert von 1602");
-    EXPECT_EQ(stderrText(), ""); // the installer has told the user
-    EXPECT_TRUE(fs::is_empty(folder_.path() / "temp dir"));
-}
-
 TEST_F(SetupProgramTest, HelperFailureReachesSetupAsTheInstallersCode)
 {
     // A file where the install folder's parent should be: nothing can be
@@ -243,9 +228,85 @@ TEST_F(SetupProgramTest, HelperFailureReachesSetupAsTheInstallersCode)
     EXPECT_EQ(run(BUILD / "Setup"), 1);
     EXPECT_EQ(log().back(), "\tMsiExec.exe liefert einen Rückgabewert von 1603");
     const std::string errors = stderrText();
-    EXPECT_NE(errors.find("Fatal error during installation."), std::string::npos) << errors;
-    EXPECT_EQ(errors.find("Fehler bei der Installation"), std::string::npos) << errors;
-    EXPECT_FALSE(fs::exists(registryFile())); // nothing recorded as installed
+    EXPECT_NE(errors.find("Schwerwiegender Fehler bei der Installation."), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Der Aufruf"), std::string::npos) << errors; // Setup's own message 144 is not shown
+    EXPECT_FALSE(fs::exists(registryFile()));                          // nothing recorded as installed
     EXPECT_TRUE(fs::is_empty(folder_.path() / "temp dir"));
     EXPECT_TRUE(fs::is_empty(folder_.path() / "tmp"));
+}
+
+TEST_F(SetupProgramTest, ALoneCopyInstallsTheGameWithItsMenuEntryAndTheRemovalKeepsTheUsersFiles)
+{
+    // Setup downloaded alone into an empty folder, nothing to be found in
+    // PATH, no display, a home with a blank in its path.
+    const fs::path downloads = folder_.path() / "Downloads";
+    fs::create_directories(downloads);
+    fs::copy_file(BUILD / "Setup", downloads / "Setup");
+    environment_ = "env -i PATH=" + shellQuoted(folder_.path() / "nothing") + " HOME=" + shellQuoted(home())
+                   + " TEMP=" + shellQuoted(folder_.path() / "temp dir") + " SKAT_SETUP_PER_USER=1";
+    ASSERT_EQ(run(downloads / "Setup"), 0) << stderrText();
+    EXPECT_EQ(log()[3], "\tMsiExec ist verfügbar");
+    expectInstalledFiles();
+    EXPECT_EQ(installedVersion(), "9.0.4.45");
+    EXPECT_EQ(stderrText(), "");
+
+    // The menu entry is valid and starts the installed game with its icon.
+    ASSERT_TRUE(fs::exists(menuEntry()));
+    const std::string validation = "desktop-file-validate " + shellQuoted(menuEntry()) + " 2>&1";
+    EXPECT_EQ(std::system(validation.c_str()), 0);
+    std::string exec, icon;
+    for (const std::string& line : readLines(menuEntry())) {
+        if (line.rfind("Exec=", 0) == 0)
+            exec = line.substr(5);
+        if (line.rfind("Icon=", 0) == 0)
+            icon = line.substr(5);
+    }
+    ASSERT_GE(exec.size(), 2u);
+    ASSERT_EQ(exec.front(), '"') << exec; // the home's path has a blank
+    const fs::path program = exec.substr(1, exec.size() - 2);
+    EXPECT_EQ(program, installed() / "bin/skat");
+    EXPECT_EQ(::access(program.c_str(), X_OK), 0);
+    EXPECT_EQ(readText(icon).substr(1, 3), "PNG");
+    // And the launcher on the user's path.
+    EXPECT_EQ(fs::read_symlink(launcherLink()), installed() / "bin/skat");
+
+    // The user plays: sheets and settings of the game's own.
+    const fs::path sheet = home() / ".local/share/SKAT/Spiellisten/Aktuell.skt";
+    const fs::path settings = home() / ".config/Quorvenel/SKAT.ini";
+    fs::create_directories(sheet.parent_path());
+    fs::create_directories(settings.parent_path());
+    writeBytes(sheet, "<Spielliste/>");
+    writeBytes(settings, "[Software]\n");
+
+    // The removal the read-me names: program, entry and launcher go.
+    const std::string removal = "cd " + shellQuoted(folder_.path()) + " && " + environment_ + " "
+                                + shellQuoted(installed() / "deinstallieren") + " 2>stderr.txt";
+    ASSERT_EQ(std::system(removal.c_str()), 0) << stderrText();
+    EXPECT_FALSE(fs::exists(installed()));
+    EXPECT_FALSE(fs::exists(menuEntry()));
+    EXPECT_FALSE(fs::is_symlink(launcherLink()));
+    EXPECT_EQ(installedVersion(), "");
+    EXPECT_EQ(readText(sheet), "<Spielliste/>");
+    EXPECT_EQ(readText(settings), "[Software]\n");
+    // Setup installs again after the removal.
+    ASSERT_EQ(run(downloads / "Setup"), 0) << stderrText();
+    expectInstalledFiles();
+}
+
+TEST_F(SetupProgramTest, AnUnreadablePackageIsToldInGermanWithoutTheTemporaryPath)
+{
+    const fs::path file = folder_.path() / "Setup copy";
+    writeBytes(file, setupFileBytes(readText(BUILD / "Setup-program"), "skat.msi", "this is no install package"));
+    fs::permissions(file, fs::perms::owner_all);
+    EXPECT_EQ(run(file), 1);
+    EXPECT_EQ(log().back(), "\tMsiExec.exe liefert einen Rückgabewert von 1619");
+    const std::string errors = stderrText();
+    EXPECT_NE(errors.find("Fehler bei der Installation: Dieses Installationspaket konnte nicht geöffnet werden."),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("temp dir"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("skat.msi"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("could not"), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(installed()));
+    EXPECT_TRUE(fs::is_empty(folder_.path() / "temp dir"));
 }
