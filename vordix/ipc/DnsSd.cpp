@@ -178,40 +178,22 @@ CServiceBrowser::CServiceBrowser(CDnsSdLibrary& library, std::wstring instanceNa
 
 CServiceBrowser::~CServiceBrowser()
 {
-    std::lock_guard startStop(m_startStop);
-    {
-        std::lock_guard lock(m_mutex);
-        m_observers.clear();
-    }
-    stopBrowsing();
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_changing; });
+    m_observers.clear();
+    stopBrowsing(lock);
 }
 
+// The library is never called with the list's lock held: it holds a lock of
+// its own while it delivers news, and the news take the list's lock.
 int CServiceBrowser::addObserver(IObserver* observer)
 {
     if (!observer)
         return -1;
-    std::lock_guard startStop(m_startStop);
-    // The library is called without the list's lock: it holds a lock of its
-    // own while it delivers news, and the news take the list's lock.
-    if (!m_ref) {
-        CDnsSdLibrary::Ref ref = nullptr;
-        if (m_library.browse(&ref, 0, 0, m_regType.c_str(), nullptr, &CServiceBrowser::onBrowse, this) != 0 || !ref)
-            return -1;
-        {
-            std::lock_guard lock(m_mutex);
-            m_ref = ref;
-        }
-        CDnsSdLibrary& library = m_library;
-        if (!m_thread.start(library.socketOf(ref), [&library, ref] { library.processResult(ref); })) {
-            {
-                std::lock_guard lock(m_mutex);
-                m_ref = nullptr;
-            }
-            library.deallocate(ref);
-            return -1;
-        }
-    }
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_changing; });
+    if (!m_ref && !startBrowsing(lock))
+        return -1;
     const int id = ++observerCounter;
     m_observers[id] = observer;
     observer->resetServices();
@@ -222,30 +204,55 @@ int CServiceBrowser::addObserver(IObserver* observer)
 
 void CServiceBrowser::removeObserver(int observerId)
 {
-    std::lock_guard startStop(m_startStop);
-    {
-        std::lock_guard lock(m_mutex);
-        m_observers.erase(observerId);
-        if (!m_observers.empty())
-            return;
-    }
-    stopBrowsing();
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_changing; });
+    m_observers.erase(observerId);
+    if (m_observers.empty())
+        stopBrowsing(lock);
 }
 
-void CServiceBrowser::stopBrowsing()
+bool CServiceBrowser::startBrowsing(std::unique_lock<std::mutex>& lock)
 {
-    CDnsSdLibrary::Ref stopped = nullptr;
-    {
-        std::lock_guard lock(m_mutex);
-        stopped = m_ref;
-        m_ref = nullptr;
-        m_known.clear();
+    m_changing = true;
+    lock.unlock();
+    CDnsSdLibrary::Ref ref = nullptr;
+    bool started =
+        m_library.browse(&ref, 0, 0, m_regType.c_str(), nullptr, &CServiceBrowser::onBrowse, this) == 0 && ref;
+    if (started) {
+        // Known before the select thread delivers the first news.
+        lock.lock();
+        m_ref = ref;
+        lock.unlock();
+        CDnsSdLibrary& library = m_library;
+        started = m_thread.start(library.socketOf(ref), [&library, ref] { library.processResult(ref); });
+        if (!started) {
+            lock.lock();
+            m_ref = nullptr;
+            lock.unlock();
+            library.deallocate(ref);
+        }
     }
+    lock.lock();
+    m_changing = false;
+    m_changed.notify_all();
+    return started;
+}
+
+void CServiceBrowser::stopBrowsing(std::unique_lock<std::mutex>& lock)
+{
+    const CDnsSdLibrary::Ref stopped = m_ref;
+    m_ref = nullptr;
+    m_known.clear();
     if (!stopped)
         return;
-    // Outside the list's lock: the select thread may be waiting for it in a callback.
+    m_changing = true;
+    // The select thread may be waiting for the lock in a callback.
+    lock.unlock();
     m_thread.stop();
     m_library.deallocate(stopped);
+    lock.lock();
+    m_changing = false;
+    m_changed.notify_all();
 }
 
 void CServiceBrowser::onBrowse(CDnsSdLibrary::Ref ref, uint32_t flags, uint32_t interfaceIndex, int32_t error,

@@ -14,6 +14,7 @@
 #include "vordix/ipc/OfferedService.h"
 #include "vordix/ipc/SocketSelectThread.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -139,16 +140,20 @@ public:
 private:
     static void onBrowse(CDnsSdLibrary::Ref, uint32_t flags, uint32_t interfaceIndex, int32_t error, const char* name,
                          const char* regType, const char* domain, void* context);
-    void stopBrowsing(); // m_startStop held
+    // Both wait for a start or stop under way (the lock held in `lock`), then
+    // call the library without it.
+    bool startBrowsing(std::unique_lock<std::mutex>& lock);
+    void stopBrowsing(std::unique_lock<std::mutex>& lock);
 
     CDnsSdLibrary& m_library;
     std::wstring m_instanceName;
     std::string m_regType;
-    // Held while browsing starts or stops, so that a new first observer
-    // never starts the select thread while a removal still stops it. Never
-    // taken by the select thread.
-    std::mutex m_startStop;
     std::mutex m_mutex;
+    // Set while a thread starts or stops browsing without the lock, so that
+    // a new first observer never starts the select thread while a removal
+    // still stops it.
+    bool m_changing = false;
+    std::condition_variable m_changed;
     CDnsSdLibrary::Ref m_ref = nullptr;
     CSocketSelectThread m_thread;
     std::map<int, IObserver*> m_observers;

@@ -44,31 +44,40 @@ CIPCServer_imp::~CIPCServer_imp()
 
 bool CIPCServer_imp::startServer(IServer* callback, int heartbeatSeconds)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_state != IPC_IDLE || m_listener || !m_service)
-        return false;
-    SocketHandle listening = openListeningSocket(m_service->getPort());
-    if (!listening)
-        return false;
-    auto listener = std::make_unique<CListeningThread>(
-        listening, [this](SocketHandle accepted) { onAccepted(std::move(accepted)); });
-    if (!listener->start())
-        return false;
-    m_heartbeatPeriodMs = heartbeatSeconds < 1              ? 0
-                          : m_timings.heartbeatPeriodMs > 0 ? m_timings.heartbeatPeriodMs
-                                                            : heartbeatSeconds * 1000;
-    m_server = callback;
-    m_state = IPC_SERVER;
-    m_listener = std::move(listener);
-    // Advertising may fail (no DNS-SD on this machine); the server keeps listening.
-    return m_service->registerService(m_listener->getPort());
+    std::shared_ptr<COfferedService> service;
+    uint16_t port;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_state != IPC_IDLE || m_listener || !m_service)
+            return false;
+        SocketHandle listening = openListeningSocket(m_service->getPort());
+        if (!listening)
+            return false;
+        auto listener = std::make_unique<CListeningThread>(
+            listening, [this](SocketHandle accepted) { onAccepted(std::move(accepted)); });
+        if (!listener->start())
+            return false;
+        m_heartbeatPeriodMs = heartbeatSeconds < 1              ? 0
+                              : m_timings.heartbeatPeriodMs > 0 ? m_timings.heartbeatPeriodMs
+                                                                : heartbeatSeconds * 1000;
+        m_server = callback;
+        m_state = IPC_SERVER;
+        m_listener = std::move(listener);
+        service = m_service;
+        port = m_listener->getPort();
+    }
+    // Advertising may fail (no DNS-SD on this machine); the server keeps
+    // listening. Outside the manager's lock: the DNS-SD library has locks of
+    // its own. A stop meanwhile lets go of the service, which is withdrawn
+    // when this call lets go of it too.
+    return service->registerService(port);
 }
 
 bool CIPCServer_imp::startServerWithoutHeartbeat(IServer* callback) { return startServer(callback, 0); }
 
 void CIPCServer_imp::stop()
 {
-    std::unique_ptr<COfferedService> service;
+    std::shared_ptr<COfferedService> service;
     std::unique_ptr<CListeningThread> listener;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -112,7 +121,7 @@ bool CIPCServer_imp::offerService(uint16_t port, const std::wstring& instanceNam
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_service)
         return false;
-    m_service = std::make_unique<COfferedService>(port, instanceName, serviceType);
+    m_service = std::make_shared<COfferedService>(port, instanceName, serviceType);
     return true;
 }
 

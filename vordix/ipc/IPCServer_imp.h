@@ -95,7 +95,8 @@ private:
     std::condition_variable m_removalDone;
     IServer* m_server = nullptr;
     IClient* m_client = nullptr;
-    std::unique_ptr<COfferedService> m_service;
+    // Shared with a startServer that registers it outside the lock.
+    std::shared_ptr<COfferedService> m_service;
     int m_heartbeatPeriodMs = 0;
     Timings m_timings;
 };

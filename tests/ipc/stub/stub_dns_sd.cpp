@@ -1,8 +1,9 @@
 // A stand-in for the DNS-SD client library: the operations the program
 // binds, over one in-process registry; every service lives on the host
 // "stubhost.local.", whose address is 127.0.0.1. Every reference has a pipe that turns
-// readable while results wait; processing a result delivers them. A few
-// extra functions let tests see what a registration was given.
+// readable while results wait; processing a result delivers them, with the
+// library's lock held. A few extra functions let tests see what a
+// registration was given.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -173,14 +174,14 @@ int32_t DNSServiceProcessResult(void* sdRef)
     char byte;
     if (::read(ref->pipe[0], &byte, 1) != 1)
         return -65537;
-    std::function<void()> next;
-    {
-        std::lock_guard lock(mutex);
-        if (ref->pending.empty())
-            return 0;
-        next = std::move(ref->pending.front());
-        ref->pending.pop_front();
-    }
+    // Like a real library, it holds its lock while it delivers a result:
+    // under ThreadSanitizer a caller that holds a lock of its own across a
+    // call into the library and takes it again in a callback shows up.
+    std::lock_guard lock(mutex);
+    if (ref->pending.empty())
+        return 0;
+    const std::function<void()> next = std::move(ref->pending.front());
+    ref->pending.pop_front();
     next();
     return 0;
 }

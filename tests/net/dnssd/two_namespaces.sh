@@ -78,9 +78,14 @@ sed 's/^/host: /' "$work/host.out"
 sed 's/^/join: /' "$work/join.out"
 if [ "$host_status" -ne 0 ] || [ "$join_status" -ne 0 ]; then
   echo "host exit $host_status, join exit $join_status"
-  for log in host.err join.err skathost-avahi.log skatjoin-avahi.log; do
+  # The peers' whole output, so that a sanitizer's report is read whole.
+  for log in host.err join.err; do
     echo "--- $log"
-    grep -v '^\*\*\*' "$work/$log" | tail -20
+    grep -v '^\*\*\*' "$work/$log"
+  done
+  for log in skathost-avahi.log skatjoin-avahi.log; do
+    echo "--- $log"
+    tail -20 "$work/$log"
   done
   exit 1
 fi
