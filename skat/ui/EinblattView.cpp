@@ -290,8 +290,11 @@ HandFan EINBLATT_VIEW::fan() const
     f.faceDown = faceDown;
     f.hasController = controller != nullptr;
     f.theme = USER_PREFS::instance().tableTheme;
+    f.viewX = x;
     if (host) {
-        f.layout = host->geometry().kind();
+        const TableGeometry where = host->geometry();
+        f.layout = where.kind();
+        f.clientWidth = where.clientWidth;
         f.panelShown = host->sidePanelShown();
     }
     if (draggedCard != NO_CARD && controller) {

@@ -755,6 +755,29 @@ void FENSTER_SKAT::paintModeContent(VORDIX_ZEICHENBEREICH& area, const TableSnap
     }
 }
 
+RECTANGLE FENSTER_SKAT::takenCardRect(int age, int count, int j, int position) const
+{
+    const LayoutKind kind = layoutKindOf(currentLayout);
+    const int baseX = currentLayout[TableLayout::MIDDLE_X] + originX;
+    const int baseY = currentLayout[TableLayout::MIDDLE_Y] + originY + (kind == LayoutKind::Portrait ? 26 : -38);
+    // Each older trick lies higher; the oldest no higher than the cloth's
+    // top, so that late in a game the tricks do not climb over the table's
+    // rim (and under the menu bar). The lifts shrink alike when needed.
+    auto liftOf = [](int a) { return (1.0 - std::pow(0.93, a)) * 52.0 / 0.07; };
+    const RECTANGLE client = clientRect();
+    VORDIX_BITMAP& background = BILDER::instance().tableImage(TABLE_BACKGROUND);
+    const BackgroundFit fit = background.isLoaded() ? fitBackground(client.width, client.height, background.getWidth(),
+                                                                    background.getHeight())
+                                                    : BackgroundFit{};
+    const double room = std::max(0, baseY - tableClothTop(kind, originY, fit));
+    const double squeeze = std::min(1.0, room / liftOf(count));
+    const double f = std::pow(0.93, age);
+    const int p = position == 0 ? 176 : position == 1 ? 128 : 88;
+    const int x = baseX + static_cast<int>(p + 0.5 * (148 - p) * age / count);
+    const int y = baseY - static_cast<int>(liftOf(age) * squeeze - 11 * j * f);
+    return {x, y, static_cast<int>(144 * f), static_cast<int>(216 * f)};
+}
+
 void FENSTER_SKAT::paintTricksTaken(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table)
 {
     const LayoutKind kind = layoutKindOf(currentLayout);
@@ -764,15 +787,9 @@ void FENSTER_SKAT::paintTricksTaken(VORDIX_ZEICHENBEREICH& area, const TableSnap
         return;
     BILDER& images = BILDER::instance();
     VORDIX_BITMAP& shadow = images.tableImage(17);
-    const int baseX = currentLayout[TableLayout::MIDDLE_X] + originX;
-    const int baseY = currentLayout[TableLayout::MIDDLE_Y] + originY + (kind == LayoutKind::Portrait ? 26 : -38);
     for (int k = 1; k <= count; ++k) {
         const int age = count - k + 1;
-        const double f = std::pow(0.93, age);
         const double g = std::pow(0.96, age);
-        const int width = static_cast<int>(144 * f);
-        const int height = static_cast<int>(216 * f);
-        const double lift = (1.0 - f) * 52.0 / 0.07;
         const STICH trick = pile.trick(k);
         const int leader = pile.leaderOfTrick(k);
         for (int j = 0; j < 3; ++j) {
@@ -780,12 +797,10 @@ void FENSTER_SKAT::paintTricksTaken(VORDIX_ZEICHENBEREICH& area, const TableSnap
             if (!card || !isRealCard(card->id()))
                 continue;
             const int position = (leader + j) % 3; // the screen position of a local seat is the seat
-            const int p = position == 0 ? 176 : position == 1 ? 128 : 88;
-            const int x = baseX + static_cast<int>(p + 0.5 * (148 - p) * age / count);
-            const int y = baseY - static_cast<int>(lift - 11 * j * f);
-            images.drawCard(card->id(), area, x, y, width, height, 0.0f);
+            const RECTANGLE r = takenCardRect(age, count, j, position);
+            images.drawCard(card->id(), area, r.x, r.y, r.width, r.height, 0.0f);
             if (shadow.isLoaded())
-                shadow.drawWithTransparency(area, x, y, width, height, static_cast<float>(1.1 - g), 0.0f);
+                shadow.drawWithTransparency(area, r.x, r.y, r.width, r.height, static_cast<float>(1.1 - g), 0.0f);
         }
     }
 }

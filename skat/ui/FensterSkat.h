@@ -286,6 +286,7 @@ public:
     // One label at a seat's place, kept inside the client area; its box.
     RECTANGLE drawSeatLabel(VORDIX_TEXT& label, int seat, VORDIX_ZEICHENBEREICH& area, int yAdjust);
     int seatLabelLift(int position);
+    int seatLabelDrop(int position);
     // Forehand, middlehand, rearhand, who cuts and deals.
     void paintSeatRoles(VORDIX_ZEICHENBEREICH& area);
     void paintOwnSeatRole(VORDIX_ZEICHENBEREICH& area);
@@ -315,6 +316,9 @@ public:
     // null and Ramsch games keep their piles.
     bool settlementRowShown(const TableSnapshot& table) const;
     int trickDisplayX(int position) const;
+    // Where card j (in playing order, played from the screen position) of
+    // the trick of that age (1 the last one) among count taken tricks lies.
+    RECTANGLE takenCardRect(int age, int count, int j, int position) const;
     RECTANGLE trickDisplayRect() const;
     int trickDisplayCardWidth() const { return trickRow_.cardWidth; }
     const std::vector<CardId>& trickDisplayCards() const { return trickRow_.cards; }

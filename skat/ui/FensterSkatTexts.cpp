@@ -12,6 +12,8 @@
 #include "skat/engine/Player.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/ui/FensterSkat.h"
+#include "skat/ui/HandFan.h"
+#include "skat/ui/SeatPictures.h"
 #include "skat/ui/StatusAdvice.h"
 #include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableSnapshot.h"
@@ -22,6 +24,8 @@
 #include "vordix/Line.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -43,6 +47,41 @@ void setDefaultColour(VORDIX_GRAPHICS_OBJECT& object, float opacity = 1.0f)
 {
     object.setColor(0, 0, 0);
     object.opacity = opacity;
+}
+
+// The lowest point of a card (its rectangle turned by angle degrees,
+// counter-clockwise on screen, about its middle) between two x values; far
+// above everything when it does not reach there.
+double lowestPointInStrip(const RECTANGLE& card, float angle, double left, double right)
+{
+    const double a = -angle * 3.14159265358979323846 / 180.0;
+    const double cx = card.x + card.width / 2.0;
+    const double cy = card.y + card.height / 2.0;
+    const double hw = card.width / 2.0;
+    const double hh = card.height / 2.0;
+    std::array<std::pair<double, double>, 4> corner;
+    const double dx[4] = {-hw, hw, hw, -hw};
+    const double dy[4] = {-hh, -hh, hh, hh};
+    for (int k = 0; k < 4; ++k)
+        corner[k] = {cx + dx[k] * std::cos(a) - dy[k] * std::sin(a), cy + dx[k] * std::sin(a) + dy[k] * std::cos(a)};
+    double lowest = -1e9;
+    for (int k = 0; k < 4; ++k) {
+        const auto [x1, y1] = corner[k];
+        const auto [x2, y2] = corner[(k + 1) % 4];
+        if (x1 >= left && x1 <= right)
+            lowest = std::max(lowest, y1);
+        for (const double edge : {left, right})
+            if ((x1 - edge) * (x2 - edge) < 0.0)
+                lowest = std::max(lowest, y1 + (y2 - y1) * (edge - x1) / (x2 - x1));
+    }
+    return lowest;
+}
+
+// Light text (the island theme's pale yellow, the plain theme's white)
+// needs a dark plate under it; dark text a light one.
+bool isLight(const VORDIX_GRAPHICS_OBJECT& text)
+{
+    return text.red * 299 + text.green * 587 + text.blue * 114 > 600000;
 }
 
 void fillRounded(VORDIX_ZEICHENBEREICH& area, const RECTANGLE& rect, int radius, int r, int g, int b, float alpha)
@@ -260,7 +299,8 @@ RECTANGLE FENSTER_SKAT::drawSeatLabel(VORDIX_TEXT& label, int seat, VORDIX_ZEICH
     const TextExtent e = measure(label);
     const LabelAnchor offset = seatLabelOffset(position);
     int x = offset.x + currentLayout[TableLayout::MIDDLE_X] + originX;
-    const int y = offset.y + currentLayout[TableLayout::MIDDLE_Y] + originY + yAdjust - seatLabelLift(position);
+    const int y = offset.y + currentLayout[TableLayout::MIDDLE_Y] + originY + yAdjust - seatLabelLift(position)
+                  + seatLabelDrop(position);
     int b = 0;
     float alpha = 0.0f;
     int r = 0, g = 0, bl = 0;
@@ -277,9 +317,9 @@ RECTANGLE FENSTER_SKAT::drawSeatLabel(VORDIX_TEXT& label, int seat, VORDIX_ZEICH
             r = 333, g = 58, bl = 19, alpha = 1.0f;
     } else {
         // The other themes draw no box of their own; a faint one keeps the
-        // text readable on the cloth and the cards.
-        alpha = 0.35f;
-        r = g = bl = style == USER_PREFS::THEME_ISLAND ? 999 : 850;
+        // text readable on the cloth and the cards: dark under light text.
+        alpha = isLight(label) ? 0.5f : 0.35f;
+        r = g = bl = isLight(label) ? 0 : 850;
         b = 0;
     }
     // The box keeps a margin inside the client area.
@@ -295,6 +335,35 @@ RECTANGLE FENSTER_SKAT::drawSeatLabel(VORDIX_TEXT& label, int seat, VORDIX_ZEICH
     fillRounded(area, box, b + 4, r, g, bl, alpha);
     label.drawText(area, x, y);
     return box;
+}
+
+int FENSTER_SKAT::seatLabelDrop(int position)
+{
+    // The seat's name, the upper of its labels, keeps clear below the
+    // seat's fan (its lowest card corner reaches far down in some themes);
+    // the labels under the name move down with it.
+    if (position == 1 || theme() == USER_PREFS::THEME_MONO || layoutKindOf(currentLayout) == LayoutKind::Small)
+        return 0;
+    const PLAYER* player = playerAtScreenPosition(currentTable(), position);
+    const EINBLATT_VIEW& hand = handViews[viewOfPosition(position)];
+    const int n = static_cast<int>(hand.cardViews().size());
+    if (!player || n == 0)
+        return 0;
+    VORDIX_TEXT name;
+    name.size = 17;
+    name.styleBits = VORDIX_TEXT::BOLD;
+    name.text = player->name();
+    const TextExtent e = measure(name);
+    const LabelAnchor offset = seatLabelOffset(position);
+    const int x = offset.x + currentLayout[TableLayout::MIDDLE_X] + originX;
+    const int top = offset.y + currentLayout[TableLayout::MIDDLE_Y] + originY - 20 - e.above() - 1;
+    const double left = x - e.width / 2.0 - 4;
+    const double right = x + e.width / 2.0 + 4;
+    const HandFan fan = hand.fan();
+    double lowest = -1e9;
+    for (int i = 1; i <= n; ++i)
+        lowest = std::max(lowest, lowestPointInStrip(hand.cardRect(i), fan.cardAngle(i, n), left, right));
+    return std::max(0, static_cast<int>(std::ceil(lowest)) + 2 - top);
 }
 
 int FENSTER_SKAT::seatLabelLift(int position)
@@ -882,10 +951,14 @@ void FENSTER_SKAT::drawBoxedText(VORDIX_TEXT& label, int x, int y, VORDIX_ZEICHE
     const TextExtent e = measure(label);
     const int left = label.horizontalAlign == 1 ? x - e.width / 2 : label.horizontalAlign == 2 ? x - e.width : x;
     const int style = theme();
-    fillRounded(area, {left - 5, y - e.above() - 2, e.width + 10, e.height + 4}, 4, 716, 666, 685,
-                style == USER_PREFS::THEME_MOUNTAINS ? 0.6f
-                : style == USER_PREFS::THEME_MONO    ? 0.0f
-                                                     : 0.45f);
+    const RECTANGLE box{left - 5, y - e.above() - 2, e.width + 10, e.height + 4};
+    if (style != USER_PREFS::THEME_MOUNTAINS && isLight(label))
+        fillRounded(area, box, 4, 0, 0, 0, style == USER_PREFS::THEME_MONO ? 0.0f : 0.5f);
+    else
+        fillRounded(area, box, 4, 716, 666, 685,
+                    style == USER_PREFS::THEME_MOUNTAINS ? 0.6f
+                    : style == USER_PREFS::THEME_MONO    ? 0.0f
+                                                         : 0.45f);
     label.drawText(area, x, y);
 }
 

@@ -59,7 +59,37 @@ float HandFan::lift() const
     return static_cast<float>(std::clamp(f, 0.0, 1.0));
 }
 
-int HandFan::cardX(int i, int n) const
+int HandFan::cardX(int i, int n) const { return rawCardX(i, n) + insideShift(n); }
+
+int HandFan::insideShift(int n) const
+{
+    if (orientation == 0.0f || clientWidth <= 0)
+        return 0;
+    constexpr int MARGIN = 4;
+    HandFan still = *this;
+    still.moving = {};
+    const double halfW = cardWidth() * 0.5;
+    const double halfH = cardHeight() * 0.5;
+    double left = 0.0;
+    double right = 0.0;
+    bool any = false;
+    for (int count = 1; count <= std::max(n, 10); ++count)
+        for (int i = 1; i <= count; ++i) {
+            const double turn = still.cardAngle(i, count) * DEGREE;
+            const double reach = halfW * std::abs(std::cos(turn)) + halfH * std::abs(std::sin(turn));
+            const double centre = viewX + still.rawCardX(i, count) + halfW;
+            left = any ? std::min(left, centre - reach) : centre - reach;
+            right = any ? std::max(right, centre + reach) : centre + reach;
+            any = true;
+        }
+    if (left < MARGIN)
+        return toInt(std::ceil(MARGIN - left));
+    if (right > clientWidth - MARGIN)
+        return -toInt(std::ceil(right - (clientWidth - MARGIN)));
+    return 0;
+}
+
+int HandFan::rawCardX(int i, int n) const
 {
     const int s = step(n);
     const int w = cardWidth();

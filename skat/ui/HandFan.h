@@ -30,6 +30,11 @@ struct HandFan {
     int theme = 1;           // table theme 1..4
     LayoutKind layout = LayoutKind::Landscape;
     FanMovingCard moving;
+    // Where the view lies in the client area and how wide that is: a side
+    // hand's fan (its open cards reach far) is moved in so that every card
+    // stays inside. 0 width: no such limit.
+    int viewX = 0;
+    int clientWidth = 0;
 
     int cardWidth() const;
     int cardHeight() const;
@@ -50,6 +55,12 @@ struct HandFan {
 private:
     // How far the moving card is lifted, 0..1.
     float lift() const;
+    // cardX without the move into the client area.
+    int rawCardX(int i, int n) const;
+    // The move that keeps a side fan of up to ten cards (or n, when more)
+    // inside the client area: one for every card count, so that the fan
+    // does not jump as cards are played.
+    int insideShift(int n) const;
 };
 
 // The largest scale (at most the layout's, at least MIN_OWN_HAND_SCALE) at

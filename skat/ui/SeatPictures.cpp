@@ -28,6 +28,8 @@ constexpr double SMALL_FACTOR = 480.0 / 1152.0;
 constexpr float MAX_STRETCH = 1.2f;
 constexpr float RIM_BOTTOM = 1004.0f;
 constexpr float BACKGROUND_HEIGHT = 1024.0f;
+// The first row of the table's cloth below its rim, at the middle.
+constexpr int CLOTH_TOP = 285;
 // The frame's border; the picture lies inside it.
 constexpr double BORDER = 12.0 / FRAME_SIDE;
 
@@ -87,6 +89,18 @@ void drawBackgroundSides(VORDIX_BITMAP& image, VORDIX_ZEICHENBEREICH& area, Layo
         mirrored.drawRotated(area, left - w, top, w, h, 0.0f);
     if (left + w < W)
         mirrored.drawRotated(area, left + w, top, w, h, 0.0f);
+}
+
+int tableClothTop(LayoutKind kind, int y0, const BackgroundFit& fit)
+{
+    switch (kind) {
+    case LayoutKind::Portrait: return y0 + CLOTH_TOP;
+    case LayoutKind::Small: return y0 + static_cast<int>((CLOTH_TOP - SMALL_AREA_Y) * SMALL_FACTOR);
+    case LayoutKind::Landscape: break;
+    }
+    const bool stretched = fit.scale > 1.0f;
+    const float s = stretched ? fit.scale : 1.0f;
+    return static_cast<int>(y0 - LANDSCAPE_SHIFT_Y - (stretched ? fit.offsetY : 0.0f) + CLOTH_TOP * s);
 }
 
 RECTANGLE seatPictureFrame(LayoutKind kind, int x0, int y0, const BackgroundFit& fit, bool leftSeat)

@@ -37,6 +37,10 @@ void drawTableBackground(VORDIX_BITMAP& image, VORDIX_ZEICHENBEREICH& area, Layo
 void drawBackgroundSides(VORDIX_BITMAP& image, VORDIX_ZEICHENBEREICH& area, LayoutKind kind, int x0, int y0,
                          const BackgroundFit& fit, int W);
 
+// The window y where the table's cloth begins below its rim, at the table's
+// middle, with the background laid as drawTableBackground lays it.
+int tableClothTop(LayoutKind kind, int y0, const BackgroundFit& fit);
+
 // Where the table background's picture frame of a side seat lies in window
 // coordinates: the left seat (screen position 2) or the right one (0). The
 // background is drawn with its origin at (x0, y0) as the layout places it,

@@ -26,11 +26,13 @@
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/pointer_gesture.h"
 #include "vordix/Application.h"
+#include "vordix/Area.h"
 #include "vordix/Message.h"
 #include "vordix/MessageSink.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/Zeichenbereich.h"
 #include "vordix/windows/ClientFenster.h"
+#include "vordix/windows/WinBitmap.h"
 #include "vordix/windows/WinFenster.h"
 #include "vordix/windows/WinImageView.h"
 #include "vordix/windows/WinImplementorFactory.h"
@@ -754,6 +756,75 @@ TEST_F(GameWindow, APressOnTheFanTakesTheTopmostCardDrawnThere)
     }
 }
 
+// With every hand open (a free game with "Blatt der Mitspieler") the two
+// other hands fan their faces out to the sides: every card stays inside the
+// window, at the table's own size and on a wide screen, in every theme.
+TEST_F(GameWindow, OpenSideHandsStayInsideTheWindow)
+{
+    USER_PREFS& prefs = USER_PREFS::instance();
+    const int savedTheme = prefs.tableTheme;
+    for (const int theme : {USER_PREFS::THEME_PUB, USER_PREFS::THEME_ISLAND, USER_PREFS::THEME_MONO})
+        for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+            SCOPED_TRACE(testing::Message() << "theme " << theme << ", " << size.width());
+            prefs.tableTheme = theme;
+            dealGrandWithSpadeLead(server->table);
+            window->resize(size.width(), size.height());
+            QTest::qWait(20);
+            window->attachSeats();
+            window->windowController()->allHandsOpen = true;
+            window->windowController()->updateView();
+            QTest::qWait(300); // the cards reach their places
+            const QRectF inside(0, 0, size.width(), size.height());
+            for (int view : {1, 2}) {
+                const PLAYER_EINBLATT_VIEW& hand = window->handViews[view];
+                ASSERT_FALSE(hand.faceDown);
+                ASSERT_GE(hand.cardViews().size(), 9u);
+                for (const auto& card : hand.cardViews()) {
+                    const auto* widget = dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get());
+                    ASSERT_NE(widget, nullptr);
+                    const QRectF drawn = drawnOutline(*widget, 0).boundingRect();
+                    EXPECT_TRUE(inside.contains(drawn))
+                        << "view " << view << ": " << drawn.left() << ".." << drawn.right();
+                }
+            }
+            window->windowController()->allHandsOpen = false;
+        }
+    prefs.tableTheme = savedTheme;
+}
+
+// With the game course shown the tricks taken lie behind the trick, each
+// older one higher and smaller: late in a game the oldest still lie on the
+// cloth, not over the table's rim (where the menu bar of full screen is).
+// The cloth's top is found in the painted picture, beside the lamp that
+// hangs over the table's middle on a wide screen.
+TEST_F(GameWindow, OlderTricksOfTheCourseStayOnTheCloth)
+{
+    for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size.width(), size.height());
+        QTest::qWait(20);
+        const QImage picture = grabbed(); // no game yet: the bare table
+        const int middle = size.width() / 2 + 150;
+        int cloth = -1;
+        for (int y = 0; y < picture.height() && cloth < 0; ++y) {
+            const QColor c = picture.pixelColor(middle, y);
+            if (c.green() > c.red() + 40)
+                cloth = y;
+        }
+        ASSERT_GT(cloth, 100) << picture.width() << "x" << picture.height();
+        for (int count = 1; count <= 10; ++count)
+            for (int age = 1; age <= count; ++age)
+                for (int j = 0; j < 3; ++j)
+                    for (int position = 0; position < 3; ++position)
+                        EXPECT_GE(window->takenCardRect(age, count, j, position).y, cloth - 2)
+                            << age << " of " << count << ", card " << j;
+        // Early in a game the tricks lie as they always did: the last one
+        // some 52 pixels above the trick's place.
+        const int place = window->originY + window->currentLayout[TableLayout::MIDDLE_Y] - 38;
+        EXPECT_NEAR(window->takenCardRect(1, 1, 0, 1).y, place - 52, 1);
+    }
+}
+
 // A hand shakes a little between press and release: the pressed card is
 // chosen and the hand keeps its order; only a pointer that went further is a
 // drag, which chooses nothing when the card ends back in the row.
@@ -1442,6 +1513,106 @@ TEST_F(GameWindow, SeatLabelsClearTheTakeSkatButtons)
             }
             area.endPaint();
         }
+}
+
+// The two other players' names stand below their fans, whole: no card of
+// the seat's fan lies over its name, in the themes with name labels, on the
+// table's own size and on a wide screen.
+TEST_F(GameWindow, SeatNamesStandClearOfTheirFans)
+{
+    USER_PREFS& prefs = USER_PREFS::instance();
+    const int savedTheme = prefs.tableTheme;
+    dealGrandWithSpadeLead(server->table);
+    window->windowController()->input.mode = INPUT_CARD_PLAY;
+    for (const int theme : {USER_PREFS::THEME_MOUNTAINS, USER_PREFS::THEME_ISLAND, USER_PREFS::THEME_PUB})
+        for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+            SCOPED_TRACE(testing::Message() << "theme " << theme << ", " << size.width());
+            prefs.tableTheme = theme;
+            window->resize(size.width(), size.height());
+            QTest::qWait(10);
+            window->attachSeats();
+            window->windowController()->updateView();
+            QTest::qWait(300); // the cards reach their places
+            VORDIX_BITMAP target;
+            VORDIX_ZEICHENBEREICH area(&target, size.width(), size.height());
+            area.beginPaint();
+            for (Seat seat = SEAT_0; seat < 3; ++seat) {
+                const int position = screenPositionOfSeat(&server->table, seat);
+                if (position == 1)
+                    continue;
+                VORDIX_TEXT name;
+                name.size = 17;
+                name.styleBits = VORDIX_TEXT::BOLD;
+                name.text = server->table.playerAtSeat(seat)->name();
+                const RECTANGLE box = window->drawSeatLabel(name, seat, area, -20);
+                const QPolygonF label(QRectF(box.x, box.y, box.width, box.height));
+                for (const auto& card : window->handAtPosition(position).cardViews()) {
+                    const auto* widget = dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get());
+                    ASSERT_NE(widget, nullptr);
+                    EXPECT_FALSE(drawnOutline(*widget, 0).intersects(label))
+                        << "seat " << seat << ": the name at " << box.x << "," << box.y << " under a card";
+                }
+            }
+            area.endPaint();
+        }
+    prefs.tableTheme = savedTheme;
+}
+
+// In the island theme the names are pale yellow: they stand on a dark
+// plate, so that they read on the light cloth: the contrast between the
+// name's colour and its plate is at least 3 to 1 (relative luminance).
+TEST_F(GameWindow, IslandNamesStandOnADarkPlate)
+{
+    auto luminance = [](double r, double g, double b) { // of 0..1 components
+        auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    };
+    USER_PREFS& prefs = USER_PREFS::instance();
+    const int savedTheme = prefs.tableTheme;
+    prefs.tableTheme = USER_PREFS::THEME_ISLAND;
+    prefs.applyThemeColours();
+    dealGrandWithSpadeLead(server->table);
+    window->attachSeats();
+    window->windowController()->input.mode = INPUT_CARD_PLAY;
+    const ThemeColour ink = prefs.themeColours();
+    const double inkLuminance = luminance(ink.red / 999.0, ink.green / 999.0, ink.blue / 999.0);
+    // The island's cloth where the names stand.
+    VORDIX_BITMAP target;
+    VORDIX_ZEICHENBEREICH area(&target, 1024, 768);
+    area.beginPaint();
+    VORDIX_AREA cloth;
+    cloth.setColor(110, 525, 510);
+    cloth.fillRect(area, {0, 0, 1024, 768});
+    std::vector<RECTANGLE> boxes;
+    for (Seat seat = SEAT_0; seat < 3; ++seat) {
+        if (screenPositionOfSeat(&server->table, seat) == 1)
+            continue;
+        VORDIX_TEXT name;
+        name.size = 17;
+        name.styleBits = VORDIX_TEXT::BOLD;
+        name.setColor(ink.red, ink.green, ink.blue);
+        name.text = server->table.playerAtSeat(seat)->name();
+        boxes.push_back(window->drawSeatLabel(name, seat, area, -20));
+    }
+    area.endPaint();
+    auto* platform = dynamic_cast<WIN_BITMAP*>(target.implementor());
+    ASSERT_TRUE(platform && platform->image());
+    const QImage picture = *platform->image();
+    for (const RECTANGLE& box : boxes) {
+        // The plate: the darker quarter of the box's pixels (the rest may be the name).
+        std::vector<double> plate;
+        for (int y = box.y + 1; y < box.y + box.height - 1; ++y)
+            for (int x = box.x + 1; x < box.x + box.width - 1; ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                plate.push_back(luminance(c.redF(), c.greenF(), c.blueF()));
+            }
+        ASSERT_FALSE(plate.empty());
+        std::sort(plate.begin(), plate.end());
+        const double under = plate[plate.size() / 4];
+        EXPECT_GE((inkLuminance + 0.05) / (under + 0.05), 3.0) << "name " << inkLuminance << ", plate " << under;
+    }
+    prefs.tableTheme = savedTheme;
+    prefs.applyThemeColours();
 }
 
 // What a seat says shows in its balloon, sent from the table's worker;

@@ -230,3 +230,35 @@ TEST(HandFan, RaisedCardIsHitWhereItIsDrawn)
 }
 
 } // namespace
+
+// The open hands of the two other seats fan out far to the sides: given the
+// client area, every card of a side fan stays inside it, by one move of the
+// whole fan that does not change as cards are played.
+TEST(HandFan, SideFansStayInsideTheClientArea)
+{
+    constexpr int CLIENT = 1024;
+    for (const int theme : {1, 2, 3, 4})
+        for (const float orientation : {1.0f, -1.0f})
+            for (const bool faceDown : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "theme " << theme << (orientation > 0 ? " left" : " right")
+                                                << (faceDown ? " backs" : " open"));
+                HandFan fan = bottomFan(512);
+                fan.theme = theme;
+                fan.orientation = orientation;
+                fan.faceDown = faceDown;
+                fan.viewX = orientation > 0 ? 0 : 540;
+                HandFan unlimited = fan;
+                fan.clientWidth = CLIENT;
+                const int shift = fan.cardX(1, 10) - unlimited.cardX(1, 10);
+                for (int n = 1; n <= 10; ++n)
+                    for (int i = 1; i <= n; ++i) {
+                        EXPECT_EQ(fan.cardX(i, n) - unlimited.cardX(i, n), shift) << i << " of " << n;
+                        const double turn = fan.cardAngle(i, n) * 3.141592653589793 / 180.0;
+                        const double reach = fan.cardWidth() / 2.0 * std::abs(std::cos(turn))
+                                             + fan.cardHeight() / 2.0 * std::abs(std::sin(turn));
+                        const double centre = fan.viewX + fan.cardX(i, n) + fan.cardWidth() / 2.0;
+                        EXPECT_GE(centre - reach, 0.0) << i << " of " << n;
+                        EXPECT_LE(centre + reach, CLIENT) << i << " of " << n;
+                    }
+            }
+}
