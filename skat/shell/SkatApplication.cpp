@@ -177,6 +177,7 @@ bool SKAT_APPLICATION::initialize()
     SERVER_WINDOWS windows;
     windows.sheetWindow = &sheetWindow;
     windows.tricksWindow = &tricksWindow;
+    windows.editDeal = editDeal;
     windows.exerciseDialog = [this] { runExerciseDialog(); };
     windows.freeGameDialog = [this](Seat) { return static_cast<int>(runFreeGameDialog()); };
     hostDialog = std::make_unique<DIALOG_NETZ_SPIEL_EINLEITEN>(&mainWindow, SKAT_SERVER::instance());

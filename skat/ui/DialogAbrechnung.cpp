@@ -10,6 +10,7 @@
 #include "skat/ui/TableDialogSupport.h"
 #include "skat/ui/TableServerAccess.h"
 #include "skat/ui/UserActions.h"
+#include "skat/ui/WindowServerDialogs.h"
 #include "vordix/Random.h"
 
 #include <cstdlib>
@@ -286,6 +287,9 @@ void showHistory(std::unique_ptr<FENSTER_STICHE>& history)
         history = std::make_unique<FENSTER_STICHE>();
         history->create();
     }
+    // Its "Verteilung ändern" opens the application's deal editor.
+    if (const auto dialogs = windowServerDialogs())
+        history->editDeal = dialogs->dealEditor();
     history->refresh(*table);
     history->show();
 }

@@ -84,6 +84,8 @@ public:
     // The answer a closing control gives: repeat gives the same deal again,
     // everything else the next game.
     static int answerFor(int closingControl);
+    // The panel's own game history, once it was opened.
+    FENSTER_STICHE* historyWindow() const { return history_.get(); }
 
 private:
     std::unique_ptr<FENSTER_STICHE> history_;
@@ -103,6 +105,8 @@ public:
 
     std::uint32_t answersSerial = 0;
     static int answerFor(int closingControl);
+    // The panel's own game history, once it was opened.
+    FENSTER_STICHE* historyWindow() const { return history_.get(); }
 
 private:
     std::unique_ptr<FENSTER_STICHE> history_;

@@ -12,6 +12,7 @@
 
 class FENSTER_LISTE;
 class FENSTER_STICHE;
+class KARTENVERTEILUNG;
 
 // The application's windows and dialogs that the table server and the
 // table events reach; every member may be left empty.
@@ -24,6 +25,9 @@ struct SERVER_WINDOWS {
     std::function<int(Seat proposedForehand)> freeGameDialog;
     // Shows the exercise-games dialog again after an exercise game.
     std::function<void()> exerciseDialog;
+    // Opens the card-deal editor with a deal ("Verteilung ändern" of every
+    // game history, the table dialogs' own ones too).
+    std::function<void(const KARTENVERTEILUNG& deal)> editDeal;
     // The network dialogs (modal): the host dialog is true when the user
     // started the game, the join dialog when the host's game began; the
     // open one refreshes its seat lines, and the join dialog ends (from any
@@ -56,6 +60,7 @@ public:
     void refreshSheetWindow();
     void refreshTricksWindow();
     void showExerciseDialog();
+    const std::function<void(const KARTENVERTEILUNG&)>& dealEditor() const { return windows_.editDeal; }
 
 private:
     SERVER_WINDOWS windows_;

@@ -16,6 +16,7 @@
 #include "skat/ui/DialogSpielansage.h"
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/FensterSkatTableWindows.h"
+#include "skat/ui/FensterStiche.h"
 #include "skat/ui/MainWindowShell.h"
 #include "skat/ui/TableDialogs.h"
 #include "skat/ui/TableServerAccess.h"
@@ -552,6 +553,32 @@ TEST_F(TableDialogForms, ClosingTheSettlementByItsFrameGoesOnWithTheNextGame)
     QTest::qWait(20);
     EXPECT_FALSE(widget->isVisible()) << "the panel does not come back";
     EXPECT_FALSE(harness.table->modus.repeatFlag) << "the next game, not the same deal again";
+}
+
+// The history the settlement panel opens hands the game's deal to the
+// card-deal editor ("Verteilung ändern"), as the tricks window does.
+TEST_F(TableDialogForms, TheSettlementsHistoryOpensTheDealInTheEditor)
+{
+    std::vector<KARTENVERTEILUNG> edited;
+    SERVER_WINDOWS windows;
+    windows.editDeal = [&](const KARTENVERTEILUNG& deal) { edited.push_back(deal); };
+    const std::shared_ptr<void> installed = installWindowServerDialogs(windows);
+    harness.windows->game = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
+    ASSERT_TRUE(harness.holdHumanAt(REQUEST_CONFIRM_SETTLEMENT, table_test::DEAL, SEAT_1));
+    DIALOG_ABRECHNUNG& panel = *window->tableDialogs()->settlement;
+    panel.record = harness.table->record;
+    panel.answersSerial = awaitedRequestSerial(REQUEST_CONFIRM_SETTLEMENT);
+    panel.implementor()->show();
+    button(panel, "F_abr_verlaufzeigen")->click();
+    FENSTER_STICHE* history = panel.historyWindow();
+    ASSERT_NE(history, nullptr);
+    VORDIX_MESSAGE command(MESSAGE_COMMAND);
+    command.commandId = FENSTER_STICHE::ACTION_EDITOR;
+    history->onMessage(command);
+    ASSERT_EQ(edited.size(), 1u);
+    for (Seat seat = SEAT_0; seat < 3; ++seat)
+        EXPECT_EQ(edited[0].hands[seat].cardSet(), table_test::DEAL[seat]) << seat;
+    button(panel, "F_abr_weiter")->click();
 }
 
 // The settlement panel lies at the top of the table: the menu bar stays
