@@ -92,6 +92,8 @@ void FENSTER_VERTEILEN::create()
 void FENSTER_VERTEILEN::open()
 {
     editor.sortHands(sorting());
+    // The window opens with its deal and nothing to undo.
+    editor.forgetUndo();
     updateActions();
     repaint();
     show();
@@ -390,8 +392,12 @@ void FENSTER_VERTEILEN::onMessage(VORDIX_MESSAGE& message)
     case ACTION_ROTATE: editor.rotate(); break;
     case ACTION_PLAY:
     case ACTION_PLAY_BY_USER:
-        if (editor.complete() && playDeal)
+        if (editor.complete() && playDeal) {
             playDeal(editor.playableDeal(), message.commandId == ACTION_PLAY_BY_USER);
+            // The game is played at the table, which the editor leaves free.
+            if (implementor())
+                implementor()->hide();
+        }
         break;
     case ACTION_GRAND:
     case ACTION_NULL: startSearch(message.commandId); break;

@@ -48,6 +48,8 @@ public:
     void saveUndo();
     bool canUndo() const { return undoSaved_; }
     void undo();
+    // Nothing to undo (the window opens).
+    void forgetUndo() { undoSaved_ = false; }
 
     // The edits; each saves the undo state first and reports whether it
     // changed anything.

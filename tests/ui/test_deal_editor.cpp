@@ -401,6 +401,30 @@ TEST_F(DealEditorWindow, BothPlayActionsHandOnAWholeDealOnly)
     }
 }
 
+// The editor opens with its deal (the stored one, or a history's) and
+// nothing to undo, so Undo cannot empty the hands; "Spielen" and "Selbst"
+// leave the table free.
+TEST_F(DealEditorWindow, OpensWithNothingToUndoAndGoesWhenTheDealIsPlayed)
+{
+    command(FENSTER_VERTEILEN::ACTION_FILL);
+    const KARTENVERTEILUNG deal = window->editor.playableDeal();
+    auto* host = dynamic_cast<WIN_FENSTER*>(window->implementor().get());
+    ASSERT_NE(host, nullptr);
+    for (const int action : {FENSTER_VERTEILEN::ACTION_PLAY, FENSTER_VERTEILEN::ACTION_PLAY_BY_USER}) {
+        SCOPED_TRACE(action);
+        window->setDistribution(deal); // as the history's "Verteilung ändern" or the stored deal
+        window->open();
+        EXPECT_TRUE(host->isVisible());
+        EXPECT_FALSE(enabled("Verteilen_TB_Undo"));
+        command(FENSTER_VERTEILEN::ACTION_UNDO);
+        EXPECT_TRUE(window->editor.complete()) << "Undo leaves the hands";
+        played.clear();
+        command(action);
+        EXPECT_EQ(played.size(), 1u);
+        EXPECT_FALSE(host->isVisible()) << "the table is free for the game";
+    }
+}
+
 TEST_F(DealEditorWindow, ASavedDealIsReadBackAsItWas)
 {
     window->editor.deal.vhPos = SEAT_2;
