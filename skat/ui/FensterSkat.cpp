@@ -594,7 +594,29 @@ const TableSnapshot* FENSTER_SKAT::shownTable(std::optional<TableSnapshot>& take
     if (painted_)
         return painted_;
     const SKATTISCH* table = currentTable();
-    return table ? &taken.emplace(*table) : nullptr;
+    if (!table)
+        return nullptr;
+    TableSnapshot& shown = taken.emplace(*table);
+    // The user's own call shows from the press on, not only once the table
+    // has it with the card.
+    const int own = handControllers[0].seat;
+    if (controller && isValidSeat(own)) {
+        SPIELSTRUCT& record = shown.record;
+        if (controller->input.kontraCalled && !record.KONTRA) {
+            record.KONTRA = true;
+            record.KONTRA_WER = own;
+        }
+        if (controller->input.reCalled && record.KONTRA)
+            record.RE = true;
+    }
+    return &shown;
+}
+
+std::optional<TableSnapshot> FENSTER_SKAT::shownState() const
+{
+    std::optional<TableSnapshot> taken;
+    const TableSnapshot* shown = shownTable(taken);
+    return shown ? std::optional<TableSnapshot>(*shown) : std::nullopt;
 }
 
 void FENSTER_SKAT::paintWithTable(const std::function<void()>& paint)

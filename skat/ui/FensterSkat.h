@@ -268,6 +268,10 @@ public:
 
     // What the overlay draws (also painted by tests straight into a bitmap).
     void paintOverlay(VORDIX_ZEICHENBEREICH& area);
+    // The table's state as the window shows it: with the Kontra or Re the
+    // user has called, which the table gets with the user's next card.
+    // None without a table.
+    std::optional<TableSnapshot> shownState() const;
     // Runs a paint with one snapshot of the table's state, which every
     // part of the paint reads (a paint inside it shares it).
     void paintWithTable(const std::function<void()>& paint);

@@ -117,6 +117,9 @@ void FENSTER_SKAT_TABLE_WINDOWS::setInputMode(InputMode mode)
 {
     post([mode](FENSTER_SKAT_CONTROLLER& c) {
         c.input.mode = mode;
+        // A call that never reached the table ends with its game.
+        if (mode <= INPUT_NEW_GAME)
+            c.input.kontraCalled = c.input.reCalled = false;
         // Only a card request lets the own hand take input.
         if (mode != INPUT_CARD_PLAY && c.view)
             c.view->handControllers[0].setInputMode(HAND_INPUT_NONE);

@@ -1055,6 +1055,44 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
     window->attachSeats();
 }
 
+// The user's Kontra shows the moment it is pressed: the button goes and
+// the game line says "Kontra von <user>" before the user's card is played;
+// the table gets the Kontra with that card.
+TEST_F(GameWindow, TheUsersKontraShowsInTheGameLineAtOnce)
+{
+    RuleSettings rules;
+    rules.kontraRe = true;
+    setCurrentRules(rules);
+    table_test::TableHarness harness;
+    table_test::seatScripts()[SEAT_0] = {48, GAME_CLUBS};
+    ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
+    setCurrentRules(rules); // the harness's table started with them
+    installTableServer(std::make_shared<HarnessServer>(*harness.table));
+    window->attachSeats();
+    FENSTER_SKAT_CONTROLLER& c = *window->windowController();
+    c.beginCardChoice(NO_CARD);
+    ASSERT_EQ(harness.table->recordCopy().declarer(), SEAT_0);
+    grabbed();
+    ASSERT_TRUE(window->buttons[BUTTON_KONTRA].visible);
+    table_texts::InfoLineContext context;
+    context.inputMode = c.input.mode;
+    const std::wstring kontraBy = skat::text(TextKey::Element_Kontra) + L" " + skat::text(TextKey::Element_von) + L" "
+                                  + harness.playerAt(SEAT_1).name();
+    EXPECT_EQ(table_texts::gameInfoLine(*window->shownState(), context).find(kontraBy), std::wstring::npos);
+    click(centreOf(BUTTON_KONTRA));
+    grabbed();
+    EXPECT_FALSE(window->buttons[BUTTON_KONTRA].visible);
+    EXPECT_NE(table_texts::gameInfoLine(*window->shownState(), context).find(kontraBy), std::wstring::npos);
+    EXPECT_FALSE(harness.table->recordCopy().KONTRA) << "the table gets it with the card";
+    click(onCard(window->handViews[0], 1));
+    EXPECT_TRUE(table_test::eventually([&] { return harness.table->recordCopy().KONTRA; }));
+    EXPECT_EQ(harness.table->recordCopy().KONTRA_WER, SEAT_1);
+    harness.table->stopGameLoop();
+    installTableServer(server);
+    window->attachSeats();
+    setCurrentRules(RuleSettings{});
+}
+
 // An exercise still on its stored play shows which cards its game put
 // away, hints or not: the first of them stands raised in the hand.
 TEST_F(GameWindow, AnExerciseOnItsStoredPlayShowsWhatToPutAway)
