@@ -336,7 +336,12 @@ void FENSTER_SKAT::prepareImages(TableLayout layout)
     if (images.fullSizeImages() != fullSize)
         images.setFullSizeImages(fullSize);
     const ViewPlace& tutor = placement_.tutorText;
-    tutorTextRect = {tutor.x, tutor.y, tutorTextRect.width ? tutorTextRect.width : tutor.width,
+    // The status text starts right of the shortening button in the corner.
+    int tutorX = tutor.x;
+    const SKAT_BUTTON& shorten = buttons[BUTTON_SHORTEN];
+    if (shorten.image && shorten.image->isLoaded())
+        tutorX = std::max(tutorX, shorten.x + shorten.image->getWidth() + 4);
+    tutorTextRect = {tutorX, tutor.y, tutorTextRect.width ? tutorTextRect.width : tutor.width,
                      tutorTextRect.height ? tutorTextRect.height : tutor.height};
     if (isOpen && implementor())
         implementor()->setControlGeometry(TUTOR_TEXT_CONTROL, tutorTextRect.x, tutorTextRect.y, tutorTextRect.width,

@@ -45,6 +45,7 @@
 #include <QPointer>
 #include <QPolygonF>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTransform>
 
@@ -1091,6 +1092,53 @@ TEST_F(GameWindow, TheUsersKontraShowsInTheGameLineAtOnce)
     installTableServer(server);
     window->attachSeats();
     setCurrentRules(RuleSettings{});
+}
+
+// With hints on, the suggestion box beside the table only shows its text:
+// a click in it shows no text cursor and leaves the table its keys, and at
+// every size of the window it leaves the table's buttons free (the
+// shortening button in the bottom-left corner among them).
+TEST_F(GameWindow, TheSuggestionBoxIsReadOnlyAndLeavesTheButtonsFree)
+{
+    auto* box = dynamic_cast<WIN_FENSTER*>(window->implementor().get())->findChild<QTextEdit*>("Skat_Wizzard_TextView");
+    ASSERT_NE(box, nullptr);
+    const std::wstring advice = L"Du kannst bis 30 reizen und Herz Hand spielen.";
+    window->implementor()->setControlText(FENSTER_SKAT::TUTOR_TEXT_CONTROL, advice);
+    window->implementor()->showControl(FENSTER_SKAT::TUTOR_TEXT_CONTROL);
+    client->setFocus();
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::keyClicks(box, "xyz");
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_EQ(box->toPlainText().toStdWString(), advice);
+    EXPECT_FALSE(box->textInteractionFlags() & Qt::TextEditable);
+    // Without the focus no text cursor shows, and the keys stay the table's.
+    EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(box->hasFocus());
+
+    const int textButtons[] = {BUTTON_KONTRA, BUTTON_RE, BUTTON_PUT_AWAY, BUTTON_TAKE_SKAT, BUTTON_PLAY_HAND};
+    const int imageButtons[] = {BUTTON_FULL_SCREEN, BUTTON_SKAT_HELP, BUTTON_TAKE_BACK,  BUTTON_HINT,   BUTTON_SETTINGS,
+                                BUTTON_SCORE_SHEET, BUTTON_HELP,      BUTTON_ASSISTANCE, BUTTON_SHORTEN};
+    for (const QSize size : {QSize(1024, 768), QSize(800, 600), QSize(1280, 1024), QSize(1366, 768)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size.width(), size.height());
+        QTest::qWait(10);
+        grabbed();
+        const QRect shown = box->geometry();
+        auto apart = [&](int index, const QRect& button) {
+            EXPECT_FALSE(shown.intersects(button)) << "button " << index << " at " << button.x() << "," << button.y();
+        };
+        for (const int index : imageButtons) {
+            const SKAT_BUTTON& b = window->buttons[index];
+            ASSERT_TRUE(b.image && b.image->isLoaded()) << index;
+            apart(index, QRect(b.x, b.y, b.image->getWidth(), b.image->getHeight()));
+        }
+        for (const int index : textButtons) {
+            const SKAT_BUTTON& b = window->buttons[index];
+            apart(index, QRect(b.x, b.y, b.drawnWidth(), 4 * 13));
+        }
+    }
+    window->resize(1024, 768);
+    window->implementor()->hideControl(FENSTER_SKAT::TUTOR_TEXT_CONTROL);
 }
 
 // An exercise still on its stored play shows which cards its game put
