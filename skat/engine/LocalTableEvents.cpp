@@ -12,11 +12,17 @@
 #include "skat/engine/TableServices.h"
 #include "skat/engine/TableWindows.h"
 
+#include "vordix/Random.h"
+
+#include <initializer_list>
 #include <optional>
 
 namespace {
 
 constexpr int TALK_PAUSE_MS = 1500;
+// The remarks said in more than one wording, and how many.
+constexpr int TEXT_VARIANTS = 2;
+constexpr int PLAIN_TABLE_THEME = 4;
 
 // The window's input mode an event begins; none for the other events.
 std::optional<InputMode> inputModeOf(int event)
@@ -130,11 +136,10 @@ public:
         }
         case REPEATED_GAME_NOT_LISTED: centreText(L"wiederholtnichtinliste"); break;
         case COMMENT_DOERFER:
-        case COMMENT_KLEINGROSS: {
-            const std::wstring phrase = event == COMMENT_DOERFER ? L"doerfer" : L"kleingross";
-            remark(phrase, 0);
+        case COMMENT_KLEINGROSS:
+            // Said in one of two wordings (the value picks it).
+            remark(event == COMMENT_DOERFER ? L"doerfer" : L"kleingross", 0, TEXT_VARIANTS);
             break;
-        }
         case ALL_PASSED: w_.hideOverlay(); break;
         case CARDS_DEALT:
             w_.setPileMode(PILE_TRICKS);
@@ -201,14 +206,23 @@ public:
         const bool ownHand = isValidSeat(seat) && isShownByItsOwnHand(table_.playerAtSeat(seat));
         switch (event) {
         case RICH_TRICK_COMMENT: remark(value == 1 ? L"sattebeute" : L"fetterstich", value); break;
-        case OVER_SIXTY_COMMENT: {
-            static const wchar_t* const remarks[] = {L"dersackistzu", L"staatsanwalt", L"vatermutter"};
-            remark(remarks[value >= 0 && value <= 2 ? value : 0], value);
+        case OVER_SIXTY_COMMENT:
+            if (tableServices()->playerComments()) {
+                int cardsLeft = 0;
+                {
+                    std::lock_guard lock(table_.tableLock);
+                    for (const auto& hand : table_.cards.hands)
+                        cardsLeft += hand.cardCount();
+                }
+                talk(overSixtyRemark(value, table_.random.next(2), cardsLeft), commentingSeat(), 0, TALK_PAUSE_MS);
+            }
             break;
-        }
         case BID_TURN:
         case PLAYER_TO_PLAY:
             if (ownHand || !isValidSeat(seat))
+                break;
+            // The plain table marks nobody's turn.
+            if (event == PLAYER_TO_PLAY && tableServices()->tableTheme() == PLAIN_TABLE_THEME)
                 break;
             w_.setInputMode(event == BID_TURN ? INPUT_OTHERS_BID : INPUT_OTHERS_PLAY);
             w_.updateView();
@@ -225,7 +239,8 @@ public:
                 index = table_.record.REIZ_INDEX;
             }
             const PLAYER* player = table_.playerAtSeat(seat);
-            const TableTalk remark = bidRemark(seat, mode, index, table_.bidOfSeat(seat), player ? player->id() : 0);
+            const TableTalk remark =
+                bidRemark(seat, mode, index, table_.bidOfSeat(seat), player ? player->id() : 0, table_.random);
             w_.updateView();
             w_.repaint();
             talk(remark.phrase, seat, remark.value, 300, true);
@@ -337,14 +352,20 @@ private:
         w_.hideOverlay();
     }
 
+    // A computer player's remark on the game, unless the user turned them
+    // off; with variants > 0 one of that many wordings is drawn (the value
+    // the windows pick the text by).
+    void remark(const std::wstring& phrase, int value, int variants = 0)
+    {
+        if (!tableServices()->playerComments())
+            return;
+        if (variants > 0)
+            value = table_.random.next(variants);
+        talk(phrase, commentingSeat(), value, TALK_PAUSE_MS);
+    }
+
     // The seat says the phrase: its text in the seat's balloon, its sound
     // in the seat's voice; the balloon goes after the pause unless kept.
-    // A computer player's remark on the game, unless the user turned them off.
-    void remark(const std::wstring& phrase, int value)
-    {
-        if (tableServices()->playerComments())
-            talk(phrase, commentingSeat(), value, TALK_PAUSE_MS);
-    }
 
     void talk(const std::wstring& phrase, Seat seat, int value, int pauseMs, bool keep = false)
     {
@@ -371,7 +392,9 @@ private:
                 card = last->id();
         }
         w_.animateCardToTrick(seat, card, place);
-        w_.playCardSound();
+        // The card's sound belongs to the table talk: the comments setting decides.
+        if (tableServices()->playerComments())
+            w_.playCardSound();
         w_.removeCard(seat, card);
         w_.layoutViews();
     }
@@ -421,24 +444,43 @@ std::vector<TableTalk> settlementTalk(const SPIELSTRUCT& record, const Settlemen
     return talk;
 }
 
-TableTalk bidRemark(Seat seat, int mode, int bidIndex, int said, int playerId)
+TableTalk bidRemark(Seat seat, int mode, int bidIndex, int said, int playerId, VORDIX_RANDOM& random)
 {
     // The value at stake: the next one for the seat that names, the current
     // one for the seat that answers.
     const int stake = bidValueAt(mode == 1 ? bidIndex + 1 : bidIndex);
-    const int variant = (playerId + bidIndex) % 4;
-    if (stake <= 0 || said < stake) {
-        static const wchar_t* const passes[] = {L"passe", L"weg", L"ichbinweg", L"nichtmitmir"};
-        return {seat, passes[variant], 0};
+    const bool passes = stake <= 0 || said < stake;
+    const bool lowest = stake == bidValueAt(1);
+    // The second computer opponent has words of its own.
+    const bool second = playerId == 2;
+    auto pick = [&random](std::initializer_list<const wchar_t*> words) {
+        return std::wstring(*(words.begin() + random.next(static_cast<int>(words.size()))));
+    };
+    if (passes) {
+        if (lowest) // not even 18
+            return {seat, second ? pick({L"nichtmitmir", L"deinspiel"}) : pick({L"passe", L"deinspiel"}), 0};
+        return {seat, second ? pick({L"ichbinweg", L"nichtmitmir", L"weg"}) : pick({L"passe", L"weg", L"ichbinweg"}),
+                0};
     }
     if (mode == 1) {
         // The second computer opponent says the small values the short way.
-        if (playerId == 2 && (stake == 20 || stake == 23 || stake == 24))
+        if (second && (stake == 20 || stake == 23 || stake == 24))
             return {seat, stake == 20 ? L"zwo" : stake == 23 ? L"drei" : L"vier", stake};
         return {seat, std::to_wstring(stake), stake};
     }
-    static const wchar_t* const holds[] = {L"ja", L"klar", L"logo", L"immer"};
-    return {seat, holds[variant], stake};
+    if (lowest) // holding 18: there must be more to come
+        return {seat, second ? pick({L"mehr", L"istdasalles"}) : pick({L"istdasalles", L"ja"}), stake};
+    return {seat, second ? pick({L"logo", L"klardoch", L"aberimmer"}) : pick({L"ja", L"klar", L"immer"}), stake};
+}
+
+std::wstring overSixtyRemark(int variant, int choice, int cardsLeft)
+{
+    // Past 60 with the last trick: the game is over.
+    if (cardsLeft <= 0)
+        return L"staatsanwalt";
+    static const wchar_t* const remarks[] = {L"dersackistzu", L"vatermutter", L"staatsanwalt"};
+    const int v = variant >= 0 && variant <= 2 ? variant : 0;
+    return remarks[(v + (choice != 0 ? 1 : 0)) % 3];
 }
 
 void LOCAL_TISCH_BEOBACHTER::handleEvent(int event)

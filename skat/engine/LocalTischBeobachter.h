@@ -12,6 +12,7 @@
 
 class SKATTISCH;
 class SPIELSTRUCT;
+class VORDIX_RANDOM;
 struct SettlementTally;
 
 // One remark of table talk: the seat that says it and its phrase (the name
@@ -26,9 +27,14 @@ struct TableTalk {
 // What a computer seat says to its bid: the value it names, a yes to the
 // value it is asked, or that it passes (the seat's bid fell short of the
 // value at stake). mode and bidIndex are the bidding's state at the answer
-// (mode 1: the seat names the next value); the wording varies with the
-// player and the bid.
-TableTalk bidRemark(Seat seat, int mode, int bidIndex, int said, int playerId);
+// (mode 1: the seat names the next value). Each computer player has words
+// of its own, 18 has its own, and the words are drawn from random.
+TableTalk bidRemark(Seat seat, int mode, int bidIndex, int said, int playerId, VORDIX_RANDOM& random);
+
+// What the user's opponent says when the user, as declarer, is past 60
+// with this trick: variant 0..2 and a drawn choice 0..1 pick the phrase;
+// with no card left in the hands the game is over and it says so.
+std::wstring overSixtyRemark(int variant, int choice, int cardsLeft);
 
 // What is said at the table when a game is settled: at most two remarks,
 // chosen by the outcome, first a defender's, then the declarer's; only

@@ -39,8 +39,11 @@ public:
     // The user cuts the deck himself; the user clears finished tricks himself.
     virtual bool manualCut() const;
     virtual bool confirmTricksByClick() const;
-    // The computer players remark on the game in speech balloons.
+    // The computer players remark on the game in speech balloons (and their
+    // cards sound as they are played).
     virtual bool playerComments() const;
+    // The table's theme 1..4 (4, the plain table, marks no seat whose turn it is).
+    virtual int tableTheme() const;
 
     // A value 0..n-1 from the application's random numbers (computer cuts).
     virtual int drawApplicationRandom(int n);

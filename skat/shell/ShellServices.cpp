@@ -43,6 +43,8 @@ bool SHELL_TABLE_SERVICES::confirmTricksByClick() const { return USER_PREFS::ins
 // "Kommentare der Mitspieler" in the settings, kept as the mouse option.
 bool SHELL_TABLE_SERVICES::playerComments() const { return USER_PREFS::instance().mouseOption; }
 
+int SHELL_TABLE_SERVICES::tableTheme() const { return USER_PREFS::instance().tableTheme; }
+
 int SHELL_TABLE_SERVICES::drawApplicationRandom(int n)
 {
     std::lock_guard lock(randomMutex_);

@@ -48,7 +48,12 @@ const std::map<std::wstring, TextKey>& phraseTexts()
         {L"weg", TextKey::Sprechblase_Weg},
         {L"ichbinweg", TextKey::Sprechblase_IchBinWeg},
         {L"nichtmitmir", TextKey::Sprechblase_NichtMitMir},
+        {L"deinspiel", TextKey::Sprechblase_DeinSpiel},
         {L"ja", TextKey::Sprechblase_Ja},
+        {L"istdasalles", TextKey::Sprechblase_IstDasAlles},
+        {L"mehr", TextKey::Sprechblase_Mehr},
+        {L"klardoch", TextKey::Sprechblase_Klardoch},
+        {L"aberimmer", TextKey::Sprechblase_AberImmer},
         {L"klar", TextKey::Sprechblase_Klar},
         {L"logo", TextKey::Sprechblase_Logo},
         {L"immer", TextKey::Sprechblase_Immer},
@@ -91,6 +96,11 @@ std::wstring FENSTER_SKAT_TABLE_WINDOWS::overlayText(const std::wstring& phrase,
     // A bid is said as its value.
     if (isNumber(phrase))
         return std::to_wstring(value > 0 ? value : std::stoi(phrase)) + L"!";
+    // Two remarks have a second wording; the value says which.
+    if (value == 1 && phrase == L"doerfer")
+        return skat::text(TextKey::Sprechblase_auf_die_Doerfer_2);
+    if (value == 1 && phrase == L"kleingross")
+        return skat::text(TextKey::Sprechblase_Kleinen_holen_Grossen_2);
     const auto found = phraseTexts().find(phrase);
     return found == phraseTexts().end() ? std::wstring() : skat::text(found->second);
 }

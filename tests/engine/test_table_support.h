@@ -46,7 +46,9 @@ public:
     bool applicationClosing() const override { return closing; }
     bool confirmTricksByClick() const override { return clickTricks; }
     bool playerComments() const override { return comments; }
+    int tableTheme() const override { return theme; }
     std::atomic<bool> comments{true};
+    std::atomic<int> theme{3};
     // Stands for the GUI thread's work while a stop waits (the default sleeps).
     void processEvents(int ms) override
     {

@@ -4,11 +4,13 @@
 
 #include "skat/net/SkatServer.h"
 #include "tests/engine/test_table_support.h"
+#include "vordix/Random.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 using namespace table_test;
 
@@ -263,12 +265,16 @@ TEST_F(TableEventsTest, AGameWithKontraAndReTakesEveryEventsStepsInOrder)
     EXPECT_TRUE(contains(all, "input:7"));
 }
 
-// The computer players' remarks on the play come in balloons, unless the
-// user turned the comments off; the game is the same.
+// The computer players' remarks on the play come in balloons, and their
+// cards sound as they reach the trick, unless the user turned the comments
+// off; the game is the same. On the plain table (theme 4) nobody's turn is
+// marked while the others play.
 TEST_F(TableEventsTest, RemarksOnThePlayFollowTheCommentsSetting)
 {
-    auto remarks = [&](bool on) {
+    int sounds = 0, turnsMarked = 0;
+    auto remarks = [&](bool on, int theme) {
         services->comments = on;
+        services->theme = theme;
         {
             std::lock_guard lock(windows->mutex);
             windows->steps.clear();
@@ -289,14 +295,25 @@ TEST_F(TableEventsTest, RemarksOnThePlayFollowTheCommentsSetting)
                     shown += std::count_if(steps.begin(), steps.end(),
                                            [](const std::string& step) { return step.rfind("overlay:", 0) == 0; });
                 }
+        sounds = turnsMarked = 0;
+        for (Seat s = SEAT_0; s < 3; ++s) {
+            for (const auto& steps : windows->stepsOf(CARD_PLAYED, s))
+                sounds += static_cast<int>(std::count(steps.begin(), steps.end(), "cardsound"));
+            for (const auto& steps : windows->stepsOf(PLAYER_TO_PLAY, s))
+                turnsMarked += static_cast<int>(std::count(steps.begin(), steps.end(), "input:16"));
+        }
         return std::pair{events, shown};
     };
-    const auto [eventsOn, shownOn] = remarks(true);
+    const auto [eventsOn, shownOn] = remarks(true, 3);
     ASSERT_GT(eventsOn, 0) << "the game has remarks to make";
     EXPECT_EQ(shownOn, eventsOn);
-    const auto [eventsOff, shownOff] = remarks(false);
+    EXPECT_EQ(sounds, 20) << "the two computer players' cards";
+    EXPECT_GT(turnsMarked, 0);
+    const auto [eventsOff, shownOff] = remarks(false, 4);
     EXPECT_EQ(eventsOff, eventsOn);
     EXPECT_EQ(shownOff, 0);
+    EXPECT_EQ(sounds, 0);
+    EXPECT_EQ(turnsMarked, 0);
 }
 
 TEST_F(TableEventsTest, AllPassHidesTheOverlayAndNoWindowMeansNoSteps)
@@ -402,28 +419,62 @@ TEST(SettlementTalk, RemarksFollowTheOutcome)
 }
 
 // What a computer seat says to its bid: the value it names, a yes to the
-// value it is asked, or that it passes, also when it bid before.
+// value it is asked, or that it passes, also when it bid before. The yes
+// and the pass are drawn from each player's own words, 18 from words of
+// its own; over many bids every word of a set is said, and the same seed
+// says the same words.
 TEST(BidTalk, RemarksTellHoldingFromPassing)
 {
     struct Case {
         const char* name;
         int mode, index, said, playerId;
-        TableTalk remark;
+        int value;
+        std::set<std::wstring> words;
     };
     const Case cases[] = {
-        {"names 18", 1, 0, 18, 1, {SEAT_0, L"18", 18}},
-        {"names 20 the short way", 1, 1, 20, 2, {SEAT_0, L"zwo", 20}},
-        {"names 20", 1, 1, 20, 1, {SEAT_0, L"20", 20}},
-        {"answers yes", 2, 1, 18, 1, {SEAT_0, L"logo", 18}},
-        {"answers yes, other player", 2, 1, 18, 2, {SEAT_0, L"immer", 18}},
-        {"passes without a bid", 1, 0, 0, 1, {SEAT_0, L"weg", 0}},
-        {"passes after naming 18", 1, 1, 18, 1, {SEAT_0, L"ichbinweg", 0}},
-        {"passes when asked", 2, 2, 18, 2, {SEAT_0, L"passe", 0}},
+        {"names 18", 1, 0, 18, 1, 18, {L"18"}},
+        {"names 20 the short way", 1, 1, 20, 2, 20, {L"zwo"}},
+        {"names 20", 1, 1, 20, 1, 20, {L"20"}},
+        {"holds 18", 2, 1, 18, 1, 18, {L"istdasalles", L"ja"}},
+        {"holds 18, other player", 2, 1, 18, 2, 18, {L"mehr", L"istdasalles"}},
+        {"holds 20", 2, 2, 20, 1, 20, {L"ja", L"klar", L"immer"}},
+        {"holds 20, other player", 2, 2, 22, 2, 20, {L"logo", L"klardoch", L"aberimmer"}},
+        {"not even 18", 1, 0, 0, 1, 0, {L"passe", L"deinspiel"}},
+        {"not even 18, other player", 1, 0, 0, 2, 0, {L"nichtmitmir", L"deinspiel"}},
+        {"passes after naming 18", 1, 1, 18, 1, 0, {L"passe", L"weg", L"ichbinweg"}},
+        {"passes when asked", 2, 2, 18, 2, 0, {L"ichbinweg", L"nichtmitmir", L"weg"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(bidRemark(SEAT_0, c.mode, c.index, c.said, c.playerId), c.remark);
+        VORDIX_RANDOM random;
+        random.seed = 11;
+        std::set<std::wstring> said;
+        std::vector<std::wstring> order;
+        for (int round = 0; round < 40; ++round) {
+            const TableTalk remark = bidRemark(SEAT_0, c.mode, c.index, c.said, c.playerId, random);
+            EXPECT_EQ(remark.seat, SEAT_0);
+            EXPECT_EQ(remark.value, c.value);
+            said.insert(remark.phrase);
+            order.push_back(remark.phrase);
+        }
+        EXPECT_EQ(said, c.words);
+        VORDIX_RANDOM again;
+        again.seed = 11;
+        for (const std::wstring& phrase : order)
+            ASSERT_EQ(bidRemark(SEAT_0, c.mode, c.index, c.said, c.playerId, again).phrase, phrase);
     }
+}
+
+// The opponent's remark when the user is past 60: by the variant and the
+// drawn choice while cards are left, and the game is over with the last trick.
+TEST(OverSixtyTalk, RemarksFollowTheVariantTheChoiceAndTheCardsLeft)
+{
+    EXPECT_EQ(overSixtyRemark(0, 0, 12), L"dersackistzu");
+    EXPECT_EQ(overSixtyRemark(0, 1, 12), L"vatermutter");
+    EXPECT_EQ(overSixtyRemark(1, 0, 3), L"vatermutter");
+    EXPECT_EQ(overSixtyRemark(2, 1, 3), L"dersackistzu");
+    for (int variant = 0; variant < 3; ++variant)
+        EXPECT_EQ(overSixtyRemark(variant, 1, 0), L"staatsanwalt");
 }
 
 } // namespace

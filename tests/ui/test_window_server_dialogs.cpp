@@ -142,8 +142,19 @@ TEST(TableTalkTexts, EveryPhraseOfTheTableHasItsText)
                                   L"immer",
                                   L"zwo",
                                   L"drei",
-                                  L"vier"})
+                                  L"vier",
+                                  L"deinspiel",
+                                  L"istdasalles",
+                                  L"mehr",
+                                  L"klardoch",
+                                  L"aberimmer"})
         EXPECT_FALSE(FENSTER_SKAT_TABLE_WINDOWS::overlayText(phrase, 0, nullptr, L"").empty()) << phrase;
+    // The two remarks with a second wording.
+    for (const wchar_t* phrase : {L"doerfer", L"kleingross"}) {
+        const std::wstring second = FENSTER_SKAT_TABLE_WINDOWS::overlayText(phrase, 1, nullptr, L"");
+        EXPECT_FALSE(second.empty()) << phrase;
+        EXPECT_NE(second, FENSTER_SKAT_TABLE_WINDOWS::overlayText(phrase, 0, nullptr, L"")) << phrase;
+    }
     EXPECT_EQ(FENSTER_SKAT_TABLE_WINDOWS::overlayText(L"20", 20, nullptr, L""), L"20!");
     EXPECT_TRUE(FENSTER_SKAT_TABLE_WINDOWS::overlayText(L"unknown", 0, nullptr, L"").empty());
     SPIELSTRUCT record;
