@@ -5,9 +5,10 @@
 # picks Anna's table from the tables found on the local network, connects
 # and takes a seat. Pictures: the join dialog's list of found tables
 # (network-join-found-<de|en>.png), the join dialog once seated
-# (network-join-<de|en>.png), its address tab (network-join-address-...)
-# and the host dialog with Bert's seat line (network-host-<de|en>.png), in
-# docs/screenshots/ or the given folder.
+# (network-join-<de|en>.png) and the host dialog with Bert's seat line and
+# where the guests connect to (network-host-<de|en>.png), in
+# docs/screenshots/ or the given folder. SKAT_XVFB_SERVERNUM picks the X
+# display's number (else the first free one).
 #
 # Run as root, everything runs in a network namespace of its own with its
 # own D-Bus and Avahi daemons (host name "anna-laptop"), so the tables are
@@ -69,7 +70,9 @@ run() {
     host_title="Start a new network game" join_title="Join a network game"
     host_keys="alt+g h" join_keys="alt+g j"
   fi
-  xvfb-run -a -s "-screen 0 1024x768x24 -fbdir $fb" bash -c '
+  local display=(-a)
+  [ -z "${SKAT_XVFB_SERVERNUM:-}" ] || display=(-n "$SKAT_XVFB_SERVERNUM")
+  xvfb-run "${display[@]}" -s "-screen 0 1024x768x24 -fbdir $fb" bash -c '
     skat=$1 fb=$2 anna=$3 bert=$4 host_title=$5 join_title=$6 host_keys=$7 join_keys=$8
     pids=()
     trap "kill -KILL \${pids[*]} 2>/dev/null || true" EXIT
@@ -119,10 +122,6 @@ run() {
     click "$join" 440 382
     park
     shot join "$(area "$join")" 2
-    # The tab "Internet": the address the choice filled in.
-    click "$join" 315 21
-    park
-    shot join-address "$(area "$join")" 1
     # Bert'"'"'s main window came later and covers Anna'"'"'s dialog.
     xdotool windowraise "$host"
     shot host "$(area "$host")" 1
@@ -130,7 +129,7 @@ run() {
   if [ -f "$fb/failed.xwd" ]; then
     python3 "$root/scripts/xwd-to-png.py" "$fb/failed.xwd" "$out/failed-network-$language.png"
   fi
-  for shot in join-found join join-address host; do
+  for shot in join-found join host; do
     [ -f "$fb/$shot.xwd" ] || continue
     python3 "$root/scripts/xwd-to-png.py" "$fb/$shot.xwd" "$out/network-$shot-$language.png" "$(cat "$fb/$shot.area")"
   done
@@ -141,4 +140,4 @@ run() {
 for language in ${SKAT_SCREENSHOT_LANGUAGES:-de en}; do
   run "$language"
 done
-echo "saved $out/network-{join-found,join,join-address,host}-*.png (DNS-SD: $SKAT_NETWORK_SANDBOX)"
+echo "saved $out/network-{join-found,join,host}-*.png (DNS-SD: $SKAT_NETWORK_SANDBOX)"

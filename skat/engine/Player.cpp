@@ -554,7 +554,11 @@ bool HUMAN_PLAYER::answerConfirm(int value, bool kontra)
 
 NETWORKCLIENT_PLAYER::NETWORKCLIENT_PLAYER(int id) : HUMAN_PLAYER(id) { kind_ = PLAYER_KIND_NETWORK_CLIENT; }
 
-std::wstring NETWORKCLIENT_PLAYER::name() const { return tableServices()->seatName(0); }
+std::wstring NETWORKCLIENT_PLAYER::name() const
+{
+    // The host may have told two equal names apart.
+    return heldName().empty() ? tableServices()->seatName(0) : heldName();
+}
 
 REMOTE_PLAYER::REMOTE_PLAYER(int id) : PLAYER(id)
 {

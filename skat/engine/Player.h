@@ -217,7 +217,8 @@ private:
     static bool answer(Fill fill);
 };
 
-// The user's own seat at a joined table.
+// The user's own seat at a joined table, under the name the host seated
+// the user with (the user's own until the host said).
 class NETWORKCLIENT_PLAYER : public HUMAN_PLAYER {
 public:
     explicit NETWORKCLIENT_PLAYER(int id);

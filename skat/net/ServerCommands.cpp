@@ -28,7 +28,9 @@ SERVER_DIALOGS::LeaveQuestion leaveQuestionFor(const SPIELMODUS& modus)
 bool SKAT_SERVER::stopRunningGame()
 {
     if (SKATTISCH_CLIENT* client = clientTable()) {
-        if (serverDialogs()->askLeaveGame(leaveQuestionFor(client->modus))) {
+        // Only a table the user sits at (or plays at) is left after asking;
+        // one whose connection failed or ended is simply left.
+        if (!(isJoined() || isBusy()) || serverDialogs()->askLeaveGame(leaveQuestionFor(client->modus))) {
             leaveNetworkTable();
             client->leaveGame();
             client->resetGame();

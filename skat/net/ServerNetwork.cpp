@@ -13,6 +13,7 @@
 #include "skat/net/ServerDialogs.h"
 #include "vordix/Utf8.h"
 #include "vordix/ipc/OfferedService.h"
+#include "vordix/ipc/Socket.h"
 
 #include <algorithm>
 
@@ -41,6 +42,27 @@ void nameSheetColumns(SKATTISCH& table)
         if (const PLAYER* seated = table.playerInSlot(slot))
             names[static_cast<std::size_t>(slot)] = seated->name();
     table.sheet.setPlayerNames(names);
+}
+
+// The name a joining player is seated under: its own, or, when another seat
+// shows that name already, the name with the first free number after it.
+std::wstring distinctName(const SKATTISCH& table, int slot, const std::wstring& name)
+{
+    const auto taken = [&](const std::wstring& candidate) {
+        for (int other = 0; other < 3; ++other) {
+            const PLAYER* player = other == slot ? nullptr : table.playerInSlot(other);
+            const REMOTE_PLAYER* remote = player ? player->isRemote() : nullptr;
+            if (player && (!remote || remote->connection.connected) && player->name() == candidate)
+                return true;
+        }
+        return false;
+    };
+    std::wstring candidate = name;
+    for (int number = 2; taken(candidate); ++number) {
+        const std::wstring suffix = L" (" + std::to_wstring(number) + L")";
+        candidate = name.substr(0, MAX_NAME_LENGTH - std::min(MAX_NAME_LENGTH, suffix.size())) + suffix;
+    }
+    return candidate;
 }
 
 bool hostTakes(int kind)
@@ -108,6 +130,16 @@ std::wstring SKAT_SERVER::guestAddress(std::uint32_t connectionId) const
 }
 
 std::uint16_t SKAT_SERVER::hostingPort() const { return hosting_ ? manager().getListeningPort() : 0; }
+
+std::vector<std::wstring> SKAT_SERVER::hostAddresses() const
+{
+    std::vector<std::wstring> addresses;
+    for (const std::string& address : VORDIX_IPC::localAddresses())
+        addresses.push_back(vordix::fromUtf8(address));
+    if (addresses.empty())
+        addresses.push_back(L"127.0.0.1");
+    return addresses;
+}
 
 void SKAT_SERVER::logDropped(std::uint32_t connectionId, const SKAT_NETWORKMESSAGE& message, const std::wstring& why)
 {
@@ -218,11 +250,11 @@ void SKAT_SERVER::handleJoinRequest(const SKAT_NETWORKMESSAGE& message, std::uin
 
     auto player = std::make_unique<REMOTE_PLAYER>(freeSlot);
     player->connection.connect(connectionId, joiner);
-    player->setHeldName(cleanText(message.clientPlayer->name, MAX_NAME_LENGTH));
     // The guest's picture, or none: never the picture this program keeps for the slot.
     player->setPictureData(pictures.empty() ? std::string() : pictures.front());
     {
         std::lock_guard lock(table->tableLock);
+        player->setHeldName(distinctName(*table, freeSlot, cleanText(message.clientPlayer->name, MAX_NAME_LENGTH)));
         table->seatPlayer(freeSlot, std::move(player));
         nameSheetColumns(*table);
     }
@@ -387,6 +419,9 @@ void SKAT_SERVER::handleSeating(const SKAT_NETWORKMESSAGE& message, const std::v
             if (seat->kind == PLAYER_KIND_REMOTE && seat->proxyUid == serverId_ && own < 0) {
                 own = slot;
                 table->setPlayer(slot, PLAYER_KIND_NETWORK_CLIENT);
+                // The name the host seated the user under, as every program shows it.
+                if (PLAYER* user = table->playerInSlot(slot))
+                    user->setHeldName(cleanText(seat->name, MAX_NAME_LENGTH));
                 continue;
             }
             table->setPlayer(slot, PLAYER_KIND_REMOTE_VIEW);

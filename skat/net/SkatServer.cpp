@@ -146,9 +146,10 @@ void SKAT_SERVER::handle(const SKAT_NETWORKMESSAGE& message)
                 EVENT_HANDOFF::instance().markHandled(); // nobody shows it any more
             return;
         }
-        // The host's first game ends the join dialog; the table shows it.
-        if (!message.isLocal() && message.event == NEW_GAME)
-            serverDialogs()->endJoinDialog(JOIN_DIALOG_START);
+        // The host's first game ends the join dialog, and that is all it does:
+        // the table takes the game's state from the events that follow.
+        if (!message.isLocal() && message.event == NEW_GAME && serverDialogs()->endJoinDialog(JOIN_DIALOG_START))
+            return;
         applyTableEvent(*table, message);
     } else if (message.kind == PLAYER_ACTION_REQUEST) {
         if (table)

@@ -130,6 +130,9 @@ public:
     bool openNetworkTable(std::uint16_t port, unsigned remoteSlots = 0b110u);
     bool isHosting() const { return hosting_; }
     std::uint16_t hostingPort() const;
+    // Where guests reach this computer: its IPv4 addresses (the loopback
+    // address only when it has no other).
+    std::vector<std::wstring> hostAddresses() const;
     bool isAdvertised() const { return advertised_; }
     // Where a guest's connection comes from (dotted IPv4); empty when unknown.
     std::wstring guestAddress(std::uint32_t connectionId) const;

@@ -4,6 +4,7 @@
 #include "skat/engine/Player.h"
 #include "skat/engine/TableServices.h"
 #include "skat/net/SkatServer.h"
+#include "skat/ui/HelpPages.h"
 
 namespace {
 
@@ -42,6 +43,15 @@ SeatLine seatLineOf(const SKAT_SERVER& server, const PLAYER* player, int slot)
     line.name = slot == 0 ? tableServices()->seatName(0) : player->name();
     line.address = slot == 0 ? skat::text(TextKey::Lokaler_Spieler) : skat::text(TextKey::Computer);
     return line;
+}
+
+// Where the guests connect to: this computer's addresses and the port.
+std::wstring whereToConnect(const SKAT_SERVER& server)
+{
+    std::wstring addresses;
+    for (const std::wstring& address : server.hostAddresses())
+        addresses += (addresses.empty() ? L"" : L", ") + address;
+    return skat::formatText(TextKey::Status_Netzwerkspiel_Adresse, {addresses, int{server.hostingPort()}});
 }
 
 } // namespace
@@ -85,6 +95,10 @@ void DIALOG_NETZ_SPIEL_EINLEITEN::onCommand(int controlId)
         imp->done = true;
         return;
     }
+    if (controlId == HELP) {
+        showHelp(HelpPage::Network);
+        return;
+    }
     for (int slot = 1; slot < 3; ++slot)
         if (controlId == POPUP[slot]) {
             const bool computer = imp->getControlText(controlId) == skat::text(TextKey::Computer);
@@ -107,16 +121,21 @@ void DIALOG_NETZ_SPIEL_EINLEITEN::updateSeats()
             imp->setControlState(POPUP[slot], line.guestSeated ? OB_DISABLED : OB_ENABLED);
     }
     const bool ready = table->allSeatsReady();
-    imp->setControlText(STATUS, skat::text(ready ? TextKey::Status_Netzwerkspiel_Tisch_ist_komplett
-                                                 : TextKey::Status_Netzwerkspiel_Server_Laeuft_Warte_auf_Mitspieler));
+    std::wstring status = skat::text(ready ? TextKey::Status_Netzwerkspiel_Tisch_ist_komplett
+                                           : TextKey::Status_Netzwerkspiel_Server_Laeuft_Warte_auf_Mitspieler);
+    if (server_.isHosting())
+        status += L"\n" + whereToConnect(server_);
+    imp->setControlText(STATUS, status);
     imp->setControlState(START, ready ? OB_ENABLED : OB_DISABLED);
 }
 
 // ---------------------------------------------------------------- join
 
-DIALOG_NETZ_SPIEL_TEILNEHMEN::DIALOG_NETZ_SPIEL_TEILNEHMEN(VORDIX_FENSTER* parent, SKAT_SERVER& server)
+DIALOG_NETZ_SPIEL_TEILNEHMEN::DIALOG_NETZ_SPIEL_TEILNEHMEN(VORDIX_FENSTER* parent, SKAT_SERVER& server,
+                                                           VORDIX_IPC::CDnsSdLibrary* library)
     : VORDIX_DIALOG(parent, FORM_ID)
     , server_(server)
+    , discovery_(library)
 {
 }
 
@@ -236,6 +255,7 @@ void DIALOG_NETZ_SPIEL_TEILNEHMEN::onCommand(int controlId)
         if (connected_ && server_.isJoined())
             server_.requestSeat(PLAYER::pictureFileBytes(0));
         break;
+    case HELP: showHelp(HelpPage::Network); break;
     default: break;
     }
     fillSeatLines();
@@ -271,7 +291,6 @@ void DIALOG_NETZ_SPIEL_TEILNEHMEN::fillSeatLines()
             name = player->name();
             if (player->kind() == PLAYER_KIND_NETWORK_CLIENT) {
                 type = skat::text(TextKey::Lokaler_Spieler);
-                name = tableServices()->seatName(0);
                 address = skat::text(TextKey::Eigener_Platz_Lokal);
                 seated_ = true;
             } else {

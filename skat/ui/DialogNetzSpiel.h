@@ -53,7 +53,10 @@ public:
     // Notices posted to the dialog itself.
     static constexpr std::uint32_t NOTICE_LIST_CHANGED = 1, NOTICE_STARTED = 2;
 
-    DIALOG_NETZ_SPIEL_TEILNEHMEN(VORDIX_FENSTER* parent, SKAT_SERVER& server);
+    // Tables are looked for with the process-wide DNS-SD library unless a
+    // test gives another.
+    DIALOG_NETZ_SPIEL_TEILNEHMEN(VORDIX_FENSTER* parent, SKAT_SERVER& server,
+                                 VORDIX_IPC::CDnsSdLibrary* library = nullptr);
     ~DIALOG_NETZ_SPIEL_TEILNEHMEN() override;
 
     // Runs the dialog (modal): true when it ended because the host started

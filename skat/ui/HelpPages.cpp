@@ -26,7 +26,8 @@ std::wstring helpFileOf(HelpPage page, bool english) { return helpFileOfPage(sta
 HelpTopic topicOf(HelpPage page)
 {
     switch (page) {
-    case HelpPage::Program: return HelpTopic::Program;
+    case HelpPage::Program:
+    case HelpPage::Network: return HelpTopic::Program;
     case HelpPage::Rules: return HelpTopic::Rules;
     default: return HelpTopic::Introduction; // the pages of the introduction folder
     }

@@ -15,6 +15,7 @@ enum class HelpPage : int {
     HandGame = 3,     // taking the skat or playing hand
     GameValues = 4,   // game values (the calculator)
     BidFactor = 7,    // the bid factor and the matadors (the settlement)
+    Network = 8,      // playing over the network (the host and join dialogs)
 };
 
 // The help window's three topic buttons.

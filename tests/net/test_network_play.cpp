@@ -136,6 +136,42 @@ TEST_F(NetworkPlay, GuestsAreSeatedByTheirSenderIdAndRefusedWhenSeatedOrFull)
     EXPECT_GE(dialogs->seatChanges.load(), 2);
 }
 
+// Two at one table with the same name are told apart: the later one gets
+// the first free number; the seating every program gets says so.
+TEST_F(NetworkPlay, EqualNamesAtOneTableAreToldApart)
+{
+    const struct {
+        const char* what;
+        std::wstring first, second, firstSeated, secondSeated;
+    } cases[] = {
+        {"both guests", L"Torvo", L"Torvo", L"Torvo", L"Torvo (2)"},
+        {"a guest and the host's user", L"Spieler 1", L"Torvo", L"Spieler 1 (2)", L"Torvo"},
+        {"all three", L"Spieler 1", L"Spieler 1", L"Spieler 1 (2)", L"Spieler 1 (3)"},
+        {"a long name keeps its number", std::wstring(40, L'x'), std::wstring(32, L'x'), std::wstring(32, L'x'),
+         std::wstring(28, L'x') + L" (2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openTable();
+        ASSERT_EQ(host.table().playerInSlot(0)->name(), L"Spieler 1");
+        Guest& a = addGuest(L"guest-a");
+        ASSERT_TRUE(a.join(c.first));
+        ASSERT_TRUE(host.pumpUntil([&] { return a.ownSlot() == 1; }));
+        Guest& b = addGuest(L"guest-b");
+        ASSERT_TRUE(b.join(c.second));
+        ASSERT_TRUE(host.pumpUntil([&] { return b.ownSlot() == 2; }));
+        EXPECT_EQ(host.table().playerInSlot(1)->name(), c.firstSeated);
+        EXPECT_EQ(host.table().playerInSlot(2)->name(), c.secondSeated);
+        ASSERT_TRUE(host.pumpUntil([&] {
+            const auto got = a.received();
+            return !got.empty() && got.back().first.seatPlayers[2].has_value();
+        }));
+        EXPECT_EQ(a.received().back().first.seatPlayers[2]->name, c.secondSeated);
+        guests.clear();
+        host.server->closeNetworkTable();
+    }
+}
+
 TEST_F(NetworkPlay, AWholeGameWithTwoGuestsShowsEachOnlyItsOwnCards)
 {
     openTable();

@@ -73,6 +73,28 @@ TEST_F(DialogTest, ModelessDialogEndsWithTheIdOfTheButton)
     EXPECT_TRUE(dialog.win()->isVisible());
 }
 
+// A modeless dialog (the help) opened from a modal one stands over it and
+// takes input; opened alone again it blocks nothing.
+TEST_F(DialogTest, AModelessDialogOpenedFromAModalOneCanBeUsed)
+{
+    RecordingDialog modal(window.get(), DIALOG_FORM);
+    RecordingDialog help(NO_CANCEL_FORM);
+    help.endOnCommand = false;
+    bool helpOnTop = false;
+    whenShown([&] {
+        help.implementor()->show(); // returns at once
+        helpOnTop = QApplication::activeModalWidget() == help.win() && help.win()->isVisible();
+        help.win()->close();
+        child<QAbstractButton>(modal, "okButton")->click();
+    });
+    modal.implementor()->show();
+    EXPECT_TRUE(helpOnTop);
+    help.implementor()->show();
+    EXPECT_EQ(help.win()->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    help.win()->close();
+}
+
 TEST_F(DialogTest, ButtonsBeforeTheFirstShowAreIgnored)
 {
     RecordingDialog dialog(DIALOG_FORM);

@@ -1,8 +1,11 @@
 #include "vordix/ipc/Socket.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -96,6 +99,26 @@ std::string peerAddress(const SocketHandle& socket)
         || !inet_ntop(AF_INET, &addr.sin_addr, dotted, sizeof dotted))
         return {};
     return dotted;
+}
+
+std::vector<std::string> localAddresses()
+{
+    std::vector<std::string> addresses;
+    ifaddrs* all = nullptr;
+    if (getifaddrs(&all) != 0)
+        return addresses;
+    for (const ifaddrs* entry = all; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !(entry->ifa_flags & IFF_UP)
+            || (entry->ifa_flags & IFF_LOOPBACK))
+            continue;
+        char dotted[INET_ADDRSTRLEN] = {};
+        const auto* address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+        if (inet_ntop(AF_INET, &address->sin_addr, dotted, sizeof dotted)
+            && std::find(addresses.begin(), addresses.end(), dotted) == addresses.end())
+            addresses.emplace_back(dotted);
+    }
+    freeifaddrs(all);
+    return addresses;
 }
 
 SocketHandle acceptConnection(const SocketHandle& listening)

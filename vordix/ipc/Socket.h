@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace VORDIX_IPC {
 
@@ -38,6 +39,9 @@ SocketHandle openListeningSocket(uint16_t port);
 uint16_t localPort(const SocketHandle& socket);
 // The dotted IPv4 address of the connected peer; empty on failure.
 std::string peerAddress(const SocketHandle& socket);
+// This computer's IPv4 addresses on the interfaces that are up, loopback
+// left out, in the order the system lists them.
+std::vector<std::string> localAddresses();
 // Null when nothing could be accepted.
 SocketHandle acceptConnection(const SocketHandle& listening);
 // Connects to address:port (IPv4, host byte order) within the timeout.

@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -219,6 +220,14 @@ void WIN_DIALOG::run()
     VORDIX_DIALOG_imp::done = false;
 
     if (modeless_) {
+        // Opened from a modal dialog (a help page from its "?"), it would be
+        // blocked by it: it stands over that dialog, modal itself, instead.
+        QWidget* modal = QApplication::activeModalWidget();
+        const Qt::WindowModality modality = modal && modal != this ? Qt::ApplicationModal : Qt::NonModal;
+        if (windowModality() != modality) {
+            QWidget::hide(); // the modality changes with the next show only
+            setWindowModality(modality);
+        }
         QDialog::show();
         raise();
         activateWindow();

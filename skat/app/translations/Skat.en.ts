@@ -1754,10 +1754,6 @@ border-color: rgba(255, 255, 255, 0);</source>
         <translation>Skat hosts in the local network</translation>
     </message>
     <message>
-        <source>Internet</source>
-        <translation>Internet</translation>
-    </message>
-    <message>
         <source>IP-Nummer des SKAT-Servers:</source>
         <translation>IP address of the SKAT host:</translation>
     </message>

@@ -1,0 +1,426 @@
+// The host and join dialogs on their forms over the game window, with real
+// connections on 127.0.0.1: the host opens its table and tells where to
+// connect, guests take the seats and "Spiel starten" waits for the last;
+// a guest connects by the address it typed or by a table found on the
+// local network, takes a seat under a name no other seat shows, and the
+// host's first game ends the dialog; "?" opens the help; cancelling either
+// dialog leaves the user's own table as it was, without a game on it.
+
+#include "skat/app/SkatText.h"
+#include "skat/engine/Player.h"
+#include "skat/engine/Skattisch.h"
+#include "skat/net/SkatServer.h"
+#include "skat/ui/DialogNetzSpiel.h"
+#include "skat/ui/FensterSkat.h"
+#include "skat/ui/FensterSkatTableWindows.h"
+#include "skat/ui/HelpPages.h"
+#include "skat/ui/LocalTableServer.h"
+#include "skat/ui/MainWindowShell.h"
+#include "skat/ui/WindowServerDialogs.h"
+#include "tests/engine/test_table_support.h"
+#include "tests/net/NetworkGuest.h"
+#include "tests/ui/form_test_suite.h"
+#include "vordix/ipc/DnsSd.h"
+#include "vordix/ipc/OfferedService.h"
+#include "vordix/windows/ControlIds.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace table_test;
+using namespace nettest;
+using HOST = DIALOG_NETZ_SPIEL_EINLEITEN;
+using JOIN = DIALOG_NETZ_SPIEL_TEILNEHMEN;
+
+namespace {
+
+// The user is "Anna" in every program of this test.
+class NamedServices : public TestServices {
+public:
+    std::wstring seatName(int playerId) const override
+    {
+        return playerId == 0 ? L"Anna" : TABLE_SERVICES::seatName(playerId);
+    }
+};
+
+class HelpShell : public MAIN_WINDOW_SHELL {
+public:
+    void runCommand(const VORDIX_MESSAGE&) override { }
+    void shutdown() override { }
+    void showHelp(HelpPage page) override { pages.push_back(page); }
+    std::vector<HelpPage> pages;
+};
+
+// A table server with a connection manager of its own whose received
+// messages are handled on the GUI thread, as the program's queue does.
+class GuiServer {
+public:
+    GuiServer()
+    {
+        server->setConnectionManager(&manager);
+        server->setMessagePosting([target = target_](PostedMessage message) {
+            QMetaObject::invokeMethod(
+                qApp,
+                [target, message = std::move(message)] {
+                    if (SKAT_SERVER* server = target->load()) {
+                        SKAT_NETWORKMESSAGE parsed(0);
+                        tableServices()->setSuppressTableCallbacks(false);
+                        server->handlePosted(message, parsed);
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+        target_->store(server.get());
+    }
+    ~GuiServer() { close(); }
+    void close()
+    {
+        target_->store(nullptr);
+        server.reset();
+    }
+
+    VORDIX_IPC::CIPCServer_imp manager; // outlives the server
+    std::unique_ptr<SKAT_SERVER> server = std::make_unique<SKAT_SERVER>();
+
+private:
+    std::shared_ptr<std::atomic<SKAT_SERVER*>> target_ = std::make_shared<std::atomic<SKAT_SERVER*>>(nullptr);
+};
+
+class NetworkDialogs : public FormTestSuite {
+protected:
+    void SetUp() override
+    {
+        freePortForHosting();
+        installTableServices(services);
+        setComputerLogicFactory([] { return std::make_unique<ScriptedLogic>(); });
+        seatScripts() = {};
+        // Tables without files; the other program's plays without windows.
+        own.server->setTableSetup([](SKATTISCH_SERVER& table) { table.setSavesFiles(false); });
+        other.server->setTableSetup([](SKATTISCH_SERVER& table) {
+            table.setSavesFiles(false);
+            table.observers.clear();
+        });
+        access = std::make_shared<LOCAL_TABLE_SERVER>(*own.server);
+        installTableServer(access);
+        window = std::make_unique<FENSTER_SKAT>(shell);
+        window->create();
+        window->show();
+        tableWindows_ = installTableWindowsFor(*window);
+        hostDialog = std::make_unique<HOST>(window.get(), *own.server);
+        joinDialog = std::make_unique<JOIN>(window.get(), *own.server, &stubLibrary);
+        SERVER_WINDOWS windows;
+        windows.hostDialog = [this] { return hostDialog->run(); };
+        windows.joinDialog = [this] { return joinDialog->run(); };
+        windows.networkSeatsChanged = [this] {
+            hostDialog->updateSeats();
+            joinDialog->fillSeatLines();
+        };
+        windows.endJoinDialog = [this](int) { return joinDialog->endForGame(); };
+        dialogs = installWindowServerDialogs(windows);
+    }
+    void TearDown() override
+    {
+        if (QWidget* open = QApplication::activeModalWidget())
+            open->close();
+        own.server->prepareLocalTable();
+        other.close();
+        dialogs.reset();
+        hostDialog.reset();
+        joinDialog.reset();
+        if (SKATTISCH_SERVER* table = own.server->serverTable())
+            table->stopGameLoop();
+        own.server->waitUntilIdle();
+        window.reset();
+        installTableServer(nullptr);
+        access.reset();
+        own.close();
+        VORDIX_IPC::installServiceRegistrar(nullptr);
+        setComputerLogicFactory({});
+        installTableServices(nullptr);
+        ::unsetenv("SKAT_NETWORK_PORT");
+    }
+
+    // The open dialog's form (the modal one).
+    static QWidget* form()
+    {
+        QWidget* open = QApplication::activeModalWidget();
+        EXPECT_NE(open, nullptr);
+        return open;
+    }
+    template <class T = QWidget>
+    static T* control(int id)
+    {
+        QWidget* open = form();
+        return open ? open->findChild<T*>(ControlIds::qNameOf(id)) : nullptr;
+    }
+    static std::wstring textOf(int id)
+    {
+        if (auto* label = control<QLabel>(id))
+            return label->text().toStdWString();
+        if (auto* edit = control<QLineEdit>(id))
+            return edit->text().toStdWString();
+        return {};
+    }
+    static void click(int id) { control<QAbstractButton>(id)->click(); }
+    // "Abbrechen" (its id is every dialog's cancel id, its name the form's own).
+    static void cancel()
+    {
+        for (QAbstractButton* button : form()->findChildren<QAbstractButton*>())
+            if (ControlIds::idOf(button->objectName()) == 2) {
+                button->click();
+                return;
+            }
+        ADD_FAILURE() << "no cancel button";
+    }
+    static bool enabled(int id) { return control(id)->isEnabled(); }
+    // A few rows on the user's own sheet.
+    SKATTISCH_SERVER& ownTableWithRows(int rows)
+    {
+        SKATTISCH_SERVER& table = *own.server->serverTable();
+        std::lock_guard lock(table.tableLock);
+        for (int i = 0; i < rows; ++i)
+            table.sheet.addGame(SPIELSTRUCT(), SPIELKARTEN(), true);
+        return table;
+    }
+    // A game at the user's own table that waits for the user.
+    void startOwnGameWaitingForTheUser()
+    {
+        own.server->startNewGameOfList();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return HUMAN_PLAYER::awaited() != nullptr; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->windowController()->input.mode != INPUT_NONE; }));
+    }
+    void expectOwnTableWithoutGame(const SKATTISCH* table, int rows)
+    {
+        EXPECT_EQ(own.server->currentTable(), table);
+        ASSERT_NE(own.server->serverTable(), nullptr);
+        EXPECT_FALSE(own.server->serverTable()->isLoopRunning());
+        EXPECT_FALSE(own.server->serverTable()->isNetworkGame());
+        EXPECT_EQ(own.server->serverTable()->sheet.rowCount(), rows);
+        EXPECT_TRUE(own.server->serverTable()->mayStartNextOfList());
+        QTest::qWait(50);
+        EXPECT_EQ(window->windowController()->input.mode, INPUT_NONE);
+        EXPECT_EQ(window->biddingController.mode, REIZEN_CONTROLLER::MODE_IDLE);
+    }
+    // "Ja" to the question over the window, when it comes.
+    static void answerYesWhenAsked()
+    {
+        QTimer::singleShot(0, [] {
+            if (QWidget* question = QApplication::activeModalWidget();
+                question && question->objectName() == QStringLiteral("F_ja_nein"))
+                question->findChild<QAbstractButton*>("F_jn_ja")->click();
+        });
+    }
+
+    std::shared_ptr<NamedServices> services = std::make_shared<NamedServices>();
+    VORDIX_IPC::CDnsSdLibrary stubLibrary{SKAT_STUB_DNSSD};
+    GuiServer own;
+    GuiServer other; // another program on this computer
+    std::shared_ptr<LOCAL_TABLE_SERVER> access;
+    HelpShell shell;
+    std::unique_ptr<FENSTER_SKAT> window;
+    std::shared_ptr<FENSTER_SKAT_TABLE_WINDOWS> tableWindows_;
+    std::unique_ptr<HOST> hostDialog;
+    std::unique_ptr<JOIN> joinDialog;
+    std::shared_ptr<void> dialogs;
+};
+
+TEST_F(NetworkDialogs, HostDialogTellsWhereToConnectSeatsTheGuestsAndStartsOnceAllSit)
+{
+    Guest anna(L"guest-a"), bert(L"guest-b");
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_EQ(form()->objectName(), QStringLiteral("F_netz_spiel_einleiten"));
+        ASSERT_TRUE(own.server->isHosting());
+        const std::uint16_t port = own.server->hostingPort();
+        // Where to connect: this computer's addresses and the port.
+        const std::wstring status = textOf(HOST::STATUS);
+        EXPECT_EQ(status.substr(0, status.find(L'\n')),
+                  skat::text(TextKey::Status_Netzwerkspiel_Server_Laeuft_Warte_auf_Mitspieler));
+        EXPECT_NE(status.find(L"Port " + std::to_wstring(port)), std::wstring::npos) << status;
+        EXPECT_NE(status.find(own.server->hostAddresses().front()), std::wstring::npos) << status;
+        EXPECT_EQ(textOf(HOST::NAME[0]), L"Anna");
+        EXPECT_EQ(textOf(HOST::ADDRESS[0]), skat::text(TextKey::Lokaler_Spieler));
+        EXPECT_FALSE(enabled(HOST::START));
+        // "?": the help on playing over the network.
+        click(HOST::HELP);
+        EXPECT_EQ(shell.pages, std::vector<HelpPage>{HelpPage::Network});
+
+        // Both seats played by the computer: the game could start at once.
+        const auto choose = [](int slot, TextKey entry) {
+            auto* popup = control<QComboBox>(HOST::POPUP[slot]);
+            popup->setCurrentIndex(popup->findText(QString::fromStdWString(skat::text(entry))));
+        };
+        for (int slot : {1, 2})
+            choose(slot, TextKey::Computer);
+        EXPECT_TRUE(enabled(HOST::START));
+        EXPECT_EQ(textOf(HOST::STATUS).substr(0, textOf(HOST::STATUS).find(L'\n')),
+                  skat::text(TextKey::Status_Netzwerkspiel_Tisch_ist_komplett));
+        for (int slot : {1, 2})
+            choose(slot, TextKey::Netzwerkspieler);
+        EXPECT_FALSE(enabled(HOST::START));
+
+        // The first guest is called Anna too: the table tells the two apart.
+        ASSERT_TRUE(anna.connect(port) && anna.join(L"Anna"));
+        EXPECT_TRUE(QTest::qWaitFor([] { return textOf(HOST::NAME[1]) == L"Anna (2)"; }, 10000))
+            << textOf(HOST::NAME[1]);
+        EXPECT_NE(textOf(HOST::ADDRESS[1]).find(L"127.0.0.1"), std::wstring::npos);
+        EXPECT_FALSE(enabled(HOST::POPUP[1])) << "a guest sits there";
+        EXPECT_FALSE(enabled(HOST::START));
+        ASSERT_TRUE(bert.connect(port) && bert.join(L"Bert"));
+        EXPECT_TRUE(QTest::qWaitFor([] { return enabled(HOST::START); }, 10000));
+        EXPECT_EQ(textOf(HOST::NAME[2]), L"Bert");
+        EXPECT_EQ(textOf(HOST::STATUS).substr(0, textOf(HOST::STATUS).find(L'\n')),
+                  skat::text(TextKey::Status_Netzwerkspiel_Tisch_ist_komplett));
+        driven = true;
+        click(HOST::START);
+    });
+    own.server->hostNetworkGame();
+    ASSERT_TRUE(driven);
+    ASSERT_NE(own.server->serverTable(), nullptr);
+    EXPECT_TRUE(own.server->serverTable()->isLoopRunning()) << "the hosted game began";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return anna.ownSlot() == 1 && bert.ownSlot() == 2; }, 10000));
+}
+
+TEST_F(NetworkDialogs, CancellingTheHostDialogLeavesTheOwnTableAsItWas)
+{
+    SKATTISCH_SERVER& table = ownTableWithRows(3);
+    table.setPlayer(1, PLAYER_KIND_COMPUTER);
+    table.setPlayer(2, PLAYER_KIND_COMPUTER);
+    startOwnGameWaitingForTheUser();
+    Guest anna(L"guest-a");
+    answerYesWhenAsked(); // leave the running game
+    QTimer::singleShot(100, [&] {
+        ASSERT_EQ(form()->objectName(), QStringLiteral("F_netz_spiel_einleiten"));
+        ASSERT_TRUE(anna.connect(own.server->hostingPort()) && anna.join(L"Bert"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return anna.ownSlot() == 1; }, 10000));
+        cancel();
+    });
+    own.server->hostNetworkGame();
+    expectOwnTableWithoutGame(&table, 3);
+    EXPECT_FALSE(own.server->isHosting());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return anna.closed(); }, 10000)) << "the guest was let go";
+}
+
+TEST_F(NetworkDialogs, JoinDialogConnectsToTheTypedAddressAndTakesASeatUnderAnOwnName)
+{
+    const SKATTISCH* ownTable = &ownTableWithRows(2);
+    ASSERT_TRUE(other.server->openNetworkTable(gamePort()));
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_EQ(form()->objectName(), QStringLiteral("F_netz_spiel_teilnehmen"));
+        // The address is typed where the dialog opens, beside "Verbinden".
+        QLineEdit* address = control<QLineEdit>(JOIN::HOST);
+        ASSERT_NE(address, nullptr);
+        EXPECT_TRUE(address->isVisible());
+        EXPECT_EQ(textOf(JOIN::STATUS), skat::text(TextKey::Status_Netzwerkspiel_Nicht_verbunden));
+        EXPECT_FALSE(enabled(JOIN::JOIN));
+        click(JOIN::HELP);
+        EXPECT_EQ(shell.pages, std::vector<HelpPage>{HelpPage::Network});
+
+        // Nobody there: nothing is connected.
+        address->setText(QStringLiteral("127.0.0.2"));
+        ::setenv("SKAT_NETWORK_PORT", "1", 1);
+        click(JOIN::CONNECT);
+        EXPECT_EQ(textOf(JOIN::STATUS), skat::text(TextKey::Status_Netzwerkspiel_Kein_Server_gefunden));
+        EXPECT_FALSE(enabled(JOIN::JOIN));
+        ::setenv("SKAT_NETWORK_PORT", std::to_string(other.server->hostingPort()).c_str(), 1);
+
+        address->setText(QStringLiteral("127.0.0.1"));
+        click(JOIN::CONNECT);
+        EXPECT_EQ(textOf(JOIN::STATUS), skat::formatText(TextKey::Status_Netzwerkspiel_Verbunden_Mit, {L"127.0.0.1"}));
+        // The host's seating: its user, two free seats.
+        EXPECT_TRUE(
+            QTest::qWaitFor([] { return textOf(JOIN::NAME[1]) == skat::text(TextKey::Warte_auf_Verbindung); }, 10000));
+        EXPECT_EQ(textOf(JOIN::NAME[0]), L"Anna");
+        EXPECT_TRUE(enabled(JOIN::JOIN));
+        EXPECT_FALSE(enabled(JOIN::CONNECT));
+
+        // Seated: the host's user is Anna as well, so this one is told apart.
+        click(JOIN::JOIN);
+        EXPECT_TRUE(QTest::qWaitFor([] { return textOf(JOIN::ADDRESS[1]) == skat::text(TextKey::Eigener_Platz_Lokal); },
+                                    10000));
+        EXPECT_EQ(textOf(JOIN::NAME[1]), L"Anna (2)");
+        EXPECT_EQ(textOf(JOIN::NAME[0]), L"Anna");
+        EXPECT_FALSE(enabled(JOIN::JOIN));
+        EXPECT_FALSE(enabled(JOIN::CONNECT));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const PLAYER* guest = other.server->serverTable()->playerInSlot(1);
+            return guest && guest->name() == L"Anna (2)";
+        }));
+        driven = true;
+        cancel();
+    });
+    own.server->joinNetworkGame();
+    ASSERT_TRUE(driven);
+    expectOwnTableWithoutGame(ownTable, 2);
+    // The host sees its guest go: the seat waits again.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !other.server->serverTable()->playerInSlot(1)->isRemote()->connection.connected; }, 10000));
+}
+
+TEST_F(NetworkDialogs, JoinDialogListsTheTablesFoundAndConnectsToTheChosenOne)
+{
+    ASSERT_TRUE(stubLibrary.isLoaded());
+    ASSERT_TRUE(other.server->openNetworkTable(0));
+    VORDIX_IPC::CDnsSdRegistrar registrar(stubLibrary);
+    auto advertised = registrar.registerService(other.server->hostingPort(), L"Bert", L"skat");
+    ::setenv("SKAT_NETWORK_PORT", "1", 1); // only the found table's own port leads there
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto* list = control<QTableWidget>(JOIN::SERVER_LIST);
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return list->rowCount() == 1 && list->item(0, 0)->text().startsWith("Bert"); }, 10000));
+        EXPECT_TRUE(joinDialog->discoveryAvailable());
+        control<QLineEdit>(JOIN::HOST)->clear();
+        // Choosing the table resolves it and fills in where it is.
+        list->selectRow(0);
+        click(JOIN::HELP); // any command takes the chosen row
+        EXPECT_TRUE(QTest::qWaitFor([] { return textOf(JOIN::HOST) == L"127.0.0.1"; }, 10000)) << textOf(JOIN::HOST);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return list->item(0, 0)->text().contains(QString::number(other.server->hostingPort())); }));
+        click(JOIN::CONNECT);
+        EXPECT_EQ(textOf(JOIN::STATUS), skat::formatText(TextKey::Status_Netzwerkspiel_Verbunden_Mit, {L"127.0.0.1"}));
+        EXPECT_TRUE(QTest::qWaitFor([] { return textOf(JOIN::NAME[0]) == L"Anna"; }, 10000));
+        driven = true;
+        cancel();
+    });
+    own.server->joinNetworkGame();
+    EXPECT_TRUE(driven);
+}
+
+TEST_F(NetworkDialogs, TheHostsFirstGameEndsTheJoinDialogAndIsNotShownTwice)
+{
+    ASSERT_TRUE(other.server->openNetworkTable(gamePort()));
+    SKATTISCH_SERVER& host = *other.server->serverTable();
+    host.setPlayer(0, PLAYER_KIND_COMPUTER);
+    ASSERT_TRUE(other.server->setHostSeatKind(2, false));
+    RecordingObserver* seen = nullptr;
+    QTimer::singleShot(0, [&] {
+        control<QLineEdit>(JOIN::HOST)->setText(QStringLiteral("127.0.0.1"));
+        click(JOIN::CONNECT);
+        ASSERT_NE(own.server->clientTable(), nullptr);
+        auto recording = std::make_unique<RecordingObserver>(*own.server->clientTable());
+        seen = recording.get();
+        own.server->clientTable()->observers.add(std::move(recording));
+        click(JOIN::JOIN);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host.allSeatsReady(); }, 10000));
+        ASSERT_TRUE(other.server->startNetworkGame());
+    });
+    own.server->joinNetworkGame();
+    ASSERT_NE(seen, nullptr);
+    // The game goes on at the joined table; its first event only ended the dialog.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen->count(SCORE_SHEET_CHANGED) >= 1; }, 10000));
+    EXPECT_EQ(seen->count(NEW_GAME), 0);
+    EXPECT_NE(own.server->clientTable(), nullptr);
+}
+
+} // namespace
