@@ -237,10 +237,15 @@ void DIALOG_REIZWERTE_KALKULATOR::onCommand(int c)
         showHelp(HelpPage::GameValues);
         return;
     }
-    // A joined network table has no calculator of its own.
+    // A joined network table has no calculator of its own; its proposal is
+    // refused with a word why.
     SKATTISCH* table = currentTable();
-    if (table && table->isClientTable())
+    if (table && table->isClientTable()) {
+        if (c == PROPOSAL)
+            vordix::showMessage(vordix::MessageKind::Information,
+                                skat::text(TextKey::Alert_Netzwerkspiel_Keine_Hilfestellungen));
         return;
+    }
     CalculatorBoxes boxes = readBoxes();
     applyCalculatorRules(c, boxes);
     writeBoxes(boxes);

@@ -51,7 +51,8 @@ void fillCommonTexts(VORDIX_DIALOG_imp& imp, int group, int firstSuit, int bidTe
     imp.setControlText(proposal, skat::text(TextKey::Dialogtext_Vorschlag));
     const TABLE_DIALOG_HOST* host = tableDialogHost();
     const bool besideTable = host && host->statusPanelBeside();
-    const bool hide = table && ((TableSnapshot(*table).modus.freeGame && besideTable) || table->isNetworkGame());
+    // In a network game the button stays: a press says why there is no proposal.
+    const bool hide = table && TableSnapshot(*table).modus.freeGame && besideTable;
     imp.setControlState(proposal, hide ? VORDIX_DIALOG::OB_HIDDEN : VORDIX_DIALOG::OB_VISIBLE);
     const bool german = USER_PREFS::instance().cardSetName() == skat::text(TextKey::Kartenset_Deutsch);
     for (int i = 0; i < 4; ++i) {

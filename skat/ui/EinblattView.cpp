@@ -294,6 +294,8 @@ HandFan EINBLATT_VIEW::fan() const
     if (host) {
         const TableGeometry where = host->geometry();
         f.layout = where.kind();
+        if (f.layout == LayoutKind::Small)
+            f.imageScale = where.layout.cardScale;
         f.clientWidth = where.clientWidth;
         f.panelShown = host->sidePanelShown();
     }

@@ -170,7 +170,7 @@ void FENSTER_LISTE::snapHeight(int*, int* height)
 
 void FENSTER_LISTE::paint(VORDIX_ZEICHENBEREICH& area) { frame.draw(area); }
 
-void FENSTER_LISTE::pressAt(int y, bool doubleClick)
+int FENSTER_LISTE::rowAt(int y)
 {
     const LISTE* list = shownList();
     int offset = 0;
@@ -178,25 +178,33 @@ void FENSTER_LISTE::pressAt(int y, bool doubleClick)
         offset = -implementor()->getVisibleRect(&rows).y;
     const int inRows = y - frame.headerHeight - offset;
     if (inRows <= 0 || !list)
-        return;
+        return -1;
     // Footer clicks are not rows.
     const RECTANGLE client = mapToGlobal();
     if (client.height > 0 && y >= client.height - frame.footerHeight)
-        return;
-    const int pressed = inRows / ROW_HEIGHT;
-    if (pressed >= list->rowCount())
+        return -1;
+    const int row = inRows / ROW_HEIGHT;
+    return row < list->rowCount() ? row : -1;
+}
+
+void FENSTER_LISTE::pressAt(int y, bool doubleClick)
+{
+    dragging_ = false;
+    const int pressed = rowAt(y);
+    if (pressed < 0)
         return;
     const int before = selectedRow();
     if (doubleClick) {
         if (before != pressed)
             selectRow(pressed);
-        const EIN_SPIEL& game = list->rowAt(pressed);
-        if (game.trickCount() == 10)
+        if (shownList()->rowAt(pressed).trickCount() == 10)
             showSelectedHistory();
         return;
     }
-    // A press on the selected row deselects it.
+    // A press on the selected row deselects it; a press on another row
+    // selects that one, and dragging moves the selection.
     selectRow(before == pressed ? -1 : pressed);
+    dragging_ = before != pressed;
 }
 
 void FENSTER_LISTE::command(int id)
@@ -226,6 +234,14 @@ void FENSTER_LISTE::onMessage(VORDIX_MESSAGE& message)
     switch (message.kind) {
     case MESSAGE_MOUSE_PRESS:
     case MESSAGE_DOUBLE_CLICK: pressAt(message.y, message.kind == MESSAGE_DOUBLE_CLICK); break;
+    case MESSAGE_MOUSE_MOVE:
+        if (dragging_) {
+            const int row = rowAt(message.y);
+            if (row >= 0 && row != selectedRow())
+                selectRow(row);
+        }
+        break;
+    case MESSAGE_MOUSE_RELEASE: dragging_ = false; break;
     case MESSAGE_KEY: {
         const LISTE* list = shownList();
         if (!list || list->rowCount() == 0)

@@ -91,5 +91,11 @@ private:
     LISTE tableSheet_;
 
     void pressAt(int y, bool doubleClick);
+    // The row of the shown list under a client y, or -1 (header, footer,
+    // past the last game).
+    int rowAt(int y);
+    // A press that selected a row: while the button stays down the
+    // selection follows the pointer over the rows.
+    bool dragging_ = false;
     void command(int id);
 };

@@ -232,6 +232,7 @@ void FENSTER_SKAT::create()
     imp->setFixedSize(landscape[TableLayout::MIN_CLIENT_WIDTH], landscape[TableLayout::MIN_CLIENT_HEIGHT], MAX_WIDTH,
                       MAX_HEIGHT);
     isOpen = true;
+    imp->setTitle(skat::text(TextKey::Fenstername_Skat));
 
     const TablePlacement first =
         placeTable(landscape, landscape.designWidth(), landscape.designHeight(), USER_PREFS::instance().tableTheme);
@@ -391,10 +392,12 @@ void FENSTER_SKAT::placeHandViews()
         const ViewPlace& place = placement_.hands[i];
         hand.scale = place.scale;
         if (i == 0) {
-            // The own hand shrinks until its fan ends inside the window.
+            // The own hand shrinks until its fan ends inside the window (the
+            // small layout's design area, which stays at the top left).
             const RECTANGLE client = clientRect();
+            const int bottom = kind == LayoutKind::Small ? originY + currentLayout.designHeight() : client.height;
             if (client.height > 0)
-                hand.scale = fittedOwnHandScale(hand.fan(), place.y, client.height);
+                hand.scale = fittedOwnHandScale(hand.fan(), place.y, bottom);
         }
         hand.setPosition(place.x, place.y);
         hand.setSize(place.width, place.height);
@@ -654,6 +657,9 @@ void FENSTER_SKAT::layoutAndPaint(VORDIX_ZEICHENBEREICH& area)
     key.activeSeat = activeSeat();
     key.theme = USER_PREFS::instance().tableTheme;
     key.cardPlay = table && table->isInCardPlay();
+    key.designWidth = currentLayout.designWidth();
+    key.originX = originX;
+    key.originY = originY;
     if (!(key == backgroundKey_) || !background_.isLoaded()) {
         backgroundKey_ = key;
         ++backgroundPaints_;
@@ -896,4 +902,19 @@ void FENSTER_SKAT::paintOverlay(VORDIX_ZEICHENBEREICH& area)
         if (table)
             paintOverlayTexts(area, *table);
     }
+    if (table)
+        paintInfoPanel(area);
+}
+
+void FENSTER_SKAT::paintInfoPanel(VORDIX_ZEICHENBEREICH& area)
+{
+    // The tutor's figure stands behind the status text while that is shown.
+    if (!controller || statusTextLength <= 0 || layoutKindOf(currentLayout) == LayoutKind::Small
+        || !(controller->infoTextShown || controller->isAnalysisShown()))
+        return;
+    VORDIX_BITMAP& panel = BILDER::instance().assistant;
+    if (!panel.isLoaded())
+        return;
+    const int x = originX - 6 < 5 ? 4 : originX - 6;
+    panel.draw(area, x, clientHeight() - 204);
 }

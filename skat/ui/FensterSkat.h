@@ -352,12 +352,12 @@ private:
         int top = 0;
         int smallGap = 0;
         int bigGap = 0;
-        int extra = 0;
         int cardWidth = 0;
         int cardHeight = 0;
     };
     void layoutTrickRow();
-    int gapAfter(int i, int smallGap, int bigGap, int extra) const;
+    // The step from the card at a position of the row to the next one.
+    int gapAfter(int i) const;
     bool isLocalTurnToPlay(const TableSnapshot& table) const;
     // The snapshot of the running paint; outside a paint one taken now into
     // taken. Null without a table.
@@ -372,6 +372,10 @@ private:
         int activeSeat = -2;
         int theme = 0;
         bool cardPlay = false;
+        // Where the layout in force puts the table.
+        int designWidth = 0;
+        int originX = 0;
+        int originY = 0;
         bool operator==(const BackgroundKey&) const = default;
     };
 
@@ -384,6 +388,7 @@ private:
     bool showsStartButtons(SKATTISCH* table) const;
     void paintModeContent(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table);
     void paintTricksTaken(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table);
+    void paintInfoPanel(VORDIX_ZEICHENBEREICH& area);
     void paintKontraRe(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table);
     void placeHandViews();
     void showTextButton(VORDIX_ZEICHENBEREICH& area, int index, const std::wstring& label, bool enabled = true);

@@ -76,11 +76,17 @@ void FENSTER_SKAT::onMessage(VORDIX_MESSAGE& message)
     const bool ready = !server || server->isReady();
     switch (kind) {
     case MESSAGE_FULL_SCREEN:
+        // The window became full screen (by the window manager): the small
+        // layout and the landscape layout take turns.
+        isFullScreen_ = true;
+        prepareImages(layoutKindOf(currentLayout) == LayoutKind::Small ? landscape : small);
+        invalidate();
+        return;
     case MESSAGE_RESIZE:
-        // The landscape layout serves the window and full screen alike.
-        if (kind == MESSAGE_FULL_SCREEN)
-            isFullScreen_ = true;
-        prepareImages(landscape);
+        // Resized, or no longer full screen: the small layout stays (its
+        // design size is its smallest client size), any other becomes the
+        // landscape layout.
+        prepareImages(currentLayout.designWidth() == currentLayout[TableLayout::MIN_CLIENT_WIDTH] ? small : landscape);
         invalidate();
         return;
     case MESSAGE_KEY:

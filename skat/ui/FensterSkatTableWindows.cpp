@@ -1,5 +1,6 @@
 #include "skat/ui/FensterSkatTableWindows.h"
 
+#include "skat/app/UserPrefs.h"
 #include "skat/engine/Player.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/ui/FensterSkat.h"
@@ -313,4 +314,9 @@ void FENSTER_SKAT_TABLE_WINDOWS::onSettlement()
         if (c.view)
             c.view->onSettlement();
     });
+    // A moment for the row of tricks to show before the settlement panel
+    // (a Ramsch game shows no row).
+    SKATTISCH* table = currentTable();
+    if (table && table->recordCopy().SPIELART.SPIEL_TYP != GAME_RAMSCH)
+        pause(USER_PREFS::instance().playDelayMs / 100 + 10);
 }

@@ -831,46 +831,31 @@ void FENSTER_SKAT::layoutTrickRow()
     const LayoutKind kind = layoutKindOf(currentLayout);
     const bool small = kind == LayoutKind::Small;
     const float s = handViews[0].scale > 0.0f ? handViews[0].scale : 1.0f;
-    int smallGap = (small ? 13 : 24) * scaleFactor;
-    int bigGap = (small ? 22 : 40) * scaleFactor;
-    int cardW = small ? 104 : 2 * static_cast<int>(s * 120.0 * 0.5);
-    int cardH = small ? 155 : 2 * static_cast<int>(s * 180.0 * 0.5);
+    row.smallGap = (small ? 13 : 24) * scaleFactor;
+    row.bigGap = (small ? 22 : 40) * scaleFactor;
+    row.cardWidth = small ? 104 : 2 * static_cast<int>(s * 120.0 * 0.5);
+    row.cardHeight = small ? 155 : 2 * static_cast<int>(s * 180.0 * 0.5);
+    row.top = originY + currentLayout[TableLayout::OWN_HAND_Y];
+    // Centred on the client area, the cards overlapping as the gaps say; a
+    // row wider than the window starts at its left edge.
     const int n = static_cast<int>(row.cards.size());
-    auto widthOf = [&](int small_, int big, int extra) {
-        int x = 0;
-        for (int i = 0; i + 1 < n; ++i)
-            x += gapAfter(i, small_, big, extra);
-        return x;
-    };
-    const int clientW = clientWidth();
-    const int clientH = clientHeight();
-    const int top = originY + currentLayout[TableLayout::OWN_HAND_Y];
-    // The row shrinks to fit the client area, cards and gaps alike.
-    float f = 1.0f;
-    const int full = widthOf(smallGap, bigGap, 10) + cardW;
-    if (full > clientW - 8)
-        f = static_cast<float>(clientW - 8) / static_cast<float>(full);
-    if (top + cardH > clientH - 4)
-        f = std::min(f, static_cast<float>(clientH - 4 - top) / static_cast<float>(cardH));
-    f = std::max(f, 0.2f);
-    row.smallGap = static_cast<int>(smallGap * f);
-    row.bigGap = static_cast<int>(bigGap * f);
-    row.extra = static_cast<int>(10 * f);
-    row.cardWidth = static_cast<int>(cardW * f);
-    row.cardHeight = static_cast<int>(cardH * f);
-    row.top = top;
-    const int width = widthOf(row.smallGap, row.bigGap, row.extra) + row.cardWidth;
-    row.startX = std::max(4, (clientW - width) / 2);
+    const int groups = (n + 1) / 3;
+    const int smallGaps = n - groups;
+    const int bigGaps = (n > 0 ? groups - 1 : 0) + (row.party == 0 ? 2 : 0);
+    const int width = row.bigGap * bigGaps + row.smallGap * smallGaps;
+    row.startX = std::max(0, (clientWidth() - width - row.cardWidth) / 2);
 }
 
-int FENSTER_SKAT::gapAfter(int i, int smallGap, int bigGap, int extra) const
+int FENSTER_SKAT::gapAfter(int i) const
 {
-    const int k = trickRow_.party == 0 ? 1 : 0;
+    const TrickRow& row = trickRow_;
+    const int k = row.party == 0 ? 1 : 0;
     if ((k + 1 + i) % 3 != 0)
-        return smallGap;
-    if (trickRow_.party == 0 && i == 1)
-        return bigGap + extra;
-    return bigGap;
+        return row.smallGap;
+    // The declarer's skat pair stands apart from the tricks.
+    if (row.party == 0 && i == 1)
+        return 3 * row.bigGap + 10;
+    return row.bigGap;
 }
 
 int FENSTER_SKAT::trickDisplayX(int position) const
@@ -879,7 +864,7 @@ int FENSTER_SKAT::trickDisplayX(int position) const
         return 0;
     int x = trickRow_.startX;
     for (int i = 0; i < position; ++i)
-        x += gapAfter(i, trickRow_.smallGap, trickRow_.bigGap, trickRow_.extra);
+        x += gapAfter(i);
     return x;
 }
 

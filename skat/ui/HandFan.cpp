@@ -30,8 +30,8 @@ float polarAngle(int u, int v)
 
 } // namespace
 
-int HandFan::cardWidth() const { return 2 * toInt(120.0 * scale * 0.5); }
-int HandFan::cardHeight() const { return 2 * toInt(180.0 * scale * 0.5); }
+int HandFan::cardWidth() const { return 2 * toInt(120.0 * scale * imageScale * 0.5); }
+int HandFan::cardHeight() const { return 2 * toInt(180.0 * scale * imageScale * 0.5); }
 
 int HandFan::step(int n) const
 {

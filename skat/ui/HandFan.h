@@ -23,6 +23,8 @@ struct HandFan {
     int raiseStep = 10;
     int fixedSpacing = 0; // 0: automatic
     float scale = 2.0f;
+    // The card pictures' own size: the small layout's are smaller.
+    float imageScale = 1.0f;
     float orientation = 0.0f; // 0 bottom hand, > 0 left side, < 0 right side
     bool faceDown = false;
     bool hasController = true;

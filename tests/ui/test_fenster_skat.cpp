@@ -6,6 +6,7 @@
 #include "skat/app/SkatText.h"
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/Skattisch.h"
+#include "skat/engine/TableServices.h"
 #include "skat/engine/TableWindows.h"
 #include "skat/ui/DialogReizwerte.h"
 #include "skat/ui/DialogSpielansage.h"
@@ -32,6 +33,7 @@
 #include "vordix/WinFilePath.h"
 #include "vordix/Zeichenbereich.h"
 #include "vordix/windows/ClientFenster.h"
+#include "vordix/windows/ControlIds.h"
 #include "vordix/windows/WinBitmap.h"
 #include "vordix/windows/WinFenster.h"
 #include "vordix/windows/WinImageView.h"
@@ -218,6 +220,11 @@ TEST_F(GameWindow, BeforeCreationNothingIsPaintedAndWithoutTableNothingIsShown)
 
 TEST_F(GameWindow, OpensWithTheLandscapeLayoutAndTheStartButtons)
 {
+    // Its title is the text table's.
+    auto* frame = dynamic_cast<QWidget*>(window->implementor().get());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->windowTitle().toStdWString(), skat::text(TextKey::Fenstername_Skat));
+    EXPECT_FALSE(frame->windowTitle().isEmpty());
     EXPECT_EQ(window->currentLayout, landscapeLayout());
     EXPECT_TRUE(window->isOpen);
     grabbed();
@@ -441,16 +448,27 @@ TEST_F(GameWindow, BackgroundIsPaintedAgainOnlyWhenItsKeyChanges)
     server->table.currentIndex = STATE_NONE;
 }
 
-TEST_F(GameWindow, FullScreenKeepsTheLandscapeLayoutAndSwitchesTheIcon)
+// The window made full screen (by the window manager) takes the small
+// layout, the next time the landscape layout again; a resize or leaving
+// full screen keeps the small layout and otherwise takes the landscape one.
+TEST_F(GameWindow, FullScreenTakesTurnsBetweenTheSmallAndTheLandscapeLayout)
 {
     BILDER& images = BILDER::instance();
     VORDIX_MESSAGE full(MESSAGE_FULL_SCREEN);
+    VORDIX_MESSAGE resized(MESSAGE_RESIZE);
+    window->onMessage(full);
+    EXPECT_EQ(window->currentLayout, smallLayout());
+    EXPECT_EQ(window->buttons[BUTTON_FULL_SCREEN].image, &images.uiImage(4)) << "the leave icon";
+    window->onMessage(resized);
+    EXPECT_EQ(window->currentLayout, smallLayout());
     window->onMessage(full);
     EXPECT_EQ(window->currentLayout, landscapeLayout());
-    EXPECT_EQ(window->buttons[BUTTON_FULL_SCREEN].image, &images.uiImage(4));
-    VORDIX_MESSAGE resized(MESSAGE_RESIZE);
     window->onMessage(resized);
     EXPECT_EQ(window->currentLayout, landscapeLayout());
+    // The portrait layout's design width is its smallest client width too.
+    window->prepareImages(portraitLayout());
+    window->onMessage(resized);
+    EXPECT_EQ(window->currentLayout, smallLayout());
 }
 
 TEST_F(GameWindow, TopRightCornerTogglesFullScreen)
@@ -1436,49 +1454,91 @@ TEST_F(GameWindow, APlayedCardLeavesNoStackingReferenceBehind)
         EXPECT_TRUE(view->referenceView == nullptr || isCurrent(view->referenceView));
 }
 
-// The row of the cards a side took fits the client area, whatever it holds.
-TEST_F(GameWindow, TheSettlementTrickRowStaysInsideTheWindow)
+// The row of the cards a side took at the settlement: the declarer's skat
+// pair first, set well apart, then the tricks in groups of three, the cards
+// of a group overlapping; centred on the window, from its left edge when the
+// row is wider than the window.
+TEST_F(GameWindow, TheSettlementTrickRowGroupsTheSkatAndTheTricks)
 {
     dealGrandWithSpadeLead(server->table);
-    SKATTISCH_SERVER& table = server->table;
-    table.record.ALLEIN = 1;
+    server->table.record.ALLEIN = 1;
     STAPEL pile;
     pile.setSkat(SKAT(cardIdFromCode("K7"), cardIdFromCode("K8")));
-    // Ten tricks of the declarer's side, made of the remaining cards.
     std::vector<CardId> cards;
     for (int suit = 1; suit <= 4; ++suit)
         for (int rank = 1; rank <= 8; ++rank)
             if (suit * 10 + rank != cardIdFromCode("K7") && suit * 10 + rank != cardIdFromCode("K8"))
                 cards.push_back(static_cast<CardId>(suit * 10 + rank));
-    for (std::size_t k = 0; k + 2 < cards.size() && pile.trickCount() < 10; k += 3) {
-        STICH trick;
-        for (std::size_t j = 0; j < 3; ++j)
-            trick.addCard(cards[k + j]);
-        pile.addToParty(0, trick, SEAT_0, SEAT_1);
-    }
-    for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
-        SCOPED_TRACE(size.width());
-        window->resize(size.width(), size.height());
-        QTest::qWait(10);
-        window->prepareTrickDisplay(0, pile);
-        VORDIX_BITMAP target;
-        VORDIX_ZEICHENBEREICH area(&target, size.width(), size.height());
-        area.beginPaint();
-        window->paintTrickDisplay(area);
-        area.endPaint();
-        const std::vector<CardId>& shown = window->trickDisplayCards();
-        ASSERT_EQ(shown.size(), 2u + 3u * static_cast<std::size_t>(pile.trickCount()));
-        EXPECT_EQ(shown[0], cardIdFromCode("K7"));
-        const RECTANGLE row = window->trickDisplayRect();
-        EXPECT_GE(row.x, 0);
-        EXPECT_LE(row.x + row.width, size.width());
-        EXPECT_LE(row.y + row.height, size.height());
-        for (int i = 1; i < static_cast<int>(shown.size()); ++i)
-            EXPECT_GT(window->trickDisplayX(i), window->trickDisplayX(i - 1));
-    }
-    // A defenders' side without a trick shows no card.
-    window->prepareTrickDisplay(1, pile);
+    auto pileOf = [&](int declarerTricks, int defenderTricks) {
+        STAPEL p;
+        p.setSkat(pile.skat());
+        std::size_t k = 0;
+        for (int t = 0; t < declarerTricks + defenderTricks; ++t, k += 3) {
+            STICH trick;
+            for (std::size_t j = 0; j < 3; ++j)
+                trick.addCard(cards[k + j]);
+            p.addToParty(t < declarerTricks ? 0 : 1, trick, SEAT_0, SEAT_1);
+        }
+        return p;
+    };
+    constexpr int SMALL = 48, BIG = 80; // 24 and 40, times the window's scale 2
+    window->resize(1024, 768);
+    QTest::qWait(10);
+    const int cardWidth = 2 * static_cast<int>(window->handViews[0].scale * 120.0 * 0.5);
+
+    // The declarer's side with three tricks: the skat, 250 pixels, the tricks.
+    window->prepareTrickDisplay(0, pileOf(3, 2));
+    ASSERT_EQ(window->trickDisplayCards().size(), 11u);
+    EXPECT_EQ(window->trickDisplayCards()[0], cardIdFromCode("K7"));
+    const int steps[] = {SMALL, 3 * BIG + 10, SMALL, SMALL, BIG, SMALL, SMALL, BIG, SMALL, SMALL};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(window->trickDisplayX(i + 1) - window->trickDisplayX(i), steps[i]) << i;
+    EXPECT_EQ(window->trickDisplayX(0), (1024 - (5 * BIG + 7 * SMALL) - cardWidth) / 2) << "centred";
+
+    // The defenders with two tricks: no skat, two groups.
+    window->prepareTrickDisplay(1, pileOf(3, 2));
+    ASSERT_EQ(window->trickDisplayCards().size(), 6u);
+    const int defenderSteps[] = {SMALL, SMALL, BIG, SMALL, SMALL};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(window->trickDisplayX(i + 1) - window->trickDisplayX(i), defenderSteps[i]) << i;
+    EXPECT_EQ(window->trickDisplayX(0), (1024 - (BIG + 4 * SMALL) - cardWidth) / 2);
+
+    // All ten tricks: wider than the window, from its left edge.
+    window->prepareTrickDisplay(0, pileOf(10, 0));
+    EXPECT_EQ(window->trickDisplayCards().size(), 32u);
+    EXPECT_EQ(window->trickDisplayX(0), 0);
+
+    // A defenders' side without a trick shows no card; a declarer without
+    // one still shows the skat.
+    window->prepareTrickDisplay(1, pileOf(10, 0));
     EXPECT_TRUE(window->trickDisplayCards().empty());
+    window->prepareTrickDisplay(0, pileOf(0, 10));
+    EXPECT_EQ(window->trickDisplayCards().size(), 2u);
+}
+
+// The settlement holds the game a moment so that the row of tricks shows
+// before the panel: play delay / 100 + 10 ms, none in Ramsch (no row).
+TEST_F(GameWindow, TheSettlementPausesForTheRowOfTricks)
+{
+    class SleepRecording : public TABLE_SERVICES {
+    public:
+        void sleepMs(int ms) override { slept.push_back(ms); }
+        std::vector<int> slept;
+    };
+    auto services = std::make_shared<SleepRecording>();
+    installTableServices(services);
+    dealGrandWithSpadeLead(server->table);
+    USER_PREFS::instance().playDelayMs = 1000;
+    std::shared_ptr<TABLE_WINDOWS> windows = tableWindows();
+    std::thread([&] { windows->onSettlement(); }).join();
+    EXPECT_EQ(services->slept, std::vector<int>{20});
+    services->slept.clear();
+    server->table.record.SPIELART.SPIEL_TYP = GAME_RAMSCH;
+    std::thread([&] { windows->onSettlement(); }).join();
+    EXPECT_TRUE(services->slept.empty());
+    USER_PREFS::instance().playDelayMs = 0;
+    QTest::qWait(10);
+    installTableServices(nullptr);
 }
 
 // The row names the card points of both sides; null and Ramsch games keep
@@ -1777,6 +1837,40 @@ TEST_F(GameWindow, TheStatusTextFollowsTheExerciseCommentary)
     EXPECT_EQ(window->statusTextLength, 7) << "the stored length is left as it was";
 }
 
+// While the status text is shown (an exercise's commentary) the tutor's
+// figure stands behind it at the window's bottom left and looks over it;
+// without a text it is not there.
+TEST_F(GameWindow, TheTutorsPictureStandsBehindTheStatusText)
+{
+    BILDER::instance().loadAssistantImages(); // as the program's start does
+    SKATTISCH_SERVER& table = server->table;
+    table.standardSeating();
+    RecordTexts& texts = table.modus.storedGame.record.texts();
+    for (int i = 0; i < RECORD_TEXT_COUNT; ++i)
+        texts[i] = L"Text " + std::to_wstring(i);
+    table.currentIndex = STATE_REIZEN;
+    auto cornerAboveTheText = [&] {
+        window->invalidate();
+        QTest::qWait(20);
+        return grabbed().copy(4, 768 - 204, 130, 204 - 127);
+    };
+    const QImage without = cornerAboveTheText();
+    table.modus.exerciseFlag = true;
+    window->windowController()->infoTextShown = true;
+    window->updateInfoText();
+    ASSERT_GT(window->statusTextLength, 0);
+    const QImage with = cornerAboveTheText();
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            changed += with.pixel(x, y) != without.pixel(x, y);
+    EXPECT_GT(changed, 1000) << "the figure's head and hat over the text";
+    table.modus.exerciseFlag = false;
+    window->windowController()->infoTextShown = false;
+    window->statusTextLength = 0;
+    EXPECT_EQ(cornerAboveTheText(), without);
+}
+
 // Kontra and Re stand beside the declarer's label, inside the client area,
 // for a declarer at every place of the table.
 TEST_F(GameWindow, KontraAndReStandInsideTheWindowBesideTheDeclarer)
@@ -1847,6 +1941,45 @@ TEST_F(GameWindow, TheFreeGameWarningIsTheChangeOfGameStateQuestion)
     EXPECT_FALSE(asked) << "a free game is not asked again";
     vordix::setMessageSink(previous);
     EXPECT_TRUE(sink->texts.empty()) << "no message box besides the question";
+}
+
+// In a network game the announcement panels keep their proposal button; a
+// press on it, or on the calculator's, is refused with the message that a
+// network game has no aids, and the game stays as it was.
+TEST_F(GameWindow, TheProposalIsRefusedWithAWordInANetworkGame)
+{
+    SKATTISCH_SERVER& table = server->table;
+    table.standardSeating();
+    table.setPlayer(2, PLAYER_KIND_REMOTE);
+    ASSERT_TRUE(table.isNetworkGame());
+    auto sink = std::make_shared<testsupport::RecordingMessageSink>();
+    const auto previous = vordix::setMessageSink(sink);
+    for (VORDIX_DIALOG* panel : std::initializer_list<VORDIX_DIALOG*>{window->tableDialogs()->announce.get(),
+                                                                      window->tableDialogs()->announceHand.get()}) {
+        const int proposal = panel == window->tableDialogs()->announce.get() ? int{DIALOG_SPIEL_EINFACH::PROPOSAL}
+                                                                             : int{DIALOG_SPIEL_HAND::PROPOSAL};
+        panel->implementor()->show();
+        auto* widget = dynamic_cast<QWidget*>(panel->implementor().get());
+        QAbstractButton* button = nullptr;
+        for (QAbstractButton* b : widget->findChildren<QAbstractButton*>())
+            if (ControlIds::idOf(b->objectName()) == proposal)
+                button = b;
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        sink->clear();
+        button->click();
+        ASSERT_EQ(sink->texts.size(), 1u);
+        EXPECT_EQ(sink->texts[0], skat::text(TextKey::Alert_Netzwerkspiel_Keine_Hilfestellungen));
+        EXPECT_FALSE(table.modus.freeGame);
+        panel->implementor()->hide();
+    }
+    DIALOG_REIZWERTE_KALKULATOR calculator;
+    sink->clear();
+    calculator.onCommand(DIALOG_REIZWERTE_KALKULATOR::PROPOSAL);
+    EXPECT_EQ(sink->texts.size(), 1u);
+    EXPECT_FALSE(table.modus.freeGame);
+    vordix::setMessageSink(previous);
+    table.standardSeating();
 }
 
 // The calculator's proposal asks the same question; hints come only when the

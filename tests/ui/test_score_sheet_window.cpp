@@ -23,7 +23,9 @@
 #include "vordix/windows/WinImplementorFactory.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -190,6 +192,49 @@ TEST_F(ScoreSheetWindow, PressesSelectAndDeselectRows)
         send(MESSAGE_MOUSE_PRESS, s.y);
         EXPECT_EQ(window->selectedRow(), s.selected) << "press at " << s.y;
     }
+}
+
+// Dragging with the button held moves the selection over the rows; a move
+// without the button, or a drag that began on the selected row (which that
+// press deselected), selects nothing. Also with the pointer's real events.
+TEST_F(ScoreSheetWindow, PressAndDragMovesTheSelection)
+{
+    auto rowY = [](int r) { return 72 + 15 * r + 7; };
+    send(MESSAGE_MOUSE_PRESS, rowY(0));
+    EXPECT_EQ(window->selectedRow(), 0);
+    send(MESSAGE_MOUSE_MOVE, rowY(1));
+    EXPECT_EQ(window->selectedRow(), 1);
+    send(MESSAGE_MOUSE_MOVE, 30); // over the header: unchanged
+    EXPECT_EQ(window->selectedRow(), 1);
+    send(MESSAGE_MOUSE_MOVE, rowY(2));
+    send(MESSAGE_MOUSE_RELEASE, rowY(2));
+    EXPECT_EQ(window->selectedRow(), 2);
+    send(MESSAGE_MOUSE_MOVE, rowY(0)); // the button is up
+    EXPECT_EQ(window->selectedRow(), 2);
+    send(MESSAGE_MOUSE_PRESS, rowY(2)); // the selected row: deselected
+    send(MESSAGE_MOUSE_MOVE, rowY(1));
+    send(MESSAGE_MOUSE_RELEASE, rowY(1));
+    EXPECT_EQ(window->selectedRow(), -1);
+
+    // The pointer's events on the rows view.
+    auto* host = dynamic_cast<WIN_FENSTER*>(window->implementor().get());
+    window->implementor()->show();
+    QTest::qWait(20);
+    ClientFenster* client = host->clientWidget();
+    QWidget* target = client->childAt(QPoint(100, rowY(0)));
+    ASSERT_NE(target, nullptr);
+    auto mouse = [&](QEvent::Type type, int row, Qt::MouseButtons held) {
+        const QPoint at = target->mapFrom(client, QPoint(100, rowY(row)));
+        QMouseEvent event(type, at, target->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          held, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    mouse(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+    mouse(QEvent::MouseMove, 2, Qt::LeftButton);
+    EXPECT_EQ(window->selectedRow(), 2);
+    mouse(QEvent::MouseButtonRelease, 2, Qt::NoButton);
+    mouse(QEvent::MouseMove, 1, Qt::NoButton);
+    EXPECT_EQ(window->selectedRow(), 2);
 }
 
 // A real click lands on the scrolling rows view; the row under it counts

@@ -239,7 +239,7 @@ int main(int argc, char** argv)
 {
     if (argc < 3) {
         std::fprintf(stderr, "usage: table_screenshot <fan|cut|bidding|trick> <out.png> [--set <name>] "
-                             "[--size <w>x<h>] [--program-dir <dir>]\n");
+                             "[--size <w>x<h>] [--program-dir <dir>] [--layout small|portrait]\n");
         return 2;
     }
     const std::string position = argv[1];
@@ -248,6 +248,7 @@ int main(int argc, char** argv)
     int width = 1024, height = 768;
     QString programDir;
     bool english = false;
+    std::string layoutName; // small: as the window manager's full screen brings it; portrait
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--english")
@@ -260,6 +261,8 @@ int main(int argc, char** argv)
             std::sscanf(argv[++i], "%dx%d", &width, &height);
         else if (arg == "--program-dir")
             programDir = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--layout")
+            layoutName = argv[++i];
     }
     registerControlIds();
     registerForms();
@@ -297,6 +300,12 @@ int main(int argc, char** argv)
     wait(50);
     VORDIX_MESSAGE resized(MESSAGE_RESIZE);
     window.onMessage(resized);
+    if (layoutName == "small") {
+        VORDIX_MESSAGE full(MESSAGE_FULL_SCREEN);
+        window.onMessage(full);
+    } else if (layoutName == "portrait") {
+        window.prepareImages(portraitLayout());
+    }
     SKATTISCH& table = server->table;
     FENSTER_SKAT_CONTROLLER& controller = *window.windowController();
 
