@@ -563,7 +563,7 @@ int FENSTER_SKAT::activeSeat() const
         return -1;
     const int forehand = table->modus.forehand;
     const InputMode mode = controller ? controller->input.mode : INPUT_NONE;
-    int seat = 1;
+    int seat = localSeat();
     if (mode == INPUT_CUTTING || mode == INPUT_CUT_DONE)
         seat = (forehand + 2) % 3;
     else if (mode == INPUT_CUT)
@@ -586,6 +586,13 @@ int FENSTER_SKAT::activeSeat() const
         seat = trick.count() == 3 ? winner() : first;
     }
     return seat;
+}
+
+int FENSTER_SKAT::glowPosition() const
+{
+    const int seat = activeSeat();
+    const int position = seat >= 0 ? screenPositionOfSeat(currentTable(), seat) : -1;
+    return position == 1 ? -1 : position;
 }
 
 // ---------------------------------------------------------------- painting
@@ -705,12 +712,11 @@ void FENSTER_SKAT::paintTable(VORDIX_ZEICHENBEREICH& area, int W, int H)
     const LayoutKind kind = layoutKindOf(currentLayout);
     drawBackgroundSides(image, area, kind, x0, y0, fit, W);
     drawTableBackground(image, area, kind, x0, y0, fit);
-    const bool table = currentTable() != nullptr;
-    const int seat = activeSeat();
+    const int glow = glowPosition();
     // The glow of the seat to act stands where no own picture does.
     const bool pictures = paintSeatPictures(area, fit);
-    if (table && !pictures && prefs.tableTheme != USER_PREFS::THEME_MONO && seat >= 0 && seat != 1) {
-        VORDIX_BITMAP& eyes = images.smallImage(seat);
+    if (!pictures && prefs.tableTheme != USER_PREFS::THEME_MONO && glow >= 0) {
+        VORDIX_BITMAP& eyes = images.smallImage(glow);
         if (eyes.isLoaded()) {
             switch (layoutKindOf(currentLayout)) {
             case LayoutKind::Landscape:

@@ -202,6 +202,9 @@ public:
 
     // The seat the table highlights; -1 without a table.
     int activeSeat() const;
+    // Where the glow of the seat to act stands: its screen position; -1 for
+    // none (the user's own seat, or no table).
+    int glowPosition() const;
     // The client size as the platform reports it.
     RECTANGLE clientRect() const;
 

@@ -16,6 +16,7 @@
 #include "skat/ui/HelpPages.h"
 #include "skat/ui/LocalTableServer.h"
 #include "skat/ui/MainWindowShell.h"
+#include "skat/ui/SeatPositions.h"
 #include "skat/ui/WindowServerDialogs.h"
 #include "tests/engine/test_table_support.h"
 #include "tests/net/NetworkGuest.h"
@@ -421,6 +422,43 @@ TEST_F(NetworkDialogs, TheHostsFirstGameEndsTheJoinDialogAndIsNotShownTwice)
     EXPECT_TRUE(QTest::qWaitFor([&] { return seen->count(SCORE_SHEET_CHANGED) >= 1; }, 10000));
     EXPECT_EQ(seen->count(NEW_GAME), 0);
     EXPECT_NE(own.server->clientTable(), nullptr);
+}
+
+class JoinedTableAccess : public TABLE_SERVER_ACCESS {
+public:
+    explicit JoinedTableAccess(SKATTISCH_CLIENT& table) : table_(table) { }
+    SKATTISCH* currentTable() override { return &table_; }
+    void startNewSheet() override { }
+    void startNewGameOfList() override { }
+
+private:
+    SKATTISCH_CLIENT& table_;
+};
+
+class JoinedTableWindow : public FormTestSuite { };
+
+// Whose turn it is glows where that seat sits on the screen: at a joined
+// table, whose own seat is at the bottom, not where its number would put it.
+TEST_F(JoinedTableWindow, TheSeatToActGlowsWhereItSits)
+{
+    for (const int ownSlot : {1, 2}) {
+        SCOPED_TRACE(ownSlot);
+        SKATTISCH_CLIENT guest;
+        for (int slot = 0; slot < 3; ++slot)
+            guest.setPlayer(slot, slot == ownSlot ? PLAYER_KIND_NETWORK_CLIENT : PLAYER_KIND_REMOTE_VIEW);
+        guest.currentIndex = STATE_REIZEN;
+        installTableServer(std::make_shared<JoinedTableAccess>(guest));
+        HelpShell shell;
+        FENSTER_SKAT window(shell);
+        window.create();
+        window.show();
+        for (const Seat toBid : {SEAT_0, SEAT_1, SEAT_2}) {
+            guest.record.REIZEN_DRAN = toBid;
+            const int position = screenPositionOfSeat(&guest, toBid);
+            EXPECT_EQ(window.glowPosition(), position == 1 ? -1 : position) << "seat " << toBid;
+        }
+        installTableServer(nullptr);
+    }
 }
 
 } // namespace
