@@ -4,7 +4,7 @@ it writes with SKAT_FRAME_LOG): no frame to a seat may show another seat's
 hidden cards.
 
     python3 scripts/check-frames.py HOST_FRAMES [HOST_SHEET]
-    python3 scripts/check-frames.py --last-sheet GUEST_FRAMES OUT
+    python3 scripts/check-frames.py --last-sheet FRAMES OUT
 
 The seat of each connection comes from the wire: the id a guest joined with
 (its join request) and the slot the host's seating gives that id. Every
@@ -20,7 +20,9 @@ over as well and its row may show its hands. A frame with control
 characters (a hostile peer's) is reported and read without them; one that
 is no XML even then is reported and skipped. The last line is
 "frames checked F, hidden cards sent H"; the exit status is 1 when H > 0.
-With --last-sheet it writes the last score sheet a guest received.
+With --last-sheet it writes the last score sheet in the log: the last one a
+guest received, or the host's own as it last sent it (a hosted table's sheet
+is kept apart from the host's file).
 """
 import re
 import sys
@@ -218,8 +220,8 @@ def check(frames, sheet_path):
 
 def last_sheet(frames_path, out_path):
     sheet = None
-    for direction, _, snm in parse_frames(read_frames(frames_path)):
-        if direction == 'in' and snm is not None:
+    for _, _, snm in parse_frames(read_frames(frames_path)):
+        if snm is not None:
             found = snm.find('Spielliste')
             if found is not None:
                 sheet = found

@@ -1,36 +1,51 @@
 #!/usr/bin/env bash
-# A network game between three Skat programs on this machine. Each runs in
-# an X server of its own (Xvfb) with a private home folder and the fixed
-# seed SKAT_SEED: the host offers a table on 127.0.0.1 (SKAT_NETWORK_START=
-# host, a free port in SKAT_NETWORK_PORT), two guests join it
-# (SKAT_NETWORK_START=join:127.0.0.1) and the game starts once both sit.
-# All three are played by the keys play-keys.sh sends, until the host's
-# score sheet holds the games asked for; then one guest is killed with
-# SIGKILL in the middle of the next game, and the host must report the
-# lost seat, stay up and end normally through its menu.
-# Every frame the host sends is recorded (SKAT_FRAME_LOG) and checked by
-# scripts/check-frames.py: no frame to a seat shows another seat's hidden
-# cards. The last line sums it up:
-#   LAN game: 3 processes, N complete games on every score sheet, frames checked F, hidden cards sent 0
+# A network game between three Skat programs on this machine, set up as a
+# user would: each runs in an X server of its own (Xvfb) with a private home
+# folder and the fixed seed SKAT_SEED. The host (Hanna) has a list of games
+# of her own (SKAT_LAN_HOST_ROWS, default 3) and opens "Netzwerkspiel
+# einleiten" from the game menu; the two guests (Anna, Bert) open
+# "Netzwerkspiel teilnehmen", connect to the address the dialog offers
+# (127.0.0.1, the port all three take from SKAT_NETWORK_PORT) and take their
+# seats; the host starts the game from its dialog once both sit. All three
+# are played by the keys play-keys.sh sends, until the hosted table's sheet
+# holds the games asked for; then one guest is killed with SIGKILL in the
+# middle of the next game, and the host must report the lost seat, stay up
+# and end normally through its menu.
+# Checked: every program names the same player forehand, middlehand and
+# rearhand in every game (their "Roles:" lines); every frame the host sends
+# is recorded (SKAT_FRAME_LOG) and checked by scripts/check-frames.py: no
+# frame to a seat shows another seat's hidden cards; every score sheet holds
+# the games played; and the host's own list is back as it was. The last line
+# sums it up:
+#   LAN game: 3 processes, N complete games on every score sheet, frames checked F, hidden cards sent 0, roles agree, host's list kept (R rows)
 #   scripts/lan-game.sh [games, default 1]
+# SKAT_LAN_DISPLAYS gives the three X display numbers to use (else the first
+# free ones from 90 on); SKAT_LANGUAGE=English plays in English.
 # SKAT_PLAY_SECONDS limits the play (default 900); SKAT_LAN_KEEP keeps the
 # run's folder (homes, outputs, frame logs) there; SKAT_LAN_SHOTS saves
-# there each program's screen just before the kill (lan-NAME.png) and the
-# host's after it (lan-host-seat-lost.png).
+# there the host's and a guest's screen at the same moment of the first
+# game's bidding (lan-roles-host.png, lan-roles-guest.png), the host's
+# dialog telling where to connect (lan-host-dialog.png), each program's
+# screen just before the kill (lan-NAME.png) and the host's after it
+# (lan-host-seat-lost.png).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 games=${1:-1}
 limit=${SKAT_PLAY_SECONDS:-900}
+host_rows=${SKAT_LAN_HOST_ROWS:-3}
 export SKAT_SEED=${SKAT_SEED:-11}
 source "$root/scripts/skat-session.sh"
 [ -x "$SKAT_BIN" ] || bash "$root/scripts/build.sh"
 
 work=$(mktemp -d)
 cleanup_pids=()
+xvfb_pids=()
 cleanup() {
   local pid
-  # Waited for, so that the shell does not report them as killed.
+  # Waited for, so that the shell does not report them as killed; the X
+  # servers end on their own signal, which takes their lock files along.
   for pid in "${cleanup_pids[@]}"; do { kill -KILL "$pid" && wait "$pid"; } 2> /dev/null || true; done
+  for pid in "${xvfb_pids[@]}"; do { kill -TERM "$pid" && wait "$pid"; } 2> /dev/null || true; done
   if [ -n "${SKAT_LAN_KEEP:-}" ]; then rm -rf "$SKAT_LAN_KEEP"; cp -r "$work" "$SKAT_LAN_KEEP"; fi
   rm -rf "$work"
 }
@@ -45,16 +60,33 @@ fail() {
   exit 1
 }
 
+# The menu's entries and the dialogs' titles in the language played.
+if [ "${SKAT_LANGUAGE:-}" = English ]; then
+  host_key=h join_key=j host_title="Start a new network game" join_title="Join a network game" quit_keys="alt+g x"
+else
+  host_key=w join_key=n host_title="Neues Netzwerkspiel starten" join_title="An Netzwerkspiel teilnehmen"
+  quit_keys="alt+s e"
+fi
+
 # A free TCP port on the loopback interface.
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 export SKAT_NETWORK_PORT=$port
 
 declare -A display pid win held
-# An X server of its own: the first free display from 90 on.
+read -r -a wanted_displays <<< "${SKAT_LAN_DISPLAYS:-}"
+# An X server of its own: the next display asked for, or the first free one from 90 on.
 start_display() {
-  local n
-  for n in $(seq 90 189); do
-    [ -e "/tmp/.X$n-lock" ] && continue
+  local n candidates
+  if [ ${#wanted_displays[@]} -gt 0 ]; then
+    candidates=${wanted_displays[0]}
+    wanted_displays=("${wanted_displays[@]:1}")
+  else
+    candidates=$(seq 90 189)
+  fi
+  for n in $candidates; do
+    # Taken: a server answers, or one is starting (a lock of a live process).
+    xdpyinfo -display ":$n" > /dev/null 2>&1 && continue
+    [ -e "/tmp/.X$n-lock" ] && kill -0 "$(tr -dc '0-9' < "/tmp/.X$n-lock")" 2> /dev/null && continue
     Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
     local xpid=$!
     for _ in $(seq 1 50); do
@@ -63,7 +95,7 @@ start_display() {
       sleep 0.1
     done
     if DISPLAY=":$n" xdotool getdisplaygeometry > /dev/null 2>&1; then
-      cleanup_pids+=("$xpid")
+      xvfb_pids+=("$xpid")
       display[$1]=":$n"
       return 0
     fi
@@ -72,22 +104,27 @@ start_display() {
   return 1
 }
 
-# Starts one program: its home, its X server, its network start; waits for its window.
+# Starts one program: its home (the host's with its own list), its X server;
+# waits for its window.
 start_skat() {
-  local name=$1 start=$2 user=$3
+  local name=$1 user=$2
   mkdir -p "$work/$name"
   skat_home "$work/$name/home" "$user"
   start_display "$name" || fail "no X display for $name"
-  HOME="$work/$name/home" DISPLAY="${display[$name]}" SKAT_FIXED_SEED=$SKAT_SEED SKAT_NETWORK_START=$start \
+  HOME="$work/$name/home" DISPLAY="${display[$name]}" SKAT_FIXED_SEED=$SKAT_SEED \
     SKAT_FRAME_LOG="$work/$name/frames" "$SKAT_BIN" > "$work/$name/out" 2>&1 &
   pid[$name]=$!
   cleanup_pids+=("${pid[$name]}")
   win[$name]=$(DISPLAY="${display[$name]}" timeout 30 xdotool search --sync --onlyvisible --name '^Skat' | head -n1)
   [ -n "${win[$name]}" ] || fail "no game window of $name"
   sleep 1
-  DISPLAY="${display[$name]}" xdotool windowfocus --sync "${win[$name]}" 2> /dev/null \
-    || DISPLAY="${display[$name]}" xdotool windowfocus "${win[$name]}"
+  focus "$name"
   held[$name]=0
+}
+
+focus() {
+  DISPLAY="${display[$1]}" xdotool windowfocus --sync "${win[$1]}" 2> /dev/null \
+    || DISPLAY="${display[$1]}" xdotool windowfocus "${win[$1]}" 2> /dev/null || true
 }
 
 keys() {
@@ -112,21 +149,79 @@ wait_for_output() {
   return 1
 }
 
-sheet_of() { find "$work/$1/home" -name Aktuell.skt 2> /dev/null | head -n1; }
-rows_of() {
-  local sheet
-  sheet=$(sheet_of "$1")
-  if [ -z "$sheet" ]; then echo 0; return; fi
-  { grep -o '<Spiel[ >/]' "$sheet" || true; } | wc -l
+# The program's game menu, then the entry's key; prints the dialog's window.
+open_dialog() {
+  local name=$1 key=$2 title=$3 window
+  focus "$name"
+  DISPLAY="${display[$name]}" xdotool mousemove --window "${win[$name]}" 30 8 click 1
+  sleep 0.5
+  keys "$name" "$key"
+  window=$(DISPLAY="${display[$name]}" timeout 10 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1) || true
+  [ -n "$window" ] || fail "$name's game menu opened no \"$title\""
+  echo "$window"
+}
+# A click at x y of a window of the program.
+click() {
+  local name=$1 window=$2 x=$3 y=$4 X Y WIDTH HEIGHT
+  eval "$(DISPLAY="${display[$name]}" xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  DISPLAY="${display[$name]}" xdotool mousemove $((X + x)) $((Y + y)) click 1
+  DISPLAY="${display[$name]}" xdotool mousemove 1023 767
 }
 
-start_skat host host Hanna
-wait_for_output host 20 'Network start: hosting' || fail "the host offers no table"
-start_skat anna join:127.0.0.1 Anna
-wait_for_output host 20 'joined at slot 1' || fail "Anna was not seated"
-start_skat bert join:127.0.0.1 Bert
-wait_for_output host 20 'joined at slot 2' || fail "Bert was not seated"
-echo "host on port $port, guests seated at slots 1 and 2"
+sheet_of() { find "$work/$1/home" -name Aktuell.skt 2> /dev/null | head -n1; }
+rows_in() { { grep -o '<Spiel[ >/]' "$1" 2> /dev/null || true; } | wc -l; }
+shot() { [ -z "${SKAT_LAN_SHOTS:-}" ] || DISPLAY="${display[$1]}" import -window root "$SKAT_LAN_SHOTS/$2"; }
+[ -z "${SKAT_LAN_SHOTS:-}" ] || mkdir -p "$SKAT_LAN_SHOTS"
+
+# The host's own list, the first games of the shipped sample list.
+mkdir -p "$work/host/home/.local/share/SKAT/Spiellisten"
+python3 - "$(dirname "$SKAT_BIN")/Ressourcen/Spiellisten/Beispielliste.skt" "$host_rows" \
+  "$work/host/home/.local/share/SKAT/Spiellisten/Aktuell.skt" << 'PY' || fail "no list to start the host with"
+import sys, xml.etree.ElementTree as ET
+sample, rows, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+tree = ET.parse(sample)
+games = tree.getroot().find('Spiele')
+for game in list(games)[rows:]:
+    games.remove(game)
+tree.write(out, encoding='utf-8', xml_declaration=True)
+PY
+host_list=$(sha256sum < "$work/host/home/.local/share/SKAT/Spiellisten/Aktuell.skt")
+
+# The host opens its table through the game menu.
+start_skat host Hanna
+host_dialog=$(open_dialog host "$host_key" "$host_title")
+sleep 1
+DISPLAY="${display[host]}" xdotool windowmove "$host_dialog" 257 200
+sleep 0.5
+if [ -n "${SKAT_LAN_SHOTS:-}" ]; then
+  eval "$(DISPLAY="${display[host]}" xdotool getwindowgeometry --shell "$host_dialog" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  DISPLAY="${display[host]}" import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$SKAT_LAN_SHOTS/lan-host-dialog.png"
+fi
+
+# Each guest joins through its own dialog: "Verbinden" to the address it
+# offers, then "Teilnehmen".
+join() {
+  local name=$1 user=$2 slot=$3 dialog
+  start_skat "$name" "$user"
+  dialog=$(open_dialog "$name" "$join_key" "$join_title")
+  sleep 1
+  click "$name" "$dialog" 430 181
+  sleep 1.5
+  click "$name" "$dialog" 440 382
+  wait_for_output host 20 "joined at slot $slot" || fail "$user was not seated"
+}
+join anna Anna 1
+join bert Bert 2
+click host "$host_dialog" 439 222 # "Spiel starten"
+wait_for_output host 20 'Roles:' || fail "the host's game did not begin"
+echo "host on port $port, guests seated at slots 1 and 2 through the dialogs"
+for name in host anna bert; do focus "$name"; done
+
+# Every program's roles line of the first game, then both screens at once.
+for name in anna bert; do wait_for_output "$name" 20 'Roles:' || fail "$name shows no roles"; done
+sleep 3 # the deal has flown; the bidding waits for the first key
+shot host lan-roles-host.png
+shot anna lan-roles-guest.png
 
 # The play: each program in turn gets the keys of play-keys.sh.
 play_round() {
@@ -139,13 +234,20 @@ play_round() {
   done
 }
 
+# The hosted table's sheet as the host last sent it, and as each guest last
+# took it (its games are in neither program's own file).
+sheet_rows() {
+  python3 "$root/scripts/check-frames.py" --last-sheet "$work/$1/frames" "$work/$1/sheet.skt" > /dev/null || { echo 0; return; }
+  rows_in "$work/$1/sheet.skt"
+}
+
 start=$SECONDS
 rows=0
 while [ "$rows" -lt "$games" ]; do
   for name in host anna bert; do alive "$name" || fail "$name ended early"; done
   [ $((SECONDS - start)) -le "$limit" ] || fail "no $games games within $limit s (host's sheet: $rows)"
   play_round
-  now=$(rows_of host)
+  now=$(sheet_rows host)
   if [ "$now" != "$rows" ]; then
     echo "game $now entered after $((SECONDS - start)) s"
     rows=$now
@@ -155,14 +257,10 @@ done
 
 # The guests take the sheet with the next game, which is played into; a
 # game that ends meanwhile counts too.
-received_rows() {
-  python3 "$root/scripts/check-frames.py" --last-sheet "$work/$1/frames" "$work/$1/sheet.skt" > /dev/null || { echo 0; return; }
-  { grep -o '<Spiel[ >/]' "$work/$1/sheet.skt" || true; } | wc -l
-}
 new_games() { { grep -a -o '<BNF TYP="3"' "$work/host/frames" || true; } | wc -l; }
 while :; do
-  rows=$(rows_of host)
-  [ "$(received_rows anna)" -ge "$rows" ] && [ "$(received_rows bert)" -ge "$rows" ] \
+  rows=$(sheet_rows host)
+  [ "$(sheet_rows anna)" -ge "$rows" ] && [ "$(sheet_rows bert)" -ge "$rows" ] \
     && [ "$(new_games)" -ge $((2 * (rows + 1))) ] && break
   [ $((SECONDS - start)) -le "$limit" ] || fail "the guests did not get the sheet of $rows games"
   play_round
@@ -178,18 +276,14 @@ until [[ "$(bert_state)" =~ ^(4|6|8|9)$ ]]; do
 done
 
 # One guest dies in the middle of the game: the host tells of the lost
-# seat, closes the table and goes on working.
-shot() { [ -z "${SKAT_LAN_SHOTS:-}" ] || DISPLAY="${display[$1]}" import -window root "$SKAT_LAN_SHOTS/$2"; }
-if [ -n "${SKAT_LAN_SHOTS:-}" ]; then
-  mkdir -p "$SKAT_LAN_SHOTS"
-  for name in host anna bert; do shot "$name" "lan-$name.png"; done
-fi
+# seat, closes the table and goes on working at its own list.
+for name in host anna bert; do shot "$name" "lan-$name.png"; done
 state=$(bert_state)
 { kill -KILL "${pid[bert]}" && wait "${pid[bert]}"; } 2> /dev/null || true
 case $state in 4) phase=bidding ;; 6) phase="the game's announcement" ;; *) phase="card play" ;; esac
-echo "Bert (pid ${pid[bert]}) killed with SIGKILL in game $(($(rows_of host) + 1)), during the $phase"
+echo "Bert (pid ${pid[bert]}) killed with SIGKILL in game $((rows + 1)), during the $phase"
 wait_for_output host 20 'left the network table' || fail "the host did not report the lost seat"
-rows=$(rows_of host)
+rows=$(sheet_rows host)
 echo "host: $(grep -m1 'left the network table' "$work/host/out")"
 sleep 2
 alive host || fail "the host ended after the lost seat"
@@ -200,8 +294,9 @@ keys anna Return
 sleep 1
 for name in host anna; do
   alive "$name" || fail "$name ended before quitting"
-  DISPLAY="${display[$name]}" xdotool windowfocus "${win[$name]}" 2> /dev/null || true
-  keys "$name" alt+s e
+  focus "$name"
+  # shellcheck disable=SC2086 # two keys
+  keys "$name" $quit_keys
   sleep 1
   alive "$name" && keys "$name" alt+e
   for _ in $(seq 1 40); do alive "$name" || break; sleep 0.25; done
@@ -212,20 +307,36 @@ for name in host anna; do
   echo "$name quit through its menu"
 done
 
-# Every score sheet: the host's file, and the last one each guest took.
-host_sheet=$(sheet_of host)
-[ -n "$host_sheet" ] || fail "the host saved no score sheet"
-python3 "$root/scripts/check-sheet.py" "$host_sheet" > /dev/null || fail "the host's sheet has faulty rows"
+# Every program named the same player forehand, middlehand and rearhand.
+roles_of() { grep -a '^Roles: ' "$work/$1/out" || true; }
+played=$(roles_of bert | wc -l)
+[ "$played" -ge "$rows" ] || fail "Bert showed roles in $played games, not in $rows"
+for name in host anna; do
+  [ "$(roles_of "$name" | head -n "$played")" = "$(roles_of bert)" ] || {
+    diff <(roles_of "$name") <(roles_of bert) >&2 || true
+    fail "$name and Bert do not name the same roles"
+  }
+done
+
+# Every score sheet: the hosted table's, and the last one each guest took.
+python3 "$root/scripts/check-sheet.py" "$work/host/sheet.skt" > /dev/null || fail "the hosted table's sheet has faulty rows"
 for name in anna bert; do
-  [ "$(received_rows "$name")" = "$rows" ] || fail "$name's sheet holds $(received_rows "$name") games, not $rows"
+  [ "$(sheet_rows "$name")" = "$rows" ] || fail "$name's sheet holds $(sheet_rows "$name") games, not $rows"
   python3 "$root/scripts/check-sheet.py" "$work/$name/sheet.skt" > /dev/null || fail "$name's sheet has faulty rows"
 done
-[ "$(rows_of host)" = "$rows" ] || fail "the host's sheet holds $(rows_of host) games, not $rows"
 
-report=$(python3 "$root/scripts/check-frames.py" "$work/host/frames" "$host_sheet") || {
+# The host's own list is back and kept as it was.
+host_sheet=$(sheet_of host)
+[ -n "$host_sheet" ] || fail "the host's own list is gone"
+kept=$(rows_in "$host_sheet")
+[ "$kept" = "$host_rows" ] || fail "the host's own list holds $kept games, not its $host_rows"
+[ "$(sha256sum < "$host_sheet")" = "$host_list" ] || fail "the host's own list was written over"
+python3 "$root/scripts/check-sheet.py" "$host_sheet" > /dev/null || fail "the host's own list has faulty rows"
+
+report=$(python3 "$root/scripts/check-frames.py" "$work/host/frames" "$work/host/sheet.skt") || {
   echo "$report"
   fail "frames to a seat showed hidden cards"
 }
 frames=$(echo "$report" | sed -n 's/.*frames checked \([0-9]*\),.*/\1/p' | tail -n1)
 hidden=$(echo "$report" | sed -n 's/.*hidden cards sent \([0-9]*\).*/\1/p' | tail -n1)
-echo "LAN game: 3 processes, $rows complete games on every score sheet, frames checked $frames, hidden cards sent $hidden"
+echo "LAN game: 3 processes, $rows complete games on every score sheet, frames checked $frames, hidden cards sent $hidden, roles agree, host's list kept ($kept rows)"

@@ -152,6 +152,7 @@ public:
             w_.repaint();
             w_.refreshTricksWindow();
             w_.setCalculatorHand(userSeat());
+            logRoles();
             break;
         case ANNOUNCEMENT_RESTORED:
         case ANNOUNCING_STARTED:
@@ -330,6 +331,22 @@ private:
         }
         for (const TableTalk& remark : ::settlementTalk(record, tally, maySpeak))
             talk(remark.phrase, remark.seat, 0, TALK_PAUSE_MS);
+    }
+
+    // Who holds which role, in the log of a network game: every program at
+    // the table must say the same (scripted runs compare them).
+    void logRoles()
+    {
+        const Seat forehand = table_.modus.forehand;
+        if (!table_.isNetworkGame() || !isValidSeat(forehand))
+            return;
+        static constexpr const wchar_t* ROLES[3] = {L"Roles: forehand ", L", middlehand ", L", rearhand "};
+        std::wstring line;
+        for (int k = 0; k < 3; ++k) {
+            const PLAYER* player = table_.playerAtSeat(seatAfter(forehand, k));
+            line += ROLES[k] + (player ? player->name() : std::wstring(L"?"));
+        }
+        tableServices()->log(line);
     }
 
     void handsChanged()
