@@ -162,9 +162,10 @@ TEST_F(NetworkPlay, EqualNamesAtOneTableAreToldApart)
         ASSERT_TRUE(host.pumpUntil([&] { return b.ownSlot() == 2; }));
         EXPECT_EQ(host.table().playerInSlot(1)->name(), c.firstSeated);
         EXPECT_EQ(host.table().playerInSlot(2)->name(), c.secondSeated);
+        // The first guest hears of the second under that name.
         ASSERT_TRUE(host.pumpUntil([&] {
             const auto got = a.received();
-            return !got.empty() && got.back().first.seatPlayers[2].has_value();
+            return !got.empty() && got.back().first.seatPlayers[2] && got.back().first.seatPlayers[2]->connected;
         }));
         EXPECT_EQ(a.received().back().first.seatPlayers[2]->name, c.secondSeated);
         guests.clear();
