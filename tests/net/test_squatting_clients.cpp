@@ -1,9 +1,10 @@
 // A host that strangers try to hold up: connections from another address
 // that never join and come back the moment they are closed do not keep the
-// guests from their seats, and one who comes to a full table hears so; a
-// connection that has not joined is told the seating once, without the
-// players' pictures, however often it says hello.
+// guests from their seats, and one who comes to a full table hears so, and
+// only that; a connection that has not joined is told the seating once,
+// without the players' pictures, however often it says hello.
 
+#include "skat/net/ServerDialogs.h"
 #include "tests/engine/test_table_support.h"
 #include "tests/net/NetworkGuest.h"
 
@@ -140,6 +141,37 @@ TEST_F(SquattingClients, HellosBeforeJoiningAreAnsweredOnceWithoutPictures)
     const auto seen = stranger.received().front().first;
     ASSERT_TRUE(seen.seatPlayers[1].has_value());
     EXPECT_EQ(seen.seatPlayers[1]->name, L"Anna");
+}
+
+class NoticeLog : public SERVER_DIALOGS {
+public:
+    void networkNotice(NetworkNotice notice) override { notices.push_back(notice); }
+    std::vector<NetworkNotice> notices;
+};
+
+TEST_F(SquattingClients, AJoiningProgramTurnedAwayFromAFullTableHearsWhyAndNothingElse)
+{
+    Guest anna(L"guest-a"), bert(L"guest-b");
+    ASSERT_TRUE(anna.connect(host.port()) && anna.join(L"Anna"));
+    ASSERT_TRUE(host.pumpUntil([&] { return anna.ownSlot() == 1; }));
+    ASSERT_TRUE(bert.connect(host.port()) && bert.join(L"Bert"));
+    ASSERT_TRUE(host.pumpUntil([&] { return bert.ownSlot() == 2; }));
+
+    auto notices = std::make_shared<NoticeLog>();
+    installServerDialogs(notices);
+    Host late; // another program, which joins too late
+    ASSERT_TRUE(late.server->connectToTable(L"127.0.0.1", host.port()) && late.server->requestSeat());
+    for (int round = 0; round < 100 && !(notices->notices.size() == 1 && !late.server->isJoined()); ++round) {
+        host.pumpFor(std::chrono::milliseconds(10));
+        late.pumpFor(std::chrono::milliseconds(10));
+    }
+    // The connection's end, which follows, adds nothing.
+    host.pumpFor(std::chrono::milliseconds(100));
+    late.pumpFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(notices->notices, std::vector<SERVER_DIALOGS::NetworkNotice>{SERVER_DIALOGS::NOTICE_TABLE_FULL});
+    EXPECT_FALSE(late.server->isJoined());
+    installServerDialogs(nullptr);
+    late.server.reset();
 }
 
 } // namespace
