@@ -53,3 +53,26 @@ std::wstring VORDIX_PREFERENCE::root()
 }
 
 std::wstring VORDIX_PREFERENCE::valueName(int id) { return std::to_wstring(id); }
+
+namespace vordix {
+
+namespace {
+std::mutex setAsideMutex;
+std::optional<SettingsSetAside> setAsideNote;
+} // namespace
+
+void noteSettingsSetAside(SettingsSetAside note)
+{
+    std::lock_guard lock(setAsideMutex);
+    setAsideNote = std::move(note);
+}
+
+std::optional<SettingsSetAside> takeSettingsSetAside()
+{
+    std::lock_guard lock(setAsideMutex);
+    std::optional<SettingsSetAside> note;
+    note.swap(setAsideNote);
+    return note;
+}
+
+} // namespace vordix

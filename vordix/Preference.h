@@ -4,6 +4,7 @@
 // implementor (WIN_PREFERENCE) comes from the implementor factory.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 // Key paths of the program's persistent settings.
@@ -49,3 +50,17 @@ public:
 private:
     std::unique_ptr<VORDIX_PREFERENCE_imp> imp_;
 };
+
+namespace vordix {
+
+// A damaged settings file is kept aside under another name when it is first
+// read, and the program goes on with what could be read of it. The store
+// notes the two names; the program takes the note once, to tell the user.
+struct SettingsSetAside {
+    std::wstring file;
+    std::wstring keptAs;
+};
+void noteSettingsSetAside(SettingsSetAside note);
+std::optional<SettingsSetAside> takeSettingsSetAside();
+
+} // namespace vordix

@@ -29,6 +29,7 @@
 #include "skat/ui/WindowServerDialogs.h"
 #include "vordix/Message.h"
 #include "vordix/MessageSink.h"
+#include "vordix/Preference.h"
 #include "vordix/Screen.h"
 #include "vordix/Stream.h"
 #include "vordix/WinFilePath.h"
@@ -36,6 +37,7 @@
 #include "vordix/windows/GuiThread.h"
 
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -127,6 +129,10 @@ bool SKAT_APPLICATION::initialize()
     reachedStep_ = STEP_PREFERENCES;
     USER_PREFS& prefs = USER_PREFS::instance();
     prefs.load();
+    // A damaged settings file was kept aside when it was first read.
+    if (const std::optional<vordix::SettingsSetAside> aside = vordix::takeSettingsSetAside())
+        vordix::showMessage(vordix::MessageKind::Warning, skat::formatText(TextKey::Alert_Einstellungen_beiseitegelegt,
+                                                                           {aside->file, aside->keptAs}));
     setComputerPlayStyle(prefs.playStyle);
     setComputerMemory(prefs.memory);
     if (implementor())

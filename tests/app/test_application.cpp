@@ -15,6 +15,7 @@
 #include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
 #include "tests/support/RecordingMessageSink.h"
+#include "vordix/IniSettings.h"
 #include "vordix/Message.h"
 #include "vordix/MessageSink.h"
 #include "vordix/Utf8.h"
@@ -32,11 +33,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/inotify.h>
 #include <thread>
 #include <unistd.h>
 
@@ -388,6 +391,90 @@ int runProgramOnce(const fs::path& home)
 }
 
 } // namespace
+
+namespace {
+
+// What happens to a file name in a folder: opens of the file and files
+// renamed to its name (the way a save replaces it).
+class FolderWatch {
+public:
+    FolderWatch(const fs::path& folder, std::string name) : fd_(::inotify_init1(IN_NONBLOCK)), name_(std::move(name))
+    {
+        ::inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_MOVED_TO);
+    }
+    ~FolderWatch() { ::close(fd_); }
+    // Events since the last call: {opens, replacements}.
+    std::pair<int, int> events()
+    {
+        int opens = 0, replaced = 0;
+        alignas(inotify_event) char buffer[64 * (sizeof(inotify_event) + NAME_MAX + 1)];
+        ssize_t n = 0;
+        while ((n = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && name_ == event->name) {
+                    opens += (event->mask & IN_OPEN) != 0;
+                    replaced += (event->mask & IN_MOVED_TO) != 0;
+                }
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return {opens, replaced};
+    }
+
+private:
+    int fd_;
+    std::string name_;
+};
+
+} // namespace
+
+TEST_F(StartUp, ARunReadsTheSettingsFileOnceWhateverItsSize)
+{
+    // A first run makes the user's settings; 60,000 values of no use grow
+    // them to some 6 MB. The next run (its start, the crash report's
+    // preparation, its end) reads the file once and writes nothing back.
+    ASSERT_EQ(runProgramOnce(dir), 0);
+    const fs::path file = dir / "config/Quorvenel/SKAT.ini";
+    std::string settings = readText(file);
+    ASSERT_NE(settings.find("[Software]\n"), std::string::npos);
+    for (int i = 0; i < 60000; ++i)
+        settings += "Quorvenel\\SKAT\\Preferences\\Alt" + std::to_string(i) + "=" + std::string(80, 'x') + "\n";
+    writeText(file, settings);
+    FolderWatch watch(file.parent_path(), "SKAT.ini");
+    ASSERT_EQ(runProgramOnce(dir), 0);
+    EXPECT_EQ(watch.events(), std::make_pair(1, 0)) << "{opens, replacements}";
+    EXPECT_EQ(readText(file), settings);
+}
+
+TEST_F(StartUp, ADamagedSettingsFileIsSetAsideAndToldOnce)
+{
+    // A start that ends at the computer player's tables, after the settings.
+    const fs::path resources = dir / "Ressourcen";
+    writeText(resources / "Spiellisten/Beispiel.skt", "sample");
+    const fs::path file = dir / "config/Quorvenel/SKAT.ini";
+    const std::string damaged = "[Software]\nQuorvenel\\SKAT\\Preferences\\26=B\n\x01\x02 kaputt\n[offen\n";
+    writeText(file, damaged);
+    const std::wstring told =
+        skat::formatText(TextKey::Alert_Einstellungen_beiseitegelegt, {file.wstring(), file.wstring() + L".unlesbar"});
+    {
+        TestApplication app;
+        app.resourceFolder = resources;
+        app.userFolder = dir / "data/SKAT";
+        EXPECT_FALSE(app.initialize());
+        ASSERT_FALSE(sink->texts.empty());
+        EXPECT_EQ(sink->texts[0], told);
+        EXPECT_EQ(sink->kinds[0], vordix::MessageKind::Warning);
+        EXPECT_EQ(std::count(sink->texts.begin(), sink->texts.end(), told), 1);
+        EXPECT_EQ(USER_PREFS::instance().playStyle, 2) << "what could be read stays";
+        EXPECT_EQ(USER_PREFS::instance().tableTheme, USER_PREFS::THEME_PUB) << "the rest is at its default";
+    }
+    // The damaged file as it was, and in its place what could be read of it:
+    // the next start has nothing to tell.
+    EXPECT_EQ(readText(fs::path(file) += ".unlesbar"), damaged);
+    EXPECT_FALSE(vordix::IniSettings(readText(file)).damaged());
+    EXPECT_EQ(vordix::takeSettingsSetAside(), std::nullopt);
+}
 
 TEST_F(StartUp, TheFirstStartCopiesTheSamplesAndTheSecondNothing)
 {

@@ -32,6 +32,15 @@ protected:
     }
     void TearDown() override { unsetenv(REPORT_FOLDER_VARIABLE); }
 
+    // The report mode's list, for the folder of a run that crashed.
+    std::unique_ptr<ReportAttachments> reportList()
+    {
+        crashed = buildReportAttachments(false, locations);
+        writeFile(narrow(crashed->logPath), "log");
+        setenv(REPORT_FOLDER_VARIABLE, narrow(crashed->folder).c_str(), 1);
+        return buildReportAttachments(true, locations);
+    }
+
     std::map<std::wstring, std::wstring> labels(const ReportAttachments& list)
     {
         std::map<std::wstring, std::wstring> out;
@@ -42,10 +51,16 @@ protected:
 
     ScratchFolder scratch;
     ReportLocations locations;
+    std::unique_ptr<ReportAttachments> crashed;
 };
 
-TEST_F(Attachments, ANormalRunGetsAPrivateFolderOfItsOwn)
+TEST_F(Attachments, ANormalRunGetsAPrivateFolderOfItsOwnAndCopiesNoSetting)
 {
+    // Settings of many values: a start copies none of them (a report does).
+    std::string settings = "[Software]\n";
+    for (int i = 0; i < 20000; ++i)
+        settings += "Quorvenel\\SKAT\\Preferences\\Alt" + std::to_string(i) + "=" + std::string(40, 'x') + "\n";
+    writeFile(scratch.file("user.ini"), settings);
     auto first = buildReportAttachments(false, locations);
     auto second = buildReportAttachments(false, locations);
     ASSERT_FALSE(first->folder.empty());
@@ -57,11 +72,13 @@ TEST_F(Attachments, ANormalRunGetsAPrivateFolderOfItsOwn)
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(first->logPath, first->folder + L"/Skat.log");
     EXPECT_EQ(first->dumpPath, first->folder + L"/Skat.dmp");
-    // Without settings, games or crash files: only the two crash entries.
+    // Without games or crash files: only the two crash entries.
     const std::map<std::wstring, std::wstring> expected{{first->logPath, L"Absturz Log (x)"},
                                                         {first->dumpPath, L"Absturz Dump (x)"}};
     EXPECT_EQ(labels(*first), expected);
     EXPECT_FALSE(first->hasCrashFiles());
+    EXPECT_TRUE(first->settingsPath.empty());
+    EXPECT_TRUE(fs::is_empty(narrow(first->folder)));
     const std::string folder = narrow(first->folder);
     first.reset();
     EXPECT_FALSE(fs::exists(folder)); // the empty folder goes with the list
@@ -76,7 +93,7 @@ TEST_F(Attachments, GamesAndBothSettingsKeysAreListedAndExported)
               "[Software]\nQuorvenel\\SKAT\\Preferences\\1=300\nQuorvenel\\SKAT\\Preferences\\Sprache=Deutsch\n"
               "Quorvenel\\SKAT\\Preferences\\7=\"C:\\\\a \\\"b\\\"\"\nQuorvenel\\SKAT\\DumpMode=2\n");
     writeFile(scratch.file("machine.ini"), "[Software]\nQuorvenel\\SKAT\\Pfad=/opt/skat\n");
-    auto list = buildReportAttachments(false, locations);
+    auto list = reportList();
     const std::wstring games = wide(scratch.file("data")) + L"/SKAT/Spiellisten/";
     const std::map<std::wstring, std::wstring> expected{
         {list->logPath, L"Absturz Log (x)"},        {list->dumpPath, L"Absturz Dump (x)"},
@@ -101,7 +118,7 @@ TEST_F(Attachments, GamesAndBothSettingsKeysAreListedAndExported)
 TEST_F(Attachments, OnlyTheMachineKeyStillGivesAnExport)
 {
     writeFile(scratch.file("machine.ini"), "[Software]\nQuorvenel\\SKAT\\Pfad=/opt/skat\n");
-    auto list = buildReportAttachments(false, locations);
+    auto list = reportList();
     EXPECT_EQ(readFile(narrow(list->settingsPath)),
               "Windows Registry Editor Version 4.00\n\n[HKEY_LOCAL_MACHINE\\Software\\Quorvenel\\SKAT]\n"
               "\"Pfad\"=\"/opt/skat\"\n\n");

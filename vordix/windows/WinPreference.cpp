@@ -1,77 +1,160 @@
 #include "vordix/windows/WinPreference.h"
 
+#include "vordix/IniSettings.h"
+#include "vordix/SafeSave.h"
+#include "vordix/Utf8.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QLockFile>
 #include <QStandardPaths>
-#include <QStringList>
 
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <sys/stat.h>
 
 namespace {
 
 QString toQ(const std::wstring& text) { return QString::fromStdWString(text); }
 
-// Backslash-separated registry paths become '/'-separated settings groups.
-QString groupOf(const std::wstring& keyPath)
+std::filesystem::path pathOf(const QString& file)
 {
-    QString group = toQ(keyPath);
-    group.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    while (group.endsWith(QLatin1Char('/')))
-        group.chop(1);
+    return std::filesystem::path(QFile::encodeName(file).toStdString());
+}
+
+// Backslash-separated registry paths become '/'-separated settings groups.
+std::string groupOf(const std::wstring& keyPath)
+{
+    std::string group = vordix::toUtf8(keyPath);
+    for (char& c : group)
+        if (c == '\\')
+            c = '/';
+    while (!group.empty() && group.back() == '/')
+        group.pop_back();
     return group;
 }
 
-// Whether the INI text holds lines that are neither blank, comment, section
-// header nor "key=value": such lines would be lost when the file is written
-// back. (QSettings reports this only for the object that parsed the file,
-// not for later ones served from its cache.)
-bool hasUnreadableLines(const QString& file)
+// Which file lies at a path: a file that another process (or a hand)
+// changed has another identity.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modified = 0; // nanoseconds
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const std::filesystem::path& file)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = in.readAll();
-    for (const QByteArray& raw : text.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
-            continue;
-        if (line.startsWith('[') ? !line.endsWith(']') : !line.contains('='))
-            return true;
-    }
-    return false;
+    struct stat info { };
+    if (::stat(file.c_str(), &info) != 0)
+        return {};
+    return {true, info.st_dev, info.st_ino, info.st_size,
+            static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
 }
 
-// Opens the settings file for a change. Writing back a file that could not be
-// parsed would drop its unreadable lines, so a copy of it is kept first
-// ("SKAT.ini.unlesbar", numbered when taken); without that copy nothing is
-// written.
-std::unique_ptr<QSettings> openForWriting()
+// The settings file as this process last read or wrote it. Every access
+// looks at the file's identity and reads it again only when it changed, so
+// that a start-up reads it once however many values it asks for (QSettings
+// parsed a large file anew for each value).
+struct SettingsStore {
+    std::mutex mutex;
+    std::filesystem::path file;
+    FileStamp stamp;
+    std::unique_ptr<vordix::IniSettings> settings;
+    bool damagedNotKept = false; // a damaged file that could not be kept aside is not written over
+};
+
+SettingsStore& store()
+{
+    static SettingsStore instance;
+    return instance;
+}
+
+// The whole file in one read (a large file is read once, quickly).
+std::string readWhole(const std::filesystem::path& file)
+{
+    std::string bytes;
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in)
+        return bytes;
+    struct stat info { };
+    if (::fstat(::fileno(in), &info) == 0 && info.st_size > 0) {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+    }
+    std::fclose(in);
+    return bytes;
+}
+
+// A damaged file (lines QSettings would not read) is kept under a free name
+// ("SKAT.ini.unlesbar", numbered when taken) and the readable lines are
+// written back; the program is told once which file went where.
+void setAside(SettingsStore& s)
+{
+    const std::string name = s.file.string();
+    for (int n = 0; n < 1000; ++n) {
+        const std::filesystem::path aside = name + ".unlesbar" + (n ? std::to_string(n) : std::string());
+        const vordix::SaveOutcome kept = vordix::saveFile(aside, s.settings->text(), {.replaceExisting = false});
+        if (!kept && kept.error == EEXIST)
+            continue;
+        if (!kept)
+            break;
+        auto readable = std::make_unique<vordix::IniSettings>(s.settings->readableText());
+        if (vordix::saveFile(s.file, readable->text())) {
+            s.settings = std::move(readable);
+            s.stamp = stampOf(s.file);
+        }
+        vordix::noteSettingsSetAside({vordix::fromUtf8(name), vordix::fromUtf8(aside.string())});
+        return;
+    }
+    s.damagedNotKept = true;
+}
+
+// Under the store's lock: the file's settings, read when the file changed.
+vordix::IniSettings& current(SettingsStore& s)
+{
+    const std::filesystem::path file = pathOf(WIN_PREFERENCE::settingsFile());
+    const FileStamp now = stampOf(file);
+    if (s.settings && s.file == file && s.stamp == now)
+        return *s.settings;
+    s.file = file;
+    s.stamp = now;
+    s.damagedNotKept = false;
+    s.settings = std::make_unique<vordix::IniSettings>(now.exists ? readWhole(file) : std::string());
+    if (s.settings->damaged())
+        setAside(s);
+    return *s.settings;
+}
+
+// Changes the file under the lock that QSettings takes as well (other
+// processes of the program); a change that alters nothing writes nothing.
+bool change(const std::function<bool(vordix::IniSettings&)>& edit)
 {
     const QString file = WIN_PREFERENCE::settingsFile();
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    auto settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
-    if (settings->status() != QSettings::FormatError && !hasUnreadableLines(file))
-        return settings;
-    for (int n = 0; n < 1000; ++n) {
-        const QString aside = file + QStringLiteral(".unlesbar") + (n ? QString::number(n) : QString());
-        if (QFileInfo::exists(aside))
-            continue;
-        return QFile::copy(file, aside) ? std::move(settings) : nullptr;
-    }
-    return nullptr;
-}
-
-bool applyAndSync(const std::function<void(QSettings&)>& change)
-{
-    auto settings = openForWriting();
-    if (!settings)
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
         return false;
-    change(*settings);
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    QLockFile lock(file + QStringLiteral(".lock"));
+    if (!lock.lock())
+        return false;
+    SettingsStore& s = store();
+    std::lock_guard guard(s.mutex);
+    vordix::IniSettings& settings = current(s);
+    if (s.damagedNotKept)
+        return false;
+    if (!edit(settings))
+        return true;
+    if (!vordix::saveFile(s.file, settings.text())) {
+        s.settings.reset(); // read again from what the disk holds
+        return false;
+    }
+    s.stamp = stampOf(s.file);
+    return true;
 }
 
 } // namespace
@@ -88,10 +171,10 @@ QString WIN_PREFERENCE::settingsFile()
            + QStringLiteral("/Quorvenel/SKAT.ini");
 }
 
-QString WIN_PREFERENCE::valueKey(const std::wstring& name) const
+std::string WIN_PREFERENCE::valueKey(const std::wstring& name) const
 {
-    QString group = groupOf(keyPath_);
-    return group.isEmpty() ? toQ(name) : group + QLatin1Char('/') + toQ(name);
+    const std::string group = groupOf(keyPath_);
+    return group.empty() ? vordix::toUtf8(name) : group + "/" + vordix::toUtf8(name);
 }
 
 bool WIN_PREFERENCE::setValue(int id, const std::wstring& text)
@@ -107,23 +190,18 @@ bool WIN_PREFERENCE::getValue(int id, std::wstring& text)
 
 bool WIN_PREFERENCE::readString(const std::wstring& name, std::wstring& text) const
 {
-    QSettings settings(settingsFile(), QSettings::IniFormat);
-    const QVariant value = settings.value(valueKey(name));
-    if (!value.isValid())
+    SettingsStore& s = store();
+    std::lock_guard guard(s.mutex);
+    const std::optional<std::wstring> value = current(s).value(valueKey(name));
+    if (!value)
         return false;
-    // A hand-edited "a, b" reads back as a list; keep it as the text it was.
-    if (value.typeId() == QMetaType::QStringList)
-        text = value.toStringList().join(QStringLiteral(", ")).toStdWString();
-    else if (value.canConvert<QString>())
-        text = value.toString().toStdWString();
-    else
-        return false;
+    text = *value;
     return true;
 }
 
 bool WIN_PREFERENCE::writeString(const std::wstring& name, const std::wstring& text)
 {
-    return applyAndSync([&](QSettings& settings) { settings.setValue(valueKey(name), toQ(text)); });
+    return change([&](vordix::IniSettings& settings) { return settings.set(valueKey(name), text); });
 }
 
 std::optional<int64_t> WIN_PREFERENCE::readNumber(const std::wstring& name) const
@@ -143,16 +221,16 @@ bool WIN_PREFERENCE::writeNumber(const std::wstring& name, int64_t value)
 
 bool WIN_PREFERENCE::removeValue(const std::wstring& name)
 {
-    return applyAndSync([&](QSettings& settings) { settings.remove(valueKey(name)); });
+    return change([&](vordix::IniSettings& settings) { return settings.remove(valueKey(name)); });
 }
 
 std::vector<std::wstring> WIN_PREFERENCE::valueNames() const
 {
-    QSettings settings(settingsFile(), QSettings::IniFormat);
-    settings.beginGroup(groupOf(keyPath_));
+    SettingsStore& s = store();
+    std::lock_guard guard(s.mutex);
     std::vector<std::wstring> names;
-    for (const QString& key : settings.childKeys())
-        names.push_back(key.toStdWString());
+    for (const std::string& key : current(s).childKeys(groupOf(keyPath_)))
+        names.push_back(vordix::fromUtf8(key));
     return names;
 }
 

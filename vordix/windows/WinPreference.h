@@ -1,9 +1,15 @@
 #pragma once
 // Preferences and other persistent settings in a per-user INI file
-// ($XDG_CONFIG_HOME/Quorvenel/SKAT.ini). Registry-style key paths
+// ($XDG_CONFIG_HOME/Quorvenel/SKAT.ini, in the form QSettings writes, see
+// vordix/IniSettings.h). Registry-style key paths
 // ("Software\Quorvenel\SKAT\Preferences") become nested groups; every write
-// is synced to disk at once. Each call opens the file anew, so objects on
-// different threads need no lock.
+// goes to disk at once through the one safe save, under the lock file
+// QSettings takes too ("SKAT.ini.lock"), and a write that changes nothing
+// writes nothing. The process keeps one parsed copy of the file behind a
+// lock (objects on any thread share it) and reads the file again only when
+// its identity (inode, size, time) changed. A damaged file is kept aside as
+// "SKAT.ini.unlesbar[N]" when it is first read, its readable lines are
+// written back and vordix::takeSettingsSetAside tells which.
 
 #include "vordix/Preference.h"
 
@@ -41,7 +47,7 @@ public:
     static QString settingsFile();
 
 private:
-    QString valueKey(const std::wstring& name) const;
+    std::string valueKey(const std::wstring& name) const;
 
     std::wstring keyPath_;
 };

@@ -1,15 +1,13 @@
 #include "vordix/windows/3rdparty/ReportAttachments.h"
 
 #include "vordix/Folder.h"
+#include "vordix/IniSettings.h"
 #include "vordix/Preference.h"
 #include "vordix/SafeSave.h"
 #include "vordix/Utf8.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/windows/3rdparty/CrashTexts.h"
 #include "vordix/windows/WinPreference.h"
-
-#include <QSettings>
-#include <QString>
 
 #include <cerrno>
 #include <climits>
@@ -97,11 +95,15 @@ std::wstring crashedRunFolder(const std::wstring& root)
     return wide(folder);
 }
 
-QString escaped(QString text)
+std::string escaped(const std::string& text)
 {
-    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    text.replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    return text;
+    std::string out;
+    for (char c : text) {
+        if (c == '\\' || c == '"')
+            out += '\\';
+        out += c;
+    }
+    return out;
 }
 
 } // namespace
@@ -127,12 +129,16 @@ bool exportSettingsKey(const std::wstring& settingsFile, const std::wstring& roo
 {
     if (reportFileMissing(settingsFile))
         return false;
-    QSettings settings(QString::fromStdWString(settingsFile), QSettings::IniFormat);
-    QString group = QString::fromStdWString(keyPath);
-    group.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    settings.beginGroup(group);
-    const QStringList names = settings.childKeys();
-    if (names.isEmpty() && settings.childGroups().isEmpty())
+    std::ifstream in(utf8(settingsFile), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const vordix::IniSettings settings(bytes.str());
+    std::string group = utf8(keyPath);
+    for (char& c : group)
+        if (c == '\\')
+            c = '/';
+    const std::vector<std::string> names = settings.childKeys(group);
+    if (!settings.hasGroup(group))
         return false;
     std::ostringstream out;
     if (append) {
@@ -141,11 +147,9 @@ bool exportSettingsKey(const std::wstring& settingsFile, const std::wstring& roo
     }
     out << "Windows Registry Editor Version 4.00\n\n";
     out << "[" << utf8(rootName) << "\\" << utf8(keyPath) << "]\n";
-    for (const QString& name : names) {
-        const QVariant value = settings.value(name);
-        const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(QStringLiteral(", "))
-                                                                      : value.toString();
-        out << '"' << escaped(name).toStdString() << "\"=\"" << escaped(text).toStdString() << "\"\n";
+    for (const std::string& name : names) {
+        const std::wstring text = settings.value(group + "/" + name).value_or(std::wstring());
+        out << '"' << escaped(name) << "\"=\"" << escaped(utf8(text)) << "\"\n";
     }
     out << "\n";
     return static_cast<bool>(vordix::saveFile(WIN_FILEPATH::toFsPath(exportFile), out.str(), {.mode = 0600}));
@@ -168,7 +172,9 @@ std::unique_ptr<ReportAttachments> buildReportAttachments(bool reportMode, const
         if (!reportFileMissing(games + L"Aktuell.skt"))
             list->attachments[games + L"Aktuell.skt"] = {crash::tr("Spielliste").toStdWString(), false};
     }
-    if (!list->folder.empty()) {
+    // The settings are exported for a report only: a normal start would copy
+    // every setting each time (and a large settings file slowly).
+    if (reportMode && !list->folder.empty()) {
         list->settingsPath = list->folder + L"/Preferences.reg";
         const bool user =
             exportSettingsKey(locations.userSettings, L"HKEY_CURRENT_USER", PREFERENCES_KEY, list->settingsPath, false);

@@ -1,7 +1,9 @@
 #pragma once
 // The files of an error report: the text report and the minidump that the
 // crash handler writes, the running game and the score sheet when they
-// exist, and an export of the program's settings written at once.
+// exist, and, in report mode, an export of the program's settings (a
+// normal start copies no setting: a settings file of any size costs a start
+// no more than reading it once).
 //
 // Every run gets a report folder of its own (mode 0700, inside the user's
 // private temporary folder), so that two instances never overwrite each
@@ -53,7 +55,7 @@ inline constexpr const char* REPORT_FOLDER_VARIABLE = "SKAT_CRASH_REPORT_DIR";
 
 // Builds the list: a new report folder for a normal run; in report mode the
 // crashed run's folder named by the environment (only when it is one of
-// ours). Writes the settings export.
+// ours), with the settings export written into it.
 std::unique_ptr<ReportAttachments>
 buildReportAttachments(bool reportMode, const ReportLocations& locations = ReportLocations::standard());
 

@@ -1,0 +1,634 @@
+#include "vordix/IniSettings.h"
+
+#include "vordix/Utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace vordix {
+
+namespace {
+
+constexpr std::size_t NONE = std::string::npos;
+
+// What a character is to the line reader, as a table (a large file is
+// read character by character).
+enum : unsigned char { SPACE = 1, SPECIAL = 2 };
+constexpr auto CHARACTER_KINDS = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (unsigned char c : {' ', '\t', '\n', '\r', '\f', '\v'})
+        kinds[c] |= SPACE;
+    for (unsigned char c : {'\n', '\r', '\\', '"', ';', '='})
+        kinds[c] |= SPECIAL;
+    return kinds;
+}();
+
+bool isSpace(char c) { return CHARACTER_KINDS[static_cast<unsigned char>(c)] & SPACE; }
+bool isSpecial(char c) { return CHARACTER_KINDS[static_cast<unsigned char>(c)] & SPECIAL; }
+
+// The first special character from i on, or the end: 16 characters at a
+// time where the processor can.
+std::size_t nextSpecial(std::string_view data, std::size_t i)
+{
+#ifdef __SSE2__
+    const __m128i specials[] = {_mm_set1_epi8('\n'), _mm_set1_epi8('\r'), _mm_set1_epi8('\\'),
+                                _mm_set1_epi8('"'),  _mm_set1_epi8(';'),  _mm_set1_epi8('=')};
+    for (; i + 16 <= data.size(); i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data.data() + i));
+        __m128i hits = _mm_setzero_si128();
+        for (const __m128i& special : specials)
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, special));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    while (i < data.size() && !isSpecial(data[i]))
+        ++i;
+    return i;
+}
+
+// One logical line as QSettings reads it: from dataPos, leading blanks
+// skipped; a quote runs over line breaks, a backslash escapes the next
+// character (a line break too), ';' starts a comment (a whole line's at its
+// start). False at the end of the text.
+bool readLine(std::string_view data, std::size_t& dataPos, std::size_t& lineStart, std::size_t& lineLen,
+              std::size_t& equalsPos)
+{
+    const std::size_t dataLen = data.size();
+    bool inQuotes = false;
+    equalsPos = NONE;
+    lineStart = dataPos;
+    while (lineStart < dataLen && isSpace(data[lineStart]))
+        ++lineStart;
+    std::size_t i = lineStart;
+    while (i < dataLen) {
+        if ((i = nextSpecial(data, i)) == dataLen)
+            break;
+        const char ch = data[i];
+        ++i;
+        if (ch == '=') {
+            if (!inQuotes && equalsPos == NONE)
+                equalsPos = i - 1;
+        } else if (ch == '\n' || ch == '\r') {
+            if (i == lineStart + 1) {
+                ++lineStart;
+            } else if (!inQuotes) {
+                --i;
+                break;
+            }
+        } else if (ch == '\\') {
+            if (i < dataLen) {
+                const char next = data[i++];
+                if (i < dataLen) {
+                    const char after = data[i];
+                    if ((next == '\n' && after == '\r') || (next == '\r' && after == '\n'))
+                        ++i;
+                }
+            }
+        } else if (ch == '"') {
+            inQuotes = !inQuotes;
+        } else { // ';'
+            if (i == lineStart + 1) {
+                while (i < dataLen && data[i] != '\n' && data[i] != '\r')
+                    ++i;
+                while (i < dataLen && isSpace(data[i]))
+                    ++i;
+                lineStart = i;
+            } else if (!inQuotes) {
+                --i;
+                break;
+            }
+        }
+    }
+    dataPos = i;
+    lineLen = i - lineStart;
+    return lineLen > 0;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+void appendCodePoint(std::string& out, char32_t c) { out += toUtf8(std::wstring(1, static_cast<wchar_t>(c))); }
+
+// '\' is '/', %XX and %UXXXX are characters; a '%' that starts no such
+// escape stays.
+void appendUnescapedKey(std::string_view key, std::string& out)
+{
+    for (std::size_t i = 0; i < key.size();) {
+        std::size_t plain = i;
+        while (plain < key.size() && key[plain] != '\\' && key[plain] != '%')
+            ++plain;
+        out.append(key, i, plain - i);
+        if ((i = plain) == key.size())
+            break;
+        const char c = key[i];
+        if (c == '\\') {
+            out += '/';
+            ++i;
+            continue;
+        }
+        if (c != '%' || i + 1 == key.size()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        std::size_t first = i + 1;
+        std::size_t digits = 2;
+        if (key[first] == 'U') {
+            ++first;
+            digits = 4;
+        }
+        char32_t code = 0;
+        bool ok = first + digits <= key.size();
+        for (std::size_t d = 0; ok && d < digits; ++d) {
+            const int v = hexValue(key[first + d]);
+            ok = v >= 0;
+            code = code * 16 + static_cast<char32_t>(v);
+        }
+        if (!ok) {
+            out += '%';
+            ++i;
+            continue;
+        }
+        appendCodePoint(out, code);
+        i = first + digits;
+    }
+}
+
+void chopTrailingBlanks(std::wstring& text, std::size_t limit)
+{
+    while (text.size() > limit && (text.back() == L' ' || text.back() == L'\t'))
+        text.pop_back();
+}
+
+// A raw value: its text, or its list items when unquoted commas part it.
+bool unescapedValue(std::string_view raw, std::wstring& text, std::vector<std::wstring>& list)
+{
+    static const char ESCAPES[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},  {'r', '\r'}, {'t', '\t'},
+                                      {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
+    bool isList = false, inQuotes = false, quoted = false;
+    std::size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t'))
+            ++i;
+    };
+    skipBlanks();
+    std::size_t chopLimit = text.size();
+    while (i < raw.size()) {
+        const char c = raw[i];
+        if (c == '\\') {
+            if (++i >= raw.size())
+                break;
+            const char e = raw[i++];
+            bool known = false;
+            for (const auto& pair : ESCAPES)
+                if (e == pair[0]) {
+                    text += static_cast<wchar_t>(pair[1]);
+                    known = true;
+                }
+            if (known)
+                continue;
+            if (e == 'x' || (e >= '0' && e <= '7')) {
+                const int base = e == 'x' ? 16 : 8;
+                wchar_t code = e == 'x' ? 0 : static_cast<wchar_t>(e - '0');
+                if (e == 'x' && (i >= raw.size() || hexValue(raw[i]) < 0))
+                    goto escapeDone; // "\x" without a digit: nothing
+                while (i < raw.size()) {
+                    const int v = base == 16 ? hexValue(raw[i]) : (raw[i] >= '0' && raw[i] <= '7' ? raw[i] - '0' : -1);
+                    if (v < 0)
+                        break;
+                    code = static_cast<wchar_t>(static_cast<char16_t>(code * base + v));
+                    ++i;
+                }
+                text += code;
+            } else if (e == '\n' || e == '\r') {
+                if (i < raw.size() && (raw[i] == '\n' || raw[i] == '\r') && raw[i] != e)
+                    ++i;
+            }
+            // Any other escaped character is skipped.
+        escapeDone:
+            chopLimit = text.size();
+        } else if (c == '"') {
+            ++i;
+            quoted = true;
+            inQuotes = !inQuotes;
+            if (!inQuotes) {
+                skipBlanks();
+                chopLimit = text.size();
+            }
+        } else if (c == ',' && !inQuotes) {
+            if (!quoted)
+                chopTrailingBlanks(text, chopLimit);
+            isList = true;
+            list.push_back(text);
+            text.clear();
+            quoted = false;
+            ++i;
+            skipBlanks();
+            chopLimit = 0;
+        } else {
+            std::size_t j = i + 1;
+            while (j < raw.size() && raw[j] != '\\' && raw[j] != '"' && raw[j] != ',')
+                ++j;
+            text += fromUtf8(std::string(raw.substr(i, j - i)));
+            i = j;
+        }
+    }
+    if (!quoted)
+        chopTrailingBlanks(text, chopLimit);
+    if (isList)
+        list.push_back(text);
+    return isList;
+}
+
+bool startsWith(const std::wstring& text, const wchar_t* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// QSettings' typed values: the text of a text, nothing for the rest.
+std::optional<std::wstring> textOfValue(const std::wstring& s)
+{
+    if (!s.empty() && s[0] == L'@') {
+        if (s.back() == L')') {
+            if (startsWith(s, L"@ByteArray("))
+                return s.substr(11, s.size() - 12);
+            if (startsWith(s, L"@String("))
+                return s.substr(8, s.size() - 9);
+            for (const wchar_t* typed : {L"@Variant(", L"@DateTime(", L"@Rect(", L"@Size(", L"@Point("})
+                if (startsWith(s, typed))
+                    return std::nullopt;
+            if (s == L"@Invalid()")
+                return std::nullopt;
+        }
+        if (startsWith(s, L"@@"))
+            return s.substr(1);
+    }
+    return s;
+}
+
+std::string hexDigits(unsigned value, int digits, bool upper)
+{
+    static const char* const LOWER = "0123456789abcdef";
+    static const char* const UPPER = "0123456789ABCDEF";
+    std::string out(static_cast<std::size_t>(digits), '0');
+    for (int d = digits - 1; d >= 0; --d, value >>= 4)
+        out[static_cast<std::size_t>(d)] = (upper ? UPPER : LOWER)[value & 15];
+    return out;
+}
+
+// Without leading zeros, as QByteArray::number(ch, 16) writes it.
+std::string shortHex(unsigned value)
+{
+    std::string out = hexDigits(value, 8, false);
+    out.erase(0, std::min(out.find_first_not_of('0'), out.size() - 1));
+    return out;
+}
+
+// The line break after position at (one of \n, \r\n, \r), or none.
+std::size_t breakLength(const std::string& text, std::size_t at)
+{
+    if (at < text.size() && text[at] == '\r')
+        return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+    return at < text.size() && text[at] == '\n' ? 1 : 0;
+}
+
+} // namespace
+
+IniSettings::IniSettings(std::string text) : text_(std::move(text)) { parse(); }
+
+IniSettings::IniSettings(const IniSettings& other) : text_(other.text_) { parse(); }
+
+IniSettings& IniSettings::operator=(const IniSettings& other)
+{
+    if (this != &other) {
+        text_ = other.text_;
+        parse();
+    }
+    return *this;
+}
+
+void IniSettings::parse()
+{
+    lines_.clear();
+    sections_.assign(1, Section{"", 0});
+    unreadable_.clear();
+    keys_.clear();
+    keySpans_.clear();
+    const std::string_view data(text_);
+    // Room for every line at once: no copying while a large file is read.
+    std::size_t breaks = 1;
+    for (const char* at = data.data();
+         (at = static_cast<const char*>(std::memchr(at, '\n', data.data() + data.size() - at))); ++at)
+        ++breaks;
+    lines_.reserve(breaks);
+    keySpans_.reserve(breaks);
+    keys_.reserve(data.size());
+    std::size_t pos = data.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    sections_[0].lastEnd = static_cast<std::uint32_t>(pos);
+    std::size_t start = 0, length = 0, equals = NONE;
+    while (readLine(data, pos, start, length, equals)) {
+        const std::string_view line = data.substr(start, length);
+        const auto end = static_cast<std::uint32_t>(start + length);
+        if (line.front() == '[') {
+            const std::size_t close = line.find(']');
+            if (close == NONE)
+                unreadable_.emplace_back(static_cast<std::uint32_t>(start), end);
+            const std::string_view name = trimmed(line.substr(1, close == NONE ? NONE : close - 1));
+            std::string prefix;
+            std::string lower(name);
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+            if (lower == "%general")
+                prefix = std::string(name.substr(1)) + "/";
+            else if (lower != "general") {
+                appendUnescapedKey(name, prefix);
+                prefix += '/';
+            }
+            sections_.push_back(Section{prefix, end});
+            continue;
+        }
+        if (equals == NONE) {
+            if (line.front() != ';')
+                unreadable_.emplace_back(static_cast<std::uint32_t>(start), end);
+            continue;
+        }
+        const auto section = static_cast<std::uint32_t>(sections_.size() - 1);
+        const std::string_view key = trimmed(data.substr(start, equals - start));
+        const auto keyAt = static_cast<std::uint32_t>(keys_.size());
+        keys_ += sections_.back().prefix;
+        appendUnescapedKey(key, keys_);
+        keySpans_.emplace_back(keyAt, static_cast<std::uint32_t>(keys_.size() - keyAt));
+        lines_.push_back(
+            Line{static_cast<std::uint32_t>(start), end, static_cast<std::uint32_t>(equals + 1), end, section});
+        sections_.back().lastEnd = end;
+    }
+    reindex();
+}
+
+std::string_view IniSettings::keyOf(std::size_t line) const
+{
+    return std::string_view(keys_).substr(keySpans_[line].first, keySpans_[line].second);
+}
+
+namespace {
+
+std::uint64_t hashOf(std::string_view key) { return std::hash<std::string_view>()(key); }
+// A slot: the hash's high half and line + 1.
+std::uint64_t slotOf(std::uint64_t hash, std::size_t line) { return (hash & ~0xFFFFFFFFULL) | (line + 1); }
+bool sameHash(std::uint64_t slot, std::uint64_t hash) { return (slot ^ hash) >> 32 == 0; }
+std::uint32_t lineOf(std::uint64_t slot) { return static_cast<std::uint32_t>(slot) - 1; }
+
+} // namespace
+
+void IniSettings::reindex()
+{
+    std::size_t capacity = 16;
+    while (capacity < 2 * lines_.size())
+        capacity *= 2;
+    slots_.assign(capacity, 0);
+    const std::size_t mask = capacity - 1;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const std::string_view key = keyOf(i);
+        const std::uint64_t hash = hashOf(key);
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            const std::uint64_t slot = slots_[at];
+            if (slot == 0 || (sameHash(slot, hash) && keyOf(lineOf(slot)) == key)) {
+                slots_[at] = slotOf(hash, i);
+                break;
+            }
+        }
+    }
+}
+
+std::uint32_t IniSettings::find(std::string_view key) const
+{
+    if (slots_.empty())
+        return NO_LINE;
+    const std::size_t mask = slots_.size() - 1;
+    const std::uint64_t hash = hashOf(key);
+    for (std::size_t at = hash & mask; slots_[at] != 0; at = (at + 1) & mask)
+        if (sameHash(slots_[at], hash) && keyOf(lineOf(slots_[at])) == key)
+            return lineOf(slots_[at]);
+    return NO_LINE;
+}
+
+std::string IniSettings::readableText() const
+{
+    std::string out;
+    std::size_t from = 0;
+    for (const auto& [start, end] : unreadable_) {
+        out.append(text_, from, start - from);
+        from = end + breakLength(text_, end);
+    }
+    out.append(text_, from, NONE);
+    return out;
+}
+
+std::optional<std::wstring> IniSettings::value(std::string_view key) const
+{
+    const std::uint32_t found = find(key);
+    if (found == NO_LINE)
+        return std::nullopt;
+    const Line& line = lines_[found];
+    std::wstring text;
+    std::vector<std::wstring> list;
+    if (!unescapedValue(std::string_view(text_).substr(line.value, line.valueEnd - line.value), text, list))
+        return textOfValue(text);
+    std::wstring joined;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::optional<std::wstring> item = textOfValue(list[i]);
+        joined += (i ? L", " : L"") + item.value_or(std::wstring());
+    }
+    return joined;
+}
+
+std::vector<std::string> IniSettings::childKeys(std::string_view group) const
+{
+    const std::string prefix = std::string(group) + "/";
+    std::vector<std::string> names;
+    for (const std::uint64_t slot : slots_) {
+        if (slot == 0)
+            continue;
+        const std::string_view key = keyOf(lineOf(slot));
+        if (key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0
+            && key.find('/', prefix.size()) == NONE)
+            names.emplace_back(key.substr(prefix.size()));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool IniSettings::hasGroup(std::string_view group) const
+{
+    const std::string prefix = std::string(group) + "/";
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (keyOf(i).compare(0, prefix.size(), prefix) == 0)
+            return true;
+    return false;
+}
+
+std::size_t IniSettings::sectionFor(const std::string& prefix) const
+{
+    // The lines before any header belong to [General] as well.
+    for (std::size_t i = sections_.size(); i-- > 0;)
+        if (sections_[i].prefix == prefix)
+            return i;
+    return sections_.size();
+}
+
+void IniSettings::edit(std::size_t from, std::size_t to, const std::string& replacement)
+{
+    text_.replace(from, to - from, replacement);
+    parse();
+}
+
+bool IniSettings::set(std::string_view key, const std::wstring& value)
+{
+    // The key's section is its first part; a key of one part is [General]'s.
+    const std::size_t slash = key.find('/');
+    const std::string prefix = slash == NONE ? std::string() : std::string(key.substr(0, slash + 1));
+    const std::string inSection(slash == NONE ? key : key.substr(slash + 1));
+    const std::string line = escapedKey(inSection) + "=" + escapedValue(value);
+    const std::uint32_t found = find(key);
+    if (found != NO_LINE) {
+        if (this->value(key) == value)
+            return false;
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < lines_.size(); ++i)
+            count += keyOf(i) == key;
+        if (count == 1) { // in its place
+            edit(lines_[found].start, lines_[found].end, line);
+            return true;
+        }
+        remove(key);
+    }
+    const std::size_t section = sectionFor(prefix);
+    if (section < sections_.size()) {
+        const std::size_t at = sections_[section].lastEnd;
+        const std::size_t lineBreak = breakLength(text_, at);
+        if (lineBreak == 0 && at == text_.size())
+            edit(at, at, "\n" + line + "\n");
+        else
+            edit(at + lineBreak, at + lineBreak, line + "\n");
+        return true;
+    }
+    std::string header = slash == NONE ? "General" : escapedKey(key.substr(0, slash));
+    if (header == "General" && slash != NONE)
+        header = "%General";
+    const std::string separator = text_.empty() || text_.back() == '\n' ? "" : "\n";
+    edit(text_.size(), text_.size(), separator + (text_.empty() ? "" : "\n") + "[" + header + "]\n" + line + "\n");
+    return true;
+}
+
+bool IniSettings::remove(std::string_view key)
+{
+    if (find(key) == NO_LINE)
+        return false;
+    // Every line of the key, from the last one back, so that offsets hold.
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (keyOf(i) == key)
+            found.push_back(i);
+    std::string text = text_;
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        const Line& line = lines_[*it];
+        std::size_t from = line.start;
+        while (from > 0 && (text[from - 1] == ' ' || text[from - 1] == '\t'))
+            --from;
+        text.erase(from, line.end + breakLength(text, line.end) - from);
+    }
+    text_ = std::move(text);
+    parse();
+    return true;
+}
+
+std::string IniSettings::escapedKey(std::string_view key)
+{
+    std::string out;
+    for (wchar_t c : fromUtf8(std::string(key))) {
+        if (c == L'/') {
+            out += '\\';
+        } else if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_'
+                   || c == L'-' || c == L'.') {
+            out += static_cast<char>(c);
+        } else if (c <= 0xFF) {
+            out += "%" + hexDigits(static_cast<unsigned>(c), 2, true);
+        } else if (c <= 0xFFFF) {
+            out += "%U" + hexDigits(static_cast<unsigned>(c), 4, true);
+        } else { // as the two UTF-16 halves QSettings sees
+            const unsigned v = static_cast<unsigned>(c) - 0x10000;
+            out += "%U" + hexDigits(0xD800 + (v >> 10), 4, true) + "%U" + hexDigits(0xDC00 + (v & 0x3FF), 4, true);
+        }
+    }
+    return out;
+}
+
+std::string IniSettings::escapedValue(const std::wstring& value)
+{
+    // A text that holds NUL or starts with '@' is written as QSettings writes it.
+    std::wstring text = value;
+    if (text.find(L'\0') != std::wstring::npos)
+        text = L"@String(" + text + L")";
+    else if (!text.empty() && text[0] == L'@')
+        text.insert(text.begin(), L'@');
+    std::string out;
+    bool needsQuotes = false, escapeNextIfDigit = false;
+    for (wchar_t c : text) {
+        if (c == L';' || c == L',' || c == L'=')
+            needsQuotes = true;
+        if (escapeNextIfDigit && c < 0x80 && hexValue(static_cast<char>(c)) >= 0) {
+            out += "\\x" + shortHex(static_cast<unsigned>(c));
+            continue;
+        }
+        escapeNextIfDigit = false;
+        switch (c) {
+        case L'\0':
+            out += "\\0";
+            escapeNextIfDigit = true;
+            break;
+        case L'\a': out += "\\a"; break;
+        case L'\b': out += "\\b"; break;
+        case L'\f': out += "\\f"; break;
+        case L'\n': out += "\\n"; break;
+        case L'\r': out += "\\r"; break;
+        case L'\t': out += "\\t"; break;
+        case L'\v': out += "\\v"; break;
+        case L'"':
+        case L'\\':
+            out += '\\';
+            out += static_cast<char>(c);
+            break;
+        default:
+            if (c <= 0x1F) {
+                out += "\\x" + shortHex(static_cast<unsigned>(c));
+                escapeNextIfDigit = true;
+            } else {
+                out += toUtf8(std::wstring(1, c));
+            }
+        }
+    }
+    if (needsQuotes || (!out.empty() && (out.front() == ' ' || out.back() == ' ')))
+        out = '"' + out + '"';
+    return out;
+}
+
+} // namespace vordix

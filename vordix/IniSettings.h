@@ -1,0 +1,105 @@
+#pragma once
+// The text of the program's settings file, in the INI form that Qt's
+// QSettings writes (and that earlier versions of the program wrote through
+// it), read once into an index of its keys:
+//
+//   [Software]
+//   Quorvenel\SKAT\Preferences\9=?@A
+//   Quorvenel\SKAT\Preferences\20=\x4\a
+//
+// A key's first part is its section ("Software"; keys without a part go to
+// [General]); inside a key '\' stands for '/' and %XX / %UXXXX for other
+// characters. A value may be quoted, holds C escapes (\n, \x4, \0 ...) and,
+// unquoted, ", "-separated list items (read back joined by ", "); a value
+// starting with '@' is one of QSettings' typed values ("@@" is a text that
+// starts with '@'). Lines are read exactly as QSettings reads them: a quote
+// or a backslash at the end carries a value over the line break, ';' starts
+// a comment. Lines QSettings would call a format error (no '=', a section
+// without ']') make the text damaged.
+//
+// A change edits only the line of its key (or adds one to the end of its
+// section); every other line, unknown keys and comments included, stays as
+// it was. Keys are '/'-separated UTF-8 paths ("Software/Quorvenel/SKAT/
+// Preferences/9"). No Qt: vordix/windows keeps the file.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vordix {
+
+class IniSettings {
+public:
+    IniSettings() = default;
+    explicit IniSettings(std::string text);
+    IniSettings(const IniSettings& other);
+    IniSettings& operator=(const IniSettings& other);
+    IniSettings(IniSettings&&) noexcept = default;
+    IniSettings& operator=(IniSettings&&) noexcept = default;
+
+    const std::string& text() const { return text_; }
+    // Lines that QSettings would not read.
+    bool damaged() const { return !unreadable_.empty(); }
+    // The text without those lines.
+    std::string readableText() const;
+
+    // A key's text (list items joined by ", "); nothing for a missing key
+    // or a typed value that is no text (a rectangle, a variant,
+    // "@Invalid()").
+    std::optional<std::wstring> value(std::string_view key) const;
+    // The names of the keys directly below a group, sorted.
+    std::vector<std::string> childKeys(std::string_view group) const;
+    // Whether any key lies below the group.
+    bool hasGroup(std::string_view group) const;
+
+    // Sets a key's text; false (and the text unchanged) when it held that
+    // text already.
+    bool set(std::string_view key, const std::wstring& value);
+    // Removes a key (every line of it); false when there was none.
+    bool remove(std::string_view key);
+
+    // The escaped forms QSettings writes (also for tests).
+    static std::string escapedKey(std::string_view key);
+    static std::string escapedValue(const std::wstring& value);
+
+private:
+    struct Line {
+        std::uint32_t start, end;      // the line in text_ (without its line break)
+        std::uint32_t value, valueEnd; // the value's raw text
+        std::uint32_t section;         // index into sections_
+    };
+    struct Section {
+        std::string prefix;    // "" for [General] and the lines before any header, else "Name/"
+        std::uint32_t lastEnd; // end of its header or of its last key line
+    };
+
+    void parse();
+    void reindex();
+    std::string_view keyOf(std::size_t line) const;
+    // The last line of a key; NO_LINE when there is none.
+    std::uint32_t find(std::string_view key) const;
+    static constexpr std::uint32_t NO_LINE = 0xFFFFFFFF;
+    // The section a new key goes to, by its prefix; sections_.size() when none.
+    std::size_t sectionFor(const std::string& prefix) const;
+    // Replaces [from, to) of the text and reads it again.
+    void edit(std::size_t from, std::size_t to, const std::string& replacement);
+
+    std::string text_;
+    std::vector<Line> lines_;
+    std::vector<Section> sections_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> unreadable_;
+    // The keys (decoded) one after the other, and per line its key's offset
+    // and length there.
+    std::string keys_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> keySpans_;
+    // An open-addressing table of the keys: per slot the key's hash (high
+    // half) and line + 1 of its last line (later lines win, as in QSettings),
+    // 0 for a free slot; a power of two at least twice the lines. Built in
+    // one pass even for a file of hundreds of thousands of keys.
+    std::vector<std::uint64_t> slots_;
+};
+
+} // namespace vordix
