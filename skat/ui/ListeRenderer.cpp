@@ -246,11 +246,15 @@ void LISTE_RENDERER::drawName(VORDIX_ZEICHENBEREICH& area, const std::wstring& n
     text.drawText(area, centre, headerBaseline);
 }
 
-void LISTE_RENDERER::drawRow(VORDIX_ZEICHENBEREICH& area, int i, int y)
+std::vector<LISTE_RENDERER::RowText> LISTE_RENDERER::rowTexts(int i, int y) const
 {
-    put(area, number(i + 1), rowNumberRight, y, bodyFont - 2, RIGHT, kInk);
-    if (i >= list->rowCount())
-        return;
+    std::vector<RowText> texts;
+    auto put = [&texts](const std::wstring& s, int x, int baseline, int size, int align, Colour c) {
+        texts.push_back({s, x, baseline, size, align, c.r, c.g, c.b});
+    };
+    put(number(i + 1), rowNumberRight, y, bodyFont - 2, RIGHT, kInk);
+    if (!list || i >= list->rowCount())
+        return texts;
     const LISTE::GameEntry entry = list->gameAt(i);
     const SPIELSTRUCT& r = entry.record;
     const int players = list->places == 4 ? 4 : 3;
@@ -258,28 +262,24 @@ void LISTE_RENDERER::drawRow(VORDIX_ZEICHENBEREICH& area, int i, int y)
 
     if (r.KONTRA) {
         const int x = ((r.KONTRA_WER + 2) % players) * columnStep + firstColumnRight - 52;
-        put(area, skat::text(TextKey::Element_Kontra), x, y - 2, bodyFont - 2, LEFT, kInk);
+        put(skat::text(TextKey::Element_Kontra), x, y - 2, bodyFont - 2, LEFT, kInk);
     }
     if (r.RE)
-        put(area, skat::text(TextKey::Element_Re), column * columnStep + firstColumnRight - 52, y - 2, bodyFont - 2,
-            LEFT, kInk);
+        put(skat::text(TextKey::Element_Re), column * columnStep + firstColumnRight - 52, y - 2, bodyFont - 2, LEFT,
+            kInk);
     if (r.BOCKRUNDE_NR > 0)
-        put(area, skat::text(TextKey::PdfListe_Bock), (r.SPIELWERT > 0 ? valueLost : valueWon) + 1, y - 2, bodyFont - 3,
+        put(skat::text(TextKey::PdfListe_Bock), (r.SPIELWERT > 0 ? valueLost : valueWon) + 1, y - 2, bodyFont - 3,
             RIGHT, kInk);
 
     const GameType type = r.SPIELART.SPIEL_TYP;
     const bool passed = r.GEREIZT == 0 && type != GAME_RAMSCH;
     if (!passed) {
-        VORDIX_BITMAP& symbol = images().symbols[type >= 1 && type <= 8 ? type : 0];
-        if (symbol.isLoaded())
-            symbol.draw(area, symbolCentre - 14, y - 12);
-
         const int base = r.SPIELART.baseValue();
         const bool null = isNullValue(base);
         if (!null && base != 1) {
             const int s = std::abs(r.SPITZEN);
             const int x = (r.SPITZEN >= 0 ? spitzenWith : spitzenWithout) + (s > 9 ? 1 : 0);
-            put(area, number(s), x, y, bodyFont, RIGHT, kDefault);
+            put(number(s), x, y, bodyFont, RIGHT, kDefault);
         }
         bool cross[6] = {};
         switch (r.SPIELART.GEWINN_STUFE) {
@@ -302,30 +302,45 @@ void LISTE_RENDERER::drawRow(VORDIX_ZEICHENBEREICH& area, int i, int y)
             cross[3] = true;
         for (int c = 0; c < 6; ++c)
             if (cross[c])
-                put(area, L"X", levelColumn[c], y, bodyFont, LEFT, kInk);
+                put(L"X", levelColumn[c], y, bodyFont, LEFT, kInk);
 
         const int v = std::abs(r.SPIELWERT);
         const bool big = v > 999;
         const int vx = (r.SPIELWERT >= 0 ? valueWon : valueLost) + (big ? 1 : 0);
-        put(area, number(v), vx, big ? y - 1 : y, big ? bodyFont - 2 : bodyFont, RIGHT,
+        put(number(v), vx, big ? y - 1 : y, big ? bodyFont - 2 : bodyFont, RIGHT,
             r.SPIELWERT < 0 ? kNegative : kDefault);
 
         if (USER_PREFS::instance().scoring == SCORING_BIERLACHS) {
             for (int p = 0; p < players; ++p) {
                 const int b = list->rowValue(i + 1, p);
-                put(area, number(b), firstColumnRight + p * columnStep, y, bodyFont, RIGHT,
-                    b < 0 ? kNegative : kDefault);
+                put(number(b), firstColumnRight + p * columnStep, y, bodyFont, RIGHT, b < 0 ? kNegative : kDefault);
             }
         } else {
-            put(area, number(entry.points), firstColumnRight + column * columnStep, y, bodyFont, RIGHT,
+            put(number(entry.points), firstColumnRight + column * columnStep, y, bodyFont, RIGHT,
                 entry.points < 0 ? kNegative : kDefault);
         }
         const bool lost = r.SPIELWERT < 0;
-        put(area, L"X", column * columnStep + crossStart + (lost ? lostCrossOffset : 0), y, bodyFont, LEFT,
+        put(L"X", column * columnStep + crossStart + (lost ? lostCrossOffset : 0), y, bodyFont, LEFT,
             lost ? kNegative : kInk);
     }
     if (r.GEREIZT == 0)
-        put(area, L"X", passedCross, y, bodyFont, LEFT, kInk);
+        put(L"X", passedCross, y, bodyFont, LEFT, kInk);
+    return texts;
+}
+
+void LISTE_RENDERER::drawRow(VORDIX_ZEICHENBEREICH& area, int i, int y)
+{
+    if (i < list->rowCount()) {
+        const SPIELSTRUCT r = list->gameAt(i).record;
+        const GameType type = r.SPIELART.SPIEL_TYP;
+        if (r.GEREIZT != 0 || type == GAME_RAMSCH) {
+            VORDIX_BITMAP& symbol = images().symbols[type >= 1 && type <= 8 ? type : 0];
+            if (symbol.isLoaded())
+                symbol.draw(area, symbolCentre - 14, y - 12);
+        }
+    }
+    for (const RowText& t : rowTexts(i, y))
+        put(area, t.text, t.x, t.y, t.size, t.align, {t.red, t.green, t.blue});
 }
 
 void LISTE_RENDERER::drawFooter(VORDIX_ZEICHENBEREICH& area, int top)

@@ -14,6 +14,7 @@
 #include "skat/engine/Observable.h"
 
 #include <string>
+#include <vector>
 
 class VORDIX_VIEW_INTERFACE;
 class VORDIX_ZEICHENBEREICH;
@@ -45,6 +46,23 @@ public:
     void detach();
     // The row under a y of the rows area (mode 1 coordinates), -1 above it.
     int rowAt(int y) const { return y <= 0 ? -1 : y / rowHeight; }
+
+    // One text a row writes: where, how large, aligned how (0 left,
+    // 1 centred, 2 right) and in which colour (thousandths).
+    struct RowText {
+        std::wstring text;
+        int x = 0;
+        int y = 0;
+        int size = 0;
+        int align = 0;
+        int red = 0;
+        int green = 0;
+        int blue = 0;
+    };
+    // The texts of row i (0-based) on the given baseline, as drawRow writes
+    // them; the game's symbol is drawn besides. Needs an attached list and
+    // the layout of computeLayout.
+    std::vector<RowText> rowTexts(int i, int y) const;
 
     // Layout, in pixels and point sizes.
     int sheetWidth = 480;

@@ -8,6 +8,7 @@
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/ui/FensterListe.h"
+#include "skat/ui/ListeRenderer.h"
 #include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
 #include "tests/app/pdf_test_sheets.h"
@@ -41,6 +42,70 @@
 #include <vector>
 
 namespace {
+
+// What the rows of the sheet write, read back where no screen is: the
+// number, Kontra, Spitzen, the level crosses, the value in its won or lost
+// column, the declarer's points and cross, and a passed game's cross.
+TEST(ScoreSheetRows, EachRowWritesItsGameInItsColumns)
+{
+    USER_PREFS& prefs = USER_PREFS::instance();
+    const int scoring = prefs.scoring;
+    prefs.scoring = SCORING_CLASSIC;
+    LISTE sheet;
+    sheet.places = 3;
+    // Seat 1 (column 0): clubs with 3, Schneider, 60.
+    sheet.insertRow(sheettest::playedClubsGame());
+    // Seat 2 (column 1): hearts hand without 2, lost 60, Kontra by seat 1.
+    sheet.insertRow(pdftest::rowOf({GAME_HEARTS, 2, -60, WIN_LEVEL_HAND, 0, -2, true, 1}));
+    sheet.insertRow(pdftest::passedInRow());
+    // Seat 0 (column 2): null ouvert hand, 59: no Spitzen, Hand and Ouvert.
+    sheet.insertRow(pdftest::rowOf({GAME_NULL, 0, 59, WIN_LEVEL_OUVERT_HAND}));
+    LISTE_RENDERER renderer;
+    renderer.list = &sheet;
+    renderer.mode = LISTE_RENDERER::MODE_ROWS;
+    renderer.computeLayout();
+
+    constexpr std::array<int, 3> INK{546, 437, 8}, RED{410, 0, 0}, BLACK{0, 0, 0};
+    struct Written {
+        std::wstring text;
+        int x, dy, size, align;
+        std::array<int, 3> colour;
+        bool operator==(const Written&) const = default;
+    };
+    const std::wstring kontra = skat::text(TextKey::Element_Kontra);
+    const std::vector<Written> expected[] = {
+        {{L"1", 18, 0, 10, 2, INK},
+         {L"3", 64, 0, 12, 2, BLACK},
+         {L"X", 99, 0, 12, 0, INK},
+         {L"60", 183, 0, 12, 2, BLACK},
+         {L"60", 271, 0, 12, 2, BLACK},
+         {L"X", 275, 0, 12, 0, INK}},
+        {{L"2", 18, 0, 10, 2, INK},
+         {kontra, 219, -2, 10, 0, INK},
+         {L"2", 81, 0, 12, 2, BLACK},
+         {L"X", 87, 0, 12, 0, INK},
+         {L"60", 210, 0, 12, 2, RED},
+         {L"-60", 355, 0, 12, 2, RED},
+         {L"X", 371, 0, 12, 0, RED}},
+        {{L"3", 18, 0, 10, 2, INK}, {L"X", 469, 0, 12, 0, INK}},
+        {{L"4", 18, 0, 10, 2, INK},
+         {L"X", 87, 0, 12, 0, INK},
+         {L"X", 147, 0, 12, 0, INK},
+         {L"59", 183, 0, 12, 2, BLACK},
+         {L"59", 439, 0, 12, 2, BLACK},
+         {L"X", 443, 0, 12, 0, INK}},
+        {{L"5", 18, 0, 10, 2, INK}}, // an empty slot shows its number only
+    };
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        const int y = renderer.baselineOffset + renderer.rowHeight * row;
+        std::vector<Written> written;
+        for (const LISTE_RENDERER::RowText& t : renderer.rowTexts(row, y))
+            written.push_back({t.text, t.x, t.y - y, t.size, t.align, {t.red, t.green, t.blue}});
+        EXPECT_EQ(written, expected[row]);
+    }
+    prefs.scoring = scoring;
+}
 
 TEST(ScoreSheetHeight, SnapsToWholeRowsBetweenHeaderAndFooter)
 {
