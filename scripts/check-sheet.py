@@ -1,15 +1,28 @@
 #!/usr/bin/env python3
 """Checks that every row of a score sheet ("Aktuell.skt") is a whole game:
 either passed in, or a game type with a declarer (none in Ramsch) and a
-settled value. Prints one line per fault and exits 1 when there is any.
+settled value. With --not-entered and a copy of a running game
+("LfdSpiel.skt") taken during a game that must stay off the sheet, no row
+may be that game (the same dealt skat and forehand). Prints one line per
+fault and exits 1 when there is any.
 
-    python3 scripts/check-sheet.py SHEET
+    python3 scripts/check-sheet.py SHEET [--not-entered RUNNING_GAME]
 """
+import argparse
 import sys
 import xml.etree.ElementTree as ET
 
 
-def main(path):
+def running_deal(path):
+    """The dealt skat and the forehand of a saved running game."""
+    core = ET.parse(path).getroot().find('./Laufend/SPIELKARTEN_CORE')
+    if core is None or core.find('SKAT') is None or core.find('STAPEL') is None:
+        return None
+    skat = core.find('SKAT')
+    return frozenset((skat.get('s0'), skat.get('s1'))), core.find('STAPEL').get('VH')
+
+
+def main(path, not_entered=None):
     root = ET.parse(path).getroot()
     rows = root.findall('./Spiele/Spiel')
     faults = []
@@ -26,6 +39,14 @@ def main(path):
             faults.append('row %d: no declarer' % n)
         elif value == 0 and not given_up:
             faults.append('row %d: no value' % n)
+    if not_entered:
+        deal = running_deal(not_entered)
+        if deal is None:
+            faults.append('%s: no dealt game' % not_entered)
+        for n, row in enumerate(rows, 1):
+            # SG holds the skat as dealt (SKAT the two cards put away).
+            if deal and (frozenset(row.get('SG', '').split()), row.get('VH')) == deal:
+                faults.append('row %d: the game of %s is entered' % (n, not_entered))
     for fault in faults:
         print(fault)
     print('%s: %d rows, %s' % (path, len(rows), 'all complete games' if not faults else '%d faulty' % len(faults)))
@@ -33,4 +54,8 @@ def main(path):
 
 
 if __name__ == '__main__':
-    sys.exit(main(sys.argv[1]))
+    parser = argparse.ArgumentParser(description='Checks the rows of a score sheet.')
+    parser.add_argument('sheet')
+    parser.add_argument('--not-entered', metavar='RUNNING_GAME')
+    arguments = parser.parse_args()
+    sys.exit(main(arguments.sheet, arguments.not_entered))
