@@ -465,6 +465,20 @@ protected:
     {
         return widgetOf(dialog)->findChild<QAbstractButton*>(name);
     }
+    // The user in seat 1 won a grand of the scripted deal: the settlement
+    // panel shows it and answers the table's request. Null when the table
+    // never got there.
+    DIALOG_ABRECHNUNG* showSettlementOfAGrand()
+    {
+        harness.windows->game = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
+        if (!harness.holdHumanAt(REQUEST_CONFIRM_SETTLEMENT, table_test::DEAL, SEAT_1))
+            return nullptr;
+        DIALOG_ABRECHNUNG& panel = *window->tableDialogs()->settlement;
+        panel.record = harness.table->record;
+        panel.answersSerial = awaitedRequestSerial(REQUEST_CONFIRM_SETTLEMENT);
+        panel.implementor()->show();
+        return &panel;
+    }
 
     table_test::TableHarness harness;
     NoShell shell;
@@ -538,12 +552,9 @@ TEST_F(TableDialogForms, TheSettlementPanelAnswersOnlyItsOwnRequest)
 
 TEST_F(TableDialogForms, ClosingTheSettlementByItsFrameGoesOnWithTheNextGame)
 {
-    harness.windows->game = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
-    ASSERT_TRUE(harness.holdHumanAt(REQUEST_CONFIRM_SETTLEMENT, table_test::DEAL, SEAT_1));
-    DIALOG_ABRECHNUNG& panel = *window->tableDialogs()->settlement;
-    panel.record = harness.table->record;
-    panel.answersSerial = awaitedRequestSerial(REQUEST_CONFIRM_SETTLEMENT);
-    panel.implementor()->show();
+    DIALOG_ABRECHNUNG* shown = showSettlementOfAGrand();
+    ASSERT_NE(shown, nullptr);
+    DIALOG_ABRECHNUNG& panel = *shown;
     QWidget* widget = widgetOf(panel);
     ASSERT_TRUE(widget->isVisible());
     const int before = harness.gamesEnded;
@@ -563,12 +574,9 @@ TEST_F(TableDialogForms, TheSettlementsHistoryOpensTheDealInTheEditor)
     SERVER_WINDOWS windows;
     windows.editDeal = [&](const KARTENVERTEILUNG& deal) { edited.push_back(deal); };
     const std::shared_ptr<void> installed = installWindowServerDialogs(windows);
-    harness.windows->game = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
-    ASSERT_TRUE(harness.holdHumanAt(REQUEST_CONFIRM_SETTLEMENT, table_test::DEAL, SEAT_1));
-    DIALOG_ABRECHNUNG& panel = *window->tableDialogs()->settlement;
-    panel.record = harness.table->record;
-    panel.answersSerial = awaitedRequestSerial(REQUEST_CONFIRM_SETTLEMENT);
-    panel.implementor()->show();
+    DIALOG_ABRECHNUNG* shown = showSettlementOfAGrand();
+    ASSERT_NE(shown, nullptr);
+    DIALOG_ABRECHNUNG& panel = *shown;
     button(panel, "F_abr_verlaufzeigen")->click();
     FENSTER_STICHE* history = panel.historyWindow();
     ASSERT_NE(history, nullptr);
