@@ -57,6 +57,8 @@ TSAN_OPTIONS=report_bugs=0 cmake --build "$build" --target $targets -j "${SKAT_J
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1"
+# Leaks wholly inside system libraries (fontconfig, D-Bus, SDL) are not ours.
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
 ctest --test-dir "$build" -L "^($labels)$" ${skip_tests:+-E "$skip_tests"} --output-on-failure -j "${SKAT_JOBS:-3}"
