@@ -326,13 +326,54 @@ IniSettings& IniSettings::operator=(const IniSettings& other)
     return *this;
 }
 
+namespace {
+
+// Written as escapedKey writes it: letters, digits, "_-." and '\' for '/'.
+bool canonicalKey(std::string_view raw)
+{
+    for (const char c : raw)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+              || c == '.' || c == '\\'))
+            return false;
+    return true;
+}
+
+std::uint64_t hashOf(std::uint32_t prefix, std::string_view rest)
+{
+    return std::hash<std::string_view>()(rest) ^ (0x9E3779B97F4A7C15ULL * (prefix + 1));
+}
+// A slot: the hash's high half and line + 1.
+std::uint64_t slotOf(std::uint64_t hash, std::size_t line) { return (hash & ~0xFFFFFFFFULL) | (line + 1); }
+bool sameHash(std::uint64_t slot, std::uint64_t hash) { return (slot ^ hash) >> 32 == 0; }
+std::uint32_t lineOf(std::uint64_t slot) { return static_cast<std::uint32_t>(slot) - 1; }
+
+} // namespace
+
+std::uint32_t IniSettings::prefixNumber(const std::string& prefix)
+{
+    const auto [it, added] = prefixNumbers_.try_emplace(prefix, static_cast<std::uint32_t>(prefixes_.size()));
+    if (added)
+        prefixes_.push_back(prefix);
+    return it->second;
+}
+
+IniSettings::SplitKey IniSettings::split(std::string_view key) const
+{
+    const std::size_t slash = key.find('/');
+    const std::string prefix = slash == NONE ? std::string() : std::string(key.substr(0, slash + 1));
+    const auto it = prefixNumbers_.find(prefix);
+    return {it == prefixNumbers_.end() ? static_cast<std::uint32_t>(prefixes_.size()) : it->second,
+            escapedKey(slash == NONE ? key : key.substr(slash + 1))};
+}
+
 void IniSettings::parse()
 {
     lines_.clear();
-    sections_.assign(1, Section{"", 0});
+    prefixes_.assign(1, std::string());
+    prefixNumbers_ = {{std::string(), 0}};
+    sections_.assign(1, Section{0, 0});
     unreadable_.clear();
     keys_.clear();
-    keySpans_.clear();
     const std::string_view data(text_);
     // Room for every line at once: no copying while a large file is read.
     std::size_t breaks = 1;
@@ -340,8 +381,6 @@ void IniSettings::parse()
          (at = static_cast<const char*>(std::memchr(at, '\n', data.data() + data.size() - at))); ++at)
         ++breaks;
     lines_.reserve(breaks);
-    keySpans_.reserve(breaks);
-    keys_.reserve(data.size());
     std::size_t pos = data.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     sections_[0].lastEnd = static_cast<std::uint32_t>(pos);
     std::size_t start = 0, length = 0, equals = NONE;
@@ -363,7 +402,7 @@ void IniSettings::parse()
                 appendUnescapedKey(name, prefix);
                 prefix += '/';
             }
-            sections_.push_back(Section{prefix, end});
+            sections_.push_back(Section{prefixNumber(prefix), end});
             continue;
         }
         if (equals == NONE) {
@@ -371,33 +410,37 @@ void IniSettings::parse()
                 unreadable_.emplace_back(static_cast<std::uint32_t>(start), end);
             continue;
         }
-        const auto section = static_cast<std::uint32_t>(sections_.size() - 1);
-        const std::string_view key = trimmed(data.substr(start, equals - start));
-        const auto keyAt = static_cast<std::uint32_t>(keys_.size());
-        keys_ += sections_.back().prefix;
-        appendUnescapedKey(key, keys_);
-        keySpans_.emplace_back(keyAt, static_cast<std::uint32_t>(keys_.size() - keyAt));
-        lines_.push_back(
-            Line{static_cast<std::uint32_t>(start), end, static_cast<std::uint32_t>(equals + 1), end, section});
+        const std::string_view raw = trimmed(data.substr(start, equals - start));
+        Line entry{static_cast<std::uint32_t>(start),
+                   end,
+                   static_cast<std::uint32_t>(equals + 1),
+                   end,
+                   static_cast<std::uint32_t>(sections_.size() - 1),
+                   static_cast<std::uint32_t>(raw.data() - data.data()),
+                   static_cast<std::uint32_t>(raw.size()),
+                   sections_.back().prefix,
+                   false};
+        if (!canonicalKey(raw)) {
+            // Another spelling of a key ("%41", '/'): copied as this class writes it.
+            std::string decoded;
+            appendUnescapedKey(raw, decoded);
+            const std::string escaped = escapedKey(decoded);
+            entry.key = static_cast<std::uint32_t>(keys_.size());
+            entry.keyLength = static_cast<std::uint32_t>(escaped.size());
+            entry.keyCopied = true;
+            keys_ += escaped;
+        }
+        lines_.push_back(entry);
         sections_.back().lastEnd = end;
     }
     reindex();
 }
 
-std::string_view IniSettings::keyOf(std::size_t line) const
+std::string_view IniSettings::restOf(std::size_t line) const
 {
-    return std::string_view(keys_).substr(keySpans_[line].first, keySpans_[line].second);
+    const Line& l = lines_[line];
+    return std::string_view(l.keyCopied ? keys_ : text_).substr(l.key, l.keyLength);
 }
-
-namespace {
-
-std::uint64_t hashOf(std::string_view key) { return std::hash<std::string_view>()(key); }
-// A slot: the hash's high half and line + 1.
-std::uint64_t slotOf(std::uint64_t hash, std::size_t line) { return (hash & ~0xFFFFFFFFULL) | (line + 1); }
-bool sameHash(std::uint64_t slot, std::uint64_t hash) { return (slot ^ hash) >> 32 == 0; }
-std::uint32_t lineOf(std::uint64_t slot) { return static_cast<std::uint32_t>(slot) - 1; }
-
-} // namespace
 
 void IniSettings::reindex()
 {
@@ -407,11 +450,13 @@ void IniSettings::reindex()
     slots_.assign(capacity, 0);
     const std::size_t mask = capacity - 1;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const std::string_view key = keyOf(i);
-        const std::uint64_t hash = hashOf(key);
+        const std::string_view rest = restOf(i);
+        const std::uint64_t hash = hashOf(lines_[i].prefix, rest);
         for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
             const std::uint64_t slot = slots_[at];
-            if (slot == 0 || (sameHash(slot, hash) && keyOf(lineOf(slot)) == key)) {
+            if (slot == 0
+                || (sameHash(slot, hash) && lines_[lineOf(slot)].prefix == lines_[i].prefix
+                    && restOf(lineOf(slot)) == rest)) {
                 slots_[at] = slotOf(hash, i);
                 break;
             }
@@ -419,28 +464,18 @@ void IniSettings::reindex()
     }
 }
 
-std::uint32_t IniSettings::find(std::string_view key) const
+std::uint32_t IniSettings::find(const SplitKey& key) const
 {
-    if (slots_.empty())
+    if (slots_.empty() || key.prefix >= prefixes_.size())
         return NO_LINE;
     const std::size_t mask = slots_.size() - 1;
-    const std::uint64_t hash = hashOf(key);
-    for (std::size_t at = hash & mask; slots_[at] != 0; at = (at + 1) & mask)
-        if (sameHash(slots_[at], hash) && keyOf(lineOf(slots_[at])) == key)
-            return lineOf(slots_[at]);
-    return NO_LINE;
-}
-
-std::string IniSettings::readableText() const
-{
-    std::string out;
-    std::size_t from = 0;
-    for (const auto& [start, end] : unreadable_) {
-        out.append(text_, from, start - from);
-        from = end + breakLength(text_, end);
+    const std::uint64_t hash = hashOf(key.prefix, key.rest);
+    for (std::size_t at = hash & mask; slots_[at] != 0; at = (at + 1) & mask) {
+        const std::uint32_t line = lineOf(slots_[at]);
+        if (sameHash(slots_[at], hash) && lines_[line].prefix == key.prefix && restOf(line) == key.rest)
+            return line;
     }
-    out.append(text_, from, NONE);
-    return out;
+    return NO_LINE;
 }
 
 std::optional<std::wstring> IniSettings::value(std::string_view key) const
@@ -461,17 +496,34 @@ std::optional<std::wstring> IniSettings::value(std::string_view key) const
     return joined;
 }
 
+std::string IniSettings::readableText() const
+{
+    std::string out;
+    std::size_t from = 0;
+    for (const auto& [start, end] : unreadable_) {
+        out.append(text_, from, start - from);
+        from = end + breakLength(text_, end);
+    }
+    out.append(text_, from, NONE);
+    return out;
+}
+
 std::vector<std::string> IniSettings::childKeys(std::string_view group) const
 {
-    const std::string prefix = std::string(group) + "/";
+    // "Software" is a section; below it, the escaped rest starts with the
+    // group's rest and a '\'.
+    const bool section = group.find('/') == NONE;
+    const SplitKey below = split(section ? std::string(group) + "/" : std::string(group));
+    const std::string start = section ? std::string() : below.rest + "\\";
     std::vector<std::string> names;
-    for (const std::uint64_t slot : slots_) {
-        if (slot == 0)
-            continue;
-        const std::string_view key = keyOf(lineOf(slot));
-        if (key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0
-            && key.find('/', prefix.size()) == NONE)
-            names.emplace_back(key.substr(prefix.size()));
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const std::string_view rest = restOf(i);
+        if (lines_[i].prefix == below.prefix && rest.size() > start.size() && rest.compare(0, start.size(), start) == 0
+            && rest.find('\\', start.size()) == NONE && find(SplitKey{below.prefix, std::string(rest)}) == i) {
+            std::string name;
+            appendUnescapedKey(rest.substr(start.size()), name);
+            names.push_back(std::move(name));
+        }
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -479,14 +531,16 @@ std::vector<std::string> IniSettings::childKeys(std::string_view group) const
 
 bool IniSettings::hasGroup(std::string_view group) const
 {
-    const std::string prefix = std::string(group) + "/";
+    const bool section = group.find('/') == NONE;
+    const SplitKey below = split(section ? std::string(group) + "/" : std::string(group));
+    const std::string start = section ? std::string() : below.rest + "\\";
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (keyOf(i).compare(0, prefix.size(), prefix) == 0)
+        if (lines_[i].prefix == below.prefix && restOf(i).compare(0, start.size(), start) == 0)
             return true;
     return false;
 }
 
-std::size_t IniSettings::sectionFor(const std::string& prefix) const
+std::size_t IniSettings::sectionFor(std::uint32_t prefix) const
 {
     // The lines before any header belong to [General] as well.
     for (std::size_t i = sections_.size(); i-- > 0;)
@@ -504,24 +558,22 @@ void IniSettings::edit(std::size_t from, std::size_t to, const std::string& repl
 bool IniSettings::set(std::string_view key, const std::wstring& value)
 {
     // The key's section is its first part; a key of one part is [General]'s.
-    const std::size_t slash = key.find('/');
-    const std::string prefix = slash == NONE ? std::string() : std::string(key.substr(0, slash + 1));
-    const std::string inSection(slash == NONE ? key : key.substr(slash + 1));
-    const std::string line = escapedKey(inSection) + "=" + escapedValue(value);
-    const std::uint32_t found = find(key);
+    const SplitKey split = this->split(key);
+    const std::string line = split.rest + "=" + escapedValue(value);
+    const std::uint32_t found = find(split);
     if (found != NO_LINE) {
         if (this->value(key) == value)
             return false;
         std::size_t count = 0;
         for (std::size_t i = 0; i < lines_.size(); ++i)
-            count += keyOf(i) == key;
+            count += lines_[i].prefix == split.prefix && restOf(i) == split.rest;
         if (count == 1) { // in its place
             edit(lines_[found].start, lines_[found].end, line);
             return true;
         }
         remove(key);
     }
-    const std::size_t section = sectionFor(prefix);
+    const std::size_t section = split.prefix < prefixes_.size() ? sectionFor(split.prefix) : sections_.size();
     if (section < sections_.size()) {
         const std::size_t at = sections_[section].lastEnd;
         const std::size_t lineBreak = breakLength(text_, at);
@@ -531,6 +583,7 @@ bool IniSettings::set(std::string_view key, const std::wstring& value)
             edit(at + lineBreak, at + lineBreak, line + "\n");
         return true;
     }
+    const std::size_t slash = key.find('/');
     std::string header = slash == NONE ? "General" : escapedKey(key.substr(0, slash));
     if (header == "General" && slash != NONE)
         header = "%General";
@@ -541,12 +594,13 @@ bool IniSettings::set(std::string_view key, const std::wstring& value)
 
 bool IniSettings::remove(std::string_view key)
 {
-    if (find(key) == NO_LINE)
+    const SplitKey split = this->split(key);
+    if (find(split) == NO_LINE)
         return false;
     // Every line of the key, from the last one back, so that offsets hold.
     std::vector<std::size_t> found;
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (keyOf(i) == key)
+        if (lines_[i].prefix == split.prefix && restOf(i) == split.rest)
             found.push_back(i);
     std::string text = text_;
     for (auto it = found.rbegin(); it != found.rend(); ++it) {

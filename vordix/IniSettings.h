@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vordix {
@@ -66,24 +67,39 @@ public:
     static std::string escapedValue(const std::wstring& value);
 
 private:
+    // A key is kept as its section's prefix (by number) and the rest in the
+    // escaped form this class writes ("Quorvenel\SKAT\Preferences\9"): a
+    // line written that way is indexed where it stands in the text, without
+    // a copy; only other spellings are copied, in that form, into keys_.
     struct Line {
         std::uint32_t start, end;      // the line in text_ (without its line break)
         std::uint32_t value, valueEnd; // the value's raw text
         std::uint32_t section;         // index into sections_
+        std::uint32_t key, keyLength;  // the escaped rest of its key, in text_ or keys_
+        std::uint32_t prefix;          // index into prefixes_
+        bool keyCopied;                // in keys_
     };
     struct Section {
-        std::string prefix;    // "" for [General] and the lines before any header, else "Name/"
+        std::uint32_t prefix;  // index into prefixes_
         std::uint32_t lastEnd; // end of its header or of its last key line
+    };
+    // A key split into its section's prefix and the escaped rest.
+    struct SplitKey {
+        std::uint32_t prefix; // prefixes_.size() when no section has it
+        std::string rest;
     };
 
     void parse();
     void reindex();
-    std::string_view keyOf(std::size_t line) const;
+    std::string_view restOf(std::size_t line) const;
+    std::uint32_t prefixNumber(const std::string& prefix);
+    SplitKey split(std::string_view key) const;
     // The last line of a key; NO_LINE when there is none.
-    std::uint32_t find(std::string_view key) const;
+    std::uint32_t find(const SplitKey& key) const;
+    std::uint32_t find(std::string_view key) const { return find(split(key)); }
     static constexpr std::uint32_t NO_LINE = 0xFFFFFFFF;
-    // The section a new key goes to, by its prefix; sections_.size() when none.
-    std::size_t sectionFor(const std::string& prefix) const;
+    // The section a new key goes to; sections_.size() when none.
+    std::size_t sectionFor(std::uint32_t prefix) const;
     // Replaces [from, to) of the text and reads it again.
     void edit(std::size_t from, std::size_t to, const std::string& replacement);
 
@@ -91,10 +107,11 @@ private:
     std::vector<Line> lines_;
     std::vector<Section> sections_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> unreadable_;
-    // The keys (decoded) one after the other, and per line its key's offset
-    // and length there.
+    // The sections' prefixes ("" for [General] and the lines before any
+    // header, else "Name/"), each once.
+    std::vector<std::string> prefixes_;
+    std::unordered_map<std::string, std::uint32_t> prefixNumbers_;
     std::string keys_;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> keySpans_;
     // An open-addressing table of the keys: per slot the key's hash (high
     // half) and line + 1 of its last line (later lines win, as in QSettings),
     // 0 for a free slot; a power of two at least twice the lines. Built in
