@@ -2,7 +2,11 @@
 # Start-up time of Skat to a shown main window and its resident memory,
 # over several runs under Xvfb, with a home of its own (prepared by one run
 # first, so the runs measured are ordinary, not first, starts).
-#   bash bench/startup.sh [runs, default 9]
+#   bash bench/startup.sh [runs, default 9] [settings file | NM]
+# With a settings file, the home's SKAT.ini is that file from the first
+# measured run on; with a size such as 26M, the home's own SKAT.ini is grown
+# to that many megabytes by values of no use under the preferences.
+# SKAT_XVFB_SERVER picks the first display number tried (default 99).
 # Prints per run the milliseconds from the program's launch until its main
 # window is mapped on the screen (as xev sees it), the resident memory then
 # and 2 s later, and the median and worst of each.
@@ -11,14 +15,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SKAT_BUILD_DIR:-$root/build}
 skat=$build/skat/windows/Skat
 runs=${1:-9}
+settings=${2:-}
 [ -x "$skat" ] || { echo "build Skat first ($skat)" >&2; exit 1; }
+[ -z "$settings" ] || [ -f "$settings" ] || [[ $settings =~ ^[0-9]+M$ ]] || { echo "no settings file $settings" >&2; exit 1; }
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$skat" "$runs" <<'INNER'
-skat=$1 runs=$2
+xvfb-run -a -n "${SKAT_XVFB_SERVER:-99}" -s "-screen 0 1280x1024x24" bash -s "$skat" "$runs" "$settings" <<'INNER'
+skat=$1 runs=$2 settings=$3
 rss() { awk '/^VmRSS:/ {print int($2 / 1024)}' "/proc/$1/status" 2>/dev/null || echo 0; }
 now_ms() { local t=${EPOCHREALTIME/./}; echo $(( t / 1000 )); }
 one() {   # prints: ms rss-at-show rss-settled
@@ -49,6 +55,22 @@ one() {   # prints: ms rss-at-show rss-settled
   echo "$ms $shown $settled"
 }
 one >/dev/null   # the first start copies the samples; not measured
+ini=$XDG_CONFIG_HOME/Quorvenel/SKAT.ini
+if [[ $settings =~ ^[0-9]+M$ ]]; then
+  python3 - "$ini" "${settings%M}" <<'GROW'
+import sys
+path, megabytes = sys.argv[1], int(sys.argv[2])
+with open(path, 'a') as ini:
+    size, i = ini.tell(), 0
+    while size < megabytes * 1024 * 1024:
+        line = 'Quorvenel\\SKAT\\Preferences\\Alt%06d=%s\n' % (i, 'x' * 40)
+        ini.write(line)
+        size, i = size + len(line), i + 1
+GROW
+elif [ -n "$settings" ]; then
+  cp "$settings" "$ini"
+fi
+[ -z "$settings" ] || echo "settings file: $(stat -c %s "$ini") bytes"
 results=()
 for i in $(seq 1 "$runs"); do
   r=$(one)
