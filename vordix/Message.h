@@ -25,6 +25,10 @@ enum FrameworkMessageKind : std::int32_t {
     MESSAGE_OPEN_FILE = 15
 };
 
+// VORDIX_MESSAGE::value of MESSAGE_CLOSE: who closes the window. Ended from
+// outside (the session ends, a termination signal) nothing may be asked.
+enum FrameworkCloseReason : std::int32_t { CLOSE_BY_USER = 0, CLOSE_ENDED_FROM_OUTSIDE = 1 };
+
 // Modifier bits of VORDIX_MESSAGE::modifiers.
 enum FrameworkModifier : std::uint32_t {
     MODIFIER_SHIFT = 0x100,
@@ -51,7 +55,7 @@ struct VORDIX_MESSAGE {
     std::int32_t y = 0;
     std::int32_t keyCode = 0;         // MESSAGE_KEY: the framework key code
     std::int32_t commandId = 0;       // MESSAGE_COMMAND: the control id
-    std::int32_t value = 0;           // MESSAGE_OPEN_FILE: 0 open, 1 batch
+    std::int32_t value = 0;           // MESSAGE_OPEN_FILE: 0 open, 1 batch; MESSAGE_CLOSE: FrameworkCloseReason
     VORDIX_FILE file;                 // MESSAGE_OPEN_FILE: the file to open
     VORDIX_CONTROL* source = nullptr; // the control a key came from, if any
     std::int32_t extra = 0;

@@ -46,9 +46,11 @@ void FENSTER_SKAT::sendCommand(int commandId)
 void FENSTER_SKAT::onMessage(VORDIX_MESSAGE& message)
 {
     const int kind = message.kind;
-    // Closing always reaches the application, table or not.
+    // Closing always reaches the application, table or not. The user is
+    // asked before a running game is left; the end of the session is not
+    // asked about (the game stays saved and resumes at the next start).
     if (kind == MESSAGE_CLOSE) {
-        if (!confirmQuit(this))
+        if (message.value != CLOSE_ENDED_FROM_OUTSIDE && !confirmQuit(this))
             return;
         shell_.shutdown();
         return;

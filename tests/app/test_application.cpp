@@ -4,6 +4,7 @@
 
 #include "skat/app/SkatText.h"
 #include "skat/app/UserPrefs.h"
+#include "skat/engine/LaufendesSpielDokument.h"
 #include "skat/engine/TableTypes.h"
 #include "skat/net/SkatServer.h"
 #include "skat/shell/MenuCommands.h"
@@ -364,8 +365,10 @@ bool handles(qint64 pid, int signal)
     return false;
 }
 
-// One run of the program in the scratch home, ended as a session end ends it.
-int runProgramOnce(const fs::path& home)
+// One run of the program in the scratch home, ended as a session end ends it
+// (by the signal, once ready is true); its exit code, or below 0 when it
+// did not start, did not take the signal in time or did not end.
+int runProgramOnce(const fs::path& home, int signal = SIGTERM, const std::function<bool()>& ready = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -382,9 +385,9 @@ int runProgramOnce(const fs::path& home)
     if (!skat.waitForStarted(30000))
         return -1;
     const qint64 pid = skat.processId();
-    if (!within(60000, [&] { return handles(pid, SIGTERM); }))
+    if (!within(60000, [&] { return handles(pid, signal) && (!ready || ready()); }))
         return -2;
-    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    ::kill(static_cast<pid_t>(pid), signal);
     if (!skat.waitForFinished(60000))
         return -3;
     return skat.exitStatus() == QProcess::NormalExit ? skat.exitCode() : -4;
@@ -490,6 +493,38 @@ TEST_F(StartUp, TheFirstStartCopiesTheSamplesAndTheSecondNothing)
     ASSERT_EQ(runProgramOnce(dir), 0);
     EXPECT_EQ(readText(samples / "Spiellisten/Beispielliste.skt"), "the user's own list");
     EXPECT_FALSE(fs::exists(samples / "Kartenverteilungen/Demo.krt"));
+}
+
+// Ended from outside in the middle of a game (the session ends, the
+// system shuts down), the program asks nothing: it saves and ends at once,
+// and the game stays saved where it stood, to resume at the next start.
+TEST_F(StartUp, ATerminationSignalMidGameEndsWithoutAQuestionAndKeepsTheGame)
+{
+    const fs::path sheets = dir / "data/SKAT/Spiellisten";
+    VORDIX_FOLDER folder;
+    folder.setPath(WIN_FILEPATH::fromFsPath(sheets));
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        fs::create_directories(sheets);
+        fs::remove(dir / "config/Quorvenel/SKAT.ini");
+        // A game in its bidding, as the table saved it.
+        LAUFENDES_SPIEL_DOKUMENT saved;
+        saved.cards.reset();
+        saved.cards.pile.setVh(SEAT_1);
+        saved.cards.deal();
+        saved.stateIndex = STATE_REIZEN;
+        saved.file = VORDIX_FILE(folder, L"LfdSpiel.skt");
+        ASSERT_TRUE(saved.save());
+        // The game loop saves the game again as it takes it up: it runs.
+        FolderWatch watch(sheets, "LfdSpiel.skt");
+        bool resumed = false;
+        ASSERT_EQ(runProgramOnce(dir, signal, [&] { return resumed = resumed || watch.events().second > 0; }), 0);
+        LAUFENDES_SPIEL_DOKUMENT kept;
+        ASSERT_EQ(kept.open(VORDIX_FILE(folder, L"LfdSpiel.skt")), 0);
+        EXPECT_EQ(kept.stateIndex, STATE_REIZEN);
+        EXPECT_TRUE(kept.cards.isConsistent());
+        EXPECT_TRUE(fs::exists(dir / "config/Quorvenel/SKAT.ini")) << "the settings are saved";
+    }
 }
 
 TEST(SampleFiles, ExerciseListsHoldADozenCommentedGames)

@@ -262,7 +262,8 @@ TEST_F(MainWindowTest, EscapeClosesAToolWindowButNotTheMainWindow)
 TEST_F(MainWindowTest, EndOfSessionReachesTheMainWindowAsAClose)
 {
     WIN_HAUPTFENSTER::endSession();
-    EXPECT_EQ(window->ofKind(MESSAGE_CLOSE).size(), 1u);
+    ASSERT_EQ(window->ofKind(MESSAGE_CLOSE).size(), 1u);
+    EXPECT_EQ(window->ofKind(MESSAGE_CLOSE)[0].value, CLOSE_ENDED_FROM_OUTSIDE) << "nothing may be asked";
 }
 
 TEST_F(MainWindowTest, SessionManagersCommitRequestIsWiredToTheMainWindow)

@@ -43,7 +43,7 @@ WIN_HAUPTFENSTER::WIN_HAUPTFENSTER(VORDIX_HAUPTFENSTER* owner) : WIN_FENSTER(own
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
             if (getOwner())
-                deliver(MESSAGE_CLOSE);
+                closeFromOutside();
         });
     }
 }
@@ -56,10 +56,17 @@ int WIN_HAUPTFENSTER::endSession()
     for (WIN_HAUPTFENSTER* window : std::vector(liveMainWindows())) {
         if (!window->getOwner())
             continue;
-        window->deliver(MESSAGE_CLOSE);
+        window->closeFromOutside();
         ++told;
     }
     return told;
+}
+
+void WIN_HAUPTFENSTER::closeFromOutside()
+{
+    VORDIX_MESSAGE message(MESSAGE_CLOSE);
+    message.value = CLOSE_ENDED_FROM_OUTSIDE;
+    deliverMessage(message);
 }
 
 void WIN_HAUPTFENSTER::createMenuBar(int windowFormId)

@@ -37,8 +37,9 @@ public:
     QMenuBar* currentMenuBar() const { return menuBar_; }
 
     // The session ends (SIGTERM, the session manager): every main window
-    // gets a close message, so that the running game is saved (GUI thread).
-    // Returns how many main windows were told.
+    // gets a close message that says so (nothing may be asked then), so that
+    // the running game is saved (GUI thread). Returns how many main windows
+    // were told.
     static int endSession();
 
 public slots:
@@ -55,6 +56,7 @@ private:
         bool textSet = false;
     };
 
+    void closeFromOutside();
     void rebuildMenuBar(bool fullScreen);
     void discardMenuBar();
     // Sets the action's check mark to the one the game last set.
