@@ -242,7 +242,7 @@ SettlementTexts buildSettlementTexts(const SettlementFacts& f)
     return out;
 }
 
-// ---------------------------------------------------------------- settlement panel
+// ---------------------------------------------------------------- the panels
 
 namespace {
 
@@ -302,99 +302,95 @@ void closeHistory(std::unique_ptr<FENSTER_STICHE>& history)
 
 } // namespace
 
-DIALOG_ABRECHNUNG::DIALOG_ABRECHNUNG(VORDIX_FENSTER* parent) : VORDIX_DIALOG(parent, FORM_ID) { }
-DIALOG_ABRECHNUNG::~DIALOG_ABRECHNUNG() = default;
+// ---------------------------------------------------------------- both panels
 
-int DIALOG_ABRECHNUNG::answerFor(int closingControl)
+GameEndPanel::GameEndPanel(VORDIX_FENSTER* parent, int formId, const Controls& controls, PlayerRequest request)
+    : VORDIX_DIALOG(parent, formId)
+    , controls_(controls)
+    , request_(request)
 {
-    return closingControl == REPEAT ? CONFIRM_REPEAT_DEAL : CONFIRM_NEXT_GAME;
+}
+
+GameEndPanel::~GameEndPanel() = default;
+
+int GameEndPanel::answerFor(int closingControl) const
+{
+    return closingControl == controls_.repeat ? CONFIRM_REPEAT_DEAL : CONFIRM_NEXT_GAME;
+}
+
+void GameEndPanel::initDialog()
+{
+    activeTableDialog = this;
+    const auto& imp = implementor();
+    if (!imp)
+        return;
+    imp->setControlText(controls_.next, skat::text(TextKey::Button_Weiter));
+    // Dealing again is for games at this program's table.
+    imp->setControlState(controls_.repeat, networkTable(currentTable()) ? OB_DISABLED : OB_ENABLED);
+}
+
+void GameEndPanel::onCommand(int controlId)
+{
+    const auto& imp = implementor();
+    if (!imp)
+        return;
+    if (controlId == controls_.history) {
+        showHistory(history_);
+    } else if (controlId == controls_.repeat || controlId == controls_.next) {
+        closeHistory(history_);
+        imp->done = true;
+    }
+}
+
+void GameEndPanel::onClosed()
+{
+    const auto& imp = implementor();
+    const int result = imp ? imp->result : 0;
+    // Closed by its frame (or Escape) the panel goes on with the next game.
+    answerOnClose(*this, request_, answersSerial, true,
+                  [&] { return UserAction::of(UserAction::CONFIRM, answerFor(result)); });
+}
+
+// ---------------------------------------------------------------- settlement panel
+
+DIALOG_ABRECHNUNG::DIALOG_ABRECHNUNG(VORDIX_FENSTER* parent)
+    : GameEndPanel(parent, FORM_ID, {REPEAT, HISTORY, NEXT}, REQUEST_CONFIRM_SETTLEMENT)
+{
 }
 
 void DIALOG_ABRECHNUNG::initDialog()
 {
-    activeTableDialog = this;
+    GameEndPanel::initDialog();
     const auto& imp = implementor();
     SKATTISCH* table = currentTable();
     if (!imp || !table)
         return;
-    imp->setControlText(NEXT, skat::text(TextKey::Button_Weiter));
     const SettlementTexts texts = buildSettlementTexts(factsOf(*table, record));
     for (const auto& [id, text] : texts.labels)
         imp->setControlText(id, text);
     imp->setControlState(MATADOR_BUBBLE, texts.matadorHelpShown ? OB_VISIBLE : OB_HIDDEN);
-    // Looking back and dealing again are for games at this program's table.
-    const OBSTATE own = networkTable(table) ? OB_DISABLED : OB_ENABLED;
-    imp->setControlState(HISTORY, own);
-    imp->setControlState(REPEAT, own);
+    // Looking back is for games at this program's table too.
+    imp->setControlState(HISTORY, networkTable(table) ? OB_DISABLED : OB_ENABLED);
 }
 
 void DIALOG_ABRECHNUNG::onCommand(int controlId)
 {
-    const auto& imp = implementor();
-    if (!imp)
-        return;
-    switch (controlId) {
-    case HISTORY: showHistory(history_); break;
-    case REPEAT:
-    case NEXT:
-        closeHistory(history_);
-        imp->done = true;
-        break;
-    case MATADOR_HELP: showHelp(HelpPage::BidFactor); break;
-    default: break;
-    }
-}
-
-void DIALOG_ABRECHNUNG::onClosed()
-{
-    const auto& imp = implementor();
-    const int result = imp ? imp->result : 0;
-    // Closed by its frame (or Escape) the settlement goes on with the next game.
-    answerOnClose(*this, REQUEST_CONFIRM_SETTLEMENT, answersSerial, true,
-                  [&] { return UserAction::of(UserAction::CONFIRM, answerFor(result)); });
+    if (controlId == MATADOR_HELP)
+        showHelp(HelpPage::BidFactor);
+    else
+        GameEndPanel::onCommand(controlId);
 }
 
 // ---------------------------------------------------------------- all passed
 
-DIALOG_EINGEPASST::DIALOG_EINGEPASST(VORDIX_FENSTER* parent) : VORDIX_DIALOG(parent, FORM_ID) { }
-DIALOG_EINGEPASST::~DIALOG_EINGEPASST() = default;
-
-int DIALOG_EINGEPASST::answerFor(int closingControl)
+DIALOG_EINGEPASST::DIALOG_EINGEPASST(VORDIX_FENSTER* parent)
+    : GameEndPanel(parent, FORM_ID, {REPEAT, HISTORY, NEXT}, REQUEST_CONFIRM_PASSED)
 {
-    return closingControl == REPEAT ? CONFIRM_REPEAT_DEAL : CONFIRM_NEXT_GAME;
 }
 
 void DIALOG_EINGEPASST::initDialog()
 {
-    activeTableDialog = this;
-    const auto& imp = implementor();
-    if (!imp)
-        return;
-    imp->setControlText(NEXT, skat::text(TextKey::Button_Weiter));
-    imp->setControlState(RAMSCH_NOTE, currentRules().ramschAfterPass ? OB_HIDDEN : OB_VISIBLE);
-    imp->setControlState(REPEAT, networkTable(currentTable()) ? OB_DISABLED : OB_ENABLED);
-}
-
-void DIALOG_EINGEPASST::onCommand(int controlId)
-{
-    const auto& imp = implementor();
-    if (!imp)
-        return;
-    switch (controlId) {
-    case HISTORY: showHistory(history_); break;
-    case REPEAT:
-    case NEXT:
-        closeHistory(history_);
-        imp->done = true;
-        break;
-    default: break;
-    }
-}
-
-void DIALOG_EINGEPASST::onClosed()
-{
-    const auto& imp = implementor();
-    const int result = imp ? imp->result : 0;
-    answerOnClose(*this, REQUEST_CONFIRM_PASSED, answersSerial, true,
-                  [&] { return UserAction::of(UserAction::CONFIRM, answerFor(result)); });
+    GameEndPanel::initDialog();
+    if (const auto& imp = implementor())
+        imp->setControlState(RAMSCH_NOTE, currentRules().ramschAfterPass ? OB_HIDDEN : OB_VISIBLE);
 }

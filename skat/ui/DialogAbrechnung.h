@@ -6,12 +6,14 @@
 
 #include "skat/engine/Rules.h"
 #include "skat/engine/Spielstruct.h"
+#include "skat/engine/TableTypes.h"
 #include "vordix/Dialog.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 // What the settlement rows are built from.
@@ -44,7 +46,42 @@ SettlementTexts buildSettlementTexts(const SettlementFacts& facts);
 
 class FENSTER_STICHE;
 
-class DIALOG_ABRECHNUNG : public VORDIX_DIALOG {
+// What the settlement and the all-passed notice share, driven by their
+// control ids and the request they answer: the game history opened from the
+// panel, the way on (the next game, or the same deal again), the answer on
+// closing.
+class GameEndPanel : public VORDIX_DIALOG {
+public:
+    // The buttons both forms have, by their ids on each form.
+    struct Controls {
+        int repeat, history, next;
+    };
+
+    ~GameEndPanel() override;
+
+    void initDialog() override;
+    void onCommand(int controlId) override;
+    void onClosed() override;
+
+    // The request this panel answers (the awaited player's, when opened).
+    std::uint32_t answersSerial = 0;
+
+    // The answer a closing control gives: repeat gives the same deal again,
+    // everything else the next game.
+    int answerFor(int closingControl) const;
+    // The panel's own game history, once it was opened.
+    FENSTER_STICHE* historyWindow() const { return history_.get(); }
+
+protected:
+    GameEndPanel(VORDIX_FENSTER* parent, int formId, const Controls& controls, PlayerRequest request);
+
+private:
+    Controls controls_;
+    PlayerRequest request_;
+    std::unique_ptr<FENSTER_STICHE> history_;
+};
+
+class DIALOG_ABRECHNUNG : public GameEndPanel {
 public:
     static constexpr int FORM_ID = 121;
     enum Control {
@@ -70,44 +107,20 @@ public:
     };
 
     explicit DIALOG_ABRECHNUNG(VORDIX_FENSTER* parent);
-    ~DIALOG_ABRECHNUNG() override;
 
     void initDialog() override;
     void onCommand(int controlId) override;
-    void onClosed() override;
 
     // The record to show.
     SPIELSTRUCT record;
-    // The request this panel answers (the awaited player's, when opened).
-    std::uint32_t answersSerial = 0;
-
-    // The answer a closing control gives: repeat gives the same deal again,
-    // everything else the next game.
-    static int answerFor(int closingControl);
-    // The panel's own game history, once it was opened.
-    FENSTER_STICHE* historyWindow() const { return history_.get(); }
-
-private:
-    std::unique_ptr<FENSTER_STICHE> history_;
 };
 
-class DIALOG_EINGEPASST : public VORDIX_DIALOG {
+class DIALOG_EINGEPASST : public GameEndPanel {
 public:
     static constexpr int FORM_ID = 116;
     enum Control { REPEAT = 117, HISTORY = 118, RAMSCH_NOTE = 119, NEXT = 120 };
 
     explicit DIALOG_EINGEPASST(VORDIX_FENSTER* parent);
-    ~DIALOG_EINGEPASST() override;
 
     void initDialog() override;
-    void onCommand(int controlId) override;
-    void onClosed() override;
-
-    std::uint32_t answersSerial = 0;
-    static int answerFor(int closingControl);
-    // The panel's own game history, once it was opened.
-    FENSTER_STICHE* historyWindow() const { return history_.get(); }
-
-private:
-    std::unique_ptr<FENSTER_STICHE> history_;
 };

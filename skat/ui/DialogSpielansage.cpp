@@ -205,9 +205,92 @@ BidCheck checkAgainstBid(const SPIELART& game, int matadors, int bid)
 
 SPIELART announcedForm(const SPIELART& game) { return SPIELART(game.SPIEL_TYP, game.GEWINN_STUFE, LEVEL_NONE); }
 
+// ---------------------------------------------------------------- both panels
+
+AnnouncementPanel::AnnouncementPanel(VORDIX_FENSTER* parent, int formId, const Controls& controls, const Answer& answer)
+    : DIALOG_REIZWERTE_BASE(parent, formId)
+    , controls_(controls)
+    , answer_(answer)
+{
+}
+
+void AnnouncementPanel::initDialog()
+{
+    activeTableDialog = this;
+    const auto& imp = implementor();
+    if (!imp)
+        return;
+    bid = bidOfTable();
+    fillCommonTexts(*imp, controls_.group, controls_.firstSuit, controls_.bidText, controls_.seatText,
+                    controls_.proposal, bid);
+    resetBoxes(*imp);
+    recompute();
+}
+
+void AnnouncementPanel::onCommand(int controlId)
+{
+    const auto& imp = implementor();
+    if (!imp)
+        return;
+    updateBoxes(controlId);
+    recompute();
+    if (controlId == controls_.help) {
+        showHelp(HelpPage::Rules);
+    } else if (controlId == controls_.proposal) {
+        if (askForProposal())
+            setShown(*imp, controls_.proposal, false);
+    } else if (controlId == controls_.back) {
+        imp->done = true;
+    } else if (controlId == controls_.ok) {
+        // Only a game that reaches the bid is announced, however OK was reached.
+        const SPIELART game = selectedGame();
+        if (checkAgainstBid(game, matadorsFor(game.SPIEL_TYP), bid).okEnabled) {
+            game_ = game;
+            imp->done = true;
+        }
+    }
+}
+
+void AnnouncementPanel::onClosed()
+{
+    const auto& imp = implementor();
+    const int result = imp ? imp->result : 0;
+    // Closed by its frame (or Escape) the panel announces the game it holds:
+    // the last one confirmed, or the initial one.
+    const bool answered = result > 0;
+    answerOnClose(*this, answer_.request, answersSerial, answered,
+                  [&] { return UserAction::withGame(answer_.action, announcedForm(game_), result == controls_.back); });
+}
+
+void AnnouncementPanel::recompute()
+{
+    if (!windowExists())
+        return;
+    VORDIX_DIALOG_imp& imp = *implementor();
+    const SPIELART game = selectedGame();
+    const int matadors = matadorsFor(game.SPIEL_TYP);
+    imp.setControlText(controls_.valueText, game.SPIEL_TYP == GAME_NONE ? L"" : game.descriptionText(matadors));
+    const BidCheck check = checkAgainstBid(game, matadors, bid);
+    setEnabled(imp, controls_.ok, check.okEnabled);
+    showCheck(imp, game, check);
+    if (game.SPIEL_TYP != GAME_NONE)
+        resortPlayerHand(game.SPIEL_TYP == GAME_GRAND_OUVERT ? GAME_GRAND : game.SPIEL_TYP);
+}
+
+int AnnouncementPanel::checkedTypeButton(VORDIX_DIALOG_imp& imp) const
+{
+    const int checked = imp.getCheckedButton(controls_.group);
+    return checked >= controls_.firstSuit && checked < controls_.firstSuit + 6 ? checked : 0;
+}
+
 // ---------------------------------------------------------------- after the skat
 
-DIALOG_SPIEL_EINFACH::DIALOG_SPIEL_EINFACH(VORDIX_FENSTER* parent) : DIALOG_REIZWERTE_BASE(parent, FORM_ID) { }
+DIALOG_SPIEL_EINFACH::DIALOG_SPIEL_EINFACH(VORDIX_FENSTER* parent)
+    : AnnouncementPanel(parent, FORM_ID,
+                        {OK, GROUP, CLUBS, VALUE_TEXT, PROPOSAL, HELP, WARNING, PUT_AWAY_AGAIN, BID_TEXT, SEAT_TEXT},
+                        {REQUEST_ANNOUNCE, UserAction::ANNOUNCE})
+{
+}
 
 SimpleBoxes DIALOG_SPIEL_EINFACH::readBoxes() const
 {
@@ -215,8 +298,7 @@ SimpleBoxes DIALOG_SPIEL_EINFACH::readBoxes() const
     const auto& imp = implementor();
     if (!imp)
         return b;
-    const int checked = imp->getCheckedButton(GROUP);
-    b.typeButton = checked >= CLUBS && checked <= NULL_GAME ? checked : 0;
+    b.typeButton = checkedTypeButton(*imp);
     b.nullOuvert = imp->isChecked(NULL_OUVERT);
     b.schneider = imp->isChecked(SCHNEIDER);
     b.schwarz = imp->isChecked(SCHWARZ);
@@ -237,74 +319,25 @@ void DIALOG_SPIEL_EINFACH::writeBoxes(const SimpleBoxes& b)
 
 SPIELART DIALOG_SPIEL_EINFACH::selectedGame() const { return simpleGame(readBoxes()); }
 
-void DIALOG_SPIEL_EINFACH::initDialog()
+void DIALOG_SPIEL_EINFACH::resetBoxes(VORDIX_DIALOG_imp& imp)
 {
-    activeTableDialog = this;
-    const auto& imp = implementor();
-    if (!imp)
-        return;
-    bid = bidOfTable();
-    setShown(*imp, NULL_OUVERT, false);
-    fillCommonTexts(*imp, GROUP, CLUBS, BID_TEXT, SEAT_TEXT, PROPOSAL, bid);
+    setShown(imp, NULL_OUVERT, false);
     for (int id : {SCHNEIDER, SCHWARZ}) {
-        setShown(*imp, id, false);
-        setChecked(*imp, id, false);
+        setShown(imp, id, false);
+        setChecked(imp, id, false);
     }
-    recompute();
 }
 
-void DIALOG_SPIEL_EINFACH::onCommand(int controlId)
+void DIALOG_SPIEL_EINFACH::updateBoxes(int controlId)
 {
-    const auto& imp = implementor();
-    if (!imp)
-        return;
     SimpleBoxes boxes = readBoxes();
     applySimpleLevelRules(controlId, boxes);
     writeBoxes(boxes);
-    recompute();
-    switch (controlId) {
-    case HELP: showHelp(HelpPage::Rules); break;
-    case PROPOSAL:
-        if (askForProposal())
-            setShown(*imp, PROPOSAL, false);
-        break;
-    case PUT_AWAY_AGAIN: imp->done = true; break;
-    case OK: {
-        // Only a game that reaches the bid is announced, however OK was reached.
-        const SPIELART game = selectedGame();
-        if (checkAgainstBid(game, matadorsFor(game.SPIEL_TYP), bid).okEnabled) {
-            game_ = game;
-            imp->done = true;
-        }
-        break;
-    }
-    default: break;
-    }
 }
 
-void DIALOG_SPIEL_EINFACH::onClosed()
+void DIALOG_SPIEL_EINFACH::showCheck(VORDIX_DIALOG_imp& imp, const SPIELART& game, const BidCheck& check)
 {
-    const auto& imp = implementor();
-    const int result = imp ? imp->result : 0;
-    // Closed by its frame (or Escape) the panel announces the game it holds:
-    // the last one confirmed, or the initial one.
-    const bool answered = result > 0;
-    answerOnClose(*this, REQUEST_ANNOUNCE, answersSerial, answered, [&] {
-        return UserAction::withGame(UserAction::ANNOUNCE, announcedForm(game_), result == PUT_AWAY_AGAIN);
-    });
-}
-
-void DIALOG_SPIEL_EINFACH::recompute()
-{
-    if (!windowExists())
-        return;
-    VORDIX_DIALOG_imp& imp = *implementor();
-    const SPIELART game = selectedGame();
-    const int matadors = matadorsFor(game.SPIEL_TYP);
-    imp.setControlText(VALUE_TEXT, game.SPIEL_TYP == GAME_NONE ? L"" : game.descriptionText(matadors));
-    const BidCheck check = checkAgainstBid(game, matadors, bid);
     setShown(imp, WARNING, check.belowBid);
-    setEnabled(imp, OK, check.okEnabled);
     // A suit or grand game below the bid may count on Schneider or Schwarz.
     const bool levels =
         game.SPIEL_TYP != GAME_NONE && game.SPIEL_TYP != GAME_NULL && (check.belowBid || game.STUFE != LEVEL_NONE);
@@ -314,13 +347,16 @@ void DIALOG_SPIEL_EINFACH::recompute()
         setChecked(imp, SCHNEIDER, false);
         setChecked(imp, SCHWARZ, false);
     }
-    if (game.SPIEL_TYP != GAME_NONE)
-        resortPlayerHand(game.SPIEL_TYP);
 }
 
 // ---------------------------------------------------------------- hand game
 
-DIALOG_SPIEL_HAND::DIALOG_SPIEL_HAND(VORDIX_FENSTER* parent) : DIALOG_REIZWERTE_BASE(parent, FORM_ID) { }
+DIALOG_SPIEL_HAND::DIALOG_SPIEL_HAND(VORDIX_FENSTER* parent)
+    : AnnouncementPanel(parent, FORM_ID,
+                        {OK, GROUP, CLUBS, VALUE_TEXT, PROPOSAL, HELP, WARNING, TAKE_SKAT, BID_TEXT, SEAT_TEXT},
+                        {REQUEST_ANNOUNCE_HAND, UserAction::ANNOUNCE_HAND})
+{
+}
 
 HandBoxes DIALOG_SPIEL_HAND::readBoxes() const
 {
@@ -328,8 +364,7 @@ HandBoxes DIALOG_SPIEL_HAND::readBoxes() const
     const auto& imp = implementor();
     if (!imp)
         return b;
-    const int checked = imp->getCheckedButton(GROUP);
-    b.typeButton = checked >= CLUBS && checked <= NULL_GAME ? checked : 0;
+    b.typeButton = checkedTypeButton(*imp);
     b.schneider = imp->isChecked(SCHNEIDER);
     b.schneiderAnnounced = imp->isChecked(SCHNEIDER_ANNOUNCED);
     b.schwarz = imp->isChecked(SCHWARZ);
@@ -352,69 +387,23 @@ void DIALOG_SPIEL_HAND::writeBoxes(const HandBoxes& b)
 
 SPIELART DIALOG_SPIEL_HAND::selectedGame() const { return handGame(readBoxes()); }
 
-void DIALOG_SPIEL_HAND::initDialog()
+void DIALOG_SPIEL_HAND::resetBoxes(VORDIX_DIALOG_imp& imp)
 {
-    activeTableDialog = this;
-    const auto& imp = implementor();
-    if (!imp)
-        return;
-    bid = bidOfTable();
-    fillCommonTexts(*imp, GROUP, CLUBS, BID_TEXT, SEAT_TEXT, PROPOSAL, bid);
     for (int id : {SCHNEIDER, SCHNEIDER_ANNOUNCED, SCHWARZ, SCHWARZ_ANNOUNCED, OUVERT}) {
-        setChecked(*imp, id, false);
-        setEnabled(*imp, id, true);
+        setChecked(imp, id, false);
+        setEnabled(imp, id, true);
     }
-    recompute();
 }
 
-void DIALOG_SPIEL_HAND::onCommand(int controlId)
+void DIALOG_SPIEL_HAND::updateBoxes(int controlId)
 {
-    const auto& imp = implementor();
-    if (!imp)
-        return;
     HandBoxes boxes = readBoxes();
     applyHandLevelRules(controlId, boxes);
     writeBoxes(boxes);
-    recompute();
-    switch (controlId) {
-    case HELP: showHelp(HelpPage::Rules); break;
-    case PROPOSAL:
-        if (askForProposal())
-            setShown(*imp, PROPOSAL, false);
-        break;
-    case TAKE_SKAT: imp->done = true; break;
-    case OK: {
-        const SPIELART game = selectedGame();
-        if (checkAgainstBid(game, matadorsFor(game.SPIEL_TYP), bid).okEnabled) {
-            game_ = game;
-            imp->done = true;
-        }
-        break;
-    }
-    default: break;
-    }
 }
 
-void DIALOG_SPIEL_HAND::onClosed()
+void DIALOG_SPIEL_HAND::showCheck(VORDIX_DIALOG_imp& imp, const SPIELART& game, const BidCheck& check)
 {
-    const auto& imp = implementor();
-    const int result = imp ? imp->result : 0;
-    const bool answered = result > 0;
-    answerOnClose(*this, REQUEST_ANNOUNCE_HAND, answersSerial, answered, [&] {
-        return UserAction::withGame(UserAction::ANNOUNCE_HAND, announcedForm(game_), result == TAKE_SKAT);
-    });
-}
-
-void DIALOG_SPIEL_HAND::recompute()
-{
-    if (!windowExists())
-        return;
-    VORDIX_DIALOG_imp& imp = *implementor();
-    const SPIELART game = selectedGame();
-    const int matadors = matadorsFor(game.SPIEL_TYP);
-    imp.setControlText(VALUE_TEXT, game.SPIEL_TYP == GAME_NONE ? L"" : game.descriptionText(matadors));
-    const BidCheck check = checkAgainstBid(game, matadors, bid);
-    setEnabled(imp, OK, check.okEnabled);
     if (check.belowBid) {
         imp.setControlText(WARNING, skat::text(TextKey::Warnung_Spielwert_unter_Reizwert));
         setShown(imp, WARNING, true);
@@ -424,6 +413,4 @@ void DIALOG_SPIEL_HAND::recompute()
     } else {
         setShown(imp, WARNING, false);
     }
-    if (game.SPIEL_TYP != GAME_NONE)
-        resortPlayerHand(game.SPIEL_TYP == GAME_GRAND_OUVERT ? GAME_GRAND : game.SPIEL_TYP);
 }

@@ -4,7 +4,9 @@
 // skat is seen. Each keeps its level boxes consistent, shows the value of
 // the chosen game against the bid reached and refuses a game below the bid.
 
+#include "skat/engine/TableTypes.h"
 #include "skat/ui/DialogReizwerte.h"
+#include "skat/ui/UserActions.h"
 
 #include <cstdint>
 
@@ -38,7 +40,53 @@ BidCheck checkAgainstBid(const SPIELART& game, int matadors, int bid);
 // of the game, so the announcement carries none.
 SPIELART announcedForm(const SPIELART& game);
 
-class DIALOG_SPIEL_EINFACH : public DIALOG_REIZWERTE_BASE {
+// What the two panels share, driven by what differs between them: their
+// control ids, the request they answer, the level boxes (kept consistent by
+// each panel) and how each shows the value check beside the value.
+class AnnouncementPanel : public DIALOG_REIZWERTE_BASE {
+public:
+    // The controls both forms have, by their ids on each form; back is the
+    // way back (put the skat away again, or take it up after all).
+    struct Controls {
+        int ok, group, firstSuit, valueText, proposal, help, warning, back, bidText, seatText;
+    };
+    // The request the panel answers and the user action that answers it.
+    struct Answer {
+        PlayerRequest request;
+        UserAction::Kind action;
+    };
+
+    void initDialog() override;
+    void onCommand(int controlId) override;
+    void onClosed() override;
+    void recompute() override;
+
+    // The game the controls describe (no game: type 0).
+    virtual SPIELART selectedGame() const = 0;
+    const SPIELART& chosenGame() const { return game_; }
+    // The bid the game has to reach (the table's, read when shown).
+    int bid = 0;
+    // The request of the awaited player this panel answers (0: none).
+    std::uint32_t answersSerial = 0;
+
+protected:
+    AnnouncementPanel(VORDIX_FENSTER* parent, int formId, const Controls& controls, const Answer& answer);
+    // The checked game button (clubs to null), 0 when none is checked.
+    int checkedTypeButton(VORDIX_DIALOG_imp& imp) const;
+
+private:
+    // The level boxes as a new announcement finds them.
+    virtual void resetBoxes(VORDIX_DIALOG_imp& imp) = 0;
+    // After a click on the control: the level boxes kept consistent.
+    virtual void updateBoxes(int controlId) = 0;
+    // What the value check decided, beside the value and the OK button.
+    virtual void showCheck(VORDIX_DIALOG_imp& imp, const SPIELART& game, const BidCheck& check) = 0;
+
+    Controls controls_;
+    Answer answer_;
+};
+
+class DIALOG_SPIEL_EINFACH : public AnnouncementPanel {
 public:
     static constexpr int FORM_ID = 61;
     enum Control {
@@ -64,24 +112,17 @@ public:
 
     explicit DIALOG_SPIEL_EINFACH(VORDIX_FENSTER* parent);
 
-    void initDialog() override;
-    void onCommand(int controlId) override;
-    void onClosed() override;
-    void recompute() override;
-
-    SPIELART selectedGame() const;
+    SPIELART selectedGame() const override;
     SimpleBoxes readBoxes() const;
-    const SPIELART& chosenGame() const { return game_; }
-    // The bid the game has to reach (the table's, read when shown).
-    int bid = 0;
-    // The request of the awaited player this panel answers (0: none).
-    std::uint32_t answersSerial = 0;
 
 private:
+    void resetBoxes(VORDIX_DIALOG_imp& imp) override;
+    void updateBoxes(int controlId) override;
+    void showCheck(VORDIX_DIALOG_imp& imp, const SPIELART& game, const BidCheck& check) override;
     void writeBoxes(const SimpleBoxes& boxes);
 };
 
-class DIALOG_SPIEL_HAND : public DIALOG_REIZWERTE_BASE {
+class DIALOG_SPIEL_HAND : public AnnouncementPanel {
 public:
     static constexpr int FORM_ID = 81;
     enum Control {
@@ -109,17 +150,12 @@ public:
 
     explicit DIALOG_SPIEL_HAND(VORDIX_FENSTER* parent);
 
-    void initDialog() override;
-    void onCommand(int controlId) override;
-    void onClosed() override;
-    void recompute() override;
-
-    SPIELART selectedGame() const;
+    SPIELART selectedGame() const override;
     HandBoxes readBoxes() const;
-    const SPIELART& chosenGame() const { return game_; }
-    int bid = 0;
-    std::uint32_t answersSerial = 0;
 
 private:
+    void resetBoxes(VORDIX_DIALOG_imp& imp) override;
+    void updateBoxes(int controlId) override;
+    void showCheck(VORDIX_DIALOG_imp& imp, const SPIELART& game, const BidCheck& check) override;
     void writeBoxes(const HandBoxes& boxes);
 };

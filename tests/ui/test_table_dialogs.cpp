@@ -405,16 +405,6 @@ TEST_F(SettlementTextsTest, MatadorHelpWhenTheSkatChangedTheCount)
     EXPECT_TRUE(buildSettlementTexts(f).matadorHelpShown);
 }
 
-TEST(TableDialogAnswers, OnlyTheButtonsAnswersAreGiven)
-{
-    EXPECT_EQ(DIALOG_ABRECHNUNG::answerFor(A::NEXT), CONFIRM_NEXT_GAME);
-    EXPECT_EQ(DIALOG_ABRECHNUNG::answerFor(A::REPEAT), CONFIRM_REPEAT_DEAL);
-    EXPECT_EQ(DIALOG_ABRECHNUNG::answerFor(A::HISTORY), CONFIRM_NEXT_GAME);
-    EXPECT_EQ(DIALOG_EINGEPASST::answerFor(DIALOG_EINGEPASST::NEXT), CONFIRM_NEXT_GAME);
-    EXPECT_EQ(DIALOG_EINGEPASST::answerFor(DIALOG_EINGEPASST::REPEAT), CONFIRM_REPEAT_DEAL);
-    EXPECT_EQ(DIALOG_EINGEPASST::answerFor(DIALOG_EINGEPASST::HISTORY), CONFIRM_NEXT_GAME);
-}
-
 // ---------------------------------------------------------------- on the forms
 
 class NoShell : public MAIN_WINDOW_SHELL {
@@ -484,6 +474,19 @@ protected:
     NoShell shell;
     std::unique_ptr<FENSTER_SKAT> window;
 };
+
+TEST_F(TableDialogForms, OnlyTheButtonsAnswersAreGiven)
+{
+    const DIALOG_ABRECHNUNG& settlement = *window->tableDialogs()->settlement;
+    EXPECT_EQ(settlement.answerFor(A::NEXT), CONFIRM_NEXT_GAME);
+    EXPECT_EQ(settlement.answerFor(A::REPEAT), CONFIRM_REPEAT_DEAL);
+    EXPECT_EQ(settlement.answerFor(A::HISTORY), CONFIRM_NEXT_GAME);
+    EXPECT_EQ(settlement.answerFor(DIALOG_EINGEPASST::REPEAT), CONFIRM_NEXT_GAME) << "another form's repeat";
+    const DIALOG_EINGEPASST& passed = *window->tableDialogs()->passed;
+    EXPECT_EQ(passed.answerFor(DIALOG_EINGEPASST::NEXT), CONFIRM_NEXT_GAME);
+    EXPECT_EQ(passed.answerFor(DIALOG_EINGEPASST::REPEAT), CONFIRM_REPEAT_DEAL);
+    EXPECT_EQ(passed.answerFor(DIALOG_EINGEPASST::HISTORY), CONFIRM_NEXT_GAME);
+}
 
 TEST_F(TableDialogForms, ClosingTheAnnouncementPanelByItsFrameAnnouncesTheGameItHolds)
 {
