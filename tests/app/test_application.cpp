@@ -287,9 +287,55 @@ protected:
         fs::remove_all(dir);
     }
 
+    // Starts the program in the scratch user folder and waits for its main
+    // window; no game runs then (an earlier start in this process may have
+    // left one running).
+    bool startWithoutGame(TestApplication& app)
+    {
+        app.userFolder = dir / "data/SKAT";
+        if (!app.initialize())
+            return false;
+        if (!within(20000, [&] {
+                QCoreApplication::processEvents();
+                return app.mainWindow.implementor() && app.mainWindow.implementor()->isVisible();
+            }))
+            return false;
+        sink->answer = vordix::MessageAnswer::Yes;
+        return SKAT_SERVER::instance().stopRunningGame();
+    }
+
     fs::path dir;
     std::shared_ptr<testsupport::RecordingMessageSink> sink;
 };
+
+// The windows the menu's commands open, by their titles; a modal one holds
+// the command until it is closed.
+struct MenuWindow {
+    int command;
+    const char* title;
+    bool modal;
+};
+
+MenuWindow menuWindow(int command)
+{
+    static constexpr MenuWindow windows[] = {
+        // clang-format off
+        {menu::ABOUT, "Über Skat", false},
+        {menu::HELP_PROGRAM, "SKAT Hilfe", false},
+        {menu::STATISTICS, "Statistik", true},
+        {menu::FREE_GAME, "Übungstisch - Freies Spiel starten", true},
+        {menu::EXERCISES, "Übungspartien", false},
+        {menu::DEAL_EDITOR, "Karteneditor", false},
+        {menu::SHOW_SHEET, "Spielliste", false},
+        {menu::BID_VALUES, "Spielwerte", false},
+        // clang-format on
+    };
+    for (const MenuWindow& w : windows)
+        if (w.command == command)
+            return w;
+    ADD_FAILURE() << "no window for command " << command;
+    return {command, "", false};
+}
 
 } // namespace
 
@@ -589,15 +635,7 @@ TEST_F(StartUp, AWholeStartShowsTheTableAndQuitSavesTheRunningGame)
 TEST_F(StartUp, TheAidsAndInformationCommandsOpenTheirWindows)
 {
     TestApplication app;
-    app.userFolder = dir / "data/SKAT";
-    ASSERT_TRUE(app.initialize());
-    ASSERT_TRUE(within(20000, [&] {
-        QCoreApplication::processEvents();
-        return app.mainWindow.implementor() && app.mainWindow.implementor()->isVisible();
-    }));
-    // An earlier start in this process may have left a game running.
-    sink->answer = vordix::MessageAnswer::Yes;
-    ASSERT_TRUE(SKAT_SERVER::instance().stopRunningGame());
+    ASSERT_TRUE(startWithoutGame(app));
     sink->clear();
     std::vector<QString> modal;
     QTimer closer;
@@ -614,21 +652,9 @@ TEST_F(StartUp, TheAidsAndInformationCommandsOpenTheirWindows)
                 return true;
         return false;
     };
-    const struct {
-        int command;
-        const char* title;
-        bool modal;
-    } cases[] = {
-        // clang-format off
-        {menu::ABOUT, "Über Skat", false},
-        {menu::HELP_PROGRAM, "SKAT Hilfe", false},
-        {menu::STATISTICS, "Statistik", true},
-        {menu::FREE_GAME, "Übungstisch - Freies Spiel starten", true},
-        {menu::EXERCISES, "Übungspartien", false},
-        {menu::DEAL_EDITOR, "Karteneditor", false},
-        // clang-format on
-    };
-    for (const auto& c : cases) {
+    for (int opened :
+         {menu::ABOUT, menu::HELP_PROGRAM, menu::STATISTICS, menu::FREE_GAME, menu::EXERCISES, menu::DEAL_EDITOR}) {
+        const MenuWindow c = menuWindow(opened);
         SCOPED_TRACE(c.title);
         modal.clear();
         VORDIX_MESSAGE command(MESSAGE_COMMAND);
@@ -661,14 +687,7 @@ TEST_F(StartUp, TheAidsAndInformationCommandsOpenTheirWindows)
 TEST_F(StartUp, EscapeClosesEveryDialogAndToolWindowAsItsFrameWould)
 {
     TestApplication app;
-    app.userFolder = dir / "data/SKAT";
-    ASSERT_TRUE(app.initialize());
-    ASSERT_TRUE(within(20000, [&] {
-        QCoreApplication::processEvents();
-        return app.mainWindow.implementor() && app.mainWindow.implementor()->isVisible();
-    }));
-    sink->answer = vordix::MessageAnswer::Yes;
-    ASSERT_TRUE(SKAT_SERVER::instance().stopRunningGame());
+    ASSERT_TRUE(startWithoutGame(app));
     const auto window = [](const char* title) -> QWidget* {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->windowTitle().startsWith(QString::fromUtf8(title)))
@@ -683,22 +702,9 @@ TEST_F(StartUp, EscapeClosesEveryDialogAndToolWindowAsItsFrameWould)
                 found.push_back(child);
         return found;
     };
-    const struct {
-        int command;
-        const char* title;
-        bool modal;
-    } cases[] = {
-        // clang-format off
-        {menu::ABOUT, "Über Skat", false},
-        {menu::STATISTICS, "Statistik", true},
-        {menu::EXERCISES, "Übungspartien", false},
-        {menu::DEAL_EDITOR, "Karteneditor", false},
-        {menu::SHOW_SHEET, "Spielliste", false},
-        {menu::HELP_PROGRAM, "SKAT Hilfe", false},
-        {menu::BID_VALUES, "Spielwerte", false},
-        // clang-format on
-    };
-    for (const auto& c : cases) {
+    for (int opened : {menu::ABOUT, menu::STATISTICS, menu::EXERCISES, menu::DEAL_EDITOR, menu::SHOW_SHEET,
+                       menu::HELP_PROGRAM, menu::BID_VALUES}) {
+        const MenuWindow c = menuWindow(opened);
         SCOPED_TRACE(c.title);
         std::size_t shownTargets = 0;
         for (std::size_t i = 0; i == 0 || i < shownTargets; ++i) {

@@ -9,6 +9,7 @@
 #include "skat/net/ServerDialogs.h"
 #include "tests/engine/test_table_support.h"
 #include "tests/net/NetworkGuest.h"
+#include "tests/support/ScratchDataHome.h"
 
 #include <gtest/gtest.h>
 
@@ -70,12 +71,6 @@ class OwnTable : public testing::Test {
 protected:
     void SetUp() override
     {
-        home = fs::temp_directory_path() / ("skat-own-table-" + std::to_string(::getpid()));
-        fs::remove_all(home);
-        fs::create_directories(home);
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            oldHome = old;
-        ::setenv("XDG_DATA_HOME", home.c_str(), 1);
         freePortForHosting();
         installTableServices(services);
         installServerDialogs(dialogs);
@@ -95,11 +90,6 @@ protected:
         installTableWindows(nullptr);
         installServerDialogs(nullptr);
         installTableServices(nullptr);
-        if (oldHome.empty())
-            ::unsetenv("XDG_DATA_HOME");
-        else
-            ::setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
-        fs::remove_all(home);
         ::unsetenv("SKAT_NETWORK_PORT");
     }
 
@@ -159,8 +149,8 @@ protected:
     }
     fs::path sheetFile() const { return home / "SKAT" / "Spiellisten" / "Aktuell.skt"; }
 
-    fs::path home;
-    std::string oldHome;
+    testsupport::ScratchDataHome dataHome{"skat-own-table"};
+    const fs::path home = dataHome.path();
     std::shared_ptr<TestServices> services = std::make_shared<TestServices>();
     std::shared_ptr<ScriptedNetworkDialogs> dialogs = std::make_shared<ScriptedNetworkDialogs>();
     std::shared_ptr<ClearedWindows> windows = std::make_shared<ClearedWindows>();

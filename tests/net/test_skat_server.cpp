@@ -7,6 +7,7 @@
 #include "skat/net/SkatServer.h"
 #include "tests/engine/test_table_support.h"
 #include "tests/support/RecordingMessageSink.h"
+#include "tests/support/ScratchDataHome.h"
 #include "vordix/MessageSink.h"
 
 #include <gtest/gtest.h>
@@ -101,13 +102,6 @@ class ServerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        const char* name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        home = fs::temp_directory_path() / ("skat-server-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(home);
-        fs::create_directories(home);
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            oldHome = old;
-        ::setenv("XDG_DATA_HOME", home.c_str(), 1);
         sheets = home / "SKAT" / "Spiellisten";
         installTableServices(services);
         installServerDialogs(dialogs);
@@ -122,11 +116,6 @@ protected:
         setComputerLogicFactory({});
         installServerDialogs(nullptr);
         installTableServices(nullptr);
-        if (oldHome.empty())
-            ::unsetenv("XDG_DATA_HOME");
-        else
-            ::setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
-        fs::remove_all(home);
     }
 
     void setUpTable(SKATTISCH_SERVER& table)
@@ -157,9 +146,10 @@ protected:
     }
     SKATTISCH_SERVER& table() { return *server->serverTable(); }
 
-    fs::path home;
+    testsupport::ScratchDataHome dataHome{std::string("skat-server-")
+                                          + testing::UnitTest::GetInstance()->current_test_info()->name()};
+    const fs::path home = dataHome.path();
     fs::path sheets;
-    std::string oldHome;
     std::shared_ptr<TestServices> services = std::make_shared<TestServices>();
     std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
     std::unique_ptr<SKAT_SERVER> server;

@@ -185,6 +185,21 @@ protected:
     // their labels as the user sees them.
     QImage grabbed() { return client->grab().toImage(); }
 
+    // Calls draw for each of the two other seats (the user's, at screen
+    // position 1, left out) with its position and one canvas of the size.
+    void forOtherSeats(QSize size, const std::function<void(Seat, int, VORDIX_ZEICHENBEREICH&)>& draw)
+    {
+        VORDIX_BITMAP target;
+        VORDIX_ZEICHENBEREICH area(&target, size.width(), size.height());
+        area.beginPaint();
+        for (Seat seat = SEAT_0; seat < 3; ++seat) {
+            const int position = screenPositionOfSeat(&server->table, seat);
+            if (position != 1)
+                draw(seat, position, area);
+        }
+        area.endPaint();
+    }
+
     int savedSpeed = 0;
     RecordingShell shell;
     std::shared_ptr<StubServer> server;
@@ -1636,13 +1651,7 @@ TEST_F(GameWindow, SeatLabelsClearTheTakeSkatButtons)
             window->windowController()->input.mode = c.mode;
             window->resize(size.width(), size.height());
             QTest::qWait(10);
-            VORDIX_BITMAP target;
-            VORDIX_ZEICHENBEREICH area(&target, size.width(), size.height());
-            area.beginPaint();
-            for (Seat seat = SEAT_0; seat < 3; ++seat) {
-                const int position = screenPositionOfSeat(&server->table, seat);
-                if (position == 1)
-                    continue;
+            forOtherSeats(size, [&](Seat seat, int position, VORDIX_ZEICHENBEREICH& area) {
                 SCOPED_TRACE(seat);
                 VORDIX_TEXT role;
                 role.size = 13;
@@ -1656,8 +1665,7 @@ TEST_F(GameWindow, SeatLabelsClearTheTakeSkatButtons)
                     EXPECT_TRUE(apart) << "button " << index << " at " << b.x << "," << b.y << " under the role at "
                                        << box.x << "," << box.y << " " << box.width << "x" << box.height;
                 }
-            }
-            area.endPaint();
+            });
         }
 }
 
@@ -1679,13 +1687,7 @@ TEST_F(GameWindow, SeatNamesStandClearOfTheirFans)
             window->attachSeats();
             window->windowController()->updateView();
             QTest::qWait(300); // the cards reach their places
-            VORDIX_BITMAP target;
-            VORDIX_ZEICHENBEREICH area(&target, size.width(), size.height());
-            area.beginPaint();
-            for (Seat seat = SEAT_0; seat < 3; ++seat) {
-                const int position = screenPositionOfSeat(&server->table, seat);
-                if (position == 1)
-                    continue;
+            forOtherSeats(size, [&](Seat seat, int position, VORDIX_ZEICHENBEREICH& area) {
                 VORDIX_TEXT name;
                 name.size = 17;
                 name.styleBits = VORDIX_TEXT::BOLD;
@@ -1698,8 +1700,7 @@ TEST_F(GameWindow, SeatNamesStandClearOfTheirFans)
                     EXPECT_FALSE(drawnOutline(*widget, 0).intersects(label))
                         << "seat " << seat << ": the name at " << box.x << "," << box.y << " under a card";
                 }
-            }
-            area.endPaint();
+            });
         }
     prefs.tableTheme = savedTheme;
 }

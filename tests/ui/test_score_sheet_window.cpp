@@ -161,6 +161,24 @@ protected:
         m.commandId = command;
         window->onMessage(m);
     }
+    // The sheet's rows as the rows renderer draws them on an off-screen
+    // canvas, with the given row highlighted (-1: none).
+    QImage paintRows(int highlighted = -1)
+    {
+        LISTE_RENDERER renderer;
+        renderer.mode = LISTE_RENDERER::MODE_ROWS;
+        renderer.list = sheet.get();
+        renderer.fallbackHeight = 15 * 36;
+        renderer.setHighlightedRow(highlighted);
+        VORDIX_BITMAP canvas;
+        VORDIX_ZEICHENBEREICH area(&canvas, 480, 15 * 36);
+        area.beginPaint();
+        renderer.draw(area);
+        area.endPaint();
+        renderer.list = nullptr;
+        auto* imp = dynamic_cast<WIN_BITMAP*>(canvas.implementor());
+        return imp && imp->image() ? imp->image()->convertToFormat(QImage::Format_RGB32) : QImage();
+    }
     // A press in the middle of row r of the sheet (client coordinates).
     void pressRow(int r, FrameworkMessageKind kind = MESSAGE_MOUSE_PRESS) { send(kind, 72 + 15 * r + 7); }
 
@@ -326,21 +344,6 @@ TEST_F(ScoreSheetWindow, ClicksOnTheScrolledRowsSelectTheRowUnderThePointer)
 // off-screen canvas: only a row of the list gets one.
 TEST_F(ScoreSheetWindow, OnlyARowOfTheListIsHighlighted)
 {
-    auto paintRows = [this](int highlighted) {
-        LISTE_RENDERER renderer;
-        renderer.mode = LISTE_RENDERER::MODE_ROWS;
-        renderer.list = sheet.get();
-        renderer.fallbackHeight = 15 * 36;
-        renderer.setHighlightedRow(highlighted);
-        VORDIX_BITMAP canvas;
-        VORDIX_ZEICHENBEREICH area(&canvas, 480, 15 * 36);
-        area.beginPaint();
-        renderer.draw(area);
-        area.endPaint();
-        renderer.list = nullptr;
-        auto* imp = dynamic_cast<WIN_BITMAP*>(canvas.implementor());
-        return imp && imp->image() ? imp->image()->convertToFormat(QImage::Format_RGB32) : QImage();
-    };
     const QColor outline(120, 84, 0); // the highlight colour
     auto outlined = [&](const QImage& image, int row) {
         const QColor c = image.pixelColor(240, 15 * row - 1);
@@ -359,20 +362,6 @@ TEST_F(ScoreSheetWindow, OnlyARowOfTheListIsHighlighted)
 // game of the first row is an acorn with the German cards.
 TEST_F(ScoreSheetWindow, SuitsAreShownInTheChosenCardFamily)
 {
-    auto paintRows = [this] {
-        LISTE_RENDERER renderer;
-        renderer.mode = LISTE_RENDERER::MODE_ROWS;
-        renderer.list = sheet.get();
-        renderer.fallbackHeight = 15 * 36;
-        VORDIX_BITMAP canvas;
-        VORDIX_ZEICHENBEREICH area(&canvas, 480, 15 * 36);
-        area.beginPaint();
-        renderer.draw(area);
-        area.endPaint();
-        renderer.list = nullptr;
-        auto* imp = dynamic_cast<WIN_BITMAP*>(canvas.implementor());
-        return imp && imp->image() ? imp->image()->convertToFormat(QImage::Format_RGB32) : QImage();
-    };
     // The colours of the symbol in the game column of row 0.
     auto colours = [](const QImage& image) {
         int acorn = 0, black = 0;
