@@ -223,8 +223,6 @@ public:
     bool sideHandFaceDown(int view) const;
     // The trick cards' places (left, top) by screen position, and their size.
     RECTANGLE trickCardRect(int position) const;
-    SKAT_OVERLAY_VIEW& overlay() { return overlay_; }
-    const TablePlacement& placement() const { return placement_; }
     // How often the table background was painted anew (it is cached).
     int backgroundPaints() const { return backgroundPaints_; }
 
@@ -317,8 +315,6 @@ public:
     // declarer's side with the skat, 1 the defenders).
     void onSettlement();
     void prepareTrickDisplay(int party, const STAPEL& pile);
-    void hideTrickDisplay();
-    bool trickDisplayShown() const { return trickRow_.shown; }
     // The row stands in place of the trick piles while the game is settled;
     // null and Ramsch games keep their piles.
     bool settlementRowShown(const TableSnapshot& table) const;
@@ -326,8 +322,6 @@ public:
     // Where card j (in playing order, played from the screen position) of
     // the trick of that age (1 the last one) among count taken tricks lies.
     RECTANGLE takenCardRect(int age, int count, int j, int position) const;
-    RECTANGLE trickDisplayRect() const;
-    int trickDisplayCardWidth() const { return trickRow_.cardWidth; }
     const std::vector<CardId>& trickDisplayCards() const { return trickRow_.cards; }
     // "Deine Stiche" and the like, with the card points of both sides.
     std::wstring trickDisplayCaption(const TableSnapshot& table) const;

@@ -816,15 +816,6 @@ void FENSTER_SKAT::prepareTrickDisplay(int party, const STAPEL& pile)
     invalidate();
 }
 
-void FENSTER_SKAT::hideTrickDisplay()
-{
-    if (!trickRow_.shown)
-        return;
-    trickRow_.shown = false;
-    trickRow_.cards.clear();
-    invalidate();
-}
-
 void FENSTER_SKAT::layoutTrickRow()
 {
     TrickRow& row = trickRow_;
@@ -866,15 +857,6 @@ int FENSTER_SKAT::trickDisplayX(int position) const
     for (int i = 0; i < position; ++i)
         x += gapAfter(i);
     return x;
-}
-
-RECTANGLE FENSTER_SKAT::trickDisplayRect() const
-{
-    if (!trickRow_.shown)
-        return {};
-    const int n = static_cast<int>(trickRow_.cards.size());
-    const int right = (n > 0 ? trickDisplayX(n - 1) + trickRow_.cardWidth : trickRow_.startX);
-    return {trickRow_.startX, trickRow_.top - 30, right - trickRow_.startX, trickRow_.cardHeight + 30};
 }
 
 std::wstring FENSTER_SKAT::trickDisplayCaption(const TableSnapshot& table) const
