@@ -35,8 +35,6 @@ public:
     void fillEllipse(VORDIX_ZEICHENBEREICH& area, int cx, int cy, int rx, int ry);
     void fillPie(VORDIX_ZEICHENBEREICH& area, int cx, int cy, int rx, int ry, int startAngle, int spanAngle);
 
-    VORDIX_AREA_imp* implementor() const { return imp_.get(); }
-
     std::int32_t fillStyle = 1;
     std::int32_t fillFlags = 0;
 

@@ -37,8 +37,6 @@ public:
     // False without a platform or a mail program.
     bool canSendMail() const;
 
-    VORDIX_COMMUNICATION_imp* implementor() const { return imp_.get(); }
-
 private:
     std::unique_ptr<VORDIX_COMMUNICATION_imp> imp_;
 };

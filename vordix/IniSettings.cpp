@@ -315,17 +315,6 @@ std::size_t breakLength(const std::string& text, std::size_t at)
 
 IniSettings::IniSettings(std::string text) : text_(std::move(text)) { parse(); }
 
-IniSettings::IniSettings(const IniSettings& other) : text_(other.text_) { parse(); }
-
-IniSettings& IniSettings::operator=(const IniSettings& other)
-{
-    if (this != &other) {
-        text_ = other.text_;
-        parse();
-    }
-    return *this;
-}
-
 namespace {
 
 // Written as escapedKey writes it: letters, digits, "_-." and '\' for '/'.

@@ -36,8 +36,6 @@ class IniSettings {
 public:
     IniSettings() = default;
     explicit IniSettings(std::string text);
-    IniSettings(const IniSettings& other);
-    IniSettings& operator=(const IniSettings& other);
     IniSettings(IniSettings&&) noexcept = default;
     IniSettings& operator=(IniSettings&&) noexcept = default;
 

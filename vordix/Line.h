@@ -32,8 +32,6 @@ public:
     void drawRect(VORDIX_ZEICHENBEREICH& area, const RECTANGLE& rect);
     void drawRoundedRect(VORDIX_ZEICHENBEREICH& area, const RECTANGLE& rect, int radius);
 
-    VORDIX_LINE_imp* implementor() const { return imp_.get(); }
-
     std::int32_t lineStyle = 0;
     std::int32_t lineWidth = 1; // pixels
 

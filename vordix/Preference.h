@@ -45,8 +45,6 @@ public:
     // The value name of a preference id: its decimal text.
     static std::wstring valueName(int id);
 
-    VORDIX_PREFERENCE_imp* imp() const { return imp_.get(); }
-
 private:
     std::unique_ptr<VORDIX_PREFERENCE_imp> imp_;
 };

@@ -23,9 +23,6 @@ public:
     // Stores the values; plays only with a name and a folder.
     void play(const std::wstring& name, const VORDIX_FOLDER* folder, bool wait = false, int seat = 1);
 
-    // The process-wide platform sound player (owned by the factory).
-    VORDIX_SOUND_imp* implementor() const { return imp_; }
-
     std::wstring soundName;
     const VORDIX_FOLDER* soundFolder = nullptr;
     bool waitForEnd = false;

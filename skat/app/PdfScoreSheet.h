@@ -59,7 +59,6 @@ public:
     void save(const std::filesystem::path& path);
 
     int pageNumber() const { return page_; }
-    int rowsWritten() const { return rowsWritten_; }
     // Records every drawn item into the list (null stops recording).
     void setDrawLog(std::vector<PdfDrawnItem>* log) { log_ = log; }
 

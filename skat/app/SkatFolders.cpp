@@ -46,11 +46,4 @@ VORDIX_FILE userDataFile(std::initializer_list<std::wstring> subfolders, const s
     return VORDIX_FILE(userDataFolder(subfolders), name);
 }
 
-VORDIX_FOLDER userDocumentsFolder()
-{
-    VORDIX_FOLDER folder;
-    folder.setStandardFolder(FOLDER_DOCUMENTS);
-    return folder;
-}
-
 } // namespace skat

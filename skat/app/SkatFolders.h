@@ -27,7 +27,4 @@ VORDIX_FILE resourceFile(std::initializer_list<std::wstring> subfolders, const s
 VORDIX_FOLDER userDataFolder(std::initializer_list<std::wstring> subfolders = {}, bool* ok = nullptr);
 VORDIX_FILE userDataFile(std::initializer_list<std::wstring> subfolders, const std::wstring& name);
 
-// The user's documents folder (where file dialogs start).
-VORDIX_FOLDER userDocumentsFolder();
-
 } // namespace skat

@@ -25,7 +25,6 @@ public:
     int loadText(const VORDIX_FILE& source);
 
     const std::wstring& text(TextKey key) const { return texts_[static_cast<size_t>(key)]; }
-    const std::wstring& operator[](TextKey key) const { return text(key); }
 
     // The language to read; unset asks the platform application (German
     // when there is none yet).

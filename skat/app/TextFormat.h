@@ -32,8 +32,6 @@ public:
     TextArg(std::wstring value) : kind_(Placeholder::Text), text_(std::move(value)) { }
     TextArg(const wchar_t* value) : kind_(Placeholder::Text), text_(value ? value : L"") { }
     TextArg(std::wstring_view value) : kind_(Placeholder::Text), text_(value) { }
-
-    Placeholder kind() const { return kind_; }
     // The argument as a placeholder of the given kind shows it: texts as
     // they are, numbers in decimal, decimals with two places (a number given
     // for another kind is still shown as itself).

@@ -26,7 +26,6 @@ protected:
     // Asks the player of the seat; false (next = STATE_STOP) when no answer came.
     bool ask(PlayerRequest kind, Seat seat);
     PLAYER_AKTION answerOfSeat(Seat seat) const;
-    bool stopped() const { return table.stopRequested(); }
     // Exercise bookkeeping: the play differs from the stored game at trick t
     // (0 before the card play); reports STATUS_CHANGED every time, keeps
     // the first t. False (next = STATE_STOP) when stopped.

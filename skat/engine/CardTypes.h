@@ -126,7 +126,6 @@ constexpr bool isRealCard(CardId id)
 // The whole suit's byte, and the suit without its jack; 0 for suit none.
 constexpr CardSet suitMask(Suit s) { return isValidSuit(s) ? CardSet{0xFFu} << ((4 - s) * 8) : 0u; }
 constexpr CardSet suitMaskWithoutJack(Suit s) { return isValidSuit(s) ? CardSet{0xF7u} << ((4 - s) * 8) : 0u; }
-constexpr CardSet rankMask(Rank r) { return isValidRank(r) ? SEVENS << (r - 1) : 0u; }
 
 constexpr CardSet cardMask(Suit s, Rank r)
 {
@@ -169,8 +168,6 @@ constexpr CardBit popLowest(CardSet& set)
     set &= set - 1;
     return bit;
 }
-// True when every card of a non-empty set of cards lies in set.
-constexpr bool containsAll(CardSet set, CardSet cards) { return (set & cards) == cards && cards != 0; }
 
 // Sum of the card points in a set, by mask counts (no loop over cards).
 constexpr int pointsOfSet(CardSet set)

@@ -74,7 +74,6 @@ public:
     PLAYER_LOGIK& logic() { return *logic_; }
     const PLAYER_LOGIK& logic() const { return *logic_; }
     PLAYER_AKTION& action() { return action_; }
-    const PLAYER_AKTION& action() const { return action_; }
     const GameSnapshot& situation() const { return situation_; }
     // The logic's pre-play proposal (or the stored exercise game's).
     const GameProposal& proposal() const { return proposal_; }

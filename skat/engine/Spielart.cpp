@@ -38,13 +38,6 @@ void SPIELART::readCompact(const tinyxml2::XMLElement& element)
     STUFE = firstIntAttribute(element, {"GS", "GEWINN_STUFE"}).value_or(0);
 }
 
-void SPIELART::assign(GameType type, int winLevel, int level)
-{
-    SPIEL_TYP = type;
-    GEWINN_STUFE = winLevel;
-    STUFE = level;
-}
-
 int SPIELART::baseValue() const { return baseValue(currentRules()); }
 
 int SPIELART::baseValue(const RuleSettings& rules) const

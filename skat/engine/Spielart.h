@@ -43,8 +43,6 @@ public:
     void writeCompact(tinyxml2::XMLElement& element) const;
     void readCompact(const tinyxml2::XMLElement& element);
 
-    void assign(GameType type, int winLevel, int level);
-
     // Clubs 12, spades 11, hearts 10, diamonds 9, grand 24, grand ouvert 24
     // (36 with the Grand-36 rule), null 23/46/35/59 by win level, Ramsch 1;
     // 0 for anything else. Without rules argument the rules in force apply.

@@ -84,8 +84,6 @@ const RecordTexts& RecordTextBlock::get() const
     return texts_ ? *texts_ : empty;
 }
 
-bool SPIELSTRUCT::isOverbid() const { return isOverbid(currentRules()); }
-
 bool SPIELSTRUCT::isOverbid(const RuleSettings& rules) const
 {
     return GEREIZT > std::abs(SPIELART.gameValue(SPITZEN, rules));

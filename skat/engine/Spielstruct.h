@@ -145,7 +145,6 @@ public:
     bool hasTexts() const { return texts_.exists(); }
 
     // The bid is above the game's value.
-    bool isOverbid() const;
     bool isOverbid(const RuleSettings& rules) const;
 
     // Every field and text equal (a missing text block equals an empty one).

@@ -136,6 +136,5 @@ inline const std::uint8_t* trickLeaderTable(GameType type)
     return trick_tables::data.leaderOfTwo[trick_tables::groupOf(type)].data();
 }
 
-// The tables need no building; these remain for callers that prepared them.
-inline void buildTrickPointsTable() { }
+// The tables need no building; this remains for the caller that prepared them.
 inline void setTrickTablesGameType(GameType) { }

@@ -22,7 +22,6 @@ class BidLimitMemory {
 public:
     // The limit of the hand in seat, rated by rating when not known yet.
     int limit(VORLOGIK& rating, CardSet hand, Seat seat);
-    void clear() { limits_.clear(); }
     std::size_t size() const { return limits_.size(); }
     // The ten-card hands rated so far (a twelve-card rating takes about a
     // fiftieth of the time: it weighs no skats).

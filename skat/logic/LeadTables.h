@@ -72,7 +72,6 @@ public:
     void useFolder(const std::filesystem::path& folder);
 
     bool loaded() const { return loaded_; }
-    const std::filesystem::path& folder() const { return folder_; }
 
     // The byte of an entry; -1 outside the file (no buffer or out of range).
     int entryByte(FileIndex file, long index) const;

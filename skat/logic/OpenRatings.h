@@ -51,7 +51,6 @@ public:
                 return i;
         return -1;
     }
-    const OpenGameRating& operator[](int i) const { return records_[static_cast<std::size_t>(i)]; }
     OpenGameRating& operator[](int i) { return records_[static_cast<std::size_t>(i)]; }
     const OpenGameRating* record(CardId card) const
     {

@@ -1463,7 +1463,6 @@ int OpenSearch::search(int depth, int alpha, int beta, int own, int other, int s
             const int upper = score + e->upper;
             if (e->lower == e->upper || lower >= beta || upper <= alpha) {
                 ++hits_;
-                ++hitsPerDepth_[static_cast<std::size_t>(depth)];
                 return e->lower == e->upper || lower >= beta ? lower : upper;
             }
             first = bitMask(e->card) & hand;
@@ -1522,7 +1521,6 @@ int OpenSearch::search(int depth, int alpha, int beta, int own, int other, int s
             const int atLeast = ours ? score + trickValue + e->lower : score - trickValue - e->upper;
             if (atLeast >= beta) {
                 ++hits_;
-                ++hitsPerDepth_[static_cast<std::size_t>(depth)];
                 return atLeast;
             }
         }

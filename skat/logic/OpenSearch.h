@@ -127,11 +127,10 @@ public:
     std::uint64_t nodeLimit = 0;
     bool aborted() const { return aborted_; }
 
-    // Statistics of the last search (hit counts per depth add up over all).
+    // Statistics of the last search.
     std::uint64_t nodes() const { return nodes_; }
     std::uint64_t hashHits() const { return hits_; }
     double elapsedMs() const { return elapsedMs_; }
-    const std::array<std::uint64_t, MAX_DEPTH + 1>& hitsPerDepth() const { return hitsPerDepth_; }
 
 private:
     // What a search below a card returns besides its score.
@@ -281,7 +280,6 @@ private:
     std::array<SureOfTrick, 11> sureOfTrick_{};
     std::uint64_t nodes_ = 0;
     std::uint64_t hits_ = 0;
-    std::array<std::uint64_t, MAX_DEPTH + 1> hitsPerDepth_{};
     bool depthLimitHit_ = false;
     bool aborted_ = false;
     Seat exhaustedSeat_ = SEAT_NONE;

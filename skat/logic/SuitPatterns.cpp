@@ -31,16 +31,6 @@ CardId ARRAY_OF_FARBKARTEN_TR::cardOf(CardId key, Suit suit) const
     return rankOfCardId(key) == RANK_JACK ? key : ARRAY_OF_FARBKARTEN::cardOf(key, suit);
 }
 
-void ARRAY_OF_FARBKARTEN::setState(CardId card, PatternState state)
-{
-    const CardId key = keyOf(card);
-    for (int i = 0; i <= last; ++i)
-        if (entries[i].key == key) {
-            entries[i].state = state;
-            return;
-        }
-}
-
 PatternState ARRAY_OF_FARBKARTEN::stateOf(CardId card) const
 {
     const CardId key = keyOf(card);

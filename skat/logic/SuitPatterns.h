@@ -40,7 +40,6 @@ public:
     virtual CardId keyOf(CardId card) const { return 10 + rankOfCardId(card); }
     virtual CardId cardOf(CardId key, Suit suit) const { return makeCardId(suit, rankOfCardId(key)); }
 
-    void setState(CardId card, PatternState state);
     PatternState stateOf(CardId card) const; // STATE_UNSET when the card has no entry
     // Every entry's state from where its card of that suit lies; without a
     // view every state stays unset.

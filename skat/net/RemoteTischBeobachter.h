@@ -18,8 +18,6 @@ public:
     void notify(int event) override;
     void notifyWithValue(int event, int value) override;
 
-    std::uint32_t connectionId() const { return connectionId_; }
-
 private:
     SKATTISCH& table_;
     std::uint32_t connectionId_;

@@ -567,19 +567,6 @@ void SKAT_SERVER::relayChat(SKAT_NETWORKMESSAGE& message, std::uint32_t connecti
         server->sendToAll(GameFrame{streamToXml(relayed), {}});
 }
 
-void SKAT_SERVER::sendChat(const std::wstring& text)
-{
-    SKAT_NETWORKMESSAGE chat(CHAT_MESSAGE, serverId_);
-    chat.chatText = cleanText(text, MAX_CHAT_LENGTH);
-    if (hosting_) {
-        chat.seat = 0;
-        relayChat(chat, 0);
-    } else if (clientTable()) {
-        chat.seat = ownSlot_;
-        sendToHost(streamToXml(chat));
-    }
-}
-
 // ---------------------------------------------------------------- arrivals
 
 bool SKAT_SERVER::acceptFromWire(const PostedMessage& posted, SKAT_NETWORKMESSAGE& message)

@@ -101,12 +101,6 @@ SKAT_NETWORKMESSAGE& SKAT_NETWORKMESSAGE::operator=(const SKAT_NETWORKMESSAGE& o
 
 SKAT_NETWORKMESSAGE::~SKAT_NETWORKMESSAGE() = default;
 
-const std::wstring& SKAT_NETWORKMESSAGE::getSeatName(Seat s) const
-{
-    static const std::wstring none;
-    return s >= 0 && s < 3 ? seatNames[static_cast<std::size_t>(s)] : none;
-}
-
 LISTE& SKAT_NETWORKMESSAGE::sheet()
 {
     if (!sheet_)

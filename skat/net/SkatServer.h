@@ -162,9 +162,6 @@ public:
     // dropped. Shows nothing itself: a chat line that passed is for the
     // caller to show.
     bool handlePosted(const PostedMessage& posted, SKAT_NETWORKMESSAGE& message);
-    // Sends a chat line of the user: on a hosting table to every client,
-    // on a client table to the host.
-    void sendChat(const std::wstring& text);
     // A game message's text to one client or to the host, sent as this
     // server's id: the way out of the tables it owns.
     std::wstring senderId() const override { return serverId_; }

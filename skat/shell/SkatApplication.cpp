@@ -59,15 +59,7 @@ SKAT_APPLICATION& SKAT_APPLICATION::instance()
     return *g_application;
 }
 
-SKAT_APPLICATION* SKAT_APPLICATION::existing() { return g_application; }
-
 SKAT_APPLICATION::SKAT_APPLICATION() : mainWindow(*this)
-{
-    g_application = this;
-    menuCache_.fill(true);
-}
-
-SKAT_APPLICATION::SKAT_APPLICATION(VORDIX_APPLICATION_imp* imp) : VORDIX_APPLICATION(imp), mainWindow(*this)
 {
     g_application = this;
     menuCache_.fill(true);

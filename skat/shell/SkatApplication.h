@@ -57,8 +57,6 @@ public:
     // The one object, created on first use (GUI thread, before any other
     // thread exists); main deletes it after the event loop.
     static SKAT_APPLICATION& instance();
-    // Null before instance() and after the object was deleted.
-    static SKAT_APPLICATION* existing();
 
     ~SKAT_APPLICATION() override;
 
@@ -130,8 +128,6 @@ public:
 
 protected:
     SKAT_APPLICATION();
-    // For tests that bring their own platform application.
-    explicit SKAT_APPLICATION(VORDIX_APPLICATION_imp* imp);
 
 private:
     bool fail(StartStep step, const std::wstring& message);

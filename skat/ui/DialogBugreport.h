@@ -27,13 +27,10 @@ public:
     // The game to report (not owned); empties the description field unless
     // it holds a description that was neither sent nor saved.
     void prepare(const EIN_SPIEL* game);
-    // A document to report when no game is set (not owned).
-    void setDocument(const VORDIX_STREAM* document) { document_ = document; }
 
     void onCommand(int controlId) override;
     void onClosed() override;
 
-    const std::wstring& description() const { return description_; }
     // The mail's body: the description and two line feeds.
     std::string body() const;
     // The attached XML: the game as a one-game sheet, else the document;

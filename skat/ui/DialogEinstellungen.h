@@ -100,7 +100,6 @@ public:
     // Shows the dialog with the stored preferences; a dialog that is open
     // already comes to the front as the user left it.
     void open();
-    bool isOpen() const { return open_; }
 
     void initDialog() override;
     // The three player pictures.
@@ -118,8 +117,6 @@ public:
     // next game (at once while no game runs), the language for the next
     // start. Every change does it; closing also writes the settings file.
     void applyShownChoices();
-
-    DIALOG_IMAGE_PICKER* picker() const { return picker_.get(); }
 
     // Set by the application: after the choices were applied (the main
     // window and the score sheet redraw), and after a player's picture

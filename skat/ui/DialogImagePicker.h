@@ -48,7 +48,6 @@ public:
     // working picture (none when it has no picture of its own); zoom and
     // position start anew.
     void setPlayer(PLAYER* player);
-    PLAYER* player() const { return player_; }
 
     void initDialog() override;
     void drawControl(VORDIX_ZEICHENBEREICH& area, int controlId) override;

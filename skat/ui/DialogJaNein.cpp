@@ -29,8 +29,6 @@ bool runsToYes(VORDIX_DIALOG& dialog, int yes)
 
 // ---------------------------------------------------------------- yes or no
 
-DIALOG_JA_NEIN::DIALOG_JA_NEIN() : DIALOG_JA_NEIN(tableDialogHost() ? tableDialogHost()->dialogParent() : nullptr) { }
-
 DIALOG_JA_NEIN::DIALOG_JA_NEIN(VORDIX_FENSTER* parent) : VORDIX_DIALOG(parent, FORM_ID) { }
 
 void DIALOG_JA_NEIN::initDialog()

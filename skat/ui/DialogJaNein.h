@@ -17,7 +17,6 @@ public:
     static constexpr int FORM_ID = 112;
     static constexpr int TEXT = 113, NO = 114, YES = 115;
 
-    DIALOG_JA_NEIN();
     explicit DIALOG_JA_NEIN(VORDIX_FENSTER* parent);
 
     void initDialog() override;

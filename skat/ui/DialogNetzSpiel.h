@@ -71,8 +71,6 @@ public:
     // Refreshes the seat lines and the buttons.
     void fillSeatLines();
 
-    // The tables found on the local network (empty without DNS-SD).
-    std::vector<FoundTable> found() const { return discovery_.tables(); }
     bool discoveryAvailable() const { return discovery_.isRunning(); }
 
 private:

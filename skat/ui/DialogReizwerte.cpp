@@ -28,13 +28,6 @@ DIALOG_REIZWERTE_BASE::DIALOG_REIZWERTE_BASE(VORDIX_FENSTER* parent, int formId)
 
 bool DIALOG_REIZWERTE_BASE::windowExists() const { return implementor() != nullptr; }
 
-void DIALOG_REIZWERTE_BASE::clear()
-{
-    hand_ = 0;
-    skat_.clear();
-    recompute();
-}
-
 void DIALOG_REIZWERTE_BASE::setHand(CardSet hand)
 {
     hand_ = hand;

@@ -19,11 +19,8 @@ public:
     // A form over a window (the announcement panels).
     DIALOG_REIZWERTE_BASE(VORDIX_FENSTER* parent, int formId);
 
-    void clear();
     void setHand(CardSet hand);
     void setHandAndSkat(CardSet hand, const SKAT& skat);
-    CardSet hand() const { return hand_; }
-    const SKAT& skat() const { return skat_; }
 
     // The matadors of the hand (with the skat) for the game: 0 for null and
     // Ramsch, the jacks for grand, the trump suit's run for suit games.

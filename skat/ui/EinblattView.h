@@ -181,7 +181,6 @@ public:
     void endDrag(int px, int py);
     // The drag ends without a release: the card goes back into the fan.
     void cancelDrag();
-    bool dragging() const { return drag_.active; }
 
     // Deals the seat's hand: the cards fly from the bottom edge into a fan
     // of ten; returns how long the worker is to wait for it.

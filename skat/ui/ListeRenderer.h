@@ -44,8 +44,6 @@ public:
     void prepareList();
     // Detaches from the list (no repaint).
     void detach();
-    // The row under a y of the rows area (mode 1 coordinates), -1 above it.
-    int rowAt(int y) const { return y <= 0 ? -1 : y / rowHeight; }
 
     // One text a row writes: where, how large, aligned how (0 left,
     // 1 centred, 2 right) and in which colour (thousandths).

@@ -153,8 +153,3 @@ void TABLE_ANIMATIONS::stopAll()
         delete animation;
     }
 }
-
-int TABLE_ANIMATIONS::running() const
-{
-    return static_cast<int>(context_->findChildren<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly).size());
-}

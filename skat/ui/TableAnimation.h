@@ -64,8 +64,6 @@ public:
 
     // Stops everything; flying views are deleted, done and landed do not run.
     void stopAll();
-    // How many animations and flights are running.
-    int running() const;
 
 private:
     std::unique_ptr<QObject> context_;

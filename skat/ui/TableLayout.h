@@ -119,7 +119,6 @@ struct TableGeometry {
 
     LayoutKind kind() const { return layoutKindOf(layout); }
     int width() const { return clientWidth > 0 ? clientWidth : layout.designWidth(); }
-    int height() const { return clientHeight > 0 ? clientHeight : layout.designHeight(); }
     // A skat place (0, 1), where the skat is shown and the cards are put away.
     RECTANGLE skatPlace(int place) const;
     // The place of a trick card by the screen position of the seat that played it.

@@ -68,13 +68,6 @@ void TRICK_CARD_VIEWS::clear()
         remove(slot);
 }
 
-void TRICK_CARD_VIEWS::show(bool visible)
-{
-    for (auto& view : views_)
-        if (view && view->implementor())
-            view->implementor()->setVisible(visible);
-}
-
 void TRICK_CARD_VIEWS::layout(bool animate)
 {
     SKATTISCH* table = currentTable();

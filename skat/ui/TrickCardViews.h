@@ -43,7 +43,6 @@ public:
     void takeOver(int slot, std::unique_ptr<VORDIX_IMAGEVIEW> view, CardId card, int ms, int position = -1);
     // The finished trick flies to its winner's side and fades out.
     void carryToWinner();
-    void show(bool visible);
     // Deletes every view (a card-set switch, the window going).
     void clear();
 

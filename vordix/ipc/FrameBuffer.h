@@ -17,7 +17,6 @@ public:
     void addData(const void* bytes, uint32_t length);
 
     uint8_t* frame() { return m_bytes.data(); }
-    const uint8_t* frame() const { return m_bytes.data(); }
     size_t size() const { return m_bytes.size(); }
     uint32_t partCount() const { return uint32_t(m_parts.size()); }
     const uint8_t* part(uint32_t index, uint32_t& length) const;

@@ -317,12 +317,6 @@ void CIPCServer_imp::setTimings(const Timings& timings)
     m_timings = timings;
 }
 
-CIPCServer_imp::Timings CIPCServer_imp::getTimings() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_timings;
-}
-
 uint16_t CIPCServer_imp::getListeningPort() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -54,7 +54,6 @@ public:
     std::shared_ptr<IHeartbeatInfo> getHeartbeatInfo(uint32_t connectionId) override;
 
     void setTimings(const Timings& timings);
-    Timings getTimings() const;
     // The port the server listens on (useful when the offered port was 0).
     uint16_t getListeningPort() const;
     size_t getConnectionCount() const;

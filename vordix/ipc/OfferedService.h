@@ -28,13 +28,10 @@ public:
     ~COfferedService(); // withdraws a registration
 
     uint16_t getPort() const { return m_port; }
-    const std::wstring& getInstanceName() const { return m_instanceName; }
-    const std::wstring& getServiceType() const { return m_serviceType; }
 
     // `port` is the port actually listened on (the offered one may be 0).
     bool registerService(uint16_t port);
     void withdraw() { m_registration.reset(); }
-    bool isRegistered() const { return m_registration != nullptr; }
 
 private:
     const uint16_t m_port;

@@ -43,9 +43,3 @@ void ControlIds::add(const std::string& name, int id)
 const std::map<std::string, int>& ControlIds::names() { return nameMap(); }
 
 const std::map<int, std::string>& ControlIds::ids() { return idMap(); }
-
-void ControlIds::clear()
-{
-    nameMap().clear();
-    idMap().clear();
-}

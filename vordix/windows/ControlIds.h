@@ -25,5 +25,4 @@ public:
 
     static const std::map<std::string, int>& names();
     static const std::map<int, std::string>& ids();
-    static void clear();
 };

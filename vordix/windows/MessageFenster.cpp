@@ -58,13 +58,6 @@ MessageFenster* MessageFenster::instance()
     return messageWindow;
 }
 
-void MessageFenster::destroyInstance()
-{
-    std::lock_guard lock(instanceMutex);
-    delete messageWindow;
-    messageWindow = nullptr;
-}
-
 VORDIX_APPLICATION* MessageFenster::application()
 {
     auto* factory = VORDIX_IMPLEMENTORFACTORY::instance();

@@ -17,7 +17,6 @@ public:
     // The hidden object, created on first use; it lives on the GUI thread
     // whichever thread made it.
     static MessageFenster* instance();
-    static void destroyInstance();
 
     // Posts an open-file request to the GUI thread (from any thread).
     void postOpenFile(int mode, const std::wstring& path);

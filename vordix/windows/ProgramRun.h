@@ -53,7 +53,6 @@ public:
     // the message queue are deleted, and the crash handler is removed.
     void teardown();
 
-    VORDIX_APPLICATION* application() const { return application_; }
     // The application object's initialisation failed (start returned false).
     bool initializationFailed() const { return initializationFailed_; }
 

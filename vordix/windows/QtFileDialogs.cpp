@@ -38,8 +38,3 @@ vordix::FileDialogHandler qtFileDialogHandler()
         return showQtFileDialog(parent, fileKind, file, caption, save);
     };
 }
-
-bool showFileDialogForDialog(VORDIX_DIALOG_imp* dialog, VORDIX_FILE& file, const std::wstring& caption)
-{
-    return showQtFileDialog(dynamic_cast<QWidget*>(dialog), vordix::FILE_KIND_IMAGES, file, caption, false);
-}

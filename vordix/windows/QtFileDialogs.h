@@ -15,6 +15,3 @@ bool showQtFileDialog(QWidget* parent, int fileKind, VORDIX_FILE& file, const st
 // The handler for vordix::setFileDialogHandler: parent is the owner
 // window's platform widget when it has one.
 vordix::FileDialogHandler qtFileDialogHandler();
-
-// An image to open, from a dialog (parented by the dialog's widget).
-bool showFileDialogForDialog(VORDIX_DIALOG_imp* dialog, VORDIX_FILE& file, const std::wstring& caption);

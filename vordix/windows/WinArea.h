@@ -17,8 +17,6 @@ public:
     void fillEllipse(VORDIX_ZEICHENBEREICH& area, int cx, int cy, int rx, int ry) override;
     void fillPie(VORDIX_ZEICHENBEREICH& area, int cx, int cy, int rx, int ry, int startAngle, int spanAngle) override;
 
-    VORDIX_AREA* getOwner() const { return m_owner; }
-
 private:
     // The brush in the owner's current colour.
     const QBrush& brush();

@@ -81,14 +81,12 @@ public:
     int getSliderValue(int controlId) override;
     RECTANGLE getControlScreenPos(int controlId) override;
 
-    int formId() const { return formId_; }
     bool isEmbedded() const { return embedded_; }
     // An embedded dialog shown at a place its parent decides (centred, at an
     // edge, aligned with the client) goes there again: the parent was
     // resized or its menu bar came or went (GUI thread).
     void followParent() override;
     bool isModeless() const { return modeless_; }
-    bool isInitialised() const { return initialised_; }
 
     // The child of type T that bears the control id's name; for the OK and
     // cancel ids (1, 2), which several names share, the first child whose

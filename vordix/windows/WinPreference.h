@@ -40,8 +40,6 @@ public:
     // The names of all values under this object's key (not of subkeys).
     std::vector<std::wstring> valueNames() const;
 
-    const std::wstring& keyPath() const { return keyPath_; }
-
     // The settings file of the current user, read from the environment on
     // every call.
     static QString settingsFile();

@@ -134,8 +134,6 @@ bool WIN_SCREEN::listDisplayModes(int maxWidth, int maxHeight)
     return suitableMode(size.width, size.height, colourDepth(), maxWidth, maxHeight);
 }
 
-QPoint WIN_SCREEN::getCursorPos() const { return QCursor::pos(); }
-
 void WIN_SCREEN::releaseCapture()
 {
     if (captureWidget_)

@@ -27,7 +27,6 @@ public:
 
     bool isFullScreen() const { return fullScreen_; }
     bool isCapturing() const { return capturing_; }
-    QPoint getCursorPos() const;
     // Bits per pixel of the primary screen (0 without a screen).
     int colourDepth() const;
 

@@ -21,7 +21,6 @@ public:
     // The bounding size of the text in its font.
     void measureText(int& width, int& height) override;
 
-    VORDIX_TEXT* getOwner() const { return m_owner; }
     const QFont& font() const { return m_font; }
 
     // The installed family for a font kind: 0 and 3 sans serif, 1 fixed
