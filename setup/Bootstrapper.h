@@ -35,8 +35,6 @@ public:
     std::uint32_t run();
 
     BootstrapMode mode() const { return mode_; }
-    const std::filesystem::path& extractedPath() const { return extractedPath_; }
-    bool productInstalled() const { return installed_; }
     // Deletes the extracted package and its folder (nothing when none).
     void removeExtracted();
 

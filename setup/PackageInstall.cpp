@@ -189,6 +189,42 @@ std::string cannotWrite(const fs::path& file)
     return "Die Datei " + file.string() + " kann nicht geschrieben werden.";
 }
 
+// The list of installed products for a read-change-write: read under the
+// registry's lock, which is held until the object goes.
+class LockedProductList {
+public:
+    LockedProductList() : registry_(productRegistryFile()), lock_(registry_)
+    {
+        readable_ = lock_.held() && registry_.read(products);
+    }
+
+    bool readable() const { return readable_; }
+    // Tells the user the list could not be read; the exit code.
+    int failUnreadable() const
+    {
+        return fail(INSTALL_FAILURE, "Die Liste der installierten Programme " + registry_.file().string()
+                                         + " kann nicht gelesen werden.");
+    }
+    // The product's entry, or the end of products.
+    std::vector<InstalledProduct>::iterator find(const std::string& productCode)
+    {
+        return std::find_if(products.begin(), products.end(),
+                            [&](const InstalledProduct& p) { return sameProductCode(p.productCode, productCode); });
+    }
+    // Writes the list back: INSTALL_SUCCESS, or the failure told to the user.
+    int write() const
+    {
+        return registry_.write(products) ? INSTALL_SUCCESS : fail(INSTALL_FAILURE, cannotWrite(registry_.file()));
+    }
+
+    std::vector<InstalledProduct> products;
+
+private:
+    const ProductRegistry registry_;
+    const ProductRegistry::Lock lock_;
+    bool readable_ = false;
+};
+
 int installProduct(const Request& request, const fs::path& helperProgram)
 {
     std::string missing;
@@ -199,17 +235,12 @@ int installProduct(const Request& request, const fs::path& helperProgram)
     if (!readMsiPackageInfo(request.package, info) || info.productCode.empty())
         return fail(INSTALL_PACKAGE_OPEN_FAILED);
 
-    const ProductRegistry registry(productRegistryFile());
-    const ProductRegistry::Lock lock(registry);
-    std::vector<InstalledProduct> products;
-    if (!lock.held() || !registry.read(products))
-        return fail(INSTALL_FAILURE, "Die Liste der installierten Programme " + registry.file().string()
-                                         + " kann nicht gelesen werden.");
-    auto installed = std::find_if(products.begin(), products.end(), [&](const InstalledProduct& p) {
-        return sameProductCode(p.productCode, info.productCode);
-    });
+    LockedProductList registered;
+    if (!registered.readable())
+        return registered.failUnreadable();
+    const auto installed = registered.find(info.productCode);
     bool repair = false;
-    if (installed != products.end() && !request.reinstallAll) {
+    if (installed != registered.products.end() && !request.reinstallAll) {
         MsiVersion version;
         parseVersion(installed->versionString, version);
         if (!versionEqual(version, info.version))
@@ -264,13 +295,11 @@ int installProduct(const Request& request, const fs::path& helperProgram)
         return fail(INSTALL_FAILURE, cannotWrite(installedFilesList(info.productCode)));
     InstalledProduct record{info.productCode, info.productName, info.version.text, info.productLanguage,
                             target.string()};
-    if (installed != products.end())
+    if (installed != registered.products.end())
         *installed = record;
     else
-        products.push_back(record);
-    if (!registry.write(products))
-        return fail(INSTALL_FAILURE, cannotWrite(registry.file()));
-    return INSTALL_SUCCESS;
+        registered.products.push_back(record);
+    return registered.write();
 }
 
 // Removes a folder and the folders above it up to and with stop while they
@@ -288,16 +317,11 @@ void removeEmptyFolders(fs::path folder, const fs::path& stop)
 
 int removeProduct(const Request& request)
 {
-    const ProductRegistry registry(productRegistryFile());
-    const ProductRegistry::Lock lock(registry);
-    std::vector<InstalledProduct> products;
-    if (!lock.held() || !registry.read(products))
-        return fail(INSTALL_FAILURE, "Die Liste der installierten Programme " + registry.file().string()
-                                         + " kann nicht gelesen werden.");
-    const auto installed = std::find_if(products.begin(), products.end(), [&](const InstalledProduct& p) {
-        return sameProductCode(p.productCode, request.productCode);
-    });
-    if (installed == products.end())
+    LockedProductList registered;
+    if (!registered.readable())
+        return registered.failUnreadable();
+    const auto installed = registered.find(request.productCode);
+    if (installed == registered.products.end())
         return fail(INSTALL_UNKNOWN_PRODUCT);
     const fs::path folder = installed->installLocation;
     const fs::path list = installedFilesList(installed->productCode);
@@ -326,10 +350,8 @@ int removeProduct(const Request& request)
     }
     removeEmptyFolders(folder, folder);
     fs::remove(list, error);
-    products.erase(installed);
-    if (!registry.write(products))
-        return fail(INSTALL_FAILURE, cannotWrite(registry.file()));
-    return INSTALL_SUCCESS;
+    registered.products.erase(installed);
+    return registered.write();
 }
 
 const std::pair<int, int> STATUS_OF_CODE[] = {

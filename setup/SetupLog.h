@@ -19,7 +19,6 @@ public:
 
     // Truncates and opens the file; false when it cannot be opened.
     bool open(const std::filesystem::path& file = LOG_FILE_NAME);
-    bool isOpen() const { return file_ != nullptr; }
     void line(const std::string& text);
 
 private:

@@ -41,8 +41,6 @@ public:
     void show() const;
 
     const std::string& message() const { return message_; }
-    const std::string& caption() const { return caption_; }
-    bool shown() const { return show_; }
 
 private:
     std::string message_;
