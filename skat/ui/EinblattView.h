@@ -9,7 +9,7 @@
 #include "skat/engine/EinblattSortierbar.h"
 #include "skat/ui/GenericView.h"
 #include "skat/ui/HandFan.h"
-#include "skat/ui/TableAnimation.h"
+#include "skat/ui/TableAnimations.h"
 #include "skat/ui/TablePress.h"
 #include "vordix/ImageView.h"
 
@@ -217,5 +217,5 @@ private:
         bool movedFar = false;
     };
     Drag drag_;
-    TABLE_ANIMATIONS animations_;
+    TableAnimations animations_;
 };

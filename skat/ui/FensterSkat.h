@@ -19,7 +19,7 @@
 #include "skat/ui/SeatPositions.h"
 #include "skat/ui/SkatButton.h"
 #include "skat/ui/StapelView.h"
-#include "skat/ui/TableAnimation.h"
+#include "skat/ui/TableAnimations.h"
 #include "skat/ui/TableDialogSupport.h"
 #include "skat/ui/TableInputState.h"
 #include "skat/ui/TableLayout.h"
@@ -248,7 +248,7 @@ public:
     STAPEL_VIEW pileView;
     STAPEL_CONTROLLER pileController;
     // The cards of the current trick.
-    TRICK_CARD_VIEWS trickCards{*this, *this, [this](int position) { return &handControllerAt(position); }};
+    TrickCardViews trickCards{*this, *this, [this](int position) { return &handControllerAt(position); }};
     // The application's show-last-trick option (command 474) changed.
     void toggleLastTrick();
     // The card set was switched: every card view is made anew.
@@ -265,7 +265,7 @@ public:
     // The two put-away cards fly to the declarer's pile on the GUI thread;
     // done runs once they arrived.
     void animateDiscard(const SKAT& pair, std::function<void()> done);
-    TABLE_ANIMATIONS skatAnimations;
+    TableAnimations skatAnimations;
 
     // What the overlay draws (also painted by tests straight into a bitmap).
     void paintOverlay(VORDIX_ZEICHENBEREICH& area);

@@ -4,7 +4,7 @@
 #include "skat/engine/Player.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/ui/FensterSkat.h"
-#include "skat/ui/TableAnimation.h"
+#include "skat/ui/TableAnimations.h"
 #include "skat/ui/TableServerAccess.h"
 
 #include <QCoreApplication>
@@ -181,7 +181,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::showWinningCard()
         if (c.view)
             c.view->trickCards.carryToWinner();
     });
-    if (const int ms = table_animation::duration(TRICK_CARD_VIEWS::CARRY_PAUSE_MS); ms > 0)
+    if (const int ms = table_animation::duration(TrickCardViews::CARRY_PAUSE_MS); ms > 0)
         pause(ms);
 }
 

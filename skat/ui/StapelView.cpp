@@ -161,7 +161,7 @@ int STAPEL_CONTROLLER::showCut(int value)
         return 0;
     const int delay = table_animation::playSpeed();
     const int ms = cutMs();
-    std::vector<TABLE_ANIMATIONS::Step> steps;
+    std::vector<TableAnimations::Step> steps;
     steps.push_back({delay / 5, nullptr, nullptr});
     steps.push_back({0,
                      [this, value] {
@@ -177,7 +177,7 @@ int STAPEL_CONTROLLER::showCut(int value)
 
 STAPEL_VIEW::STAPEL_VIEW() = default;
 
-TABLE_ANIMATIONS& STAPEL_VIEW::animations() { return animations_; }
+TableAnimations& STAPEL_VIEW::animations() { return animations_; }
 
 void STAPEL_VIEW::setPosition(std::int32_t newX, std::int32_t newY)
 {
@@ -640,7 +640,7 @@ void STAPEL_VIEW::moveCutStacks(int value)
         movedBottom[stack] = bottom;
         repaintRect(rect);
     };
-    std::vector<TABLE_ANIMATIONS::Step> steps;
+    std::vector<TableAnimations::Step> steps;
     // 1: the lifted packet rises off the deck; 2: it is set down at its place.
     steps.push_back(
         {d1, nullptr, [=, this](double t) { place(1, x0 + whole(D * t), H1 + whole(20 * (1 - t) * (1 - t))); }});

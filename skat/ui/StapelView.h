@@ -9,7 +9,7 @@
 #include "skat/engine/CardTypes.h"
 #include "skat/engine/WindowModes.h"
 #include "skat/ui/GenericView.h"
-#include "skat/ui/TableAnimation.h"
+#include "skat/ui/TableAnimations.h"
 #include "skat/ui/TablePress.h"
 #include "vordix/Rectangle.h"
 
@@ -118,7 +118,7 @@ public:
     void shakeDeck();
     // The four phases of the cut movement (GUI thread).
     void moveCutStacks(int value);
-    TABLE_ANIMATIONS& animations();
+    TableAnimations& animations();
 
     TABLE_VIEW_HOST* host = nullptr; // not owned: the window that holds the view
     // The deck's top (view coordinates); the trick piles' anchor (the right
@@ -145,5 +145,5 @@ private:
     bool ramschPiles() const;
     void repaintRect(const RECTANGLE& rect);
 
-    TABLE_ANIMATIONS animations_;
+    TableAnimations animations_;
 };

@@ -42,16 +42,16 @@ int trickCards(const TableInputState& input, const PLAYER_EINBLATT_CONTROLLER* o
 
 } // namespace
 
-TRICK_CARD_VIEWS::TRICK_CARD_VIEWS(VORDIX_FENSTER& frame, TABLE_VIEW_HOST& host, HandAt handAt)
+TrickCardViews::TrickCardViews(VORDIX_FENSTER& frame, TABLE_VIEW_HOST& host, HandAt handAt)
     : frame_(frame)
     , host_(host)
     , handAt_(std::move(handAt))
 {
 }
 
-TRICK_CARD_VIEWS::~TRICK_CARD_VIEWS() { clear(); }
+TrickCardViews::~TrickCardViews() { clear(); }
 
-void TRICK_CARD_VIEWS::remove(int slot)
+void TrickCardViews::remove(int slot)
 {
     std::unique_ptr<VORDIX_IMAGEVIEW> view = std::move(views_[slot]);
     cards_[slot] = NO_CARD;
@@ -61,14 +61,14 @@ void TRICK_CARD_VIEWS::remove(int slot)
     }
 }
 
-void TRICK_CARD_VIEWS::clear()
+void TrickCardViews::clear()
 {
     animations_.stopAll();
     for (int slot = 2; slot >= 0; --slot)
         remove(slot);
 }
 
-void TRICK_CARD_VIEWS::layout(bool animate)
+void TrickCardViews::layout(bool animate)
 {
     SKATTISCH* table = currentTable();
     if (!table || !handAt_)
@@ -134,7 +134,7 @@ void TRICK_CARD_VIEWS::layout(bool animate)
         remove(slot);
 }
 
-void TRICK_CARD_VIEWS::takeOver(int slot, std::unique_ptr<VORDIX_IMAGEVIEW> view, CardId card, int ms, int position)
+void TrickCardViews::takeOver(int slot, std::unique_ptr<VORDIX_IMAGEVIEW> view, CardId card, int ms, int position)
 {
     if (slot < 0 || slot > 2 || !view)
         return;
@@ -167,7 +167,7 @@ void TRICK_CARD_VIEWS::takeOver(int slot, std::unique_ptr<VORDIX_IMAGEVIEW> view
     carried_ = false;
 }
 
-void TRICK_CARD_VIEWS::carryToWinner()
+void TrickCardViews::carryToWinner()
 {
     SKATTISCH* table = currentTable();
     if (!table)

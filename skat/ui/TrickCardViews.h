@@ -7,7 +7,7 @@
 // frame and view host, and the hand views by screen position.
 
 #include "skat/engine/CardTypes.h"
-#include "skat/ui/TableAnimation.h"
+#include "skat/ui/TableAnimations.h"
 #include "vordix/ImageView.h"
 
 #include <array>
@@ -19,7 +19,7 @@ class PLAYER_EINBLATT_CONTROLLER;
 class TABLE_VIEW_HOST;
 class VORDIX_FENSTER;
 
-class TRICK_CARD_VIEWS {
+class TrickCardViews {
 public:
     // Move time and the pause after a trick is carried to its winner.
     static constexpr int CARRY_MS = 300;
@@ -28,10 +28,10 @@ public:
     // The hand controller at a screen position (1: the own hand).
     using HandAt = std::function<PLAYER_EINBLATT_CONTROLLER*(int position)>;
 
-    TRICK_CARD_VIEWS(VORDIX_FENSTER& frame, TABLE_VIEW_HOST& host, HandAt handAt);
-    ~TRICK_CARD_VIEWS();
-    TRICK_CARD_VIEWS(const TRICK_CARD_VIEWS&) = delete;
-    TRICK_CARD_VIEWS& operator=(const TRICK_CARD_VIEWS&) = delete;
+    TrickCardViews(VORDIX_FENSTER& frame, TABLE_VIEW_HOST& host, HandAt handAt);
+    ~TrickCardViews();
+    TrickCardViews(const TrickCardViews&) = delete;
+    TrickCardViews& operator=(const TrickCardViews&) = delete;
 
     // Brings the views into line with the table's trick (and the user's card
     // on its way to it): new views appear at their places (or fly there from
@@ -61,5 +61,5 @@ private:
     std::array<CardId, 3> cards_{};
     std::array<CardId, 3> collected_{};
     bool carried_ = false; // the trick still on the table has been carried away
-    TABLE_ANIMATIONS animations_;
+    TableAnimations animations_;
 };

@@ -273,8 +273,8 @@ TEST_F(TableViews, TheWinnerTargetFadesTheCardsOut)
     target.x += 60;
     target.y += 20;
     EXPECT_EQ(first->rectangle(), target);
-    EXPECT_EQ(first->animationMs, TRICK_CARD_VIEWS::CARRY_MS);
-    QTest::qWait(TRICK_CARD_VIEWS::CARRY_MS + 150);
+    EXPECT_EQ(first->animationMs, TrickCardViews::CARRY_MS);
+    QTest::qWait(TrickCardViews::CARRY_MS + 150);
     EXPECT_EQ(window->trickCards.view(0), nullptr);
 }
 

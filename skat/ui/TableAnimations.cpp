@@ -1,4 +1,4 @@
-#include "skat/ui/TableAnimation.h"
+#include "skat/ui/TableAnimations.h"
 
 #include "skat/app/UserPrefs.h"
 #include "vordix/Bitmap.h"
@@ -43,11 +43,11 @@ struct Flight {
 
 } // namespace
 
-TABLE_ANIMATIONS::TABLE_ANIMATIONS() : context_(std::make_unique<QObject>()) { }
+TableAnimations::TableAnimations() : context_(std::make_unique<QObject>()) { }
 
-TABLE_ANIMATIONS::~TABLE_ANIMATIONS() { stopAll(); }
+TableAnimations::~TableAnimations() { stopAll(); }
 
-void TABLE_ANIMATIONS::run(int ms, std::function<void(double)> frame, std::function<void()> done)
+void TableAnimations::run(int ms, std::function<void(double)> frame, std::function<void()> done)
 {
     if (!onOwnThread(context_.get())) {
         QMetaObject::invokeMethod(
@@ -86,7 +86,7 @@ void TABLE_ANIMATIONS::run(int ms, std::function<void(double)> frame, std::funct
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void TABLE_ANIMATIONS::runSteps(std::vector<Step> steps, std::function<void()> done)
+void TableAnimations::runSteps(std::vector<Step> steps, std::function<void()> done)
 {
     if (steps.empty()) {
         if (done)
@@ -102,8 +102,8 @@ void TABLE_ANIMATIONS::runSteps(std::vector<Step> steps, std::function<void()> d
     });
 }
 
-void TABLE_ANIMATIONS::fly(std::unique_ptr<VORDIX_IMAGEVIEW> view, const RECTANGLE& to, float angle, int ms,
-                           float alpha, std::function<void()> landed)
+void TableAnimations::fly(std::unique_ptr<VORDIX_IMAGEVIEW> view, const RECTANGLE& to, float angle, int ms, float alpha,
+                          std::function<void()> landed)
 {
     if (!view)
         return;
@@ -124,8 +124,8 @@ void TABLE_ANIMATIONS::fly(std::unique_ptr<VORDIX_IMAGEVIEW> view, const RECTANG
         });
 }
 
-void TABLE_ANIMATIONS::fly(VORDIX_FENSTER* host, VORDIX_BITMAP* image, const RECTANGLE& from, float fromAngle,
-                           const RECTANGLE& to, float toAngle, int ms, std::function<void()> landed)
+void TableAnimations::fly(VORDIX_FENSTER* host, VORDIX_BITMAP* image, const RECTANGLE& from, float fromAngle,
+                          const RECTANGLE& to, float toAngle, int ms, std::function<void()> landed)
 {
     if (!host || !image)
         return;
@@ -140,7 +140,7 @@ void TABLE_ANIMATIONS::fly(VORDIX_FENSTER* host, VORDIX_BITMAP* image, const REC
     fly(std::move(view), to, toAngle, ms, 1.0f, std::move(landed));
 }
 
-void TABLE_ANIMATIONS::stopAll()
+void TableAnimations::stopAll()
 {
     if (!context_)
         return;

@@ -5,7 +5,7 @@
 // posts it to the GUI thread and sleeps for its length; it never waits for
 // the GUI thread.
 //
-// Every animation belongs to a TABLE_ANIMATIONS object; when that object
+// Every animation belongs to a TableAnimations object; when that object
 // goes (with the view that owns it), its running animations stop and their
 // flying card views are deleted, on the GUI thread.
 
@@ -31,7 +31,7 @@ int cardMoveMs();
 
 } // namespace table_animation
 
-class TABLE_ANIMATIONS {
+class TableAnimations {
 public:
     // A part of a sequence: start runs once when the step begins, frame for
     // t from 0 to 1 over ms (either may be empty; a step without frames is a
@@ -42,10 +42,10 @@ public:
         std::function<void(double)> frame;
     };
 
-    TABLE_ANIMATIONS();
-    ~TABLE_ANIMATIONS();
-    TABLE_ANIMATIONS(const TABLE_ANIMATIONS&) = delete;
-    TABLE_ANIMATIONS& operator=(const TABLE_ANIMATIONS&) = delete;
+    TableAnimations();
+    ~TableAnimations();
+    TableAnimations(const TableAnimations&) = delete;
+    TableAnimations& operator=(const TableAnimations&) = delete;
 
     // Runs frame(t) for t rising from 0 to 1 over ms, then done. With ms 0
     // (or without a Qt application) frame(1) and done run at once.
