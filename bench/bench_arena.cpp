@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,12 +98,17 @@ Play playOnce(const std::array<std::string, 3>& logics, std::uint32_t seed)
         seeded = true;
     });
     table.observers.add(std::make_unique<OneGame>(table));
-    table.modus.setNextOfList(table.sheet);
+    table.changeState([](TableState& state) { state.modus.setNextOfList(state.sheet); });
     table.startLoopThread();
     Play play;
-    if (!table.waitForLoopEnd(600000) || table.sheet.rowCount() < 1)
+    if (!table.waitForLoopEnd(600000))
         return play;
-    const EIN_SPIEL& row = table.sheet.rowAt(0);
+    const std::optional<EIN_SPIEL> first = table.readState([](const TableState& state) {
+        return state.sheet.rowCount() < 1 ? std::nullopt : std::optional<EIN_SPIEL>(state.sheet.rowAt(0));
+    });
+    if (!first)
+        return play;
+    const EIN_SPIEL& row = *first;
     play.played = true;
     for (int k = 0; k < 3; ++k)
         play.deal[static_cast<std::size_t>(k)] = row.deal.hands[static_cast<std::size_t>(k)].cardSet();

@@ -225,11 +225,7 @@ public:
         currentList = &list_;
         if (event != GAME_FINISHED && event != ALL_PASSED)
             return;
-        SPIELSTRUCT record;
-        {
-            std::lock_guard lock(table_.tableLock);
-            record = table_.record;
-        }
+        const SPIELSTRUCT record = table_.recordCopy();
         {
             std::lock_guard lock(stats.mutex);
             if (event == ALL_PASSED || record.isPassedIn()) {
@@ -404,11 +400,12 @@ int main(int argc, char** argv)
             std::unique_ptr<LOCAL_TABLE_WORKER> worker;
             if (handoffs)
                 worker = std::make_unique<LOCAL_TABLE_WORKER>(table);
-            table.modus.setNextOfList(table.sheet);
+            table.changeState([](TableState& state) { state.modus.setNextOfList(state.sheet); });
             table.startLoopThread();
             const bool ended = table.waitForLoopEnd(600000);
             long long values = 0;
-            const std::string text = GameSignature::textOf(table.sheet, values);
+            const std::string text = table.readState(
+                [&values](const TableState& state) { return GameSignature::textOf(state.sheet, values); });
             std::unique_lock lock(orderMutex);
             listTaken.wait(lock, [&] { return takenLists == k; });
             if (!ended) {
@@ -422,10 +419,12 @@ int main(int argc, char** argv)
                 && (std::fputs(state.positions.c_str(), positionsFile) < 0 || std::fflush(positionsFile) != 0))
                 failed = true;
             if (!reports.empty())
-                profiles.learnFromSheet(table.sheet);
+                table.readState([&profiles](const TableState& state) { profiles.learnFromSheet(state.sheet); });
             if (k == 0 && !out.empty()) {
-                if (writeSheet(table.sheet, out))
-                    std::printf("wrote %d games to %s\n", table.sheet.rowCount(), out.c_str());
+                const int rows = table.changeState(
+                    [&out](TableState& state) { return writeSheet(state.sheet, out) ? state.sheet.rowCount() : -1; });
+                if (rows >= 0)
+                    std::printf("wrote %d games to %s\n", rows, out.c_str());
                 else {
                     std::fprintf(stderr, "could not write %s\n", out.c_str());
                     failed = true;

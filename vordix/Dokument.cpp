@@ -224,8 +224,12 @@ int VORDIX_DOKUMENT::open(const VORDIX_FILE& source)
 void VORDIX_DOKUMENT::openWithDialog()
 {
     VORDIX_FILE chosen(file);
-    if (!vordix::showFileDialog(ownerWindow, fileKind, chosen, openDialogTitle, /*save=*/false))
-        return;
+    if (vordix::showFileDialog(ownerWindow, fileKind, chosen, openDialogTitle, /*save=*/false))
+        openChosen(chosen);
+}
+
+void VORDIX_DOKUMENT::openChosen(const VORDIX_FILE& chosen)
+{
     file = chosen;
     int code = load();
     if (code == DOCUMENT_OK) {
@@ -241,8 +245,12 @@ void VORDIX_DOKUMENT::openWithDialog()
 void VORDIX_DOKUMENT::saveWithDialog()
 {
     VORDIX_FILE chosen(file);
-    if (!vordix::showFileDialog(ownerWindow, fileKind, chosen, saveDialogTitle, /*save=*/true))
-        return;
+    if (vordix::showFileDialog(ownerWindow, fileKind, chosen, saveDialogTitle, /*save=*/true))
+        saveChosen(chosen);
+}
+
+void VORDIX_DOKUMENT::saveChosen(const VORDIX_FILE& chosen)
+{
     file = chosen;
     reportedSaveFailures().forget(file.fullPath());
     save();

@@ -61,6 +61,10 @@ public:
     // Lets the user choose a file and saves to it; cancel changes nothing. A
     // failure is reported also when it was reported before.
     void saveWithDialog();
+    // What each does with the file the user chose, for a caller that shows
+    // the dialog itself.
+    void openChosen(const VORDIX_FILE& chosen);
+    void saveChosen(const VORDIX_FILE& chosen);
 
     // Shows the message of a DocumentError code (none for 0).
     void reportError(int code) const;

@@ -37,10 +37,10 @@ PLAYER_AKTION ABLAUFZUSTAND::answerOfSeat(Seat seat) const { return table.answer
 // difference from it is reported.
 bool ABLAUFZUSTAND::noteDeviation(int trick)
 {
-    if (!table.modus.exerciseFlag)
+    if (!state.modus.exerciseFlag)
         return true;
-    if (table.modus.deviationIndex < 0)
-        table.modus.deviationIndex = trick;
+    if (state.modus.deviationIndex < 0)
+        state.modus.deviationIndex = trick;
     return report(STATUS_CHANGED);
 }
 

@@ -3,7 +3,8 @@
 // the running game, runs it and goes on with the index the state left in
 // `next` until that is STATE_STOP. States change the card state and the
 // record only under the table lock, and never hold it while they report an
-// event or ask a player.
+// event or ask a player. They reach the table's state directly (`state`):
+// the game loop is its only writer of the next-game mode while it runs.
 
 #include "skat/engine/Skattisch.h"
 
@@ -12,7 +13,7 @@
 
 class ABLAUFZUSTAND {
 public:
-    explicit ABLAUFZUSTAND(SKATTISCH_SERVER& table) : table(table) { }
+    explicit ABLAUFZUSTAND(SKATTISCH_SERVER& table) : table(table), state(table.state_) { }
     virtual ~ABLAUFZUSTAND();
     virtual void run() = 0;
 
@@ -20,6 +21,8 @@ public:
     int next = STATE_STOP;
 
 protected:
+    TableState& state;
+
     // Reports and tests the stop flag: false (next = STATE_STOP) when stopped.
     bool report(TableEvent event);
     bool reportWithValue(TableEvent event, int value);

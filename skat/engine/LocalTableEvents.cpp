@@ -105,19 +105,21 @@ public:
             w_.relayout();
             break;
         case GAME_RESUMED: resumed(); break;
-        case NEW_GAME:
+        case NEW_GAME: {
             resumed();
             w_.repaint();
-            if (table_.modus.exerciseFlag)
+            const SPIELMODUS modus = table_.readState([](const TableState& state) { return state.modus; });
+            if (modus.exerciseFlag)
                 w_.updateInfoTextOnce();
-            else if (table_.modus.isGameOfSheet())
+            else if (modus.isGameOfSheet())
                 w_.switchAidsOff();
             else
                 w_.clearInfoShown();
             w_.refreshTricksWindow();
-            if (!table_.modus.storedGameFlag)
+            if (!modus.storedGameFlag)
                 w_.updateView();
             break;
+        }
         case TRICK_COMPLETE: w_.showWinningCard(); break;
         case GAME_REPEATED: centreText(L"wiederholt"); break;
         case CUTTING:
@@ -129,7 +131,7 @@ public:
             w_.repaint();
             break;
         case GAME_ENDS_EARLY: {
-            const Seat acting = table_.record.declarer();
+            const Seat acting = table_.recordCopy().declarer();
             if (isValidSeat(acting))
                 w_.showOpenHands(acting);
             break;
@@ -155,12 +157,14 @@ public:
             logRoles();
             break;
         case ANNOUNCEMENT_RESTORED:
-        case ANNOUNCING_STARTED:
+        case ANNOUNCING_STARTED: {
             w_.refreshTricksWindow();
-            if (isValidSeat(table_.record.declarer()))
-                w_.setCalculatorHand(table_.record.declarer());
+            const Seat declarer = table_.recordCopy().declarer();
+            if (isValidSeat(declarer))
+                w_.setCalculatorHand(declarer);
             w_.invalidateHandView();
             break;
+        }
         case RAMSCH_ANNOUNCED:
             w_.showOverlay(L"ramsch", SEAT_NONE, 0, true);
             w_.pause(2000);
@@ -209,12 +213,12 @@ public:
         case RICH_TRICK_COMMENT: remark(value == 1 ? L"sattebeute" : L"fetterstich", value); break;
         case OVER_SIXTY_COMMENT:
             if (tableServices()->playerComments()) {
-                int cardsLeft = 0;
-                {
-                    std::lock_guard lock(table_.tableLock);
-                    for (const auto& hand : table_.cards.hands)
-                        cardsLeft += hand.cardCount();
-                }
+                const int cardsLeft = table_.readState([](const TableState& state) {
+                    int left = 0;
+                    for (const auto& hand : state.cards.hands)
+                        left += hand.cardCount();
+                    return left;
+                });
                 talk(overSixtyRemark(value, table_.random.next(2), cardsLeft), commentingSeat(), 0, TALK_PAUSE_MS);
             }
             break;
@@ -233,12 +237,9 @@ public:
         case BID_ANSWERED: {
             if (ownHand || !isValidSeat(seat))
                 break;
-            int mode = 0, index = 0;
-            {
-                std::lock_guard lock(table_.tableLock);
-                mode = table_.record.REIZEN_MODUS;
-                index = table_.record.REIZ_INDEX;
-            }
+            const auto [mode, index] = table_.readState([](const TableState& state) {
+                return std::pair{state.record.REIZEN_MODUS, state.record.REIZ_INDEX};
+            });
             const PLAYER* player = table_.playerAtSeat(seat);
             const TableTalk remark =
                 bidRemark(seat, mode, index, table_.bidOfSeat(seat), player ? player->id() : 0, table_.random);
@@ -319,11 +320,10 @@ private:
     {
         SPIELSTRUCT record;
         SettlementTally tally;
-        {
-            std::lock_guard lock(table_.tableLock);
-            record = table_.record;
-            tally = SettlementTally::fromPile(table_.cards.pile);
-        }
+        table_.readState([&](const TableState& state) {
+            record = state.record;
+            tally = SettlementTally::fromPile(state.cards.pile);
+        });
         std::array<bool, 3> maySpeak{};
         for (Seat s = SEAT_0; s < 3; ++s) {
             const PLAYER* player = table_.playerAtSeat(s);
@@ -337,7 +337,7 @@ private:
     // the table must say the same (scripted runs compare them).
     void logRoles()
     {
-        const Seat forehand = table_.modus.forehand;
+        const Seat forehand = table_.readState([](const TableState& state) { return state.modus.forehand; });
         if (!table_.isNetworkGame() || !isValidSeat(forehand))
             return;
         static constexpr const wchar_t* ROLES[3] = {L"Roles: forehand ", L", middlehand ", L", rearhand "};
@@ -351,12 +351,12 @@ private:
 
     void handsChanged()
     {
-        std::array<CardSet, 3> hands{};
-        {
-            std::lock_guard lock(table_.tableLock);
+        const auto hands = table_.readState([](const TableState& state) {
+            std::array<CardSet, 3> held{};
             for (Seat s = SEAT_0; s < 3; ++s)
-                hands[static_cast<std::size_t>(s)] = table_.cards.hands[static_cast<std::size_t>(s)].cardSet();
-        }
+                held[static_cast<std::size_t>(s)] = state.cards.hands[static_cast<std::size_t>(s)].cardSet();
+            return held;
+        });
         for (Seat s = SEAT_0; s < 3; ++s)
             w_.setHand(s, hands[static_cast<std::size_t>(s)]);
     }
@@ -399,15 +399,17 @@ private:
     {
         CardId card = 0;
         int place = 0;
-        {
-            std::lock_guard lock(table_.tableLock);
-            const STICH& trick = table_.cards.trick;
+        const bool played = table_.readState([&](const TableState& state) {
+            const STICH& trick = state.cards.trick;
             if (trick.isEmpty())
-                return;
+                return false;
             place = trick.count() - 1;
             if (const KARTE* last = trick.card(place))
                 card = last->id();
-        }
+            return true;
+        });
+        if (!played)
+            return;
         w_.animateCardToTrick(seat, card, place);
         // The card's sound belongs to the table talk: the comments setting decides.
         if (tableServices()->playerComments())
@@ -512,8 +514,10 @@ void LOCAL_TISCH_BEOBACHTER::handleEvent(int event)
     // table says so the first time.
     if (event == NEW_GAME || event == DEVIATION_TAKEN_BACK)
         exerciseLeftTold_ = false;
-    if (event == STATUS_CHANGED && table_.modus.exerciseFlag && table_.modus.deviationIndex >= 0
-        && !exerciseLeftTold_) {
+    const bool leftStoredPlay = event == STATUS_CHANGED && table_.readState([](const TableState& state) {
+        return state.modus.exerciseFlag && state.modus.deviationIndex >= 0;
+    });
+    if (leftStoredPlay && !exerciseLeftTold_) {
         exerciseLeftTold_ = true;
         steps.note(L"uebungfrei");
     }

@@ -5,6 +5,7 @@
 #include "skat/engine/TableMessenger.h"
 #include "skat/engine/TableServices.h"
 #include "skat/engine/TableWindows.h"
+#include "vordix/FileDialog.h"
 #include "vordix/MessageSink.h"
 #include "vordix/ThreadHooks.h"
 #include "vordix/Timer.h"
@@ -17,7 +18,7 @@ using VORDIX_IPC::CThreadSuspender;
 
 SKATTISCH::SKATTISCH()
 {
-    record.ALLEIN = SEAT_NONE;
+    state_.record.ALLEIN = SEAT_NONE;
     setPlayer(0, PLAYER_KIND_HUMAN);
     setPlayer(1, PLAYER_KIND_COMPUTER);
     setPlayer(2, PLAYER_KIND_COMPUTER);
@@ -28,9 +29,9 @@ SKATTISCH::~SKATTISCH() = default;
 void SKATTISCH::resetGame()
 {
     std::lock_guard lock(tableLock);
-    cards.reset();
-    record.reset();
-    heldCounts = HANDS_KNOWN;
+    state_.cards.reset();
+    state_.record.reset();
+    state_.heldCounts = HANDS_KNOWN;
 }
 
 bool SKATTISCH::setPlayer(int slot, int kind)
@@ -61,15 +62,15 @@ PLAYER* SKATTISCH::playerAtSeat(Seat seat) const
     return isValidSeat(seat) ? playerInSlot(slotOfSeat(seat)) : nullptr;
 }
 
-PLAYER* SKATTISCH::forehandPlayer() const { return playerAtSeat(cards.pile.vh()); }
+PLAYER* SKATTISCH::forehandPlayer() const { return playerAtSeat(state_.cards.pile.vh()); }
 PLAYER* SKATTISCH::playerAfter() const
 {
-    const Seat vh = cards.pile.vh();
+    const Seat vh = state_.cards.pile.vh();
     return isValidSeat(vh) ? playerAtSeat(nextSeat(vh)) : nullptr;
 }
 PLAYER* SKATTISCH::playerTwoAfter() const
 {
-    const Seat vh = cards.pile.vh();
+    const Seat vh = state_.cards.pile.vh();
     return isValidSeat(vh) ? playerAtSeat(seatAfter(vh, 2)) : nullptr;
 }
 
@@ -89,10 +90,10 @@ Seat SKATTISCH::seatOf(const PLAYER* player) const
 
 void SKATTISCH::standardSeating()
 {
-    modus.setNextOfList(sheet);
-    modus.mode = MODE_NEXT_OF_LIST;
-    modus.forehand = SEAT_1;
-    sheet.reset();
+    state_.modus.setNextOfList(state_.sheet);
+    state_.modus.mode = MODE_NEXT_OF_LIST;
+    state_.modus.forehand = SEAT_1;
+    state_.sheet.reset();
     runningGame.reset();
     setPlayer(0, PLAYER_KIND_HUMAN);
     setPlayer(1, PLAYER_KIND_COMPUTER);
@@ -122,7 +123,7 @@ bool SKATTISCH::isInCardPlayStrict() const
     if (index == STATE_STICH_ABLEGEN)
         return true;
     std::lock_guard lock(tableLock);
-    return index == STATE_KARTE_AUSSPIELEN && cards.pile.trickCount() > 0;
+    return index == STATE_KARTE_AUSSPIELEN && state_.cards.pile.trickCount() > 0;
 }
 
 bool SKATTISCH::isServerTableWithRemote() const
@@ -141,9 +142,91 @@ bool SKATTISCH::mayStartNextOfList() const
 {
     // The GUI asks while the game loop may be adding a row or starting a game.
     std::lock_guard lock(tableLock);
-    const int rows = sheet.rowCount();
-    return rows >= 1 && rows <= LISTE::MAX_GAMES - 1 && (currentIndex == STATE_NONE || modus.mode != MODE_NEXT_OF_LIST);
+    const int rows = state_.sheet.rowCount();
+    return rows >= 1 && rows <= LISTE::MAX_GAMES - 1
+           && (currentIndex == STATE_NONE || state_.modus.mode != MODE_NEXT_OF_LIST);
 }
+
+// ---------------------------------------------------------------- the score sheet
+
+void SKATTISCH::nameSheetColumns()
+{
+    // The columns are the slots (as the settings name them).
+    std::lock_guard lock(tableLock);
+    std::array<std::wstring, SHEET_COLUMNS> names = state_.sheet.playerNames;
+    for (int slot = 0; slot < 3; ++slot)
+        if (const PLAYER* seated = playerInSlot(slot))
+            names[static_cast<std::size_t>(slot)] = seated->name();
+    if (names != state_.sheet.playerNames) {
+        state_.sheet.setPlayerNames(names);
+        state_.sheet.modified = true;
+    }
+}
+
+void SKATTISCH::setSheetDialogOwner(VORDIX_FENSTER* window)
+{
+    std::lock_guard lock(tableLock);
+    state_.sheet.ownerWindow = window;
+}
+
+void SKATTISCH::openSheet(const VORDIX_FILE& file)
+{
+    const vordix::HeldMessages held;
+    std::lock_guard lock(tableLock);
+    state_.sheet.open(file);
+}
+
+bool SKATTISCH::saveSheet()
+{
+    const vordix::HeldMessages held;
+    std::lock_guard lock(tableLock);
+    return state_.sheet.save();
+}
+
+namespace {
+
+// The file the user chooses in the sheet's open or save dialog; none when
+// cancelled. The dialog starts from the sheet's file and is shown without
+// the table lock.
+std::optional<VORDIX_FILE> chooseSheetFile(const SKATTISCH& table, bool save)
+{
+    struct Dialog {
+        VORDIX_FENSTER* owner = nullptr;
+        int kind = 0;
+        VORDIX_FILE file;
+        std::wstring caption;
+    };
+    Dialog dialog = table.readState([save](const TableState& state) {
+        const LISTE& sheet = state.sheet;
+        return Dialog{sheet.ownerWindow, sheet.fileKind, sheet.file,
+                      save ? sheet.saveDialogTitle : sheet.openDialogTitle};
+    });
+    if (!vordix::showFileDialog(dialog.owner, dialog.kind, dialog.file, dialog.caption, save))
+        return std::nullopt;
+    return dialog.file;
+}
+
+} // namespace
+
+void SKATTISCH::openSheetWithDialog()
+{
+    if (const std::optional<VORDIX_FILE> chosen = chooseSheetFile(*this, false)) {
+        const vordix::HeldMessages held;
+        std::lock_guard lock(tableLock);
+        state_.sheet.openChosen(*chosen);
+    }
+}
+
+void SKATTISCH::saveSheetWithDialog()
+{
+    if (const std::optional<VORDIX_FILE> chosen = chooseSheetFile(*this, true)) {
+        const vordix::HeldMessages held;
+        std::lock_guard lock(tableLock);
+        state_.sheet.saveChosen(*chosen);
+    }
+}
+
+// ---------------------------------------------------------------- local calls
 
 void SKATTISCH::setLocalPoster(LocalPoster poster)
 {
@@ -196,11 +279,11 @@ void SKATTISCH::applyTableEvent(const TableEventArrival& arrival)
         currentIndex = arrival.stateIndex;
         if (arrival.cards)
             takeHostCards(*arrival.cards);
-        heldCounts = arrival.held.value_or(HANDS_KNOWN);
+        state_.heldCounts = arrival.held.value_or(HANDS_KNOWN);
         if (arrival.record)
-            record = *arrival.record;
+            state_.record = *arrival.record;
         if (arrival.event == SCORE_SHEET_CHANGED && isClientTable() && arrival.sheet)
-            sheet.assign(*arrival.sheet);
+            state_.sheet.assign(*arrival.sheet);
     }
     if (arrival.event < FIRST_EVENT_WITH_VALUE)
         observers.handleLocal(arrival.event);
@@ -212,11 +295,11 @@ void SKATTISCH::applyTableEvent(const TableEventArrival& arrival)
 
 void SKATTISCH::takeHostCards(const SPIELKARTEN& hostCards)
 {
-    cards = hostCards;
+    state_.cards = hostCards;
     // A joined table's roles and turns count from the host's forehand, which
     // its cards carry; its own next-game mode plays no game.
-    if (isClientTable() && isValidSeat(cards.pile.vh()))
-        modus.forehand = cards.pile.vh();
+    if (isClientTable() && isValidSeat(state_.cards.pile.vh()))
+        state_.modus.forehand = state_.cards.pile.vh();
 }
 
 // ---------------------------------------------------------------- the players' view
@@ -224,20 +307,20 @@ void SKATTISCH::takeHostCards(const SPIELKARTEN& hostCards)
 void SKATTISCH::takeSnapshot(GameSnapshot& snapshot, Seat seat) const
 {
     std::lock_guard lock(tableLock);
-    snapshot.take(cards, record, seat);
+    snapshot.take(state_.cards, state_.record, seat);
     snapshot.hostingTable = !isClientTable();
 }
 
 SPIELSTRUCT SKATTISCH::recordCopy() const
 {
     std::lock_guard lock(tableLock);
-    return record;
+    return state_.record;
 }
 
 SKAT SKATTISCH::skatCopy() const
 {
     std::lock_guard lock(tableLock);
-    return cards.skat;
+    return state_.cards.skat;
 }
 
 int SKATTISCH::bidOfSeat(Seat seat) const
@@ -245,25 +328,25 @@ int SKATTISCH::bidOfSeat(Seat seat) const
     if (!isValidSeat(seat))
         return 0;
     std::lock_guard lock(tableLock);
-    return record.GEREIZTBIS[static_cast<std::size_t>(seat)];
+    return state_.record.GEREIZTBIS[static_cast<std::size_t>(seat)];
 }
 
-bool SKATTISCH::exerciseOnTrack() const { return modus.exerciseFlag && modus.deviationIndex < 0; }
+bool SKATTISCH::exerciseOnTrack() const { return state_.modus.exerciseFlag && state_.modus.deviationIndex < 0; }
 
 bool SKATTISCH::mayCallKontra(Seat seat) const
 {
     const RuleSettings rules = currentRules();
     std::lock_guard lock(tableLock);
-    const int inHand = isValidSeat(seat) ? cards.hands[static_cast<std::size_t>(seat)].cardCount() : 0;
-    return kontraAllowed(rules, record, seat, currentIndex, inHand, exerciseOnTrack());
+    const int inHand = isValidSeat(seat) ? state_.cards.hands[static_cast<std::size_t>(seat)].cardCount() : 0;
+    return kontraAllowed(rules, state_.record, seat, currentIndex, inHand, exerciseOnTrack());
 }
 
 bool SKATTISCH::mayCallRe(Seat seat) const
 {
     const RuleSettings rules = currentRules();
     std::lock_guard lock(tableLock);
-    const int inHand = isValidSeat(seat) ? cards.hands[static_cast<std::size_t>(seat)].cardCount() : 0;
-    return reAllowed(rules, record, seat, currentIndex, inHand);
+    const int inHand = isValidSeat(seat) ? state_.cards.hands[static_cast<std::size_t>(seat)].cardCount() : 0;
+    return reAllowed(rules, state_.record, seat, currentIndex, inHand);
 }
 
 // ---------------------------------------------------------------- server
@@ -303,10 +386,11 @@ void SKATTISCH_SERVER::startGame()
                            && saved != STATE_REIZ_VORSCHLAG && saved != STATE_EINGEPASST && saved != STATE_ABRECHNUNG
                            && runningGame.cards.isConsistent();
     if (resumable) {
-        std::lock_guard lock(tableLock);
-        cards = runningGame.cards;
-        record = runningGame.record;
-        startIndex = saved;
+        changeState([&](TableState& state) {
+            state.cards = runningGame.cards;
+            state.record = runningGame.record;
+            startIndex = saved;
+        });
     } else {
         startIndex = STATE_NEUES_SPIEL;
     }
@@ -381,15 +465,18 @@ bool SKATTISCH_SERVER::waitForLoopEnd(int ms)
 void SKATTISCH_SERVER::confirmInterruption()
 {
     auto windows = tableWindows();
-    if (!modus.freeGame) {
-        if (modus.mode == MODE_NEXT_OF_LIST || modus.mode == MODE_FREE_GAME) {
-            if (windows->confirmFreeGame(*this)) {
-                std::lock_guard lock(tableLock);
-                record.ruleSet = RULESET_PUB;
-                modus.freeGame = true;
-            }
+    const auto [freeGame, mode] = readState([](const TableState& state) {
+        return std::pair{state.modus.freeGame, state.modus.mode};
+    });
+    if (!freeGame) {
+        if (mode == MODE_NEXT_OF_LIST || mode == MODE_FREE_GAME) {
+            if (windows->confirmFreeGame(*this))
+                changeState([](TableState& state) {
+                    state.record.ruleSet = RULESET_PUB;
+                    state.modus.freeGame = true;
+                });
         } else {
-            modus.freeGame = true;
+            changeState([](TableState& state) { state.modus.freeGame = true; });
         }
     }
     windows->refreshMainWindow(*this);
@@ -397,12 +484,11 @@ void SKATTISCH_SERVER::confirmInterruption()
 
 void SKATTISCH_SERVER::saveRunningGame(int index)
 {
-    {
-        std::lock_guard lock(tableLock);
+    readState([&](const TableState& state) {
         runningGame.stateIndex = index;
-        runningGame.cards = cards;
-        runningGame.record = record;
-    }
+        runningGame.cards = state.cards;
+        runningGame.record = state.record;
+    });
     // Saved outside the table lock: a failed save shows a message, and the
     // main window paints under that lock.
     if (savesFiles_) {
@@ -425,13 +511,9 @@ void SKATTISCH_SERVER::replayResumedGame(int index)
     if (index > STATE_SPIEL_ANSAGEN) {
         if (!report(ANNOUNCEMENT_RESTORED))
             return;
-        GameType type;
-        Seat declarer;
-        {
-            std::lock_guard lock(tableLock);
-            type = record.SPIELART.SPIEL_TYP;
-            declarer = record.declarer();
-        }
+        const auto [type, declarer] = readState([](const TableState& state) {
+            return std::pair{state.record.SPIELART.SPIEL_TYP, state.record.declarer()};
+        });
         if (type != GAME_RAMSCH)
             reportWithValue(DECLARER_RESTORED, declarer);
         else
@@ -458,13 +540,12 @@ void SKATTISCH_SERVER::gameLoop()
     // A stopped or normally ended game is over; after a failure the user did
     // not cause (or at shutdown) the saved game keeps its state to resume.
     const bool keepSaved = closing || requestFailed_;
-    {
-        std::lock_guard lock(tableLock);
+    changeState([this](TableState& state) {
         currentIndex = STATE_STOP;
-        cards.reset();
-        record.reset();
+        state.cards.reset();
+        state.record.reset();
         currentIndex = STATE_NONE;
-    }
+    });
     if (!keepSaved)
         saveRunningGame(STATE_NONE);
     // The end carries run id 0: shown unless another loop has started since.
@@ -621,13 +702,15 @@ bool SKATTISCH_SERVER::acceptOrRepair(PlayerRequest kind, int slot, bool alwaysR
     const Seat seat = seatOfSlot(slot);
     const bool repair = alwaysRepair || (player && player->kind() == PLAYER_KIND_COMPUTER);
     PLAYER_AKTION answer = answerOf(slot);
-    {
-        std::lock_guard lock(tableLock);
-        if (isValidAnswer(kind, answer, cards, record, seat))
+    const bool valid = readState([&](const TableState& state) {
+        if (isValidAnswer(kind, answer, state.cards, state.record, seat))
             return true;
         if (repair)
-            repairAnswer(kind, answer, cards, record, seat);
-    }
+            repairAnswer(kind, answer, state.cards, state.record, seat);
+        return false;
+    });
+    if (valid)
+        return true;
     const std::wstring what = L"Answer to request " + std::to_wstring(kind) + L" of seat " + std::to_wstring(seat);
     if (!repair) {
         tableServices()->log(what + L" is not valid; asking again");
@@ -688,22 +771,21 @@ bool SKATTISCH_SERVER::applyPlayerAnswer(int slot, const PLAYER_AKTION& answer, 
 
 void SKATTISCH_CLIENT::performPlayerRequest(const PlayerRequestArrival& request)
 {
-    {
-        std::lock_guard lock(tableLock);
+    changeState([&](TableState& state) {
         tableRunId = request.runId; // the answer goes back with the host's run
         currentIndex = request.stateIndex;
         if (request.cards)
             takeHostCards(*request.cards);
-        heldCounts = request.held.value_or(HANDS_KNOWN);
+        state.heldCounts = request.held.value_or(HANDS_KNOWN);
         if (request.record)
-            record = *request.record;
+            state.record = *request.record;
         for (Seat seat = SEAT_0; seat < SEAT_COUNT && request.seatNames; ++seat) {
             PLAYER* player = playerAtSeat(seat);
             const std::wstring& name = (*request.seatNames)[static_cast<std::size_t>(seat)];
             if (player && player->isRemote() && !name.empty())
                 player->setHeldName(name);
         }
-    }
+    });
     if (auto* local = dynamic_cast<LOCAL_PLAYER*>(playerInSlot(request.slot)))
         local->dispatchRequest(request.kind);
 }

@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 // A table event as the queue worker takes it: posted by this program's own
 // game loop (local), or received from the host with the host's state.
@@ -82,6 +83,20 @@ struct LocalTableCall {
     bool operator==(const LocalTableCall&) const = default;
 };
 
+// What the table lock guards: the next-game mode, the game record, the card
+// state and the score sheet. The table keeps it private: outside the
+// game-flow states it is read and changed through SKATTISCH::readState and
+// changeState, which hold the lock, and through the table's methods.
+struct TableState {
+    SPIELMODUS modus;
+    SPIELSTRUCT record;
+    SPIELKARTEN cards;
+    // On a client table: the cards each seat holds by the host's last view,
+    // the hands it hides included (HANDS_KNOWN on other tables).
+    HeldCounts heldCounts = HANDS_KNOWN;
+    LISTE sheet;
+};
+
 class SKATTISCH : public PLAYER_TABLE {
 public:
     SKATTISCH();
@@ -109,7 +124,7 @@ public:
     bool playTheRestRequested() const override { return playTheRestFlag != 0; }
     bool endCardPlayRequested() const override { return endCardPlayFlag != 0; }
     bool exerciseOnTrack() const override;
-    const EIN_SPIEL& storedExerciseGame() const override { return modus.storedGame; }
+    const EIN_SPIEL& storedExerciseGame() const override { return state_.modus.storedGame; }
     bool mayCallKontra(Seat seat) const override;
     bool mayCallRe(Seat seat) const override;
     SKATTISCH& windowsTable() override { return *this; }
@@ -159,14 +174,37 @@ public:
     // serial; 0 when none (stale requests are not run).
     std::uint32_t openRequestSerial(int slot, int kind) const override;
 
-    SPIELMODUS modus;
-    SPIELSTRUCT record;
-    SPIELKARTEN cards;
-    // On a client table: the cards each seat holds by the host's last view,
-    // the hands it hides included (HANDS_KNOWN on other tables).
-    HeldCounts heldCounts = HANDS_KNOWN;
+    // Calls read(const TableState&) under the table lock and returns what it
+    // returns, by value: no reference into the state outlives the lock.
+    template <class Read>
+    auto readState(Read&& read) const
+    {
+        std::lock_guard lock(tableLock);
+        return std::forward<Read>(read)(std::as_const(state_));
+    }
+    // Calls change(TableState&) under the table lock (the table server's
+    // start commands set up the next game this way).
+    template <class Change>
+    auto changeState(Change&& change)
+    {
+        std::lock_guard lock(tableLock);
+        return std::forward<Change>(change)(state_);
+    }
+
+    // The score sheet's columns carry the names of the players seated in
+    // the slots; a change marks the sheet modified.
+    void nameSheetColumns();
+    // The window the sheet's file dialogs stand over.
+    void setSheetDialogOwner(VORDIX_FENSTER* window);
+    // The sheet's file work, under the table lock; a file dialog is shown
+    // without it (the game goes on meanwhile), and a message only once the
+    // lock is free.
+    void openSheet(const VORDIX_FILE& file);
+    void openSheetWithDialog();
+    bool saveSheet();
+    void saveSheetWithDialog();
+
     TISCH_BEOBACHTER_MANAGER observers;
-    LISTE sheet;
     LAUFENDES_SPIEL_DOKUMENT runningGame;
     std::atomic<int> currentIndex{STATE_NONE};
     int startIndex = STATE_NEUES_SPIEL;
@@ -176,7 +214,8 @@ public:
     std::atomic<std::uint8_t> endCardPlayFlag{0};
     // Clock value when the running game loop started; 0 while none runs.
     std::atomic<std::uint32_t> tableRunId{0};
-    // Card state, game record, state switch, saving of the running game.
+    // The table's state (TableState), the state switch, the saving of the
+    // running game.
     mutable std::recursive_mutex tableLock;
     VORDIX_RANDOM random;
 
@@ -187,8 +226,14 @@ protected:
     std::array<std::unique_ptr<PLAYER>, 3> players_;
 
 private:
+    TableState state_;
     mutable std::mutex posterMutex_;
     LocalPoster poster_;
+
+    // The game-flow states change the state in steps, each under the lock
+    // they take, and read the next-game mode (which only the game loop
+    // changes while it runs) without it.
+    friend class ABLAUFZUSTAND;
 };
 
 class SKATTISCH_SERVER : public SKATTISCH {

@@ -13,7 +13,7 @@ ZUSTAND_ABRECHNUNG::~ZUSTAND_ABRECHNUNG() { joinGameEndWork(); }
 
 void ZUSTAND_ABRECHNUNG::enterGameInSheet()
 {
-    const SPIELMODUS& modus = table.modus;
+    const SPIELMODUS& modus = state.modus;
     if (!modus.countsListEnd())
         return;
     const bool freeGame = modus.mode == MODE_FREE_GAME;
@@ -21,9 +21,9 @@ void ZUSTAND_ABRECHNUNG::enterGameInSheet()
     SPIELKARTEN cards;
     {
         std::lock_guard lock(table.tableLock);
-        table.sheet.addGame(table.record, table.cards, freeGame);
-        record = table.record;
-        cards = table.cards;
+        state.sheet.addGame(state.record, state.cards, freeGame);
+        record = state.record;
+        cards = state.cards;
     }
     // The statistics sheet has a lock of its own, never taken under the table lock.
     if (!freeGame)
@@ -33,17 +33,17 @@ void ZUSTAND_ABRECHNUNG::enterGameInSheet()
 void ZUSTAND_ABRECHNUNG::startGameEndWork()
 {
     joinGameEndWork();
-    if (!table.modus.countsListEnd())
+    if (!state.modus.countsListEnd())
         return;
-    const bool freeGame = table.modus.mode == MODE_FREE_GAME;
+    const bool freeGame = state.modus.mode == MODE_FREE_GAME;
     const bool saveSheet = table.savesFiles();
-    if (saveSheet && table.sheet.file.name.empty())
-        table.sheet.file = fileInSheetsFolder(sheetServices()->currentSheetFileName());
+    if (saveSheet && state.sheet.file.name.empty())
+        state.sheet.file = fileInSheetsFolder(sheetServices()->currentSheetFileName());
     auto work = [this, freeGame, saveSheet] {
         if (!freeGame)
             tableServices()->saveStatisticsSheet();
         if (saveSheet)
-            table.sheet.save();
+            state.sheet.save();
     };
     // Without windows nobody waits for the GUI thread: the loop does the work.
     if (table.playsHeadless())
@@ -65,7 +65,7 @@ bool ZUSTAND_ABRECHNUNG::confirmGameEnd(TableEvent endEvent, PlayerRequest confi
     // Every way out waits for the game-end work here, outside the table
     // lock: a save that shows a message needs the GUI thread, which paints
     // under that lock.
-    if (!report(endEvent) || !report(table.modus.repeatFlag ? REPEATED_GAME_NOT_LISTED : SCORE_SHEET_CHANGED)) {
+    if (!report(endEvent) || !report(state.modus.repeatFlag ? REPEATED_GAME_NOT_LISTED : SCORE_SHEET_CHANGED)) {
         joinGameEndWork();
         return false;
     }
@@ -81,7 +81,7 @@ bool ZUSTAND_ABRECHNUNG::confirmGameEnd(TableEvent endEvent, PlayerRequest confi
 bool ZUSTAND_ABRECHNUNG::sheetIsFull() const
 {
     std::lock_guard lock(table.tableLock);
-    return table.sheet.isFull();
+    return state.sheet.isFull();
 }
 
 int ZUSTAND_ABRECHNUNG::decision() const
@@ -120,7 +120,7 @@ bool ZUSTAND_ABRECHNUNG::finishList()
     std::vector<LISTE::PlayerTotal> totals;
     {
         std::lock_guard lock(table.tableLock);
-        totals = table.sheet.listEndTotals();
+        totals = state.sheet.listEndTotals();
     }
     auto services = tableServices();
     const std::wstring date = todayText();
@@ -142,11 +142,11 @@ void ZUSTAND_ABRECHNUNG::run()
     table.endCardPlayFlag = 0;
     {
         std::lock_guard lock(table.tableLock);
-        table.record.settle(table.cards.pile);
+        state.record.settle(state.cards.pile);
     }
     if (!confirmGameEnd(SETTLEMENT_STARTED, REQUEST_CONFIRM_SETTLEMENT))
         return;
-    SPIELMODUS& modus = table.modus;
+    SPIELMODUS& modus = state.modus;
     int d = decision();
     const bool counts = modus.countsListEnd();
     const bool full = sheetIsFull();
@@ -168,13 +168,13 @@ void ZUSTAND_ABRECHNUNG::run()
     }
     if (d == CONFIRM_REPEAT_DEAL) {
         std::lock_guard lock(table.tableLock);
-        modus.setRepeat(table.cards);
+        modus.setRepeat(state.cards);
         next = STATE_NEUES_SPIEL;
         return;
     }
     {
         std::lock_guard lock(table.tableLock);
-        modus.setNextGameOfSheet(table.sheet);
+        modus.setNextGameOfSheet(state.sheet);
     }
     next = d == CONFIRM_END_LOOP || d == CONFIRM_END_AFTER_SETTLEMENT ? STATE_STOP : STATE_NEUES_SPIEL;
 }
@@ -183,7 +183,7 @@ void ZUSTAND_EINGEPASST::run()
 {
     if (!confirmGameEnd(ALL_PASSED, REQUEST_CONFIRM_PASSED))
         return;
-    SPIELMODUS& modus = table.modus;
+    SPIELMODUS& modus = state.modus;
     int d = decision();
     if (sheetIsFull()) {
         if (modus.countsListEnd() && !finishList())
@@ -194,10 +194,10 @@ void ZUSTAND_EINGEPASST::run()
         return;
     std::lock_guard lock(table.tableLock);
     if (d == CONFIRM_REPEAT_DEAL) {
-        modus.setRepeat(table.cards);
+        modus.setRepeat(state.cards);
         next = STATE_NEUES_SPIEL;
     } else {
-        modus.setNextGameOfSheet(table.sheet);
+        modus.setNextGameOfSheet(state.sheet);
         next = d == CONFIRM_END_LOOP ? STATE_STOP : STATE_NEUES_SPIEL;
     }
 }

@@ -25,8 +25,8 @@ bool ZUSTAND_SPIEL_ANSAGEN::takeSkatAndDiscard(Seat declarer, ::SPIELART& announ
     for (;;) {
         {
             std::lock_guard lock(table.tableLock);
-            SPIELKARTEN& cards = table.cards;
-            table.record.SPIELART.GEWINN_STUFE = WIN_LEVEL_WITH_SKAT;
+            SPIELKARTEN& cards = state.cards;
+            state.record.SPIELART.GEWINN_STUFE = WIN_LEVEL_WITH_SKAT;
             const SKAT skat = cards.skat;
             cards.takeSkatCard(declarer, skat.cardId(1));
             cards.takeSkatCard(declarer, skat.cardId(2));
@@ -35,16 +35,16 @@ bool ZUSTAND_SPIEL_ANSAGEN::takeSkatAndDiscard(Seat declarer, ::SPIELART& announ
                 cards.pile.clear();
                 cards.pile.setVh(forehand);
             }
-            table.record.SPITZEN = cards.hands[static_cast<std::size_t>(declarer)].spitzenGrand();
+            state.record.SPITZEN = cards.hands[static_cast<std::size_t>(declarer)].spitzenGrand();
         }
         if (!ask(REQUEST_DISCARD, declarer))
             return false;
         const SKAT discard = answerOfSeat(declarer).discard;
-        if (table.modus.exerciseFlag && !samePair(discard, table.modus.storedGame.pile.skat()) && !noteDeviation(0))
+        if (state.modus.exerciseFlag && !samePair(discard, state.modus.storedGame.pile.skat()) && !noteDeviation(0))
             return false;
         {
             std::lock_guard lock(table.tableLock);
-            table.cards.pushSkat(declarer, discard);
+            state.cards.pushSkat(declarer, discard);
         }
         if (!report(HANDS_CHANGED) || !ask(REQUEST_ANNOUNCE, declarer))
             return false;
@@ -62,13 +62,13 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
     Seat declarer;
     {
         std::lock_guard lock(table.tableLock);
-        declarer = table.record.declarer();
-        table.record.SPITZEN = table.cards.hands[static_cast<std::size_t>(declarer)].spitzenGrand();
-        table.record.SPIELART = ::SPIELART(GAME_NONE, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
+        declarer = state.record.declarer();
+        state.record.SPITZEN = state.cards.hands[static_cast<std::size_t>(declarer)].spitzenGrand();
+        state.record.SPIELART = ::SPIELART(GAME_NONE, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
     }
     if (!report(ANNOUNCING_STARTED))
         return;
-    const SPIELMODUS& modus = table.modus;
+    const SPIELMODUS& modus = state.modus;
     if (modus.exerciseFlag && declarer != modus.storedGame.record.declarer() && !noteDeviation(0))
         return;
     if (!ask(REQUEST_SKAT_OR_HAND, declarer))
@@ -79,8 +79,8 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
     if (handGame) {
         {
             std::lock_guard lock(table.tableLock);
-            table.record.SPIELART.GEWINN_STUFE = WIN_LEVEL_HAND;
-            table.cards.recordDealAfterPush();
+            state.record.SPIELART.GEWINN_STUFE = WIN_LEVEL_HAND;
+            state.cards.recordDealAfterPush();
         }
         if (!ask(REQUEST_ANNOUNCE_HAND, declarer))
             return;
@@ -100,11 +100,11 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
     }
     {
         std::lock_guard lock(table.tableLock);
-        table.record.SPIELART = announced;
-        const EINBLATT& hand = table.cards.hands[static_cast<std::size_t>(declarer)];
-        table.record.SPITZEN = isSuitGame(announced.SPIEL_TYP)
-                                   ? hand.spitzenWithSkat(table.cards.skat, trumpSuit(announced.SPIEL_TYP))
-                                   : hand.spitzenGrandWithSkat(table.cards.skat);
+        state.record.SPIELART = announced;
+        const EINBLATT& hand = state.cards.hands[static_cast<std::size_t>(declarer)];
+        state.record.SPITZEN = isSuitGame(announced.SPIEL_TYP)
+                                   ? hand.spitzenWithSkat(state.cards.skat, trumpSuit(announced.SPIEL_TYP))
+                                   : hand.spitzenGrandWithSkat(state.cards.skat);
     }
     if (!reportWithValue(GAME_ANNOUNCED, declarer))
         return;
@@ -116,17 +116,17 @@ void ZUSTAND_RAMSCH_ANSAGEN::run()
 {
     {
         std::lock_guard lock(table.tableLock);
-        const Seat forehand = table.record.declarer();
+        const Seat forehand = state.record.declarer();
         if (isValidSeat(forehand))
-            table.record.SPITZEN = table.cards.hands[static_cast<std::size_t>(forehand)].spitzenGrand();
-        table.record.SPIELART = ::SPIELART(GAME_RAMSCH, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
+            state.record.SPITZEN = state.cards.hands[static_cast<std::size_t>(forehand)].spitzenGrand();
+        state.record.SPIELART = ::SPIELART(GAME_RAMSCH, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
     }
     if (!report(RAMSCH_ANNOUNCED))
         return;
     {
         std::lock_guard lock(table.tableLock);
-        table.record.ALLEIN = SEAT_NONE;
-        table.cards.recordDealAfterPush();
+        state.record.ALLEIN = SEAT_NONE;
+        state.cards.recordDealAfterPush();
     }
     table.takeBackFlag = 0;
     next = STATE_KARTE_AUSSPIELEN;
@@ -137,13 +137,13 @@ bool ZUSTAND_KARTE_AUSSPIELEN::takeBack()
     int cardsInHand;
     {
         std::lock_guard lock(table.tableLock);
-        table.cards.undoToSeat();
-        const Seat toMove = table.cards.seatToMove();
-        cardsInHand = isValidSeat(toMove) ? table.cards.hands[static_cast<std::size_t>(toMove)].cardCount() : 0;
+        state.cards.undoToSeat();
+        const Seat toMove = state.cards.seatToMove();
+        cardsInHand = isValidSeat(toMove) ? state.cards.hands[static_cast<std::size_t>(toMove)].cardCount() : 0;
     }
     if (!report(HANDS_CHANGED) || !report(TABLE_REFRESH))
         return false;
-    SPIELMODUS& modus = table.modus;
+    SPIELMODUS& modus = state.modus;
     if (modus.exerciseFlag && modus.deviationIndex >= 0 && CARDS_IN_HAND + 1 - cardsInHand <= modus.deviationIndex) {
         modus.deviationIndex = -1;
         return report(DEVIATION_TAKEN_BACK);
@@ -157,8 +157,8 @@ void ZUSTAND_KARTE_AUSSPIELEN::run()
     GameType type;
     {
         std::lock_guard lock(table.tableLock);
-        type = table.record.SPIELART.SPIEL_TYP;
-        seat = table.cards.seatToMove();
+        type = state.record.SPIELART.SPIEL_TYP;
+        seat = state.cards.seatToMove();
     }
     setTrickTablesGameType(type);
     if (!isValidSeat(seat) || !reportWithValue(PLAYER_TO_PLAY, seat))
@@ -167,7 +167,7 @@ void ZUSTAND_KARTE_AUSSPIELEN::run()
         table.takeBackFlag = 0;
         {
             std::lock_guard lock(table.tableLock);
-            seat = table.cards.seatToMove();
+            seat = state.cards.seatToMove();
         }
         if (!ask(REQUEST_PLAY_CARD, seat))
             return;
@@ -179,15 +179,15 @@ void ZUSTAND_KARTE_AUSSPIELEN::run()
     PLAYER* player = table.playerAtSeat(seat);
     const PLAYER_AKTION answer = answerOfSeat(seat);
 
-    SPIELMODUS& modus = table.modus;
+    SPIELMODUS& modus = state.modus;
     // Every card is compared with the stored one, a give-up (card 0) too.
     if (modus.exerciseFlag) {
         int trickNumber;
         Seat leader;
         {
             std::lock_guard lock(table.tableLock);
-            trickNumber = CARDS_IN_HAND + 1 - table.cards.hands[static_cast<std::size_t>(seat)].cardCount();
-            leader = table.cards.leader();
+            trickNumber = CARDS_IN_HAND + 1 - state.cards.hands[static_cast<std::size_t>(seat)].cardCount();
+            leader = state.cards.leader();
         }
         const STICH stored = modus.storedGame.pile.trick(trickNumber);
         if (stored.card(placeInTrick(seat, leader))->id() != answer.card && !noteDeviation(trickNumber))
@@ -201,11 +201,11 @@ void ZUSTAND_KARTE_AUSSPIELEN::run()
         {
             std::lock_guard lock(table.tableLock);
             if (kontra) {
-                table.record.KONTRA = true;
-                table.record.KONTRA_WER = seat;
+                state.record.KONTRA = true;
+                state.record.KONTRA_WER = seat;
             }
             if (re)
-                table.record.RE = true;
+                state.record.RE = true;
         }
         if (!reportWithValue(KONTRA_ANNOUNCED, seat))
             return;
@@ -217,10 +217,10 @@ void ZUSTAND_KARTE_AUSSPIELEN::run()
             return;
         {
             std::lock_guard lock(table.tableLock);
-            if (seat == table.record.declarer())
-                table.record.ALSP_AUFGEGEBEN = true;
+            if (seat == state.record.declarer())
+                state.record.ALSP_AUFGEGEBEN = true;
             else
-                table.record.GEGNER_AUFGEGEBEN = true;
+                state.record.GEGNER_AUFGEGEBEN = true;
         }
         if (report(HANDS_CHANGED))
             next = STATE_ABRECHNUNG;
@@ -229,8 +229,8 @@ void ZUSTAND_KARTE_AUSSPIELEN::run()
     bool complete;
     {
         std::lock_guard lock(table.tableLock);
-        table.cards.playCard(answer.card);
-        complete = table.cards.trick.isComplete();
+        state.cards.playCard(answer.card);
+        complete = state.cards.trick.isComplete();
     }
     if (reportWithValue(CARD_PLAYED, seat))
         next = complete ? STATE_STICH_ABLEGEN : STATE_KARTE_AUSSPIELEN;
@@ -245,8 +245,8 @@ bool ZUSTAND_STICH_ABLEGEN::tableTalk(GameType type, CardId winningCard)
     int defenderPoints;
     {
         std::lock_guard lock(table.tableLock);
-        const SPIELKARTEN& cards = table.cards;
-        declarer = table.record.declarer();
+        const SPIELKARTEN& cards = state.cards;
+        declarer = state.record.declarer();
         firstTrick = cards.pile.recordCount(PARTY_DECLARER) == 2 && cards.pile.recordCount(PARTY_DEFENDERS) == 0;
         trick = cards.trick;
         leader = cards.leader();
@@ -302,8 +302,8 @@ bool ZUSTAND_STICH_ABLEGEN::collectTrick(GameType type, CardId winningCard)
         if (answerOfSeat(seat).kontra && player && mayCallKontra(*player)) {
             {
                 std::lock_guard lock(table.tableLock);
-                table.record.KONTRA = true;
-                table.record.KONTRA_WER = seat;
+                state.record.KONTRA = true;
+                state.record.KONTRA_WER = seat;
             }
             if (!reportWithValue(KONTRA_ANNOUNCED, seat))
                 return false;
@@ -318,7 +318,7 @@ bool ZUSTAND_STICH_ABLEGEN::collectTrick(GameType type, CardId winningCard)
         table.takeBackFlag = 0;
         {
             std::lock_guard lock(table.tableLock);
-            table.cards.returnTrickToHands();
+            state.cards.returnTrickToHands();
         }
         return report(HANDS_CHANGED) && report(TABLE_REFRESH);
     }
@@ -328,13 +328,13 @@ bool ZUSTAND_STICH_ABLEGEN::collectTrick(GameType type, CardId winningCard)
     Seat taken;
     {
         std::lock_guard lock(table.tableLock);
-        SPIELKARTEN& cards = table.cards;
+        SPIELKARTEN& cards = state.cards;
         if (!isValidSeat(cards.leader()) || !cards.trick.isComplete()) {
             assert(false && "collecting a trick without a leader or before its third card");
             return false;
         }
         const Seat winner = trickTaker(cards.trick, cards.leader(), type);
-        taken = cards.collectTrick(type, table.record.declarer());
+        taken = cards.collectTrick(type, state.record.declarer());
         if (taken != winner) {
             assert(false && "the pile refused the trick");
             return false;
@@ -349,8 +349,8 @@ void ZUSTAND_STICH_ABLEGEN::run()
     CardId winningCard;
     {
         std::lock_guard lock(table.tableLock);
-        type = table.record.SPIELART.SPIEL_TYP;
-        const STICH& trick = table.cards.trick;
+        type = state.record.SPIELART.SPIEL_TYP;
+        const STICH& trick = state.cards.trick;
         if (!trick.isComplete()) {
             // A resumed game saved here without a full trick plays on.
             next = STATE_KARTE_AUSSPIELEN;
@@ -365,14 +365,14 @@ void ZUSTAND_STICH_ABLEGEN::run()
     PlayState play;
     {
         std::lock_guard lock(table.tableLock);
-        const SPIELKARTEN& cards = table.cards;
+        const SPIELKARTEN& cards = state.cards;
         play.type = type;
-        play.winLevel = table.record.SPIELART.GEWINN_STUFE;
+        play.winLevel = state.record.SPIELART.GEWINN_STUFE;
         play.declarerRecordCount = cards.pile.recordCount(PARTY_DECLARER);
         play.defenderRecordCount = cards.pile.recordCount(PARTY_DEFENDERS);
         play.cardsInHands = cards.hands[0].cardCount() + cards.hands[1].cardCount() + cards.hands[2].cardCount();
-        play.declarerGaveUp = table.record.ALSP_AUFGEGEBEN;
-        play.defendersGaveUp = table.record.GEGNER_AUFGEGEBEN;
+        play.declarerGaveUp = state.record.ALSP_AUFGEGEBEN;
+        play.defendersGaveUp = state.record.GEGNER_AUFGEGEBEN;
     }
     const TrickEnd end = afterTrick(play);
     if (end.endsEarly) {
@@ -380,7 +380,7 @@ void ZUSTAND_STICH_ABLEGEN::run()
             return;
         {
             std::lock_guard lock(table.tableLock);
-            table.record.ALSP_AUFGEGEBEN = true;
+            state.record.ALSP_AUFGEGEBEN = true;
         }
         if (!report(HANDS_CHANGED))
             return;

@@ -13,7 +13,7 @@ void ZUSTAND_NEUES_SPIEL::run()
 {
     // Rules chosen during the last game hold from this one on.
     startGameRules();
-    SPIELMODUS& modus = table.modus;
+    SPIELMODUS& modus = state.modus;
     // A request to shorten or take back that came too late for the last
     // game must not end or change this one.
     table.playTheRestFlag = 0;
@@ -21,13 +21,13 @@ void ZUSTAND_NEUES_SPIEL::run()
     table.takeBackFlag = 0;
     {
         std::lock_guard lock(table.tableLock);
-        table.cards.reset();
-        table.record.reset();
+        state.cards.reset();
+        state.record.reset();
         if (modus.exerciseFlag && modus.storedGame.record.hasTexts())
-            table.record.texts() = modus.storedGame.record.texts();
-        table.cards.pile.setVh(modus.forehand);
-        table.cards.AUSP = static_cast<std::int8_t>(modus.forehand);
-        table.record.BOCKRUNDE_NR = modus.bockCounterForNextGame(table.sheet);
+            state.record.texts() = modus.storedGame.record.texts();
+        state.cards.pile.setVh(modus.forehand);
+        state.cards.AUSP = static_cast<std::int8_t>(modus.forehand);
+        state.record.BOCKRUNDE_NR = modus.bockCounterForNextGame(state.sheet);
     }
     if (!report(NEW_GAME) || !report(SCORE_SHEET_CHANGED))
         return;
@@ -36,13 +36,13 @@ void ZUSTAND_NEUES_SPIEL::run()
         if (!report(GAME_REPEATED))
             return;
         std::lock_guard lock(table.tableLock);
-        table.cards.startFromDeal();
+        state.cards.startFromDeal();
     } else if (modus.mode == MODE_DISTRIBUTION) {
         std::lock_guard lock(table.tableLock);
-        table.cards.setUpFromDeal(modus.distribution);
+        state.cards.setUpFromDeal(modus.distribution);
     } else if (modus.mode == MODE_STORED_GAME) {
         std::lock_guard lock(table.tableLock);
-        table.cards.setUpFromGame(modus.storedGame.storedCards());
+        state.cards.setUpFromGame(modus.storedGame.storedCards());
     } else {
         next = STATE_ABHEBEN_UND_GEBEN;
         return;
@@ -56,16 +56,16 @@ void ZUSTAND_ABHEBEN_UND_GEBEN::run()
     Seat middlehand;
     {
         std::lock_guard lock(table.tableLock);
-        table.cards.shuffle(table.random);
-        middlehand = nextSeat(table.cards.pile.vh());
+        state.cards.shuffle(table.random);
+        middlehand = nextSeat(state.cards.pile.vh());
     }
     if (!report(CUTTING) || !ask(REQUEST_CUT, middlehand))
         return;
     const int position = answerOfSeat(middlehand).cutPosition;
     {
         std::lock_guard lock(table.tableLock);
-        table.cards.cut(position);
-        table.cards.deal();
+        state.cards.cut(position);
+        state.cards.deal();
     }
     if (reportWithValue(CUT_DONE, position))
         next = STATE_REIZ_VORSCHLAG;
@@ -85,9 +85,9 @@ void ZUSTAND_REIZEN::run()
     Seat forehand;
     {
         std::lock_guard lock(table.tableLock);
-        forehand = table.cards.pile.vh();
-        table.record.REIZEN_DRAN = nextSeat(forehand);
-        table.record.REIZ_INDEX = 0;
+        forehand = state.cards.pile.vh();
+        state.record.REIZEN_DRAN = nextSeat(forehand);
+        state.record.REIZ_INDEX = 0;
     }
     assert(isValidSeat(forehand));
     if (!isValidSeat(forehand)) {
@@ -103,32 +103,32 @@ void ZUSTAND_REIZEN::run()
         const Seat seat = bidding.seatToAnswer();
         {
             std::lock_guard lock(table.tableLock);
-            table.record.REIZEN_DRAN = seat;
-            table.record.REIZEN_MODUS = bidding.mode();
+            state.record.REIZEN_DRAN = seat;
+            state.record.REIZEN_MODUS = bidding.mode();
         }
         if (!reportWithValue(BID_TURN, seat) || !ask(REQUEST_BID, seat))
             return;
         const int value = answerOfSeat(seat).bidValue;
         {
             std::lock_guard lock(table.tableLock);
-            table.record.GEREIZTBIS[static_cast<std::size_t>(seat)] = value;
+            state.record.GEREIZTBIS[static_cast<std::size_t>(seat)] = value;
         }
         if (!reportWithValue(BID_ANSWERED, seat))
             return;
         bidding.apply(seat, value);
         std::lock_guard lock(table.tableLock);
-        table.record.REIZ_INDEX = bidding.bidIndex();
+        state.record.REIZ_INDEX = bidding.bidIndex();
     }
 
     const Seat winner = bidding.declarer();
     int reached;
     {
         std::lock_guard lock(table.tableLock);
-        table.record.ALLEIN = winner;
-        table.record.GEREIZT = bidValueAt(bidding.reachedIndex());
-        reached = table.record.GEREIZT;
+        state.record.ALLEIN = winner;
+        state.record.GEREIZT = bidValueAt(bidding.reachedIndex());
+        reached = state.record.GEREIZT;
     }
-    if (table.modus.exerciseFlag && winner != table.modus.storedGame.record.declarer() && !noteDeviation(0))
+    if (state.modus.exerciseFlag && winner != state.modus.storedGame.record.declarer() && !noteDeviation(0))
         return;
     if (reached != 0)
         next = STATE_SPIEL_ANSAGEN;

@@ -13,9 +13,7 @@ void REMOTE_TISCH_BEOBACHTER::notifyWithValue(int event, int value)
     message.event = event;
     message.eventValue = value;
     message.fillViewFromTable(table_, seatOfConnection(table_, connectionId_));
-    if (event == SCORE_SHEET_CHANGED) {
-        std::lock_guard lock(table_.tableLock);
-        message.sheet().assign(table_.sheet);
-    }
+    if (event == SCORE_SHEET_CHANGED)
+        table_.readState([&message](const TableState& state) { message.sheet().assign(state.sheet); });
     sendToClient(table_, connectionId_, streamToXml(message));
 }

@@ -10,17 +10,19 @@
 #include "skat/engine/TableServices.h"
 #include "skat/engine/TableWindows.h"
 #include "skat/net/ServerDialogs.h"
-#include "vordix/MessageSink.h"
 
 namespace {
 
-SERVER_DIALOGS::LeaveQuestion leaveQuestionFor(const SPIELMODUS& modus)
+SERVER_DIALOGS::LeaveQuestion leaveQuestionOf(const SKATTISCH& table)
 {
-    if (modus.repeatFlag)
-        return SERVER_DIALOGS::LEAVE_REPEATED_GAME;
-    if (modus.mode == MODE_NEXT_OF_LIST || modus.mode == MODE_FREE_GAME)
-        return SERVER_DIALOGS::LEAVE_GAME;
-    return SERVER_DIALOGS::LEAVE_SPECIAL_GAME;
+    return table.readState([](const TableState& state) {
+        const SPIELMODUS& modus = state.modus;
+        if (modus.repeatFlag)
+            return SERVER_DIALOGS::LEAVE_REPEATED_GAME;
+        if (modus.mode == MODE_NEXT_OF_LIST || modus.mode == MODE_FREE_GAME)
+            return SERVER_DIALOGS::LEAVE_GAME;
+        return SERVER_DIALOGS::LEAVE_SPECIAL_GAME;
+    });
 }
 
 } // namespace
@@ -30,14 +32,14 @@ bool SKAT_SERVER::stopRunningGame()
     if (SKATTISCH_CLIENT* client = clientTable()) {
         // Only a table the user sits at (or plays at) is left after asking;
         // one whose connection failed or ended is simply left.
-        if (!(isJoined() || isBusy()) || serverDialogs()->askLeaveGame(leaveQuestionFor(client->modus))) {
+        if (!(isJoined() || isBusy()) || serverDialogs()->askLeaveGame(leaveQuestionOf(*client))) {
             leaveNetworkTable();
             client->leaveGame();
             client->resetGame();
         }
     } else if (SKATTISCH_SERVER* server = serverTable()) {
         if (server->isLoopRunning()) {
-            if (!serverDialogs()->askLeaveGame(leaveQuestionFor(server->modus)))
+            if (!serverDialogs()->askLeaveGame(leaveQuestionOf(*server)))
                 return false;
             // A hosted game ends for the guests too; the user's own table comes back.
             const bool hosted = hosting_;
@@ -64,34 +66,25 @@ void SKAT_SERVER::prepareLocalTable()
         newLocalTable();
 }
 
-void SKAT_SERVER::emptyAndSaveSheet(LISTE& sheet)
+void SKAT_SERVER::emptyAndSaveSheet(SKATTISCH& table)
 {
-    {
-        SKATTISCH* table = currentTable();
-        std::unique_lock<std::recursive_mutex> lock;
-        if (table && &table->sheet == &sheet)
-            lock = std::unique_lock(table->tableLock);
-        sheet.reset();
-    }
+    table.changeState([](TableState& state) { state.sheet.reset(); });
     if (serverTable() && serverTable()->savesFiles())
-        sheet.save();
-    serverDialogs()->sheetReplaced(sheet);
+        table.saveSheet();
+    serverDialogs()->sheetReplaced();
 }
 
 // True when the command may go on: a sheet with rows (with 36 or more when
 // onlyWhenFull) is emptied after the user agreed.
 bool SKAT_SERVER::askAndEmptySheet(SKATTISCH& table, bool onlyWhenFull)
 {
-    const int rows = [&] {
-        std::lock_guard lock(table.tableLock);
-        return table.sheet.rowCount();
-    }();
+    const int rows = table.readState([](const TableState& state) { return state.sheet.rowCount(); });
     const bool ask = onlyWhenFull ? rows >= LISTE::MAX_GAMES : rows > 0;
     if (!ask)
         return true;
     if (!serverDialogs()->askStartNewSheet(rows))
         return false;
-    emptyAndSaveSheet(table.sheet);
+    emptyAndSaveSheet(table);
     return true;
 }
 
@@ -103,21 +96,18 @@ SKATTISCH_SERVER* SKAT_SERVER::commandTable()
     return serverTable();
 }
 
-void SKAT_SERVER::startWith(SKATTISCH_SERVER& table, bool reset, const std::function<void(SKATTISCH_SERVER&)>& setUp)
+void SKAT_SERVER::startWith(SKATTISCH_SERVER& table, bool reset, const std::function<void(TableState&)>& setUp)
 {
     if (reset)
         table.resetGame();
-    {
-        std::lock_guard lock(table.tableLock);
-        setUp(table);
-    }
+    table.changeState(setUp);
     table.startIndex = STATE_NEUES_SPIEL;
     table.startLoopThread();
 }
 
 namespace {
 
-void nextOfSheet(SKATTISCH_SERVER& table) { table.modus.setNextGameOfSheet(table.sheet); }
+void nextOfSheet(TableState& state) { state.modus.setNextGameOfSheet(state.sheet); }
 
 } // namespace
 
@@ -133,27 +123,22 @@ void SKAT_SERVER::openList(const VORDIX_FILE& file)
     SKATTISCH_SERVER* table = commandTable();
     if (!table || !askAndEmptySheet(*table, false))
         return;
-    if (file.name.empty()) {
-        serverDialogs()->openSheetWithDialog(table->sheet);
-    } else {
-        // A file that cannot be read is reported once the table lock is free.
-        const vordix::HeldMessages held;
-        std::lock_guard lock(table->tableLock);
-        table->sheet.open(file);
-    }
-    if (!table->sheet.loadedFromFile) {
+    if (file.name.empty())
+        table->openSheetWithDialog();
+    else
+        table->openSheet(file);
+    const bool loaded = table->changeState([&file](TableState& state) {
         // A missing sheet is created; an unreadable one is kept aside by the
         // sheet's first save instead of being overwritten.
-        if (table->sheet.file.name.empty())
-            table->sheet.file = file;
-        emptyAndSaveSheet(table->sheet);
-    }
+        if (!state.sheet.loadedFromFile && state.sheet.file.name.empty())
+            state.sheet.file = file;
+        return state.sheet.loadedFromFile;
+    });
+    if (!loaded)
+        emptyAndSaveSheet(*table);
     table->resetGame();
-    {
-        std::lock_guard lock(table->tableLock);
-        nextOfSheet(*table);
-    }
-    serverDialogs()->sheetReplaced(table->sheet);
+    table->changeState(nextOfSheet);
+    serverDialogs()->sheetReplaced();
     if (noGameResumed)
         serverDialogs()->refreshStartState();
 }
@@ -169,21 +154,22 @@ void SKAT_SERVER::startFreeGame()
     SKATTISCH_SERVER* table = commandTable();
     if (!table || (sheetServices()->enterFreeGames() && !askAndEmptySheet(*table, true)))
         return;
-    const Seat seat = seatFromNumber(serverDialogs()->runFreeGameDialog(table->modus.forehand));
+    const Seat forehand = table->readState([](const TableState& state) { return state.modus.forehand; });
+    const Seat seat = seatFromNumber(serverDialogs()->runFreeGameDialog(forehand));
     if (seat == SEAT_NONE)
         return;
-    startWith(*table, true, [seat](SKATTISCH_SERVER& t) {
-        t.modus.setForehand(seat);
-        t.modus.freeGame = true;
+    startWith(*table, true, [seat](TableState& state) {
+        state.modus.setForehand(seat);
+        state.modus.freeGame = true;
     });
 }
 
 void SKAT_SERVER::replayGame(const SPIELKARTEN& shown)
 {
     if (SKATTISCH_SERVER* table = commandTable())
-        startWith(*table, true, [&shown](SKATTISCH_SERVER& t) {
-            t.cards = shown;
-            SPIELMODUS& modus = t.modus;
+        startWith(*table, true, [&shown](TableState& state) {
+            state.cards = shown;
+            SPIELMODUS& modus = state.modus;
             modus.mode = MODE_REPEAT;
             modus.repeatFlag = false; // a fresh deal; the shown game supplies the forehand
             modus.storedGameFlag = false;
@@ -197,34 +183,34 @@ void SKAT_SERVER::replayGame(const SPIELKARTEN& shown)
 void SKAT_SERVER::repeatGame()
 {
     if (SKATTISCH_SERVER* table = commandTable())
-        startWith(*table, false, [](SKATTISCH_SERVER& t) {
-            const SPIELKARTEN cards = t.cards;
-            t.modus.setRepeat(cards);
+        startWith(*table, false, [](TableState& state) {
+            const SPIELKARTEN cards = state.cards;
+            state.modus.setRepeat(cards);
         });
 }
 
 void SKAT_SERVER::playGivenGame(const EIN_SPIEL& game, int startTrick)
 {
     if (SKATTISCH_SERVER* table = commandTable())
-        startWith(*table, true, [&](SKATTISCH_SERVER& t) {
-            t.modus.setStoredGame(game, startTrick);
-            t.modus.freeGame = false;
+        startWith(*table, true, [&](TableState& state) {
+            state.modus.setStoredGame(game, startTrick);
+            state.modus.freeGame = false;
         });
 }
 
 void SKAT_SERVER::playExerciseGame(const EIN_SPIEL& game)
 {
     if (SKATTISCH_SERVER* table = commandTable())
-        startWith(*table, true, [&](SKATTISCH_SERVER& t) {
-            t.modus.setExercise(game);
-            t.modus.freeGame = true;
+        startWith(*table, true, [&](TableState& state) {
+            state.modus.setExercise(game);
+            state.modus.freeGame = true;
         });
 }
 
 void SKAT_SERVER::playDistribution(const KARTENVERTEILUNG& deal)
 {
     if (SKATTISCH_SERVER* table = commandTable())
-        startWith(*table, false, [&](SKATTISCH_SERVER& t) { t.modus.setDistribution(deal); });
+        startWith(*table, false, [&](TableState& state) { state.modus.setDistribution(deal); });
 }
 
 void SKAT_SERVER::playDistributionByUser(const KARTENVERTEILUNG& deal)
@@ -234,7 +220,7 @@ void SKAT_SERVER::playDistributionByUser(const KARTENVERTEILUNG& deal)
         return;
     for (int slot = 0; slot < 3; ++slot)
         table->setPlayer(slot, PLAYER_KIND_HUMAN); // the user plays all three hands
-    startWith(*table, false, [&](SKATTISCH_SERVER& t) { t.modus.setDistribution(deal); });
+    startWith(*table, false, [&](TableState& state) { state.modus.setDistribution(deal); });
 }
 
 void SKAT_SERVER::hostNetworkGame()

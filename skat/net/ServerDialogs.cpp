@@ -1,7 +1,5 @@
 #include "skat/net/ServerDialogs.h"
 
-#include "skat/engine/Liste.h"
-
 #include <mutex>
 
 SERVER_DIALOGS::~SERVER_DIALOGS() = default;
@@ -9,8 +7,7 @@ SERVER_DIALOGS::~SERVER_DIALOGS() = default;
 bool SERVER_DIALOGS::askStartNewSheet(int) { return true; }
 bool SERVER_DIALOGS::askLeaveGame(LeaveQuestion) { return true; }
 int SERVER_DIALOGS::runFreeGameDialog(Seat) { return -1; }
-void SERVER_DIALOGS::openSheetWithDialog(LISTE& sheet) { sheet.openWithDialog(); }
-void SERVER_DIALOGS::sheetReplaced(const LISTE&) { }
+void SERVER_DIALOGS::sheetReplaced() { }
 void SERVER_DIALOGS::refreshStartState() { }
 void SERVER_DIALOGS::notAvailable(const std::wstring&) { }
 bool SERVER_DIALOGS::endJoinDialog(int) { return false; }

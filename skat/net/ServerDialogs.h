@@ -1,16 +1,14 @@
 #pragma once
 // What the table server's commands ask of the windows: the questions before
-// a sheet is emptied or a running game is left, the free-game dialog, the
-// choice of a sheet file and the refreshes after the table changed. The
-// defaults suit a program without windows (tests, batch play): every
-// question is answered yes, the free-game dialog is closed without starting.
+// a sheet is emptied or a running game is left, the free-game dialog and the
+// refreshes after the table changed. The defaults suit a program without
+// windows (tests, batch play): every question is answered yes, the free-game
+// dialog is closed without starting.
 
 #include "skat/engine/CardTypes.h"
 
 #include <memory>
 #include <string>
-
-class LISTE;
 
 class SERVER_DIALOGS {
 public:
@@ -31,10 +29,8 @@ public:
     // The free-game dialog with the proposed forehand; the chosen forehand
     // seat, or -1 when it was closed other than by its start button.
     virtual int runFreeGameDialog(Seat proposedForehand);
-    // Lets the user choose a sheet file and loads it into the sheet.
-    virtual void openSheetWithDialog(LISTE& sheet);
-    // The score-sheet window shows another sheet (title, rows, views).
-    virtual void sheetReplaced(const LISTE& sheet);
+    // The score-sheet window shows the table's new sheet (title, rows, views).
+    virtual void sheetReplaced();
     // The main window refreshes its start state (start buttons, info text).
     virtual void refreshStartState();
     // A command that is not available yet (network games).

@@ -33,17 +33,6 @@ std::wstring cleanText(const std::wstring& text, std::size_t limit)
     return clean;
 }
 
-// The score sheet's columns are the slots (as the settings name them): each
-// carries the name of the player seated there. The caller holds the table lock.
-void nameSheetColumns(SKATTISCH& table)
-{
-    std::array<std::wstring, SHEET_COLUMNS> names = table.sheet.playerNames;
-    for (int slot = 0; slot < 3; ++slot)
-        if (const PLAYER* seated = table.playerInSlot(slot))
-            names[static_cast<std::size_t>(slot)] = seated->name();
-    table.sheet.setPlayerNames(names);
-}
-
 // The name a joining player is seated under: its own, or, when another seat
 // shows that name already, the name with the first free number after it.
 std::wstring distinctName(const SKATTISCH& table, int slot, const std::wstring& name)
@@ -200,10 +189,7 @@ bool SKAT_SERVER::startNetworkGame()
     if (!hosting_ || !table || table->isLoopRunning() || !table->allSeatsReady())
         return false;
     hostedGameStarted_ = true;
-    startWith(*table, true, [](SKATTISCH_SERVER& t) {
-        t.modus.setNextOfList(t.sheet);
-        t.modus.freeGame = false;
-    });
+    startWith(*table, true, [](TableState& state) { state.modus.setNextGameOfSheet(state.sheet); });
     return true;
 }
 
@@ -256,7 +242,7 @@ void SKAT_SERVER::handleJoinRequest(const SKAT_NETWORKMESSAGE& message, std::uin
         std::lock_guard lock(table->tableLock);
         player->setHeldName(distinctName(*table, freeSlot, cleanText(message.clientPlayer->name, MAX_NAME_LENGTH)));
         table->seatPlayer(freeSlot, std::move(player));
-        nameSheetColumns(*table);
+        table->nameSheetColumns();
     }
     if (std::find(observedConnections_.begin(), observedConnections_.end(), connectionId)
         == observedConnections_.end()) {
@@ -431,7 +417,7 @@ void SKAT_SERVER::handleSeating(const SKAT_NETWORKMESSAGE& message, const std::v
                 view->setPictureData(part < pictures.size() ? pictures[part] : std::string());
             }
         }
-        nameSheetColumns(*table);
+        table->nameSheetColumns();
     }
     ownSlot_ = own;
     serverDialogs()->networkSeatsChanged();

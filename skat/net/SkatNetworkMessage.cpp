@@ -134,15 +134,16 @@ void readConnection(const tinyxml2::XMLElement* element, PlayerDescription& play
 
 void SKAT_NETWORKMESSAGE::fillFromTable(SKATTISCH& table)
 {
-    std::lock_guard lock(table.tableLock);
-    gameUid = table.tableRunId.load();
-    stateIndex = table.currentIndex.load();
-    cards = table.cards;
-    record = table.record;
-    for (Seat s = SEAT_0; s < SEAT_COUNT; ++s) {
-        const PLAYER* player = table.playerAtSeat(s);
-        seatNames[static_cast<std::size_t>(s)] = player ? player->name() : std::wstring();
-    }
+    table.readState([&](const TableState& state) {
+        gameUid = table.tableRunId.load();
+        stateIndex = table.currentIndex.load();
+        cards = state.cards;
+        record = state.record;
+        for (Seat s = SEAT_0; s < SEAT_COUNT; ++s) {
+            const PLAYER* player = table.playerAtSeat(s);
+            seatNames[static_cast<std::size_t>(s)] = player ? player->name() : std::wstring();
+        }
+    });
 }
 
 void SKAT_NETWORKMESSAGE::fillViewFromTable(SKATTISCH& table, Seat seat)

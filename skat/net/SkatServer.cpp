@@ -266,7 +266,7 @@ void SKAT_SERVER::bringBackOwnTable()
         table = &newLocalTable();
     // Nothing the network table showed stays: no panel, no dialog, no input.
     tableWindows()->clearTable();
-    serverDialogs()->sheetReplaced(table->sheet);
+    serverDialogs()->sheetReplaced();
 }
 
 void SKAT_SERVER::shutdown()

@@ -191,13 +191,13 @@ private:
     // table goes aside as it is (its game stopped).
     void setOwnTableAside();
     void bringBackOwnTable();
-    void emptyAndSaveSheet(LISTE& sheet);
+    void emptyAndSaveSheet(SKATTISCH& table);
     bool askAndEmptySheet(SKATTISCH& table, bool onlyWhenFull);
     // The prologue of a command: the local table, or null when it may not go on.
     SKATTISCH_SERVER* commandTable();
     // Resets the table when asked, sets up the next game under the table
     // lock and starts the game loop.
-    void startWith(SKATTISCH_SERVER& table, bool reset, const std::function<void(SKATTISCH_SERVER&)>& setUp);
+    void startWith(SKATTISCH_SERVER& table, bool reset, const std::function<void(TableState&)>& setUp);
     void loadHistories();
     bool loadHistory(LISTE& sheet, const VORDIX_FILE& file);
 

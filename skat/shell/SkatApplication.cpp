@@ -283,8 +283,8 @@ void SKAT_APPLICATION::shutdown()
     if (table && table->isLoopRunning())
         table->stopGameLoop();
     server.waitUntilIdle();
-    if (table && table->sheet.modified) {
-        table->sheet.save();
+    if (table && table->readState([](const TableState& state) { return state.sheet.modified; })) {
+        table->saveSheet();
         table->runningGame.save();
     }
     mainWindow.close();
@@ -450,7 +450,7 @@ bool SKAT_APPLICATION::executeCommand(const VORDIX_MESSAGE& message)
     case menu::STOP_GAME: server.stopRunningGame(); break;
     case menu::SAVE_SHEET:
         if (auto* own = server.serverTable()) {
-            own->sheet.saveWithDialog();
+            own->saveSheetWithDialog();
             refreshSheetWindow();
         } else {
             vordix::showMessage(vordix::MessageKind::Information,

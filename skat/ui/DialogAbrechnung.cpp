@@ -9,12 +9,12 @@
 #include "skat/ui/HelpPages.h"
 #include "skat/ui/TableDialogSupport.h"
 #include "skat/ui/TableServerAccess.h"
+#include "skat/ui/TableSnapshot.h"
 #include "skat/ui/UserActions.h"
 #include "skat/ui/WindowServerDialogs.h"
 #include "vordix/Random.h"
 
 #include <cstdlib>
-#include <mutex>
 
 namespace {
 
@@ -253,8 +253,8 @@ SettlementFacts factsOf(SKATTISCH& table, const SPIELSTRUCT& record)
     SettlementFacts f;
     f.record = record;
     f.rules = currentRules();
-    std::lock_guard lock(table.tableLock);
-    const STAPEL& pile = table.cards.pile;
+    const TableSnapshot shown(table);
+    const STAPEL& pile = shown.cards.pile;
     for (Seat seat = SEAT_0; seat < SEAT_COUNT; ++seat) {
         PLAYER* player = table.playerAtSeat(seat);
         f.names[seat] = player ? player->name() : L"";

@@ -10,12 +10,12 @@
 #include "skat/ui/DialogImagePicker.h"
 #include "skat/ui/SeatPictures.h"
 #include "skat/ui/TableServerAccess.h"
+#include "skat/ui/TableSnapshot.h"
 #include "vordix/Application.h"
 #include "vordix/Bitmap.h"
 #include "vordix/ImplementorFactory.h"
 
 #include <algorithm>
-#include <mutex>
 
 using D = DIALOG_EINSTELLUNGEN;
 
@@ -338,12 +338,10 @@ void DIALOG_EINSTELLUNGEN::checkFreeGamesBox()
     auto* table = dynamic_cast<SKATTISCH_SERVER*>(currentTable());
     if (!table || !imp->isChecked(FREE_GAMES_ON_SHEET) || USER_PREFS::instance().enterFreeGames)
         return;
-    bool full = false;
-    {
-        std::lock_guard lock(table->tableLock);
-        const bool listGame = table->modus.mode == MODE_NEXT_OF_LIST || table->modus.mode == MODE_FREE_GAME;
-        full = table->isLoopRunning() && table->modus.freeGame && listGame && table->sheet.isFull();
-    }
+    const TableSnapshot shown(*table);
+    const bool listGame = shown.modus.mode == MODE_NEXT_OF_LIST || shown.modus.mode == MODE_FREE_GAME;
+    const bool full =
+        table->isLoopRunning() && shown.modus.freeGame && listGame && shown.sheet.rowCount() >= LISTE::MAX_GAMES;
     // The free game would go onto a sheet that has no room left.
     if (full)
         setChecked(*imp, FREE_GAMES_ON_SHEET, false);
@@ -406,17 +404,8 @@ void DIALOG_EINSTELLUNGEN::applyShownChoices()
     else
         reachPlayers();
     // The score sheet's columns carry the players' names.
-    if (server) {
-        std::lock_guard lock(server->tableLock);
-        std::array<std::wstring, SHEET_COLUMNS> names{};
-        for (int slot = 0; slot < 3; ++slot)
-            if (const PLAYER* player = server->playerInSlot(slot))
-                names[static_cast<std::size_t>(slot)] = player->name();
-        if (names != server->sheet.playerNames) {
-            server->sheet.setPlayerNames(names);
-            server->sheet.modified = true;
-        }
-    }
+    if (server)
+        server->nameSheetColumns();
     if (onApplied)
         onApplied();
 }

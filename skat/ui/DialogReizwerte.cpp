@@ -7,6 +7,7 @@
 #include "skat/ui/HelpPages.h"
 #include "skat/ui/TableDialogSupport.h"
 #include "skat/ui/TableServerAccess.h"
+#include "skat/ui/TableSnapshot.h"
 #include "skat/ui/UserActions.h"
 #include "vordix/MessageSink.h"
 
@@ -255,7 +256,7 @@ void DIALOG_REIZWERTE_KALKULATOR::onCommand(int c)
         server->confirmInterruption();
         // Hints only in a free game: a user who keeps the game on the sheet
         // gets none.
-        if (server->modus.freeGame)
+        if (TableSnapshot(*server).modus.freeGame)
             reportUserAction(UserAction::of(UserAction::SHOW_PROPOSAL));
     }
 }

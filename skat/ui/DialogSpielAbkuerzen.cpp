@@ -7,6 +7,7 @@
 #include "skat/ui/MainWindowShell.h"
 #include "skat/ui/TableDialogSupport.h"
 #include "skat/ui/TableServerAccess.h"
+#include "skat/ui/TableSnapshot.h"
 #include "vordix/Message.h"
 
 bool shorteningOffered(const SKATTISCH& table) { return table.isInCardPlay(); }
@@ -23,9 +24,9 @@ bool shortenGame(SKATTISCH& table, bool layDown)
     } else if (isAwaited(REQUEST_PLAY_CARD)) {
         CardId card = NO_CARD; // laying down gives the game up
         if (!layDown) {
-            std::lock_guard lock(table.tableLock);
-            const Seat seat = table.cards.seatToMove();
-            card = lowestCardOf(legalCardsOfSeat(table.cards, table.record.SPIELART.SPIEL_TYP, seat));
+            const TableSnapshot shown(table);
+            const Seat seat = shown.cards.seatToMove();
+            card = lowestCardOf(legalCardsOfSeat(shown.cards, shown.record.SPIELART.SPIEL_TYP, seat));
         }
         HUMAN_PLAYER::answerCard(card);
     }

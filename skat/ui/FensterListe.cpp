@@ -80,11 +80,8 @@ void FENSTER_LISTE::showSheetOf(SKATTISCH* table)
                                : -1;
     const KARTENVERTEILUNG historyDeal = historyRow >= 0 ? history.entry->deal : KARTENVERTEILUNG();
     copySheetOf(*table, tableSheet_);
-    {
-        // The open and save dialogs of the table's sheet stand over this window.
-        std::lock_guard lock(table->tableLock);
-        table->sheet.ownerWindow = this;
-    }
+    // The open and save dialogs of the table's sheet stand over this window.
+    table->setSheetDialogOwner(this);
     if (historyRow >= 0 && historyRow < tableSheet_.rowCount() && tableSheet_.rowAt(historyRow).deal == historyDeal)
         tricks.showListGame(tableSheet_, historyRow);
     attachList(&tableSheet_);

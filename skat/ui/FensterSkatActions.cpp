@@ -11,9 +11,8 @@
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/MainWindowShell.h"
 #include "skat/ui/TableServerAccess.h"
+#include "skat/ui/TableSnapshot.h"
 #include "vordix/Message.h"
-
-#include <mutex>
 
 void FENSTER_SKAT_CONTROLLER::report(const UserAction& action)
 {
@@ -70,11 +69,7 @@ void FENSTER_SKAT_CONTROLLER::playOwnCard(CardId card)
     input.ownCardOnItsWay = true;
     input.suggestedCard = NO_CARD;
     SKATTISCH* table = currentTable();
-    int slot = -1;
-    if (table) {
-        std::lock_guard lock(table->tableLock);
-        slot = table->cards.trick.count();
-    }
+    const int slot = table ? TableSnapshot(*table).cards.trick.count() : -1;
     std::unique_ptr<VORDIX_IMAGEVIEW> flying = own.giveCard(card);
     if (flying && slot >= 0 && slot < 3)
         view->trickCards.takeOver(slot, std::move(flying), card, table_animation::cardMoveMs(),

@@ -98,11 +98,8 @@ void FENSTER_SKAT_TABLE_WINDOWS::showListComplete(SKATTISCH& table)
     // The totals as the list ended; the table goes on when the dialog closes.
     const std::uint32_t serial = serialNow(REQUEST_CONFIRM_LIST_END);
     std::array<std::wstring, 3> names;
-    std::array<int, 3> results{};
-    {
-        std::lock_guard lock(table.tableLock);
-        results = finalResults(table.sheet);
-    }
+    const std::array<int, 3> results =
+        table.readState([](const TableState& state) { return finalResults(state.sheet); });
     for (int seat = 0; seat < 3; ++seat)
         names[seat] = USER_PREFS::instance().playerNames[seat];
     post([names, results, serial](FENSTER_SKAT_CONTROLLER& c) {

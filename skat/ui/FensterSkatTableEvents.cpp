@@ -17,6 +17,7 @@
 #include "skat/ui/TableAids.h"
 #include "skat/ui/TableDialogs.h"
 #include "skat/ui/TableServerAccess.h"
+#include "skat/ui/TableSnapshot.h"
 #include "skat/ui/WindowServerDialogs.h"
 
 #include <cwctype>
@@ -230,13 +231,9 @@ void FENSTER_SKAT_TABLE_WINDOWS::setCalculatorHand(Seat seat)
     SKATTISCH* table = currentTable();
     if (!table || !isValidSeat(seat))
         return;
-    CardSet hand = 0;
-    SKAT skat;
-    {
-        std::lock_guard lock(table->tableLock);
-        hand = table->cards.hands[static_cast<std::size_t>(seat)].cardSet();
-        skat = table->cards.skat;
-    }
+    const TableSnapshot shown(*table);
+    const CardSet hand = shown.cards.hands[static_cast<std::size_t>(seat)].cardSet();
+    const SKAT skat = shown.cards.skat;
     post([hand, skat](FENSTER_SKAT_CONTROLLER& c) {
         TABLE_DIALOGS* dialogs = c.view ? c.view->tableDialogs() : nullptr;
         if (dialogs && dialogs->calculator)

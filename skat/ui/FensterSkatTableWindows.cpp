@@ -6,13 +6,13 @@
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/TableAnimations.h"
 #include "skat/ui/TableServerAccess.h"
+#include "skat/ui/TableSnapshot.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
 
 #include <array>
-#include <mutex>
 
 FENSTER_SKAT_TABLE_WINDOWS::FENSTER_SKAT_TABLE_WINDOWS(FENSTER_SKAT& window)
     : window_(std::make_shared<FENSTER_SKAT*>(&window))
@@ -229,9 +229,9 @@ void FENSTER_SKAT_TABLE_WINDOWS::dealCards(int cutPosition)
     SKATTISCH* table = currentTable();
     std::array<CardSet, 3> hands{};
     if (table) {
-        std::lock_guard lock(table->tableLock);
+        const TableSnapshot shown(*table);
         for (int seat = 0; seat < 3; ++seat)
-            hands[seat] = table->cards.hands[seat].cardSet();
+            hands[seat] = shown.cards.hands[seat].cardSet();
     }
     post([hands](FENSTER_SKAT_CONTROLLER& c) {
         // A new game: no card of the user's from the game before is on its way.

@@ -5,6 +5,7 @@
 #include "skat/engine/Skattisch.h"
 #include "skat/net/SkatServer.h"
 #include "skat/ui/DialogBugreport.h"
+#include "skat/ui/TableSnapshot.h"
 #include "vordix/Dialog.h"
 #include "vordix/Message.h"
 
@@ -50,10 +51,7 @@ void FENSTER_STICHE::create()
 void FENSTER_STICHE::refresh(SKATTISCH& table)
 {
     view.renderer.loadFromTable(table);
-    {
-        std::lock_guard lock(table.tableLock);
-        tableDeal_ = table.cards.dealAsDealt;
-    }
+    tableDeal_ = TableSnapshot(table).cards.dealAsDealt;
     if (isOpen && implementor())
         implementor()->setTitle(skat::text(TextKey::Fenstername_Letzte_Stiche));
     enable(ACTION_REPEAT, true);

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -119,12 +118,7 @@ void FENSTER_SKAT_CONTROLLER::takeUpSkat(const SKAT& proposal)
 {
     if (!view || !hasTable())
         return;
-    SKATTISCH* table = currentTable();
-    SKAT skat;
-    {
-        std::lock_guard lock(table->tableLock);
-        skat = table->cards.skat;
-    }
+    const SKAT skat = TableSnapshot(*currentTable()).cards.skat;
     // The skat lies face up on its places for a moment, then joins the hand.
     input.skatPlaces = skat;
     input.discardProposal = proposal;

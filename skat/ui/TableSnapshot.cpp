@@ -2,28 +2,30 @@
 
 TableSnapshot::TableSnapshot(const SKATTISCH& table) : table_(&table)
 {
-    std::lock_guard lock(table.tableLock);
-    currentIndex = table.currentIndex;
-    modus = table.modus;
-    record = table.record;
-    cards = table.cards;
-    heldCounts = table.heldCounts;
-    sheet.rows = table.sheet.rowCount();
-    for (int k = 0; k < 3; ++k) {
-        sheet.lastPoints[static_cast<std::size_t>(k)] = table.sheet.lastRowPoints(k);
-        sheet.names[static_cast<std::size_t>(k)] = table.sheet.playerNames[static_cast<std::size_t>(k)];
-    }
-    if (modus.storedGameFlag)
-        for (int i = 0; i < sheet.rows && sheet.storedGameRow < 0; ++i)
-            if (table.sheet.rowAt(i).deal == modus.storedGame.deal)
-                sheet.storedGameRow = i;
+    table.readState([this](const TableState& state) {
+        currentIndex = table_->currentIndex;
+        modus = state.modus;
+        record = state.record;
+        cards = state.cards;
+        heldCounts = state.heldCounts;
+        sheet.rows = state.sheet.rowCount();
+        for (int k = 0; k < 3; ++k) {
+            sheet.lastPoints[static_cast<std::size_t>(k)] = state.sheet.lastRowPoints(k);
+            sheet.names[static_cast<std::size_t>(k)] = state.sheet.playerNames[static_cast<std::size_t>(k)];
+        }
+        if (modus.storedGameFlag)
+            for (int i = 0; i < sheet.rows && sheet.storedGameRow < 0; ++i)
+                if (state.sheet.rowAt(i).deal == modus.storedGame.deal)
+                    sheet.storedGameRow = i;
+    });
 }
 
 void copySheetOf(const SKATTISCH& table, LISTE& into)
 {
-    std::lock_guard lock(table.tableLock);
-    into.assign(table.sheet);
-    into.file = table.sheet.file;
+    table.readState([&into](const TableState& state) {
+        into.assign(state.sheet);
+        into.file = state.sheet.file;
+    });
 }
 
 bool TableSnapshot::handHidden(Seat seat) const

@@ -76,7 +76,7 @@ int WINDOW_SERVER_DIALOGS::runFreeGameDialog(Seat proposedForehand)
     return -1;
 }
 
-void WINDOW_SERVER_DIALOGS::sheetReplaced(const LISTE&)
+void WINDOW_SERVER_DIALOGS::sheetReplaced()
 {
     refreshSheetWindow();
     refreshStartState();

@@ -45,7 +45,7 @@ public:
     bool askStartNewSheet(int rows) override;
     bool askLeaveGame(LeaveQuestion question) override;
     int runFreeGameDialog(Seat proposedForehand) override;
-    void sheetReplaced(const LISTE& sheet) override;
+    void sheetReplaced() override;
     void refreshStartState() override;
     void notAvailable(const std::wstring& command) override;
     void networkNotice(NetworkNotice notice) override;

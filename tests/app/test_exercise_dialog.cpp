@@ -100,14 +100,14 @@ TEST(ShippedExercises, EachOnePlaysToItsEndHeadless)
             table_test::TableHarness harness;
             harness.stopAfterGames = 1;
             harness.windows->confirmation = CONFIRM_NEXT_GAME;
-            harness.table->modus.setExercise(stored);
+            harness.table->changeState([&stored](TableState& state) { state.modus.setExercise(stored); });
             ASSERT_TRUE(harness.playToEnd());
             const auto records = harness.settled();
             ASSERT_EQ(records.size(), 1u);
             EXPECT_EQ(records[0].declarer(), stored.record.declarer());
             EXPECT_EQ(records[0].SPIELART, stored.record.SPIELART);
             EXPECT_EQ(records[0].SPIELWERT, stored.record.SPIELWERT);
-            EXPECT_EQ(harness.table->modus.deviationIndex, -1);
+            EXPECT_EQ(table_test::modusOf(*harness.table).deviationIndex, -1);
             EXPECT_EQ(records[0].texts()[TEXT_TITEL], stored.record.texts()[TEXT_TITEL]);
         }
     }

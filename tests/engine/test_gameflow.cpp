@@ -42,7 +42,7 @@ void script(Seat seat, int limit, GameType type = GAME_GRAND, int winLevel = WIN
 std::vector<SPIELSTRUCT> play(TableHarness& harness, int games = 1)
 {
     harness.stopAfterGames = games;
-    harness.table->modus.setNextOfList(harness.table->sheet);
+    setNextOfList(*harness.table);
     EXPECT_TRUE(harness.playToEnd());
     EXPECT_EQ(harness.inconsistentStates(), 0);
     return harness.settled();
@@ -109,13 +109,14 @@ TEST(GameFlowBidding, AllPassWithRamschOffAndOn)
             EXPECT_EQ(record.SPIELART.SPIEL_TYP, GAME_RAMSCH);
             EXPECT_EQ(harness.observer->count(RAMSCH_ANNOUNCED), 1);
             EXPECT_EQ(std::count(states.begin(), states.end(), STATE_STICH_ABLEGEN), 10);
-            EXPECT_EQ(harness.table->sheet.rowAt(0).trickCount(), 10);
+            EXPECT_EQ(sheetRow(*harness.table, 0).trickCount(), 10);
         } else {
             EXPECT_TRUE(record.isPassedIn());
             EXPECT_EQ(record.declarer(), V);
             EXPECT_EQ(harness.observer->count(ALL_PASSED), 1);
             EXPECT_EQ(std::count(states.begin(), states.end(), STATE_KARTE_AUSSPIELEN), 0);
-            EXPECT_EQ(harness.table->sheet.lastRowPassedGames(), 1);
+            EXPECT_EQ(
+                harness.table->readState([](const TableState& state) { return state.sheet.lastRowPassedGames(); }), 1);
         }
     }
 }
@@ -158,7 +159,7 @@ TEST(GameFlowGames, HandGameKeepsTheSkatAndPlaysTenTricks)
     const auto records = play(harness);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].SPIELART, SPIELART(GAME_DIAMONDS, WIN_LEVEL_HAND, records[0].SPIELART.STUFE));
-    const EIN_SPIEL& row = harness.table->sheet.rowAt(0);
+    const EIN_SPIEL row = sheetRow(*harness.table, 0);
     EXPECT_EQ(row.trickCount(), 10);
     EXPECT_EQ(row.pile.skat().cardSet(), cardsOf("P8 P7"));
 }
@@ -180,7 +181,7 @@ TEST(GameFlowGames, NullAndOuvertGamesEndEarly)
         EXPECT_TRUE(record.ALSP_AUFGEGEBEN);
         EXPECT_LT(record.SPIELWERT, 0);
         EXPECT_EQ(harness.observer->count(GAME_ENDS_EARLY), 1);
-        const EIN_SPIEL& row = harness.table->sheet.rowAt(0);
+        const EIN_SPIEL row = sheetRow(*harness.table, 0);
         EXPECT_LT(row.trickCount(), 10);
         if (c.type == GAME_NULL)
             EXPECT_EQ(row.pile.partyOfTrick(row.trickCount()), PARTY_DECLARER);
@@ -274,7 +275,7 @@ TEST(GameFlowGames, LostConnectionKeepsTheSavedGameToResume)
     harness.table->setPlayer(slotOfSeat(H), PLAYER_KIND_REMOTE);
     harness.playerAt(H).isRemote()->connection.connect(9, L"peer");
     harness.services->sendSucceeds = false;
-    harness.table->modus.setNextOfList(harness.table->sheet);
+    setNextOfList(*harness.table);
     ASSERT_TRUE(harness.playToEnd());
     // Middlehand passes, then the request to rearhand cannot be delivered.
     EXPECT_EQ(harness.table->runningGame.stateIndex, STATE_REIZEN);
@@ -316,7 +317,7 @@ TEST(GameFlowResume, GameSavedInCardPlayFinishesWithTheSameResult)
         setUp();
         harness.table->setSavesFiles(true);
         harness.table->runningGame.file = file;
-        harness.table->sheet.file = VORDIX_FILE(dir, L"Aktuell.skt");
+        harness.table->changeState([&](TableState& state) { state.sheet.file = VORDIX_FILE(dir, L"Aktuell.skt"); });
         int cardStates = 0;
         harness.onStateEntered = [&](int index) {
             if (index == STATE_KARTE_AUSSPIELEN && ++cardStates == 5) {
@@ -324,7 +325,7 @@ TEST(GameFlowResume, GameSavedInCardPlayFinishesWithTheSameResult)
                 harness.table->stopGameLoop();
             }
         };
-        harness.table->modus.setNextOfList(harness.table->sheet);
+        setNextOfList(*harness.table);
         ASSERT_TRUE(harness.playToEnd());
         EXPECT_EQ(harness.observer->count(GAME_LOOP_ENDED), 0);
     }
@@ -365,7 +366,7 @@ TEST(GameFlowSheet, ListedGamesGoToTheStatisticsAndTheSavedSheet)
         TableHarness harness;
         harness.table->setSavesFiles(true);
         harness.table->runningGame.file = VORDIX_FILE(dir, L"LfdSpiel.skt");
-        harness.table->sheet.file = VORDIX_FILE(dir, L"Aktuell.skt");
+        harness.table->changeState([&](TableState& state) { state.sheet.file = VORDIX_FILE(dir, L"Aktuell.skt"); });
         harness.scriptDeal(DEAL_A, V);
         script(V, 18, GAME_DIAMONDS);
         const auto records = play(harness, 2);
@@ -389,10 +390,10 @@ TEST(GameFlowSheet, AFreeGameIsNotListedUnlessFreeGamesCount)
     harness.scriptDeal(DEAL_A, V);
     script(V, 18, GAME_DIAMONDS);
     harness.stopAfterGames = 1;
-    harness.table->modus.setForehand(V);
+    harness.table->changeState([](TableState& state) { state.modus.setForehand(V); });
     ASSERT_TRUE(harness.playToEnd());
     EXPECT_EQ(harness.settled().size(), 1u);
-    EXPECT_EQ(harness.table->sheet.rowCount(), 0);
+    EXPECT_EQ(sheetRows(*harness.table), 0);
     EXPECT_EQ(harness.services->statisticsGames, 0);
 }
 
@@ -413,33 +414,36 @@ TEST(GameFlowSheet, AGameMadeFreeStaysOffTheSheetAndTheNextGamesCount)
         std::atomic<int> freeGamesStarted{0};
         bool madeFree = false;
         harness.onStateEntered = [&](int index) {
-            std::lock_guard lock(harness.table->tableLock);
-            if (index == STATE_NEUES_SPIEL && harness.table->modus.freeGame)
-                ++freeGamesStarted;
-            if (index == STATE_KARTE_AUSSPIELEN && !c.fromTheMenu && !madeFree) {
-                // What the free-game question does when the user agrees.
-                harness.table->modus.freeGame = true;
-                madeFree = true;
-            }
+            harness.table->changeState([&](TableState& state) {
+                if (index == STATE_NEUES_SPIEL && state.modus.freeGame)
+                    ++freeGamesStarted;
+                if (index == STATE_KARTE_AUSSPIELEN && !c.fromTheMenu && !madeFree) {
+                    // What the free-game question does when the user agrees.
+                    state.modus.freeGame = true;
+                    madeFree = true;
+                }
+            });
         };
         harness.stopAfterGames = 3;
         if (c.fromTheMenu) {
-            harness.table->modus.setForehand(V);
-            harness.table->modus.freeGame = true;
+            harness.table->changeState([](TableState& state) {
+                state.modus.setForehand(V);
+                state.modus.freeGame = true;
+            });
         } else {
-            harness.table->modus.setNextOfList(harness.table->sheet);
+            setNextOfList(*harness.table);
         }
         ASSERT_TRUE(harness.playToEnd());
         const auto records = harness.settled();
         ASSERT_EQ(records.size(), 3u);
         EXPECT_EQ(freeGamesStarted, c.fromTheMenu ? 1 : 0) << "the flag does not carry into the next game";
-        ASSERT_EQ(harness.table->sheet.rowCount(), 2);
+        ASSERT_EQ(sheetRows(*harness.table), 2);
         EXPECT_EQ(harness.services->statisticsGames, 2);
         for (int row = 0; row < 2; ++row)
-            EXPECT_EQ(harness.table->sheet.rowAt(row).record.SPIELWERT,
+            EXPECT_EQ(sheetRow(*harness.table, row).record.SPIELWERT,
                       records[static_cast<std::size_t>(row) + 1].SPIELWERT)
                 << row;
-        EXPECT_FALSE(harness.table->modus.freeGame);
+        EXPECT_FALSE(modusOf(*harness.table).freeGame);
     }
 }
 
@@ -458,7 +462,7 @@ TEST(GameFlowSheet, HumanDecisionRepeatsTheDealOrEndsTheLoop)
         harness.windows->confirmation = c.decision;
         script(V, 18, GAME_DIAMONDS);
         harness.stopAfterGames = 2;
-        harness.table->modus.setNextOfList(harness.table->sheet);
+        setNextOfList(*harness.table);
         ASSERT_TRUE(harness.playToEnd());
         const auto records = harness.settled();
         ASSERT_EQ(static_cast<int>(records.size()), c.gamesPlayed) << c.decision;
@@ -468,11 +472,11 @@ TEST(GameFlowSheet, HumanDecisionRepeatsTheDealOrEndsTheLoop)
             EXPECT_EQ(harness.observer->count(REPEATED_GAME_NOT_LISTED), 1);
             EXPECT_EQ(records[1].ALLEIN, records[0].ALLEIN);
             EXPECT_EQ(records[1].SPIELWERT, records[0].SPIELWERT);
-            EXPECT_EQ(harness.table->sheet.rowCount(), 1);
+            EXPECT_EQ(sheetRows(*harness.table), 1);
         } else if (c.gamesPlayed == 1) {
             EXPECT_EQ(harness.observer->count(GAME_LOOP_ENDED), 1);
         } else {
-            EXPECT_EQ(harness.table->sheet.rowCount(), 2);
+            EXPECT_EQ(sheetRows(*harness.table), 2);
         }
     }
 }
@@ -509,7 +513,7 @@ TEST(GameFlowTakeBack, TakingBackACardOrAFullTrickPlaysOnConsistently)
             };
         const auto records = play(harness);
         ASSERT_EQ(records.size(), 1u);
-        EXPECT_EQ(harness.table->sheet.rowAt(0).trickCount(), 10);
+        EXPECT_EQ(sheetRow(*harness.table, 0).trickCount(), 10);
         EXPECT_GE(harness.observer->count(TABLE_REFRESH), 2); // the start and the take-back
         if (c.duringTrickConfirmation) {
             // The full trick went back to the hands before it was collected.
@@ -586,8 +590,8 @@ TEST(GameFlowTakeBack, NothingBeforeTheGamesFirstCardIsTakenBack)
             };
             Played p;
             p.records = play(harness);
-            if (harness.table->sheet.rowCount() == 1) {
-                const EIN_SPIEL& row = harness.table->sheet.rowAt(0);
+            if (sheetRows(*harness.table) == 1) {
+                const EIN_SPIEL row = sheetRow(*harness.table, 0);
                 for (int n = 1; n <= row.trickCount(); ++n)
                     p.tricks.push_back(row.pile.trick(n).cardSet());
             }

@@ -19,9 +19,9 @@ EIN_SPIEL storedGame()
     harness.scriptDeal(DEAL, V);
     seatScripts()[V] = SeatScript{18, GAME_DIAMONDS};
     harness.stopAfterGames = 1;
-    harness.table->modus.setNextOfList(harness.table->sheet);
+    setNextOfList(*harness.table);
     EXPECT_TRUE(harness.playToEnd());
-    return harness.table->sheet.rowAt(0);
+    return sheetRow(*harness.table, 0);
 }
 
 // A logic that would rather play its highest card.
@@ -51,7 +51,7 @@ TEST(Exercise, SeatsOnTheStoredPlayReplayItAndTheDecisionSaysWhatFollows)
             harness.seatHuman(M);
         harness.windows->confirmation = c.decision;
         harness.stopAfterGames = 3;
-        harness.table->modus.setExercise(stored);
+        harness.table->changeState([&](TableState& state) { state.modus.setExercise(stored); });
         ASSERT_TRUE(harness.playToEnd());
         const auto records = harness.settled();
         ASSERT_EQ(static_cast<int>(records.size()), c.exercises);
@@ -65,8 +65,8 @@ TEST(Exercise, SeatsOnTheStoredPlayReplayItAndTheDecisionSaysWhatFollows)
         EXPECT_EQ(harness.observer->count(EXERCISE_FINISHED), stopped ? c.exercises - 1 : c.exercises);
         // No deviation: the status changes only after each settlement.
         EXPECT_EQ(harness.observer->count(STATUS_CHANGED), c.exercises);
-        EXPECT_EQ(harness.table->modus.deviationIndex, -1);
-        EXPECT_EQ(harness.table->sheet.rowCount(), 0);
+        EXPECT_EQ(modusOf(*harness.table).deviationIndex, -1);
+        EXPECT_EQ(sheetRows(*harness.table), 0);
     }
 }
 
@@ -89,10 +89,10 @@ public:
 private:
     void check(SKATTISCH& table, Seat seat)
     {
-        std::lock_guard lock(table.tableLock);
-        const STICH& trick = table.cards.trick;
-        const int trickNumber = CARDS_IN_HAND - table.cards.hands[static_cast<std::size_t>(seat)].cardCount();
-        const CardId storedCard = stored_.pile.trick(trickNumber).card(placeInTrick(seat, table.cards.leader()))->id();
+        const SPIELKARTEN cards = cardStateOf(table);
+        const STICH& trick = cards.trick;
+        const int trickNumber = CARDS_IN_HAND - cards.hands[static_cast<std::size_t>(seat)].cardCount();
+        const CardId storedCard = stored_.pile.trick(trickNumber).card(placeInTrick(seat, cards.leader()))->id();
         if (trick.card(-1)->id() != storedCard)
             ++count;
     }
@@ -109,21 +109,19 @@ TEST(Exercise, EveryCardLeavingTheStoredPlayIsReported)
     harness.stopAfterGames = 1;
     // The human plays the highest legal card instead of the stored lowest one.
     harness.windows->onCard = [](SKATTISCH& table, CardId, int) {
-        CardSet legal;
-        {
-            std::lock_guard lock(table.tableLock);
-            const CardSet hand = table.cards.hands[M].cardSet();
-            legal = table.cards.trick.isEmpty() ? hand
-                                                : EINBLATT::legalCards(hand, table.cards.trick.ledCard()->bit(),
-                                                                       table.record.SPIELART.SPIEL_TYP);
-        }
+        const CardSet legal = table.readState([](const TableState& state) {
+            const CardSet hand = state.cards.hands[M].cardSet();
+            return state.cards.trick.isEmpty() ? hand
+                                               : EINBLATT::legalCards(hand, state.cards.trick.ledCard()->bit(),
+                                                                      state.record.SPIELART.SPIEL_TYP);
+        });
         return HUMAN_PLAYER::answerCard(cardIdOfBit(31 - std::countl_zero(legal)));
     };
     DifferingCards differing(harness, stored);
-    harness.table->modus.setExercise(stored);
+    harness.table->changeState([&](TableState& state) { state.modus.setExercise(stored); });
     ASSERT_TRUE(harness.playToEnd());
-    EXPECT_GE(harness.table->modus.deviationIndex, 1);
-    EXPECT_LE(harness.table->modus.deviationIndex, 10);
+    EXPECT_GE(modusOf(*harness.table).deviationIndex, 1);
+    EXPECT_LE(modusOf(*harness.table).deviationIndex, 10);
     EXPECT_GE(differing.count, 2) << "the human keeps leaving the stored play";
     // Once for every differing card, once after the settlement.
     EXPECT_EQ(harness.observer->count(STATUS_CHANGED), differing.count + 1);
@@ -138,10 +136,10 @@ TEST(Exercise, GivingUpIsComparedWithTheStoredCard)
     harness.seatHuman(M);
     harness.stopAfterGames = 1;
     harness.windows->onCard = [](SKATTISCH&, CardId, int) { return HUMAN_PLAYER::answerCard(NO_CARD); };
-    harness.table->modus.setExercise(stored);
+    harness.table->changeState([&](TableState& state) { state.modus.setExercise(stored); });
     ASSERT_TRUE(harness.playToEnd());
     EXPECT_EQ(harness.observer->count(GAME_ENDS_EARLY), 1);
-    EXPECT_GE(harness.table->modus.deviationIndex, 1);
+    EXPECT_GE(modusOf(*harness.table).deviationIndex, 1);
     // Once for the give-up, once after the settlement.
     EXPECT_EQ(harness.observer->count(STATUS_CHANGED), 2);
 }
@@ -175,12 +173,14 @@ TEST(Exercise, InterruptingAGameOfTheSheetAsksBeforeItBecomesFree)
         windows->agree = c.agree;
         installTableWindows(windows);
         SKATTISCH_SERVER table;
-        table.modus.mode = c.mode;
-        table.modus.freeGame = false;
+        table.changeState([&c](TableState& state) {
+            state.modus.mode = c.mode;
+            state.modus.freeGame = false;
+        });
         table.confirmInterruption();
         EXPECT_EQ(windows->asked > 0, c.asked) << c.mode;
-        EXPECT_EQ(table.modus.freeGame, c.free) << c.mode;
-        EXPECT_EQ(table.record.ruleSet == RULESET_PUB, c.asked && c.agree) << c.mode;
+        EXPECT_EQ(modusOf(table).freeGame, c.free) << c.mode;
+        EXPECT_EQ(table.recordCopy().ruleSet == RULESET_PUB, c.asked && c.agree) << c.mode;
         // Once free, nobody is asked again.
         windows->asked = 0;
         table.confirmInterruption();
@@ -218,27 +218,27 @@ TEST(Exercise, LeavingTheStoredPlayIsToldOnce)
     {
         SKATTISCH_SERVER table;
         LOCAL_TISCH_BEOBACHTER observer(table);
-        table.modus.setExercise(stored);
+        table.changeState([&](TableState& state) { state.modus.setExercise(stored); });
         observer.handleEvent(NEW_GAME);
         observer.handleEvent(STATUS_CHANGED);
         EXPECT_TRUE(windows->notes.empty()) << "still on the stored play";
-        table.modus.deviationIndex = 0; // the discard differed
+        table.changeState([](TableState& state) { state.modus.deviationIndex = 0; }); // the discard differed
         observer.handleEvent(STATUS_CHANGED);
         ASSERT_EQ(windows->notes.size(), 1u);
         EXPECT_EQ(windows->notes[0], L"uebungfrei");
-        table.modus.deviationIndex = 0; // a card differed as well
+        table.changeState([](TableState& state) { state.modus.deviationIndex = 0; }); // a card differed as well
         observer.handleEvent(STATUS_CHANGED);
         EXPECT_EQ(windows->notes.size(), 1u);
-        table.modus.deviationIndex = -1;
+        table.changeState([](TableState& state) { state.modus.deviationIndex = -1; });
         observer.handleEvent(DEVIATION_TAKEN_BACK);
-        table.modus.deviationIndex = 4;
+        table.changeState([](TableState& state) { state.modus.deviationIndex = 4; });
         observer.handleEvent(STATUS_CHANGED);
         EXPECT_EQ(windows->notes.size(), 2u);
         // The next exercise is told again; a game of the sheet never.
         observer.handleEvent(NEW_GAME);
         observer.handleEvent(STATUS_CHANGED);
         EXPECT_EQ(windows->notes.size(), 3u);
-        table.modus.setNextOfList(table.sheet);
+        setNextOfList(table);
         observer.handleEvent(NEW_GAME);
         observer.handleEvent(STATUS_CHANGED);
         EXPECT_EQ(windows->notes.size(), 3u);

@@ -43,10 +43,10 @@ PlayedList playList(bool headless, int games)
     };
     std::atomic<bool> posted{false};
     harness.worker->setInspector([&](const LocalTableCall&) { posted = true; });
-    harness.table->modus.setNextOfList(harness.table->sheet);
+    setNextOfList(*harness.table);
     EXPECT_TRUE(harness.playToEnd());
-    for (int i = 0; i < harness.table->sheet.rowCount(); ++i) {
-        const EIN_SPIEL& row = harness.table->sheet.rowAt(i);
+    for (int i = 0; i < sheetRows(*harness.table); ++i) {
+        const EIN_SPIEL row = sheetRow(*harness.table, i);
         std::string text = streamToXml(row.record) + streamToXml(row.pile);
         for (const auto& hand : row.deal.hands)
             text += ' ' + std::to_string(hand.cardSet());

@@ -3,8 +3,10 @@
 
 #include "skat/engine/Liste.h"
 #include "skat/engine/SheetServices.h"
+#include "skat/engine/Skattisch.h"
 #include "skat/engine/Spielkarten.h"
 #include "tests/support/RecordingMessageSink.h"
+#include "vordix/FileDialog.h"
 #include "vordix/MessageSink.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <stdexcept>
 
@@ -910,3 +913,70 @@ TEST_F(ListeTest, RowsWhoseDealIsNoWholeDealAreReported)
         EXPECT_TRUE(messages->texts.empty());
     }
 }
+
+namespace {
+
+// The table's sheet: its file dialogs start from the sheet's file and are
+// shown without the table lock (the game goes on meanwhile); the chosen
+// file is saved or read under the lock, and a message about it comes once
+// the lock is free.
+TEST_F(ListeTest, TheTablesSheetDialogsStandWithoutTheTableLock)
+{
+    SKATTISCH_SERVER table;
+    table.changeState([this](TableState& state) {
+        state.sheet.file = fileNamed(L"Aktuell.skt");
+        state.sheet.addGame(game(SEAT_0, 24), SPIELKARTEN(), true);
+    });
+    const auto lockFree = [&table] {
+        return std::async(std::launch::async,
+                          [&table] {
+                              if (!table.tableLock.try_lock())
+                                  return false;
+                              table.tableLock.unlock();
+                              return true;
+                          })
+            .get();
+    };
+    std::vector<std::wstring> startedFrom;
+    std::wstring chosen = L"Gewaehlt.skt";
+    bool freeWhileShown = true;
+    auto previous =
+        vordix::setFileDialogHandler([&](VORDIX_FENSTER*, int, VORDIX_FILE& file, const std::wstring&, bool) {
+            startedFrom.push_back(file.name);
+            freeWhileShown = freeWhileShown && lockFree();
+            file.name = chosen;
+            return true;
+        });
+    table.saveSheetWithDialog();
+    EXPECT_TRUE(fs::exists(folder / "Gewaehlt.skt"));
+    table.changeState([](TableState& state) { state.sheet.reset(); });
+    table.openSheetWithDialog();
+    EXPECT_EQ(table.readState([](const TableState& state) { return state.sheet.rowCount(); }), 1);
+    EXPECT_TRUE(messages->texts.empty());
+
+    // A file that cannot be read is told after the lock is released.
+    class LockCheckingSink : public testsupport::RecordingMessageSink {
+    public:
+        explicit LockCheckingSink(std::function<bool()> free) : free_(std::move(free)) { }
+        vordix::MessageAnswer show(vordix::MessageKind kind, const std::wstring& caption, const std::wstring& text,
+                                   vordix::MessageButtons buttons) override
+        {
+            freeWhenShown.push_back(free_());
+            return RecordingMessageSink::show(kind, caption, text, buttons);
+        }
+        std::vector<bool> freeWhenShown;
+
+    private:
+        std::function<bool()> free_;
+    };
+    auto checking = std::make_shared<LockCheckingSink>(lockFree);
+    vordix::setMessageSink(checking);
+    chosen = L"Fehlt.skt";
+    table.openSheetWithDialog();
+    vordix::setFileDialogHandler(previous);
+    EXPECT_EQ(startedFrom, (std::vector<std::wstring>{L"Aktuell.skt", L"Gewaehlt.skt", L"Gewaehlt.skt"}));
+    EXPECT_TRUE(freeWhileShown);
+    EXPECT_EQ(checking->freeWhenShown, std::vector<bool>{true});
+}
+
+} // namespace

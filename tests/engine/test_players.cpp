@@ -182,7 +182,7 @@ TEST(PlayerAnswers, OnlyTheAwaitedAnswerOfThePendingRequestCounts)
     ASSERT_EQ(records.size(), 1u);
     EXPECT_FALSE(records[0].ALSP_AUFGEGEBEN);
     EXPECT_FALSE(records[0].GEGNER_AUFGEGEBEN);
-    EXPECT_EQ(table.sheet.rowAt(0).trickCount(), 10);
+    EXPECT_EQ(sheetRow(table, 0).trickCount(), 10);
 }
 
 TEST(PlayerAnswers, AnInvalidHumanCardIsAskedForAgain)
@@ -197,10 +197,10 @@ TEST(PlayerAnswers, AnInvalidHumanCardIsAskedForAgain)
         return n == 1 && HUMAN_PLAYER::answerCard(cardIdFromCode("HA"));
     };
     harness.stopAfterGames = 1;
-    harness.table->modus.setNextOfList(harness.table->sheet);
+    setNextOfList(*harness.table);
     ASSERT_TRUE(harness.playToEnd());
     EXPECT_TRUE(harness.services->logContains(L"asking again"));
-    EXPECT_EQ(harness.table->sheet.rowAt(0).trickCount(), 10);
+    EXPECT_EQ(sheetRow(*harness.table, 0).trickCount(), 10);
     EXPECT_EQ(harness.inconsistentStates(), 0);
     // The human was asked once more than it played cards.
     EXPECT_EQ(harness.windows->cardRequests, 11);
@@ -344,11 +344,11 @@ TEST(PlayerAnswers, IllegalComputerAnswersAreReplacedAndLogged)
     seatScripts()[V].bidLimit = 18;
     seatScripts()[V].type = GAME_DIAMONDS;
     harness.stopAfterGames = 1;
-    harness.table->modus.setNextOfList(harness.table->sheet);
+    setNextOfList(*harness.table);
     ASSERT_TRUE(harness.playToEnd());
     EXPECT_TRUE(harness.services->logContains(L"Nicht bedient"));
     EXPECT_TRUE(harness.services->logContains(L"was replaced"));
-    const EIN_SPIEL& row = harness.table->sheet.rowAt(0);
+    const EIN_SPIEL row = sheetRow(*harness.table, 0);
     EXPECT_EQ(row.trickCount(), 10);
     EXPECT_EQ(harness.inconsistentStates(), 0);
     EXPECT_FALSE(row.record.ALSP_AUFGEGEBEN);

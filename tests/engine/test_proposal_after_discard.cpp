@@ -32,10 +32,10 @@ TEST(ProposalAfterDiscard, TheDeclarerAnnouncesTheRevisedGame)
 {
     TableHarness harness([] { return std::make_unique<ChangingLogic>(); }, 31);
     harness.stopAfterGames = 1;
-    harness.table->modus.setNextOfList(harness.table->sheet);
+    setNextOfList(*harness.table);
     ASSERT_TRUE(harness.playToEnd());
-    ASSERT_EQ(harness.table->sheet.rowCount(), 1);
-    const SPIELSTRUCT& record = harness.table->sheet.rowAt(0).record;
+    ASSERT_EQ(sheetRows(*harness.table), 1);
+    const SPIELSTRUCT record = sheetRow(*harness.table, 0).record;
     EXPECT_EQ(record.GEREIZT, 18);
     EXPECT_EQ(record.SPIELART.SPIEL_TYP, GAME_GRAND);
 }

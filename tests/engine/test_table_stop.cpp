@@ -87,7 +87,7 @@ TEST(TableStop, StopAtTheEndOfAGameWaitsForTheSavesOutsideTheTableLock)
         TableHarness harness;
         harness.scriptDeal(DEAL, V);
         seatScripts()[V].bidLimit = c.limit;
-        harness.table->modus.setNextOfList(harness.table->sheet);
+        setNextOfList(*harness.table);
         std::mutex gate;
         std::condition_variable opened;
         bool open = false;
@@ -134,7 +134,7 @@ TEST(TableStop, StopRightAfterTheStartAndRepeatedStarts)
     harness.windows->holdKind = REQUEST_PLAY_CARD;
     harness.windows->holdUpTo = 18;
     for (int round = 0; round < 5; ++round) {
-        harness.table->modus.setNextOfList(harness.table->sheet);
+        setNextOfList(*harness.table);
         harness.table->startLoopThread();
         harness.table->stopGameLoop();
         EXPECT_FALSE(harness.table->isLoopRunning());
@@ -165,12 +165,12 @@ TEST(TableStop, LateAnswerAfterAStopChangesNothing)
     harness.stopAfterGames = 1;
     harness.gamesEnded = 0;
     harness.scriptDeal(DEAL, V);
-    harness.table->modus.setNextOfList(harness.table->sheet);
+    setNextOfList(*harness.table);
     ASSERT_TRUE(harness.playToEnd());
     const auto records = harness.settled();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_FALSE(records[0].ALSP_AUFGEGEBEN);
-    EXPECT_EQ(harness.table->sheet.rowAt(0).trickCount(), 10);
+    EXPECT_EQ(sheetRow(*harness.table, 0).trickCount(), 10);
 }
 
 // While a stop waits, the GUI works and may start the next game: the stop
@@ -196,7 +196,7 @@ TEST(TableStop, StopWaitsOnlyForTheLoopItStopped)
             started = true;
             harness.windows->heldKind = REQUEST_NONE;
             harness.scriptDeal(DEAL, V);
-            harness.table->modus.setNextOfList(harness.table->sheet);
+            setNextOfList(*harness.table);
             harness.table->startLoopThread();
         };
         harness.table->stopGameLoop();

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,33 @@ bool eventually(Predicate predicate)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
+}
+
+// What a check reads of a table's state, copied under the table lock.
+inline int sheetRows(const SKATTISCH& table)
+{
+    return table.readState([](const TableState& state) { return state.sheet.rowCount(); });
+}
+inline EIN_SPIEL sheetRow(const SKATTISCH& table, int i)
+{
+    return table.readState([i](const TableState& state) { return state.sheet.rowAt(i); });
+}
+inline SPIELMODUS modusOf(const SKATTISCH& table)
+{
+    return table.readState([](const TableState& state) { return state.modus; });
+}
+inline SPIELKARTEN cardStateOf(const SKATTISCH& table)
+{
+    return table.readState([](const TableState& state) { return state.cards; });
+}
+inline void copySheet(const SKATTISCH& table, LISTE& into)
+{
+    table.readState([&into](const TableState& state) { into.assign(state.sheet); });
+}
+// The next game of the table's sheet, as a test starts the loop with it.
+inline void setNextOfList(SKATTISCH& table)
+{
+    table.changeState([](TableState& state) { state.modus.setNextOfList(state.sheet); });
 }
 
 class TestServices : public TABLE_SERVICES {
@@ -395,7 +423,7 @@ public:
         seatHuman(human);
         windows->holdUpTo = limit;
         windows->holdKind = kind;
-        table->modus.setNextOfList(table->sheet);
+        setNextOfList(*table);
         table->startLoopThread();
         return eventually([&] { return windows->heldKind == kind; });
     }
@@ -428,17 +456,16 @@ private:
     }
     void onState(int index)
     {
-        {
-            std::lock_guard tableLock(table->tableLock);
+        table->changeState([&](TableState& state) {
             std::lock_guard lock(mutex);
             stateLog.push_back(index);
-            if (!table->cards.isConsistent())
+            if (!state.cards.isConsistent())
                 ++inconsistent;
             if (index == STATE_REIZ_VORSCHLAG && !deals.empty()) {
-                table->cards.setUpFromDeal(deals.front());
+                state.cards.setUpFromDeal(deals.front());
                 deals.erase(deals.begin());
             }
-        }
+        });
         if (onStateEntered)
             onStateEntered(index);
     }
@@ -464,5 +491,50 @@ inline CardSet cardsOf(const std::string& codes)
 inline const std::array<CardSet, 3> DEAL = {cardsOf("KB PB KA K1 KK KD K9 K8 K7 PA"),
                                             cardsOf("HB CB HA H1 HK HD H9 H8 H7 P1"),
                                             cardsOf("CA C1 CK CD C9 C8 C7 PK PD P9")};
+
+// The hands of DEAL in a grand.
+inline void dealGrand(TableState& state)
+{
+    for (Seat seat = SEAT_0; seat < 3; ++seat)
+        state.cards.hands[seat].setCardSet(DEAL[seat]);
+    state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
+}
+
+// The cards played in turn into the table's trick.
+inline void playCards(SKATTISCH& table, std::initializer_list<CardId> cards)
+{
+    table.changeState([cards](TableState& state) {
+        for (CardId card : cards)
+            state.cards.playCard(card);
+    });
+}
+
+// A sheet one game before the end of its list.
+inline void fillSheetButItsLastGame(SKATTISCH& table)
+{
+    table.changeState([](TableState& state) {
+        for (int row = 0; row < LISTE::MAX_GAMES - 1; ++row) {
+            auto game = std::make_unique<EIN_SPIEL>();
+            game->record.GEREIZT = 18;
+            game->record.ALLEIN = static_cast<Seat>(row % 3);
+            game->record.SPIELART = SPIELART(GAME_CLUBS, 0);
+            game->record.SPIELWERT = row % 2 ? 24 : -48;
+            state.sheet.insertRow(std::move(game));
+        }
+    });
+}
+
+// Card play in a grand of DEAL at the standard seating: seat 0 has led the
+// spade ace, so the user in seat 1 must play the spade ten.
+inline void dealGrandWithSpadeLead(SKATTISCH& table)
+{
+    table.standardSeating();
+    table.changeState([](TableState& state) {
+        dealGrand(state);
+        state.cards.AUSP = 0;
+        state.cards.playCard(cardIdFromCode("PA"));
+    });
+    table.currentIndex = STATE_KARTE_AUSSPIELEN;
+}
 
 } // namespace table_test

@@ -35,11 +35,11 @@ std::vector<SPIELSTRUCT> playList(std::uint32_t seed, const VL_TABELLEN* tables,
 {
     TableHarness harness([tables] { return std::make_unique<COMPUTER_LOGIK>(tables); }, seed);
     harness.stopAfterGames = GAMES;
-    harness.table->modus.setNextOfList(harness.table->sheet);
+    setNextOfList(*harness.table);
     EXPECT_TRUE(harness.playToEnd(120000));
     std::vector<SPIELSTRUCT> records;
-    for (int i = 0; i < harness.table->sheet.rowCount(); ++i)
-        records.push_back(harness.table->sheet.rowAt(i).record);
+    for (int i = 0; i < sheetRows(*harness.table); ++i)
+        records.push_back(sheetRow(*harness.table, i).record);
     inconsistent = harness.inconsistentStates();
     return records;
 }
@@ -176,7 +176,7 @@ TEST(ComputerPlayer, ThePlayHintProposesACardForTheHumanSeat)
         return false;
     };
     harness.stopAfterGames = 4;
-    harness.table->modus.setNextOfList(harness.table->sheet);
+    setNextOfList(*harness.table);
     EXPECT_TRUE(harness.playToEnd(120000));
     EXPECT_GE(hints, 10) << "the human seat played at least one game by the hints";
     EXPECT_EQ(missing, 0);

@@ -209,7 +209,7 @@ void checkVariant(const Variant& variant)
     TableHarness harness([&] { return std::make_unique<ScrambleCheck>(settings, findings, ++logicSeed); },
                          variant.seed);
     harness.stopAfterGames = GAMES;
-    harness.table->modus.setNextOfList(harness.table->sheet);
+    setNextOfList(*harness.table);
     ASSERT_TRUE(harness.playToEnd(240000));
     for (const std::string& fault : findings.faults)
         ADD_FAILURE() << fault;

@@ -64,17 +64,20 @@ TEST(SavedSheets, ASheetSavedAfterPlayReadsBackUndamaged)
         TableHarness harness([] { return std::make_unique<STANDIN_LOGIK>(); }, c.seed);
         setCurrentRules(c.rules);
         harness.table->setHeadless(true);
-        harness.table->modus.setNextOfList(harness.table->sheet);
+        setNextOfList(*harness.table);
         ASSERT_TRUE(harness.playToEnd(60000));
-        LISTE& sheet = harness.table->sheet;
+        LISTE sheet;
+        copySheet(*harness.table, sheet);
         ASSERT_GT(sheet.rowCount(), 0);
 
         VORDIX_FOLDER dir;
         dir.setPath(folder.wstring());
-        sheet.file = VORDIX_FILE(dir, L"Aktuell.skt");
-        sheet.modified = true;
         messages->clear();
-        ASSERT_TRUE(sheet.save());
+        ASSERT_TRUE(harness.table->changeState([&dir](TableState& state) {
+            state.sheet.file = VORDIX_FILE(dir, L"Aktuell.skt");
+            state.sheet.modified = true;
+            return state.sheet.save();
+        }));
 
         LISTE back;
         ASSERT_EQ(back.open(VORDIX_FILE(dir, L"Aktuell.skt")), 0);

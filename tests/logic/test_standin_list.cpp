@@ -20,11 +20,12 @@ struct ListResult {
 ListResult playList(std::uint32_t seed)
 {
     TableHarness harness([] { return std::make_unique<STANDIN_LOGIK>(); }, seed);
-    harness.table->modus.setNextOfList(harness.table->sheet);
+    setNextOfList(*harness.table);
     const bool ended = harness.playToEnd(60000);
     ListResult result;
     result.ended = ended;
-    const LISTE& sheet = harness.table->sheet;
+    LISTE sheet;
+    copySheet(*harness.table, sheet);
     result.rows = sheet.rowCount();
     for (int i = 0; i < sheet.rowCount(); ++i)
         result.records.push_back(sheet.rowAt(i).record);

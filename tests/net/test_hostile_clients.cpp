@@ -112,7 +112,7 @@ TEST_F(HostileClients, TheHostDropsWhatItDoesNotTakeClosesIdleConnectionsAndPlay
 
     ASSERT_TRUE(host.pumpUntil([&] { return gamesFinished.load() >= 1; }));
     EXPECT_TRUE(host.table().waitForLoopEnd(20000));
-    EXPECT_EQ(host.table().sheet.rowCount(), 1);
+    EXPECT_EQ(sheetRows(host.table()), 1);
     EXPECT_FALSE(a.closed());
     EXPECT_FALSE(b.closed());
     EXPECT_TRUE(services->logContains(L"did not join in time"));

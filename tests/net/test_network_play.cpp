@@ -131,8 +131,9 @@ TEST_F(NetworkPlay, GuestsAreSeatedByTheirSenderIdAndRefusedWhenSeatedOrFull)
     ASSERT_TRUE(host.pumpUntil([&] { return c.lastReply() == 3; }));
     EXPECT_EQ(host.table().playerInSlot(1)->name(), L"Anna");
     // The score sheet's columns are the slots, as the points go.
-    EXPECT_EQ(host.table().sheet.playerNames[1], L"Anna");
-    EXPECT_EQ(host.table().sheet.playerNames[2], name);
+    const auto names = host.table().readState([](const TableState& state) { return state.sheet.playerNames; });
+    EXPECT_EQ(names[1], L"Anna");
+    EXPECT_EQ(names[2], name);
     EXPECT_GE(dialogs->seatChanges.load(), 2);
 }
 
@@ -178,7 +179,7 @@ TEST_F(NetworkPlay, AWholeGameWithTwoGuestsShowsEachOnlyItsOwnCards)
     openTable();
     seatTwoGuests();
     ASSERT_TRUE(playOneGame());
-    EXPECT_EQ(host.table().sheet.rowCount(), 1);
+    EXPECT_EQ(sheetRows(host.table()), 1);
 
     int framesChecked = 0;
     for (const auto& guest : guests) {
@@ -251,7 +252,9 @@ TEST_F(NetworkPlay, AJoiningProgramSendsItsPictureAndTakesTheOtherSeatsPictures)
     const auto& shown = joiner.server->clientTable()->playerInSlot(1)->pictureData();
     EXPECT_EQ(std::string(shown.begin(), shown.end()), anna);
     EXPECT_TRUE(joiner.server->clientTable()->playerInSlot(0)->pictureData().empty());
-    EXPECT_EQ(joiner.server->clientTable()->sheet.playerNames[1], L"Anna");
+    EXPECT_EQ(
+        joiner.server->clientTable()->readState([](const TableState& state) { return state.sheet.playerNames[1]; }),
+        L"Anna");
     joiner.server->leaveNetworkTable();
 }
 
@@ -369,7 +372,7 @@ TEST_F(NetworkPlay, MessagesTheHostDoesNotTakeAreDroppedAndTheGameGoesOn)
     ASSERT_TRUE(b.sendXml(reply([](SKAT_NETWORKMESSAGE&) {})));
     ASSERT_TRUE(host.pumpUntil([&] { return gamesFinished.load() >= 1; }));
     EXPECT_TRUE(host.table().waitForLoopEnd(20000));
-    EXPECT_EQ(host.table().sheet.rowCount(), 1);
+    EXPECT_EQ(sheetRows(host.table()), 1);
     EXPECT_FALSE(a.closed());
 }
 

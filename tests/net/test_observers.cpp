@@ -86,7 +86,7 @@ TEST_F(ObserverTest, RemoteAddedFirstSendsBeforeTheLocalSideShowsTheEvent)
 
 TEST_F(ObserverTest, RemoteObserverSendsTheSheetWithItsEvent)
 {
-    table.sheet.addGame(SPIELSTRUCT(), SPIELKARTEN(), false);
+    table.changeState([](TableState& state) { state.sheet.addGame(SPIELSTRUCT(), SPIELKARTEN(), false); });
     table.observers.add(std::make_unique<REMOTE_TISCH_BEOBACHTER>(table, 5));
     table.observers.broadcast(SCORE_SHEET_CHANGED);
     table.observers.broadcast(NEW_GAME);
@@ -172,8 +172,8 @@ TEST_F(ObserverTest, HostEventsBringAClientTableUpToDate)
     message.sheet().addGame(SPIELSTRUCT(), SPIELKARTEN(), false);
     applyTableEvent(client, message);
     EXPECT_EQ(client.currentIndex, STATE_REIZEN);
-    EXPECT_EQ(client.record.GEREIZTBIS[0], 18);
-    EXPECT_EQ(client.sheet.rowCount(), 1);
+    EXPECT_EQ(client.recordCopy().GEREIZTBIS[0], 18);
+    EXPECT_EQ(sheetRows(client), 1);
     EXPECT_EQ(recording->codes(), std::vector<int>{SCORE_SHEET_CHANGED});
 }
 

@@ -142,7 +142,7 @@ protected:
         EXPECT_EQ(table, own);
         EXPECT_FALSE(host.server->isHosting());
         EXPECT_FALSE(table->isNetworkGame());
-        EXPECT_EQ(table->sheet.rowCount(), rows);
+        EXPECT_EQ(sheetRows(*table), rows);
         EXPECT_TRUE(table->mayStartNextOfList());
         EXPECT_FALSE(table->isLoopRunning());
         EXPECT_EQ(rowsInFile(sheetFile()), rows);
@@ -212,7 +212,7 @@ TEST_F(OwnTable, AHostedGameLeavesTheSheetAloneAndTheGuestsLeavingIsToldOnce)
     ASSERT_TRUE(host.server->isHosting());
     ASSERT_TRUE(host.pumpUntil([&] { return games.load() == 3; }));
     ASSERT_TRUE(host.table().waitForLoopEnd(20000));
-    EXPECT_EQ(host.table().sheet.rowCount(), 1) << "the hosted game is on the hosted table's sheet";
+    EXPECT_EQ(sheetRows(host.table()), 1) << "the hosted game is on the hosted table's sheet";
     EXPECT_EQ(rowsInFile(sheetFile()), 2);
 
     // Both guests go; what arrives while the message is shown is handled then.
@@ -232,7 +232,7 @@ TEST_F(OwnTable, AHostedGameLeavesTheSheetAloneAndTheGuestsLeavingIsToldOnce)
 
     // The own list goes on where it was.
     playOwnGames(1);
-    EXPECT_EQ(host.table().sheet.rowCount(), 3);
+    EXPECT_EQ(sheetRows(host.table()), 3);
     EXPECT_EQ(rowsInFile(sheetFile()), 3);
 }
 

@@ -283,7 +283,7 @@ std::vector<SPIELSTRUCT> saveGameInCardPlay(int gamesBefore = 0)
             harness.scriptDeal(DEAL, V);
         scriptDiamondsGame();
         harness.stopAfterGames = gamesBefore + 1;
-        harness.table->modus.setNextOfList(harness.table->sheet);
+        setNextOfList(*harness.table);
         EXPECT_TRUE(harness.playToEnd());
         uninterrupted = harness.settled();
         EXPECT_EQ(uninterrupted.size(), static_cast<std::size_t>(gamesBefore + 1));
@@ -294,7 +294,7 @@ std::vector<SPIELSTRUCT> saveGameInCardPlay(int gamesBefore = 0)
     scriptDiamondsGame();
     harness.table->setSavesFiles(true);
     harness.table->runningGame.file = fileInSheetsFolder(L"LfdSpiel.skt");
-    harness.table->sheet.file = fileInSheetsFolder(L"Aktuell.skt");
+    harness.table->changeState([](TableState& state) { state.sheet.file = fileInSheetsFolder(L"Aktuell.skt"); });
     int cardStates = 0;
     harness.onStateEntered = [&](int index) {
         if (harness.gamesEnded == gamesBefore && index == STATE_KARTE_AUSSPIELEN && ++cardStates == 5) {
@@ -302,7 +302,7 @@ std::vector<SPIELSTRUCT> saveGameInCardPlay(int gamesBefore = 0)
             harness.table->stopGameLoop();
         }
     };
-    harness.table->modus.setNextOfList(harness.table->sheet);
+    setNextOfList(*harness.table);
     EXPECT_TRUE(harness.playToEnd());
     return uninterrupted;
 }
@@ -338,9 +338,9 @@ TEST_F(ServerTest, StartUpResumesAGameSavedInCardPlayWithTheSameResultAndKeepsTh
         // stay before the resumed one.
         EXPECT_EQ(dialogs->asked(), std::vector<std::string>{});
         std::lock_guard lock(table().tableLock);
-        ASSERT_EQ(table().sheet.rowCount(), gamesBefore + 1);
+        ASSERT_EQ(sheetRows(table()), gamesBefore + 1);
         for (int row = 0; row <= gamesBefore; ++row)
-            EXPECT_EQ(table().sheet.rowAt(row).record, uninterrupted[static_cast<std::size_t>(row)]) << row;
+            EXPECT_EQ(sheetRow(table(), row).record, uninterrupted[static_cast<std::size_t>(row)]) << row;
     }
 }
 
@@ -450,7 +450,7 @@ TEST_F(ServerTest, StartUpWithoutSavedGameWaitsAndKeepsAnUnreadableSheetAside)
         EXPECT_TRUE(server->noGameResumed);
         EXPECT_FALSE(table().isLoopRunning());
         EXPECT_GT(dialogs->refreshes.load(), refreshesBefore);
-        EXPECT_EQ(table().sheet.rowCount(), 0);
+        EXPECT_EQ(sheetRows(table()), 0);
         // The sheet file exists afterwards; an unreadable one was not overwritten.
         EXPECT_TRUE(fs::exists(sheets / "Aktuell.skt"));
         bool aside = false;
@@ -651,14 +651,14 @@ TEST_F(ServerTest, FreeGameStartsWithTheChosenForehandOnlyFromTheDialog)
     savesFiles = false;
     server->startFreeGame();
     ASSERT_TRUE(eventually([&] { return finishedGames().size() == 1; }));
-    EXPECT_TRUE(table().modus.freeGame);
-    EXPECT_EQ(table().modus.forehand, 1);
+    EXPECT_TRUE(modusOf(table()).freeGame);
+    EXPECT_EQ(modusOf(table()).forehand, 1);
     EXPECT_EQ(dialogs->asked(), (std::vector<std::string>{"free:1"}));
     server->shutdown();
     // Then the next game of the sheet is no free game.
     server->startNewGameOfList();
     ASSERT_TRUE(eventually([&] { return finishedGames().size() == 2; }));
-    EXPECT_FALSE(table().modus.freeGame);
+    EXPECT_FALSE(modusOf(table()).freeGame);
 }
 
 TEST_F(ServerTest, SheetQuestionsOnlyForSheetsWithRows)
@@ -667,7 +667,7 @@ TEST_F(ServerTest, SheetQuestionsOnlyForSheetsWithRows)
     server->startNewSheet(); // an empty sheet: no question; one game is played
     ASSERT_TRUE(eventually([&] { return finishedGames().size() == 1; }));
     ASSERT_TRUE(table().waitForLoopEnd(20000));
-    ASSERT_EQ(table().sheet.rowCount(), 1);
+    ASSERT_EQ(sheetRows(table()), 1);
     EXPECT_EQ(dialogs->asked(), std::vector<std::string>{});
 
     // Declined: the sheet and its file stay as they are.
@@ -677,7 +677,7 @@ TEST_F(ServerTest, SheetQuestionsOnlyForSheetsWithRows)
     dialogs->answers = {false};
     server->openList(VORDIX_FILE{});
     EXPECT_EQ(dialogs->asked(), (std::vector<std::string>{"sheet:1", "sheet:1"}));
-    EXPECT_EQ(table().sheet.rowCount(), 1);
+    EXPECT_EQ(sheetRows(table()), 1);
     EXPECT_FALSE(table().isLoopRunning());
     EXPECT_EQ(readFile(sheets / "Aktuell.skt"), saved);
 
@@ -686,7 +686,7 @@ TEST_F(ServerTest, SheetQuestionsOnlyForSheetsWithRows)
     server->startNewSheet();
     ASSERT_TRUE(eventually([&] { return finishedGames().size() == 2; }));
     ASSERT_TRUE(table().waitForLoopEnd(20000));
-    EXPECT_EQ(table().sheet.rowCount(), 1);
+    EXPECT_EQ(sheetRows(table()), 1);
 }
 
 TEST_F(ServerTest, NetworkCommandsAreNotAvailableAndLeaveTheTable)
@@ -732,14 +732,14 @@ TEST_F(ServerTest, DistributionCommandsDealTheEditorsCardsToTheirPlayers)
         else
             server->playDistribution(deal);
         EXPECT_TRUE(table().isLoopRunning());
-        EXPECT_EQ(table().modus.mode, MODE_DISTRIBUTION);
-        EXPECT_TRUE(table().modus.freeGame);
+        EXPECT_EQ(modusOf(table()).mode, MODE_DISTRIBUTION);
+        EXPECT_TRUE(modusOf(table()).freeGame);
         for (int slot = 0; slot < 3; ++slot)
             EXPECT_EQ(table().playerInSlot(slot)->kind(), c.kinds[static_cast<std::size_t>(slot)]);
         EXPECT_TRUE(eventually([&] {
-            std::lock_guard lock(table().tableLock);
+            const SPIELKARTEN cards = cardStateOf(table());
             for (Seat s = SEAT_0; s < 3; ++s)
-                if (table().cards.hands[static_cast<std::size_t>(s)].cardSet() != DEAL[static_cast<std::size_t>(s)])
+                if (cards.hands[static_cast<std::size_t>(s)].cardSet() != DEAL[static_cast<std::size_t>(s)])
                     return false;
             return true;
         }));

@@ -145,7 +145,6 @@ protected:
             table.observers.add(std::make_unique<MarkingObserver>(table, *windows));
             table.setStateHook([&table](int index) {
                 if (index == STATE_REIZ_VORSCHLAG) {
-                    std::lock_guard lock(table.tableLock);
                     KARTENVERTEILUNG deal;
                     CardSet all = 0;
                     for (Seat s = SEAT_0; s < 3; ++s) {
@@ -155,7 +154,7 @@ protected:
                     const CardId first = cardIdOfBit(lowestBit(~all));
                     deal.skat = SKAT(first, cardIdOfBit(lowestBit(~all & ~cardMaskOfId(first))));
                     deal.vhPos = V;
-                    table.cards.setUpFromDeal(deal);
+                    table.changeState([&deal](TableState& state) { state.cards.setUpFromDeal(deal); });
                 }
             });
         });
@@ -346,16 +345,7 @@ TEST_F(TableEventsTest, TheLastGameOfTheSheetShowsTheListEndAndEndsTheLoop)
     windows->stopAtGameEnd = false;
     server.prepareLocalTable();
     {
-        SKATTISCH_SERVER& table = *server.serverTable();
-        std::lock_guard lock(table.tableLock);
-        for (int row = 0; row < LISTE::MAX_GAMES - 1; ++row) {
-            auto game = std::make_unique<EIN_SPIEL>();
-            game->record.GEREIZT = 18;
-            game->record.ALLEIN = static_cast<Seat>(row % 3);
-            game->record.SPIELART = SPIELART(GAME_CLUBS, 0);
-            game->record.SPIELWERT = row % 2 ? 24 : -48;
-            table.sheet.insertRow(std::move(game));
-        }
+        fillSheetButItsLastGame(*server.serverTable());
     }
     server.startNewGameOfList();
     ASSERT_TRUE(eventually([&] { return !windows->stepsOf(GAME_LOOP_ENDED, 0).empty(); }));
@@ -366,7 +356,7 @@ TEST_F(TableEventsTest, TheLastGameOfTheSheetShowsTheListEndAndEndsTheLoop)
     EXPECT_TRUE(inOrder({"E23:0", "settlement", "E1:0", "listcomplete", "E0:0"}, all)) << testing::PrintToString(all);
     EXPECT_EQ(std::count(all.begin(), all.end(), "listcomplete"), 1);
     EXPECT_EQ(std::count(all.begin(), all.end(), "E3:0"), 1) << "no game after the last one";
-    EXPECT_EQ(server.serverTable()->sheet.rowCount(), LISTE::MAX_GAMES);
+    EXPECT_EQ(sheetRows(*server.serverTable()), LISTE::MAX_GAMES);
     std::lock_guard lock(services->mutex);
     EXPECT_EQ(services->highScores.size(), 3u);
 }

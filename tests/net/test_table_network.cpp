@@ -128,11 +128,12 @@ TEST(TableNetwork, ARemoteSeatPlaysAWholeGameThroughTheClientTable)
     clientEvents->onEvent = [&](int event, int) {
         if (event != CARD_PLAYED)
             return;
-        std::lock_guard lock(client.tableLock);
-        const SPIELKARTEN& c = client.cards;
-        views.push_back({client.heldCounts, c.hands[H].cardCount(),
-                         c.hands[V].cardCount() + c.hands[SEAT_0].cardCount(),
-                         c.trick.count() + 3 * c.pile.trickCount()});
+        client.readState([&views](const TableState& state) {
+            const SPIELKARTEN& c = state.cards;
+            views.push_back({state.heldCounts, c.hands[H].cardCount(),
+                             c.hands[V].cardCount() + c.hands[SEAT_0].cardCount(),
+                             c.trick.count() + 3 * c.pile.trickCount()});
+        });
     };
     client.observers.add(std::move(clientView));
     network->connect(&host, &client);
@@ -147,14 +148,14 @@ TEST(TableNetwork, ARemoteSeatPlaysAWholeGameThroughTheClientTable)
     harness.scriptDeal(DEAL, V);
     seatScripts()[V] = SeatScript{18, GAME_DIAMONDS};
     harness.stopAfterGames = 1;
-    host.modus.setNextOfList(host.sheet);
+    setNextOfList(host);
     ASSERT_TRUE(harness.playToEnd());
 
     const auto records = harness.settled();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].ALLEIN, V);
     EXPECT_FALSE(records[0].KONTRA);
-    EXPECT_EQ(host.sheet.rowAt(0).trickCount(), 10);
+    EXPECT_EQ(sheetRow(host, 0).trickCount(), 10);
     EXPECT_EQ(harness.inconsistentStates(), 0);
     EXPECT_GE(harness.windows->cardRequests, 10);
     // The client table followed the host's events.

@@ -199,18 +199,24 @@ protected:
     void position(int state, int tricks, GameType type = GAME_GRAND)
     {
         SKATTISCH_SERVER& t = *harness.table;
-        std::lock_guard lock(t.tableLock);
-        t.cards = SPIELKARTEN();
-        t.cards.pile.setVh(SEAT_1);
-        for (int n = 0; n < tricks; ++n) {
-            STICH trick;
-            for (CardId id :
-                 {static_cast<CardId>(11 + n % 8), static_cast<CardId>(21 + n % 8), static_cast<CardId>(31 + n % 8)})
-                trick.addCard(id);
-            t.cards.pile.addToParty(PARTY_DECLARER, trick, SEAT_1, SEAT_1);
-        }
-        t.record.SPIELART = SPIELART(type, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
-        t.currentIndex = state;
+        t.changeState([&](TableState& changed) {
+            changed.cards = SPIELKARTEN();
+            changed.cards.pile.setVh(SEAT_1);
+            for (int n = 0; n < tricks; ++n) {
+                STICH trick;
+                for (CardId id : {static_cast<CardId>(11 + n % 8), static_cast<CardId>(21 + n % 8),
+                                  static_cast<CardId>(31 + n % 8)})
+                    trick.addCard(id);
+                changed.cards.pile.addToParty(PARTY_DECLARER, trick, SEAT_1, SEAT_1);
+            }
+            changed.record.SPIELART = SPIELART(type, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
+            t.currentIndex = state;
+        });
+    }
+    // The game in front is a free game, or not.
+    void setFreeGame(bool free)
+    {
+        harness.table->changeState([free](TableState& changed) { changed.modus.freeGame = free; });
     }
 
     table_test::TableHarness harness;
@@ -365,7 +371,7 @@ TEST(FreeGameSeat, TheChosenPlaceIsTheUsersPlaceInTheDeal)
                  {F::ROLE_REARHAND, TextKey::Hinterhand}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.role));
-        table.modus.setForehand(F::forehandFor(SEAT_1, c.role));
+        table.changeState([&c](TableState& state) { state.modus.setForehand(F::forehandFor(SEAT_1, c.role)); });
         // Screen place 1 is the user's seat at this program's table; the
         // bidding shows each seat's place in the deal.
         EXPECT_EQ(table_texts::seatRoleText(table, INPUT_BID, 1), skat::text(c.place));
@@ -381,7 +387,7 @@ TEST_F(AidsOnTheTable, TheFreeGameDialogSetsTheAidsOnTheTableAndKeepsTheSeat)
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
     c.allHandsOpen = true; // shown whatever the game
     c.courseWanted = true; // only in a free game
-    harness.table->modus.freeGame = false;
+    setFreeGame(false);
     struct Seen {
         bool suggestions, points, otherHands, history, forehand;
     } seen{};
@@ -410,7 +416,7 @@ TEST_F(AidsOnTheTable, TheFreeGameDialogSetsTheAidsOnTheTableAndKeepsTheSeat)
 
     // In the free game the dialog shows them again with the seat kept;
     // cancelling changes nothing.
-    harness.table->modus.freeGame = true;
+    setFreeGame(true);
     QTimer::singleShot(0, [&] {
         seen = {control(dialog, "F_frei_vorschl")->isChecked(), control(dialog, "F_frei_punkte")->isChecked(),
                 control(dialog, "F_frei_blattzeigen")->isChecked(), control(dialog, "F_frei_verlauf")->isChecked(),
@@ -446,12 +452,14 @@ TEST_F(AidsOnTheTable, EveryGameOfTheSheetStartsWithTheAidsOff)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        harness.table->modus.freeGame = true;
+        setFreeGame(true);
         position(STATE_KARTE_AUSSPIELEN, 2);
         applyAids(*window, all);
         ASSERT_EQ(wantedAids(*window), all);
-        harness.table->modus.mode = k.mode;
-        harness.table->modus.freeGame = k.freeGame;
+        harness.table->changeState([&k](TableState& state) {
+            state.modus.mode = k.mode;
+            state.modus.freeGame = k.freeGame;
+        });
         position(STATE_NEUES_SPIEL, 0, k.type);
         observer.handleEvent(NEW_GAME);
         QTest::qWait(5);
@@ -496,7 +504,7 @@ TEST_F(AidsOnTheTable, HintsPanelOffersTheTakeBackOnlyAfterAFinishedTrick)
 TEST_F(AidsOnTheTable, HintsPanelSendsTheMenuCommandsAndShowsWhatTheyDid)
 {
     DIALOG_HILFESTELLUNGEN panel(window.get());
-    harness.table->modus.freeGame = true;
+    setFreeGame(true);
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
     // The command decides; here it turns the aid on or off as the menu does.
     shell.onCommand = [&](int command) {

@@ -354,9 +354,9 @@ TEST_F(DealEditorWindow, ADealPlacedWithThePointerIsPlayedWithTheSameHands)
 
     table_test::TableHarness harness;
     harness.stopAfterGames = 1;
-    harness.table->modus.setDistribution(deal);
+    harness.table->changeState([&deal](TableState& state) { state.modus.setDistribution(deal); });
     ASSERT_TRUE(harness.playToEnd());
-    const KARTENVERTEILUNG& dealt = harness.table->cards.dealAsDealt;
+    const KARTENVERTEILUNG dealt = table_test::cardStateOf(*harness.table).dealAsDealt;
     for (int band = 0; band < 3; ++band)
         EXPECT_EQ(dealt.hand(static_cast<Seat>(band)).cardSet(), hands[static_cast<std::size_t>(band)]) << band;
     EXPECT_EQ(dealt.skat.cardSet(), deal.skat.cardSet());

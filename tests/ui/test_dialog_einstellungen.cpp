@@ -373,9 +373,10 @@ TEST_F(SettingsDialog, NamesAreStoredAndAnEmptyNameKeepsTheStoredOne)
     restarted.load();
     EXPECT_EQ(restarted.playerNames[0], L"Jürgen");
     // The score sheet names its columns after the players.
-    EXPECT_EQ(table.sheet.playerNames[0], L"Jürgen");
-    EXPECT_EQ(table.sheet.playerNames[1], L"Kazzle");
-    EXPECT_TRUE(table.sheet.playerNames[3].empty());
+    const auto names = table.readState([](const TableState& state) { return state.sheet.playerNames; });
+    EXPECT_EQ(names[0], L"Jürgen");
+    EXPECT_EQ(names[1], L"Kazzle");
+    EXPECT_TRUE(names[3].empty());
 }
 
 TEST_F(SettingsDialog, TheLanguageIsStoredForTheNextStart)
@@ -626,9 +627,7 @@ TEST_F(SettingsDialog, ClosingAppliesCardSetThemeAndSortingToTheOpenTable)
     window.show();
     window.resize(1024, 768);
     QTest::qWait(20);
-    for (Seat seat = SEAT_0; seat < 3; ++seat)
-        table.cards.hands[seat].setCardSet(table_test::DEAL[seat]);
-    table.record.SPIELART.SPIEL_TYP = GAME_GRAND;
+    table.changeState(table_test::dealGrand);
     table.currentIndex = STATE_REIZEN;
     window.attachSeats();
     window.windowController()->updateView();
@@ -683,10 +682,10 @@ TEST_F(SettingsDialog, RamschSwitchedOnIsPlayedWhenAllPass)
     harness.table->setHeadless(true);
     harness.scriptDeal(table_test::DEAL, SEAT_2); // nobody bids
     harness.stopAfterGames = 1;
-    harness.table->modus.setNextOfList(harness.table->sheet);
+    table_test::setNextOfList(*harness.table);
     ASSERT_TRUE(harness.playToEnd());
-    ASSERT_EQ(harness.table->sheet.rowCount(), 1);
-    const EIN_SPIEL& game = harness.table->sheet.rowAt(0);
+    ASSERT_EQ(table_test::sheetRows(*harness.table), 1);
+    const EIN_SPIEL& game = table_test::sheetRow(*harness.table, 0);
     EXPECT_EQ(game.record.SPIELART.SPIEL_TYP, GAME_RAMSCH);
     EXPECT_EQ(game.trickCount(), 10);
 }

@@ -261,10 +261,12 @@ TEST_F(GameWindow, NewListStartsASheetOrContinuesTheCurrentOne)
     for (const Case& c : {Case{0, 1, 0}, Case{1, 0, 1}, Case{35, 0, 1}, Case{36, 1, 0}}) {
         SCOPED_TRACE(c.rows);
         server->newSheets = server->nextGames = 0;
-        server->table.sheet.reset();
-        for (int i = 0; i < c.rows; ++i)
-            server->table.sheet.addGame(SPIELSTRUCT(), SPIELKARTEN(), true);
-        ASSERT_EQ(server->table.sheet.rowCount(), c.rows);
+        server->table.changeState([&c](TableState& state) {
+            state.sheet.reset();
+            for (int i = 0; i < c.rows; ++i)
+                state.sheet.addGame(SPIELSTRUCT(), SPIELKARTEN(), true);
+        });
+        ASSERT_EQ(table_test::sheetRows(server->table), c.rows);
         grabbed();
         click(centreOf(BUTTON_NEW_LIST));
         EXPECT_EQ(server->newSheets, c.newSheets);
@@ -556,17 +558,14 @@ TEST_F(GameWindow, AClickOrAKeyTakesTheFinishedTrickAway)
     }
 }
 
-// A grand at the stub table after the scripted deal: seat 0 has led the
-// spade ace, so the user in seat 1 must play the spade ten.
-void dealGrandWithSpadeLead(SKATTISCH_SERVER& table)
+using table_test::dealGrandWithSpadeLead;
+
+// The stored game's commentary reads "Text 0", "Text 1" and so on.
+void nameExerciseTexts(TableState& state)
 {
-    table.standardSeating();
-    for (Seat seat = SEAT_0; seat < 3; ++seat)
-        table.cards.hands[seat].setCardSet(table_test::DEAL[seat]);
-    table.record.SPIELART.SPIEL_TYP = GAME_GRAND;
-    table.currentIndex = STATE_KARTE_AUSSPIELEN;
-    table.cards.AUSP = 0;
-    table.cards.playCard(cardIdFromCode("PA"));
+    RecordTexts& texts = state.modus.storedGame.record.texts();
+    for (int i = 0; i < RECORD_TEXT_COUNT; ++i)
+        texts[i] = L"Text " + std::to_wstring(i);
 }
 
 // A point on the visible strip at the left of the card at a position.
@@ -602,7 +601,8 @@ TEST_F(GameWindow, OwnHandIsAFanOfFacesAndTheOthersShowBacks)
     for (const Side& side : {Side{1, SEAT_2, 10}, Side{2, SEAT_0, 9}}) {
         SCOPED_TRACE(side.view);
         const PLAYER_EINBLATT_VIEW& hand = window->handViews[side.view];
-        EXPECT_EQ(hand.controller->shownHand.cardSet(), server->table.cards.hands[side.seat].cardSet());
+        EXPECT_EQ(hand.controller->shownHand.cardSet(),
+                  table_test::cardStateOf(server->table).hands[side.seat].cardSet());
         ASSERT_EQ(hand.cardViews().size(), side.cards);
         for (const auto& view : hand.cardViews())
             EXPECT_EQ(view->bitmap, &BILDER::instance().back);
@@ -632,8 +632,10 @@ TEST_F(GameWindow, TheOpenDeclarersHandLiesFaceUp)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        server->table.record.ALLEIN = seat;
-        server->table.record.SPIELART.GEWINN_STUFE = c.winLevel;
+        server->table.changeState([&](TableState& state) {
+            state.record.ALLEIN = seat;
+            state.record.SPIELART.GEWINN_STUFE = c.winLevel;
+        });
         controller.allHandsOpen = c.allOpen;
         controller.updateView();
         EXPECT_EQ(window->handViews[1].faceDown, c.declarerDown);
@@ -651,7 +653,7 @@ TEST_F(GameWindow, TheAnnouncedGameSortsTheOwnHandAgain)
     dealGrandWithSpadeLead(server->table);
     SKATTISCH_SERVER& table = server->table;
     table.currentIndex = STATE_REIZEN;
-    table.record.SPIELART = SPIELART();
+    table.changeState([](TableState& state) { state.record.SPIELART = SPIELART(); });
     window->attachSeats();
     window->windowController()->updateView();
     PLAYER_EINBLATT_CONTROLLER& hand = window->handControllers[0];
@@ -671,7 +673,7 @@ TEST_F(GameWindow, TheAnnouncedGameSortsTheOwnHandAgain)
     };
     for (const GameType type : {GAME_HEARTS, GAME_DIAMONDS, GAME_GRAND, GAME_NULL}) {
         SCOPED_TRACE(type);
-        table.record.SPIELART = SPIELART(type, WIN_LEVEL_WITH_SKAT);
+        table.changeState([type](TableState& state) { state.record.SPIELART = SPIELART(type, WIN_LEVEL_WITH_SKAT); });
         table.currentIndex = STATE_KARTE_AUSSPIELEN;
         window->windowController()->updateView();
         EINBLATT_SORTIERBAR expected = hand.shownHand;
@@ -970,10 +972,8 @@ TEST_F(GameWindow, AClickOrEnterPlaysTheCardForTheWaitingHuman)
         } else {
             click(onCard(window->handViews[0], 2));
         }
-        EXPECT_TRUE(table_test::eventually([&] {
-            std::lock_guard lock(harness.table->tableLock);
-            return !harness.table->cards.hands[1].hasCard(card);
-        }));
+        EXPECT_TRUE(
+            table_test::eventually([&] { return !table_test::cardStateOf(*harness.table).hands[1].hasCard(card); }));
         // The table still shows the game (names, piles, title) while the
         // others play and while a trick the card finished is held.
         EXPECT_EQ(window->windowController()->input.mode, INPUT_OTHERS_PLAY);
@@ -1001,7 +1001,7 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
     installTableWindows(std::make_shared<WindowAfterTheBidding>(*window));
     harness.scriptDeal(table_test::DEAL, SEAT_1);
     harness.seatHuman(SEAT_1);
-    harness.table->modus.setNextOfList(harness.table->sheet);
+    table_test::setNextOfList(*harness.table);
     window->attachSeats();
     harness.table->startLoopThread();
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
@@ -1069,19 +1069,14 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
     QWidget* panelWidget = dynamic_cast<QWidget*>(panel.implementor().get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return panelWidget->isVisible(); }, 10000));
     {
-        std::lock_guard lock(harness.table->tableLock);
-        EXPECT_EQ(harness.table->cards.skat, SKAT(a, b));
-        EXPECT_EQ(harness.table->cards.hands[SEAT_1].cardCount(), 10);
-        EXPECT_FALSE(harness.table->cards.hands[SEAT_1].hasCard(a) || harness.table->cards.hands[SEAT_1].hasCard(b));
+        const SPIELKARTEN cards = table_test::cardStateOf(*harness.table);
+        EXPECT_EQ(cards.skat, SKAT(a, b));
+        EXPECT_EQ(cards.hands[SEAT_1].cardCount(), 10);
+        EXPECT_FALSE(cards.hands[SEAT_1].hasCard(a) || cards.hands[SEAT_1].hasCard(b));
     }
     panelWidget->findChild<QAbstractButton*>("F_spe_grand")->click();
     panelWidget->findChild<QAbstractButton*>("F_spe_ok")->click();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            std::lock_guard lock(harness.table->tableLock);
-            return harness.table->record.SPIELART.SPIEL_TYP == GAME_GRAND;
-        },
-        10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.table->recordCopy().SPIELART.SPIEL_TYP == GAME_GRAND; }, 10000));
     EXPECT_FALSE(panelWidget->isVisible());
     harness.table->stopGameLoop();
     installTableWindowsFor(*window);
@@ -1185,15 +1180,17 @@ TEST_F(GameWindow, AnExerciseOnItsStoredPlayShowsWhatToPutAway)
     const CardId first = own.shownHand.cardIdAt(4);
     for (const bool exercise : {false, true}) {
         SCOPED_TRACE(exercise ? "exercise" : "free game");
-        server->table.modus = SPIELMODUS();
-        if (exercise)
-            server->table.modus.setExercise(EIN_SPIEL());
+        server->table.changeState([exercise](TableState& state) {
+            state.modus = SPIELMODUS();
+            if (exercise)
+                state.modus.setExercise(EIN_SPIEL());
+        });
         own.setHighlightedCard(NO_CARD);
         c.input.discardProposal = SKAT(first, own.shownHand.cardIdAt(5));
         c.beginDiscard();
         EXPECT_EQ(own.highlighted == first, exercise);
     }
-    server->table.modus = SPIELMODUS();
+    server->table.changeState([](TableState& state) { state.modus = SPIELMODUS(); });
 }
 
 // The bidding advice speaks of the user's own hand, never of another
@@ -1213,7 +1210,7 @@ TEST_F(GameWindow, TheBiddingAdviceReadsOnlyTheUsersOwnHand)
         deal.hands[seat].assignCards(table_test::DEAL[seat]);
     deal.skat = SKAT(cardIdFromCode("P8"), cardIdFromCode("P7"));
     deal.vhPos = SEAT_1;
-    harness.table->modus.setDistribution(deal);
+    harness.table->changeState([&deal](TableState& state) { state.modus.setDistribution(deal); });
     harness.table->startLoopThread();
     ASSERT_TRUE(table_test::eventually([&] { return harness.windows->heldKind == REQUEST_BID; }));
     installTableServer(std::make_shared<HarnessServer>(*harness.table));
@@ -1251,10 +1248,7 @@ TEST_F(GameWindow, TheCourseHintButtonPlaysTheProposedCard)
         window->windowController()->beginCardChoice(proposed);
         window->buttons[BUTTON_HINT].visible = true; // drawn once a trick was taken
         click(centreOf(BUTTON_HINT));
-        auto played = [&] {
-            std::lock_guard lock(harness.table->tableLock);
-            return !harness.table->cards.hands[1].hasCard(proposed);
-        };
+        auto played = [&] { return !table_test::cardStateOf(*harness.table).hands[1].hasCard(proposed); };
         if (course)
             EXPECT_TRUE(table_test::eventually(played));
         else
@@ -1283,18 +1277,12 @@ TEST_F(GameWindow, PlayingEverySeatBringsTheSeatAskedToTheBottom)
             EXPECT_EQ(screenPositionOfSeat(harness.table.get(), seat), (seat - asked + 4) % 3) << seat;
         PLAYER_EINBLATT_CONTROLLER& hand = window->handControllers[0];
         EXPECT_EQ(hand.seat, asked);
-        CardSet held = 0;
-        {
-            std::lock_guard lock(harness.table->tableLock);
-            held = harness.table->cards.hands[asked].cardSet();
-        }
+        const CardSet held = table_test::cardStateOf(*harness.table).hands[asked].cardSet();
         ASSERT_EQ(hand.shownHand.cardSet(), held);
         const CardId card = hand.shownHand.cardIdAt(2);
         click(onCard(window->handViews[0], 2));
-        EXPECT_TRUE(table_test::eventually([&] {
-            std::lock_guard lock(harness.table->tableLock);
-            return !harness.table->cards.hands[asked].hasCard(card);
-        }));
+        EXPECT_TRUE(table_test::eventually(
+            [&] { return !table_test::cardStateOf(*harness.table).hands[asked].hasCard(card); }));
 
         installTableServer(server);
         window->windowController()->updateView();
@@ -1442,11 +1430,11 @@ TEST_F(GameWindow, APlayedCardLeavesNoStackingReferenceBehind)
     // The user leads, so the first card of the hand may be played.
     SKATTISCH_SERVER& table = server->table;
     table.standardSeating();
-    for (Seat seat = SEAT_0; seat < 3; ++seat)
-        table.cards.hands[seat].setCardSet(table_test::DEAL[seat]);
-    table.record.SPIELART.SPIEL_TYP = GAME_GRAND;
+    table.changeState([](TableState& state) {
+        table_test::dealGrand(state);
+        state.cards.AUSP = 1;
+    });
     table.currentIndex = STATE_KARTE_AUSSPIELEN;
-    table.cards.AUSP = 1;
     window->attachSeats();
     window->windowController()->beginCardChoice(NO_CARD);
     PLAYER_EINBLATT_VIEW& own = window->handViews[0];
@@ -1476,7 +1464,7 @@ TEST_F(GameWindow, APlayedCardLeavesNoStackingReferenceBehind)
 TEST_F(GameWindow, TheSettlementTrickRowGroupsTheSkatAndTheTricks)
 {
     dealGrandWithSpadeLead(server->table);
-    server->table.record.ALLEIN = 1;
+    server->table.changeState([](TableState& state) { state.record.ALLEIN = 1; });
     STAPEL pile;
     pile.setSkat(SKAT(cardIdFromCode("K7"), cardIdFromCode("K8")));
     std::vector<CardId> cards;
@@ -1548,7 +1536,7 @@ TEST_F(GameWindow, TheSettlementPausesForTheRowOfTricks)
     std::thread([&] { windows->onSettlement(); }).join();
     EXPECT_EQ(services->slept, std::vector<int>{20});
     services->slept.clear();
-    server->table.record.SPIELART.SPIEL_TYP = GAME_RAMSCH;
+    server->table.changeState([](TableState& state) { state.record.SPIELART.SPIEL_TYP = GAME_RAMSCH; });
     std::thread([&] { windows->onSettlement(); }).join();
     EXPECT_TRUE(services->slept.empty());
     USER_PREFS::instance().playDelayMs = 0;
@@ -1562,7 +1550,7 @@ TEST_F(GameWindow, TheSettlementRowShowsTheCardPointsOutsideNullAndRamsch)
 {
     dealGrandWithSpadeLead(server->table);
     SKATTISCH_SERVER& table = server->table;
-    table.record.ALLEIN = 1;
+    table.changeState([](TableState& state) { state.record.ALLEIN = 1; });
     STAPEL pile;
     pile.setSkat(SKAT(cardIdFromCode("K1"), cardIdFromCode("K7"))); // 10 points
     STICH taken;
@@ -1592,7 +1580,7 @@ TEST_F(GameWindow, TheSettlementRowShowsTheCardPointsOutsideNullAndRamsch)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        table.record.SPIELART.SPIEL_TYP = c.type;
+        table.changeState([&c](TableState& state) { state.record.SPIELART.SPIEL_TYP = c.type; });
         table.currentIndex = c.state;
         EXPECT_EQ(window->settlementRowShown(table), c.row);
     }
@@ -1810,11 +1798,11 @@ TEST_F(GameWindow, TheStatusTextFollowsTheExerciseCommentary)
 {
     SKATTISCH_SERVER& table = server->table;
     table.standardSeating();
-    RecordTexts& texts = table.modus.storedGame.record.texts();
-    for (int i = 0; i < RECORD_TEXT_COUNT; ++i)
-        texts[i] = L"Text " + std::to_wstring(i);
-    table.modus.exerciseFlag = true;
-    table.modus.deviationIndex = -1;
+    table.changeState([](TableState& state) {
+        nameExerciseTexts(state);
+        state.modus.exerciseFlag = true;
+        state.modus.deviationIndex = -1;
+    });
     const struct {
         int state;
         int deviation;
@@ -1826,10 +1814,10 @@ TEST_F(GameWindow, TheStatusTextFollowsTheExerciseCommentary)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         table.currentIndex = c.state;
-        table.modus.deviationIndex = c.deviation;
+        table.changeState([&c](TableState& state) { state.modus.deviationIndex = c.deviation; });
         EXPECT_EQ(window->composeStatusText(table), c.text);
     }
-    table.modus.exerciseFlag = false;
+    table.changeState([](TableState& state) { state.modus.exerciseFlag = false; });
     table.currentIndex = STATE_REIZEN;
     window->windowController()->setAnalysisShown(false);
     window->statusTextLength = 7;
@@ -1846,9 +1834,7 @@ TEST_F(GameWindow, TheTutorsPictureStandsBehindTheStatusText)
     BILDER::instance().loadAssistantImages(); // as the program's start does
     SKATTISCH_SERVER& table = server->table;
     table.standardSeating();
-    RecordTexts& texts = table.modus.storedGame.record.texts();
-    for (int i = 0; i < RECORD_TEXT_COUNT; ++i)
-        texts[i] = L"Text " + std::to_wstring(i);
+    table.changeState(nameExerciseTexts);
     table.currentIndex = STATE_REIZEN;
     auto cornerAboveTheText = [&] {
         window->invalidate();
@@ -1856,7 +1842,7 @@ TEST_F(GameWindow, TheTutorsPictureStandsBehindTheStatusText)
         return grabbed().copy(4, 768 - 204, 130, 204 - 127);
     };
     const QImage without = cornerAboveTheText();
-    table.modus.exerciseFlag = true;
+    table.changeState([](TableState& state) { state.modus.exerciseFlag = true; });
     window->windowController()->infoTextShown = true;
     window->updateInfoText();
     ASSERT_GT(window->statusTextLength, 0);
@@ -1866,7 +1852,7 @@ TEST_F(GameWindow, TheTutorsPictureStandsBehindTheStatusText)
         for (int x = 0; x < with.width(); ++x)
             changed += with.pixel(x, y) != without.pixel(x, y);
     EXPECT_GT(changed, 1000) << "the figure's head and hat over the text";
-    table.modus.exerciseFlag = false;
+    table.changeState([](TableState& state) { state.modus.exerciseFlag = false; });
     window->windowController()->infoTextShown = false;
     window->statusTextLength = 0;
     EXPECT_EQ(cornerAboveTheText(), without);
@@ -1879,7 +1865,7 @@ TEST_F(GameWindow, KontraAndReStandInsideTheWindowBesideTheDeclarer)
     SKATTISCH_SERVER& table = server->table;
     table.standardSeating();
     for (Seat declarer = SEAT_0; declarer < 3; ++declarer) {
-        table.record.ALLEIN = declarer;
+        table.changeState([declarer](TableState& state) { state.record.ALLEIN = declarer; });
         for (int index : {BUTTON_KONTRA, BUTTON_RE}) {
             SCOPED_TRACE(declarer * 100 + index);
             window->placeKontraRe(table, index);
@@ -1891,7 +1877,7 @@ TEST_F(GameWindow, KontraAndReStandInsideTheWindowBesideTheDeclarer)
         }
     }
     // A declarer opposite the user puts Kontra 40 pixels left of its label offset.
-    table.record.ALLEIN = 0;
+    table.changeState([](TableState& state) { state.record.ALLEIN = 0; });
     window->placeKontraRe(table, BUTTON_KONTRA);
     EXPECT_EQ(window->buttons[BUTTON_KONTRA].x,
               window->promptButtonOffsetX(0) + window->currentLayout[TableLayout::MIDDLE_X] + window->originX - 40);
@@ -1911,9 +1897,11 @@ TEST_F(GameWindow, TheFreeGameWarningIsTheChangeOfGameStateQuestion)
     } cases[] = {{"F_wfs_weiter", true}, {"F_wfs_abbr", false}, {nullptr, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button ? c.button : "closed");
-        table.modus.mode = MODE_NEXT_OF_LIST;
-        table.modus.freeGame = false;
-        table.record.ruleSet = RULESET_INTERNATIONAL;
+        table.changeState([](TableState& state) {
+            state.modus.mode = MODE_NEXT_OF_LIST;
+            state.modus.freeGame = false;
+            state.record.ruleSet = RULESET_INTERNATIONAL;
+        });
         QString title;
         QTimer::singleShot(0, [&] {
             QWidget* question = QApplication::activeModalWidget();
@@ -1927,10 +1915,10 @@ TEST_F(GameWindow, TheFreeGameWarningIsTheChangeOfGameStateQuestion)
         });
         table.confirmInterruption();
         EXPECT_EQ(title, QString::fromUtf8("Spielstatus ändern"));
-        EXPECT_EQ(table.modus.freeGame, c.free);
-        EXPECT_EQ(table.record.ruleSet == RULESET_PUB, c.free);
+        EXPECT_EQ(table_test::modusOf(table).freeGame, c.free);
+        EXPECT_EQ(table.recordCopy().ruleSet == RULESET_PUB, c.free);
     }
-    table.modus.freeGame = true;
+    table.changeState([](TableState& state) { state.modus.freeGame = true; });
     bool asked = false;
     QTimer::singleShot(0, [&] {
         if (QWidget* question = QApplication::activeModalWidget()) {
@@ -1971,14 +1959,14 @@ TEST_F(GameWindow, TheProposalIsRefusedWithAWordInANetworkGame)
         button->click();
         ASSERT_EQ(sink->texts.size(), 1u);
         EXPECT_EQ(sink->texts[0], skat::text(TextKey::Alert_Netzwerkspiel_Keine_Hilfestellungen));
-        EXPECT_FALSE(table.modus.freeGame);
+        EXPECT_FALSE(table_test::modusOf(table).freeGame);
         panel->implementor()->hide();
     }
     DIALOG_REIZWERTE_KALKULATOR calculator;
     sink->clear();
     calculator.onCommand(DIALOG_REIZWERTE_KALKULATOR::PROPOSAL);
     EXPECT_EQ(sink->texts.size(), 1u);
-    EXPECT_FALSE(table.modus.freeGame);
+    EXPECT_FALSE(table_test::modusOf(table).freeGame);
     vordix::setMessageSink(previous);
     table.standardSeating();
 }
@@ -1991,15 +1979,17 @@ TEST_F(GameWindow, TheCalculatorsProposalShowsHintsOnlyInAFreeGame)
     DIALOG_REIZWERTE_KALKULATOR calculator;
     for (const auto& [button, free] : {std::pair{"F_wfs_weiter", true}, std::pair{"F_wfs_abbr", false}}) {
         SCOPED_TRACE(button);
-        table.modus.mode = MODE_NEXT_OF_LIST;
-        table.modus.freeGame = false;
+        table.changeState([](TableState& state) {
+            state.modus.mode = MODE_NEXT_OF_LIST;
+            state.modus.freeGame = false;
+        });
         window->windowController()->setAnalysisShown(false);
         QTimer::singleShot(0, [button = button] {
             if (QWidget* question = QApplication::activeModalWidget())
                 question->findChild<QAbstractButton*>(button)->click();
         });
         calculator.onCommand(DIALOG_REIZWERTE_KALKULATOR::PROPOSAL);
-        EXPECT_EQ(table.modus.freeGame, free);
+        EXPECT_EQ(table_test::modusOf(table).freeGame, free);
         EXPECT_EQ(window->windowController()->isAnalysisShown(), free);
     }
 }

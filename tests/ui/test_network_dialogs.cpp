@@ -186,9 +186,10 @@ protected:
     SKATTISCH_SERVER& ownTableWithRows(int rows)
     {
         SKATTISCH_SERVER& table = *own.server->serverTable();
-        std::lock_guard lock(table.tableLock);
-        for (int i = 0; i < rows; ++i)
-            table.sheet.addGame(SPIELSTRUCT(), SPIELKARTEN(), true);
+        table.changeState([rows](TableState& state) {
+            for (int i = 0; i < rows; ++i)
+                state.sheet.addGame(SPIELSTRUCT(), SPIELKARTEN(), true);
+        });
         return table;
     }
     // A game at the user's own table that waits for the user.
@@ -204,7 +205,7 @@ protected:
         ASSERT_NE(own.server->serverTable(), nullptr);
         EXPECT_FALSE(own.server->serverTable()->isLoopRunning());
         EXPECT_FALSE(own.server->serverTable()->isNetworkGame());
-        EXPECT_EQ(own.server->serverTable()->sheet.rowCount(), rows);
+        EXPECT_EQ(sheetRows(*own.server->serverTable()), rows);
         EXPECT_TRUE(own.server->serverTable()->mayStartNextOfList());
         QTest::qWait(50);
         EXPECT_EQ(window->windowController()->input.mode, INPUT_NONE);
@@ -453,7 +454,7 @@ TEST_F(JoinedTableWindow, TheSeatToActGlowsWhereItSits)
         window.create();
         window.show();
         for (const Seat toBid : {SEAT_0, SEAT_1, SEAT_2}) {
-            guest.record.REIZEN_DRAN = toBid;
+            guest.changeState([toBid](TableState& state) { state.record.REIZEN_DRAN = toBid; });
             const int position = screenPositionOfSeat(&guest, toBid);
             EXPECT_EQ(window.glowPosition(), position == 1 ? -1 : position) << "seat " << toBid;
         }

@@ -539,17 +539,19 @@ TEST_F(ScoreSheetWindow, AListGoingAwayLeavesBothRenderersEmpty)
 TEST_F(ScoreSheetWindow, ATablesSheetIsShownAsACopyTakenAtEachRefresh)
 {
     auto table = std::make_unique<SKATTISCH_SERVER>();
-    table->sheet.insertRow(sheettest::playedClubsGame());
-    table->sheet.insertRow(pdftest::passedInRow());
+    table->changeState([](TableState& state) {
+        state.sheet.insertRow(sheettest::playedClubsGame());
+        state.sheet.insertRow(pdftest::passedInRow());
+    });
     window->showSheetOf(table.get());
     const LISTE* shown = window->shownList();
     ASSERT_NE(shown, nullptr);
-    EXPECT_NE(shown, &table->sheet);
+    EXPECT_NE(shown, table->readState([](const TableState& state) { return &state.sheet; }));
     EXPECT_EQ(shown->rowCount(), 2);
     pressRow(0, MESSAGE_DOUBLE_CLICK);
     ASSERT_EQ(window->tricks.view.renderer.entry, &shown->rowAt(0));
 
-    table->sheet.insertRow(pdftest::rowOf({GAME_CLUBS, 2, -48}));
+    table->changeState([](TableState& state) { state.sheet.insertRow(pdftest::rowOf({GAME_CLUBS, 2, -48})); });
     EXPECT_EQ(shown->rowCount(), 2) << "the game loop's row shows at the next refresh";
     window->showSheetOf(table.get());
     EXPECT_EQ(window->shownList()->rowCount(), 3);
@@ -557,8 +559,10 @@ TEST_F(ScoreSheetWindow, ATablesSheetIsShownAsACopyTakenAtEachRefresh)
     EXPECT_EQ(window->tricks.view.renderer.stapel.trickCount(), 10);
 
     // Another game in that row: the history has nothing to show.
-    table->sheet.reset();
-    table->sheet.insertRow(pdftest::rowOf({GAME_CLUBS, 2, -48}));
+    table->changeState([](TableState& state) {
+        state.sheet.reset();
+        state.sheet.insertRow(pdftest::rowOf({GAME_CLUBS, 2, -48}));
+    });
     window->showSheetOf(table.get());
     EXPECT_EQ(window->shownList()->rowCount(), 1);
     EXPECT_EQ(window->tricks.view.renderer.entry, nullptr);
@@ -668,14 +672,17 @@ TEST_F(GameHistory, NoAnnouncedGameAndNoPointsForNullOrRamsch)
 TEST_F(GameHistory, TheTablesDealtSkatAndTheCardsPutAway)
 {
     SKATTISCH_SERVER table;
-    table.cards.reset();
-    table.cards.pile.setVh(SEAT_1);
-    table.cards.deal();
-    const SKAT dealt = table.cards.skat;
+    const SPIELKARTEN cards = table.changeState([](TableState& state) {
+        state.cards.reset();
+        state.cards.pile.setVh(SEAT_1);
+        state.cards.deal();
+        return state.cards;
+    });
+    const SKAT dealt = cards.skat;
     ASSERT_TRUE(dealt.isComplete());
     std::vector<CardId> held;
-    for (CardId id : table.cards.deck)
-        if (table.cards.hands[SEAT_1].hasCard(id))
+    for (CardId id : cards.deck)
+        if (cards.hands[SEAT_1].hasCard(id))
             held.push_back(id);
     ASSERT_EQ(held.size(), 10u);
     const SKAT laid(held[0], held[1]);
@@ -687,12 +694,14 @@ TEST_F(GameHistory, TheTablesDealtSkatAndTheCardsPutAway)
     EXPECT_EQ(r.stapel.skat().cardSet(), 0u);
 
     table.currentIndex = STATE_SPIEL_ANSAGEN;
-    table.cards.takeSkatCard(SEAT_1, dealt.cardId(1));
-    table.cards.takeSkatCard(SEAT_1, dealt.cardId(2));
+    table.changeState([&dealt](TableState& state) {
+        state.cards.takeSkatCard(SEAT_1, dealt.cardId(1));
+        state.cards.takeSkatCard(SEAT_1, dealt.cardId(2));
+    });
     r.loadFromTable(table);
     EXPECT_EQ(r.skat.cardSet(), dealt.cardSet()) << "taken up, the skat is still the one dealt";
 
-    table.cards.pushSkat(SEAT_1, laid);
+    table.changeState([&laid](TableState& state) { state.cards.pushSkat(SEAT_1, laid); });
     table.currentIndex = STATE_KARTE_AUSSPIELEN;
     r.loadFromTable(table);
     EXPECT_EQ(r.skat.cardSet(), dealt.cardSet()) << "the cards put away are not the skat dealt";

@@ -464,10 +464,17 @@ protected:
         if (!harness.holdHumanAt(REQUEST_CONFIRM_SETTLEMENT, table_test::DEAL, SEAT_1))
             return nullptr;
         DIALOG_ABRECHNUNG& panel = *window->tableDialogs()->settlement;
-        panel.record = harness.table->record;
+        panel.record = harness.table->recordCopy();
         panel.answersSerial = awaitedRequestSerial(REQUEST_CONFIRM_SETTLEMENT);
         panel.implementor()->show();
         return &panel;
+    }
+    // The announcement panel gets the hand of seat 1 and the skat, as the
+    // table's step does.
+    void setHandAndSkatOfSeat1(DIALOG_SPIEL_EINFACH& panel)
+    {
+        const SPIELKARTEN cards = table_test::cardStateOf(*harness.table);
+        panel.setHandAndSkat(cards.hands[1].cardSet(), cards.skat);
     }
 
     table_test::TableHarness harness;
@@ -493,13 +500,13 @@ TEST_F(TableDialogForms, ClosingTheAnnouncementPanelByItsFrameAnnouncesTheGameIt
     ASSERT_TRUE(harness.holdHumanAt(REQUEST_ANNOUNCE, table_test::DEAL, SEAT_1));
     DIALOG_SPIEL_EINFACH& panel = *window->tableDialogs()->announce;
     panel.answersSerial = awaitedRequestSerial(REQUEST_ANNOUNCE);
-    panel.setHandAndSkat(harness.table->cards.hands[1].cardSet(), harness.table->cards.skat);
+    setHandAndSkatOfSeat1(panel);
     panel.implementor()->show();
     QWidget* widget = widgetOf(panel);
     ASSERT_TRUE(widget->isVisible());
 
     // OK reaching the panel with a game below the bid announces nothing.
-    harness.table->record.GEREIZT = 264;
+    harness.table->changeState([](TableState& state) { state.record.GEREIZT = 264; });
     panel.bid = 264;
     button(panel, "F_spe_grand")->click();
     panel.onCommand(D1::OK);
@@ -511,7 +518,7 @@ TEST_F(TableDialogForms, ClosingTheAnnouncementPanelByItsFrameAnnouncesTheGameIt
     // it (clubs) is not confirmed. The frame's close announces the held game
     // at once, without a level, and the panel goes.
     panel.bid = 18;
-    harness.table->record.GEREIZT = 18;
+    harness.table->changeState([](TableState& state) { state.record.GEREIZT = 18; });
     button(panel, "F_spe_pik")->click();
     panel.onCommand(D1::OK);
     ASSERT_TRUE(panel.implementor()->done);
@@ -534,7 +541,7 @@ TEST_F(TableDialogForms, TheSettlementPanelAnswersOnlyItsOwnRequest)
     harness.windows->game = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
     ASSERT_TRUE(harness.holdHumanAt(REQUEST_CONFIRM_SETTLEMENT, table_test::DEAL, SEAT_1));
     DIALOG_ABRECHNUNG& panel = *window->tableDialogs()->settlement;
-    panel.record = harness.table->record;
+    panel.record = harness.table->recordCopy();
     const std::uint32_t serial = awaitedRequestSerial(REQUEST_CONFIRM_SETTLEMENT);
     // A panel left over from an earlier request clicks in vain.
     panel.answersSerial = serial + 1;
@@ -566,7 +573,7 @@ TEST_F(TableDialogForms, ClosingTheSettlementByItsFrameGoesOnWithTheNextGame)
     EXPECT_TRUE(table_test::eventually([&] { return harness.gamesEnded > before; }));
     QTest::qWait(20);
     EXPECT_FALSE(widget->isVisible()) << "the panel does not come back";
-    EXPECT_FALSE(harness.table->modus.repeatFlag) << "the next game, not the same deal again";
+    EXPECT_FALSE(table_test::modusOf(*harness.table).repeatFlag) << "the next game, not the same deal again";
 }
 
 // The history the settlement panel opens hands the game's deal to the
@@ -600,7 +607,7 @@ TEST_F(TableDialogForms, TheSettlementPanelLeavesTheMenuBarFree)
     harness.windows->game = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
     ASSERT_TRUE(harness.holdHumanAt(REQUEST_CONFIRM_SETTLEMENT, table_test::DEAL, SEAT_1));
     DIALOG_ABRECHNUNG& panel = *window->tableDialogs()->settlement;
-    panel.record = harness.table->record;
+    panel.record = harness.table->recordCopy();
     panel.answersSerial = awaitedRequestSerial(REQUEST_CONFIRM_SETTLEMENT);
     auto* main = dynamic_cast<WIN_HAUPTFENSTER*>(window->implementor().get());
     ASSERT_NE(main, nullptr);
@@ -640,7 +647,7 @@ TEST_F(TableDialogForms, ClearingTheTableClosesTheOpenPanelAndEndsTheInput)
     harness.windows->game = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
     ASSERT_TRUE(harness.holdHumanAt(REQUEST_CONFIRM_SETTLEMENT, table_test::DEAL, SEAT_1));
     FENSTER_SKAT_TABLE_WINDOWS windows(*window);
-    windows.showSettlement(*harness.table, harness.table->record);
+    windows.showSettlement(*harness.table, harness.table->recordCopy());
     QWidget* panel = widgetOf(*window->tableDialogs()->settlement);
     ASSERT_TRUE(panel->isVisible());
     FENSTER_SKAT_CONTROLLER& controller = *window->windowController();
@@ -723,7 +730,8 @@ TEST_F(TableDialogForms, YesNoAndQuitDialogsReportTheirButton)
 
 TEST_F(TableDialogForms, ListCompleteShowsTheResultsAndOffersTheHighScores)
 {
-    EXPECT_EQ(finalResults(harness.table->sheet), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(harness.table->readState([](const TableState& state) { return finalResults(state.sheet); }),
+              (std::array<int, 3>{0, 0, 0}));
     DIALOG_LISTE_KOMPLETT done(window.get());
     done.names = {L"Torvo", L"Du", L"Brummo"};
     done.results = {120, -40, 310};
@@ -748,7 +756,7 @@ TEST_F(TableDialogForms, KeysChooseAndAnnounceAGameOnThePanel)
     ASSERT_TRUE(harness.holdHumanAt(REQUEST_ANNOUNCE, table_test::DEAL, SEAT_1));
     DIALOG_SPIEL_EINFACH& panel = *window->tableDialogs()->announce;
     panel.answersSerial = awaitedRequestSerial(REQUEST_ANNOUNCE);
-    panel.setHandAndSkat(harness.table->cards.hands[1].cardSet(), harness.table->cards.skat);
+    setHandAndSkatOfSeat1(panel);
     panel.implementor()->show();
     QWidget* client = dynamic_cast<WIN_FENSTER*>(window->implementor().get())->clientWidget();
     // Left from no game is null, then grand; Up counts on Schneider only
@@ -812,7 +820,7 @@ TEST_F(TableDialogForms, TheValueLineFollowsTheLanguage)
     installSheetServices(std::make_shared<TABLE_SHEET_SERVICES>());
     skat::installEngineTextsFromTable();
     DIALOG_SPIEL_EINFACH& panel = *window->tableDialogs()->announce;
-    panel.setHandAndSkat(harness.table->cards.hands[1].cardSet(), harness.table->cards.skat);
+    setHandAndSkatOfSeat1(panel);
     for (const bool english : {false, true}) {
         SCOPED_TRACE(english);
         SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
@@ -936,14 +944,7 @@ TEST_F(TableDialogForms, TheServersQuestionsUseTheYesNoDialogOverTheWindow)
 // list-complete dialog; closing it lets the table go on (and end the loop).
 TEST_F(TableDialogForms, TheTableWaitsUntilTheListCompleteDialogIsClosed)
 {
-    for (int row = 0; row < LISTE::MAX_GAMES - 1; ++row) {
-        auto game = std::make_unique<EIN_SPIEL>();
-        game->record.GEREIZT = 18;
-        game->record.ALLEIN = static_cast<Seat>(row % 3);
-        game->record.SPIELART = SPIELART(GAME_CLUBS, 0);
-        game->record.SPIELWERT = row % 2 ? 24 : -48;
-        harness.table->sheet.insertRow(std::move(game));
-    }
+    table_test::fillSheetButItsLastGame(*harness.table);
     ASSERT_TRUE(harness.holdHumanAt(REQUEST_CONFIRM_LIST_END, table_test::DEAL, SEAT_1));
     QTest::qWait(50);
     EXPECT_NE(HUMAN_PLAYER::awaited(), nullptr);
@@ -955,7 +956,7 @@ TEST_F(TableDialogForms, TheTableWaitsUntilTheListCompleteDialogIsClosed)
     done.implementor()->show();
     EXPECT_TRUE(table_test::eventually([] { return HUMAN_PLAYER::awaited() == nullptr; }));
     EXPECT_TRUE(harness.table->waitForLoopEnd(20000));
-    EXPECT_EQ(harness.table->sheet.rowCount(), LISTE::MAX_GAMES);
+    EXPECT_EQ(table_test::sheetRows(*harness.table), LISTE::MAX_GAMES);
 }
 
 // The dark panels after a game: light texts, the lost-hand note below the

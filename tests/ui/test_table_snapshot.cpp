@@ -12,23 +12,27 @@ TEST(TableSnapshot, IsACopyWithTheSheetFactsTheWindowShows)
 {
     SKATTISCH_SERVER table;
     table.standardSeating();
-    for (int i = 0; i < 3; ++i) {
-        table.sheet.addGame(SPIELSTRUCT(), SPIELKARTEN(), true);
-        table.sheet.rows.back()->deal.vhPos = static_cast<Seat>(i); // three different deals
-    }
-    table.sheet.rows.back()->points = {12, -48, 0};
-    table.sheet.setPlayerNames({L"Bert", L"Hanna", L"Anna", L""});
+    table.changeState([](TableState& state) {
+        for (int i = 0; i < 3; ++i) {
+            state.sheet.addGame(SPIELSTRUCT(), SPIELKARTEN(), true);
+            state.sheet.rows.back()->deal.vhPos = static_cast<Seat>(i); // three different deals
+        }
+        state.sheet.rows.back()->points = {12, -48, 0};
+        state.sheet.setPlayerNames({L"Bert", L"Hanna", L"Anna", L""});
+        state.record.GEREIZT = 23;
+        state.cards.hands[1].setCardSet(0b111);
+        state.modus.storedGameFlag = true;
+        state.modus.storedGame.deal = state.sheet.rowAt(1).deal;
+    });
     table.currentIndex = STATE_KARTE_AUSSPIELEN;
-    table.record.GEREIZT = 23;
-    table.cards.hands[1].setCardSet(0b111);
-    table.modus.storedGameFlag = true;
-    table.modus.storedGame.deal = table.sheet.rowAt(1).deal;
 
     const TableSnapshot shown(table);
     table.currentIndex = STATE_ABRECHNUNG;
-    table.record.GEREIZT = 48;
-    table.cards.hands[1].clearCards();
-    table.sheet.addGame(SPIELSTRUCT(), SPIELKARTEN(), true);
+    table.changeState([](TableState& state) {
+        state.record.GEREIZT = 48;
+        state.cards.hands[1].clearCards();
+        state.sheet.addGame(SPIELSTRUCT(), SPIELKARTEN(), true);
+    });
 
     EXPECT_EQ(shown.currentIndex, STATE_KARTE_AUSSPIELEN);
     EXPECT_EQ(shown.record.GEREIZT, 23);
@@ -43,7 +47,7 @@ TEST(TableSnapshot, IsACopyWithTheSheetFactsTheWindowShows)
     EXPECT_EQ(shown.playerAtSeat(SEAT_1), table.playerAtSeat(SEAT_1));
 
     // Without a stored game no row is named, also when a row's deal matches.
-    table.modus.storedGameFlag = false;
+    table.changeState([](TableState& state) { state.modus.storedGameFlag = false; });
     EXPECT_EQ(TableSnapshot(table).sheet.storedGameRow, -1);
 }
 
@@ -54,9 +58,11 @@ TEST(TableSnapshot, HiddenHandsGetAsManyStandInsAsTheSeatHolds)
 {
     SKATTISCH_CLIENT table;
     const CardSet own = cardMask(SUIT_CLUBS, RANK_JACK) | cardMask(SUIT_HEARTS, RANK_ACE) | cardMask(SUIT_SPADES, 3);
-    table.cards.hands[SEAT_1].setCardSet(own);
-    table.cards.trick.addCard(cardById(makeCardId(SUIT_DIAMONDS, 1)));
-    table.cards.trick.addCard(cardById(makeCardId(SUIT_DIAMONDS, 2)));
+    table.changeState([own](TableState& state) {
+        state.cards.hands[SEAT_1].setCardSet(own);
+        state.cards.trick.addCard(cardById(makeCardId(SUIT_DIAMONDS, 1)));
+        state.cards.trick.addCard(cardById(makeCardId(SUIT_DIAMONDS, 2)));
+    });
     struct Case {
         HeldCounts held;
         bool hidden0, hidden2;
@@ -68,7 +74,7 @@ TEST(TableSnapshot, HiddenHandsGetAsManyStandInsAsTheSeatHolds)
         {{12, -1, 10}, true, true}, // the declarer with the skat
     };
     for (const Case& c : cases) {
-        table.heldCounts = c.held;
+        table.changeState([&c](TableState& state) { state.heldCounts = c.held; });
         const TableSnapshot shown(table);
         EXPECT_EQ(shown.handHidden(SEAT_0), c.hidden0);
         EXPECT_EQ(shown.handHidden(SEAT_2), c.hidden2);
@@ -79,7 +85,7 @@ TEST(TableSnapshot, HiddenHandsGetAsManyStandInsAsTheSeatHolds)
         EXPECT_EQ(cardCount(left), std::max(c.held[SEAT_0], 0));
         EXPECT_EQ(cardCount(right), std::max(c.held[SEAT_2], 0));
         EXPECT_EQ(left & right, 0u);
-        EXPECT_EQ((left | right) & (own | table.cards.trick.cardSet()), 0u);
+        EXPECT_EQ((left | right) & (own | shown.cards.trick.cardSet()), 0u);
     }
 }
 

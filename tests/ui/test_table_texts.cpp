@@ -95,8 +95,10 @@ protected:
 
     void addRows(int n)
     {
-        for (int i = 0; i < n; ++i)
-            table.sheet.addGame(SPIELSTRUCT(), SPIELKARTEN(), true);
+        table.changeState([n](TableState& state) {
+            for (int i = 0; i < n; ++i)
+                state.sheet.addGame(SPIELSTRUCT(), SPIELKARTEN(), true);
+        });
     }
     std::wstring name(Seat seat) { return table.playerAtSeat(seat)->name(); }
     static std::wstring t(TextKey key) { return skat::text(key); }
@@ -112,25 +114,33 @@ TEST_F(TableTexts, TheInfoLineNamesTheKindOfGame)
     EXPECT_EQ(gameInfoLine(table, {}), L"Runde 2") << "the row count once it is booked";
     table.currentIndex = STATE_KARTE_AUSSPIELEN;
 
-    table.modus.repeatFlag = true;
-    table.modus.mode = MODE_REPEAT;
+    table.changeState([](TableState& state) {
+        state.modus.repeatFlag = true;
+        state.modus.mode = MODE_REPEAT;
+    });
     EXPECT_EQ(gameInfoLine(table, {}),
               t(TextKey::Modus_Wiederholung) + L" " + t(TextKey::Modus_Wdh_Des_Letzten_Spieles));
-    table.modus.repeatFlag = false;
-    table.modus.mode = MODE_FREE_GAME;
+    table.changeState([](TableState& state) {
+        state.modus.repeatFlag = false;
+        state.modus.mode = MODE_FREE_GAME;
+    });
     EXPECT_EQ(gameInfoLine(table, {}), t(TextKey::Modus_Freies_Spiel));
 
-    table.modus.mode = MODE_STORED_GAME;
-    table.modus.exerciseFlag = true;
-    table.modus.storedGame.record.texts()[0] = L"Übung 7";
-    table.modus.deviationIndex = -1;
+    table.changeState([](TableState& state) {
+        state.modus.mode = MODE_STORED_GAME;
+        state.modus.exerciseFlag = true;
+        state.modus.storedGame.record.texts()[0] = L"Übung 7";
+        state.modus.deviationIndex = -1;
+    });
     EXPECT_EQ(gameInfoLine(table, {}), t(TextKey::Modus_Nachspielen) + L" Übung 7");
-    table.modus.deviationIndex = 3;
+    table.changeState([](TableState& state) { state.modus.deviationIndex = 3; });
     EXPECT_EQ(gameInfoLine(table, {}), t(TextKey::Modus_Nachspielen) + L" " + t(TextKey::Modus_als_Freies_Spiel));
 
-    table.modus.exerciseFlag = false;
-    table.modus.storedGameFlag = true;
-    table.modus.storedGame.deal = table.sheet.rowAt(1).deal;
+    table.changeState([](TableState& state) {
+        state.modus.exerciseFlag = false;
+        state.modus.storedGameFlag = true;
+        state.modus.storedGame.deal = state.sheet.rowAt(1).deal;
+    });
     EXPECT_EQ(gameInfoLine(table, {}).rfind(t(TextKey::Modus_Wiederholung), 0), 0u);
 }
 
@@ -150,13 +160,13 @@ TEST_F(TableTexts, BockRoundsCountUpAndVanishPastTheListEnd)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.left);
-        table.record.BOCKRUNDE_NR = c.left;
+        table.changeState([&c](TableState& state) { state.record.BOCKRUNDE_NR = c.left; });
         InfoLineContext context;
         context.shortForm = c.shortForm;
         EXPECT_EQ(gameInfoLine(table, context), c.line);
     }
     addRows(33);
-    table.record.BOCKRUNDE_NR = 2;
+    table.changeState([](TableState& state) { state.record.BOCKRUNDE_NR = 2; });
     EXPECT_EQ(gameInfoLine(table, {}), L"") << "a sheet of more than 36 rows";
 }
 
@@ -171,15 +181,17 @@ TEST_F(TableTexts, TheInfoLineSaysWhatTheTableIsDoing)
     context.biddingMode = 1;
     EXPECT_EQ(gameInfoLine(table, context), L"Runde 2") << "the user names a value: nothing offered";
     context.inputMode = INPUT_SKAT_OR_HAND;
-    table.record.GEREIZT = 23;
+    table.changeState([](TableState& state) { state.record.GEREIZT = 23; });
     EXPECT_EQ(gameInfoLine(table, context), L"Runde 2 - " + t(TextKey::Status_Gereiz_Wert) + L" 23");
 
     context.inputMode = INPUT_CARD_PLAY;
-    table.record.ALLEIN = 1;
-    table.record.SPIELART = SPIELART(GAME_CLUBS, 2);
-    table.record.KONTRA = true;
-    table.record.KONTRA_WER = 0;
-    table.record.RE = true;
+    table.changeState([](TableState& state) {
+        state.record.ALLEIN = 1;
+        state.record.SPIELART = SPIELART(GAME_CLUBS, 2);
+        state.record.KONTRA = true;
+        state.record.KONTRA_WER = 0;
+        state.record.RE = true;
+    });
     const std::wstring clubs = SKAT_TEXT::instance().gameTypeName(GAME_CLUBS);
     const std::wstring kontra = L" " + t(TextKey::Element_Kontra);
     const std::wstring re = L", " + t(TextKey::Element_Re);
@@ -192,15 +204,17 @@ TEST_F(TableTexts, TheInfoLineSaysWhatTheTableIsDoing)
         << "the short form leaves out who said Kontra";
 
     context.shortForm = false;
-    table.record.ALLEIN = 2;
-    table.record.KONTRA = false;
-    table.record.RE = false;
-    table.record.SPIELART = SPIELART(GAME_GRAND_OUVERT, 5);
+    table.changeState([](TableState& state) {
+        state.record.ALLEIN = 2;
+        state.record.KONTRA = false;
+        state.record.RE = false;
+        state.record.SPIELART = SPIELART(GAME_GRAND_OUVERT, 5);
+    });
     const std::wstring grand = SKAT_TEXT::instance().gameTypeName(GAME_GRAND);
     EXPECT_EQ(gameInfoLine(table, context), L"Runde 2 - " + name(SEAT_2) + L" " + t(TextKey::Status_spielt) + L" "
                                                 + grand + L" " + t(TextKey::Element_Hand) + L" "
                                                 + t(TextKey::Element_ouvert));
-    table.record.SPIELART = SPIELART(GAME_RAMSCH, 0);
+    table.changeState([](TableState& state) { state.record.SPIELART = SPIELART(GAME_RAMSCH, 0); });
     EXPECT_EQ(gameInfoLine(table, context), L"Runde 2 - " + SKAT_TEXT::instance().gameTypeName(GAME_RAMSCH));
     context.inputMode = INPUT_GAME_RESULT;
     EXPECT_EQ(gameInfoLine(table, context), L"Runde 2");
@@ -208,10 +222,12 @@ TEST_F(TableTexts, TheInfoLineSaysWhatTheTableIsDoing)
 
 TEST_F(TableTexts, TheTitleLineFollowsTheDeclarerAndTheMoment)
 {
-    table.record.SPIELART = SPIELART(GAME_SPADES, 3);
-    table.record.KONTRA = true;
-    table.record.KONTRA_WER = 2;
-    table.record.RE = true;
+    table.changeState([](TableState& state) {
+        state.record.SPIELART = SPIELART(GAME_SPADES, 3);
+        state.record.KONTRA = true;
+        state.record.KONTRA_WER = 2;
+        state.record.RE = true;
+    });
     const std::wstring game = SKAT_TEXT::instance().gameTypeName(GAME_SPADES) + L" " + t(TextKey::Element_Hand);
     const std::wstring level = L" " + t(TextKey::Element_schneider_ang);
     const std::wstring kontra = L" " + t(TextKey::Element_Kontra) + L" " + t(TextKey::Element_von) + L" " + name(SEAT_2)
@@ -237,10 +253,10 @@ TEST_F(TableTexts, TheTitleLineFollowsTheDeclarerAndTheMoment)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(gameTitle(table, c.mode, c.local, c.firstLead, c.theme), c.title);
     }
-    table.record.KONTRA_WER = -1;
+    table.changeState([](TableState& state) { state.record.KONTRA_WER = -1; });
     EXPECT_EQ(gameTitle(table, INPUT_CARD_PLAY, true, false, 3), t(TextKey::Status_Du_spielst) + L" " + game + level)
         << "no Kontra nor Re without a known Kontra player";
-    table.record.SPIELART = SPIELART(GAME_RAMSCH, 0);
+    table.changeState([](TableState& state) { state.record.SPIELART = SPIELART(GAME_RAMSCH, 0); });
     EXPECT_EQ(gameTitle(table, INPUT_CARD_PLAY, true, false, 3), L"");
 }
 
@@ -264,9 +280,11 @@ TEST_F(TableTexts, ATriedCardThatMayNotBePlayedNamesTrumpOrSuit)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        table.record.SPIELART = SPIELART(c.type, 0);
-        table.cards.trick.clear();
-        table.cards.trick.addCard(c.led);
+        table.changeState([&c](TableState& state) {
+            state.record.SPIELART = SPIELART(c.type, 0);
+            state.cards.trick.clear();
+            state.cards.trick.addCard(c.led);
+        });
         EXPECT_EQ(illegalCardNotice(table), c.notice);
     }
     EXPECT_NE(trump, suit);
@@ -275,7 +293,7 @@ TEST_F(TableTexts, ATriedCardThatMayNotBePlayedNamesTrumpOrSuit)
 TEST_F(TableTexts, RolesNameForehandMiddlehandRearhandAndWhoCutsAndDeals)
 {
     // Seat 0 leads; the user sits at screen position 1, which is seat 1.
-    table.modus.forehand = SEAT_0;
+    table.changeState([](TableState& state) { state.modus.forehand = SEAT_0; });
     ASSERT_EQ(table.playerAtSeat(SEAT_1)->kind() == PLAYER_KIND_HUMAN
                   || table.playerAtSeat(SEAT_1)->kind() == PLAYER_KIND_COMPUTER,
               true);
@@ -303,7 +321,7 @@ TEST_F(TableTexts, RolesNameForehandMiddlehandRearhandAndWhoCutsAndDeals)
     EXPECT_EQ(seatRoleText(table, INPUT_CUT, 1),
               humanMiddle ? name(SEAT_1) + L", " + t(TextKey::Status_Hebe_ab) : t(TextKey::Status_hebt_ab));
     // The user deals when the rearhand sits at position 1.
-    table.modus.forehand = SEAT_2;
+    table.changeState([](TableState& state) { state.modus.forehand = SEAT_2; });
     EXPECT_EQ(seatRoleText(table, INPUT_CUT, 1), name(SEAT_1) + L", " + t(TextKey::Status_Du_gibst));
     EXPECT_EQ(seatRoleText(table, INPUT_CUT, 2), L"") << "the forehand has no role while cards are dealt";
 }
@@ -316,9 +334,11 @@ TEST_F(TableTexts, AGuestNamesEverySeatsRoleAsTheHostDoes)
     table.setPlayer(1, PLAYER_KIND_REMOTE);
     table.setPlayer(2, PLAYER_KIND_REMOTE);
     for (const Seat forehand : {SEAT_0, SEAT_1, SEAT_2}) {
-        table.modus.forehand = forehand;
-        table.cards.reset();
-        table.cards.pile.setVh(forehand);
+        table.changeState([forehand](TableState& state) {
+            state.modus.forehand = forehand;
+            state.cards.reset();
+            state.cards.pile.setVh(forehand);
+        });
         table.currentIndex = STATE_REIZEN;
         for (const int ownSlot : {1, 2}) {
             SCOPED_TRACE(testing::Message() << "forehand " << forehand << ", guest at slot " << ownSlot);

@@ -95,14 +95,7 @@ protected:
     // Card play in a grand: seat 0 has led the spade ace.
     void dealGrandWithSpadeLead()
     {
-        SKATTISCH_SERVER& table = server->table;
-        table.standardSeating();
-        for (Seat seat = SEAT_0; seat < 3; ++seat)
-            table.cards.hands[seat].setCardSet(table_test::DEAL[seat]);
-        table.record.SPIELART.SPIEL_TYP = GAME_GRAND;
-        table.currentIndex = STATE_KARTE_AUSSPIELEN;
-        table.cards.AUSP = 0;
-        table.cards.playCard(cardIdFromCode("PA"));
+        table_test::dealGrandWithSpadeLead(server->table);
         window->attachSeats();
         window->windowController()->updateView();
     }
@@ -219,11 +212,11 @@ TEST_F(TableViews, ComputerCardsFlyFaceUpFromTheirHandsToTheTrick)
     // Seat 2 (on the left) plays while its hand still shows the card: the
     // hand's own view turns face up and goes to the trick.
     SKATTISCH_SERVER& table = server->table;
-    table.cards.playCard(cardIdFromCode("P1"));   // seat 1, taken straight from the table
-    const CardId leftCard = cardIdFromCode("P9"); // a spade of seat 2
+    table_test::playCards(table, {cardIdFromCode("P1")}); // seat 1, taken straight from the table
+    const CardId leftCard = cardIdFromCode("P9");         // a spade of seat 2
     PLAYER_EINBLATT_VIEW& left = window->handAtPosition(2);
     const VORDIX_IMAGEVIEW* leftView = left.cardViews()[left.controller->shownHand.positionOf(leftCard) - 1].get();
-    table.cards.playCard(leftCard);
+    table_test::playCards(table, {leftCard});
     window->trickCards.layout(true);
     EXPECT_EQ(window->trickCards.view(2), leftView) << "the very view of the hand";
     EXPECT_EQ(leftView->bitmap, &BILDER::instance().cardFace(leftCard));
@@ -235,9 +228,8 @@ TEST_F(TableViews, TheTrickFliesToItsWinnerAndStaysAway)
 {
     dealGrandWithSpadeLead();
     SKATTISCH_SERVER& table = server->table;
-    table.cards.playCard(cardIdFromCode("P1"));
     const CardId leftCard = cardIdFromCode("P9");
-    table.cards.playCard(leftCard);
+    table_test::playCards(table, {cardIdFromCode("P1"), leftCard});
     window->trickCards.layout(false);
     for (int slot = 0; slot < 3; ++slot)
         ASSERT_NE(window->trickCards.view(slot), nullptr) << slot;
@@ -249,9 +241,11 @@ TEST_F(TableViews, TheTrickFliesToItsWinnerAndStaysAway)
     window->trickCards.layout(true);
     EXPECT_EQ(window->trickCards.view(0), nullptr) << "the carried trick is not laid out again";
     // The next trick's first card is shown again.
-    table.cards.trick.clear();
-    table.cards.AUSP = 1;
-    table.cards.playCard(cardIdFromCode("HA"));
+    table.changeState([](TableState& state) {
+        state.cards.trick.clear();
+        state.cards.AUSP = 1;
+    });
+    table_test::playCards(table, {cardIdFromCode("HA")});
     window->trickCards.layout(false);
     ASSERT_NE(window->trickCards.view(0), nullptr);
     EXPECT_EQ(window->trickCards.view(0)->rectangle(), window->trickCardRect(1));
@@ -262,8 +256,7 @@ TEST_F(TableViews, TheWinnerTargetFadesTheCardsOut)
     USER_PREFS::instance().playDelayMs = 500;
     dealGrandWithSpadeLead();
     SKATTISCH_SERVER& table = server->table;
-    table.cards.playCard(cardIdFromCode("P1"));
-    table.cards.playCard(cardIdFromCode("P9"));
+    table_test::playCards(table, {cardIdFromCode("P1"), cardIdFromCode("P9")});
     window->trickCards.layout(false);
     const VORDIX_IMAGEVIEW* first = window->trickCards.view(0);
     window->trickCards.carryToWinner();
@@ -557,18 +550,20 @@ TEST_F(TableViews, RamschShowsOnePilePerSeatWithNameAndPoints)
 {
     SKATTISCH_SERVER& table = server->table;
     table.standardSeating();
-    table.record.SPIELART.SPIEL_TYP = GAME_RAMSCH;
     table.currentIndex = STATE_KARTE_AUSSPIELEN;
-    table.cards.pile.setVh(SEAT_0);
     // Seat 0 takes one trick, seat 2 another; seat 1 none.
     STICH first;
     for (const char* code : {"KA", "K1", "KK"})
         first.addCard(cardIdFromCode(code));
-    table.cards.pile.addToParty(PARTY_DECLARER, first, SEAT_0, SEAT_0);
     STICH second;
     for (const char* code : {"H7", "HA", "H8"})
         second.addCard(cardIdFromCode(code));
-    table.cards.pile.addToParty(PARTY_DECLARER, second, SEAT_0, SEAT_2);
+    table.changeState([&](TableState& state) {
+        state.record.SPIELART.SPIEL_TYP = GAME_RAMSCH;
+        state.cards.pile.setVh(SEAT_0);
+        state.cards.pile.addToParty(PARTY_DECLARER, first, SEAT_0, SEAT_0);
+        state.cards.pile.addToParty(PARTY_DECLARER, second, SEAT_0, SEAT_2);
+    });
     window->windowController()->input.mode = INPUT_CARD_PLAY;
     window->pileController.mode = PILE_TRICKS;
     const std::vector<STAPEL_VIEW::Label> labels = window->pileView.labels();
@@ -580,7 +575,7 @@ TEST_F(TableViews, RamschShowsOnePilePerSeatWithNameAndPoints)
     EXPECT_EQ(labels[3].text, L"11" + points);
     EXPECT_NE(labels[0].x, labels[2].x) << "each pile at its own seat's side";
     // The user's own pile lies higher, above the hand.
-    table.cards.pile.addToParty(PARTY_DECLARER, first, SEAT_0, SEAT_1);
+    table.changeState([&](TableState& state) { state.cards.pile.addToParty(PARTY_DECLARER, first, SEAT_0, SEAT_1); });
     const std::vector<STAPEL_VIEW::Label> withOwn = window->pileView.labels();
     ASSERT_EQ(withOwn.size(), 6u);
     EXPECT_EQ(withOwn[2].text, table.playerAtSeat(SEAT_1)->name());
@@ -591,13 +586,15 @@ TEST_F(TableViews, PointsAndPartyNamesUnderTheTrickPiles)
 {
     SKATTISCH_SERVER& table = server->table;
     table.standardSeating();
-    table.record.SPIELART.SPIEL_TYP = GAME_GRAND;
-    table.record.ALLEIN = 1;
-    table.cards.pile.setVh(SEAT_0);
     STICH trick;
     for (const char* code : {"KA", "K1", "KK"})
         trick.addCard(cardIdFromCode(code));
-    table.cards.pile.addToParty(PARTY_DEFENDERS, trick, SEAT_0, SEAT_0);
+    table.changeState([&trick](TableState& state) {
+        state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
+        state.record.ALLEIN = 1;
+        state.cards.pile.setVh(SEAT_0);
+        state.cards.pile.addToParty(PARTY_DEFENDERS, trick, SEAT_0, SEAT_0);
+    });
     window->pileController.mode = PILE_SETTLEMENT;
     window->windowController()->input.mode = INPUT_GAME_RESULT;
     std::vector<STAPEL_VIEW::Label> labels = window->pileView.labels();
@@ -612,23 +609,25 @@ TEST_F(TableViews, PointsAndPartyNamesUnderTheTrickPiles)
     EXPECT_EQ(labels[0].text.find(skat::text(TextKey::Stapel_Punkte)), std::wstring::npos);
     window->pileController.togglePointsLabels();
     EXPECT_FALSE(window->pileController.labels) << "not a free game";
-    table.modus.freeGame = true;
+    table.changeState([](TableState& state) { state.modus.freeGame = true; });
     window->pileController.togglePointsLabels();
     EXPECT_TRUE(window->pileController.labels);
     EXPECT_EQ(window->pileView.labels().size(), 2u);
-    table.modus.freeGame = false;
+    table.changeState([](TableState& state) { state.modus.freeGame = false; });
 }
 
 TEST_F(TableViews, TheLastTrickShowsAboveItsPileWithEveryCardsCorner)
 {
     dealGrandWithSpadeLead();
     SKATTISCH_SERVER& table = server->table;
-    table.record.ALLEIN = 1;
     STICH trick;
     for (const char* code : {"KA", "K1", "KK"})
         trick.addCard(cardIdFromCode(code));
-    table.cards.pile.setVh(SEAT_0);
-    table.cards.pile.addToParty(PARTY_DEFENDERS, trick, SEAT_0, SEAT_0);
+    table.changeState([&trick](TableState& state) {
+        state.record.ALLEIN = 1;
+        state.cards.pile.setVh(SEAT_0);
+        state.cards.pile.addToParty(PARTY_DEFENDERS, trick, SEAT_0, SEAT_0);
+    });
     window->pileController.mode = PILE_TRICKS;
     EXPECT_TRUE(window->pileView.lastTrickCards().empty()) << "only on demand";
     EXPECT_EQ(window->pileView.stackCount(1), 3);

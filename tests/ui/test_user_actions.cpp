@@ -136,14 +136,7 @@ TEST_F(UserActions, TheOwnHandReportsALegalCardAndDimsForAnIllegalOne)
     // A grand: seat 0 led the spade ace, so seat 1 must follow with the spade ten.
     auto server = std::make_shared<StubServer>();
     installTableServer(server);
-    SKATTISCH_SERVER& table = server->table;
-    table.standardSeating();
-    for (Seat seat = SEAT_0; seat < 3; ++seat)
-        table.cards.hands[seat].setCardSet(table_test::DEAL[seat]);
-    table.record.SPIELART.SPIEL_TYP = GAME_GRAND;
-    table.currentIndex = STATE_KARTE_AUSSPIELEN;
-    table.cards.AUSP = 0;
-    table.cards.playCard(cardIdFromCode("PA"));
+    table_test::dealGrandWithSpadeLead(server->table);
 
     RecordingActions actions;
     PLAYER_EINBLATT_CONTROLLER hand;

@@ -82,16 +82,18 @@ void playList(std::uint32_t seed, int games, LISTE& out)
     table.setHeadless(true);
     table.setFixedSeed(seed);
     table.observers.add(std::make_unique<ListEnd>(table, games));
-    table.modus.setNextOfList(table.sheet);
+    table.changeState([](TableState& state) { state.modus.setNextOfList(state.sheet); });
     table.startLoopThread();
     if (!table.waitForLoopEnd(600000)) {
         std::fprintf(stderr, "the game loop did not end\n");
         std::exit(1);
     }
     out.reset();
-    out.setPlayerNames(table.sheet.playerNames);
-    for (int i = 0; i < table.sheet.rowCount(); ++i)
-        out.insertRow(std::make_unique<EIN_SPIEL>(table.sheet.rowAt(i)));
+    table.readState([&out](const TableState& state) {
+        out.setPlayerNames(state.sheet.playerNames);
+        for (int i = 0; i < state.sheet.rowCount(); ++i)
+            out.insertRow(std::make_unique<EIN_SPIEL>(state.sheet.rowAt(i)));
+    });
 }
 
 VORDIX_FILE fileIn(const fs::path& folder, const std::wstring& name)

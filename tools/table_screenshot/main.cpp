@@ -117,18 +117,19 @@ void deal(SKATTISCH& table)
     seat(table);
     const CardSet hands[3] = {cardsOf("KB PB KA K1 KK KD K9 K8 K7 PA"), cardsOf("HB CB HA H1 HK HD H9 H8 H7 P1"),
                               cardsOf("CA C1 CK CD C9 C8 C7 PK PD P9")};
-    for (Seat seat = SEAT_0; seat < 3; ++seat)
-        table.cards.hands[seat].setCardSet(hands[seat]);
-    table.cards.pile.setVh(SEAT_0);
+    table.changeState([&hands](TableState& state) {
+        for (Seat seat = SEAT_0; seat < 3; ++seat)
+            state.cards.hands[seat].setCardSet(hands[seat]);
+        state.cards.pile.setVh(SEAT_0);
+    });
 }
 
 // The user's seat at the preview table.
 Seat userSeat(SKATTISCH& table) { return table.seatOf(table.playerInSlot(0)); }
 
 // Plays the given number of tricks, every seat the first card it may play.
-void playTricks(SKATTISCH& table, GameType type, Seat declarer, int tricks)
+void playTricks(SPIELKARTEN& cards, GameType type, Seat declarer, int tricks)
 {
-    SPIELKARTEN& cards = table.cards;
     for (int n = 0; n < tricks * 3; ++n) {
         const Seat seat = cards.seatToMove();
         const CardSet hand = cards.hands[seat].cardSet();
@@ -153,28 +154,32 @@ void userPlaysHearts(SKATTISCH& table, bool hand)
 {
     deal(table);
     const Seat user = userSeat(table);
-    if (hand) {
-        // A bold hand game: the others hold three jacks and the aces.
-        table.cards.hands[user].setCardSet(cardsOf("HB HA HK H9 H8 H7 P9 C7 K7 K8"));
-        table.cards.hands[nextSeat(user)].setCardSet(cardsOf("KB PB CB H1 HD KA K1 KK KD K9"));
-        table.cards.hands[previousSeat(user)].setCardSet(cardsOf("CA C1 CK CD C9 C8 PA P1 PK PD"));
-    }
-    table.cards.skat = SKAT(cardIdFromCode("P8"), cardIdFromCode("P7"));
-    table.cards.dealtRecorded = true;
-    table.cards.dealAsDealt.skat = table.cards.skat;
-    table.cards.AUSP = SEAT_0;
-    table.record.ALLEIN = user;
-    table.record.GEREIZT = 18;
-    table.record.GEREIZTBIS = {0, 18, 0};
-    table.record.GEREIZTBIS[static_cast<std::size_t>(user)] = 20;
-    table.record.SPIELART = SPIELART(GAME_HEARTS, hand ? WIN_LEVEL_HAND : WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
-    if (!hand) {
-        table.cards.takeSkatCard(user, cardIdFromCode("P8"));
-        table.cards.takeSkatCard(user, cardIdFromCode("P7"));
-        table.cards.pushSkat(user, SKAT(cardIdFromCode("P1"), cardIdFromCode("P8")));
-    } else {
-        table.cards.pile.setSkat(table.cards.skat);
-    }
+    table.changeState([user, hand](TableState& state) {
+        SPIELKARTEN& cards = state.cards;
+        SPIELSTRUCT& record = state.record;
+        if (hand) {
+            // A bold hand game: the others hold three jacks and the aces.
+            cards.hands[user].setCardSet(cardsOf("HB HA HK H9 H8 H7 P9 C7 K7 K8"));
+            cards.hands[nextSeat(user)].setCardSet(cardsOf("KB PB CB H1 HD KA K1 KK KD K9"));
+            cards.hands[previousSeat(user)].setCardSet(cardsOf("CA C1 CK CD C9 C8 PA P1 PK PD"));
+        }
+        cards.skat = SKAT(cardIdFromCode("P8"), cardIdFromCode("P7"));
+        cards.dealtRecorded = true;
+        cards.dealAsDealt.skat = cards.skat;
+        cards.AUSP = SEAT_0;
+        record.ALLEIN = user;
+        record.GEREIZT = 18;
+        record.GEREIZTBIS = {0, 18, 0};
+        record.GEREIZTBIS[static_cast<std::size_t>(user)] = 20;
+        record.SPIELART = SPIELART(GAME_HEARTS, hand ? WIN_LEVEL_HAND : WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
+        if (!hand) {
+            cards.takeSkatCard(user, cardIdFromCode("P8"));
+            cards.takeSkatCard(user, cardIdFromCode("P7"));
+            cards.pushSkat(user, SKAT(cardIdFromCode("P1"), cardIdFromCode("P8")));
+        } else {
+            cards.pile.setSkat(cards.skat);
+        }
+    });
 }
 
 // The window's client with the dialogs that stand over it, as on the screen.
@@ -311,7 +316,7 @@ int main(int argc, char** argv)
 
     if (position == "cut") {
         seat(table);
-        table.cards.pile.setVh(SEAT_0);
+        table.changeState([](TableState& state) { state.cards.pile.setVh(SEAT_0); });
         table.currentIndex = STATE_ABHEBEN_UND_GEBEN;
         window.attachSeats();
         window.pileController.mode = PILE_DECK;
@@ -331,36 +336,44 @@ int main(int argc, char** argv)
         } else if (position == "trick" || position == "lasttrick") {
             window.pileController.showLastTrick = position == "lasttrick";
             table.currentIndex = STATE_KARTE_AUSSPIELEN;
-            table.record.SPIELART.SPIEL_TYP = GAME_GRAND;
-            table.record.ALLEIN = SEAT_1;
-            table.cards.AUSP = 0;
-            for (const char* code : {"KA", "H7", "C7"})
-                table.cards.playCard(cardIdFromCode(code));
-            table.cards.collectTrick(GAME_GRAND, SEAT_1);
-            for (const char* code : {"PA", "P1", "P9"})
-                table.cards.playCard(cardIdFromCode(code));
+            table.changeState([](TableState& state) {
+                state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
+                state.record.ALLEIN = SEAT_1;
+                state.cards.AUSP = 0;
+                for (const char* code : {"KA", "H7", "C7"})
+                    state.cards.playCard(cardIdFromCode(code));
+                state.cards.collectTrick(GAME_GRAND, SEAT_1);
+                for (const char* code : {"PA", "P1", "P9"})
+                    state.cards.playCard(cardIdFromCode(code));
+            });
             controller.input.mode = INPUT_CARD_PLAY;
         } else if (position == "announcehand") {
             table.currentIndex = STATE_SPIEL_ANSAGEN;
-            table.record.ALLEIN = userSeat(table);
-            table.record.GEREIZT = 18;
+            table.changeState([user = userSeat(table)](TableState& state) {
+                state.record.ALLEIN = user;
+                state.record.GEREIZT = 18;
+            });
             controller.input.mode = INPUT_ANNOUNCING;
         } else if (position == "settlement") {
             userPlaysHearts(table, true);
-            playTricks(table, GAME_HEARTS, userSeat(table), 10);
+            table.changeState(
+                [user = userSeat(table)](TableState& state) { playTricks(state.cards, GAME_HEARTS, user, 10); });
             table.currentIndex = STATE_ABRECHNUNG;
             controller.input.mode = INPUT_GAME_RESULT;
         } else if (position == "history" || position == "sheet" || position == "quit") {
             userPlaysHearts(table, false);
-            playTricks(table, GAME_HEARTS, userSeat(table), 6);
+            table.changeState(
+                [user = userSeat(table)](TableState& state) { playTricks(state.cards, GAME_HEARTS, user, 6); });
             table.currentIndex = STATE_KARTE_AUSSPIELEN;
             controller.input.mode = INPUT_CARD_PLAY;
         } else if (position == "illegal") {
             table.currentIndex = STATE_KARTE_AUSSPIELEN;
-            table.record.SPIELART.SPIEL_TYP = GAME_GRAND;
-            table.record.ALLEIN = SEAT_1;
-            table.cards.AUSP = 0;
-            table.cards.playCard(cardIdFromCode("PA"));
+            table.changeState([](TableState& state) {
+                state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
+                state.record.ALLEIN = SEAT_1;
+                state.cards.AUSP = 0;
+                state.cards.playCard(cardIdFromCode("PA"));
+            });
         } else {
             std::fprintf(stderr, "unknown position %s\n", position.c_str());
             return 2;
@@ -380,19 +393,22 @@ int main(int argc, char** argv)
     if (position == "announcehand") {
         DIALOG_SPIEL_HAND& panel = *window.tableDialogs()->announceHand;
         panel.bid = 18;
-        panel.setHand(table.cards.hands[userSeat(table)].cardSet());
+        panel.setHand(table.readState(
+            [user = userSeat(table)](const TableState& state) { return state.cards.hands[user].cardSet(); }));
         panel.implementor()->show();
         wait(300);
         picture = screenOf(window, {widgetOf(panel)});
     } else if (position == "settlement") {
-        const Seat user = userSeat(table);
-        const int points = table.cards.pile.recordPoints(PARTY_DECLARER);
-        SPIELSTRUCT& record = table.record;
-        record.SPITZEN = EINBLATT(table.cards.pile.startingHandOf(user).cardSet()).spitzen(SUIT_HEARTS);
-        const int levels = std::abs(record.SPITZEN) + 2 + (points <= 30 ? 1 : 0);
-        record.SPIELWERT = points > 60 ? 10 * levels : -2 * 10 * levels;
-        if (points <= 30)
-            record.SPIELART.STUFE = LEVEL_SCHNEIDER;
+        const SPIELSTRUCT record = table.changeState([user = userSeat(table)](TableState& state) {
+            const int points = state.cards.pile.recordPoints(PARTY_DECLARER);
+            SPIELSTRUCT& settled = state.record;
+            settled.SPITZEN = EINBLATT(state.cards.pile.startingHandOf(user).cardSet()).spitzen(SUIT_HEARTS);
+            const int levels = std::abs(settled.SPITZEN) + 2 + (points <= 30 ? 1 : 0);
+            settled.SPIELWERT = points > 60 ? 10 * levels : -2 * 10 * levels;
+            if (points <= 30)
+                settled.SPIELART.STUFE = LEVEL_SCHNEIDER;
+            return settled;
+        });
         DIALOG_ABRECHNUNG& panel = *window.tableDialogs()->settlement;
         panel.record = record;
         panel.implementor()->show();
@@ -409,9 +425,11 @@ int main(int argc, char** argv)
         sheetWindow = std::make_unique<FENSTER_LISTE>();
         sheetWindow->print = [](const LISTE&) { return true; };
         sheetWindow->create();
-        fillSheet(table.sheet);
-        for (std::size_t i = 0; i < 3; ++i)
-            table.sheet.playerNames[i] = USER_PREFS::instance().playerNames[i];
+        table.changeState([](TableState& state) {
+            fillSheet(state.sheet);
+            for (std::size_t i = 0; i < 3; ++i)
+                state.sheet.playerNames[i] = USER_PREFS::instance().playerNames[i];
+        });
         sheetWindow->showSheetOf(&table);
         sheetWindow->show();
         sheetWindow->fitInto({0, 0, width, height});
