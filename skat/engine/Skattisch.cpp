@@ -331,7 +331,7 @@ int SKATTISCH::bidOfSeat(Seat seat) const
     return state_.record.GEREIZTBIS[static_cast<std::size_t>(seat)];
 }
 
-bool SKATTISCH::exerciseOnTrack() const { return state_.modus.exerciseFlag && state_.modus.deviationIndex < 0; }
+bool SKATTISCH::exerciseOnTrack() const { return state_.modus.exerciseOnTrack(); }
 
 bool SKATTISCH::mayCallKontra(Seat seat) const
 {

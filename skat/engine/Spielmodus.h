@@ -48,6 +48,8 @@ public:
     bool countsListEnd() const;
     // The next game of the sheet, not made free: it starts without aids.
     bool isGameOfSheet() const { return mode == MODE_NEXT_OF_LIST && !freeGame; }
+    // An exercise that still follows its stored play.
+    bool exerciseOnTrack() const { return exerciseFlag && deviationIndex < 0; }
     // The Bock counter for the next game: the sheet's for a game that is
     // entered; 0 for one that is not, which leaves the sheet's Bock round as
     // it was.

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
 
 namespace {
 
@@ -63,12 +62,6 @@ PLAYER* PLAYER_EINBLATT_CONTROLLER::seatPlayer() const
     if (!table || seat < 0 || seat > 2)
         return nullptr;
     return table->playerAtSeat(static_cast<Seat>(seat));
-}
-
-int PLAYER_EINBLATT_CONTROLLER::gameState() const
-{
-    SKATTISCH* table = currentTable();
-    return table ? table->currentIndex.load() : 0;
 }
 
 void PLAYER_EINBLATT_CONTROLLER::attachSeat(int newSeat)
@@ -200,24 +193,25 @@ void PLAYER_EINBLATT_CONTROLLER::removeCard(CardId card)
     invalidateView();
 }
 
-CardSet PLAYER_EINBLATT_CONTROLLER::legalCards() const
+CardSet PLAYER_EINBLATT_CONTROLLER::legalCards(const TableSnapshot& shown) const
 {
-    SKATTISCH* table = currentTable();
-    if (!table || seat < 0 || seat > 2)
+    if (seat < 0 || seat > 2)
         return 0;
-    const TableSnapshot shown(*table);
     const GameType type = shown.record.SPIELART.SPIEL_TYP;
     if (type < GAME_CLUBS || type > 8)
         return 0;
     return legalCardsOfSeat(shown.cards, type, static_cast<Seat>(seat));
 }
 
-bool PLAYER_EINBLATT_CONTROLLER::playCard(CardId card)
+bool PLAYER_EINBLATT_CONTROLLER::playCard(CardId card, std::shared_ptr<const TableSnapshot> shown)
 {
-    const CardSet legal = legalCards();
+    if (SKATTISCH* table = currentTable(); !shown && table)
+        shown = std::make_shared<const TableSnapshot>(*table);
+    const CardSet legal = shown ? legalCards(*shown) : 0;
     if (!(legal & cardMaskOfId(card))) {
         // Show which cards may be played and keep the card.
         legalDisplay = true;
+        legalShown = legal;
         chosen = NO_CARD;
         if (view) {
             view->rebuildCardViews();
@@ -225,21 +219,16 @@ bool PLAYER_EINBLATT_CONTROLLER::playCard(CardId card)
         }
         return false;
     }
-    if (actions)
-        actions->report(UserAction::playCard(card));
-    return true;
-}
-
-std::unique_ptr<VORDIX_IMAGEVIEW> PLAYER_EINBLATT_CONTROLLER::giveCard(CardId card)
-{
+    // The choice ends with the played card.
     chosen = card;
-    std::unique_ptr<VORDIX_IMAGEVIEW> flying = takeCard(card);
     legalDisplay = false;
     highlighted = NO_CARD;
     inputMode = HAND_INPUT_NONE;
     if (view)
         view->rebuildCardViews();
-    return flying;
+    if (actions)
+        actions->report(UserAction::playCard(card, static_cast<Seat>(seat), std::move(shown)));
+    return true;
 }
 
 // ---------------------------------------------------------------- view
@@ -364,10 +353,7 @@ void EINBLATT_VIEW::rebuildCardViews()
     const HandFan f = fan();
     const int W = f.cardWidth();
     const int H = f.cardHeight();
-    CardSet legal = 0;
-    if (controller->legalDisplay)
-        if (PLAYER_EINBLATT_CONTROLLER* player = controllerAsPlayer())
-            legal = player->legalCards();
+    const CardSet legal = controller->legalDisplay ? controller->legalShown : 0;
     const TableGeometry geometry = host ? host->geometry() : TableGeometry{};
     const int hostWidth = host ? geometry.clientWidth : width;
     const int hostHeight = host ? geometry.clientHeight : height;
@@ -430,7 +416,7 @@ void EINBLATT_VIEW::rebuildCardViews()
 
 // ---------------------------------------------------------------- input
 
-void PLAYER_EINBLATT_VIEW::actOn(CardId card)
+void PLAYER_EINBLATT_VIEW::actOn(CardId card, std::shared_ptr<const TableSnapshot> shown)
 {
     PLAYER_EINBLATT_CONTROLLER* player = controllerAsPlayer();
     if (!player || card == NO_CARD)
@@ -439,12 +425,15 @@ void PLAYER_EINBLATT_VIEW::actOn(CardId card)
     if (host && host->inputState().mode == INPUT_PUT_AWAY) {
         if (player->actions)
             player->actions->report(UserAction::withCard(UserAction::PUT_CARD_AWAY, card));
-    } else if (player->gameState() == STATE_KARTE_AUSSPIELEN) {
-        player->playCard(card);
+        return;
     }
+    if (SKATTISCH* table = currentTable(); !shown && table)
+        shown = std::make_shared<const TableSnapshot>(*table);
+    if (shown && shown->currentIndex == STATE_KARTE_AUSSPIELEN)
+        player->playCard(card, std::move(shown));
 }
 
-HitRegion PLAYER_EINBLATT_VIEW::cardRegion()
+HitRegion PLAYER_EINBLATT_VIEW::cardRegion(std::shared_ptr<const TableSnapshot> shown)
 {
     auto cardAt = [this](int px, int py) {
         PLAYER_EINBLATT_CONTROLLER* player = controllerAsPlayer();
@@ -459,12 +448,12 @@ HitRegion PLAYER_EINBLATT_VIEW::cardRegion()
     HitRegion region;
     region.name = "own hand";
     region.covers = [cardAt](int px, int py) { return cardAt(px, py) >= 1; };
-    region.pressed = [this, cardAt](int px, int py) -> std::optional<PressFollower> {
+    region.pressed = [this, cardAt, shown](int px, int py) -> std::optional<PressFollower> {
         beginDrag(cardAt(px, py), px, py);
         if (!drag_.active)
             return std::nullopt;
-        return PressFollower{[this](int mx, int my) { dragTo(mx, my); }, [this](int rx, int ry) { endDrag(rx, ry); },
-                             [this] { cancelDrag(); }};
+        return PressFollower{[this](int mx, int my) { dragTo(mx, my); },
+                             [this, shown](int rx, int ry) { endDrag(rx, ry, shown); }, [this] { cancelDrag(); }};
     };
     return region;
 }
@@ -567,7 +556,7 @@ void PLAYER_EINBLATT_VIEW::cancelDrag()
     rebuildCardViews();
 }
 
-void PLAYER_EINBLATT_VIEW::endDrag(int px, int py)
+void PLAYER_EINBLATT_VIEW::endDrag(int px, int py, std::shared_ptr<const TableSnapshot> shown)
 {
     if (!drag_.active)
         return;
@@ -594,7 +583,7 @@ void PLAYER_EINBLATT_VIEW::endDrag(int px, int py)
     }
     draggedCard = NO_CARD;
     if (card != NO_CARD)
-        actOn(card);
+        actOn(card, std::move(shown));
     rebuildCardViews();
 }
 
@@ -614,7 +603,7 @@ void PLAYER_EINBLATT_VIEW::onKey(VORDIX_MESSAGE& message)
     case KEY_ENTER:
     case KEY_UP:
         if (current >= 1 && player->inputMode == HAND_INPUT_PLAY)
-            actOn(player->highlighted);
+            actOn(player->highlighted, nullptr);
         return;
     default: return;
     }

@@ -22,6 +22,7 @@ class PLAYER;
 class PLAYER_EINBLATT_CONTROLLER;
 class SKATTISCH;
 class TABLE_VIEW_HOST;
+class TableSnapshot;
 
 // The user's sorting of a hand (rankOnly: the rank order alone).
 SortSettings userSortSettings(bool rankOnly);
@@ -38,6 +39,7 @@ public:
     void invalidateView();
 
     bool legalDisplay = false; // dim every card that may not be played now
+    CardSet legalShown = 0;    // with legalDisplay: the cards that may be played
     HandInputMode inputMode = HAND_INPUT_NONE;
     EINBLATT_SORTIERBAR shownHand;
     CardId highlighted = NO_CARD;
@@ -67,20 +69,18 @@ public:
     // Takes the card out of the shown hand; its card view goes to the
     // caller (for a flight), none when the hand shows no view for it.
     std::unique_ptr<VORDIX_IMAGEVIEW> takeCard(CardId card);
-    // The cards the seat may play now, by the engine's rules.
-    CardSet legalCards() const;
-    // Reports the card as played when it is legal; an illegal card dims the
-    // others and is kept. True when the card was reported.
-    bool playCard(CardId card);
-    // The played card leaves the hand: it is the chosen card, its view goes
-    // to the caller (for its flight to the trick) and the choice ends.
-    std::unique_ptr<VORDIX_IMAGEVIEW> giveCard(CardId card);
+    // The cards the seat may play at the table shown, by the engine's rules.
+    CardSet legalCards(const TableSnapshot& shown) const;
+    // Reports the card as played when it is legal at the table as the user
+    // saw it (shown; none: as it is now): the choice ends, and the card
+    // stays in the hand until the trick takes its view. An illegal card dims
+    // the others and is kept. True when the card was reported.
+    bool playCard(CardId card, std::shared_ptr<const TableSnapshot> shown = nullptr);
     // The game ends early: the cards gather at the bottom edge, then the
     // hand is laid out anew; returns how long the worker is to wait.
     int resetCardViews();
 
     PLAYER* seatPlayer() const;
-    int gameState() const;
 
     std::int32_t seat = -1;
     USER_ACTIONS* actions = nullptr; // not owned: where a played or put-away card is reported
@@ -154,12 +154,13 @@ public:
     // The hand's region of the table's press machine: a press on a card
     // while the hand takes presses picks it up; the card follows the
     // pointer, a sideways drag reorders the hand, and at the release a
-    // click, or a card dragged up out of the hand, is played.
-    HitRegion cardRegion();
+    // click, or a card dragged up out of the hand, is played, judged by the
+    // table as the press saw it (shown; none: as it is at the release).
+    HitRegion cardRegion(std::shared_ptr<const TableSnapshot> shown = nullptr);
     // Left and Right move the highlight; Enter and Up play the highlighted card.
     void onKey(VORDIX_MESSAGE& message) override;
     // Acts on a held card as a click on it does (the hint button).
-    void playAsClicked(CardId card) { actOn(card); }
+    void playAsClicked(CardId card, std::shared_ptr<const TableSnapshot> shown) { actOn(card, std::move(shown)); }
 
     static constexpr int KEY_ENTER = 13;
     static constexpr int KEY_UP = 200;
@@ -178,7 +179,7 @@ public:
     // or when it ends above the row.
     void beginDrag(int position, int pressX, int pressY);
     void dragTo(int px, int py);
-    void endDrag(int px, int py);
+    void endDrag(int px, int py, std::shared_ptr<const TableSnapshot> shown);
     // The drag ends without a release: the card goes back into the fan.
     void cancelDrag();
 
@@ -197,7 +198,7 @@ public:
     int takeCardFromSkat(CardId card, int slot);
 
 private:
-    void actOn(CardId card);
+    void actOn(CardId card, std::shared_ptr<const TableSnapshot> shown);
     // Moves the dragged card to the pointer and reorders the hand under it.
     void followPointer(int px, int py);
 

@@ -853,11 +853,11 @@ void FENSTER_SKAT::paintKontraRe(VORDIX_ZEICHENBEREICH& area, const TableSnapsho
         return;
     const Seat seat = table.seatOf(human);
     if (!table.record.KONTRA && !controller->input.kontraCalled) {
-        if (!table.table().mayCallKontra(seat))
+        if (!table.mayCallKontra(seat))
             return;
         placeKontraRe(table, BUTTON_KONTRA);
         showTextButton(area, BUTTON_KONTRA, skat::text(TextKey::Element_Kontra));
-    } else if (!table.record.RE && !controller->input.reCalled && table.table().mayCallRe(seat)) {
+    } else if (!table.record.RE && !controller->input.reCalled && table.mayCallRe(seat)) {
         placeKontraRe(table, BUTTON_RE);
         showTextButton(area, BUTTON_RE, skat::text(TextKey::Element_Re));
     }

@@ -117,7 +117,7 @@ public:
 
 private:
     // The handler's steps (FensterSkatActions.cpp).
-    void playOwnCard(CardId card);
+    void playOwnCard(const UserAction& action);
     void putAwayPair(const SKAT& pair);
     void takeCut(int value);
 };
@@ -394,8 +394,9 @@ private:
     void handleKey(VORDIX_MESSAGE& message, SKATTISCH& table);
     void toggleFullScreen();
     void sendCommand(int commandId);
-    // A fresh score sheet, or the next game of the current one.
-    void startList();
+    // A fresh score sheet, or the next game of the current one, as the
+    // sheet stood at the press.
+    void startList(const TableSnapshot& shown);
     // The corner of the score-sheet icon, where any press opens the sheet.
     bool inSheetCorner(int x, int y) const;
 

@@ -20,7 +20,7 @@ void FENSTER_SKAT_CONTROLLER::report(const UserAction& action)
         return;
     const SPIELART& game = action.game;
     switch (action.kind) {
-    case UserAction::PLAY_CARD: playOwnCard(action.card); return;
+    case UserAction::PLAY_CARD: playOwnCard(action); return;
     case UserAction::PUT_AWAY: putAwayPair(action.pair); return;
     case UserAction::PUT_CARD_AWAY:
         putAway(action.card);
@@ -63,18 +63,20 @@ void FENSTER_SKAT_CONTROLLER::report(const UserAction& action)
 
 // The card stands in the trick from the click on and flies there from where
 // the user left it; the table gets it, with a Kontra or Re called meanwhile.
-void FENSTER_SKAT_CONTROLLER::playOwnCard(CardId card)
+// What the table shows is the table as the click saw it.
+void FENSTER_SKAT_CONTROLLER::playOwnCard(const UserAction& action)
 {
-    PLAYER_EINBLATT_CONTROLLER& own = view->handControllers[0];
+    SKATTISCH* table = currentTable();
+    std::shared_ptr<const TableSnapshot> shown = action.shown;
+    if (!shown && table)
+        shown = std::make_shared<const TableSnapshot>(*table);
+    if (!shown)
+        return;
+    const CardId card = action.card;
     input.ownCardOnItsWay = true;
     input.suggestedCard = NO_CARD;
-    SKATTISCH* table = currentTable();
-    const int slot = table ? TableSnapshot(*table).cards.trick.count() : -1;
-    std::unique_ptr<VORDIX_IMAGEVIEW> flying = own.giveCard(card);
-    if (flying && slot >= 0 && slot < 3)
-        view->trickCards.takeOver(slot, std::move(flying), card, table_animation::cardMoveMs(),
-                                  screenPositionOfSeat(table, own.seat));
-    auto* human = dynamic_cast<HUMAN_PLAYER*>(own.seatPlayer());
+    view->trickCards.layout(true, *shown);
+    auto* human = dynamic_cast<HUMAN_PLAYER*>(shown->playerAtSeat(static_cast<Seat>(action.value)));
     if (human && HUMAN_PLAYER::awaited() == human) {
         const bool kontra = input.kontraCalled;
         const bool re = input.reCalled;

@@ -25,13 +25,13 @@ int cardsPlayed(const TableSnapshot& table) { return table.cards.pile.trickCount
 // The take-back command's own condition (takeBackPossible): the quick undo
 // must not announce a take-back that the command then refuses (in the
 // first trick).
-bool undoPossible(const SKATTISCH& table) { return table.isInCardPlayStrict(); }
+bool undoPossible(const TableSnapshot& shown) { return shown.isInCardPlayStrict(); }
 
 // No game loop runs: the start buttons take presses.
-bool startable(SKATTISCH& table)
+bool startable(const TableSnapshot& shown)
 {
-    auto* server = dynamic_cast<SKATTISCH_SERVER*>(&table);
-    return server ? !server->isLoopRunning() : table.currentIndex == STATE_NONE;
+    auto* server = dynamic_cast<const SKATTISCH_SERVER*>(&shown.table());
+    return server ? !server->isLoopRunning() : shown.currentIndex == STATE_NONE;
 }
 
 } // namespace
@@ -102,7 +102,7 @@ void FENSTER_SKAT::onMessage(VORDIX_MESSAGE& message)
     case MESSAGE_UNDO_REQUEST:
         if (!ready)
             return;
-        if (undoPossible(*table) && USER_PREFS::instance().takeBackShortcut && controller) {
+        if (undoPossible(TableSnapshot(*table)) && USER_PREFS::instance().takeBackShortcut && controller) {
             controller->showOverlayMessage(skat::text(TextKey::Zug_widerrufen), true, false);
             if (VORDIX_APPLICATION_imp* app = shell_.applicationImplementor())
                 app->sleep(1000);
@@ -128,13 +128,12 @@ bool FENSTER_SKAT::inSheetCorner(int x, int y) const
     return scaleFactor * scaledX < 100 && scaleFactor * scaledY < 30;
 }
 
-void FENSTER_SKAT::startList()
+void FENSTER_SKAT::startList(const TableSnapshot& shown)
 {
-    SKATTISCH* table = currentTable();
     auto access = tableServer();
-    if (!table || !access)
+    if (!access)
         return;
-    const int rows = TableSnapshot(*table).sheet.rowCount();
+    const int rows = shown.sheet.rowCount();
     if (rows >= 1 && rows < LISTE::MAX_GAMES)
         access->startNewGameOfList();
     else
@@ -143,15 +142,16 @@ void FENSTER_SKAT::startList()
 
 std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
 {
-    // The regions are asked at once, about the state the user saw.
-    const TableSnapshot shown(table);
-    const int state = shown.currentIndex;
-    const bool cardPlayStarted = state == STATE_KARTE_AUSSPIELEN && cardsPlayed(shown) > 0;
+    // The regions are asked at once, about the state the user saw: the one
+    // reading of the table for the press, which its release acts on too.
+    const auto shown = std::make_shared<const TableSnapshot>(table);
+    const int state = shown->currentIndex;
+    const bool cardPlayStarted = state == STATE_KARTE_AUSSPIELEN && cardsPlayed(*shown) > 0;
     std::vector<HitRegion> regions;
     // The icons along the edges; any press in the score sheet's corner opens it.
     regions.push_back(buttonRegion(
         "take back", buttons[BUTTON_TAKE_BACK],
-        [this, &table] { return undoPossible(table) && controller && controller->isCourseShown(); },
+        [this, shown] { return undoPossible(*shown) && controller && controller->isCourseShown(); },
         [this] { sendCommand(COMMAND_TAKE_BACK); }));
     // The game course's hint button plays the card the hint proposes.
     regions.push_back(buttonRegion(
@@ -161,7 +161,7 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
             return controller && controller->isCourseShown() && own.inputMode == HAND_INPUT_PLAY
                    && own.shownHand.positionOf(controller->input.suggestedCard) >= 1;
         },
-        [this] { handViews[0].playAsClicked(controller->input.suggestedCard); }));
+        [this, shown] { handViews[0].playAsClicked(controller->input.suggestedCard, shown); }));
     regions.push_back(actingRegion(
         "score sheet corner", [this](int x, int y) { return inSheetCorner(x, y); },
         [this](int, int) { sendCommand(COMMAND_SCORE_SHEET); }));
@@ -187,9 +187,10 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
         [this](int, int) { sendCommand(COMMAND_LAST_TRICK); }));
     // The start buttons while no game runs.
     regions.push_back(buttonRegion(
-        "new list", buttons[BUTTON_NEW_LIST], [&table] { return startable(table); }, [this] { startList(); }));
+        "new list", buttons[BUTTON_NEW_LIST], [shown] { return startable(*shown); },
+        [this, shown] { startList(*shown); }));
     regions.push_back(buttonRegion(
-        "exercises", buttons[BUTTON_EXERCISES], [&table] { return startable(table); },
+        "exercises", buttons[BUTTON_EXERCISES], [shown] { return startable(*shown); },
         [this] { shell_.runExerciseDialog(); }));
     if (!controller)
         return regions;
@@ -205,12 +206,12 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
     }
     // Kontra and Re while the user is to play a card and may call them.
     for (const bool kontra : {true, false}) {
-        auto mayCall = [this, &table, kontra] {
+        auto mayCall = [this, shown, kontra] {
             HUMAN_PLAYER* human = HUMAN_PLAYER::awaited();
             if (controller->input.mode < INPUT_CARD_PLAY || !human)
                 return false;
-            const Seat seat = table.seatOf(human);
-            return kontra ? table.mayCallKontra(seat) : table.mayCallRe(seat);
+            const Seat seat = shown->seatOf(human);
+            return kontra ? shown->mayCallKontra(seat) : shown->mayCallRe(seat);
         };
         regions.push_back(buttonRegion(
             kontra ? "Kontra" : "Re", buttons[kontra ? BUTTON_KONTRA : BUTTON_RE], mayCall, [this, kontra] {
@@ -220,7 +221,7 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
     }
     pileView.addHitRegions(regions);
     biddingView.addHitRegions(regions);
-    regions.push_back(handViews[0].cardRegion());
+    regions.push_back(handViews[0].cardRegion(shown));
     // A click anywhere takes a finished trick away.
     regions.push_back(actingRegion(
         "finished trick",

@@ -161,7 +161,7 @@ void FENSTER_SKAT_CONTROLLER::beginDiscard()
     bool exerciseOnTrack = false;
     if (SKATTISCH* table = currentTable()) {
         const TableSnapshot shown(*table);
-        exerciseOnTrack = shown.modus.exerciseFlag && shown.modus.deviationIndex < 0;
+        exerciseOnTrack = shown.modus.exerciseOnTrack();
     }
     if ((analysisWanted || exerciseOnTrack) && isRealCard(input.discardProposal.cardId(1)))
         own.setHighlightedCard(input.discardProposal.cardId(1));

@@ -1,5 +1,8 @@
 #include "skat/ui/TableSnapshot.h"
 
+#include "skat/engine/GameRules.h"
+#include "skat/engine/Rules.h"
+
 TableSnapshot::TableSnapshot(const SKATTISCH& table) : table_(&table)
 {
     table.readState([this](const TableState& state) {
@@ -26,6 +29,31 @@ void copySheetOf(const SKATTISCH& table, LISTE& into)
         into.assign(state.sheet);
         into.file = state.sheet.file;
     });
+}
+
+bool TableSnapshot::isInCardPlayStrict() const
+{
+    return currentIndex == STATE_STICH_ABLEGEN
+           || (currentIndex == STATE_KARTE_AUSSPIELEN && cards.pile.trickCount() > 0);
+}
+
+namespace {
+
+int cardsHeld(const SPIELKARTEN& cards, Seat seat)
+{
+    return isValidSeat(seat) ? cards.hands[static_cast<std::size_t>(seat)].cardCount() : 0;
+}
+
+} // namespace
+
+bool TableSnapshot::mayCallKontra(Seat seat) const
+{
+    return kontraAllowed(currentRules(), record, seat, currentIndex, cardsHeld(cards, seat), modus.exerciseOnTrack());
+}
+
+bool TableSnapshot::mayCallRe(Seat seat) const
+{
+    return reAllowed(currentRules(), record, seat, currentIndex, cardsHeld(cards, seat));
 }
 
 bool TableSnapshot::handHidden(Seat seat) const

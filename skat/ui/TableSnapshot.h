@@ -56,6 +56,11 @@ public:
     bool isNetworkGame() const { return table_->isNetworkGame(); }
     bool isServerTableWithRemote() const { return table_->isServerTableWithRemote(); }
     bool isInCardPlay() const { return currentIndex == STATE_KARTE_AUSSPIELEN || currentIndex == STATE_STICH_ABLEGEN; }
+    // Card play with at least one trick on the pile (or collecting one).
+    bool isInCardPlayStrict() const;
+    // What the seat may call now by the rules in force, as the table answers it.
+    bool mayCallKontra(Seat seat) const;
+    bool mayCallRe(Seat seat) const;
 
 private:
     const SKATTISCH* table_;

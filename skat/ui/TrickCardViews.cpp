@@ -18,10 +18,10 @@ struct TrickCard {
 
 // The cards of the trick as they are to be shown, in playing order; own is
 // the own hand, whose chosen card may be on its way.
-int trickCards(const TableInputState& input, const PLAYER_EINBLATT_CONTROLLER* own, SKATTISCH& table,
+int trickCards(const TableInputState& input, const PLAYER_EINBLATT_CONTROLLER* own, const TableSnapshot& shown,
                std::array<TrickCard, 3>& out)
 {
-    const TableSnapshot shown(table);
+    const SKATTISCH& table = shown.table();
     const STICH& trick = shown.cards.trick;
     const int leader = shown.cards.leader();
     int n = 0;
@@ -70,11 +70,16 @@ void TrickCardViews::clear()
 
 void TrickCardViews::layout(bool animate)
 {
-    SKATTISCH* table = currentTable();
-    if (!table || !handAt_)
+    if (SKATTISCH* table = currentTable())
+        layout(animate, TableSnapshot(*table));
+}
+
+void TrickCardViews::layout(bool animate, const TableSnapshot& shown)
+{
+    if (!handAt_)
         return;
     std::array<TrickCard, 3> cards{};
-    const int n = trickCards(host_.inputState(), handAt_(1), *table, cards);
+    const int n = trickCards(host_.inputState(), handAt_(1), shown, cards);
     if (carried_) {
         // A carried trick stays away while it is still the table's trick.
         if (n == 3 && cards[0].card == collected_[0] && cards[1].card == collected_[1]

@@ -17,6 +17,7 @@
 
 class PLAYER_EINBLATT_CONTROLLER;
 class TABLE_VIEW_HOST;
+class TableSnapshot;
 class VORDIX_FENSTER;
 
 class TrickCardViews {
@@ -35,8 +36,10 @@ public:
 
     // Brings the views into line with the table's trick (and the user's card
     // on its way to it): new views appear at their places (or fly there from
-    // the bottom edge with animate), surplus views go.
+    // the bottom edge with animate), surplus views go. A card that its hand
+    // still shows flies from there. Without a snapshot the table is read now.
     void layout(bool animate);
+    void layout(bool animate, const TableSnapshot& shown);
     // A card view taken from a hand flies to the trick place slot (0..2),
     // at the screen position of the seat that plays it (-1: the seat whose
     // place in the trick the slot is).

@@ -9,9 +9,13 @@
 #include "skat/engine/Skat.h"
 #include "skat/engine/Spielart.h"
 
+#include <memory>
+
+class TableSnapshot;
+
 struct UserAction {
     enum Kind : int {
-        PLAY_CARD,     // card
+        PLAY_CARD,     // card; value: the seat that plays it; shown
         PUT_AWAY,      // pair: the two cards on the skat places
         PUT_CARD_AWAY, // card: onto the first free skat place
         BID,           // the bidding panel's value is named or held
@@ -38,6 +42,9 @@ struct UserAction {
     SPIELART game;
     int value = 0;
     bool flag = false;
+    // The table as the user saw it when the action began (the press of a
+    // click): what the handler needs of the table it reads here.
+    std::shared_ptr<const TableSnapshot> shown;
 
     static UserAction of(Kind kind, int value = 0)
     {
@@ -46,7 +53,13 @@ struct UserAction {
         action.value = value;
         return action;
     }
-    static UserAction playCard(CardId card) { return withCard(PLAY_CARD, card); }
+    static UserAction playCard(CardId card, Seat seat, std::shared_ptr<const TableSnapshot> shown)
+    {
+        UserAction action = withCard(PLAY_CARD, card);
+        action.value = seat;
+        action.shown = std::move(shown);
+        return action;
+    }
     static UserAction withCard(Kind kind, CardId card)
     {
         UserAction action = of(kind);

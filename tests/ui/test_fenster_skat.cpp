@@ -55,6 +55,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -980,6 +981,43 @@ TEST_F(GameWindow, AClickOrEnterPlaysTheCardForTheWaitingHuman)
         installTableServer(server);
         window->attachSeats();
     }
+}
+
+// A click reads the table once, at its press: the release plays the card
+// the press saw, stands it in its place in the trick and answers the table
+// without reading the table again. Here it could not: another thread holds
+// the table's lock from the press until the release is done.
+TEST_F(GameWindow, AClickReadsTheTableOnceAtItsPress)
+{
+    table_test::TableHarness harness;
+    ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
+    installTableServer(std::make_shared<HarnessServer>(*harness.table));
+    window->attachSeats();
+    window->windowController()->beginCardChoice(NO_CARD);
+    const CardId card = window->handControllers[0].shownHand.cardIdAt(2);
+    const QPoint at = onCard(window->handViews[0], 2);
+    QTest::mousePress(client, Qt::LeftButton, {}, at);
+
+    std::promise<void> held;
+    std::promise<void> released;
+    bool gaveUp = false;
+    std::thread holder([&] {
+        std::lock_guard lock(harness.table->tableLock);
+        held.set_value();
+        // Long enough for a release that waits for the lock to show as one.
+        gaveUp = released.get_future().wait_for(std::chrono::seconds(10)) != std::future_status::ready;
+    });
+    held.get_future().wait();
+    QTest::mouseRelease(client, Qt::LeftButton, {}, at);
+    released.set_value();
+    holder.join();
+    EXPECT_FALSE(gaveUp) << "the release waited for the table's lock";
+    EXPECT_EQ(window->trickCards.card(0), card);
+    EXPECT_EQ(window->handControllers[0].shownHand.positionOf(card), -1);
+    EXPECT_TRUE(
+        table_test::eventually([&] { return !table_test::cardStateOf(*harness.table).hands[1].hasCard(card); }));
+    installTableServer(server);
+    window->attachSeats();
 }
 
 // The window's own table windows, with the user's bids answered at once.

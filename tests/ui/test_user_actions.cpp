@@ -149,6 +149,8 @@ TEST_F(UserActions, TheOwnHandReportsALegalCardAndDimsForAnIllegalOne)
     ASSERT_EQ(actions.reported.size(), 1u);
     EXPECT_EQ(actions.reported[0].kind, UserAction::PLAY_CARD);
     EXPECT_EQ(actions.reported[0].card, cardIdFromCode("P1"));
+    EXPECT_EQ(actions.reported[0].value, SEAT_1) << "the seat that plays";
+    EXPECT_NE(actions.reported[0].shown, nullptr) << "the table as the hand judged the card";
     EXPECT_EQ(hand.shownHand.cardCount(), 10) << "the hand keeps the card until the handler takes it";
     installTableServer(nullptr);
 }
