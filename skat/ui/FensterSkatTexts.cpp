@@ -13,6 +13,7 @@
 #include "skat/engine/Skattisch.h"
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/HandFan.h"
+#include "skat/ui/LabelPlate.h"
 #include "skat/ui/SeatPictures.h"
 #include "skat/ui/StatusAdvice.h"
 #include "skat/ui/TableServerAccess.h"
@@ -75,23 +76,6 @@ double lowestPointInStrip(const RECTANGLE& card, float angle, double left, doubl
                 lowest = std::max(lowest, y1 + (y2 - y1) * (edge - x1) / (x2 - x1));
     }
     return lowest;
-}
-
-// Light text (the island theme's pale yellow, the plain theme's white)
-// needs a dark plate under it; dark text a light one.
-bool isLight(const VORDIX_GRAPHICS_OBJECT& text)
-{
-    return text.red * 299 + text.green * 587 + text.blue * 114 > 600000;
-}
-
-void fillRounded(VORDIX_ZEICHENBEREICH& area, const RECTANGLE& rect, int radius, int r, int g, int b, float alpha)
-{
-    if (alpha <= 0.0f || rect.width <= 0 || rect.height <= 0)
-        return;
-    VORDIX_AREA box;
-    box.setColor(r, g, b);
-    box.opacity = alpha;
-    box.fillRoundedRect(area, rect, radius);
 }
 
 // The text's extent around its baseline: the measured height split into the
@@ -213,7 +197,7 @@ void FENSTER_SKAT::paintGameInfo(VORDIX_ZEICHENBEREICH& area)
     }
     const int boxLeft = left - 2;
     const int boxWidth = std::max(120, nameWidth + totalWidth + 24);
-    fillRounded(area, {boxLeft, top + 25, boxWidth, 54}, 9, 0, 0, 0, 0.6f);
+    fillRoundedBox(area, {boxLeft, top + 25, boxWidth, 54}, 9, 0, 0, 0, 0.6f);
     for (int k = 0; k < 3; ++k) {
         const int baseline = top + 41 + 16 * k;
         entry.horizontalAlign = 0;
@@ -304,6 +288,9 @@ RECTANGLE FENSTER_SKAT::drawSeatLabel(VORDIX_TEXT& label, int seat, VORDIX_ZEICH
     int b = 0;
     float alpha = 0.0f;
     int r = 0, g = 0, bl = 0;
+    // The other themes draw no box of their own: a faint plate keeps the
+    // text readable on the cloth and the cards.
+    const bool plate = style != USER_PREFS::THEME_MOUNTAINS && style != USER_PREFS::THEME_MONO;
     if (style == USER_PREFS::THEME_MOUNTAINS) {
         if (position == 0)
             r = 822, g = 783, bl = 822;
@@ -315,12 +302,6 @@ RECTANGLE FENSTER_SKAT::drawSeatLabel(VORDIX_TEXT& label, int seat, VORDIX_ZEICH
         b = 16;
         if (position != 1)
             r = 333, g = 58, bl = 19, alpha = 1.0f;
-    } else {
-        // The other themes draw no box of their own; a faint one keeps the
-        // text readable on the cloth and the cards: dark under light text.
-        alpha = isLight(label) ? 0.5f : 0.35f;
-        r = g = bl = isLight(label) ? 0 : 850;
-        b = 0;
     }
     // The box keeps a margin inside the client area.
     const int margin = 4;
@@ -332,7 +313,10 @@ RECTANGLE FENSTER_SKAT::drawSeatLabel(VORDIX_TEXT& label, int seat, VORDIX_ZEICH
     if (x + W - W / 2 > clientW - margin)
         x = clientW - margin - (W - W / 2);
     const RECTANGLE box{x - W / 2, y - e.above() - b - 1, W, e.height + 2 * b + 2};
-    fillRounded(area, box, b + 4, r, g, bl, alpha);
+    if (plate)
+        fillLabelPlate(area, box, label);
+    else
+        fillRoundedBox(area, box, b + 4, r, g, bl, alpha);
     label.drawText(area, x, y);
     return box;
 }
@@ -556,7 +540,7 @@ RECTANGLE FENSTER_SKAT::drawCentredBoxedText(VORDIX_TEXT& label, VORDIX_ZEICHENB
     const int cx = originX + currentLayout.designWidth() / 2;
     const int baseline = clientH - 4 - e.below();
     const RECTANGLE box{cx - e.width / 2 - 4, baseline - e.above() - 2, e.width + 8, e.height + 4};
-    fillRounded(area, box, 4, 999, 999, 999, 0.8f);
+    fillRoundedBox(area, box, 4, 999, 999, 999, 0.8f);
     label.setColor(500, 500, 500);
     label.opacity = 1.0f;
     label.horizontalAlign = 1;
@@ -919,13 +903,13 @@ void FENSTER_SKAT::drawBoxedText(VORDIX_TEXT& label, int x, int y, VORDIX_ZEICHE
     const int left = label.horizontalAlign == 1 ? x - e.width / 2 : label.horizontalAlign == 2 ? x - e.width : x;
     const int style = theme();
     const RECTANGLE box{left - 5, y - e.above() - 2, e.width + 10, e.height + 4};
-    if (style != USER_PREFS::THEME_MOUNTAINS && isLight(label))
-        fillRounded(area, box, 4, 0, 0, 0, style == USER_PREFS::THEME_MONO ? 0.0f : 0.5f);
+    if (style != USER_PREFS::THEME_MOUNTAINS && isLightText(label))
+        fillRoundedBox(area, box, 4, 0, 0, 0, style == USER_PREFS::THEME_MONO ? 0.0f : 0.5f);
     else
-        fillRounded(area, box, 4, 716, 666, 685,
-                    style == USER_PREFS::THEME_MOUNTAINS ? 0.6f
-                    : style == USER_PREFS::THEME_MONO    ? 0.0f
-                                                         : 0.45f);
+        fillRoundedBox(area, box, 4, 716, 666, 685,
+                       style == USER_PREFS::THEME_MOUNTAINS ? 0.6f
+                       : style == USER_PREFS::THEME_MONO    ? 0.0f
+                                                            : 0.45f);
     label.drawText(area, x, y);
 }
 

@@ -6,6 +6,7 @@
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/engine/Stich.h"
+#include "skat/ui/LabelPlate.h"
 #include "skat/ui/SeatPositions.h"
 #include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableSnapshot.h"
@@ -334,7 +335,7 @@ void STAPEL_VIEW::drawStack(VORDIX_ZEICHENBEREICH& area, int count, int stackX0,
         top->draw(area, left + topShift, topY);
 }
 
-void STAPEL_VIEW::drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label)
+RECTANGLE STAPEL_VIEW::drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label)
 {
     VORDIX_TEXT text;
     text.text = label.text;
@@ -342,7 +343,16 @@ void STAPEL_VIEW::drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label)
     text.horizontalAlign = 1;
     const ThemeColour colour = USER_PREFS::instance().themeColours();
     text.setColor(colour.red, colour.green, colour.blue);
+    // On a plate, as the seats' names: the island's pale yellow would not
+    // read on its light cloth.
+    int width = 0;
+    int height = 0;
+    text.measureText(width, height);
+    const int above = height * 4 / 5;
+    const RECTANGLE box{label.x - width / 2 - 4, label.y - above - 1, width + 8, height + 2};
+    fillLabelPlate(area, box, text);
     text.drawText(area, label.x, label.y);
+    return box;
 }
 
 bool STAPEL_VIEW::ramschPiles() const

@@ -96,6 +96,8 @@ public:
     };
     // The names and points under the piles as they are drawn now.
     std::vector<Label> labels() const;
+    // One of them on its plate; the plate's box.
+    RECTANGLE drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label);
     // Cards drawn in stack 0 or 1 now (the last trick shown above its pile
     // is not among them).
     int stackCount(int stack) const;
@@ -141,7 +143,6 @@ private:
     // The layout's card scale (1 without a host).
     float cardScale() const;
     VORDIX_BITMAP* stackImage(int style, bool top) const;
-    void drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label);
     bool ramschPiles() const;
     void repaintRect(const RECTANGLE& rect);
 

@@ -1733,7 +1733,9 @@ TEST_F(GameWindow, SeatNamesStandClearOfTheirFans)
 
 // In the island theme the names are pale yellow: they stand on a dark
 // plate, so that they read on the light cloth: the contrast between the
-// name's colour and its plate is at least 3 to 1 (relative luminance).
+// name's colour and its plate is at least 3 to 1 (relative luminance) for
+// the seats' large bold names, 4.5 to 1 for the smaller names under the
+// trick piles.
 TEST_F(GameWindow, IslandNamesStandOnADarkPlate)
 {
     auto luminance = [](double r, double g, double b) { // of 0..1 components
@@ -1756,7 +1758,7 @@ TEST_F(GameWindow, IslandNamesStandOnADarkPlate)
     VORDIX_AREA cloth;
     cloth.setColor(110, 525, 510);
     cloth.fillRect(area, {0, 0, 1024, 768});
-    std::vector<RECTANGLE> boxes;
+    std::vector<std::pair<RECTANGLE, double>> boxes; // with the contrast needed
     for (Seat seat = SEAT_0; seat < 3; ++seat) {
         if (screenPositionOfSeat(&server->table, seat) == 1)
             continue;
@@ -1765,13 +1767,14 @@ TEST_F(GameWindow, IslandNamesStandOnADarkPlate)
         name.styleBits = VORDIX_TEXT::BOLD;
         name.setColor(ink.red, ink.green, ink.blue);
         name.text = server->table.playerAtSeat(seat)->name();
-        boxes.push_back(window->drawSeatLabel(name, seat, area, -20));
+        boxes.push_back({window->drawSeatLabel(name, seat, area, -20), 3.0});
     }
+    boxes.push_back({window->pileView.drawLabel(area, {server->table.playerAtSeat(SEAT_1)->name(), 180, 660}), 4.5});
     area.endPaint();
     auto* platform = dynamic_cast<WIN_BITMAP*>(target.implementor());
     ASSERT_TRUE(platform && platform->image());
     const QImage picture = *platform->image();
-    for (const RECTANGLE& box : boxes) {
+    for (const auto& [box, needed] : boxes) {
         // The plate: the darker quarter of the box's pixels (the rest may be the name).
         std::vector<double> plate;
         for (int y = box.y + 1; y < box.y + box.height - 1; ++y)
@@ -1782,7 +1785,7 @@ TEST_F(GameWindow, IslandNamesStandOnADarkPlate)
         ASSERT_FALSE(plate.empty());
         std::sort(plate.begin(), plate.end());
         const double under = plate[plate.size() / 4];
-        EXPECT_GE((inkLuminance + 0.05) / (under + 0.05), 3.0) << "name " << inkLuminance << ", plate " << under;
+        EXPECT_GE((inkLuminance + 0.05) / (under + 0.05), needed) << "name " << inkLuminance << ", plate " << under;
     }
     prefs.tableTheme = savedTheme;
     prefs.applyThemeColours();
