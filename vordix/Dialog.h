@@ -74,6 +74,14 @@ public:
     virtual void noOperation() { }
     virtual void setSlider(int controlId, int minimum, int maximum, int value) = 0;
     virtual void setPosition(int dx, int dy, int a, int b, int c, int d, int e, int f) = 0;
+    // An embedded dialog stands with its top left corner at (x, y) of its
+    // parent's client area, kept inside the parent, instead of where its
+    // form places it; a negative x gives the place back to the form.
+    virtual void setClientPlace(int x, int y)
+    {
+        (void)x;
+        (void)y;
+    }
     // The owner's drawControl.
     virtual void deliverDrawControl(VORDIX_ZEICHENBEREICH& area, int controlId);
     virtual void updateControl(int controlId) = 0;

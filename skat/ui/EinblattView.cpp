@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 namespace {
 
@@ -285,7 +286,8 @@ HandFan EINBLATT_VIEW::fan() const
         f.layout = where.kind();
         if (f.layout == LayoutKind::Small)
             f.imageScale = where.layout.cardScale;
-        f.clientWidth = where.clientWidth;
+        if (orientation != 0.0f)
+            std::tie(f.zoneLeft, f.zoneRight) = where.sideHandZone(orientation > 0.0f);
         f.panelShown = host->sidePanelShown();
     }
     if (draggedCard != NO_CARD && controller) {

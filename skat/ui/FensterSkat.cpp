@@ -1,6 +1,7 @@
 #include "skat/ui/FensterSkat.h"
 
 #include "skat/app/Bilder.h"
+#include "skat/app/SkatFolders.h"
 #include "skat/app/SkatText.h"
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/Player.h"
@@ -14,6 +15,7 @@
 #include "skat/ui/TableSnapshot.h"
 #include "vordix/Application.h"
 #include "vordix/Area.h"
+#include "vordix/Dialog.h"
 #include "vordix/Message.h"
 #include "vordix/Screen.h"
 #include "vordix/Zeichenbereich.h"
@@ -110,7 +112,10 @@ void FENSTER_SKAT_CONTROLLER::updateView()
         const bool down = view->sideHandFaceDown(i);
         if (view->handViews[i].faceDown != down) {
             view->handViews[i].faceDown = down;
-            view->handViews[i].rebuildCardViews();
+            // Open cards fan wider: both side hands fit their places anew.
+            view->fitSideHands();
+            view->handViews[1].rebuildCardViews();
+            view->handViews[2].rebuildCardViews();
         }
     }
     for (PLAYER_EINBLATT_CONTROLLER& hand : view->handControllers)
@@ -350,11 +355,12 @@ void FENSTER_SKAT::prepareImages(TableLayout layout)
     placeHandViews();
     biddingView.setPosition(originX, originY);
     pileView.setPosition(placement_.pile.x, placement_.pile.y);
-    // The trick piles lie below the side hands, clear of the own hand.
-    const float cardScale = layout.cardScale;
-    pileView.anchorX = placement_.pileInnerWidth - static_cast<int>(100 * cardScale);
-    pileView.anchorY = static_cast<int>(140 * cardScale);
-    pileView.labelLine = static_cast<int>(290 * cardScale);
+    // A panel that is open moves with the layout.
+    if (activeTableDialog)
+        placeTableDialog(*activeTableDialog);
+    pileView.anchorX = placement_.pileAnchorX;
+    pileView.anchorY = placement_.pileAnchorY;
+    pileView.labelLine = placement_.pileLabelLine;
 }
 
 void FENSTER_SKAT::reloadCardImages()
@@ -370,6 +376,22 @@ void FENSTER_SKAT::reloadCardImages()
     trickCards.clear();
     trickCards.layout(false);
     invalidate();
+}
+
+void FENSTER_SKAT::placeTableDialog(VORDIX_DIALOG& dialog)
+{
+    VORDIX_DIALOG_imp* imp = dialog.implementor().get();
+    if (!imp)
+        return;
+    if (layoutKindOf(currentLayout) != LayoutKind::Small) {
+        imp->setClientPlace(-1, -1);
+        return;
+    }
+    // Below the icons along the window's top edge.
+    const SKAT_BUTTON& icon = buttons[BUTTON_SETTINGS];
+    const int iconsBottom = icon.y + (icon.image && icon.image->isLoaded() ? icon.image->getHeight() : 0) + 4;
+    const RECTANGLE table = tableArea();
+    imp->setClientPlace(table.x + table.width + 8, std::max(table.y, iconsBottom));
 }
 
 void FENSTER_SKAT::openBidCalculator()
@@ -391,26 +413,58 @@ void FENSTER_SKAT::placeHandViews()
         PLAYER_EINBLATT_VIEW& hand = handViews[i];
         const ViewPlace& place = placement_.hands[i];
         hand.scale = place.scale;
-        if (i == 0) {
-            // The own hand shrinks until its fan ends inside the window (the
-            // small layout's design area, which stays at the top left).
-            const RECTANGLE client = clientRect();
-            const int bottom = kind == LayoutKind::Small ? originY + currentLayout.designHeight() : client.height;
-            if (client.height > 0)
-                hand.scale = fittedOwnHandScale(hand.fan(), place.y, bottom);
-        }
         hand.setPosition(place.x, place.y);
         hand.setSize(place.width, place.height);
         if (i == 0) {
             hand.fixedSpacing = placement_.ownHandSpacing;
             hand.orientation = 0.0f;
             hand.faceDown = false;
+            // The own hand shrinks until its fan ends inside the window; in
+            // the small and the portrait layout inside the table's area,
+            // above the line of the own role or game below it.
+            const RECTANGLE table = tableArea();
+            const bool aboveLine = kind != LayoutKind::Landscape;
+            const int bottom = table.y + table.height - (aboveLine ? OWN_LINE_ROOM : 0);
+            if (clientRect().height > 0)
+                hand.scale = fittedOwnHandScale(hand.fan(), place.y, bottom);
+            // Where the window is tall, no larger than the cards of the
+            // trick; then, above the line, it stands down at that line,
+            // clear of the middle.
+            const HandFan fan = hand.fan();
+            const float largest =
+                static_cast<float>(geometry().trickCard(1).height) / (180.0f * fan.imageScale * fan.scale);
+            int y = place.y;
+            if (largest < 1.0f) {
+                hand.scale *= largest;
+                if (aboveLine && clientRect().height > 0)
+                    y += ownHandRoomBelow(hand.fan(), place.y, bottom);
+            }
+            hand.setPosition(place.x, y);
         } else {
-            hand.fixedSpacing = kind == LayoutKind::Small ? 16 : 0;
+            hand.fixedSpacing = placement_.sideHandSpacing;
             hand.orientation = i == 1 ? 1.0f : -1.0f;
             hand.faceDown = sideHandFaceDown(i);
         }
+    }
+    fitSideHands();
+    for (PLAYER_EINBLATT_VIEW& hand : handViews)
         hand.rebuildCardViews();
+}
+
+void FENSTER_SKAT::fitSideHands()
+{
+    // Both side fans at one scale, the larger at which each fits its zone
+    // beside the middle (open cards need more room than backs).
+    float scale = placement_.hands[1].scale;
+    for (int i = 1; i < 3; ++i) {
+        PLAYER_EINBLATT_VIEW& hand = handViews[i];
+        hand.scale = placement_.hands[i].scale;
+        const int n = hand.controller ? hand.controller->shownHand.cardCount() : 0;
+        scale = std::min(scale, fittedSideHandScale(hand.fan(), n));
+    }
+    for (int i = 1; i < 3; ++i) {
+        handViews[i].scale = scale;
+        handViews[i].setPosition(placement_.hands[i].x, placement_.hands[i].y);
     }
 }
 
@@ -699,7 +753,12 @@ void FENSTER_SKAT::paintTable(VORDIX_ZEICHENBEREICH& area, int W, int H)
     const int w = image.isLoaded() ? image.getWidth() : W;
     const int h = image.isLoaded() ? image.getHeight() : H;
     const BackgroundFit fit = fitBackground(W, H, w, h);
-    if (W > w || H > h || !image.isLoaded()) {
+    const LayoutKind kind = layoutKindOf(currentLayout);
+    // The small layout's table stands in the room the large picture shows.
+    const bool room = kind == LayoutKind::Small && image.isLoaded() && smallLayoutRoom().isLoaded();
+    if (room)
+        drawSmallLayoutRoom(smallLayoutRoom(), area, originX, originY, W, H);
+    else if (W > w || H > h || !image.isLoaded()) {
         VORDIX_AREA fill;
         const ThemeColour& colour = prefs.themeColour[0];
         fill.setColor(colour.red, colour.green, colour.blue);
@@ -709,7 +768,6 @@ void FENSTER_SKAT::paintTable(VORDIX_ZEICHENBEREICH& area, int W, int H)
         return;
     const int x0 = originX;
     const int y0 = originY;
-    const LayoutKind kind = layoutKindOf(currentLayout);
     drawBackgroundSides(image, area, kind, x0, y0, fit, W);
     drawTableBackground(image, area, kind, x0, y0, fit);
     const int glow = glowPosition();
@@ -733,6 +791,16 @@ void FENSTER_SKAT::paintTable(VORDIX_ZEICHENBEREICH& area, int W, int H)
             }
         }
     }
+}
+
+VORDIX_BITMAP& FENSTER_SKAT::smallLayoutRoom()
+{
+    const int theme = USER_PREFS::instance().tableTheme;
+    if (!smallLayoutRoom_.isLoaded() || smallLayoutRoomTheme_ != theme) {
+        smallLayoutRoomTheme_ = theme;
+        smallLayoutRoom_.load(skat::resourceFile({L"Grafik"}, BILDER::tableImageFile(TABLE_BACKGROUND, theme, true)));
+    }
+    return smallLayoutRoom_;
 }
 
 void FENSTER_SKAT::paintIconButtons(VORDIX_ZEICHENBEREICH& area, const TableSnapshot* table)
@@ -771,9 +839,7 @@ void FENSTER_SKAT::paintModeContent(VORDIX_ZEICHENBEREICH& area, const TableSnap
     if (skatLies && theme != USER_PREFS::THEME_MONO) {
         VORDIX_BITMAP& skatPicture = BILDER::instance().tableImage(7);
         if (skatPicture.isLoaded())
-            skatPicture.draw(area,
-                             currentLayout[TableLayout::SKAT_PLACE_X] + currentLayout[TableLayout::MIDDLE_X] + originX,
-                             currentLayout[TableLayout::SKAT_PLACE_Y] + currentLayout[TableLayout::MIDDLE_Y] + originY);
+            skatPicture.draw(area, placement_.skatPicture.x, placement_.skatPicture.y);
     }
     if (mode == INPUT_SKAT_OR_HAND) {
         showTextButton(area, BUTTON_TAKE_SKAT, skat::text(TextKey::Button_Skataufnahme));
@@ -787,7 +853,9 @@ void FENSTER_SKAT::paintModeContent(VORDIX_ZEICHENBEREICH& area, const TableSnap
     const int state = table.currentIndex;
     const bool playing =
         (state == STATE_KARTE_AUSSPIELEN && table.cards.pile.trickCount() >= 1) || state == STATE_STICH_ABLEGEN;
-    const bool course = playing && assistanceAllowed(table) && controller->courseWanted;
+    // The small layout shows no game course (its tricks are not drawn either).
+    const bool course = playing && assistanceAllowed(table) && controller->courseWanted
+                        && layoutKindOf(currentLayout) != LayoutKind::Small;
     for (int index : {BUTTON_TAKE_BACK, BUTTON_HINT}) {
         buttons[index].visible = course;
         buttons[index].draw(area);

@@ -139,6 +139,8 @@ public:
     static constexpr int COMMAND_LAST_TRICK = 474;  // Opt_stich
     static constexpr int MESSAGE_UNDO_REQUEST = 16;
     static constexpr int MESSAGE_RIGHT_PRESS = 17;
+    // Below the own hand in the small layout: the line of the own role or game.
+    static constexpr int OWN_LINE_ROOM = 24;
     // The height of the menu bar over the top of the client area in full screen.
     static constexpr int FULL_SCREEN_MENU_STRIP = 22;
 
@@ -207,6 +209,9 @@ public:
     int glowPosition() const;
     // The client size as the platform reports it.
     RECTANGLE clientRect() const;
+    // Where the table's elements keep inside (TableGeometry::tableArea).
+    RECTANGLE tableArea() const { return geometry().tableArea(); }
+    const TablePlacement& placement() const { return placement_; }
 
     FENSTER_SKAT_CONTROLLER* windowController() const { return controller; }
     // The hand view at a screen position (see SeatPositions.h): handViews[0]
@@ -216,6 +221,9 @@ public:
     void attachSeats();
     // Whether every hand controller shows the seat placed at its position.
     bool seatsAttached() const;
+    // The two side hands take the scale at which their fans fit beside the
+    // middle of the table (after their cards were turned up or down).
+    void fitSideHands();
     // Whether the side hand of position 2 or 3 (view 1 or 2) shows its backs:
     // not when every hand is open, nor for the computer declarer of an open
     // game, whose cards lie face up on the table; a hand this program was
@@ -256,6 +264,10 @@ public:
     // The bid-value calculator with the own hand.
     void openBidCalculator();
 
+    // Where a panel of the game (announcement, settlement, all passed)
+    // stands: as its form places it, but in the small layout beside the
+    // table's area, as far as the window allows.
+    void placeTableDialog(VORDIX_DIALOG& dialog);
     // The table dialogs of a game (null before create).
     TABLE_DIALOGS* tableDialogs() const { return tableDialogs_.get(); }
     MAIN_WINDOW_SHELL& mainShell() { return shell_; }
@@ -302,6 +314,8 @@ public:
     // A speech balloon (wrap: a seat text wrapped at 25 characters; else the
     // overlay message with lines separated by "|"); its box.
     RECTANGLE paintBalloon(VORDIX_ZEICHENBEREICH& area, const SeatText& balloon, bool wrap);
+    // The top of a side seat's balloon in the small layout.
+    int balloonTopUnderLabel(int position) const;
     // What a seat says, in a balloon beside it; an empty text hides it.
     void showSeatText(int seat, const std::wstring& text);
     void clearSeatTexts();
@@ -377,6 +391,9 @@ private:
     };
 
     void paintTable(VORDIX_ZEICHENBEREICH& area, int width, int height);
+    // The large table picture of the theme, which the small layout shows
+    // around its design area (loaded on first use).
+    VORDIX_BITMAP& smallLayoutRoom();
     // The two other players' own pictures in their frames; true when one
     // was drawn (FensterSkatPreferences.cpp).
     bool paintSeatPictures(VORDIX_ZEICHENBEREICH& area, const BackgroundFit& fit);
@@ -404,6 +421,8 @@ private:
     SKAT_OVERLAY_VIEW overlay_;
     BackgroundKey backgroundKey_;
     VORDIX_BITMAP background_;
+    VORDIX_BITMAP smallLayoutRoom_;
+    int smallLayoutRoomTheme_ = 0;
     TablePlacement placement_;
     std::unique_ptr<FENSTER_SKAT_CONTROLLER> ownedController_;
     bool isFullScreen_ = false;

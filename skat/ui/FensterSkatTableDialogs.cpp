@@ -44,6 +44,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::openAnnounceDialog(SKATTISCH& table, CardSet ha
         c.view->invalidate();
         dialogs->announce->answersSerial = serial;
         dialogs->announce->setHandAndSkat(hand, skat);
+        c.view->placeTableDialog(*dialogs->announce);
         dialogs->announce->implementor()->show();
     });
 }
@@ -60,6 +61,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::openHandGameDialog(SKATTISCH& table, CardSet ha
         c.view->invalidate();
         dialogs->announceHand->answersSerial = serial;
         dialogs->announceHand->setHand(hand);
+        c.view->placeTableDialog(*dialogs->announceHand);
         dialogs->announceHand->implementor()->show();
     });
 }
@@ -75,6 +77,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::showSettlement(SKATTISCH&, const SPIELSTRUCT& r
         c.view->invalidate();
         dialogs->settlement->record = record;
         dialogs->settlement->answersSerial = serial;
+        c.view->placeTableDialog(*dialogs->settlement);
         dialogs->settlement->implementor()->show();
     });
 }
@@ -89,6 +92,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::showPassedGame(SKATTISCH&)
         c.input.mode = INPUT_GAME_RESULT;
         c.view->invalidate();
         dialogs->passed->answersSerial = serial;
+        c.view->placeTableDialog(*dialogs->passed);
         dialogs->passed->implementor()->show();
     });
 }

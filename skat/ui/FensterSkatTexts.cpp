@@ -195,11 +195,21 @@ void FENSTER_SKAT::paintGameInfo(VORDIX_ZEICHENBEREICH& area)
         entry.text = totals[k];
         totalWidth = std::max(totalWidth, measure(entry).width);
     }
-    const int boxLeft = left - 2;
     const int boxWidth = std::max(120, nameWidth + totalWidth + 24);
-    fillRoundedBox(area, {boxLeft, top + 25, boxWidth, 54}, 9, 0, 0, 0, 0.6f);
+    int boxLeft = left - 2;
+    int boxTop = top + 25;
+    if (smallLayout) {
+        // Below the game line lies the left hand: the box stands in the
+        // middle of the small table, empty at the game's end.
+        const TableGeometry where = geometry();
+        const RECTANGLE first = where.skatPlace(0);
+        const RECTANGLE second = where.skatPlace(1);
+        boxLeft = (first.x + second.x + second.width) / 2 - boxWidth / 2;
+        boxTop = first.y;
+    }
+    fillRoundedBox(area, {boxLeft, boxTop, boxWidth, 54}, 9, 0, 0, 0, 0.6f);
     for (int k = 0; k < 3; ++k) {
-        const int baseline = top + 41 + 16 * k;
+        const int baseline = boxTop + 16 + 16 * k;
         entry.horizontalAlign = 0;
         entry.text = names[k];
         entry.drawText(area, boxLeft + 7, baseline);
@@ -218,7 +228,22 @@ FENSTER_SKAT::LabelAnchor FENSTER_SKAT::seatLabelOffset(int position) const
     int x = baseX[position];
     int y = baseY[position];
     const int style = theme();
-    switch (layoutKindOf(currentLayout)) {
+    const LayoutKind kind = layoutKindOf(currentLayout);
+    if (kind != LayoutKind::Landscape && position != 1) {
+        // The side fans keep to the strips beside the middle of the small
+        // and the portrait table: the labels go under the middle of the fan
+        // (the role under the name, which the small layout does not show).
+        const PLAYER_EINBLATT_VIEW& hand = handViews[viewOfPosition(position)];
+        const HandFan fan = hand.fan();
+        const HandFan::Extent reach = fan.reach(0);
+        const int nameRoom = kind == LayoutKind::Small ? 0 : 22;
+        x = static_cast<int>((reach.left + reach.right) / 2) + fan.insideShift(0) - currentLayout[TableLayout::MIDDLE_X]
+            - originX;
+        y = hand.rowTop + static_cast<int>(reach.bottom) + 17 + nameRoom - currentLayout[TableLayout::MIDDLE_Y]
+            - originY;
+        return {x, y};
+    }
+    switch (kind) {
     case LayoutKind::Small:
         x = static_cast<int>(x * currentLayout.cardScale) + (position == 0 ? 10 : position == 2 ? 20 : 0);
         y = static_cast<int>(y * currentLayout.cardScale) - 30 + (position == 0 ? 10 : position == 1 ? 30 : 0);
@@ -276,7 +301,9 @@ RECTANGLE FENSTER_SKAT::drawSeatLabel(VORDIX_TEXT& label, int seat, VORDIX_ZEICH
     SKATTISCH* table = currentTable();
     const int position = screenPositionOfSeat(table, seat);
     const int style = theme();
-    if (style == USER_PREFS::THEME_MONO)
+    // The plain theme's large plates would not fit the small layout's strips.
+    const bool small = layoutKindOf(currentLayout) == LayoutKind::Small;
+    if (style == USER_PREFS::THEME_MONO && !small)
         label.size = 26;
     label.horizontalAlign = 1;
     label.verticalAlign = 0;
@@ -299,19 +326,19 @@ RECTANGLE FENSTER_SKAT::drawSeatLabel(VORDIX_TEXT& label, int seat, VORDIX_ZEICH
         alpha = 0.6f;
     } else if (style == USER_PREFS::THEME_MONO) {
         label.setColor(999, 999, 999);
-        b = 16;
+        b = small ? 0 : 16;
         if (position != 1)
             r = 333, g = 58, bl = 19, alpha = 1.0f;
     }
-    // The box keeps a margin inside the client area.
+    // The box keeps a margin inside the table's area.
     const int margin = 4;
     const int pad = 3 * b + 4;
     const int W = e.width + 2 * pad;
-    const int clientW = clientWidth();
-    if (x - W / 2 < margin)
-        x = margin + W / 2;
-    if (x + W - W / 2 > clientW - margin)
-        x = clientW - margin - (W - W / 2);
+    const RECTANGLE inside = tableArea();
+    if (x - W / 2 < inside.x + margin)
+        x = inside.x + margin + W / 2;
+    if (x + W - W / 2 > inside.x + inside.width - margin)
+        x = inside.x + inside.width - margin - (W - W / 2);
     const RECTANGLE box{x - W / 2, y - e.above() - b - 1, W, e.height + 2 * b + 2};
     if (plate)
         fillLabelPlate(area, box, label);
@@ -364,7 +391,8 @@ int FENSTER_SKAT::seatLabelLift(int position)
     if (mode != INPUT_SKAT_OR_HAND && mode != INPUT_PUT_AWAY)
         return 0;
     VORDIX_TEXT role;
-    role.size = theme() == USER_PREFS::THEME_MONO ? 26 : 13;
+    const bool largePlate = theme() == USER_PREFS::THEME_MONO && layoutKindOf(currentLayout) != LayoutKind::Small;
+    role.size = largePlate ? 26 : 13;
     role.text = table_texts::seatRoleText(*table, controller->input.mode, position);
     if (role.text.empty())
         return 0;
@@ -372,7 +400,7 @@ int FENSTER_SKAT::seatLabelLift(int position)
     const LabelAnchor offset = seatLabelOffset(position);
     const int x = offset.x + currentLayout[TableLayout::MIDDLE_X] + originX;
     const int y = offset.y + currentLayout[TableLayout::MIDDLE_Y] + originY;
-    const int pad = theme() == USER_PREFS::THEME_MONO ? 52 : 4;
+    const int pad = largePlate ? 52 : 4;
     const int left = x - e.width / 2 - pad;
     const int right = left + e.width + 2 * pad;
     const int bottom = y - e.above() + e.height + 4;
@@ -536,9 +564,9 @@ RECTANGLE FENSTER_SKAT::drawCentredBoxedText(VORDIX_TEXT& label, VORDIX_ZEICHENB
         return {};
     label.size = 13;
     const TextExtent e = measure(label);
-    const int clientH = clientHeight();
+    const RECTANGLE inside = tableArea();
     const int cx = originX + currentLayout.designWidth() / 2;
-    const int baseline = clientH - 4 - e.below();
+    const int baseline = inside.y + inside.height - 4 - e.below();
     const RECTANGLE box{cx - e.width / 2 - 4, baseline - e.above() - 2, e.width + 8, e.height + 4};
     fillRoundedBox(area, box, 4, 999, 999, 999, 0.8f);
     label.setColor(500, 500, 500);
@@ -573,9 +601,14 @@ RECTANGLE FENSTER_SKAT::paintBalloon(VORDIX_ZEICHENBEREICH& area, const SeatText
 {
     if (!balloon.shown || balloon.text.empty())
         return {};
+    const bool small = layoutKindOf(currentLayout) == LayoutKind::Small;
+    const int P = screenPositionOfSeat(currentTable(), balloon.seat);
+    // In the small and the portrait layout a side seat's words stand under
+    // its label, in the seat's own strip beside the middle, in a smaller type.
+    const bool underLabel = layoutKindOf(currentLayout) != LayoutKind::Landscape && wrap && P != 1;
     VORDIX_TEXT text;
     text.fontKind = 0;
-    text.size = 18;
+    text.size = underLabel ? 13 : 18;
     text.horizontalAlign = 0;
     setDefaultColour(text);
     const std::vector<std::wstring> lines = table_texts::balloonLines(balloon.text, wrap);
@@ -593,10 +626,8 @@ RECTANGLE FENSTER_SKAT::paintBalloon(VORDIX_ZEICHENBEREICH& area, const SeatText
         lineHeight = std::max(lineHeight, e.height);
     }
     const int n = static_cast<int>(lines.size());
-    const bool small = layoutKindOf(currentLayout) == LayoutKind::Small;
     const int M = currentLayout[TableLayout::MIDDLE_X];
     const int my = currentLayout[TableLayout::MIDDLE_Y];
-    const int P = screenPositionOfSeat(currentTable(), balloon.seat);
     int bx = 0;
     int pointer = 0; // 1 right, -1 left
     if (balloon.centred)
@@ -607,18 +638,23 @@ RECTANGLE FENSTER_SKAT::paintBalloon(VORDIX_ZEICHENBEREICH& area, const SeatText
         bx = P == 0 ? M / 2 - U + 68 : P == 1 ? M / 2 - U / 2 + 33 : M / 2 + 3;
     else
         bx = P == 0 ? M / 2 - U + 149 : P == 1 ? M / 2 - U / 2 + 79 : M / 2 + 19;
-    if (!balloon.centred)
+    if (!balloon.centred && !underLabel)
         pointer = P == 0 ? 1 : P == 2 ? -1 : 0;
     // The rows follow the measured line height (at least the design's 20).
     const int row = std::max(s * 10, lineHeight);
     const int width = s * (U + 17) + 14;
     const int height = row * n + 34 - (row - s * 10);
     int left = s * bx + originX;
-    const int top = my + originY + 50 * (wrap ? 1 : 0) - 20;
-    // Keep the box inside the client area.
+    int top = my + originY + 50 * (wrap ? 1 : 0) - 20;
+    // Keep the box inside the table's area.
     const int margin = 4;
-    const int clientW = clientWidth();
-    left = std::clamp(left, margin, std::max(margin, clientW - margin - width));
+    const RECTANGLE inside = tableArea();
+    if (underLabel) {
+        const auto [zoneLeft, zoneRight] = geometry().sideHandZone(P == 2);
+        left = P == 2 ? zoneLeft : zoneRight - width;
+        top = balloonTopUnderLabel(P);
+    }
+    left = std::clamp(left, inside.x + margin, std::max(inside.x + margin, inside.x + inside.width - margin - width));
     const RECTANGLE box{left, top, width, height};
     VORDIX_AREA fill;
     fill.setColor(999, 999, 999);
@@ -638,7 +674,7 @@ RECTANGLE FENSTER_SKAT::paintBalloon(VORDIX_ZEICHENBEREICH& area, const SeatText
             image.draw(area, ix, top + height / 2 - image.getHeight() / 2 + 6);
         }
     }
-    const int firstBaseline = top + 17 + lineHeight * 4 / 5 - (small ? 18 : 0);
+    const int firstBaseline = top + 17 + lineHeight * 4 / 5 - (small && !underLabel ? 18 : 0);
     for (int k = 0; k < n; ++k) {
         text.text = lines[k];
         // Centred in the middle; towards the pointer's far side otherwise.
@@ -649,6 +685,21 @@ RECTANGLE FENSTER_SKAT::paintBalloon(VORDIX_ZEICHENBEREICH& area, const SeatText
         text.drawText(area, lineLeft, firstBaseline + row * k);
     }
     return box;
+}
+
+int FENSTER_SKAT::balloonTopUnderLabel(int position) const
+{
+    // Below the seat's label, and below Kontra or Re when that button stands
+    // in the seat's strip too.
+    const LabelAnchor label = seatLabelOffset(position);
+    int top = label.y + currentLayout[TableLayout::MIDDLE_Y] + originY + 8;
+    const auto [zoneLeft, zoneRight] = geometry().sideHandZone(position == 2);
+    for (int index : {BUTTON_KONTRA, BUTTON_RE}) {
+        const SKAT_BUTTON& button = buttons[index];
+        if (button.visible && button.x < zoneRight && button.x + button.drawnWidth() > zoneLeft)
+            top = std::max(top, button.y + 4 * button.fontSize - 1);
+    }
+    return top;
 }
 
 // ---------------------------------------------------------------- Skat places
@@ -811,6 +862,9 @@ void FENSTER_SKAT::layoutTrickRow()
     row.cardWidth = small ? 104 : 2 * static_cast<int>(s * 120.0 * 0.5);
     row.cardHeight = small ? 155 : 2 * static_cast<int>(s * 180.0 * 0.5);
     row.top = originY + currentLayout[TableLayout::OWN_HAND_Y];
+    // The small layout's cards would reach past the table's near rim.
+    if (small)
+        row.top = std::min(row.top, tableArea().y + tableArea().height - row.cardHeight - 2);
     // Centred on the client area, the cards overlapping as the gaps say; a
     // row wider than the window starts at its left edge.
     const int n = static_cast<int>(row.cards.size());
@@ -818,7 +872,8 @@ void FENSTER_SKAT::layoutTrickRow()
     const int smallGaps = n - groups;
     const int bigGaps = (n > 0 ? groups - 1 : 0) + (row.party == 0 ? 2 : 0);
     const int width = row.bigGap * bigGaps + row.smallGap * smallGaps;
-    row.startX = std::max(0, (clientWidth() - width - row.cardWidth) / 2);
+    const RECTANGLE inside = tableArea();
+    row.startX = std::max(inside.x, inside.x + (inside.width - width - row.cardWidth) / 2);
 }
 
 int FENSTER_SKAT::gapAfter(int i) const
@@ -876,8 +931,9 @@ void FENSTER_SKAT::paintTrickDisplay(VORDIX_ZEICHENBEREICH& area)
     caption.size = 13;
     caption.horizontalAlign = 1;
     const bool small = layoutKindOf(currentLayout) == LayoutKind::Small;
-    const int clientW = clientWidth();
-    drawBoxedText(caption, std::clamp(originX + currentLayout.designWidth() / 2, 60, clientW - 60),
+    const RECTANGLE inside = tableArea();
+    drawBoxedText(caption,
+                  std::clamp(originX + currentLayout.designWidth() / 2, inside.x + 60, inside.x + inside.width - 60),
                   trickRow_.top - (small ? 1 : 5), area);
     BILDER& images = BILDER::instance();
     for (std::size_t i = 0; i < trickRow_.cards.size(); ++i) {
@@ -961,12 +1017,17 @@ void FENSTER_SKAT::placeKontraRe(const TableSnapshot& table, int index)
     const bool mono = theme() == USER_PREFS::THEME_MONO;
     int x = 0;
     int y = 0;
-    if (position == 1) {
+    if (position == 1 && kind == LayoutKind::Small) {
+        x = x0 + 8;
+        y = placement_.buttons[BUTTON_TAKE_SKAT].y;
+    } else if (position == 1) {
         x = px + mx + x0 + 100;
         y = kind == LayoutKind::Landscape ? label.y + my + y0 - 20 : my + y0;
     } else if (kind == LayoutKind::Small) {
-        x = px + mx + x0 - (position == 0 ? 10 : 90);
-        y = my + y0 - 10 + (mono && index == BUTTON_KONTRA ? 10 : 0);
+        // In the row of buttons below the side hands' labels, on the
+        // declarer's side (the course's buttons keep the right end).
+        x = x0 + (position == 0 ? 318 : 8);
+        y = placement_.buttons[BUTTON_TAKE_SKAT].y;
     } else if (index == BUTTON_KONTRA && mono) {
         x = x0 + (kind == LayoutKind::Landscape ? 700 : 580);
         y = y0 + (kind == LayoutKind::Landscape ? 500 : 620);
@@ -975,11 +1036,11 @@ void FENSTER_SKAT::placeKontraRe(const TableSnapshot& table, int index)
         y = kind == LayoutKind::Landscape || index == BUTTON_KONTRA ? label.y + my + y0 + (index == BUTTON_RE ? 45 : 40)
                                                                     : my + y0;
     }
-    // Beside the declarer's label, inside the client area.
+    // Beside the declarer's label, inside the table's area.
     SKAT_BUTTON& button = buttons[index];
-    const int clientW = clientWidth();
-    button.x = std::clamp(x, 4, std::max(4, clientW - 4 - button.drawnWidth()));
-    button.y = std::max(4, y);
+    const RECTANGLE inside = tableArea();
+    button.x = std::clamp(x, inside.x + 4, std::max(inside.x + 4, inside.x + inside.width - 4 - button.drawnWidth()));
+    button.y = std::max(inside.y + 4, y);
 }
 
 // ---------------------------------------------------------------- the two layers

@@ -61,31 +61,39 @@ float HandFan::lift() const
 
 int HandFan::cardX(int i, int n) const { return rawCardX(i, n) + insideShift(n); }
 
-int HandFan::insideShift(int n) const
+HandFan::Extent HandFan::reach(int n) const
 {
-    if (orientation == 0.0f || clientWidth <= 0)
-        return 0;
-    constexpr int MARGIN = 4;
     HandFan still = *this;
     still.moving = {};
     const double halfW = cardWidth() * 0.5;
     const double halfH = cardHeight() * 0.5;
-    double left = 0.0;
-    double right = 0.0;
+    Extent e;
     bool any = false;
     for (int count = 1; count <= std::max(n, 10); ++count)
         for (int i = 1; i <= count; ++i) {
             const double turn = still.cardAngle(i, count) * DEGREE;
-            const double reach = halfW * std::abs(std::cos(turn)) + halfH * std::abs(std::sin(turn));
+            const double across = halfW * std::abs(std::cos(turn)) + halfH * std::abs(std::sin(turn));
+            const double down = halfH * std::abs(std::cos(turn)) + halfW * std::abs(std::sin(turn));
             const double centre = viewX + still.rawCardX(i, count) + halfW;
-            left = any ? std::min(left, centre - reach) : centre - reach;
-            right = any ? std::max(right, centre + reach) : centre + reach;
+            const double middle = still.cardY(i, count) + halfH;
+            e.left = any ? std::min(e.left, centre - across) : centre - across;
+            e.right = any ? std::max(e.right, centre + across) : centre + across;
+            e.top = any ? std::min(e.top, middle - down) : middle - down;
+            e.bottom = any ? std::max(e.bottom, middle + down) : middle + down;
             any = true;
         }
-    if (left < MARGIN)
-        return toInt(std::ceil(MARGIN - left));
-    if (right > clientWidth - MARGIN)
-        return -toInt(std::ceil(right - (clientWidth - MARGIN)));
+    return e;
+}
+
+int HandFan::insideShift(int n) const
+{
+    if (orientation == 0.0f || zoneRight <= zoneLeft)
+        return 0;
+    const Extent e = reach(n);
+    if (e.left < zoneLeft)
+        return toInt(std::ceil(zoneLeft - e.left));
+    if (e.right > zoneRight)
+        return -toInt(std::ceil(e.right - zoneRight));
     return 0;
 }
 
@@ -94,10 +102,9 @@ int HandFan::rawCardX(int i, int n) const
     const int s = step(n);
     const int w = cardWidth();
     int x0 = toInt((width - w - (n - 1) * s * scale) * 0.5);
-    if (layout == LayoutKind::Small && orientation == 0.0f) {
-        const int k = 9 + 3 * (n == 12) + (n == 11) - 2 * (2 * (n < 10) + (n < 9) + (n < 8));
-        x0 += 5 * k;
-    } else if (layout == LayoutKind::Portrait) {
+    // The small layout's own hand stands centred between the trick piles in
+    // the area's lower corners.
+    if (layout == LayoutKind::Portrait) {
         x0 += 20 + 20 * ((n == 11) + 2 * (n == 12));
     }
     if (wideCards())
@@ -147,8 +154,9 @@ int HandFan::cardY(int i, int n) const
 {
     const bool side = orientation != 0.0f;
     if (!side || (theme <= 3 && faceDown)) {
+        // The arc follows the card pictures' size (the small layout's are smaller).
         const double t = ((i + 2.0) - n * 0.5) * 1.099557410031076 / 13.0;
-        return toInt((1.0 - std::sin(std::acos(t))) * 180.0 - 20.0);
+        return toInt(((1.0 - std::sin(std::acos(t))) * 180.0 - 20.0) * imageScale);
     }
     const int s = step(n);
     const int m = i - n / 2 - 1;
@@ -199,24 +207,54 @@ int HandFan::hitTest(int px, int py, int n, int raised) const
     return 0;
 }
 
+namespace {
+
+constexpr int OWN_HAND_CARDS = 10;
+constexpr int OWN_HAND_MARGIN = 2;
+
+// The lowest point of a fan of ten cards in a view at viewY.
+int ownFanBottom(HandFan f, int viewY)
+{
+    f.rowTop = toInt(f.raiseStep * f.scale + viewY);
+    int bottom = 0;
+    for (int i = 1; i <= OWN_HAND_CARDS; ++i) {
+        // The lowest corner of the turned card.
+        const double turn = f.cardAngle(i, OWN_HAND_CARDS) * DEGREE;
+        const double half =
+            f.cardHeight() * 0.5 * std::abs(std::cos(turn)) + f.cardWidth() * 0.5 * std::abs(std::sin(turn));
+        bottom = std::max(bottom, toInt(f.rowTop + f.cardY(i, OWN_HAND_CARDS) + f.cardHeight() * 0.5 + half + 0.999));
+    }
+    return bottom;
+}
+
+} // namespace
+
 float fittedOwnHandScale(const HandFan& fan, int viewY, int clientHeight)
 {
-    constexpr int CARDS = 10;
-    constexpr int MARGIN = 2;
     HandFan f = fan;
     for (float scale = fan.scale; scale > MIN_OWN_HAND_SCALE; scale -= 0.01f) {
         f.scale = scale;
-        f.rowTop = toInt(f.raiseStep * scale + viewY);
-        int bottom = 0;
-        for (int i = 1; i <= CARDS; ++i) {
-            // The lowest corner of the turned card.
-            const double turn = f.cardAngle(i, CARDS) * DEGREE;
-            const double half =
-                f.cardHeight() * 0.5 * std::abs(std::cos(turn)) + f.cardWidth() * 0.5 * std::abs(std::sin(turn));
-            bottom = std::max(bottom, toInt(f.rowTop + f.cardY(i, CARDS) + f.cardHeight() * 0.5 + half + 0.999));
-        }
-        if (bottom <= clientHeight - MARGIN)
+        if (ownFanBottom(f, viewY) <= clientHeight - OWN_HAND_MARGIN)
             return scale;
     }
     return MIN_OWN_HAND_SCALE;
+}
+
+int ownHandRoomBelow(const HandFan& fan, int viewY, int clientHeight)
+{
+    return std::max(0, clientHeight - OWN_HAND_MARGIN - ownFanBottom(fan, viewY));
+}
+
+float fittedSideHandScale(const HandFan& fan, int n)
+{
+    HandFan f = fan;
+    const double room = fan.zoneRight - fan.zoneLeft;
+    if (fan.orientation == 0.0f || room <= 0.0)
+        return fan.scale;
+    for (float scale = fan.scale; scale > MIN_SIDE_HAND_SCALE; scale -= 0.01f) {
+        f.scale = scale;
+        if (f.reach(n).width() <= room)
+            return scale;
+    }
+    return MIN_SIDE_HAND_SCALE;
 }

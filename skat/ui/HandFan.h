@@ -32,11 +32,12 @@ struct HandFan {
     int theme = 1;           // table theme 1..4
     LayoutKind layout = LayoutKind::Landscape;
     FanMovingCard moving;
-    // Where the view lies in the client area and how wide that is: a side
-    // hand's fan (its open cards reach far) is moved in so that every card
-    // stays inside. 0 width: no such limit.
+    // Where the view lies in the client area, and the range of x (window
+    // coordinates) a side hand's fan keeps inside: the fan (its open cards
+    // reach far) is moved into it. An empty range: no such limit.
     int viewX = 0;
-    int clientWidth = 0;
+    int zoneLeft = 0;
+    int zoneRight = 0;
 
     int cardWidth() const;
     int cardHeight() const;
@@ -54,19 +55,39 @@ struct HandFan {
     // drawn raised (0 for none).
     int hitTest(int px, int py, int n, int raised = 0) const;
 
+    // The leftmost and rightmost x (window coordinates) that the turned
+    // cards of a still fan reach, over every count of cards up to ten (or n,
+    // when more), before any move into the zone; and the highest and lowest
+    // y below the row top.
+    struct Extent {
+        double left = 0.0;
+        double right = 0.0;
+        double top = 0.0;
+        double bottom = 0.0;
+        double width() const { return right - left; }
+    };
+    Extent reach(int n) const;
+    // The move that keeps a side fan of up to ten cards (or n, when more)
+    // inside its zone: one for every card count, so that the fan does not
+    // jump as cards are played.
+    int insideShift(int n) const;
+
 private:
     // How far the moving card is lifted, 0..1.
     float lift() const;
     // cardX without the move into the client area.
     int rawCardX(int i, int n) const;
-    // The move that keeps a side fan of up to ten cards (or n, when more)
-    // inside the client area: one for every card count, so that the fan
-    // does not jump as cards are played.
-    int insideShift(int n) const;
 };
+
+// The largest scale (at most the fan's, at least MIN_SIDE_HAND_SCALE) at
+// which a side fan of up to ten cards (or n) is no wider than its zone.
+constexpr float MIN_SIDE_HAND_SCALE = 0.4f;
+float fittedSideHandScale(const HandFan& fan, int n);
 
 // The largest scale (at most the layout's, at least MIN_OWN_HAND_SCALE) at
 // which a fan of ten cards in the own hand's place (its view's y) ends
 // inside a client area of the height.
 constexpr float MIN_OWN_HAND_SCALE = 0.6f;
 float fittedOwnHandScale(const HandFan& fan, int viewY, int clientHeight);
+// How far such a fan, at its scale, could move down and still end inside.
+int ownHandRoomBelow(const HandFan& fan, int viewY, int clientHeight);

@@ -96,9 +96,15 @@ void REIZEN_VIEW::setPosition(std::int32_t newX, std::int32_t newY)
     bidButton.y = y + by;
     passButton.y = y + py;
     calculatorButton.host = host;
-    calculatorButton.x = x + (bx == 180 ? 320 : bx + 140);
+    calculatorButton.x = x + bx + 140;
     calculatorButton.y = y + 474;
     calculatorButton.width = 28;
+    if (bx == 180) {
+        // The small layout's area ends far above 474, and right of the
+        // buttons lies the right hand: the calculator stands left of them.
+        calculatorButton.x = x + bx - 32;
+        calculatorButton.y = y + (by + py + 52) / 2 - 14;
+    }
 }
 
 void REIZEN_VIEW::updateButtons()

@@ -91,6 +91,36 @@ void drawBackgroundSides(VORDIX_BITMAP& image, VORDIX_ZEICHENBEREICH& area, Layo
         mirrored.drawRotated(area, left + w, top, w, h, 0.0f);
 }
 
+void drawSmallLayoutRoom(VORDIX_BITMAP& largeImage, VORDIX_ZEICHENBEREICH& area, int x0, int y0, int W, int H)
+{
+    if (!largeImage.isLoaded())
+        return;
+    const int iw = largeImage.getWidth();
+    const int ih = largeImage.getHeight();
+    const int left = x0 - static_cast<int>(SMALL_AREA_X * SMALL_FACTOR);
+    const int top = y0 - static_cast<int>(SMALL_AREA_Y * SMALL_FACTOR);
+    const int w = static_cast<int>(iw * SMALL_FACTOR);
+    const int h = static_cast<int>(ih * SMALL_FACTOR);
+    largeImage.drawRotated(area, left, top, w, h, 0.0f);
+    // The strip right of the design area's part of the picture, and its
+    // mirror (the picture laid on a canvas of the strip's size).
+    const int stripX = iw - SMALL_AREA_X;
+    VORDIX_BITMAP strip[2];
+    if (!strip[0].createTransformed(largeImage, -stripX, 0, iw, ih, SMALL_AREA_X, ih)
+        || !strip[1].createTransformed(largeImage, iw, 0, -iw, ih, SMALL_AREA_X, ih))
+        return;
+    const int stripW = static_cast<int>(SMALL_AREA_X * SMALL_FACTOR);
+    // Each strip touches its neighbour at the edge it mirrors.
+    for (int x = left + w, k = 1; x < W && stripW > 0; x += stripW, k = 1 - k)
+        strip[k].drawRotated(area, x, top, stripW, h, 0.0f);
+    VORDIX_BITMAP floor;
+    // The floor: the picture's bottom left corner (the row under the table
+    // carries its shadow).
+    if (top + h < H && floor.createTransformed(largeImage, 0, 1 - ih, iw, ih, 1, 1))
+        floor.drawRotated(area, std::min(0, left), top + h, std::max(W, left + w) - std::min(0, left), H - top - h,
+                          0.0f);
+}
+
 int tableClothTop(LayoutKind kind, int y0, const BackgroundFit& fit)
 {
     switch (kind) {

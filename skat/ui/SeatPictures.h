@@ -37,6 +37,14 @@ void drawTableBackground(VORDIX_BITMAP& image, VORDIX_ZEICHENBEREICH& area, Layo
 void drawBackgroundSides(VORDIX_BITMAP& image, VORDIX_ZEICHENBEREICH& area, LayoutKind kind, int x0, int y0,
                          const BackgroundFit& fit, int W);
 
+// The room around the small layout's design area: the large table picture
+// (of which the small layout's background is the design area scaled down),
+// drawn at that scale so that it lies behind the design area and goes on
+// around it; right of it the room's wall and floor go on in mirrored strips
+// of the picture's right edge, below it the floor. The small background is
+// drawn over the design area afterwards.
+void drawSmallLayoutRoom(VORDIX_BITMAP& largeImage, VORDIX_ZEICHENBEREICH& area, int x0, int y0, int W, int H);
+
 // The window y where the table's cloth begins below its rim, at the table's
 // middle, with the background laid as drawTableBackground lays it.
 int tableClothTop(LayoutKind kind, int y0, const BackgroundFit& fit);

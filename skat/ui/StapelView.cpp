@@ -301,38 +301,63 @@ VORDIX_BITMAP* STAPEL_VIEW::stackImage(int style, bool top) const
     return image.isLoaded() ? &image : nullptr;
 }
 
+STAPEL_VIEW::StackShape STAPEL_VIEW::stackShape(int count, int stackX0, int stackY, int bottomLine, float scale,
+                                                int style) const
+{
+    StackShape shape;
+    shape.segment = stackImage(style, false);
+    shape.top = stackImage(style, true);
+    if (!shape.segment || !shape.top || count <= 0)
+        return shape;
+    const int h = pileHeight();
+    shape.scaled = scale < 0.99f || scale > 1.01f;
+    shape.segmentWidth = whole(shape.segment->getWidth() * scale);
+    shape.segmentHeight = whole(shape.segment->getHeight() * scale);
+    shape.topWidth = whole(shape.top->getWidth() * scale);
+    shape.topHeight = whole(shape.top->getHeight() * scale);
+    shape.left = x + stackX0;
+    // The bottom edge follows the bottom line; each card adds to the height.
+    shape.bottomEdge = y + stackY + whole((bottomLine + BOTTOM_EDGE) * h / 100.0);
+    const int side = whole(h * count / 100.0);
+    shape.topY =
+        shape.bottomEdge - side - shape.topHeight + whole(8 * h / 100.0); // the top card covers the side's upper rim
+    return shape;
+}
+
 void STAPEL_VIEW::drawStack(VORDIX_ZEICHENBEREICH& area, int count, int stackX0, int stackY, int bottomLine,
                             float scale, int style)
 {
-    VORDIX_BITMAP* segment = stackImage(style, false);
-    VORDIX_BITMAP* top = stackImage(style, true);
-    if (!segment || !top || count <= 0)
+    const StackShape shape = stackShape(count, stackX0, stackY, bottomLine, scale, style);
+    if (!shape.segment || !shape.top || count <= 0)
         return;
     const int h = pileHeight();
-    const bool scaled = scale < 0.99f || scale > 1.01f;
-    const int segmentWidth = whole(segment->getWidth() * scale);
-    const int segmentHeight = whole(segment->getHeight() * scale);
-    const int topWidth = whole(top->getWidth() * scale);
-    const int topHeight = whole(top->getHeight() * scale);
-    const int left = x + stackX0;
-    // The bottom edge follows the bottom line; each card adds to the height.
-    const int bottomEdge = y + stackY + whole((bottomLine + BOTTOM_EDGE) * h / 100.0);
-    const int side = whole(h * count / 100.0);
     for (int i = 0; i < count; i += 2) {
         const int slice = i / 2;
         const int shift = style == 1 && slice < 16 ? shakeOffsets[slice] : 0;
-        const int sliceBottom = bottomEdge - whole(h * i / 100.0);
-        if (scaled)
-            segment->drawRotated(area, left + shift, sliceBottom - segmentHeight, segmentWidth, segmentHeight, 0.0f);
+        const int sliceBottom = shape.bottomEdge - whole(h * i / 100.0);
+        if (shape.scaled)
+            shape.segment->drawRotated(area, shape.left + shift, sliceBottom - shape.segmentHeight, shape.segmentWidth,
+                                       shape.segmentHeight, 0.0f);
         else
-            segment->draw(area, left + shift, sliceBottom - segmentHeight);
+            shape.segment->draw(area, shape.left + shift, sliceBottom - shape.segmentHeight);
     }
     const int topShift = style == 1 ? shakeOffsets[std::min(15, std::max(0, (count - 1) / 2))] : 0;
-    const int topY = bottomEdge - side - topHeight + whole(8 * h / 100.0); // the top card covers the side's upper rim
-    if (scaled)
-        top->drawRotated(area, left + topShift, topY, topWidth, topHeight, 0.0f);
+    if (shape.scaled)
+        shape.top->drawRotated(area, shape.left + topShift, shape.topY, shape.topWidth, shape.topHeight, 0.0f);
     else
-        top->draw(area, left + topShift, topY);
+        shape.top->draw(area, shape.left + topShift, shape.topY);
+}
+
+RECTANGLE STAPEL_VIEW::trickPileRect(int stack) const
+{
+    const int count = stackCount(stack);
+    const int drawY = stackTopY() - whole(28.0 * pileHeight() / 100);
+    const StackShape shape =
+        stackShape(count, stackX(stack) + stackXOffset(stack), drawY, BOTTOM_LINE, 1.0f, stackStyle(stack));
+    if (!shape.segment || !shape.top || count <= 0)
+        return {};
+    const int width = std::max(shape.segmentWidth, shape.topWidth);
+    return {shape.left, shape.topY, width, shape.bottomEdge - shape.topY};
 }
 
 RECTANGLE STAPEL_VIEW::drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label)

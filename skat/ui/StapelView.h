@@ -84,6 +84,9 @@ public:
     // style 1 is the deck, 0 and 2 trick piles at the left and the right.
     void drawStack(VORDIX_ZEICHENBEREICH& area, int count, int stackX, int stackY, int bottomLine, float scale,
                    int style);
+    // Where trick pile 0 or 1 is drawn now (window coordinates); empty when
+    // it holds no card.
+    RECTANGLE trickPileRect(int stack) const;
     // Whether a window point lies on the side of stack 0 or 1.
     bool hitsDeck(int stack, int px, int py) const;
 
@@ -143,6 +146,20 @@ private:
     // The layout's card scale (1 without a host).
     float cardScale() const;
     VORDIX_BITMAP* stackImage(int style, bool top) const;
+    // Where a stack's pictures go (drawStack's arguments).
+    struct StackShape {
+        VORDIX_BITMAP* segment = nullptr;
+        VORDIX_BITMAP* top = nullptr;
+        bool scaled = false;
+        int segmentWidth = 0;
+        int segmentHeight = 0;
+        int topWidth = 0;
+        int topHeight = 0;
+        int left = 0;
+        int bottomEdge = 0;
+        int topY = 0;
+    };
+    StackShape stackShape(int count, int stackX0, int stackY, int bottomLine, float scale, int style) const;
     bool ramschPiles() const;
     void repaintRect(const RECTANGLE& rect);
 

@@ -14,6 +14,42 @@ TableLayout makeLayout(std::initializer_list<std::pair<int, int>> values, float 
     return layout;
 }
 
+// The small layout's 480 × 320 area holds the trick, the skat's places and
+// the bidding panel in its middle. The other two hands go high up to the
+// two sides of it, with their role labels below them, and below those the
+// row of the skat choice's and the putting away's buttons, above the own
+// hand; the trick piles lie in the two lower corners beside the own hand.
+// Where the layout record's places would put these over one another (they
+// were made for a screen of that size on which much lay off its edges),
+// they go here instead.
+void keepSmallTableApart(TablePlacement& p, int x0, int y0, bool mono)
+{
+    constexpr int BUTTON_ROW = 168;
+    auto place = [&](int index, int x, int y, int width) { p.buttons[index] = {true, x0 + x, y0 + y, width}; };
+    place(BUTTON_TAKE_SKAT, 65, BUTTON_ROW, 130);
+    place(BUTTON_PLAY_HAND, 275, BUTTON_ROW, 130);
+    place(BUTTON_SKAT_HELP, 31, BUTTON_ROW + 12, 28);
+    place(BUTTON_PUT_AWAY, 320, BUTTON_ROW, 100);
+    // Kontra and Re stand in that row on the declarer's side (narrower).
+    p.buttons[BUTTON_KONTRA].width = 60;
+    p.buttons[BUTTON_RE].width = 60;
+    // The skat lies in the middle above the buttons of the skat choice.
+    p.skatPicture = {x0 + 143, y0 + 50};
+    // The start buttons one below the other.
+    p.buttons[BUTTON_EXERCISES].y = p.buttons[BUTTON_NEW_LIST].y + 60;
+    // The plain theme's fans stand 50 to 70 pixels higher in their views.
+    const int sideY = mono ? 114 : 54;
+    p.hands[1].x = x0 - 62;
+    p.hands[1].y = y0 + sideY;
+    p.hands[2].x = x0 + 275;
+    p.hands[2].y = y0 + sideY;
+    // The piles: the left one's side at the area's left edge, the right
+    // one's (95 wide) at its right edge, their feet at its bottom.
+    p.pile.x = x0 - 12;
+    p.pileAnchorX = 386;
+    p.pileAnchorY = 99;
+}
+
 } // namespace
 
 const TableLayout& smallLayout()
@@ -93,6 +129,9 @@ TablePlacement placeTable(const TableLayout& layout, int W, int H, int theme, in
         place(BUTTON_PUT_AWAY, D / 2 + 150 + x0, handY - (scaleFactor * 12 + 66) + y0, 120);
         place(BUTTON_TAKE_SKAT, x0 + 272, y0 + 630, 140);
         place(BUTTON_PLAY_HAND, x0 + 527, y0 + 630, 140);
+        // Right of the hand button, as in the landscape layout (the place
+        // that layout gives lies off the portrait table).
+        place(BUTTON_SKAT_HELP, x0 + 727, y0 + 642, 28);
         break;
     case LayoutKind::Small:
         place(BUTTON_NEW_LIST, D / 2 - 80 + x0, static_cast<int>(y0 + middleY + 20 * layout.cardScale), 120);
@@ -118,6 +157,7 @@ TablePlacement placeTable(const TableLayout& layout, int W, int H, int theme, in
     // Hand views: the own hand along the bottom, the other two at the sides.
     p.hands[0] = {x0, handY + y0 - 21, D, 380, 2.0f};
     p.ownHandSpacing = kind == LayoutKind::Small ? 22 : 30;
+    p.sideHandSpacing = kind == LayoutKind::Small ? 8 : 16;
     const bool mono = theme == 4;
     struct SidePair {
         int lx, ly, rx, ry;
@@ -137,8 +177,31 @@ TablePlacement placeTable(const TableLayout& layout, int W, int H, int theme, in
     p.pile = {layout[TableLayout::PILE_X] + x0, layout[TableLayout::PILE_Y] + y0, layout[TableLayout::PILE_WIDTH],
               layout[TableLayout::PILE_HEIGHT], layout.cardScale};
     p.pileInnerWidth = layout[TableLayout::PILE_RIGHT] - layout[TableLayout::PILE_X];
+    // The trick piles lie below the side hands, clear of the own hand.
+    p.pileAnchorX = p.pileInnerWidth - static_cast<int>(100 * layout.cardScale);
+    p.pileAnchorY = static_cast<int>(140 * layout.cardScale);
+    p.pileLabelLine = static_cast<int>(290 * layout.cardScale);
+    p.skatPicture = {layout[TableLayout::SKAT_PLACE_X] + layout[TableLayout::MIDDLE_X] + x0,
+                     layout[TableLayout::SKAT_PLACE_Y] + middleY + y0};
+    // The portrait layout's right pile lies right of the own hand (which
+    // would cover it further left).
+    if (kind == LayoutKind::Portrait) {
+        p.pileAnchorX = 603;
+        // The skat (220 × 180) lies in the middle above the buttons of the
+        // skat choice, clear of them and of the own hand.
+        p.skatPicture = {x0 + 260, y0 + 446};
+    }
+    if (kind == LayoutKind::Small)
+        keepSmallTableApart(p, x0, y0, mono);
     p.tutorText = {x0 > 10 ? x0 : 10, H - 127, TUTOR_TEXT_WIDTH, TUTOR_TEXT_HEIGHT, 1.0f};
     return p;
+}
+
+RECTANGLE TableGeometry::tableArea() const
+{
+    if (kind() == LayoutKind::Small)
+        return {originX, originY, layout.designWidth(), layout.designHeight() + SMALL_LAYOUT_NEAR_RIM};
+    return {0, 0, width(), height()};
 }
 
 RECTANGLE TableGeometry::skatPlace(int place) const
@@ -153,6 +216,22 @@ RECTANGLE TableGeometry::skatPlace(int place) const
     const int x = layout[TableLayout::MIDDLE_X] + originX + dx;
     const int y = layout[TableLayout::MIDDLE_Y] + originY + dy;
     return {x + place * (w + 8), y, w, h};
+}
+
+std::pair<int, int> TableGeometry::sideHandZone(bool left) const
+{
+    constexpr int MARGIN = 4;
+    int middleLeft = skatPlace(0).x;
+    int middleRight = skatPlace(1).x + skatPlace(1).width;
+    for (int position = 0; position < 3; ++position) {
+        const RECTANGLE card = trickCard(position);
+        middleLeft = std::min(middleLeft, card.x);
+        middleRight = std::max(middleRight, card.x + card.width);
+    }
+    const RECTANGLE area = tableArea();
+    if (left)
+        return {area.x + MARGIN, middleLeft - MARGIN};
+    return {middleRight + MARGIN, area.x + area.width - MARGIN};
 }
 
 RECTANGLE TableGeometry::trickCard(int position) const

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 // 29 values: 28 integer fields and the scale of cards and images.
 struct TableLayout {
@@ -92,8 +93,20 @@ struct TablePlacement {
     std::array<ButtonPlace, TABLE_BUTTON_COUNT> buttons{};
     std::array<ViewPlace, 3> hands{}; // own hand, left, right
     int ownHandSpacing = 30;
+    // The other two hands lie closer, in every layout.
+    int sideHandSpacing = 16;
     ViewPlace pile;
     int pileInnerWidth = 0;
+    // Where the two trick piles lie in the pile view, and the line of the
+    // texts under them (view coordinates).
+    int pileAnchorX = 0;
+    int pileAnchorY = 0;
+    int pileLabelLine = 0;
+    // The corner of the picture of the skat lying on the table.
+    struct {
+        int x = 0;
+        int y = 0;
+    } skatPicture;
     ViewPlace tutorText;
 };
 
@@ -101,6 +114,11 @@ struct TablePlacement {
 // the strip at the top of the client area that a menu bar lies over (in full
 // screen): the icons stand below it, and the table does not reach into it.
 TablePlacement placeTable(const TableLayout& layout, int clientWidth, int clientHeight, int theme, int topInset = 0);
+
+// The small layout's background is its design area cut out of the large
+// table picture; below the design area the picture goes on with the table's
+// near rim for this many pixels (the own hand reaches over it).
+constexpr int SMALL_LAYOUT_NEAR_RIM = 53;
 
 // The size of the tutor text control.
 constexpr int TUTOR_TEXT_WIDTH = 370;
@@ -119,8 +137,18 @@ struct TableGeometry {
 
     LayoutKind kind() const { return layoutKindOf(layout); }
     int width() const { return clientWidth > 0 ? clientWidth : layout.designWidth(); }
+    int height() const { return clientHeight > 0 ? clientHeight : layout.designHeight(); }
+    // The part of the client area that the table's elements keep inside:
+    // the whole of it, but in the small layout its design area at the top
+    // left with the table's near rim below it (the window around it shows
+    // the room).
+    RECTANGLE tableArea() const;
     // A skat place (0, 1), where the skat is shown and the cards are put away.
     RECTANGLE skatPlace(int place) const;
     // The place of a trick card by the screen position of the seat that played it.
     RECTANGLE trickCard(int position) const;
+    // The x range (left, right) in which the fan of the left (or right)
+    // side hand keeps: inside the table's area and clear of the middle,
+    // where the skat's places and the trick lie.
+    std::pair<int, int> sideHandZone(bool left) const;
 };

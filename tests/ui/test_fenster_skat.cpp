@@ -186,6 +186,19 @@ protected:
     // their labels as the user sees them.
     QImage grabbed() { return client->grab().toImage(); }
 
+    // Waits until the cards of the three hands have reached their places.
+    void cardsSettle()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            for (const PLAYER_EINBLATT_VIEW& hand : window->handViews)
+                for (const auto& card : hand.cardViews())
+                    if (const auto* widget = dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get());
+                        widget && widget->runningAnimation())
+                        return false;
+            return true;
+        }));
+    }
+
     // Calls draw for each of the two other seats (the user's, at screen
     // position 1, left out) with its position and one canvas of the size.
     void forOtherSeats(QSize size, const std::function<void(Seat, int, VORDIX_ZEICHENBEREICH&)>& draw)
@@ -732,6 +745,216 @@ QPolygonF drawnOutline(const WIN_IMAGEVIEW& widget, double margin)
     turn.translate(centre.x(), centre.y());
     turn.rotate(-widget.rotation());
     return turn.map(QPolygonF(QRectF(-w / 2 - margin, -h / 2 - margin, w + 2 * margin, h + 2 * margin)));
+}
+
+// While the user puts two cards away, the skat's two places lie clear of the
+// other seats' fans: no card of either fan reaches into a place, on the
+// table's own size and on larger screens, in the portrait layout too, in
+// every theme.
+TEST_F(GameWindow, TheSkatPlacesLieClearOfTheSideFans)
+{
+    USER_PREFS& prefs = USER_PREFS::instance();
+    const int savedTheme = prefs.tableTheme;
+    dealGrandWithSpadeLead(server->table);
+    server->table.currentIndex = STATE_SPIEL_ANSAGEN;
+    window->windowController()->input.mode = INPUT_PUT_AWAY;
+    const struct {
+        TableLayout layout;
+        QSize size;
+    } cases[] = {{landscapeLayout(), {1024, 768}},
+                 {landscapeLayout(), {1280, 1024}},
+                 {landscapeLayout(), {1920, 1080}},
+                 {portraitLayout(), {800, 1024}}};
+    for (const int theme :
+         {USER_PREFS::THEME_MOUNTAINS, USER_PREFS::THEME_ISLAND, USER_PREFS::THEME_PUB, USER_PREFS::THEME_MONO})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "theme " << theme << ", " << c.layout.designWidth() << " design, "
+                                            << c.size.width() << " wide");
+            prefs.tableTheme = theme;
+            window->resize(c.size.width(), c.size.height());
+            QTest::qWait(10);
+            window->prepareImages(c.layout);
+            window->attachSeats();
+            window->windowController()->updateView();
+            cardsSettle();
+            for (int place = 0; place < 2; ++place) {
+                const RECTANGLE r = window->skatPlaceRect(place);
+                const QPolygonF rect(QRectF(r.x, r.y, r.width, r.height));
+                for (const int position : {0, 2})
+                    for (const auto& card : window->handAtPosition(position).cardViews()) {
+                        const auto* widget = dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get());
+                        ASSERT_NE(widget, nullptr);
+                        const QRectF common = drawnOutline(*widget, 0).intersected(rect).boundingRect();
+                        EXPECT_TRUE(common.isEmpty()) << "place " << place << " under a card of position " << position
+                                                      << " by " << common.width() << "x" << common.height();
+                    }
+            }
+        }
+    window->prepareImages(landscapeLayout());
+    prefs.tableTheme = savedTheme;
+}
+
+// The small layout (a window made full screen by the window manager) and the
+// portrait layout: every element of the table lies inside the table's area
+// and none lies over another at the moments of a game that show them
+// together: the bidding with a seat's word in its balloon, the choice of
+// the skat, putting two cards away, and a whole trick with the piles of the
+// tricks taken. The cards of one hand, and those of the trick, lie over
+// one another as a fan does.
+TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
+{
+    struct Shape {
+        std::string name;
+        int group;
+        QPolygonF outline;
+    };
+    auto box = [](const RECTANGLE& r) { return QPolygonF(QRectF(r.x, r.y, r.width, r.height)); };
+    enum Moment { BIDDING, SKAT_OR_HAND, PUT_AWAY, TRICK };
+    const struct {
+        const char* name;
+        TableLayout layout;
+        QSize size;
+    } layouts[] = {{"small", smallLayout(), {800, 600}}, {"portrait", portraitLayout(), {800, 1024}}};
+    SKATTISCH_SERVER& table = server->table;
+    FENSTER_SKAT_CONTROLLER& c = *window->windowController();
+    for (const auto& layout : layouts)
+        for (const Moment moment : {BIDDING, SKAT_OR_HAND, PUT_AWAY, TRICK}) {
+            SCOPED_TRACE(testing::Message() << layout.name << ", moment " << moment);
+            // The deal, the user in seat 1 as forehand.
+            table.resetGame();
+            table.standardSeating();
+            table.changeState([](TableState& state) {
+                for (Seat seat = SEAT_0; seat < 3; ++seat)
+                    state.cards.hands[seat].setCardSet(table_test::DEAL[seat]);
+                state.cards.pile.setVh(SEAT_1);
+            });
+            c.input = TableInputState{};
+            window->clearSeatTexts();
+            window->biddingController.refresh();
+            std::wstring ownLine = L" " + skat::text(TextKey::Vorhand) + L" ";
+            switch (moment) {
+            case BIDDING:
+                table.currentIndex = STATE_REIZEN;
+                c.input.mode = INPUT_BID;
+                window->biddingController.offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
+                window->showSeatText(SEAT_2, skat::text(TextKey::Button_Passe));
+                break;
+            case SKAT_OR_HAND:
+                table.currentIndex = STATE_SPIEL_ANSAGEN;
+                table.changeState([](TableState& state) { state.record.ALLEIN = SEAT_1; });
+                c.input.mode = INPUT_SKAT_OR_HAND;
+                break;
+            case PUT_AWAY:
+                table.currentIndex = STATE_SPIEL_ANSAGEN;
+                table.changeState([](TableState& state) {
+                    state.record.ALLEIN = SEAT_1;
+                    state.cards.hands[SEAT_1].setCardSet(table_test::DEAL[1] | cardMaskOfId(cardIdFromCode("P8"))
+                                                         | cardMaskOfId(cardIdFromCode("P7")));
+                });
+                c.input.mode = INPUT_PUT_AWAY;
+                c.input.skatPlaces = SKAT(cardIdFromCode("P8"), NO_CARD);
+                break;
+            case TRICK:
+                // One trick taken by the declarer (the user), the next one whole on the table.
+                table.currentIndex = STATE_KARTE_AUSSPIELEN;
+                table.changeState([](TableState& state) {
+                    state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
+                    state.record.ALLEIN = SEAT_1;
+                    state.cards.AUSP = SEAT_1;
+                    for (const char* code : {"HA", "C7", "K7"})
+                        state.cards.playCard(cardIdFromCode(code));
+                    state.cards.collectTrick(GAME_GRAND, SEAT_1);
+                    for (const char* code : {"H1", "C8", "K8"})
+                        state.cards.playCard(cardIdFromCode(code));
+                });
+                c.input.mode = INPUT_CARD_PLAY;
+                ownLine = L" Du spielst Grand ";
+                break;
+            }
+            window->resize(layout.size.width(), layout.size.height());
+            QTest::qWait(10);
+            window->prepareImages(layout.layout);
+            window->attachSeats();
+            c.updateView();
+            cardsSettle();
+            grabbed(); // the buttons are placed and shown as the user sees them
+
+            std::vector<Shape> shapes;
+            int group = 0;
+            for (const int position : {0, 1, 2}) {
+                ++group;
+                for (const auto& card : window->handAtPosition(position).cardViews())
+                    shapes.push_back({"hand " + std::to_string(position), group,
+                                      drawnOutline(*dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get()), 0)});
+            }
+            ++group;
+            for (int slot = 0; slot < 3; ++slot)
+                if (const VORDIX_IMAGEVIEW* card = window->trickCards.view(slot))
+                    shapes.push_back({"trick card", group,
+                                      drawnOutline(*dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get()), 0)});
+            if (moment == PUT_AWAY)
+                for (int place = 0; place < 2; ++place)
+                    shapes.push_back({"skat place", ++group, box(window->skatPlaceRect(place))});
+            if (moment == SKAT_OR_HAND) {
+                const VORDIX_BITMAP& skat = BILDER::instance().tableImage(7);
+                ASSERT_TRUE(skat.isLoaded());
+                const auto& at = window->placement().skatPicture;
+                shapes.push_back({"skat lying", ++group, box({at.x, at.y, skat.getWidth(), skat.getHeight()})});
+            }
+            auto addButton = [&](const SKAT_BUTTON& b, const std::string& name) {
+                if (!b.visible)
+                    return;
+                const int w = b.text.empty() ? (b.image ? b.image->getWidth() : 0) : b.drawnWidth();
+                const int h = b.text.empty() ? (b.image ? b.image->getHeight() : 0) : 4 * b.fontSize - 3;
+                shapes.push_back({name, ++group, box({b.x, b.y, w, h})});
+            };
+            for (int index : {BUTTON_SKAT_HELP, BUTTON_TAKE_BACK, BUTTON_HINT, BUTTON_KONTRA, BUTTON_RE,
+                              BUTTON_PUT_AWAY, BUTTON_TAKE_SKAT, BUTTON_PLAY_HAND})
+                addButton(window->buttons[index], "button " + std::to_string(index));
+            addButton(window->biddingView.bidButton, "bid");
+            addButton(window->biddingView.passButton, "pass");
+            addButton(window->biddingView.calculatorButton, "calculator");
+            for (int stack = 0; stack < 2; ++stack)
+                if (const RECTANGLE pile = window->pileView.trickPileRect(stack); pile.width > 0)
+                    shapes.push_back({"trick pile", ++group, box(pile)});
+            VORDIX_BITMAP target;
+            VORDIX_ZEICHENBEREICH area(&target, layout.size.width(), layout.size.height());
+            area.beginPaint();
+            for (const int position : {0, 2}) {
+                VORDIX_TEXT role;
+                role.size = 13;
+                role.text = table_texts::seatRoleText(table, c.input.mode, position);
+                const Seat seat = position == 0 ? SEAT_0 : SEAT_2;
+                if (!role.text.empty())
+                    shapes.push_back(
+                        {"role " + std::to_string(position), ++group, box(window->drawSeatLabel(role, seat, area, 0))});
+                if (window->seatTexts[seat].shown)
+                    shapes.push_back({"balloon " + std::to_string(position), ++group,
+                                      box(window->paintBalloon(area, window->seatTexts[seat], true))});
+            }
+            VORDIX_TEXT line;
+            line.text = ownLine;
+            shapes.push_back({"own line", ++group, box(window->drawCentredBoxedText(line, area))});
+            area.endPaint();
+
+            const RECTANGLE inside = window->tableArea();
+            const QRectF tableRect(inside.x - 1, inside.y - 1, inside.width + 2, inside.height + 2);
+            for (const Shape& shape : shapes)
+                EXPECT_TRUE(tableRect.contains(shape.outline.boundingRect()))
+                    << shape.name << " at " << shape.outline.boundingRect().x() << ","
+                    << shape.outline.boundingRect().y() << " " << shape.outline.boundingRect().width() << "x"
+                    << shape.outline.boundingRect().height() << " leaves the table";
+            for (std::size_t i = 0; i < shapes.size(); ++i)
+                for (std::size_t j = i + 1; j < shapes.size(); ++j) {
+                    if (shapes[i].group == shapes[j].group)
+                        continue;
+                    const QRectF common = shapes[i].outline.intersected(shapes[j].outline).boundingRect();
+                    EXPECT_TRUE(common.width() < 1.0 || common.height() < 1.0)
+                        << shapes[i].name << " and " << shapes[j].name << " overlap at " << common.x() << ","
+                        << common.y() << " by " << common.width() << "x" << common.height();
+                }
+        }
+    window->prepareImages(landscapeLayout());
 }
 
 // A press on the fanned, overlapping hand takes the card the user sees under

@@ -69,9 +69,9 @@ TEST(HandFan, PlacesAndTurnsOfTheBottomFan)
         {"single card stands upright", LayoutKind::Landscape, 1.0f, false, 1, 1, 340, -15, 0.0f},
         {"portrait shifts right", LayoutKind::Portrait, 1.0f, false, 1, 10, 252, -17, 18.0f},
         {"portrait, 12 cards", LayoutKind::Portrait, 1.0f, false, 1, 12, 268, -14, 22.0f},
-        // (800 - 56 - 101.25) / 2 = 321, plus 5 * 9
-        {"small layout", LayoutKind::Small, 0.46875f, false, 1, 10, 366, -17, 18.0f},
-        {"small layout, 7 cards", LayoutKind::Small, 0.46875f, false, 1, 7, 343, -19, 12.0f},
+        // The small layout's own hand stands centred: (800 - 56 - 101.25) / 2 = 321.
+        {"small layout", LayoutKind::Small, 0.46875f, false, 1, 10, 321, -17, 18.0f},
+        {"small layout, 7 cards", LayoutKind::Small, 0.46875f, false, 1, 7, 338, -19, 12.0f},
         {"wide cards keep room for the panel", LayoutKind::Landscape, 2.0f, true, 1, 10, 430, -17, 18.0f},
     };
     for (const Case& c : cases) {
@@ -248,7 +248,8 @@ TEST(HandFan, SideFansStayInsideTheClientArea)
                 fan.faceDown = faceDown;
                 fan.viewX = orientation > 0 ? 0 : 540;
                 HandFan unlimited = fan;
-                fan.clientWidth = CLIENT;
+                fan.zoneLeft = 0;
+                fan.zoneRight = CLIENT;
                 const int shift = fan.cardX(1, 10) - unlimited.cardX(1, 10);
                 for (int n = 1; n <= 10; ++n)
                     for (int i = 1; i <= n; ++i) {

@@ -75,7 +75,8 @@ TEST(TableLayout, StartButtonsFollowTheMiddleAreaAndStayAboveTheBottom)
         // A low client keeps button 1 at H - 150 and button 0 at H - 222.
         {"landscape low", landscapeLayout(), 1024, 700, {true, 432, 478, 120}, {true, 432, 550, 120}},
         {"portrait", portraitLayout(), 768, 1024, {true, 304, 386, 120}, {true, 304, 658, 120}},
-        {"small", smallLayout(), 480, 320, {true, 160, 163, 120}, {true, 160, 170, 120}},
+        // The small layout's two stand one below the other.
+        {"small", smallLayout(), 480, 320, {true, 160, 163, 120}, {true, 160, 223, 120}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,11 +146,13 @@ TEST(TableLayout, GameButtonsByLayout)
         {"portrait put away", portraitLayout(), BUTTON_PUT_AWAY, {true, 534, 626, 120}},
         {"portrait take skat", portraitLayout(), BUTTON_TAKE_SKAT, {true, 272, 630, 140}},
         {"portrait hand", portraitLayout(), BUTTON_PLAY_HAND, {true, 527, 630, 140}},
-        {"small Kontra", smallLayout(), BUTTON_KONTRA, {true, 180, 26, 80}},
-        {"small Re shares its place", smallLayout(), BUTTON_RE, {true, 180, 26, 80}},
-        {"small put away", smallLayout(), BUTTON_PUT_AWAY, {true, 320, 140, 100}},
-        {"small take skat", smallLayout(), BUTTON_TAKE_SKAT, {true, 65, 165, 130}},
-        {"small hand", smallLayout(), BUTTON_PLAY_HAND, {true, 275, 165, 130}},
+        // The small layout's buttons stand in one row below the side hands' labels.
+        {"small Kontra", smallLayout(), BUTTON_KONTRA, {true, 180, 26, 60}},
+        {"small Re shares its place", smallLayout(), BUTTON_RE, {true, 180, 26, 60}},
+        {"small put away", smallLayout(), BUTTON_PUT_AWAY, {true, 320, 168, 100}},
+        {"small take skat", smallLayout(), BUTTON_TAKE_SKAT, {true, 65, 168, 130}},
+        {"small hand", smallLayout(), BUTTON_PLAY_HAND, {true, 275, 168, 130}},
+        {"small skat help", smallLayout(), BUTTON_SKAT_HELP, {true, 31, 180, 28}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,8 +207,9 @@ TEST(TableLayout, HandViewsByLayoutAndTheme)
         {"landscape plain", landscapeLayout(), 4, {0, 170, 512, 280, 1.6f}, {690, 170, 512, 280, 1.6f}},
         {"portrait", portraitLayout(), 2, {-60, 400, 384, 280, 1.0f}, {420, 400, 384, 280, 1.0f}},
         {"portrait plain", portraitLayout(), 4, {-80, 180, 384, 280, 1.6f}, {420, 180, 384, 280, 1.6f}},
-        {"small", smallLayout(), 3, {-115, 90, 240, 140, 0.95f}, {220, 90, 240, 140, 0.95f}},
-        {"small plain", smallLayout(), 4, {-115, 90, 240, 140, 0.95f}, {220, 90, 240, 140, 0.95f}},
+        // The small layout's side hands stand high, centred in the strips beside the middle.
+        {"small", smallLayout(), 3, {-62, 54, 240, 140, 0.95f}, {275, 54, 240, 140, 0.95f}},
+        {"small plain", smallLayout(), 4, {-62, 114, 240, 140, 0.95f}, {275, 114, 240, 140, 0.95f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

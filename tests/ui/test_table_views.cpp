@@ -153,7 +153,7 @@ TEST_F(TableViews, OwnHandFitsTheWindowAtEverySize)
         }
     }
     resizeTo(1600, 1400);
-    EXPECT_FLOAT_EQ(window->handViews[0].scale, 2.0f) << "a large window shows the layout's size";
+    EXPECT_FLOAT_EQ(window->handViews[0].scale, 1.2f) << "a large window shows the cards as large as the trick's";
 }
 
 // ---------------------------------------------------------------- drag

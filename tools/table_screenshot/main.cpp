@@ -1,6 +1,10 @@
 // Shows the game window on a table set up in one position and saves a
 // picture of its client area: "fan" (the hands after the deal), "cut" (the
-// deck with its cut lines), "bidding" (the bidding panel) or "trick" (a
+// deck with its cut lines), "bidding" (the bidding panel, the left player's
+// pass in his balloon), "skatorhand" (the choice between the skat and a hand
+// game), "putaway" (the skat taken, one card laid on its first place),
+// "announcement" (the panel after putting away), "allpassed" (its panel)
+// or "trick" (a
 // trick in the middle, one taken before; "lasttrick" shows that one above its
 // pile) or "illegal" (a card that may not be played was tried: the hand dims
 // the others). After a played game: "announcehand" (the hand-game panel with
@@ -11,6 +15,7 @@
 // program in English.
 //   table_screenshot <position> <out.png> [--set <card set name>] [--english]
 //                    [--size <width>x<height>] [--program-dir <dir>]
+//                    [--layout small|portrait] [--theme 1..4]
 
 #include "skat/app/Bilder.h"
 #include "skat/app/PrefDefaults.h"
@@ -28,6 +33,7 @@
 #include "skat/ui/FensterListe.h"
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/MainWindowShell.h"
+#include "skat/ui/SeatPositions.h"
 #include "skat/ui/TableDialogs.h"
 #include "skat/ui/TableServerAccess.h"
 #include "skat/windows/ControlFactories.h"
@@ -126,6 +132,15 @@ void deal(SKATTISCH& table)
 
 // The user's seat at the preview table.
 Seat userSeat(SKATTISCH& table) { return table.seatOf(table.playerInSlot(0)); }
+
+// The seat shown at a screen position (2 left, 0 right).
+Seat screenSeat(SKATTISCH& table, int position)
+{
+    for (Seat seat = SEAT_0; seat < SEAT_COUNT; ++seat)
+        if (screenPositionOfSeat(&table, seat) == position)
+            return seat;
+    return SEAT_0;
+}
 
 // Plays the given number of tricks, every seat the first card it may play.
 void playTricks(SPIELKARTEN& cards, GameType type, Seat declarer, int tricks)
@@ -244,7 +259,7 @@ int main(int argc, char** argv)
 {
     if (argc < 3) {
         std::fprintf(stderr, "usage: table_screenshot <fan|cut|bidding|trick> <out.png> [--set <name>] "
-                             "[--size <w>x<h>] [--program-dir <dir>] [--layout small|portrait]\n");
+                             "[--size <w>x<h>] [--program-dir <dir>] [--layout small|portrait] [--theme 1..4]\n");
         return 2;
     }
     const std::string position = argv[1];
@@ -254,6 +269,7 @@ int main(int argc, char** argv)
     QString programDir;
     bool english = false;
     std::string layoutName; // small: as the window manager's full screen brings it; portrait
+    int theme = 0;          // the table theme 1..4 (0: the default)
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--english")
@@ -268,6 +284,8 @@ int main(int argc, char** argv)
             programDir = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--layout")
             layoutName = argv[++i];
+        else if (arg == "--theme")
+            theme = std::atoi(argv[++i]);
     }
     registerControlIds();
     registerForms();
@@ -285,6 +303,10 @@ int main(int argc, char** argv)
             QCoreApplication::installTranslator(&translator);
     }
     USER_PREFS::instance().playDelayMs = 0; // every card at its place at once
+    if (theme >= 1 && theme <= 4) {
+        USER_PREFS::instance().tableTheme = theme;
+        USER_PREFS::instance().applyThemeColours();
+    }
     BILDER& images = BILDER::instance();
     images.initialize();
     if (!setName.empty() && !images.selectCardSet(images.findCardSet(setName))) {
@@ -333,6 +355,8 @@ int main(int argc, char** argv)
             table.currentIndex = STATE_REIZEN;
             controller.input.mode = INPUT_BID;
             window.biddingController.offerBid(L"", 1, 0);
+            // The left player has passed already.
+            window.showSeatText(screenSeat(table, 2), skat::text(TextKey::Button_Passe));
         } else if (position == "trick" || position == "lasttrick") {
             window.pileController.showLastTrick = position == "lasttrick";
             table.currentIndex = STATE_KARTE_AUSSPIELEN;
@@ -347,6 +371,33 @@ int main(int argc, char** argv)
                     state.cards.playCard(cardIdFromCode(code));
             });
             controller.input.mode = INPUT_CARD_PLAY;
+        } else if (position == "skatorhand") {
+            table.currentIndex = STATE_SPIEL_ANSAGEN;
+            table.changeState([user = userSeat(table)](TableState& state) {
+                state.record.ALLEIN = user;
+                state.record.GEREIZT = 18;
+            });
+            controller.input.mode = INPUT_SKAT_OR_HAND;
+        } else if (position == "announcement") {
+            // Two cards were put away; the game is to be named.
+            userPlaysHearts(table, false);
+            table.currentIndex = STATE_SPIEL_ANSAGEN;
+            controller.input.mode = INPUT_PUT_AWAY_DONE;
+        } else if (position == "allpassed") {
+            table.currentIndex = STATE_EINGEPASST;
+            controller.input.mode = INPUT_GAME_RESULT;
+        } else if (position == "putaway") {
+            // The user took the skat and laid one card on its first place.
+            table.changeState([user = userSeat(table)](TableState& state) {
+                state.cards.skat = SKAT(cardIdFromCode("P8"), cardIdFromCode("P7"));
+                state.cards.takeSkatCard(user, cardIdFromCode("P8"));
+                state.cards.takeSkatCard(user, cardIdFromCode("P7"));
+                state.record.ALLEIN = user;
+                state.record.GEREIZT = 18;
+            });
+            table.currentIndex = STATE_SPIEL_ANSAGEN;
+            controller.input.mode = INPUT_PUT_AWAY;
+            controller.input.skatPlaces = SKAT(cardIdFromCode("P8"), NO_CARD);
         } else if (position == "announcehand") {
             table.currentIndex = STATE_SPIEL_ANSAGEN;
             table.changeState([user = userSeat(table)](TableState& state) {
@@ -395,6 +446,22 @@ int main(int argc, char** argv)
         panel.bid = 18;
         panel.setHand(table.readState(
             [user = userSeat(table)](const TableState& state) { return state.cards.hands[user].cardSet(); }));
+        window.placeTableDialog(panel);
+        panel.implementor()->show();
+        wait(300);
+        picture = screenOf(window, {widgetOf(panel)});
+    } else if (position == "announcement" || position == "allpassed") {
+        TABLE_DIALOGS& dialogs = *window.tableDialogs();
+        VORDIX_DIALOG& panel = position == "allpassed" ? static_cast<VORDIX_DIALOG&>(*dialogs.passed)
+                                                       : static_cast<VORDIX_DIALOG&>(*dialogs.announce);
+        if (position == "announcement") {
+            dialogs.announce->bid = 18;
+            const auto [hand, skat] = table.readState([user = userSeat(table)](const TableState& state) {
+                return std::make_pair(state.cards.hands[user].cardSet(), state.cards.skat);
+            });
+            dialogs.announce->setHandAndSkat(hand, skat);
+        }
+        window.placeTableDialog(panel);
         panel.implementor()->show();
         wait(300);
         picture = screenOf(window, {widgetOf(panel)});
@@ -411,6 +478,7 @@ int main(int argc, char** argv)
         });
         DIALOG_ABRECHNUNG& panel = *window.tableDialogs()->settlement;
         panel.record = record;
+        window.placeTableDialog(panel);
         panel.implementor()->show();
         wait(300);
         picture = screenOf(window, {widgetOf(panel)});

@@ -38,6 +38,7 @@
 #include <QTextEdit>
 #include <QUrl>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -268,6 +269,14 @@ void WIN_DIALOG::placeDialog()
 void WIN_DIALOG::placeEmbedded(int shiftX, int shiftY, bool always)
 {
     QWidget* parent = parentWidget();
+    if (parent && clientPlace_.x() >= 0) {
+        const auto* window = qobject_cast<WIN_FENSTER*>(parent);
+        const ClientFenster* client = window ? window->clientWidget() : nullptr;
+        const QPoint at = clientPlace_ + (client ? client->pos() : QPoint());
+        move(std::clamp(at.x(), 0, std::max(0, parent->width() - width())),
+             std::clamp(at.y(), 0, std::max(0, parent->height() - height())));
+        return;
+    }
     if (!always && parent && xPosition_ >= 0 && yPosition_ >= 0) {
         // No place code: the dialog stays where it first showed, and keeps
         // that place relative to its parent's middle when the parent grows
@@ -308,6 +317,32 @@ void WIN_DIALOG::setPosition(int dx, int dy, int, int, int, int, int, int)
     runOnGuiThread([this, dx, dy] {
         if (embedded_)
             placeEmbedded(dx, dy, true);
+    });
+}
+
+void WIN_DIALOG::setClientPlace(int x, int y)
+{
+    runOnGuiThread([this, x, y] {
+        const bool given = clientPlace_.x() >= 0;
+        if (x >= 0) {
+            // The form's place is kept to be given back.
+            if (!given) {
+                formPlace_ = pos();
+                formPlacedInParent_ = placedInParent_;
+            }
+            clientPlace_ = QPoint(x, std::max(0, y));
+            if (embedded_ && isVisible())
+                placeEmbedded(0, 0, true);
+            return;
+        }
+        clientPlace_ = QPoint(-1, -1);
+        if (!given)
+            return;
+        // Back where the form had it, moved as the parent changed since.
+        move(formPlace_);
+        placedInParent_ = formPlacedInParent_;
+        if (embedded_ && isVisible())
+            placeEmbedded(0, 0, false);
     });
 }
 

@@ -56,6 +56,7 @@ public:
     void syncWithGuiThread(int unused = 0) override;
     void setSlider(int controlId, int minimum, int maximum, int value) override;
     void setPosition(int dx, int dy, int a, int b, int c, int d, int e, int f) override;
+    void setClientPlace(int x, int y) override;
     void updateControl(int controlId) override;
     void setControlCursor(int controlId, int kind) override;
     void showHtmlFile(int controlId, const VORDIX_FILE& file) override;
@@ -141,4 +142,9 @@ private:
     // The parent's size when an embedded dialog without place codes was last
     // placed; invalid before its first show.
     QSize placedInParent_;
+    // The place its owner gave it in the parent's client area (x < 0: none),
+    // and the form's place before, to be given back.
+    QPoint clientPlace_{-1, -1};
+    QPoint formPlace_;
+    QSize formPlacedInParent_;
 };
