@@ -468,8 +468,6 @@ void FENSTER_SKAT::fitSideHands()
     }
 }
 
-std::size_t FENSTER_SKAT::viewOfPosition(int position) { return position == 1 ? 0 : position == 2 ? 1 : 2; }
-
 PLAYER_EINBLATT_VIEW& FENSTER_SKAT::handAtPosition(int position) { return handViews[viewOfPosition(position)]; }
 
 PLAYER_EINBLATT_CONTROLLER& FENSTER_SKAT::handControllerAt(int position)
@@ -617,7 +615,7 @@ int FENSTER_SKAT::activeSeat() const
         return -1;
     const int forehand = table->modus.forehand;
     const InputMode mode = controller ? controller->input.mode : INPUT_NONE;
-    int seat = localSeat();
+    int seat = localSeat(currentTable());
     if (mode == INPUT_CUTTING || mode == INPUT_CUT_DONE)
         seat = (forehand + 2) % 3;
     else if (mode == INPUT_CUT)
@@ -731,14 +729,14 @@ void FENSTER_SKAT::layoutAndPaint(VORDIX_ZEICHENBEREICH& area)
     }
     background_.draw(area, 0, 0);
     if (table) {
-        const bool settled = settlementRowShown(*table);
+        const bool settled = texts_.settlementRowShown(*table);
         if (assistanceAllowed(*table) && controller->courseWanted && !settled)
             paintTricksTaken(area, *table);
         paintModeContent(area, *table);
         // The row of the cards a side took replaces the trick piles.
         if (controller->input.mode > INPUT_NEW_GAME && !settled)
             pileView.draw(area);
-        paintTableTexts(area, *table);
+        texts_.paintTableTexts(area, *table);
     }
     // Icons are drawn here, not into the cached background, so their pressed
     // look and the full-screen state show at once.
@@ -923,10 +921,10 @@ void FENSTER_SKAT::paintKontraRe(VORDIX_ZEICHENBEREICH& area, const TableSnapsho
     if (!table.record.KONTRA && !controller->input.kontraCalled) {
         if (!table.mayCallKontra(seat))
             return;
-        placeKontraRe(table, BUTTON_KONTRA);
+        texts_.placeKontraRe(table, BUTTON_KONTRA);
         showTextButton(area, BUTTON_KONTRA, skat::text(TextKey::Element_Kontra));
     } else if (!table.record.RE && !controller->input.reCalled && table.mayCallRe(seat)) {
-        placeKontraRe(table, BUTTON_RE);
+        texts_.placeKontraRe(table, BUTTON_RE);
         showTextButton(area, BUTTON_RE, skat::text(TextKey::Element_Re));
     }
 }
@@ -973,8 +971,8 @@ void FENSTER_SKAT::paintOverlay(VORDIX_ZEICHENBEREICH& area)
     } else {
         buttons[BUTTON_NEW_LIST].visible = false;
         buttons[BUTTON_EXERCISES].visible = false;
-        if (table)
-            paintOverlayTexts(area, *table);
+        if (table && controller)
+            texts_.paintOverlayTexts(area, *table, controller->overlayMessage, activeSeat());
     }
     if (table)
         paintInfoPanel(area);
@@ -990,5 +988,41 @@ void FENSTER_SKAT::paintInfoPanel(VORDIX_ZEICHENBEREICH& area)
     if (!panel.isLoaded())
         return;
     const int x = originX - 6 < 5 ? 4 : originX - 6;
-    panel.draw(area, x, clientHeight() - 204);
+    const TableGeometry where = geometry();
+    panel.draw(area, x, (where.clientHeight > 0 ? where.clientHeight : currentLayout.designHeight()) - 204);
+}
+
+// ---------------------------------------------------------------- status text
+
+void FENSTER_SKAT::updateInfoText()
+{
+    std::optional<TableSnapshot> taken;
+    const TableSnapshot* table = shownTable(taken);
+    if (!table || !controller)
+        return;
+    const bool analysed = controller->isAnalysisShown();
+    const std::wstring text = texts_.composeStatusText(*table, analysed) + L"\n\n";
+    const bool exercise = table->modus.exerciseFlag;
+    auto imp = mainImplementor();
+    if (exercise || analysed) {
+        const bool empty = text.size() <= 2;
+        statusText = empty ? std::wstring{} : text;
+        statusTextLength = static_cast<int>(statusText.size());
+        const bool hidden = statusTextLength == 0 || !(controller->infoTextShown || analysed)
+                            || layoutKindOf(currentLayout) == LayoutKind::Small;
+        if (imp && isOpen) {
+            imp->setControlText(TUTOR_TEXT_CONTROL, statusText);
+            if (hidden)
+                imp->hideControl(TUTOR_TEXT_CONTROL);
+            else
+                imp->showControl(TUTOR_TEXT_CONTROL);
+        }
+        invalidate();
+        return;
+    }
+    if (statusTextLength > 0) {
+        if (imp && isOpen)
+            imp->hideControl(TUTOR_TEXT_CONTROL);
+        invalidate();
+    }
 }

@@ -25,6 +25,7 @@
 #include "skat/ui/TableLayout.h"
 #include "skat/ui/TablePress.h"
 #include "skat/ui/TableSnapshot.h"
+#include "skat/ui/TableTextPainter.h"
 #include "skat/ui/TableViewHost.h"
 #include "skat/ui/TrickCardViews.h"
 #include "skat/ui/UserActions.h"
@@ -47,14 +48,6 @@ class MAIN_WINDOW_SHELL;
 struct BackgroundFit;
 class SKATTISCH;
 struct TABLE_DIALOGS;
-
-// A text shown in a balloon beside a seat, or the overlay's message box.
-struct SeatText {
-    bool shown = false;
-    std::wstring text;
-    bool centred = false;
-    std::int32_t seat = 0;
-};
 
 // The transparent view over the whole client area.
 class SKAT_OVERLAY_VIEW : public VORDIX_VIEW {
@@ -231,6 +224,9 @@ public:
     bool sideHandFaceDown(int view) const;
     // The trick cards' places (left, top) by screen position, and their size.
     RECTANGLE trickCardRect(int position) const;
+    // Where card j (in playing order, played from the screen position) of
+    // the trick of that age (1 the last one) among count taken tricks lies.
+    RECTANGLE takenCardRect(int age, int count, int j, int position) const;
     // How often the table background was painted anew (it is cached).
     int backgroundPaints() const { return backgroundPaints_; }
 
@@ -272,8 +268,6 @@ public:
     TABLE_DIALOGS* tableDialogs() const { return tableDialogs_.get(); }
     MAIN_WINDOW_SHELL& mainShell() { return shell_; }
     PLAYER_EINBLATT_CONTROLLER& handControllerAt(int position);
-    // The index of the hand view and controller at a screen position.
-    static std::size_t viewOfPosition(int position);
     // The two put-away cards fly to the declarer's pile on the GUI thread;
     // done runs once they arrived.
     void animateDiscard(const SKAT& pair, std::function<void()> done);
@@ -291,85 +285,13 @@ public:
     // The table below the overlay, without locking.
     void layoutAndPaint(VORDIX_ZEICHENBEREICH& area);
 
-    // ---- The texts on the table (FensterSkatTexts.cpp).
-    // Below the overlay: names, roles, the Skat places and the trick row.
-    void paintTableTexts(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table);
-    // In the overlay: the panel, the own role, the title and the balloons.
-    void paintOverlayTexts(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table);
-    // The panel in the top-left corner: the game line and the totals.
-    void paintGameInfo(VORDIX_ZEICHENBEREICH& area);
-    // The names of the two other players beside their hands.
-    void paintSeatNames(VORDIX_ZEICHENBEREICH& area);
-    // One label at a seat's place, kept inside the client area; its box.
-    RECTANGLE drawSeatLabel(VORDIX_TEXT& label, int seat, VORDIX_ZEICHENBEREICH& area, int yAdjust);
-    int seatLabelLift(int position);
-    int seatLabelDrop(int position);
-    // Forehand, middlehand, rearhand, who cuts and deals.
-    void paintSeatRoles(VORDIX_ZEICHENBEREICH& area);
-    void paintOwnSeatRole(VORDIX_ZEICHENBEREICH& area);
-    // The game being played, at the bottom (local declarer) or at the declarer.
-    void paintGameTitle(VORDIX_ZEICHENBEREICH& area);
-    // One line in a light box at the bottom centre of the table; its box.
-    RECTANGLE drawCentredBoxedText(VORDIX_TEXT& label, VORDIX_ZEICHENBEREICH& area);
-    // A speech balloon (wrap: a seat text wrapped at 25 characters; else the
-    // overlay message with lines separated by "|"); its box.
-    RECTANGLE paintBalloon(VORDIX_ZEICHENBEREICH& area, const SeatText& balloon, bool wrap);
-    // The top of a side seat's balloon in the small layout.
-    int balloonTopUnderLabel(int position) const;
-    // What a seat says, in a balloon beside it; an empty text hides it.
-    void showSeatText(int seat, const std::wstring& text);
-    void clearSeatTexts();
-    // The two Skat places with their cards (none: an empty frame).
-    void paintSkatPair(VORDIX_ZEICHENBEREICH& area, CardId first, CardId second);
-    RECTANGLE skatPlaceRect(int place) const;
+    // The texts on the table: names, roles, balloons, the panel, the row
+    // of taken cards and where Kontra and Re stand.
+    TableTextPainter& texts() { return texts_; }
     // Rebuilds the status text beside the table and shows or hides it.
     void updateInfoText();
-    std::wstring composeStatusText(const TableSnapshot& table) const;
-    // After the game: the row of the cards one side took (party 0 the
-    // declarer's side with the skat, 1 the defenders).
-    void onSettlement();
-    void prepareTrickDisplay(int party, const STAPEL& pile);
-    // The row stands in place of the trick piles while the game is settled;
-    // null and Ramsch games keep their piles.
-    bool settlementRowShown(const TableSnapshot& table) const;
-    int trickDisplayX(int position) const;
-    // Where card j (in playing order, played from the screen position) of
-    // the trick of that age (1 the last one) among count taken tricks lies.
-    RECTANGLE takenCardRect(int age, int count, int j, int position) const;
-    const std::vector<CardId>& trickDisplayCards() const { return trickRow_.cards; }
-    // "Deine Stiche" and the like, with the card points of both sides.
-    std::wstring trickDisplayCaption(const TableSnapshot& table) const;
-    void paintTrickDisplay(VORDIX_ZEICHENBEREICH& area);
-    void drawBoxedText(VORDIX_TEXT& label, int x, int y, VORDIX_ZEICHENBEREICH& area);
-    // Kontra and Re stand beside the declarer's label.
-    int promptButtonOffsetX(int seat) const;
-    void placeKontraRe(const TableSnapshot& table, int index);
-    struct LabelAnchor {
-        int x = 0;
-        int y = 0;
-    };
-    LabelAnchor seatLabelOffset(int position) const;
-    int localSeat() const;
-    int clientWidth();
-    int clientHeight();
 
 private:
-    struct TrickRow {
-        bool shown = false;
-        int party = 0;
-        STAPEL pile;
-        std::vector<CardId> cards;
-        int startX = 0;
-        int top = 0;
-        int smallGap = 0;
-        int bigGap = 0;
-        int cardWidth = 0;
-        int cardHeight = 0;
-    };
-    void layoutTrickRow();
-    // The step from the card at a position of the row to the next one.
-    int gapAfter(int i) const;
-    bool isLocalTurnToPlay(const TableSnapshot& table) const;
     // The snapshot of the running paint; outside a paint one taken now into
     // taken. Null without a table.
     const TableSnapshot* shownTable(std::optional<TableSnapshot>& taken) const;
@@ -426,12 +348,10 @@ private:
     TablePlacement placement_;
     std::unique_ptr<FENSTER_SKAT_CONTROLLER> ownedController_;
     bool isFullScreen_ = false;
-    // The balloon's pointers (left, right), loaded at their first paint.
-    std::array<VORDIX_BITMAP, 2> balloonPointers_;
     int backgroundPaints_ = 0;
     bool hookedImages_ = false; // the image cache calls onCardSetChanged
     std::vector<std::function<void()>> whenGone_;
     TABLE_PRESS press_;
-    TrickRow trickRow_;
+    TableTextPainter texts_{*this, buttons, handViews, handControllers, biddingController, placement_};
     std::unique_ptr<TABLE_DIALOGS> tableDialogs_;
 };

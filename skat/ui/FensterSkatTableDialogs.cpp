@@ -135,7 +135,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::clearTable()
         if (c.view) {
             c.view->handControllers[0].setInputMode(HAND_INPUT_NONE);
             c.view->biddingController.refresh();
-            c.view->clearSeatTexts();
+            c.view->texts().clearSeatTexts();
         }
         c.updateView();
         if (c.view)

@@ -296,7 +296,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::clearBubbles()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
         if (c.view)
-            c.view->clearSeatTexts();
+            c.view->texts().clearSeatTexts();
     });
 }
 
@@ -311,8 +311,10 @@ void FENSTER_SKAT_TABLE_WINDOWS::updateInfoText()
 void FENSTER_SKAT_TABLE_WINDOWS::onSettlement()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
-        if (c.view)
-            c.view->onSettlement();
+        if (!c.view)
+            return;
+        if (const std::optional<TableSnapshot> shown = c.view->shownState())
+            c.view->texts().onSettlement(*shown);
     });
     // A moment for the row of tricks to show before the settlement panel
     // (a Ramsch game shows no row).

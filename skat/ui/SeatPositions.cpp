@@ -39,3 +39,13 @@ int screenPositionOfSeat(const SKATTISCH* table, int seat)
         return (seat - front + 4) % 3;
     return seat;
 }
+
+int localSeat(const SKATTISCH* table)
+{
+    for (int s = 0; s < 3; ++s)
+        if (screenPositionOfSeat(table, s) == 1)
+            return s;
+    return 1;
+}
+
+std::size_t viewOfPosition(int position) { return position == 1 ? 0 : position == 2 ? 1 : 2; }

@@ -2,6 +2,8 @@
 // Where a seat of the table sits on the screen. Screen position 1 is the own
 // hand at the bottom, 2 the left side and 0 the right side.
 
+#include <cstddef>
+
 class SKATTISCH;
 
 // A joined table turns the seats so that its own seat is at the bottom; at
@@ -9,6 +11,11 @@ class SKATTISCH;
 // number, except while the user plays every seat: then the seat the user
 // acts for comes to the bottom and the others follow round the table.
 int screenPositionOfSeat(const SKATTISCH* table, int seat);
+// The seat at the bottom of the screen (position 1); 1 without a table.
+int localSeat(const SKATTISCH* table);
+// The index of the hand view, and of its controller, that shows a screen
+// position: [0] position 1, [1] position 2, [2] position 0.
+std::size_t viewOfPosition(int position);
 
 // Every seat of the table holds a human player: the user plays all hands.
 bool userPlaysEverySeat(const SKATTISCH* table);

@@ -28,7 +28,7 @@ constexpr int KEY_RIGHT = 203;
 
 RECTANGLE FENSTER_SKAT_CONTROLLER::skatPlaceRect(int place) const
 {
-    return view ? view->skatPlaceRect(place) : RECTANGLE{};
+    return view ? view->geometry().skatPlace(place) : RECTANGLE{};
 }
 
 void FENSTER_SKAT_CONTROLLER::hidePutAwayCards()
@@ -125,7 +125,7 @@ void FENSTER_SKAT_CONTROLLER::takeUpSkat(const SKAT& proposal)
     input.mode = INPUT_SKAT_SHOWN;
     // The others' last words of the bidding would cover the skat's places.
     hideOverlayMessage();
-    view->clearSeatTexts();
+    view->texts().clearSeatTexts();
     updateView();
     view->redrawNow();
     const int pause = USER_PREFS::instance().playDelayMs;
@@ -152,7 +152,7 @@ void FENSTER_SKAT_CONTROLLER::beginDiscard()
     input.skatPlaces.clear();
     input.mode = INPUT_PUT_AWAY;
     hideOverlayMessage();
-    view->clearSeatTexts();
+    view->texts().clearSeatTexts();
     updateView();
     PLAYER_EINBLATT_CONTROLLER& own = view->handControllers[0];
     own.setInputMode(HAND_INPUT_PRESS);

@@ -93,7 +93,7 @@ LayoutKind layoutKindOf(const TableLayout& layout)
 
 TablePlacement placeTable(const TableLayout& layout, int W, int H, int theme, int topInset)
 {
-    constexpr int scaleFactor = 2;
+    constexpr int scaleFactor = DESIGN_SCALE;
     TablePlacement p;
     const LayoutKind kind = layoutKindOf(layout);
     const int D = layout.designWidth();

@@ -124,6 +124,10 @@ constexpr int SMALL_LAYOUT_NEAR_RIM = 53;
 constexpr int TUTOR_TEXT_WIDTH = 370;
 constexpr int TUTOR_TEXT_HEIGHT = 117;
 
+// Pixels per unit of the design's small measures (the texts' gaps, the
+// balloons' widths, the corner of the score-sheet icon).
+constexpr int DESIGN_SCALE = 2;
+
 // Where the table lies in the client area now: its layout record, the
 // origin of the record's coordinates and the client size (0 while the
 // platform has not reported one: the design size counts then), with the

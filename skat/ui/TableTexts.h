@@ -2,7 +2,7 @@
 // The words the main window writes on the table, composed from the table's
 // state without drawing anything: the lines of a speech balloon, the game
 // information line, the game title and the seat roles. The painting side
-// (TableLabels) measures and places them.
+// (TableTextPainter) measures and places them.
 
 #include "skat/engine/WindowModes.h"
 

@@ -778,7 +778,7 @@ TEST_F(GameWindow, TheSkatPlacesLieClearOfTheSideFans)
             window->windowController()->updateView();
             cardsSettle();
             for (int place = 0; place < 2; ++place) {
-                const RECTANGLE r = window->skatPlaceRect(place);
+                const RECTANGLE r = window->geometry().skatPlace(place);
                 const QPolygonF rect(QRectF(r.x, r.y, r.width, r.height));
                 for (const int position : {0, 2})
                     for (const auto& card : window->handAtPosition(position).cardViews()) {
@@ -829,7 +829,7 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
                 state.cards.pile.setVh(SEAT_1);
             });
             c.input = TableInputState{};
-            window->clearSeatTexts();
+            window->texts().clearSeatTexts();
             window->biddingController.refresh();
             std::wstring ownLine = L" " + skat::text(TextKey::Vorhand) + L" ";
             switch (moment) {
@@ -837,7 +837,7 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
                 table.currentIndex = STATE_REIZEN;
                 c.input.mode = INPUT_BID;
                 window->biddingController.offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
-                window->showSeatText(SEAT_2, skat::text(TextKey::Button_Passe));
+                window->texts().showSeatText(SEAT_2, skat::text(TextKey::Button_Passe));
                 break;
             case SKAT_OR_HAND:
                 table.currentIndex = STATE_SPIEL_ANSAGEN;
@@ -894,7 +894,7 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
                                       drawnOutline(*dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get()), 0)});
             if (moment == PUT_AWAY)
                 for (int place = 0; place < 2; ++place)
-                    shapes.push_back({"skat place", ++group, box(window->skatPlaceRect(place))});
+                    shapes.push_back({"skat place", ++group, box(window->geometry().skatPlace(place))});
             if (moment == SKAT_OR_HAND) {
                 const VORDIX_BITMAP& skat = BILDER::instance().tableImage(7);
                 ASSERT_TRUE(skat.isLoaded());
@@ -926,15 +926,16 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
                 role.text = table_texts::seatRoleText(table, c.input.mode, position);
                 const Seat seat = position == 0 ? SEAT_0 : SEAT_2;
                 if (!role.text.empty())
-                    shapes.push_back(
-                        {"role " + std::to_string(position), ++group, box(window->drawSeatLabel(role, seat, area, 0))});
-                if (window->seatTexts[seat].shown)
+                    shapes.push_back({"role " + std::to_string(position), ++group,
+                                      box(window->texts().drawSeatLabel(server->table, role, seat, area, 0))});
+                if (window->texts().seatTexts()[seat].shown)
                     shapes.push_back({"balloon " + std::to_string(position), ++group,
-                                      box(window->paintBalloon(area, window->seatTexts[seat], true))});
+                                      box(window->texts().paintBalloon(server->table, area,
+                                                                       window->texts().seatTexts()[seat], true))});
             }
             VORDIX_TEXT line;
             line.text = ownLine;
-            shapes.push_back({"own line", ++group, box(window->drawCentredBoxedText(line, area))});
+            shapes.push_back({"own line", ++group, box(window->texts().drawCentredBoxedText(line, area))});
             area.endPaint();
 
             const RECTANGLE inside = window->tableArea();
@@ -1285,7 +1286,7 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
     EXPECT_EQ(own.inputMode, HAND_INPUT_PRESS);
 
     auto placeCentre = [&](int place) {
-        const RECTANGLE r = window->skatPlaceRect(place);
+        const RECTANGLE r = window->geometry().skatPlace(place);
         return QPoint(r.x + r.width / 2, r.y + r.height / 2);
     };
     // A press on a card puts it on the first place; Down takes nothing back.
@@ -1480,7 +1481,7 @@ TEST_F(GameWindow, TheBiddingAdviceReadsOnlyTheUsersOwnHand)
     c.setAnalysisShown(true);
     ASSERT_TRUE(c.isAnalysisShown());
     const TableSnapshot shown(*harness.table);
-    const std::wstring advice = window->composeStatusText(shown);
+    const std::wstring advice = window->texts().composeStatusText(shown, window->windowController()->isAnalysisShown());
     const std::wstring own = status_advice::biddingAdvice(harness.playerAt(SEAT_1), shown);
     EXPECT_EQ(advice, own);
     EXPECT_NE(own.find(L"44"), std::wstring::npos);
@@ -1751,33 +1752,33 @@ TEST_F(GameWindow, TheSettlementTrickRowGroupsTheSkatAndTheTricks)
     const int cardWidth = 2 * static_cast<int>(window->handViews[0].scale * 120.0 * 0.5);
 
     // The declarer's side with three tricks: the skat, 250 pixels, the tricks.
-    window->prepareTrickDisplay(0, pileOf(3, 2));
-    ASSERT_EQ(window->trickDisplayCards().size(), 11u);
-    EXPECT_EQ(window->trickDisplayCards()[0], cardIdFromCode("K7"));
+    window->texts().prepareTrickDisplay(0, pileOf(3, 2));
+    ASSERT_EQ(window->texts().trickDisplayCards().size(), 11u);
+    EXPECT_EQ(window->texts().trickDisplayCards()[0], cardIdFromCode("K7"));
     const int steps[] = {SMALL, 3 * BIG + 10, SMALL, SMALL, BIG, SMALL, SMALL, BIG, SMALL, SMALL};
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(window->trickDisplayX(i + 1) - window->trickDisplayX(i), steps[i]) << i;
-    EXPECT_EQ(window->trickDisplayX(0), (1024 - (5 * BIG + 7 * SMALL) - cardWidth) / 2) << "centred";
+        EXPECT_EQ(window->texts().trickDisplayX(i + 1) - window->texts().trickDisplayX(i), steps[i]) << i;
+    EXPECT_EQ(window->texts().trickDisplayX(0), (1024 - (5 * BIG + 7 * SMALL) - cardWidth) / 2) << "centred";
 
     // The defenders with two tricks: no skat, two groups.
-    window->prepareTrickDisplay(1, pileOf(3, 2));
-    ASSERT_EQ(window->trickDisplayCards().size(), 6u);
+    window->texts().prepareTrickDisplay(1, pileOf(3, 2));
+    ASSERT_EQ(window->texts().trickDisplayCards().size(), 6u);
     const int defenderSteps[] = {SMALL, SMALL, BIG, SMALL, SMALL};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(window->trickDisplayX(i + 1) - window->trickDisplayX(i), defenderSteps[i]) << i;
-    EXPECT_EQ(window->trickDisplayX(0), (1024 - (BIG + 4 * SMALL) - cardWidth) / 2);
+        EXPECT_EQ(window->texts().trickDisplayX(i + 1) - window->texts().trickDisplayX(i), defenderSteps[i]) << i;
+    EXPECT_EQ(window->texts().trickDisplayX(0), (1024 - (BIG + 4 * SMALL) - cardWidth) / 2);
 
     // All ten tricks: wider than the window, from its left edge.
-    window->prepareTrickDisplay(0, pileOf(10, 0));
-    EXPECT_EQ(window->trickDisplayCards().size(), 32u);
-    EXPECT_EQ(window->trickDisplayX(0), 0);
+    window->texts().prepareTrickDisplay(0, pileOf(10, 0));
+    EXPECT_EQ(window->texts().trickDisplayCards().size(), 32u);
+    EXPECT_EQ(window->texts().trickDisplayX(0), 0);
 
     // A defenders' side without a trick shows no card; a declarer without
     // one still shows the skat.
-    window->prepareTrickDisplay(1, pileOf(10, 0));
-    EXPECT_TRUE(window->trickDisplayCards().empty());
-    window->prepareTrickDisplay(0, pileOf(0, 10));
-    EXPECT_EQ(window->trickDisplayCards().size(), 2u);
+    window->texts().prepareTrickDisplay(1, pileOf(10, 0));
+    EXPECT_TRUE(window->texts().trickDisplayCards().empty());
+    window->texts().prepareTrickDisplay(0, pileOf(0, 10));
+    EXPECT_EQ(window->texts().trickDisplayCards().size(), 2u);
 }
 
 // The settlement holds the game a moment so that the row of tricks shows
@@ -1824,11 +1825,11 @@ TEST_F(GameWindow, TheSettlementRowShowsTheCardPointsOutsideNullAndRamsch)
     pile.addToParty(PARTY_DEFENDERS, lost, SEAT_1, SEAT_2);
     table.currentIndex = STATE_ABRECHNUNG;
     const std::wstring points = skat::text(TextKey::Stapel_Punkte);
-    window->prepareTrickDisplay(0, pile);
-    EXPECT_NE(window->trickDisplayCaption(table).find(L"35 : 21 " + points), std::wstring::npos)
+    window->texts().prepareTrickDisplay(0, pile);
+    EXPECT_NE(window->texts().trickDisplayCaption(table).find(L"35 : 21 " + points), std::wstring::npos)
         << "the declarer's side first";
-    window->prepareTrickDisplay(1, pile);
-    EXPECT_NE(window->trickDisplayCaption(table).find(L"21 : 35 " + points), std::wstring::npos);
+    window->texts().prepareTrickDisplay(1, pile);
+    EXPECT_NE(window->texts().trickDisplayCaption(table).find(L"21 : 35 " + points), std::wstring::npos);
 
     const struct {
         GameType type;
@@ -1843,7 +1844,7 @@ TEST_F(GameWindow, TheSettlementRowShowsTheCardPointsOutsideNullAndRamsch)
         SCOPED_TRACE(c.type);
         table.changeState([&c](TableState& state) { state.record.SPIELART.SPIEL_TYP = c.type; });
         table.currentIndex = c.state;
-        EXPECT_EQ(window->settlementRowShown(table), c.row);
+        EXPECT_EQ(window->texts().settlementRowShown(table), c.row);
     }
 }
 
@@ -1865,18 +1866,18 @@ TEST_F(GameWindow, TableTextsKeepInsideTheWindow)
         VORDIX_TEXT label;
         label.text = longText;
         label.size = 17;
-        EXPECT_TRUE(inside(window->drawSeatLabel(label, seat, area, -20)));
+        EXPECT_TRUE(inside(window->texts().drawSeatLabel(server->table, label, seat, area, -20)));
         SeatText balloon;
         balloon.shown = true;
         balloon.seat = seat;
         balloon.text = longText;
-        const RECTANGLE box = window->paintBalloon(area, balloon, true);
+        const RECTANGLE box = window->texts().paintBalloon(server->table, area, balloon, true);
         EXPECT_TRUE(inside(box));
         EXPECT_GE(box.height, 20 * 3 + 34) << "three wrapped lines at least";
     }
     VORDIX_TEXT line;
     line.text = L" Du spielst Grand Hand Schneider angesagt Kontra von Torvo, Re ";
-    const RECTANGLE box = window->drawCentredBoxedText(line, area);
+    const RECTANGLE box = window->texts().drawCentredBoxedText(line, area);
     EXPECT_TRUE(inside(box));
     EXPECT_EQ(line.red, 500) << "the boxed text is always grey";
     area.endPaint();
@@ -1906,7 +1907,7 @@ TEST_F(GameWindow, SeatLabelsClearTheTakeSkatButtons)
                 role.size = 13;
                 role.text = table_texts::seatRoleText(server->table, c.mode, position);
                 ASSERT_FALSE(role.text.empty());
-                const RECTANGLE box = window->drawSeatLabel(role, seat, area, 0);
+                const RECTANGLE box = window->texts().drawSeatLabel(server->table, role, seat, area, 0);
                 for (int index : c.buttons) {
                     const SKAT_BUTTON& b = window->buttons[index];
                     const bool apart =
@@ -1941,7 +1942,7 @@ TEST_F(GameWindow, SeatNamesStandClearOfTheirFans)
                 name.size = 17;
                 name.styleBits = VORDIX_TEXT::BOLD;
                 name.text = server->table.playerAtSeat(seat)->name();
-                const RECTANGLE box = window->drawSeatLabel(name, seat, area, -20);
+                const RECTANGLE box = window->texts().drawSeatLabel(server->table, name, seat, area, -20);
                 const QPolygonF label(QRectF(box.x, box.y, box.width, box.height));
                 for (const auto& card : window->handAtPosition(position).cardViews()) {
                     const auto* widget = dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get());
@@ -1990,7 +1991,7 @@ TEST_F(GameWindow, IslandNamesStandOnADarkPlate)
         name.styleBits = VORDIX_TEXT::BOLD;
         name.setColor(ink.red, ink.green, ink.blue);
         name.text = server->table.playerAtSeat(seat)->name();
-        boxes.push_back({window->drawSeatLabel(name, seat, area, -20), 3.0});
+        boxes.push_back({window->texts().drawSeatLabel(server->table, name, seat, area, -20), 3.0});
     }
     boxes.push_back({window->pileView.drawLabel(area, {server->table.playerAtSeat(SEAT_1)->name(), 180, 660}), 4.5});
     area.endPaint();
@@ -2026,13 +2027,13 @@ TEST_F(GameWindow, TableTalkShowsInTheSeatsBalloonsAndGoes)
         windows->showOverlay(L"ramsch", SEAT_NONE, 0, true);
     }).join();
     QTest::qWait(10);
-    EXPECT_TRUE(window->seatTexts[0].shown);
-    EXPECT_EQ(window->seatTexts[0].text, skat::text(TextKey::Sprechblase_Kontra));
-    EXPECT_FALSE(window->seatTexts[1].shown);
+    EXPECT_TRUE(window->texts().seatTexts()[0].shown);
+    EXPECT_EQ(window->texts().seatTexts()[0].text, skat::text(TextKey::Sprechblase_Kontra));
+    EXPECT_FALSE(window->texts().seatTexts()[1].shown);
     EXPECT_TRUE(window->windowController()->overlayMessage.shown);
     std::thread([&] { windows->hideOverlay(); }).join();
     QTest::qWait(10);
-    EXPECT_FALSE(window->seatTexts[0].shown);
+    EXPECT_FALSE(window->texts().seatTexts()[0].shown);
     EXPECT_FALSE(window->windowController()->overlayMessage.shown);
 }
 
@@ -2044,15 +2045,15 @@ TEST_F(GameWindow, TheBiddingBalloonsGoWhenTheUserTakesUpTheSkat)
     dealGrandWithSpadeLead(server->table);
     window->attachSeats();
     for (const int seat : {0, 2})
-        window->showSeatText(seat, skat::text(TextKey::Sprechblase_IchBinWeg));
+        window->texts().showSeatText(seat, skat::text(TextKey::Sprechblase_IchBinWeg));
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
     c.takeUpSkat(SKAT());
-    for (const SeatText& balloon : window->seatTexts)
+    for (const SeatText& balloon : window->texts().seatTexts())
         EXPECT_FALSE(balloon.shown) << balloon.seat;
-    window->showSeatText(0, skat::text(TextKey::Sprechblase_IchBinWeg));
+    window->texts().showSeatText(0, skat::text(TextKey::Sprechblase_IchBinWeg));
     c.beginDiscard();
     EXPECT_EQ(c.input.mode, INPUT_PUT_AWAY);
-    for (const SeatText& balloon : window->seatTexts)
+    for (const SeatText& balloon : window->texts().seatTexts())
         EXPECT_FALSE(balloon.shown) << balloon.seat;
 }
 
@@ -2079,14 +2080,14 @@ TEST_F(GameWindow, TheStatusTextFollowsTheExerciseCommentary)
         SCOPED_TRACE(c.state);
         table.currentIndex = c.state;
         table.changeState([&c](TableState& state) { state.modus.deviationIndex = c.deviation; });
-        EXPECT_EQ(window->composeStatusText(table), c.text);
+        EXPECT_EQ(window->texts().composeStatusText(table, window->windowController()->isAnalysisShown()), c.text);
     }
     table.changeState([](TableState& state) { state.modus.exerciseFlag = false; });
     table.currentIndex = STATE_REIZEN;
     window->windowController()->setAnalysisShown(false);
     window->statusTextLength = 7;
     window->updateInfoText();
-    EXPECT_EQ(window->composeStatusText(table), L"");
+    EXPECT_EQ(window->texts().composeStatusText(table, window->windowController()->isAnalysisShown()), L"");
     EXPECT_EQ(window->statusTextLength, 7) << "the stored length is left as it was";
 }
 
@@ -2132,7 +2133,7 @@ TEST_F(GameWindow, KontraAndReStandInsideTheWindowBesideTheDeclarer)
         table.changeState([declarer](TableState& state) { state.record.ALLEIN = declarer; });
         for (int index : {BUTTON_KONTRA, BUTTON_RE}) {
             SCOPED_TRACE(declarer * 100 + index);
-            window->placeKontraRe(table, index);
+            window->texts().placeKontraRe(table, index);
             const SKAT_BUTTON& button = window->buttons[index];
             EXPECT_GE(button.x, 4);
             EXPECT_LE(button.x + button.drawnWidth(), 1020);
@@ -2142,9 +2143,10 @@ TEST_F(GameWindow, KontraAndReStandInsideTheWindowBesideTheDeclarer)
     }
     // A declarer opposite the user puts Kontra 40 pixels left of its label offset.
     table.changeState([](TableState& state) { state.record.ALLEIN = 0; });
-    window->placeKontraRe(table, BUTTON_KONTRA);
-    EXPECT_EQ(window->buttons[BUTTON_KONTRA].x,
-              window->promptButtonOffsetX(0) + window->currentLayout[TableLayout::MIDDLE_X] + window->originX - 40);
+    window->texts().placeKontraRe(table, BUTTON_KONTRA);
+    EXPECT_EQ(window->buttons[BUTTON_KONTRA].x, window->texts().promptButtonOffsetX(table, 0)
+                                                    + window->currentLayout[TableLayout::MIDDLE_X] + window->originX
+                                                    - 40);
 }
 
 // Help in a game of the sheet asks first, with the change-game-state

@@ -356,7 +356,7 @@ int main(int argc, char** argv)
             controller.input.mode = INPUT_BID;
             window.biddingController.offerBid(L"", 1, 0);
             // The left player has passed already.
-            window.showSeatText(screenSeat(table, 2), skat::text(TextKey::Button_Passe));
+            window.texts().showSeatText(screenSeat(table, 2), skat::text(TextKey::Button_Passe));
         } else if (position == "trick" || position == "lasttrick") {
             window.pileController.showLastTrick = position == "lasttrick";
             table.currentIndex = STATE_KARTE_AUSSPIELEN;

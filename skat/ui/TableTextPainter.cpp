@@ -1,8 +1,4 @@
-// The texts the main window writes on the table: the information panel, the
-// seat names and roles, the title line and the centred box, the speech
-// balloons, the Skat places, the status text beside the table and the row
-// of the cards each side took after the game. Everything is sized from the
-// measured text and kept a small margin inside the client area.
+#include "skat/ui/TableTextPainter.h"
 
 #include "skat/app/Bilder.h"
 #include "skat/app/OpenAdviceText.h"
@@ -11,23 +7,24 @@
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/Player.h"
 #include "skat/engine/Skattisch.h"
-#include "skat/ui/FensterSkat.h"
 #include "skat/ui/HandFan.h"
 #include "skat/ui/LabelPlate.h"
 #include "skat/ui/SeatPictures.h"
+#include "skat/ui/SeatPositions.h"
 #include "skat/ui/StatusAdvice.h"
 #include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableSnapshot.h"
 #include "skat/ui/TableTexts.h"
+#include "skat/ui/TableViewHost.h"
 #include "vordix/Area.h"
 #include "vordix/Bitmap.h"
 #include "vordix/File.h"
 #include "vordix/Line.h"
+#include "vordix/Zeichenbereich.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -107,38 +104,34 @@ int kindAt(const TableSnapshot& table, int seat)
 
 } // namespace
 
-// ---------------------------------------------------------------- helpers
-
-int FENSTER_SKAT::clientWidth()
+TableTextPainter::TableTextPainter(TABLE_VIEW_HOST& host, Buttons& buttons, const HandViews& hands,
+                                   const HandControllers& handControllers, const REIZEN_CONTROLLER& bidding,
+                                   const TablePlacement& placement)
+    : host_(host)
+    , buttons_(buttons)
+    , hands_(hands)
+    , handControllers_(handControllers)
+    , bidding_(bidding)
+    , placement_(placement)
 {
-    const RECTANGLE client = clientRect();
-    return client.width > 0 ? client.width : currentLayout.designWidth();
-}
-
-int FENSTER_SKAT::clientHeight()
-{
-    const RECTANGLE client = clientRect();
-    return client.height > 0 ? client.height : currentLayout.designHeight();
 }
 
 // ---------------------------------------------------------------- information panel
 
-void FENSTER_SKAT::paintGameInfo(VORDIX_ZEICHENBEREICH& area)
+void TableTextPainter::paintGameInfo(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
 {
-    std::optional<TableSnapshot> taken;
-    const TableSnapshot* table = shownTable(taken);
-    if (!table || !controller)
-        return;
-    const bool smallLayout = layoutKindOf(currentLayout) == LayoutKind::Small;
+    const TableSnapshot* table = &shown;
+    const TableInputState& input = host_.inputState();
+    const bool smallLayout = host_.geometry().kind() == LayoutKind::Small;
     VORDIX_TEXT line;
     line.size = 12;
     line.setColor(999, 999, 999);
     line.styleBits = VORDIX_TEXT::BOLD;
     line.horizontalAlign = 0;
     table_texts::InfoLineContext context;
-    context.inputMode = controller->input.mode;
-    context.biddingMode = biddingController.mode;
-    context.offeredValue = biddingController.value;
+    context.inputMode = input.mode;
+    context.biddingMode = bidding_.mode;
+    context.offeredValue = bidding_.value;
     TextExtent e;
     for (int build = 0; build < 6; ++build) {
         if (context.inputMode == INPUT_GAME_RESULT)
@@ -150,13 +143,12 @@ void FENSTER_SKAT::paintGameInfo(VORDIX_ZEICHENBEREICH& area)
         context.shortForm = true;
     }
     // The panel starts right of the score-sheet icon in the corner.
-    const SKAT_BUTTON& sheetIcon = buttons[BUTTON_SCORE_SHEET];
+    const SKAT_BUTTON& sheetIcon = buttons_[BUTTON_SCORE_SHEET];
     const int iconRight =
         sheetIcon.image && sheetIcon.image->isLoaded() ? sheetIcon.x + sheetIcon.image->getWidth() : 0;
     const int left = std::max(18, iconRight + 4);
     const int top = std::max(1, sheetIcon.y);
-    const bool compact =
-        smallLayout && controller->input.mode != INPUT_GAME_RESULT && table->currentIndex != STATE_EINGEPASST;
+    const bool compact = smallLayout && input.mode != INPUT_GAME_RESULT && table->currentIndex != STATE_EINGEPASST;
     const int W = compact ? e.width : std::max(e.width, 84);
     if (!line.text.empty()) {
         BILDER& images = BILDER::instance();
@@ -201,7 +193,7 @@ void FENSTER_SKAT::paintGameInfo(VORDIX_ZEICHENBEREICH& area)
     if (smallLayout) {
         // Below the game line lies the left hand: the box stands in the
         // middle of the small table, empty at the game's end.
-        const TableGeometry where = geometry();
+        const TableGeometry where = host_.geometry();
         const RECTANGLE first = where.skatPlace(0);
         const RECTANGLE second = where.skatPlace(1);
         boxLeft = (first.x + second.x + second.width) / 2 - boxWidth / 2;
@@ -221,26 +213,28 @@ void FENSTER_SKAT::paintGameInfo(VORDIX_ZEICHENBEREICH& area)
 
 // ---------------------------------------------------------------- seat labels
 
-FENSTER_SKAT::LabelAnchor FENSTER_SKAT::seatLabelOffset(int position) const
+TableTextPainter::LabelAnchor TableTextPainter::seatLabelOffset(int position) const
 {
     static constexpr int baseX[3] = {384, 172, -70};
     static constexpr int baseY[3] = {180, 252, 180};
     int x = baseX[position];
     int y = baseY[position];
     const int style = theme();
+    const TableGeometry where = host_.geometry();
+    const TableLayout& currentLayout = where.layout;
     const LayoutKind kind = layoutKindOf(currentLayout);
     if (kind != LayoutKind::Landscape && position != 1) {
         // The side fans keep to the strips beside the middle of the small
         // and the portrait table: the labels go under the middle of the fan
         // (the role under the name, which the small layout does not show).
-        const PLAYER_EINBLATT_VIEW& hand = handViews[viewOfPosition(position)];
+        const PLAYER_EINBLATT_VIEW& hand = hands_[viewOfPosition(position)];
         const HandFan fan = hand.fan();
         const HandFan::Extent reach = fan.reach(0);
         const int nameRoom = kind == LayoutKind::Small ? 0 : 22;
         x = static_cast<int>((reach.left + reach.right) / 2) + fan.insideShift(0) - currentLayout[TableLayout::MIDDLE_X]
-            - originX;
+            - where.originX;
         y = hand.rowTop + static_cast<int>(reach.bottom) + 17 + nameRoom - currentLayout[TableLayout::MIDDLE_Y]
-            - originY;
+            - where.originY;
         return {x, y};
     }
     switch (kind) {
@@ -294,24 +288,25 @@ FENSTER_SKAT::LabelAnchor FENSTER_SKAT::seatLabelOffset(int position) const
     return {x, y};
 }
 
-RECTANGLE FENSTER_SKAT::drawSeatLabel(VORDIX_TEXT& label, int seat, VORDIX_ZEICHENBEREICH& area, int yAdjust)
+RECTANGLE TableTextPainter::drawSeatLabel(const TableSnapshot& table, VORDIX_TEXT& label, int seat,
+                                          VORDIX_ZEICHENBEREICH& area, int yAdjust)
 {
     if (label.text.empty())
         return {};
-    SKATTISCH* table = currentTable();
-    const int position = screenPositionOfSeat(table, seat);
+    const TableGeometry where = host_.geometry();
+    const int position = screenPositionOfSeat(&table.table(), seat);
     const int style = theme();
     // The plain theme's large plates would not fit the small layout's strips.
-    const bool small = layoutKindOf(currentLayout) == LayoutKind::Small;
+    const bool small = where.kind() == LayoutKind::Small;
     if (style == USER_PREFS::THEME_MONO && !small)
         label.size = 26;
     label.horizontalAlign = 1;
     label.verticalAlign = 0;
     const TextExtent e = measure(label);
     const LabelAnchor offset = seatLabelOffset(position);
-    int x = offset.x + currentLayout[TableLayout::MIDDLE_X] + originX;
-    const int y = offset.y + currentLayout[TableLayout::MIDDLE_Y] + originY + yAdjust - seatLabelLift(position)
-                  + seatLabelDrop(position);
+    int x = offset.x + where.layout[TableLayout::MIDDLE_X] + where.originX;
+    const int y = offset.y + where.layout[TableLayout::MIDDLE_Y] + where.originY + yAdjust
+                  - seatLabelLift(table, position) + seatLabelDrop(table, position);
     int b = 0;
     float alpha = 0.0f;
     int r = 0, g = 0, bl = 0;
@@ -334,7 +329,7 @@ RECTANGLE FENSTER_SKAT::drawSeatLabel(VORDIX_TEXT& label, int seat, VORDIX_ZEICH
     const int margin = 4;
     const int pad = 3 * b + 4;
     const int W = e.width + 2 * pad;
-    const RECTANGLE inside = tableArea();
+    const RECTANGLE inside = where.tableArea();
     if (x - W / 2 < inside.x + margin)
         x = inside.x + margin + W / 2;
     if (x + W - W / 2 > inside.x + inside.width - margin)
@@ -348,15 +343,16 @@ RECTANGLE FENSTER_SKAT::drawSeatLabel(VORDIX_TEXT& label, int seat, VORDIX_ZEICH
     return box;
 }
 
-int FENSTER_SKAT::seatLabelDrop(int position)
+int TableTextPainter::seatLabelDrop(const TableSnapshot& table, int position) const
 {
     // The seat's name, the upper of its labels, keeps clear below the
     // seat's fan (its lowest card corner reaches far down in some themes);
     // the labels under the name move down with it.
-    if (position == 1 || theme() == USER_PREFS::THEME_MONO || layoutKindOf(currentLayout) == LayoutKind::Small)
+    const TableGeometry where = host_.geometry();
+    if (position == 1 || theme() == USER_PREFS::THEME_MONO || where.kind() == LayoutKind::Small)
         return 0;
-    const PLAYER* player = playerAtScreenPosition(currentTable(), position);
-    const EINBLATT_VIEW& hand = handViews[viewOfPosition(position)];
+    const PLAYER* player = playerAtScreenPosition(&table.table(), position);
+    const EINBLATT_VIEW& hand = hands_[viewOfPosition(position)];
     const int n = static_cast<int>(hand.cardViews().size());
     if (!player || n == 0)
         return 0;
@@ -366,8 +362,8 @@ int FENSTER_SKAT::seatLabelDrop(int position)
     name.text = player->name();
     const TextExtent e = measure(name);
     const LabelAnchor offset = seatLabelOffset(position);
-    const int x = offset.x + currentLayout[TableLayout::MIDDLE_X] + originX;
-    const int top = offset.y + currentLayout[TableLayout::MIDDLE_Y] + originY - 20 - e.above() - 1;
+    const int x = offset.x + where.layout[TableLayout::MIDDLE_X] + where.originX;
+    const int top = offset.y + where.layout[TableLayout::MIDDLE_Y] + where.originY - 20 - e.above() - 1;
     const double left = x - e.width / 2.0 - 4;
     const double right = x + e.width / 2.0 + 4;
     const HandFan fan = hand.fan();
@@ -377,29 +373,28 @@ int FENSTER_SKAT::seatLabelDrop(int position)
     return std::max(0, static_cast<int>(std::ceil(lowest)) + 2 - top);
 }
 
-int FENSTER_SKAT::seatLabelLift(int position)
+int TableTextPainter::seatLabelLift(const TableSnapshot& table, int position) const
 {
     // While the user chooses between taking the skat and playing hand, and
     // while putting two cards away, the buttons lie just below the other
     // seats' labels; name and role move up together until the role clears
     // the buttons.
-    std::optional<TableSnapshot> taken;
-    const TableSnapshot* table = controller && position != 1 ? shownTable(taken) : nullptr;
-    if (!table || !controller || position == 1)
+    if (position == 1)
         return 0;
-    const InputMode mode = controller->input.mode;
+    const InputMode mode = host_.inputState().mode;
     if (mode != INPUT_SKAT_OR_HAND && mode != INPUT_PUT_AWAY)
         return 0;
     VORDIX_TEXT role;
-    const bool largePlate = theme() == USER_PREFS::THEME_MONO && layoutKindOf(currentLayout) != LayoutKind::Small;
+    const TableGeometry where = host_.geometry();
+    const bool largePlate = theme() == USER_PREFS::THEME_MONO && where.kind() != LayoutKind::Small;
     role.size = largePlate ? 26 : 13;
-    role.text = table_texts::seatRoleText(*table, controller->input.mode, position);
+    role.text = table_texts::seatRoleText(table, mode, position);
     if (role.text.empty())
         return 0;
     const TextExtent e = measure(role);
     const LabelAnchor offset = seatLabelOffset(position);
-    const int x = offset.x + currentLayout[TableLayout::MIDDLE_X] + originX;
-    const int y = offset.y + currentLayout[TableLayout::MIDDLE_Y] + originY;
+    const int x = offset.x + where.layout[TableLayout::MIDDLE_X] + where.originX;
+    const int y = offset.y + where.layout[TableLayout::MIDDLE_Y] + where.originY;
     const int pad = largePlate ? 52 : 4;
     const int left = x - e.width / 2 - pad;
     const int right = left + e.width + 2 * pad;
@@ -408,17 +403,17 @@ int FENSTER_SKAT::seatLabelLift(int position)
     for (int index : {BUTTON_TAKE_SKAT, BUTTON_PLAY_HAND, BUTTON_PUT_AWAY}) {
         if ((index == BUTTON_PUT_AWAY) != (mode == INPUT_PUT_AWAY))
             continue;
-        const SKAT_BUTTON& button = buttons[index];
+        const SKAT_BUTTON& button = buttons_[index];
         if (right > button.x && left < button.x + button.drawnWidth() && bottom > button.y)
             lift = std::max(lift, bottom - button.y);
     }
     return lift;
 }
 
-void FENSTER_SKAT::paintSeatNames(VORDIX_ZEICHENBEREICH& area)
+void TableTextPainter::paintSeatNames(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown, int active)
 {
-    SKATTISCH* table = currentTable();
-    if (!table || !controller || layoutKindOf(currentLayout) == LayoutKind::Small)
+    const SKATTISCH* table = &shown.table();
+    if (host_.geometry().kind() == LayoutKind::Small)
         return;
     if (theme() == USER_PREFS::THEME_MONO)
         return;
@@ -428,10 +423,9 @@ void FENSTER_SKAT::paintSeatNames(VORDIX_ZEICHENBEREICH& area)
     else
         setDefaultColour(label);
     label.size = 17;
-    const InputMode mode = controller->input.mode;
+    const InputMode mode = host_.inputState().mode;
     const bool highlightMode = mode == INPUT_OTHERS_BID || (mode >= INPUT_ANNOUNCING && mode <= INPUT_PUT_AWAY_DONE)
                                || mode == INPUT_OTHERS_PLAY;
-    const int active = activeSeat();
     for (int position : {2, 0}) {
         int seat = -1;
         for (int s = 0; s < 3; ++s)
@@ -444,26 +438,14 @@ void FENSTER_SKAT::paintSeatNames(VORDIX_ZEICHENBEREICH& area)
         const bool highlight =
             table->isNetworkGame() && highlightMode && active >= 0 && screenPositionOfSeat(table, active) == position;
         label.styleBits = highlight ? VORDIX_TEXT::BOLD | VORDIX_TEXT::UNDERLINE : VORDIX_TEXT::BOLD;
-        drawSeatLabel(label, seat, area, -20);
+        drawSeatLabel(shown, label, seat, area, -20);
     }
 }
 
-int FENSTER_SKAT::localSeat() const
+void TableTextPainter::paintSeatRoles(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table)
 {
-    SKATTISCH* table = currentTable();
-    for (int s = 0; s < 3; ++s)
-        if (screenPositionOfSeat(table, s) == 1)
-            return s;
-    return 1;
-}
-
-void FENSTER_SKAT::paintSeatRoles(VORDIX_ZEICHENBEREICH& area)
-{
-    std::optional<TableSnapshot> taken;
-    const TableSnapshot* table = shownTable(taken);
-    if (!table || !controller)
-        return;
-    const int local = localSeat();
+    const int local = localSeat(&table.table());
+    const InputMode mode = host_.inputState().mode;
     VORDIX_TEXT label;
     label.size = 13;
     if (theme() == USER_PREFS::THEME_ISLAND)
@@ -472,13 +454,13 @@ void FENSTER_SKAT::paintSeatRoles(VORDIX_ZEICHENBEREICH& area)
         label.setColor(999, 999, 999);
     else
         setDefaultColour(label);
-    label.text = table_texts::seatRoleText(*table, controller->input.mode, 2);
-    drawSeatLabel(label, (local + 1) % 3, area, 0);
-    label.text = table_texts::seatRoleText(*table, controller->input.mode, 0);
-    drawSeatLabel(label, (local + 2) % 3, area, 0);
+    label.text = table_texts::seatRoleText(table, mode, 2);
+    drawSeatLabel(table, label, (local + 1) % 3, area, 0);
+    label.text = table_texts::seatRoleText(table, mode, 0);
+    drawSeatLabel(table, label, (local + 2) % 3, area, 0);
 }
 
-bool FENSTER_SKAT::isLocalTurnToPlay(const TableSnapshot& table) const
+bool TableTextPainter::isLocalTurnToPlay(const TableSnapshot& table) const
 {
     const STICH& trick = table.cards.trick;
     if (table.currentIndex != STATE_KARTE_AUSSPIELEN || trick.count() >= 3 || table.cards.leader() < 0)
@@ -486,16 +468,15 @@ bool FENSTER_SKAT::isLocalTurnToPlay(const TableSnapshot& table) const
     const int toPlay = (table.cards.leader() + trick.count()) % 3;
     if (screenPositionOfSeat(&table.table(), toPlay) != 1)
         return false;
-    return !(controller && controller->input.ownCardOnItsWay);
+    return !host_.inputState().ownCardOnItsWay;
 }
 
-void FENSTER_SKAT::paintOwnSeatRole(VORDIX_ZEICHENBEREICH& area)
+void TableTextPainter::paintOwnSeatRole(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
 {
-    std::optional<TableSnapshot> taken;
-    const TableSnapshot* table = shownTable(taken);
-    if (!table || !controller || controller->input.mode <= INPUT_NEW_GAME)
+    const TableSnapshot* table = &shown;
+    const InputMode mode = host_.inputState().mode;
+    if (mode <= INPUT_NEW_GAME)
         return;
-    const InputMode mode = controller->input.mode;
     VORDIX_TEXT label;
     label.size = 13;
     setColour(label, themeColour());
@@ -505,7 +486,7 @@ void FENSTER_SKAT::paintOwnSeatRole(VORDIX_ZEICHENBEREICH& area)
             return;
         label.text = L" " + role + L" ";
         if (mode <= INPUT_CUT_DONE)
-            drawSeatLabel(label, localSeat(), area, 0);
+            drawSeatLabel(shown, label, localSeat(&shown.table()), area, 0);
         else
             drawCentredBoxedText(label, area);
         return;
@@ -524,13 +505,10 @@ void FENSTER_SKAT::paintOwnSeatRole(VORDIX_ZEICHENBEREICH& area)
 
 // ---------------------------------------------------------------- title line and centred box
 
-void FENSTER_SKAT::paintGameTitle(VORDIX_ZEICHENBEREICH& area)
+void TableTextPainter::paintGameTitle(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
 {
-    std::optional<TableSnapshot> taken;
-    const TableSnapshot* table = shownTable(taken);
-    if (!table || !controller)
-        return;
-    const InputMode mode = controller->input.mode;
+    const TableSnapshot* table = &shown;
+    const InputMode mode = host_.inputState().mode;
     if (mode < INPUT_CARD_PLAY || mode >= INPUT_GAME_RESULT)
         return;
     const int declarer = table->record.declarer();
@@ -554,18 +532,19 @@ void FENSTER_SKAT::paintGameTitle(VORDIX_ZEICHENBEREICH& area)
         drawCentredBoxedText(label, area);
     } else {
         label.text = title;
-        drawSeatLabel(label, declarer, area, 0);
+        drawSeatLabel(shown, label, declarer, area, 0);
     }
 }
 
-RECTANGLE FENSTER_SKAT::drawCentredBoxedText(VORDIX_TEXT& label, VORDIX_ZEICHENBEREICH& area)
+RECTANGLE TableTextPainter::drawCentredBoxedText(VORDIX_TEXT& label, VORDIX_ZEICHENBEREICH& area)
 {
     if (label.text.empty())
         return {};
     label.size = 13;
     const TextExtent e = measure(label);
-    const RECTANGLE inside = tableArea();
-    const int cx = originX + currentLayout.designWidth() / 2;
+    const TableGeometry where = host_.geometry();
+    const RECTANGLE inside = where.tableArea();
+    const int cx = where.originX + where.layout.designWidth() / 2;
     const int baseline = inside.y + inside.height - 4 - e.below();
     const RECTANGLE box{cx - e.width / 2 - 4, baseline - e.above() - 2, e.width + 8, e.height + 4};
     fillRoundedBox(area, box, 4, 999, 999, 999, 0.8f);
@@ -578,34 +557,36 @@ RECTANGLE FENSTER_SKAT::drawCentredBoxedText(VORDIX_TEXT& label, VORDIX_ZEICHENB
 
 // ---------------------------------------------------------------- balloons
 
-void FENSTER_SKAT::showSeatText(int seat, const std::wstring& text)
+void TableTextPainter::showSeatText(int seat, const std::wstring& text)
 {
     if (seat < 0 || seat > 2)
         return;
-    SeatText& balloon = seatTexts[seat];
+    SeatText& balloon = seatTexts_[static_cast<std::size_t>(seat)];
     balloon.shown = !text.empty();
     balloon.text = text;
     balloon.centred = false;
     balloon.seat = seat;
-    invalidateOverlay();
+    host_.repaintOverlay();
 }
 
-void FENSTER_SKAT::clearSeatTexts()
+void TableTextPainter::clearSeatTexts()
 {
-    for (SeatText& balloon : seatTexts)
+    for (SeatText& balloon : seatTexts_)
         balloon.shown = false;
-    invalidateOverlay();
+    host_.repaintOverlay();
 }
 
-RECTANGLE FENSTER_SKAT::paintBalloon(VORDIX_ZEICHENBEREICH& area, const SeatText& balloon, bool wrap)
+RECTANGLE TableTextPainter::paintBalloon(const TableSnapshot& table, VORDIX_ZEICHENBEREICH& area,
+                                         const SeatText& balloon, bool wrap)
 {
     if (!balloon.shown || balloon.text.empty())
         return {};
-    const bool small = layoutKindOf(currentLayout) == LayoutKind::Small;
-    const int P = screenPositionOfSeat(currentTable(), balloon.seat);
+    const TableGeometry where = host_.geometry();
+    const bool small = where.kind() == LayoutKind::Small;
+    const int P = screenPositionOfSeat(&table.table(), balloon.seat);
     // In the small and the portrait layout a side seat's words stand under
     // its label, in the seat's own strip beside the middle, in a smaller type.
-    const bool underLabel = layoutKindOf(currentLayout) != LayoutKind::Landscape && wrap && P != 1;
+    const bool underLabel = where.kind() != LayoutKind::Landscape && wrap && P != 1;
     VORDIX_TEXT text;
     text.fontKind = 0;
     text.size = underLabel ? 13 : 18;
@@ -614,7 +595,7 @@ RECTANGLE FENSTER_SKAT::paintBalloon(VORDIX_ZEICHENBEREICH& area, const SeatText
     const std::vector<std::wstring> lines = table_texts::balloonLines(balloon.text, wrap);
     if (lines.empty())
         return {};
-    const int s = scaleFactor;
+    const int s = DESIGN_SCALE;
     int U = 0;
     std::vector<int> widths;
     int lineHeight = 0;
@@ -626,8 +607,8 @@ RECTANGLE FENSTER_SKAT::paintBalloon(VORDIX_ZEICHENBEREICH& area, const SeatText
         lineHeight = std::max(lineHeight, e.height);
     }
     const int n = static_cast<int>(lines.size());
-    const int M = currentLayout[TableLayout::MIDDLE_X];
-    const int my = currentLayout[TableLayout::MIDDLE_Y];
+    const int M = where.layout[TableLayout::MIDDLE_X];
+    const int my = where.layout[TableLayout::MIDDLE_Y];
     int bx = 0;
     int pointer = 0; // 1 right, -1 left
     if (balloon.centred)
@@ -644,13 +625,13 @@ RECTANGLE FENSTER_SKAT::paintBalloon(VORDIX_ZEICHENBEREICH& area, const SeatText
     const int row = std::max(s * 10, lineHeight);
     const int width = s * (U + 17) + 14;
     const int height = row * n + 34 - (row - s * 10);
-    int left = s * bx + originX;
-    int top = my + originY + 50 * (wrap ? 1 : 0) - 20;
+    int left = s * bx + where.originX;
+    int top = my + where.originY + 50 * (wrap ? 1 : 0) - 20;
     // Keep the box inside the table's area.
     const int margin = 4;
-    const RECTANGLE inside = tableArea();
+    const RECTANGLE inside = where.tableArea();
     if (underLabel) {
-        const auto [zoneLeft, zoneRight] = geometry().sideHandZone(P == 2);
+        const auto [zoneLeft, zoneRight] = where.sideHandZone(P == 2);
         left = P == 2 ? zoneLeft : zoneRight - width;
         top = balloonTopUnderLabel(P);
     }
@@ -687,15 +668,16 @@ RECTANGLE FENSTER_SKAT::paintBalloon(VORDIX_ZEICHENBEREICH& area, const SeatText
     return box;
 }
 
-int FENSTER_SKAT::balloonTopUnderLabel(int position) const
+int TableTextPainter::balloonTopUnderLabel(int position) const
 {
     // Below the seat's label, and below Kontra or Re when that button stands
     // in the seat's strip too.
     const LabelAnchor label = seatLabelOffset(position);
-    int top = label.y + currentLayout[TableLayout::MIDDLE_Y] + originY + 8;
-    const auto [zoneLeft, zoneRight] = geometry().sideHandZone(position == 2);
+    const TableGeometry where = host_.geometry();
+    int top = label.y + where.layout[TableLayout::MIDDLE_Y] + where.originY + 8;
+    const auto [zoneLeft, zoneRight] = where.sideHandZone(position == 2);
     for (int index : {BUTTON_KONTRA, BUTTON_RE}) {
-        const SKAT_BUTTON& button = buttons[index];
+        const SKAT_BUTTON& button = buttons_[index];
         if (button.visible && button.x < zoneRight && button.x + button.drawnWidth() > zoneLeft)
             top = std::max(top, button.y + 4 * button.fontSize - 1);
     }
@@ -704,14 +686,13 @@ int FENSTER_SKAT::balloonTopUnderLabel(int position) const
 
 // ---------------------------------------------------------------- Skat places
 
-RECTANGLE FENSTER_SKAT::skatPlaceRect(int place) const { return geometry().skatPlace(place); }
-
-void FENSTER_SKAT::paintSkatPair(VORDIX_ZEICHENBEREICH& area, CardId first, CardId second)
+void TableTextPainter::paintSkatPair(VORDIX_ZEICHENBEREICH& area, CardId first, CardId second)
 {
     BILDER& images = BILDER::instance();
     const CardId pair[2] = {first, second};
+    const TableGeometry where = host_.geometry();
     for (int place = 0; place < 2; ++place) {
-        const RECTANGLE r = skatPlaceRect(place);
+        const RECTANGLE r = where.skatPlace(place);
         const CardId card = pair[place];
         if (isRealCard(card)) {
             images.drawCard(card, area, r.x, r.y, r.width, r.height, 0.0f);
@@ -728,7 +709,7 @@ void FENSTER_SKAT::paintSkatPair(VORDIX_ZEICHENBEREICH& area, CardId first, Card
 
 // ---------------------------------------------------------------- status text
 
-std::wstring FENSTER_SKAT::composeStatusText(const TableSnapshot& table) const
+std::wstring TableTextPainter::composeStatusText(const TableSnapshot& table, bool analysisShown) const
 {
     const int state = table.currentIndex;
     if (table.modus.exerciseFlag) {
@@ -746,14 +727,15 @@ std::wstring FENSTER_SKAT::composeStatusText(const TableSnapshot& table) const
         }
         return {};
     }
-    if (!controller || !controller->isAnalysisShown())
+    if (!analysisShown)
         return {};
     // The advice is the user's: the seat whose hand lies at the bottom.
-    PLAYER* own = playerAt(table, handControllers[0].seat);
+    PLAYER* own = playerAt(table, handControllers_[0].seat);
     const int declarer = table.record.declarer();
     const bool humanDeclarer = kindAt(table, declarer) == PLAYER_KIND_HUMAN;
     const int winLevel = table.record.SPIELART.GEWINN_STUFE;
-    const InputMode mode = controller->input.mode;
+    const TableInputState& input = host_.inputState();
+    const InputMode mode = input.mode;
     if (state >= STATE_REIZ_VORSCHLAG && state <= STATE_EINGEPASST)
         return own ? status_advice::biddingAdvice(*own, table) : std::wstring{};
     if (state == STATE_SPIEL_ANSAGEN && winLevel > 1 && own && humanDeclarer)
@@ -762,7 +744,7 @@ std::wstring FENSTER_SKAT::composeStatusText(const TableSnapshot& table) const
         return status_advice::biddingAdvice(*own, table) + L"\n" + status_advice::announcementSummary(*own);
     if (state == STATE_SPIEL_ANSAGEN && winLevel <= 1 && humanDeclarer && own) {
         std::wstring text = status_advice::gameAdvice(*own);
-        if (mode == INPUT_PUT_AWAY && !controller->input.skatPlaces.isComplete() && own->proposal().type != GAME_NULL) {
+        if (mode == INPUT_PUT_AWAY && !input.skatPlaces.isComplete() && own->proposal().type != GAME_NULL) {
             const DiscardPair pair = own->logic().chooseDiscard(own->situation(), own->proposal());
             const SKAT_TEXT& texts = SKAT_TEXT::instance();
             text += L"\n" + skat::text(TextKey::Tipp_Druecke) + L" " + texts.cardName(pair.first) + L" "
@@ -792,42 +774,9 @@ std::wstring FENSTER_SKAT::composeStatusText(const TableSnapshot& table) const
     return {};
 }
 
-void FENSTER_SKAT::updateInfoText()
-{
-    std::optional<TableSnapshot> taken;
-    const TableSnapshot* table = shownTable(taken);
-    if (!table || !controller)
-        return;
-    const std::wstring text = composeStatusText(*table) + L"\n\n";
-    const bool exercise = table->modus.exerciseFlag;
-    const bool analysed = controller->isAnalysisShown();
-    auto imp = mainImplementor();
-    if (exercise || analysed) {
-        const bool empty = text.size() <= 2;
-        statusText = empty ? std::wstring{} : text;
-        statusTextLength = static_cast<int>(statusText.size());
-        const bool hidden = statusTextLength == 0 || !(controller->infoTextShown || analysed)
-                            || layoutKindOf(currentLayout) == LayoutKind::Small;
-        if (imp && isOpen) {
-            imp->setControlText(TUTOR_TEXT_CONTROL, statusText);
-            if (hidden)
-                imp->hideControl(TUTOR_TEXT_CONTROL);
-            else
-                imp->showControl(TUTOR_TEXT_CONTROL);
-        }
-        invalidate();
-        return;
-    }
-    if (statusTextLength > 0) {
-        if (imp && isOpen)
-            imp->hideControl(TUTOR_TEXT_CONTROL);
-        invalidate();
-    }
-}
-
 // ---------------------------------------------------------------- settlement trick row
 
-void FENSTER_SKAT::prepareTrickDisplay(int party, const STAPEL& pile)
+void TableTextPainter::prepareTrickDisplay(int party, const STAPEL& pile)
 {
     trickRow_.shown = true;
     trickRow_.party = party;
@@ -848,23 +797,24 @@ void FENSTER_SKAT::prepareTrickDisplay(int party, const STAPEL& pile)
         }
     }
     layoutTrickRow();
-    invalidate();
+    host_.repaint();
 }
 
-void FENSTER_SKAT::layoutTrickRow()
+void TableTextPainter::layoutTrickRow()
 {
     TrickRow& row = trickRow_;
-    const LayoutKind kind = layoutKindOf(currentLayout);
+    const TableGeometry where = host_.geometry();
+    const LayoutKind kind = where.kind();
     const bool small = kind == LayoutKind::Small;
-    const float s = handViews[0].scale > 0.0f ? handViews[0].scale : 1.0f;
-    row.smallGap = (small ? 13 : 24) * scaleFactor;
-    row.bigGap = (small ? 22 : 40) * scaleFactor;
+    const float s = hands_[0].scale > 0.0f ? hands_[0].scale : 1.0f;
+    row.smallGap = (small ? 13 : 24) * DESIGN_SCALE;
+    row.bigGap = (small ? 22 : 40) * DESIGN_SCALE;
     row.cardWidth = small ? 104 : 2 * static_cast<int>(s * 120.0 * 0.5);
     row.cardHeight = small ? 155 : 2 * static_cast<int>(s * 180.0 * 0.5);
-    row.top = originY + currentLayout[TableLayout::OWN_HAND_Y];
+    row.top = where.originY + where.layout[TableLayout::OWN_HAND_Y];
     // The small layout's cards would reach past the table's near rim.
     if (small)
-        row.top = std::min(row.top, tableArea().y + tableArea().height - row.cardHeight - 2);
+        row.top = std::min(row.top, where.tableArea().y + where.tableArea().height - row.cardHeight - 2);
     // Centred on the client area, the cards overlapping as the gaps say; a
     // row wider than the window starts at its left edge.
     const int n = static_cast<int>(row.cards.size());
@@ -872,11 +822,11 @@ void FENSTER_SKAT::layoutTrickRow()
     const int smallGaps = n - groups;
     const int bigGaps = (n > 0 ? groups - 1 : 0) + (row.party == 0 ? 2 : 0);
     const int width = row.bigGap * bigGaps + row.smallGap * smallGaps;
-    const RECTANGLE inside = tableArea();
+    const RECTANGLE inside = where.tableArea();
     row.startX = std::max(inside.x, inside.x + (inside.width - width - row.cardWidth) / 2);
 }
 
-int FENSTER_SKAT::gapAfter(int i) const
+int TableTextPainter::gapAfter(int i) const
 {
     const TrickRow& row = trickRow_;
     const int k = row.party == 0 ? 1 : 0;
@@ -888,7 +838,7 @@ int FENSTER_SKAT::gapAfter(int i) const
     return row.bigGap;
 }
 
-int FENSTER_SKAT::trickDisplayX(int position) const
+int TableTextPainter::trickDisplayX(int position) const
 {
     if (!trickRow_.shown)
         return 0;
@@ -898,7 +848,7 @@ int FENSTER_SKAT::trickDisplayX(int position) const
     return x;
 }
 
-std::wstring FENSTER_SKAT::trickDisplayCaption(const TableSnapshot& table) const
+std::wstring TableTextPainter::trickDisplayCaption(const TableSnapshot& table) const
 {
     const int declarer = table.record.declarer();
     PLAYER* partner = declarer >= 0 && declarer <= 2 ? table.playerInSlot((declarer + 2) % 3) : nullptr;
@@ -913,15 +863,13 @@ std::wstring FENSTER_SKAT::trickDisplayCaption(const TableSnapshot& table) const
            + table_texts::cardPointsText(trickRow_.pile.recordPoints(shown), trickRow_.pile.recordPoints(other));
 }
 
-void FENSTER_SKAT::paintTrickDisplay(VORDIX_ZEICHENBEREICH& area)
+void TableTextPainter::paintTrickDisplay(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table)
 {
-    std::optional<TableSnapshot> taken;
-    const TableSnapshot* table = trickRow_.shown ? shownTable(taken) : nullptr;
-    if (!trickRow_.shown || !table)
+    if (!trickRow_.shown)
         return;
     layoutTrickRow();
     VORDIX_TEXT caption;
-    caption.text = trickDisplayCaption(*table);
+    caption.text = trickDisplayCaption(table);
     if (theme() == USER_PREFS::THEME_ISLAND)
         setColour(caption, themeColour());
     else if (theme() == USER_PREFS::THEME_MONO)
@@ -930,11 +878,13 @@ void FENSTER_SKAT::paintTrickDisplay(VORDIX_ZEICHENBEREICH& area)
         setDefaultColour(caption);
     caption.size = 13;
     caption.horizontalAlign = 1;
-    const bool small = layoutKindOf(currentLayout) == LayoutKind::Small;
-    const RECTANGLE inside = tableArea();
-    drawBoxedText(caption,
-                  std::clamp(originX + currentLayout.designWidth() / 2, inside.x + 60, inside.x + inside.width - 60),
-                  trickRow_.top - (small ? 1 : 5), area);
+    const TableGeometry where = host_.geometry();
+    const bool small = where.kind() == LayoutKind::Small;
+    const RECTANGLE inside = where.tableArea();
+    drawBoxedText(
+        caption,
+        std::clamp(where.originX + where.layout.designWidth() / 2, inside.x + 60, inside.x + inside.width - 60),
+        trickRow_.top - (small ? 1 : 5), area);
     BILDER& images = BILDER::instance();
     for (std::size_t i = 0; i < trickRow_.cards.size(); ++i) {
         const CardId card = trickRow_.cards[i];
@@ -945,13 +895,13 @@ void FENSTER_SKAT::paintTrickDisplay(VORDIX_ZEICHENBEREICH& area)
     }
 }
 
-bool FENSTER_SKAT::settlementRowShown(const TableSnapshot& table) const
+bool TableTextPainter::settlementRowShown(const TableSnapshot& table) const
 {
     const GameType type = table.record.SPIELART.SPIEL_TYP;
     return trickRow_.shown && table.currentIndex == STATE_ABRECHNUNG && type != GAME_NULL && type != GAME_RAMSCH;
 }
 
-void FENSTER_SKAT::drawBoxedText(VORDIX_TEXT& label, int x, int y, VORDIX_ZEICHENBEREICH& area)
+void TableTextPainter::drawBoxedText(VORDIX_TEXT& label, int x, int y, VORDIX_ZEICHENBEREICH& area)
 {
     if (label.text.empty())
         return;
@@ -969,11 +919,10 @@ void FENSTER_SKAT::drawBoxedText(VORDIX_TEXT& label, int x, int y, VORDIX_ZEICHE
     label.drawText(area, x, y);
 }
 
-void FENSTER_SKAT::onSettlement()
+void TableTextPainter::onSettlement(const TableSnapshot& shown)
 {
-    std::optional<TableSnapshot> taken;
-    const TableSnapshot* table = shownTable(taken);
-    if (!table || table->record.SPIELART.SPIEL_TYP == GAME_RAMSCH)
+    const TableSnapshot* table = &shown;
+    if (table->record.SPIELART.SPIEL_TYP == GAME_RAMSCH)
         return;
     const int d = table->record.declarer();
     PLAYER* partner = d >= 0 && d <= 2 ? table->playerInSlot((d + 2) % 3) : nullptr;
@@ -984,10 +933,11 @@ void FENSTER_SKAT::onSettlement()
 
 // ---------------------------------------------------------------- Kontra and Re
 
-int FENSTER_SKAT::promptButtonOffsetX(int seat) const
+int TableTextPainter::promptButtonOffsetX(const TableSnapshot& table, int seat) const
 {
-    const int position = screenPositionOfSeat(currentTable(), seat);
+    const int position = screenPositionOfSeat(&table.table(), seat);
     int x = position == 0 ? 384 : position == 1 ? 172 : -70;
+    const TableLayout currentLayout = host_.geometry().layout;
     const LayoutKind kind = layoutKindOf(currentLayout);
     if (kind == LayoutKind::Small) {
         x = static_cast<int>(x * currentLayout.cardScale);
@@ -1001,19 +951,20 @@ int FENSTER_SKAT::promptButtonOffsetX(int seat) const
     return x;
 }
 
-void FENSTER_SKAT::placeKontraRe(const TableSnapshot& table, int index)
+void TableTextPainter::placeKontraRe(const TableSnapshot& table, int index)
 {
     const int d = table.record.declarer();
     if (d < 0 || d > 2)
         return;
     const int position = screenPositionOfSeat(&table.table(), d);
     const LabelAnchor label = seatLabelOffset(position);
-    const int px = index == BUTTON_KONTRA ? promptButtonOffsetX(d) : label.x;
-    const int mx = currentLayout[TableLayout::MIDDLE_X];
-    const int my = currentLayout[TableLayout::MIDDLE_Y];
-    const int x0 = originX;
-    const int y0 = originY;
-    const LayoutKind kind = layoutKindOf(currentLayout);
+    const int px = index == BUTTON_KONTRA ? promptButtonOffsetX(table, d) : label.x;
+    const TableGeometry where = host_.geometry();
+    const int mx = where.layout[TableLayout::MIDDLE_X];
+    const int my = where.layout[TableLayout::MIDDLE_Y];
+    const int x0 = where.originX;
+    const int y0 = where.originY;
+    const LayoutKind kind = where.kind();
     const bool mono = theme() == USER_PREFS::THEME_MONO;
     int x = 0;
     int y = 0;
@@ -1037,48 +988,46 @@ void FENSTER_SKAT::placeKontraRe(const TableSnapshot& table, int index)
                                                                     : my + y0;
     }
     // Beside the declarer's label, inside the table's area.
-    SKAT_BUTTON& button = buttons[index];
-    const RECTANGLE inside = tableArea();
+    SKAT_BUTTON& button = buttons_[index];
+    const RECTANGLE inside = where.tableArea();
     button.x = std::clamp(x, inside.x + 4, std::max(inside.x + 4, inside.x + inside.width - 4 - button.drawnWidth()));
     button.y = std::max(inside.y + 4, y);
 }
 
 // ---------------------------------------------------------------- the two layers
 
-void FENSTER_SKAT::paintTableTexts(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table)
+void TableTextPainter::paintTableTexts(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table)
 {
-    if (!controller)
-        return;
-    const InputMode mode = controller->input.mode;
+    const TableInputState& input = host_.inputState();
+    const InputMode mode = input.mode;
     if (mode == INPUT_SKAT_SHOWN)
         paintSkatPair(area, table.cards.skat.cardId(1), table.cards.skat.cardId(2));
     else if (mode == INPUT_PUT_AWAY)
-        paintSkatPair(area, controller->input.skatPlaces.cardId(1), controller->input.skatPlaces.cardId(2));
+        paintSkatPair(area, input.skatPlaces.cardId(1), input.skatPlaces.cardId(2));
     if (settlementRowShown(table))
-        paintTrickDisplay(area);
+        paintTrickDisplay(area, table);
 }
 
-void FENSTER_SKAT::paintOverlayTexts(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table)
+void TableTextPainter::paintOverlayTexts(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table,
+                                         const SeatText& message, int activeSeat)
 {
-    if (!controller)
-        return;
-    paintGameInfo(area);
+    paintGameInfo(area, table);
     // The labels lie above the cards of the fans, so they stay readable.
-    const InputMode mode = controller->input.mode;
+    const InputMode mode = host_.inputState().mode;
     if (mode >= INPUT_CUTTING && mode < INPUT_GAME_RESULT) {
-        paintSeatNames(area);
-        paintSeatRoles(area);
+        paintSeatNames(area, table, activeSeat);
+        paintSeatRoles(area, table);
     }
-    paintOwnSeatRole(area);
+    paintOwnSeatRole(area, table);
     // A card that may not be played was tried: the rule stands where the
     // own title line would.
-    const bool illegalTried = handViews[0].controller && handViews[0].controller->legalDisplay;
+    const bool illegalTried = handControllers_[0].legalDisplay;
     if (!illegalTried)
-        paintGameTitle(area);
-    paintBalloon(area, controller->overlayMessage, false);
-    for (const SeatText& balloon : seatTexts)
+        paintGameTitle(area, table);
+    paintBalloon(table, area, message, false);
+    for (const SeatText& balloon : seatTexts_)
         if (screenPositionOfSeat(&table.table(), balloon.seat) != 1)
-            paintBalloon(area, balloon, true);
+            paintBalloon(table, area, balloon, true);
     if (illegalTried) {
         VORDIX_TEXT notice;
         notice.text = L" " + table_texts::illegalCardNotice(table) + L" ";
