@@ -199,7 +199,7 @@ CardSet PLAYER_EINBLATT_CONTROLLER::legalCards(const TableSnapshot& shown) const
     if (seat < 0 || seat > 2)
         return 0;
     const GameType type = shown.record.SPIELART.SPIEL_TYP;
-    if (type < GAME_CLUBS || type > 8)
+    if (!isValidGameType(type))
         return 0;
     return legalCardsOfSeat(shown.cards, type, static_cast<Seat>(seat));
 }
@@ -479,20 +479,15 @@ void PLAYER_EINBLATT_VIEW::beginDrag(int position, int pressX, int pressY)
     drag_.grabY = pressY - start.y;
 
     // Where the card may go: the table from the layout's origin across the
-    // hand, from above the middle of the table down to the hand row.
+    // hand, from the top of the skat places (where cards are put away) down
+    // to the hand row.
     drag_.left = 0;
-    drag_.top = y - 50;
+    drag_.top = y - HAND_DRAG_ABOVE_ROW;
     if (host) {
         const TableGeometry geometry = host->geometry();
-        const TableLayout& layout = geometry.layout;
         drag_.left = geometry.originX;
-        if (player->inputMode != HAND_INPUT_PRESS) {
-            const LayoutKind kind = geometry.kind();
-            drag_.top = layout[TableLayout::MIDDLE_Y] + geometry.originY
-                        + (kind == LayoutKind::Small      ? -80
-                           : kind == LayoutKind::Portrait ? 74
-                                                          : 20);
-        }
+        if (player->inputMode != HAND_INPUT_PRESS)
+            drag_.top = geometry.skatPlace(0).y;
     }
     // The card's corner stays within the hand's width, and a quarter of the
     // card below the row at most.

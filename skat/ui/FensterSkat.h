@@ -230,7 +230,6 @@ public:
     // How often the table background was painted anew (it is cached).
     int backgroundPaints() const { return backgroundPaints_; }
 
-    std::int32_t scaleFactor = 2;
     std::int32_t originX = 0;
     std::int32_t originY = 0;
     TableLayout currentLayout;
@@ -336,8 +335,6 @@ private:
     // A fresh score sheet, or the next game of the current one, as the
     // sheet stood at the press.
     void startList(const TableSnapshot& shown);
-    // The corner of the score-sheet icon, where any press opens the sheet.
-    bool inSheetCorner(int x, int y) const;
 
     MAIN_WINDOW_SHELL& shell_;
     SKAT_OVERLAY_VIEW overlay_;

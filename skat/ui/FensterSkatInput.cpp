@@ -121,13 +121,6 @@ void FENSTER_SKAT::onMessage(VORDIX_MESSAGE& message)
     }
 }
 
-bool FENSTER_SKAT::inSheetCorner(int x, int y) const
-{
-    const int scaledX = (x - originX) / scaleFactor;
-    const int scaledY = (y - originY) / scaleFactor;
-    return scaleFactor * scaledX < 100 && scaleFactor * scaledY < 30;
-}
-
 void FENSTER_SKAT::startList(const TableSnapshot& shown)
 {
     auto access = tableServer();
@@ -163,7 +156,7 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
         },
         [this, shown] { handViews[0].playAsClicked(controller->input.suggestedCard, shown); }));
     regions.push_back(actingRegion(
-        "score sheet corner", [this](int x, int y) { return inSheetCorner(x, y); },
+        "score sheet corner", [this](int x, int y) { return geometry().inSheetCorner(x, y); },
         [this](int, int) { sendCommand(COMMAND_SCORE_SHEET); }));
     regions.push_back(
         buttonRegion("score sheet", buttons[BUTTON_SCORE_SHEET], {}, [this] { sendCommand(COMMAND_SCORE_SHEET); }));
@@ -172,7 +165,7 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
     regions.push_back(
         buttonRegion("assistance", buttons[BUTTON_ASSISTANCE], {}, [this] { shell_.showAssistanceDialog(); }));
     regions.push_back(actingRegion(
-        "full screen corner", [this](int x, int y) { return x > clientRect().width - 30 && y < 80; },
+        "full screen corner", [this](int x, int y) { return geometry().inFullScreenCorner(x, y); },
         [this](int, int) {
             buttons[BUTTON_FULL_SCREEN].flashPressed();
             toggleFullScreen();

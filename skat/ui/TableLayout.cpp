@@ -251,3 +251,13 @@ RECTANGLE TableGeometry::trickCard(int position) const
     return {originX + layout[TableLayout::MIDDLE_X] + dx, originY + layout[TableLayout::MIDDLE_Y] + dy,
             small ? 91 : 144, small ? 136 : 216};
 }
+
+bool TableGeometry::inSheetCorner(int x, int y) const
+{
+    return x - originX < SHEET_CORNER_WIDTH && y - originY < SHEET_CORNER_HEIGHT;
+}
+
+bool TableGeometry::inFullScreenCorner(int x, int y) const
+{
+    return x > clientWidth - FULL_SCREEN_CORNER_WIDTH && y < FULL_SCREEN_CORNER_HEIGHT;
+}

@@ -125,8 +125,20 @@ constexpr int TUTOR_TEXT_WIDTH = 370;
 constexpr int TUTOR_TEXT_HEIGHT = 117;
 
 // Pixels per unit of the design's small measures (the texts' gaps, the
-// balloons' widths, the corner of the score-sheet icon).
+// balloons' widths).
 constexpr int DESIGN_SCALE = 2;
+
+// The corners that take any press as their icon does: the score sheet's at
+// the table's top left, the full screen switch's at the client area's top
+// right.
+constexpr int SHEET_CORNER_WIDTH = 100;
+constexpr int SHEET_CORNER_HEIGHT = 30;
+constexpr int FULL_SCREEN_CORNER_WIDTH = 30;
+constexpr int FULL_SCREEN_CORNER_HEIGHT = 80;
+
+// How far above its row a card of the own hand may be dragged where it
+// cannot be dropped on the table (the hand only chooses, or no table).
+constexpr int HAND_DRAG_ABOVE_ROW = 50;
 
 // Where the table lies in the client area now: its layout record, the
 // origin of the record's coordinates and the client size (0 while the
@@ -155,4 +167,8 @@ struct TableGeometry {
     // side hand keeps: inside the table's area and clear of the middle,
     // where the skat's places and the trick lie.
     std::pair<int, int> sideHandZone(bool left) const;
+    // Whether a point of the client area lies in the corner of the score
+    // sheet or of the full screen switch.
+    bool inSheetCorner(int x, int y) const;
+    bool inFullScreenCorner(int x, int y) const;
 };

@@ -133,7 +133,7 @@ std::vector<std::wstring> VERLAUF_RENDERER::bidLines() const
 std::wstring VERLAUF_RENDERER::gameLine(bool byUser) const
 {
     const GameType type = record.SPIELART.SPIEL_TYP;
-    if (type < 1 || type > 8)
+    if (!isValidGameType(type))
         return skat::text(TextKey::Verlauf_Noch_kein_Spiel_angesagt);
     std::wstring line = skat::text(byUser ? TextKey::Status_Du_spielst : TextKey::Status_spielt) + L" "
                         + SKAT_TEXT::instance().gameTypeName(type);

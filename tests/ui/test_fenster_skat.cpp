@@ -1136,6 +1136,32 @@ TEST_F(GameWindow, AClickThatShakesAFewPixelsChoosesThePressedCard)
         }
 }
 
+// A card dragged up goes no higher than the skat places, where it can be
+// put down; a hand that only chooses keeps it close above its row.
+TEST_F(GameWindow, ADraggedCardStopsAtTheSkatPlacesOrCloseAboveTheRow)
+{
+    dealGrandWithSpadeLead(server->table);
+    window->attachSeats();
+    window->windowController()->updateView();
+    PLAYER_EINBLATT_VIEW& own = window->handViews[0];
+    PLAYER_EINBLATT_CONTROLLER& hand = window->handControllers[0];
+    const struct {
+        HandInputMode mode;
+        int top;
+    } cases[] = {
+        {HAND_INPUT_PLAY, window->geometry().skatPlace(0).y},
+        {HAND_INPUT_PRESS, own.y - HAND_DRAG_ABOVE_ROW},
+    };
+    for (const auto& c : cases) {
+        hand.setInputMode(c.mode);
+        const QPoint at = onCard(own, 5);
+        own.beginDrag(5, at.x(), at.y());
+        own.dragTo(at.x(), 0);
+        EXPECT_EQ(own.dragRect.y, c.top) << c.mode;
+        own.cancelDrag();
+    }
+}
+
 TEST_F(GameWindow, LeftAndRightMoveTheHighlightWithinTheHand)
 {
     dealGrandWithSpadeLead(server->table);
