@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 using namespace table_test;
 using namespace nettest;
 using HOST = DIALOG_NETZ_SPIEL_EINLEITEN;
@@ -68,9 +70,13 @@ public:
     {
         server->setConnectionManager(&manager);
         server->setMessagePosting([target = target_](PostedMessage message) {
+            std::lock_guard posting(postingMutex());
             QMetaObject::invokeMethod(
                 qApp,
                 [target, message = std::move(message)] {
+                    {
+                        std::lock_guard posted(postingMutex());
+                    }
                     if (SKAT_SERVER* server = target->load()) {
                         SKAT_NETWORKMESSAGE parsed(0);
                         tableServices()->setSuppressTableCallbacks(false);
@@ -92,6 +98,15 @@ public:
     std::unique_ptr<SKAT_SERVER> server = std::make_unique<SKAT_SERVER>();
 
 private:
+    // Qt hands a queued call over under locks ThreadSanitizer cannot see;
+    // this one it sees, which orders the call's captures, made on the
+    // receiving thread, before the GUI thread reads them.
+    static std::mutex& postingMutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+
     std::shared_ptr<std::atomic<SKAT_SERVER*>> target_ = std::make_shared<std::atomic<SKAT_SERVER*>>(nullptr);
 };
 
