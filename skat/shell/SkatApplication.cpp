@@ -25,6 +25,7 @@
 #include "skat/ui/LocalTableServer.h"
 #include "skat/ui/TableAids.h"
 #include "skat/ui/TableDialogSupport.h"
+#include "skat/ui/TableDialogs.h"
 #include "skat/ui/TableSnapshot.h"
 #include "skat/ui/WindowServerDialogs.h"
 #include "vordix/Message.h"
@@ -186,7 +187,7 @@ bool SKAT_APPLICATION::initialize()
         hostDialog->updateSeats();
         joinDialog->fillSeatLines();
         // The seats' hands and pictures follow the seating.
-        mainWindow.attachSeats();
+        mainWindow.views().attachSeats();
         mainWindow.seatPicturesChanged();
         startHostedGameWhenComplete(SKAT_SERVER::instance(), networkStart);
     };
@@ -298,6 +299,12 @@ void SKAT_APPLICATION::shutdown()
 }
 
 // ---------------------------------------------------------------- commands
+
+void SKAT_APPLICATION::showBidCalculator()
+{
+    if (TABLE_DIALOGS* dialogs = mainWindow.tableDialogs())
+        dialogs->openCalculator(mainWindow.views().handControllers[0].shownHand.cardSet());
+}
 
 void SKAT_APPLICATION::runSettingsDialog()
 {
@@ -466,7 +473,7 @@ bool SKAT_APPLICATION::executeCommand(const VORDIX_MESSAGE& message)
         break;
     case menu::SHOW_SHEET: showSheetWindow(); break;
     case menu::QUIT: shutdown(); break;
-    case menu::LAST_TRICK: mainWindow.toggleLastTrick(); break;
+    case menu::LAST_TRICK: mainWindow.views().toggleLastTrick(); break;
     case menu::ANALYSIS: toggleAid(&TableAids::suggestions); break;
     case menu::POINTS: toggleAid(&TableAids::points); break;
     case menu::LAST_TRICKS: toggleAid(&TableAids::history); break;
@@ -554,7 +561,7 @@ MenuInputs SKAT_APPLICATION::menuInputs()
         in.openHands = controller->allHandsOpen;
         in.analysisShown = controller->isAnalysisShown();
     }
-    in.pointsShown = mainWindow.pileController.labels;
+    in.pointsShown = mainWindow.views().pileController.labels;
     in.lastTricksShown = controller && controller->courseWanted;
     in.serviceDiscovery = !implementor() || implementor()->isServiceDiscoveryAvailable();
     return in;

@@ -81,7 +81,7 @@ public:
     void runCommand(const VORDIX_MESSAGE& message) override { executeCommand(message); }
     void runSettingsDialog() override;
     void runExerciseDialog() override;
-    void showBidCalculator() override { mainWindow.openBidCalculator(); }
+    void showBidCalculator() override;
     // The hints panel (the bulb) and shortening (">>"), made on first use.
     void showAssistanceDialog() override;
     void showShorteningDialog() override;

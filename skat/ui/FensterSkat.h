@@ -2,24 +2,22 @@
 // The program's main window: the card table with its menu bar. It is the
 // view half of a view and controller pair; its controller holds what the
 // table expects of the user and is the one handler of the user's actions
-// (FensterSkatActions.cpp). The window owns the table's 18 owner-drawn
-// buttons, its layout records, the views of the table (to which it is the
-// TABLE_VIEW_HOST), the game's dialogs (to which it is the
-// TABLE_DIALOG_HOST) and a transparent overlay view that paints what lies
-// above the cards. Everything it shows of the table server's current table
-// is read from one snapshot taken at paint time (TableSnapshot). The
-// table reaches it through FENSTER_SKAT_TABLE_WINDOWS, which its owner
-// installs (installTableWindowsFor).
+// (FensterSkatActions.cpp). The window holds the layout in force and lays
+// out and paints its parts: the table's owner-drawn buttons (TableButtons),
+// the views of the table (TableViews, to which it is the TABLE_VIEW_HOST),
+// the background (TableBackground), the texts (TableTextPainter), the
+// game's dialogs (to which it is the TABLE_DIALOG_HOST) and a transparent
+// overlay view that paints what lies above the cards. Everything it shows of
+// the table server's current table is read from one snapshot taken at paint
+// time (TableSnapshot). The table reaches it through
+// FENSTER_SKAT_TABLE_WINDOWS, which its owner installs
+// (installTableWindowsFor).
 
 #include "skat/engine/Skat.h"
-#include "skat/engine/Stapel.h"
-#include "skat/ui/EinblattView.h"
 #include "skat/ui/GenericView.h"
-#include "skat/ui/ReizenView.h"
 #include "skat/ui/SeatPositions.h"
-#include "skat/ui/SkatButton.h"
-#include "skat/ui/StapelView.h"
-#include "skat/ui/TableAnimations.h"
+#include "skat/ui/TableBackground.h"
+#include "skat/ui/TableButtons.h"
 #include "skat/ui/TableDialogSupport.h"
 #include "skat/ui/TableInputState.h"
 #include "skat/ui/TableLayout.h"
@@ -27,14 +25,11 @@
 #include "skat/ui/TableSnapshot.h"
 #include "skat/ui/TableTextPainter.h"
 #include "skat/ui/TableViewHost.h"
-#include "skat/ui/TrickCardViews.h"
+#include "skat/ui/TableViews.h"
 #include "skat/ui/UserActions.h"
-#include "vordix/Bitmap.h"
 #include "vordix/Hauptfenster.h"
-#include "vordix/Text.h"
 #include "vordix/View.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,7 +40,6 @@
 class FENSTER_SKAT;
 class FENSTER_SKAT_CONTROLLER;
 class MAIN_WINDOW_SHELL;
-struct BackgroundFit;
 class SKATTISCH;
 struct TABLE_DIALOGS;
 
@@ -157,7 +151,6 @@ public:
     void draw(VORDIX_ZEICHENBEREICH& area) override { paint(area); }
     void onMouse(VORDIX_MESSAGE&) override { }
     void onKey(VORDIX_MESSAGE&) override { }
-    void invalidateOverlay();
 
     // What the views are given (TABLE_VIEW_HOST).
     TableGeometry geometry() const override;
@@ -165,7 +158,7 @@ public:
     bool sidePanelShown() const override;
     void repaint() override { invalidate(); }
     void repaintNow() override { redrawNow(); }
-    void repaintOverlay() override { invalidateOverlay(); }
+    void repaintOverlay() override;
     void repaintPart(const RECTANGLE& rect) override;
     void showNote(const std::wstring& text) override;
     void hideNote() override;
@@ -197,23 +190,14 @@ public:
 
     // The seat the table highlights; -1 without a table.
     int activeSeat() const;
-    // Where the glow of the seat to act stands: its screen position; -1 for
-    // none (the user's own seat, or no table).
-    int glowPosition() const;
     // The client size as the platform reports it.
     RECTANGLE clientRect() const;
-    // Where the table's elements keep inside (TableGeometry::tableArea).
-    RECTANGLE tableArea() const { return geometry().tableArea(); }
     const TablePlacement& placement() const { return placement_; }
 
     FENSTER_SKAT_CONTROLLER* windowController() const { return controller; }
-    // The hand view at a screen position (see SeatPositions.h): handViews[0]
-    // shows position 1, [1] position 2, [2] position 0.
-    PLAYER_EINBLATT_VIEW& handAtPosition(int position);
-    // Binds the hand controllers to the seats of the current table.
-    void attachSeats();
-    // Whether every hand controller shows the seat placed at its position.
-    bool seatsAttached() const;
+    // The views on the table and their controllers.
+    TableViews& views() { return views_; }
+    const TableViews& views() const { return views_; }
     // The two side hands take the scale at which their fans fit beside the
     // middle of the table (after their cards were turned up or down).
     void fitSideHands();
@@ -222,42 +206,11 @@ public:
     // game, whose cards lie face up on the table; a hand this program was
     // not shown (the other seats at a joined table) always does.
     bool sideHandFaceDown(int view) const;
-    // The trick cards' places (left, top) by screen position, and their size.
-    RECTANGLE trickCardRect(int position) const;
-    // Where card j (in playing order, played from the screen position) of
-    // the trick of that age (1 the last one) among count taken tricks lies.
-    RECTANGLE takenCardRect(int age, int count, int j, int position) const;
     // How often the table background was painted anew (it is cached).
-    int backgroundPaints() const { return backgroundPaints_; }
+    int backgroundPaints() const { return background_.paints(); }
 
-    std::int32_t originX = 0;
-    std::int32_t originY = 0;
-    TableLayout currentLayout;
-    std::int32_t buttonRowOffset = 0;
-    std::array<SKAT_BUTTON, TABLE_BUTTON_COUNT> buttons;
-    TableLayout small = smallLayout();
-    TableLayout landscape = landscapeLayout();
-    TableLayout portrait = portraitLayout();
-    VORDIX_TEXT text;
-    std::int32_t statusTextLength = 0;
-    RECTANGLE tutorTextRect;
-    RECTANGLE cornerRect;
-    std::wstring statusText;
-    std::array<SeatText, 3> seatTexts;
-    std::array<PLAYER_EINBLATT_VIEW, 3> handViews;
-    std::array<PLAYER_EINBLATT_CONTROLLER, 3> handControllers;
-    REIZEN_VIEW biddingView;
-    REIZEN_CONTROLLER biddingController;
-    STAPEL_VIEW pileView;
-    STAPEL_CONTROLLER pileController;
-    // The cards of the current trick.
-    TrickCardViews trickCards{*this, *this, [this](int position) { return &handControllerAt(position); }};
-    // The application's show-last-trick option (command 474) changed.
-    void toggleLastTrick();
-    // The card set was switched: every card view is made anew.
-    void reloadCardImages();
-    // The bid-value calculator with the own hand.
-    void openBidCalculator();
+    // The table's owner-drawn buttons.
+    TableButtons& buttons() { return buttons_; }
 
     // Where a panel of the game (announcement, settlement, all passed)
     // stands: as its form places it, but in the small layout beside the
@@ -266,11 +219,9 @@ public:
     // The table dialogs of a game (null before create).
     TABLE_DIALOGS* tableDialogs() const { return tableDialogs_.get(); }
     MAIN_WINDOW_SHELL& mainShell() { return shell_; }
-    PLAYER_EINBLATT_CONTROLLER& handControllerAt(int position);
     // The two put-away cards fly to the declarer's pile on the GUI thread;
     // done runs once they arrived.
     void animateDiscard(const SKAT& pair, std::function<void()> done);
-    TableAnimations skatAnimations;
 
     // What the overlay draws (also painted by tests straight into a bitmap).
     void paintOverlay(VORDIX_ZEICHENBEREICH& area);
@@ -281,8 +232,6 @@ public:
     // Runs a paint with one snapshot of the table's state, which every
     // part of the paint reads (a paint inside it shares it).
     void paintWithTable(const std::function<void()>& paint);
-    // The table below the overlay, without locking.
-    void layoutAndPaint(VORDIX_ZEICHENBEREICH& area);
 
     // The texts on the table: names, roles, balloons, the panel, the row
     // of taken cards and where Kontra and Re stand.
@@ -296,38 +245,10 @@ private:
     const TableSnapshot* shownTable(std::optional<TableSnapshot>& taken) const;
     const TableSnapshot* painted_ = nullptr;
 
-    struct BackgroundKey {
-        int width = -1;
-        int height = -1;
-        bool displayActive = false;
-        bool hasTable = false;
-        int activeSeat = -2;
-        int theme = 0;
-        bool cardPlay = false;
-        // Where the layout in force puts the table.
-        int designWidth = 0;
-        int originX = 0;
-        int originY = 0;
-        bool operator==(const BackgroundKey&) const = default;
-    };
-
-    void paintTable(VORDIX_ZEICHENBEREICH& area, int width, int height);
-    // The large table picture of the theme, which the small layout shows
-    // around its design area (loaded on first use).
-    VORDIX_BITMAP& smallLayoutRoom();
-    // The two other players' own pictures in their frames; true when one
-    // was drawn (FensterSkatPreferences.cpp).
-    bool paintSeatPictures(VORDIX_ZEICHENBEREICH& area, const BackgroundFit& fit);
-    void paintIconButtons(VORDIX_ZEICHENBEREICH& area, const TableSnapshot* table);
-    void paintStartButtons(VORDIX_ZEICHENBEREICH& area, const TableSnapshot* table);
-    bool showsStartButtons(SKATTISCH* table) const;
+    // The skat lying face down, the skat choice's and putting away's
+    // buttons, and the course's take-back and hint.
     void paintModeContent(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table);
-    void paintTricksTaken(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table);
-    void paintInfoPanel(VORDIX_ZEICHENBEREICH& area);
-    void paintKontraRe(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table);
     void placeHandViews();
-    void showTextButton(VORDIX_ZEICHENBEREICH& area, int index, const std::wstring& label, bool enabled = true);
-    void bindButtonImages();
     // ---- Input (FensterSkatInput.cpp).
     void handleKey(VORDIX_MESSAGE& message, SKATTISCH& table);
     void toggleFullScreen();
@@ -337,18 +258,24 @@ private:
     void startList(const TableSnapshot& shown);
 
     MAIN_WINDOW_SHELL& shell_;
-    SKAT_OVERLAY_VIEW overlay_;
-    BackgroundKey backgroundKey_;
-    VORDIX_BITMAP background_;
-    VORDIX_BITMAP smallLayoutRoom_;
-    int smallLayoutRoomTheme_ = 0;
+    const TableLayout small_ = smallLayout();
+    const TableLayout landscape_ = landscapeLayout();
+    // The layout in force, and where it puts the table's elements in the
+    // client area.
+    TableLayout currentLayout_ = landscape_;
     TablePlacement placement_;
+    TableButtons buttons_{*this};
+    // Where the status text's control stands.
+    RECTANGLE tutorTextRect_;
+    SKAT_OVERLAY_VIEW overlay_;
+    TableBackground background_;
     std::unique_ptr<FENSTER_SKAT_CONTROLLER> ownedController_;
     bool isFullScreen_ = false;
-    int backgroundPaints_ = 0;
     bool hookedImages_ = false; // the image cache calls onCardSetChanged
     std::vector<std::function<void()>> whenGone_;
     TABLE_PRESS press_;
-    TableTextPainter texts_{*this, buttons, handViews, handControllers, biddingController, placement_};
+    TableViews views_{*this, *this};
+    TableTextPainter texts_{*this,     buttons_, views_.handViews, views_.handControllers, views_.biddingController,
+                            placement_};
     std::unique_ptr<TABLE_DIALOGS> tableDialogs_;
 };

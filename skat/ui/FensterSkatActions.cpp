@@ -45,9 +45,9 @@ void FENSTER_SKAT_CONTROLLER::report(const UserAction& action)
     case UserAction::CONFIRM: HUMAN_PLAYER::answerConfirm(action.value); return;
     case UserAction::SHOW_PROPOSAL: setAnalysisShown(true); return;
     case UserAction::SORT_HAND: {
-        PLAYER_EINBLATT_CONTROLLER& own = view->handControllers[0];
+        PLAYER_EINBLATT_CONTROLLER& own = view->views().handControllers[0];
         own.sortHandFor(game.SPIEL_TYP);
-        view->handViews[0].rebuildCardViews();
+        view->views().handViews[0].rebuildCardViews();
         return;
     }
     case UserAction::OPEN_BID_CALCULATOR: view->mainShell().showBidCalculator(); return;
@@ -75,7 +75,7 @@ void FENSTER_SKAT_CONTROLLER::playOwnCard(const UserAction& action)
     const CardId card = action.card;
     input.ownCardOnItsWay = true;
     input.suggestedCard = NO_CARD;
-    view->trickCards.layout(true, *shown);
+    view->views().trickCards.layout(true, *shown);
     auto* human = dynamic_cast<HUMAN_PLAYER*>(shown->playerAtSeat(static_cast<Seat>(action.value)));
     if (human && HUMAN_PLAYER::awaited() == human) {
         const bool kontra = input.kontraCalled;
@@ -93,7 +93,7 @@ void FENSTER_SKAT_CONTROLLER::playOwnCard(const UserAction& action)
 // arrived.
 void FENSTER_SKAT_CONTROLLER::putAwayPair(const SKAT& pair)
 {
-    view->handControllers[0].setInputMode(HAND_INPUT_NONE);
+    view->views().handControllers[0].setInputMode(HAND_INPUT_NONE);
     view->animateDiscard(pair, [this, pair] {
         // Runs while the window lives (the flight's guard).
         input.mode = INPUT_PUT_AWAY_DONE;
@@ -121,5 +121,5 @@ void FENSTER_SKAT_CONTROLLER::beginCut()
     input.mode = INPUT_CUT;
     updateView();
     hideOverlayMessage();
-    view->pileController.beginCut();
+    view->views().pileController.beginCut();
 }

@@ -81,14 +81,15 @@ void FENSTER_SKAT::onMessage(VORDIX_MESSAGE& message)
         // The window became full screen (by the window manager): the small
         // layout and the landscape layout take turns.
         isFullScreen_ = true;
-        prepareImages(layoutKindOf(currentLayout) == LayoutKind::Small ? landscape : small);
+        prepareImages(layoutKindOf(currentLayout_) == LayoutKind::Small ? landscape_ : small_);
         invalidate();
         return;
     case MESSAGE_RESIZE:
         // Resized, or no longer full screen: the small layout stays (its
         // design size is its smallest client size), any other becomes the
         // landscape layout.
-        prepareImages(currentLayout.designWidth() == currentLayout[TableLayout::MIN_CLIENT_WIDTH] ? small : landscape);
+        prepareImages(currentLayout_.designWidth() == currentLayout_[TableLayout::MIN_CLIENT_WIDTH] ? small_
+                                                                                                    : landscape_);
         invalidate();
         return;
     case MESSAGE_KEY:
@@ -96,7 +97,7 @@ void FENSTER_SKAT::onMessage(VORDIX_MESSAGE& message)
             handleKey(message, *table);
         return;
     case MESSAGE_RIGHT_PRESS:
-        if (ready && table->isInCardPlay() && message.y - originY > currentLayout[TableLayout::OWN_HAND_Y])
+        if (ready && table->isInCardPlay() && message.y - placement_.originY > currentLayout_[TableLayout::OWN_HAND_Y])
             shell_.showShorteningDialog();
         return;
     case MESSAGE_UNDO_REQUEST:
@@ -143,47 +144,47 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
     std::vector<HitRegion> regions;
     // The icons along the edges; any press in the score sheet's corner opens it.
     regions.push_back(buttonRegion(
-        "take back", buttons[BUTTON_TAKE_BACK],
+        "take back", buttons_[BUTTON_TAKE_BACK],
         [this, shown] { return undoPossible(*shown) && controller && controller->isCourseShown(); },
         [this] { sendCommand(COMMAND_TAKE_BACK); }));
     // The game course's hint button plays the card the hint proposes.
     regions.push_back(buttonRegion(
-        "hint", buttons[BUTTON_HINT],
+        "hint", buttons_[BUTTON_HINT],
         [this] {
-            const PLAYER_EINBLATT_CONTROLLER& own = handControllers[0];
+            const PLAYER_EINBLATT_CONTROLLER& own = views_.handControllers[0];
             return controller && controller->isCourseShown() && own.inputMode == HAND_INPUT_PLAY
                    && own.shownHand.positionOf(controller->input.suggestedCard) >= 1;
         },
-        [this, shown] { handViews[0].playAsClicked(controller->input.suggestedCard, shown); }));
+        [this, shown] { views_.handViews[0].playAsClicked(controller->input.suggestedCard, shown); }));
     regions.push_back(actingRegion(
         "score sheet corner", [this](int x, int y) { return geometry().inSheetCorner(x, y); },
         [this](int, int) { sendCommand(COMMAND_SCORE_SHEET); }));
     regions.push_back(
-        buttonRegion("score sheet", buttons[BUTTON_SCORE_SHEET], {}, [this] { sendCommand(COMMAND_SCORE_SHEET); }));
-    regions.push_back(buttonRegion("settings", buttons[BUTTON_SETTINGS], {}, [this] { shell_.runSettingsDialog(); }));
-    regions.push_back(buttonRegion("help", buttons[BUTTON_HELP], {}, [this] { shell_.showHelp(HelpPage::Program); }));
+        buttonRegion("score sheet", buttons_[BUTTON_SCORE_SHEET], {}, [this] { sendCommand(COMMAND_SCORE_SHEET); }));
+    regions.push_back(buttonRegion("settings", buttons_[BUTTON_SETTINGS], {}, [this] { shell_.runSettingsDialog(); }));
+    regions.push_back(buttonRegion("help", buttons_[BUTTON_HELP], {}, [this] { shell_.showHelp(HelpPage::Program); }));
     regions.push_back(
-        buttonRegion("assistance", buttons[BUTTON_ASSISTANCE], {}, [this] { shell_.showAssistanceDialog(); }));
+        buttonRegion("assistance", buttons_[BUTTON_ASSISTANCE], {}, [this] { shell_.showAssistanceDialog(); }));
     regions.push_back(actingRegion(
         "full screen corner", [this](int x, int y) { return geometry().inFullScreenCorner(x, y); },
         [this](int, int) {
-            buttons[BUTTON_FULL_SCREEN].flashPressed();
+            buttons_[BUTTON_FULL_SCREEN].flashPressed();
             toggleFullScreen();
         }));
-    regions.push_back(buttonRegion("shorten", buttons[BUTTON_SHORTEN], {}, [this] { shell_.showShorteningDialog(); }));
+    regions.push_back(buttonRegion("shorten", buttons_[BUTTON_SHORTEN], {}, [this] { shell_.showShorteningDialog(); }));
     // In card play a trick pile shows or hides the last trick.
     regions.push_back(actingRegion(
         "trick piles",
         [this, cardPlayStarted](int x, int y) {
-            return cardPlayStarted && (pileView.hitsDeck(0, x, y) || pileView.hitsDeck(1, x, y));
+            return cardPlayStarted && (views_.pileView.hitsDeck(0, x, y) || views_.pileView.hitsDeck(1, x, y));
         },
         [this](int, int) { sendCommand(COMMAND_LAST_TRICK); }));
     // The start buttons while no game runs.
     regions.push_back(buttonRegion(
-        "new list", buttons[BUTTON_NEW_LIST], [shown] { return startable(*shown); },
+        "new list", buttons_[BUTTON_NEW_LIST], [shown] { return startable(*shown); },
         [this, shown] { startList(*shown); }));
     regions.push_back(buttonRegion(
-        "exercises", buttons[BUTTON_EXERCISES], [shown] { return startable(*shown); },
+        "exercises", buttons_[BUTTON_EXERCISES], [shown] { return startable(*shown); },
         [this] { shell_.runExerciseDialog(); }));
     if (!controller)
         return regions;
@@ -207,14 +208,14 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
             return kontra ? shown->mayCallKontra(seat) : shown->mayCallRe(seat);
         };
         regions.push_back(buttonRegion(
-            kontra ? "Kontra" : "Re", buttons[kontra ? BUTTON_KONTRA : BUTTON_RE], mayCall, [this, kontra] {
+            kontra ? "Kontra" : "Re", buttons_[kontra ? BUTTON_KONTRA : BUTTON_RE], mayCall, [this, kontra] {
                 controller->report(UserAction::of(kontra ? UserAction::KONTRA : UserAction::RE));
                 invalidate();
             }));
     }
-    pileView.addHitRegions(regions);
-    biddingView.addHitRegions(regions);
-    regions.push_back(handViews[0].cardRegion(shown));
+    views_.pileView.addHitRegions(regions);
+    views_.biddingView.addHitRegions(regions);
+    regions.push_back(views_.handViews[0].cardRegion(shown));
     // A click anywhere takes a finished trick away.
     regions.push_back(actingRegion(
         "finished trick",
@@ -240,14 +241,14 @@ void FENSTER_SKAT::handleKey(VORDIX_MESSAGE& message, SKATTISCH& table)
         controller->onSkatOrHandKey(message.keyCode);
         return;
     }
-    handViews[0].onKey(message);
+    views_.handViews[0].onKey(message);
     if (mode == INPUT_PUT_AWAY) {
         controller->onDiscardKey(message.keyCode);
         return;
     }
-    biddingView.onKey(message);
+    views_.biddingView.onKey(message);
     if (mode == INPUT_CUT)
-        pileView.onKey(message);
+        views_.pileView.onKey(message);
     if (table.currentIndex == STATE_STICH_ABLEGEN && HUMAN_PLAYER::awaited() && controller)
         controller->report(UserAction::of(UserAction::CONFIRM, CONFIRM_NEXT_GAME));
 }
@@ -255,7 +256,7 @@ void FENSTER_SKAT::handleKey(VORDIX_MESSAGE& message, SKATTISCH& table)
 void FENSTER_SKAT::fullScreenChanged(bool fullScreen)
 {
     isFullScreen_ = fullScreen;
-    prepareImages(currentLayout);
+    prepareImages(currentLayout_);
     invalidate();
 }
 

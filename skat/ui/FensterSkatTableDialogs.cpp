@@ -133,8 +133,8 @@ void FENSTER_SKAT_TABLE_WINDOWS::clearTable()
         c.input = TableInputState{};
         c.hideOverlayMessage();
         if (c.view) {
-            c.view->handControllers[0].setInputMode(HAND_INPUT_NONE);
-            c.view->biddingController.refresh();
+            c.view->views().handControllers[0].setInputMode(HAND_INPUT_NONE);
+            c.view->views().biddingController.refresh();
             c.view->texts().clearSeatTexts();
         }
         c.updateView();

@@ -71,7 +71,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::offerBid(SKATTISCH& table, int, const std::wstr
     post([mode, index](FENSTER_SKAT_CONTROLLER& c) {
         c.updateView();
         if (c.view)
-            c.view->biddingController.offerBid(L"", mode, index);
+            c.view->views().biddingController.offerBid(L"", mode, index);
     });
 }
 
@@ -109,7 +109,7 @@ PLAYER_EINBLATT_CONTROLLER* handOfSeat(FENSTER_SKAT_CONTROLLER& c, Seat seat)
     if (!c.view || seat < 0 || seat > 2)
         return nullptr;
     const int position = screenPositionOfSeat(currentTable(), seat);
-    return static_cast<PLAYER_EINBLATT_CONTROLLER*>(c.view->handAtPosition(position).controller);
+    return static_cast<PLAYER_EINBLATT_CONTROLLER*>(c.view->views().handAt(position).controller);
 }
 
 } // namespace
@@ -123,7 +123,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::setInputMode(InputMode mode)
             c.input.kontraCalled = c.input.reCalled = false;
         // Only a card request lets the own hand take input.
         if (mode != INPUT_CARD_PLAY && c.view)
-            c.view->handControllers[0].setInputMode(HAND_INPUT_NONE);
+            c.view->views().handControllers[0].setInputMode(HAND_INPUT_NONE);
         repaintWindow(c);
     });
 }
@@ -144,7 +144,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::layoutViews()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
         if (c.view)
-            c.view->trickCards.layout(true);
+            c.view->views().trickCards.layout(true);
     });
 }
 
@@ -153,9 +153,9 @@ void FENSTER_SKAT_TABLE_WINDOWS::relayout()
     post([](FENSTER_SKAT_CONTROLLER& c) {
         if (!c.view)
             return;
-        c.view->trickCards.layout(false);
-        c.view->handViews[1].invalidate();
-        c.view->handViews[2].invalidate();
+        c.view->views().trickCards.layout(false);
+        c.view->views().handViews[1].invalidate();
+        c.view->views().handViews[2].invalidate();
     });
 }
 
@@ -165,9 +165,9 @@ void FENSTER_SKAT_TABLE_WINDOWS::animateCardToTrick(Seat, CardId card, int)
     // set, the flag would put the card back in the trick as soon as a later
     // deal gave it to the hand again.
     post([card](FENSTER_SKAT_CONTROLLER& c) {
-        if (!c.view || c.view->handControllers[0].chosen != card)
+        if (!c.view || c.view->views().handControllers[0].chosen != card)
             return;
-        c.view->handControllers[0].chosen = NO_CARD;
+        c.view->views().handControllers[0].chosen = NO_CARD;
         c.input.ownCardOnItsWay = false;
     });
     layoutViews();
@@ -179,7 +179,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::showWinningCard()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
         if (c.view)
-            c.view->trickCards.carryToWinner();
+            c.view->views().trickCards.carryToWinner();
     });
     if (const int ms = table_animation::duration(TrickCardViews::CARRY_PAUSE_MS); ms > 0)
         pause(ms);
@@ -195,7 +195,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::setPileMode(PileMode mode)
     post([mode](FENSTER_SKAT_CONTROLLER& c) {
         if (!c.view)
             return;
-        c.view->pileController.mode = mode;
+        c.view->views().pileController.mode = mode;
         c.view->invalidate();
     });
 }
@@ -204,7 +204,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::showShuffle()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
         if (c.view)
-            c.view->pileController.showShuffle();
+            c.view->views().pileController.showShuffle();
     });
     if (const int ms = STAPEL_CONTROLLER::shuffleMs(); ms > 0)
         pause(ms);
@@ -216,14 +216,14 @@ void FENSTER_SKAT_TABLE_WINDOWS::dealCards(int cutPosition)
     if (table_animation::playSpeed() > 0) {
         post([cutPosition](FENSTER_SKAT_CONTROLLER& c) {
             if (c.view)
-                c.view->pileController.showCut(cutPosition);
+                c.view->views().pileController.showCut(cutPosition);
         });
         pause(STAPEL_CONTROLLER::cutMs());
     }
     post([](FENSTER_SKAT_CONTROLLER& c) {
         if (!c.view)
             return;
-        c.view->pileController.mode = PILE_TRICKS;
+        c.view->views().pileController.mode = PILE_TRICKS;
         c.view->invalidate();
     });
     SKATTISCH* table = currentTable();
@@ -237,7 +237,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::dealCards(int cutPosition)
         // A new game: no card of the user's from the game before is on its way.
         c.input.ownCardOnItsWay = false;
         if (c.view)
-            c.view->handControllers[0].chosen = NO_CARD;
+            c.view->views().handControllers[0].chosen = NO_CARD;
         for (Seat seat = SEAT_0; seat < 3; ++seat)
             if (PLAYER_EINBLATT_CONTROLLER* hand = handOfSeat(c, seat))
                 static_cast<PLAYER_EINBLATT_VIEW*>(hand->view)->dealCards(hands[seat]);
@@ -269,7 +269,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::rebuildCardViews()
     post([](FENSTER_SKAT_CONTROLLER& c) {
         if (!c.view)
             return;
-        for (PLAYER_EINBLATT_VIEW& hand : c.view->handViews)
+        for (PLAYER_EINBLATT_VIEW& hand : c.view->views().handViews)
             hand.rebuildCardViews();
     });
 }

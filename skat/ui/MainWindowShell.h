@@ -21,7 +21,7 @@ public:
     virtual void showShorteningDialog() { }
     virtual void runExerciseDialog() { }
     // The bid-value calculator (the bidding panel's small button and the
-    // menu); the application opens the window's (FENSTER_SKAT::openBidCalculator).
+    // menu) with the own hand; the application opens the window's.
     virtual void showBidCalculator() { }
     // Null in tests without a platform application.
     virtual VORDIX_APPLICATION_imp* applicationImplementor() { return nullptr; }

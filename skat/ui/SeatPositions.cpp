@@ -40,6 +40,12 @@ int screenPositionOfSeat(const SKATTISCH* table, int seat)
     return seat;
 }
 
+int glowPosition(const SKATTISCH* table, int activeSeat)
+{
+    const int position = activeSeat >= 0 ? screenPositionOfSeat(table, activeSeat) : -1;
+    return position == 1 ? -1 : position;
+}
+
 int localSeat(const SKATTISCH* table)
 {
     for (int s = 0; s < 3; ++s)

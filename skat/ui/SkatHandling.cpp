@@ -35,7 +35,7 @@ void FENSTER_SKAT_CONTROLLER::hidePutAwayCards()
 {
     if (!view || (input.mode != INPUT_PUT_AWAY && input.mode != INPUT_SKAT_SHOWN))
         return;
-    PLAYER_EINBLATT_CONTROLLER& own = view->handControllers[0];
+    PLAYER_EINBLATT_CONTROLLER& own = view->views().handControllers[0];
     for (int place = 1; place <= 2; ++place) {
         const CardId card = input.skatPlaces.cardId(place);
         if (isRealCard(card) && own.shownHand.positionOf(card) >= 0)
@@ -50,8 +50,8 @@ void FENSTER_SKAT_CONTROLLER::beginSkatOrHand()
     if (!view)
         return;
     input.mode = INPUT_SKAT_OR_HAND;
-    view->buttons[BUTTON_TAKE_SKAT].pressed = false;
-    view->buttons[BUTTON_PLAY_HAND].pressed = false;
+    view->buttons()[BUTTON_TAKE_SKAT].pressed = false;
+    view->buttons()[BUTTON_PLAY_HAND].pressed = false;
     updateView();
 }
 
@@ -59,8 +59,8 @@ void FENSTER_SKAT_CONTROLLER::onSkatOrHandKey(int key)
 {
     if (!view)
         return;
-    SKAT_BUTTON& take = view->buttons[BUTTON_TAKE_SKAT];
-    SKAT_BUTTON& hand = view->buttons[BUTTON_PLAY_HAND];
+    SKAT_BUTTON& take = view->buttons()[BUTTON_TAKE_SKAT];
+    SKAT_BUTTON& hand = view->buttons()[BUTTON_PLAY_HAND];
     if (key == KEY_RIGHT || key == KEY_LEFT) {
         // The pressed look marks the choice that Enter takes.
         take.pressed = key == KEY_LEFT;
@@ -81,9 +81,9 @@ void FENSTER_SKAT_CONTROLLER::addSkatOrHandRegions(std::vector<HitRegion>& regio
 {
     if (!view)
         return;
-    SKAT_BUTTON& take = view->buttons[BUTTON_TAKE_SKAT];
-    SKAT_BUTTON& hand = view->buttons[BUTTON_PLAY_HAND];
-    SKAT_BUTTON& help = view->buttons[BUTTON_SKAT_HELP];
+    SKAT_BUTTON& take = view->buttons()[BUTTON_TAKE_SKAT];
+    SKAT_BUTTON& hand = view->buttons()[BUTTON_PLAY_HAND];
+    SKAT_BUTTON& help = view->buttons()[BUTTON_SKAT_HELP];
     regions.push_back(actingRegion(
         "skat help", [&help](int x, int y) { return help.visible && help.contains(x, y); },
         [this, &help](int, int) {
@@ -129,7 +129,7 @@ void FENSTER_SKAT_CONTROLLER::takeUpSkat(const SKAT& proposal)
     updateView();
     view->redrawNow();
     const int pause = USER_PREFS::instance().playDelayMs;
-    view->skatAnimations.run(
+    view->views().skatAnimations.run(
         table_animation::duration(pause), [](double) {},
         [this] {
             if (input.mode == INPUT_SKAT_SHOWN)
@@ -142,7 +142,7 @@ void FENSTER_SKAT_CONTROLLER::beginDiscard()
     if (!view)
         return;
     // The skat's cards fly from their places into the fan.
-    PLAYER_EINBLATT_VIEW& fan = view->handAtPosition(1);
+    PLAYER_EINBLATT_VIEW& fan = view->views().handAt(1);
     for (int place = 0; place < 2; ++place) {
         const CardId card = input.skatPlaces.cardId(place + 1);
         input.skatPlaces.setCard(place + 1, NO_CARD);
@@ -154,7 +154,7 @@ void FENSTER_SKAT_CONTROLLER::beginDiscard()
     hideOverlayMessage();
     view->texts().clearSeatTexts();
     updateView();
-    PLAYER_EINBLATT_CONTROLLER& own = view->handControllers[0];
+    PLAYER_EINBLATT_CONTROLLER& own = view->views().handControllers[0];
     own.setInputMode(HAND_INPUT_PRESS);
     // With hints, or in an exercise still on its stored play (whose cards
     // put away are the proposal), the first card to put away stands raised.
@@ -176,8 +176,8 @@ bool FENSTER_SKAT_CONTROLLER::putAway(CardId card)
         if (isRealCard(input.skatPlaces.cardId(place)))
             continue;
         input.skatPlaces.setCard(place, card);
-        view->handAtPosition(1).moveCardToSkat(card, place - 1);
-        view->handControllers[0].chosen = NO_CARD;
+        view->views().handAt(1).moveCardToSkat(card, place - 1);
+        view->views().handControllers[0].chosen = NO_CARD;
         view->invalidate();
         return true;
     }
@@ -190,8 +190,8 @@ void FENSTER_SKAT_CONTROLLER::takeBack(int place)
     if (!view || !isRealCard(card))
         return;
     input.skatPlaces.setCard(place + 1, NO_CARD);
-    view->handAtPosition(1).takeCardFromSkat(card, place);
-    view->handControllers[0].setHighlightedCard(card);
+    view->views().handAt(1).takeCardFromSkat(card, place);
+    view->views().handControllers[0].setHighlightedCard(card);
     view->invalidate();
 }
 
@@ -204,12 +204,12 @@ void FENSTER_SKAT_CONTROLLER::onDiscardKey(int key)
 {
     if (!takesDiscardInput())
         return;
-    PLAYER_EINBLATT_CONTROLLER& own = view->handControllers[0];
+    PLAYER_EINBLATT_CONTROLLER& own = view->views().handControllers[0];
     bool confirm = false;
     if (key == KEY_ENTER || key == KEY_UP) {
         if (input.skatPlaces.isComplete()) {
             if (key == KEY_ENTER) {
-                view->buttons[BUTTON_PUT_AWAY].flashPressed();
+                view->buttons()[BUTTON_PUT_AWAY].flashPressed();
                 confirm = true;
             }
         } else if (own.highlighted != NO_CARD) {
@@ -247,14 +247,14 @@ void FENSTER_SKAT_CONTROLLER::addDiscardRegions(std::vector<HitRegion>& regions)
                 view->redrawNow();
             }));
     regions.push_back(buttonRegion(
-        "put away", view->buttons[BUTTON_PUT_AWAY], [this] { return input.skatPlaces.isComplete(); },
+        "put away", view->buttons()[BUTTON_PUT_AWAY], [this] { return input.skatPlaces.isComplete(); },
         [this] {
             view->redrawNow();
             report(UserAction::putAway(input.skatPlaces));
         }));
     // A card of the hand: a click goes to the first free place, a drag
     // sideways reorders the hand (the fan reports the card, PUT_CARD_AWAY).
-    regions.push_back(view->handViews[0].cardRegion());
+    regions.push_back(view->views().handViews[0].cardRegion());
     // Anywhere else nothing below takes the press.
     regions.push_back(actingRegion(
         "put away", [](int, int) { return true; }, [this](int, int) { view->redrawNow(); }));
@@ -266,8 +266,8 @@ void FENSTER_SKAT::animateDiscard(const SKAT& pair, std::function<void()> done)
 {
     // Both cards fly to the declarer's pile and shrink on the way; a short
     // pause follows before the answer goes to the table.
-    const int targetX = originX + currentLayout[TableLayout::PILE_RIGHT];
-    const int targetY = originY + currentLayout[21] + currentLayout[18] - 10;
+    const int targetX = placement_.originX + currentLayout_[TableLayout::PILE_RIGHT];
+    const int targetY = placement_.originY + currentLayout_[21] + currentLayout_[18] - 10;
     const int ms = table_animation::duration(USER_PREFS::instance().playDelayMs / 4 + 50);
     // The places look empty while their cards fly.
     controller->input.discardFlying = true;
@@ -277,9 +277,9 @@ void FENSTER_SKAT::animateDiscard(const SKAT& pair, std::function<void()> done)
     for (int place = 0; place < 2; ++place) {
         const RECTANGLE from = controller->skatPlaceRect(place);
         const RECTANGLE to{targetX, targetY, from.width / 8, from.height / 8};
-        skatAnimations.fly(this, &images.cardFace(pair.cardId(place + 1)), from, 0.0f, to, 0.0f, ms);
+        views_.skatAnimations.fly(this, &images.cardFace(pair.cardId(place + 1)), from, 0.0f, to, 0.0f, ms);
     }
-    skatAnimations.runSteps({{ms, nullptr, nullptr}, {ms > 0 ? 100 : 0, nullptr, nullptr}}, [this, done] {
+    views_.skatAnimations.runSteps({{ms, nullptr, nullptr}, {ms > 0 ? 100 : 0, nullptr, nullptr}}, [this, done] {
         controller->input.discardFlying = false;
         invalidate();
         done();

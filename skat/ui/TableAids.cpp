@@ -13,7 +13,7 @@ TableAids wantedAids(const FENSTER_SKAT& window)
         aids.history = c->courseWanted;
         aids.otherHands = c->allHandsOpen;
     }
-    aids.points = window.pileController.labels;
+    aids.points = window.views().pileController.labels;
     return aids;
 }
 
@@ -21,7 +21,7 @@ TableAids shownAids(const FENSTER_SKAT& window)
 {
     const SKATTISCH* table = currentTable();
     const bool freeGame = table && TableSnapshot(*table).modus.freeGame;
-    const bool small = layoutKindOf(window.currentLayout) == LayoutKind::Small;
+    const bool small = window.geometry().kind() == LayoutKind::Small;
     TableAids aids = wantedAids(window);
     aids.suggestions = aids.suggestions && freeGame && !small;
     aids.points = aids.points && freeGame;
@@ -35,7 +35,7 @@ void applyAids(FENSTER_SKAT& window, const TableAids& aids)
     if (!c)
         return;
     const TableAids before = wantedAids(window);
-    window.pileController.labels = aids.points;
+    window.views().pileController.labels = aids.points;
     c->courseWanted = aids.history;
     c->allHandsOpen = aids.otherHands;
     if (aids.suggestions != before.suggestions)

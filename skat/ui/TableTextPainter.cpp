@@ -12,7 +12,6 @@
 #include "skat/ui/SeatPictures.h"
 #include "skat/ui/SeatPositions.h"
 #include "skat/ui/StatusAdvice.h"
-#include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableSnapshot.h"
 #include "skat/ui/TableTexts.h"
 #include "skat/ui/TableViewHost.h"
@@ -104,7 +103,7 @@ int kindAt(const TableSnapshot& table, int seat)
 
 } // namespace
 
-TableTextPainter::TableTextPainter(TABLE_VIEW_HOST& host, Buttons& buttons, const HandViews& hands,
+TableTextPainter::TableTextPainter(TABLE_VIEW_HOST& host, TableButtons& buttons, const HandViews& hands,
                                    const HandControllers& handControllers, const REIZEN_CONTROLLER& bidding,
                                    const TablePlacement& placement)
     : host_(host)
@@ -774,6 +773,18 @@ std::wstring TableTextPainter::composeStatusText(const TableSnapshot& table, boo
     return {};
 }
 
+void TableTextPainter::paintTutor(VORDIX_ZEICHENBEREICH& area)
+{
+    const TableGeometry where = host_.geometry();
+    if (statusText_.empty() || where.kind() == LayoutKind::Small || !host_.sidePanelShown())
+        return;
+    VORDIX_BITMAP& panel = BILDER::instance().assistant;
+    if (!panel.isLoaded())
+        return;
+    const int x = where.originX - 6 < 5 ? 4 : where.originX - 6;
+    panel.draw(area, x, (where.clientHeight > 0 ? where.clientHeight : where.layout.designHeight()) - 204);
+}
+
 // ---------------------------------------------------------------- settlement trick row
 
 void TableTextPainter::prepareTrickDisplay(int party, const STAPEL& pile)
@@ -932,6 +943,26 @@ void TableTextPainter::onSettlement(const TableSnapshot& shown)
 }
 
 // ---------------------------------------------------------------- Kontra and Re
+
+void TableTextPainter::paintKontraRe(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table)
+{
+    buttons_[BUTTON_KONTRA].visible = false;
+    buttons_[BUTTON_RE].visible = false;
+    HUMAN_PLAYER* human = HUMAN_PLAYER::awaited();
+    const TableInputState& input = host_.inputState();
+    if (input.mode < INPUT_CARD_PLAY || !human)
+        return;
+    const Seat seat = table.seatOf(human);
+    if (!table.record.KONTRA && !input.kontraCalled) {
+        if (!table.mayCallKontra(seat))
+            return;
+        placeKontraRe(table, BUTTON_KONTRA);
+        buttons_.showText(area, BUTTON_KONTRA, skat::text(TextKey::Element_Kontra));
+    } else if (!table.record.RE && !input.reCalled && table.mayCallRe(seat)) {
+        placeKontraRe(table, BUTTON_RE);
+        buttons_.showText(area, BUTTON_RE, skat::text(TextKey::Element_Re));
+    }
+}
 
 int TableTextPainter::promptButtonOffsetX(const TableSnapshot& table, int seat) const
 {

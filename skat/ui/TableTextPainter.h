@@ -2,18 +2,17 @@
 // The texts the game window writes on the table: the information panel in
 // the corner, the seats' names and roles, the title line and the centred
 // box, the speech balloons, the Skat places, the row of the cards each side
-// took after the game, the status text's words and where Kontra and Re
-// stand. It paints from the snapshot of the running paint and from where the
-// table lies (its TABLE_VIEW_HOST), and reads the buttons, the hands and the
-// bidding panel of the window that holds it. The words come from
-// table_texts (TableTexts.h); here they are measured and placed, a small
-// margin inside the client area. GUI thread only.
+// took after the game, the status text's words with the tutor's figure
+// behind them, and Kontra and Re beside the declarer. It paints from the snapshot of the running paint and from where
+// the table lies (its TABLE_VIEW_HOST), and reads the buttons, the hands and the bidding panel of the window that holds
+// it. The words come from table_texts (TableTexts.h); here they are measured and placed, a small margin inside the
+// client area. GUI thread only.
 
 #include "skat/engine/Skat.h"
 #include "skat/engine/Stapel.h"
 #include "skat/ui/EinblattView.h"
 #include "skat/ui/ReizenView.h"
-#include "skat/ui/SkatButton.h"
+#include "skat/ui/TableButtons.h"
 #include "skat/ui/TableLayout.h"
 #include "vordix/Bitmap.h"
 #include "vordix/Rectangle.h"
@@ -38,14 +37,13 @@ struct SeatText {
 
 class TableTextPainter {
 public:
-    using Buttons = std::array<SKAT_BUTTON, TABLE_BUTTON_COUNT>;
     // The hands by view: [0] the own hand at the bottom (see viewOfPosition).
     using HandViews = std::array<PLAYER_EINBLATT_VIEW, 3>;
     using HandControllers = std::array<PLAYER_EINBLATT_CONTROLLER, 3>;
 
     // Kontra and Re are placed on the buttons given here; the rest is read.
     // placement is where the window's layout put the table's elements.
-    TableTextPainter(TABLE_VIEW_HOST& host, Buttons& buttons, const HandViews& hands,
+    TableTextPainter(TABLE_VIEW_HOST& host, TableButtons& buttons, const HandViews& hands,
                      const HandControllers& handControllers, const REIZEN_CONTROLLER& bidding,
                      const TablePlacement& placement);
 
@@ -74,6 +72,11 @@ public:
     // The words of the status text beside the table: an exercise's
     // commentary, or with the analysis shown the advice for the user's hand.
     std::wstring composeStatusText(const TableSnapshot& table, bool analysisShown) const;
+    // The status text as the window shows it beside the table.
+    const std::wstring& statusText() const { return statusText_; }
+    void setStatusText(std::wstring text) { statusText_ = std::move(text); }
+    // The tutor's figure behind the status text while that is shown.
+    void paintTutor(VORDIX_ZEICHENBEREICH& area);
 
     // After the game: the row of the cards one side took (party 0 the
     // declarer's side with the skat, 1 the defenders).
@@ -87,8 +90,9 @@ public:
     // "Deine Stiche" and the like, with the card points of both sides.
     std::wstring trickDisplayCaption(const TableSnapshot& table) const;
 
-    // Kontra and Re stand beside the declarer's label: the button (index)
-    // is moved there.
+    // Kontra or Re, while the user may call it, beside the declarer's label.
+    void paintKontraRe(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table);
+    // The button (index) is moved beside the declarer's label.
     void placeKontraRe(const TableSnapshot& table, int index);
     int promptButtonOffsetX(const TableSnapshot& table, int seat) const;
 
@@ -134,12 +138,13 @@ private:
     void drawBoxedText(VORDIX_TEXT& label, int x, int y, VORDIX_ZEICHENBEREICH& area);
 
     TABLE_VIEW_HOST& host_;
-    Buttons& buttons_;
+    TableButtons& buttons_;
     const HandViews& hands_;
     const HandControllers& handControllers_;
     const REIZEN_CONTROLLER& bidding_;
     const TablePlacement& placement_;
     std::array<SeatText, 3> seatTexts_;
+    std::wstring statusText_;
     TrickRow trickRow_;
     // The balloon's pointers (left, right), loaded at their first paint.
     std::array<VORDIX_BITMAP, 2> balloonPointers_;

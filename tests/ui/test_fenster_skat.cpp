@@ -20,6 +20,7 @@
 #include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableSnapshot.h"
 #include "skat/ui/TableTexts.h"
+#include "skat/ui/TakenTricks.h"
 #include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
 #include "tests/engine/test_table_support.h"
@@ -150,8 +151,8 @@ protected:
         window->resize(1024, 768);
         QTest::qWait(20);
         ASSERT_EQ(client->size(), QSize(1024, 768));
-        ASSERT_EQ(window->originX, 0);
-        ASSERT_EQ(window->originY, 0);
+        ASSERT_EQ(window->geometry().originX, 0);
+        ASSERT_EQ(window->geometry().originY, 0);
     }
 
     void TearDown() override
@@ -176,7 +177,7 @@ protected:
 
     QPoint centreOf(int index) const
     {
-        const SKAT_BUTTON& b = window->buttons[index];
+        const SKAT_BUTTON& b = window->buttons()[index];
         if (b.text.empty())
             return {b.x + b.image->getWidth() / 2, b.y + b.image->getHeight() / 2};
         return {b.x + b.drawnWidth() / 2, b.y + 2 * b.fontSize};
@@ -190,7 +191,7 @@ protected:
     void cardsSettle()
     {
         EXPECT_TRUE(QTest::qWaitFor([&] {
-            for (const PLAYER_EINBLATT_VIEW& hand : window->handViews)
+            for (const PLAYER_EINBLATT_VIEW& hand : window->views().handViews)
                 for (const auto& card : hand.cardViews())
                     if (const auto* widget = dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get());
                         widget && widget->runningAnimation())
@@ -254,15 +255,15 @@ TEST_F(GameWindow, OpensWithTheLandscapeLayoutAndTheStartButtons)
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->windowTitle().toStdWString(), skat::text(TextKey::Fenstername_Skat));
     EXPECT_FALSE(frame->windowTitle().isEmpty());
-    EXPECT_EQ(window->currentLayout, landscapeLayout());
+    EXPECT_EQ(window->geometry().layout, landscapeLayout());
     EXPECT_TRUE(window->isOpen);
     grabbed();
-    EXPECT_TRUE(window->buttons[BUTTON_NEW_LIST].visible);
-    EXPECT_TRUE(window->buttons[BUTTON_EXERCISES].visible);
-    EXPECT_FALSE(window->buttons[BUTTON_NEW_LIST].text.empty());
+    EXPECT_TRUE(window->buttons()[BUTTON_NEW_LIST].visible);
+    EXPECT_TRUE(window->buttons()[BUTTON_EXERCISES].visible);
+    EXPECT_FALSE(window->buttons()[BUTTON_NEW_LIST].text.empty());
     for (int icon : {BUTTON_SCORE_SHEET, BUTTON_SETTINGS, BUTTON_HELP, BUTTON_ASSISTANCE, BUTTON_FULL_SCREEN})
-        EXPECT_TRUE(window->buttons[icon].visible) << icon;
-    EXPECT_FALSE(window->buttons[BUTTON_SHORTEN].visible) << "only during card play";
+        EXPECT_TRUE(window->buttons()[icon].visible) << icon;
+    EXPECT_FALSE(window->buttons()[BUTTON_SHORTEN].visible) << "only during card play";
 }
 
 TEST_F(GameWindow, NewListStartsASheetOrContinuesTheCurrentOne)
@@ -285,7 +286,7 @@ TEST_F(GameWindow, NewListStartsASheetOrContinuesTheCurrentOne)
         click(centreOf(BUTTON_NEW_LIST));
         EXPECT_EQ(server->newSheets, c.newSheets);
         EXPECT_EQ(server->nextGames, c.nextGames);
-        EXPECT_FALSE(window->buttons[BUTTON_NEW_LIST].pressed) << "the window clears it before acting";
+        EXPECT_FALSE(window->buttons()[BUTTON_NEW_LIST].pressed) << "the window clears it before acting";
     }
 }
 
@@ -311,7 +312,7 @@ TEST_F(GameWindow, AButtonCountsOnlyWhenReleasedOverItself)
         const QPoint end = c.releaseInside ? (c.moves.empty() ? inside : c.moves.back()) : outside;
         ASSERT_TRUE(pressMoveRelease(client, inside, c.moves, end));
         EXPECT_EQ(server->newSheets, c.newSheets);
-        EXPECT_FALSE(window->buttons[BUTTON_NEW_LIST].pressed);
+        EXPECT_FALSE(window->buttons()[BUTTON_NEW_LIST].pressed);
     }
 }
 
@@ -376,7 +377,7 @@ TEST_F(GameWindow, StartButtonsDoNotReactWhileAGameLoopRuns)
 
 TEST_F(GameWindow, RightPressBelowTheHandRowOpensShorteningInCardPlayOnly)
 {
-    const int handRow = window->originY + landscapeLayout()[TableLayout::OWN_HAND_Y];
+    const int handRow = window->geometry().originY + landscapeLayout()[TableLayout::OWN_HAND_Y];
     struct Case {
         int state;
         int y;
@@ -429,7 +430,7 @@ TEST_F(GameWindow, KeysAndMenuCommandsReachTheDispatcher)
 TEST_F(GameWindow, FlashShowsThePressedLookThenTheNormalOne)
 {
     const QImage before = grabbed();
-    SKAT_BUTTON& button = window->buttons[BUTTON_NEW_LIST];
+    SKAT_BUTTON& button = window->buttons()[BUTTON_NEW_LIST];
     const QPoint face(button.x + 12, button.y + 10);
     QImage during;
     shell.app.onSleep = [&] { during = grabbed(); };
@@ -469,13 +470,13 @@ TEST_F(GameWindow, BackgroundIsPaintedAgainOnlyWhenItsKeyChanges)
     QTest::qWait(5);
     grabbed();
     EXPECT_EQ(window->backgroundPaints(), first + 3) << "another size";
-    EXPECT_EQ(window->originX, 38) << "the landscape table stays centred";
-    EXPECT_EQ(window->originY, 16);
+    EXPECT_EQ(window->geometry().originX, 38) << "the landscape table stays centred";
+    EXPECT_EQ(window->geometry().originY, 16);
 
     server->table.currentIndex = STATE_KARTE_AUSSPIELEN;
     grabbed();
     EXPECT_EQ(window->backgroundPaints(), first + 4) << "card play begins";
-    EXPECT_TRUE(window->buttons[BUTTON_SHORTEN].visible);
+    EXPECT_TRUE(window->buttons()[BUTTON_SHORTEN].visible);
     server->table.currentIndex = STATE_NONE;
 }
 
@@ -488,18 +489,18 @@ TEST_F(GameWindow, FullScreenTakesTurnsBetweenTheSmallAndTheLandscapeLayout)
     VORDIX_MESSAGE full(MESSAGE_FULL_SCREEN);
     VORDIX_MESSAGE resized(MESSAGE_RESIZE);
     window->onMessage(full);
-    EXPECT_EQ(window->currentLayout, smallLayout());
-    EXPECT_EQ(window->buttons[BUTTON_FULL_SCREEN].image, &images.uiImage(4)) << "the leave icon";
+    EXPECT_EQ(window->geometry().layout, smallLayout());
+    EXPECT_EQ(window->buttons()[BUTTON_FULL_SCREEN].image, &images.uiImage(4)) << "the leave icon";
     window->onMessage(resized);
-    EXPECT_EQ(window->currentLayout, smallLayout());
+    EXPECT_EQ(window->geometry().layout, smallLayout());
     window->onMessage(full);
-    EXPECT_EQ(window->currentLayout, landscapeLayout());
+    EXPECT_EQ(window->geometry().layout, landscapeLayout());
     window->onMessage(resized);
-    EXPECT_EQ(window->currentLayout, landscapeLayout());
+    EXPECT_EQ(window->geometry().layout, landscapeLayout());
     // The portrait layout's design width is its smallest client width too.
     window->prepareImages(portraitLayout());
     window->onMessage(resized);
-    EXPECT_EQ(window->currentLayout, smallLayout());
+    EXPECT_EQ(window->geometry().layout, smallLayout());
 }
 
 TEST_F(GameWindow, TopRightCornerTogglesFullScreen)
@@ -507,14 +508,14 @@ TEST_F(GameWindow, TopRightCornerTogglesFullScreen)
     BILDER& images = BILDER::instance();
     USER_PREFS& prefs = USER_PREFS::instance();
     const bool saved = prefs.fullScreen;
-    ASSERT_EQ(window->buttons[BUTTON_FULL_SCREEN].image, &images.uiImage(3));
+    ASSERT_EQ(window->buttons()[BUTTON_FULL_SCREEN].image, &images.uiImage(3));
     click({1024 - 10, 70}); // beside the icon, still in the corner
     EXPECT_TRUE(prefs.fullScreen);
-    EXPECT_EQ(window->buttons[BUTTON_FULL_SCREEN].image, &images.uiImage(4)) << "the leave icon";
+    EXPECT_EQ(window->buttons()[BUTTON_FULL_SCREEN].image, &images.uiImage(4)) << "the leave icon";
     QTest::qWait(400); // the window's own animation
     click({1024 - 10, 10});
     EXPECT_FALSE(prefs.fullScreen);
-    EXPECT_EQ(window->buttons[BUTTON_FULL_SCREEN].image, &images.uiImage(3));
+    EXPECT_EQ(window->buttons()[BUTTON_FULL_SCREEN].image, &images.uiImage(3));
     QTest::qWait(400);
     click({1024 - 40, 100}); // outside the corner
     EXPECT_FALSE(prefs.fullScreen);
@@ -592,9 +593,9 @@ QPoint onCard(const PLAYER_EINBLATT_VIEW& hand, int position)
 TEST_F(GameWindow, OwnHandIsAFanOfFacesAndTheOthersShowBacks)
 {
     dealGrandWithSpadeLead(server->table);
-    window->attachSeats();
+    window->views().attachSeats();
     window->windowController()->updateView();
-    const PLAYER_EINBLATT_VIEW& own = window->handViews[0];
+    const PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
     ASSERT_EQ(own.cardViews().size(), 10u);
     const HandFan fan = own.fan();
     for (int i = 1; i <= 10; ++i) {
@@ -614,7 +615,7 @@ TEST_F(GameWindow, OwnHandIsAFanOfFacesAndTheOthersShowBacks)
     // Seat 2 sits on the left, seat 0 (who led a card) on the right.
     for (const Side& side : {Side{1, SEAT_2, 10}, Side{2, SEAT_0, 9}}) {
         SCOPED_TRACE(side.view);
-        const PLAYER_EINBLATT_VIEW& hand = window->handViews[side.view];
+        const PLAYER_EINBLATT_VIEW& hand = window->views().handViews[side.view];
         EXPECT_EQ(hand.controller->shownHand.cardSet(),
                   table_test::cardStateOf(server->table).hands[side.seat].cardSet());
         ASSERT_EQ(hand.cardViews().size(), side.cards);
@@ -628,9 +629,9 @@ TEST_F(GameWindow, OwnHandIsAFanOfFacesAndTheOthersShowBacks)
 TEST_F(GameWindow, TheOpenDeclarersHandLiesFaceUp)
 {
     dealGrandWithSpadeLead(server->table);
-    window->attachSeats();
+    window->views().attachSeats();
     FENSTER_SKAT_CONTROLLER& controller = *window->windowController();
-    const int seat = window->handControllers[1].seat;
+    const int seat = window->views().handControllers[1].seat;
     ASSERT_EQ(server->table.playerAtSeat(static_cast<Seat>(seat))->kind(), PLAYER_KIND_COMPUTER);
     struct Case {
         const char* name;
@@ -652,10 +653,10 @@ TEST_F(GameWindow, TheOpenDeclarersHandLiesFaceUp)
         });
         controller.allHandsOpen = c.allOpen;
         controller.updateView();
-        EXPECT_EQ(window->handViews[1].faceDown, c.declarerDown);
-        EXPECT_EQ(window->handViews[2].faceDown, c.otherDown);
-        ASSERT_FALSE(window->handViews[1].cardViews().empty());
-        EXPECT_EQ(window->handViews[1].cardViews()[0]->bitmap == &BILDER::instance().back, c.declarerDown);
+        EXPECT_EQ(window->views().handViews[1].faceDown, c.declarerDown);
+        EXPECT_EQ(window->views().handViews[2].faceDown, c.otherDown);
+        ASSERT_FALSE(window->views().handViews[1].cardViews().empty());
+        EXPECT_EQ(window->views().handViews[1].cardViews()[0]->bitmap == &BILDER::instance().back, c.declarerDown);
     }
 }
 
@@ -668,9 +669,9 @@ TEST_F(GameWindow, TheAnnouncedGameSortsTheOwnHandAgain)
     SKATTISCH_SERVER& table = server->table;
     table.currentIndex = STATE_REIZEN;
     table.changeState([](TableState& state) { state.record.SPIELART = SPIELART(); });
-    window->attachSeats();
+    window->views().attachSeats();
     window->windowController()->updateView();
-    PLAYER_EINBLATT_CONTROLLER& hand = window->handControllers[0];
+    PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
     ASSERT_EQ(hand.shownHand.cardCount(), 10);
     hand.moveCard(1, 10);
     const EINBLATT_SORTIERBAR moved = hand.shownHand;
@@ -708,10 +709,10 @@ TEST_F(GameWindow, TheAnnouncedGameSortsTheOwnHandAgain)
 TEST_F(GameWindow, AnIllegalCardDimsTheOthersAndIsNotPlayed)
 {
     dealGrandWithSpadeLead(server->table);
-    window->attachSeats();
+    window->views().attachSeats();
     window->windowController()->beginCardChoice(NO_CARD);
-    PLAYER_EINBLATT_VIEW& own = window->handViews[0];
-    PLAYER_EINBLATT_CONTROLLER& hand = window->handControllers[0];
+    PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
+    PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
     ASSERT_EQ(hand.inputMode, HAND_INPUT_PLAY);
     const int heartAce = hand.shownHand.positionOf(cardIdFromCode("HA"));
     const int spadeTen = hand.shownHand.positionOf(cardIdFromCode("P1"));
@@ -774,14 +775,14 @@ TEST_F(GameWindow, TheSkatPlacesLieClearOfTheSideFans)
             window->resize(c.size.width(), c.size.height());
             QTest::qWait(10);
             window->prepareImages(c.layout);
-            window->attachSeats();
+            window->views().attachSeats();
             window->windowController()->updateView();
             cardsSettle();
             for (int place = 0; place < 2; ++place) {
                 const RECTANGLE r = window->geometry().skatPlace(place);
                 const QPolygonF rect(QRectF(r.x, r.y, r.width, r.height));
                 for (const int position : {0, 2})
-                    for (const auto& card : window->handAtPosition(position).cardViews()) {
+                    for (const auto& card : window->views().handAt(position).cardViews()) {
                         const auto* widget = dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get());
                         ASSERT_NE(widget, nullptr);
                         const QRectF common = drawnOutline(*widget, 0).intersected(rect).boundingRect();
@@ -830,13 +831,13 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
             });
             c.input = TableInputState{};
             window->texts().clearSeatTexts();
-            window->biddingController.refresh();
+            window->views().biddingController.refresh();
             std::wstring ownLine = L" " + skat::text(TextKey::Vorhand) + L" ";
             switch (moment) {
             case BIDDING:
                 table.currentIndex = STATE_REIZEN;
                 c.input.mode = INPUT_BID;
-                window->biddingController.offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
+                window->views().biddingController.offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
                 window->texts().showSeatText(SEAT_2, skat::text(TextKey::Button_Passe));
                 break;
             case SKAT_OR_HAND:
@@ -874,7 +875,7 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
             window->resize(layout.size.width(), layout.size.height());
             QTest::qWait(10);
             window->prepareImages(layout.layout);
-            window->attachSeats();
+            window->views().attachSeats();
             c.updateView();
             cardsSettle();
             grabbed(); // the buttons are placed and shown as the user sees them
@@ -883,13 +884,13 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
             int group = 0;
             for (const int position : {0, 1, 2}) {
                 ++group;
-                for (const auto& card : window->handAtPosition(position).cardViews())
+                for (const auto& card : window->views().handAt(position).cardViews())
                     shapes.push_back({"hand " + std::to_string(position), group,
                                       drawnOutline(*dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get()), 0)});
             }
             ++group;
             for (int slot = 0; slot < 3; ++slot)
-                if (const VORDIX_IMAGEVIEW* card = window->trickCards.view(slot))
+                if (const VORDIX_IMAGEVIEW* card = window->views().trickCards.view(slot))
                     shapes.push_back({"trick card", group,
                                       drawnOutline(*dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get()), 0)});
             if (moment == PUT_AWAY)
@@ -910,12 +911,12 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
             };
             for (int index : {BUTTON_SKAT_HELP, BUTTON_TAKE_BACK, BUTTON_HINT, BUTTON_KONTRA, BUTTON_RE,
                               BUTTON_PUT_AWAY, BUTTON_TAKE_SKAT, BUTTON_PLAY_HAND})
-                addButton(window->buttons[index], "button " + std::to_string(index));
-            addButton(window->biddingView.bidButton, "bid");
-            addButton(window->biddingView.passButton, "pass");
-            addButton(window->biddingView.calculatorButton, "calculator");
+                addButton(window->buttons()[index], "button " + std::to_string(index));
+            addButton(window->views().biddingView.bidButton, "bid");
+            addButton(window->views().biddingView.passButton, "pass");
+            addButton(window->views().biddingView.calculatorButton, "calculator");
             for (int stack = 0; stack < 2; ++stack)
-                if (const RECTANGLE pile = window->pileView.trickPileRect(stack); pile.width > 0)
+                if (const RECTANGLE pile = window->views().pileView.trickPileRect(stack); pile.width > 0)
                     shapes.push_back({"trick pile", ++group, box(pile)});
             VORDIX_BITMAP target;
             VORDIX_ZEICHENBEREICH area(&target, layout.size.width(), layout.size.height());
@@ -938,7 +939,7 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
             shapes.push_back({"own line", ++group, box(window->texts().drawCentredBoxedText(line, area))});
             area.endPaint();
 
-            const RECTANGLE inside = window->tableArea();
+            const RECTANGLE inside = window->geometry().tableArea();
             const QRectF tableRect(inside.x - 1, inside.y - 1, inside.width + 2, inside.height + 2);
             for (const Shape& shape : shapes)
                 EXPECT_TRUE(tableRect.contains(shape.outline.boundingRect()))
@@ -968,10 +969,10 @@ TEST_F(GameWindow, APressOnTheFanTakesTheTopmostCardDrawnThere)
         server->table.currentIndex = STATE_REIZEN; // a press chooses a card and plays nothing
         window->resize(size.width(), size.height());
         QTest::qWait(20);
-        window->attachSeats();
+        window->views().attachSeats();
         window->windowController()->updateView();
-        PLAYER_EINBLATT_VIEW& own = window->handViews[0];
-        PLAYER_EINBLATT_CONTROLLER& hand = window->handControllers[0];
+        PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
+        PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
         hand.setInputMode(HAND_INPUT_PRESS);
         hand.setHighlightedCard(hand.shownHand.cardIdAt(4)); // one card stands raised
         QTest::qWait(300);                                   // the cards reach their places
@@ -1031,13 +1032,13 @@ TEST_F(GameWindow, OpenSideHandsStayInsideTheWindow)
             dealGrandWithSpadeLead(server->table);
             window->resize(size.width(), size.height());
             QTest::qWait(20);
-            window->attachSeats();
+            window->views().attachSeats();
             window->windowController()->allHandsOpen = true;
             window->windowController()->updateView();
             QTest::qWait(300); // the cards reach their places
             const QRectF inside(0, 0, size.width(), size.height());
             for (int view : {1, 2}) {
-                const PLAYER_EINBLATT_VIEW& hand = window->handViews[view];
+                const PLAYER_EINBLATT_VIEW& hand = window->views().handViews[view];
                 ASSERT_FALSE(hand.faceDown);
                 ASSERT_GE(hand.cardViews().size(), 9u);
                 for (const auto& card : hand.cardViews()) {
@@ -1077,12 +1078,12 @@ TEST_F(GameWindow, OlderTricksOfTheCourseStayOnTheCloth)
             for (int age = 1; age <= count; ++age)
                 for (int j = 0; j < 3; ++j)
                     for (int position = 0; position < 3; ++position)
-                        EXPECT_GE(window->takenCardRect(age, count, j, position).y, cloth - 2)
+                        EXPECT_GE(takenCardRect(window->geometry(), age, count, j, position).y, cloth - 2)
                             << age << " of " << count << ", card " << j;
         // Early in a game the tricks lie as they always did: the last one
         // some 52 pixels above the trick's place.
-        const int place = window->originY + window->currentLayout[TableLayout::MIDDLE_Y] - 38;
-        EXPECT_NEAR(window->takenCardRect(1, 1, 0, 1).y, place - 52, 1);
+        const int place = window->geometry().originY + window->geometry().layout[TableLayout::MIDDLE_Y] - 38;
+        EXPECT_NEAR(takenCardRect(window->geometry(), 1, 1, 0, 1).y, place - 52, 1);
     }
 }
 
@@ -1093,10 +1094,10 @@ TEST_F(GameWindow, AClickThatShakesAFewPixelsChoosesThePressedCard)
 {
     dealGrandWithSpadeLead(server->table);
     server->table.currentIndex = STATE_REIZEN; // a press chooses a card and plays nothing
-    window->attachSeats();
+    window->views().attachSeats();
     window->windowController()->updateView();
-    PLAYER_EINBLATT_VIEW& own = window->handViews[0];
-    PLAYER_EINBLATT_CONTROLLER& hand = window->handControllers[0];
+    PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
+    PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
     hand.setInputMode(HAND_INPUT_PRESS);
     QTest::qWait(300); // the cards reach their places
     struct Case {
@@ -1141,10 +1142,10 @@ TEST_F(GameWindow, AClickThatShakesAFewPixelsChoosesThePressedCard)
 TEST_F(GameWindow, ADraggedCardStopsAtTheSkatPlacesOrCloseAboveTheRow)
 {
     dealGrandWithSpadeLead(server->table);
-    window->attachSeats();
+    window->views().attachSeats();
     window->windowController()->updateView();
-    PLAYER_EINBLATT_VIEW& own = window->handViews[0];
-    PLAYER_EINBLATT_CONTROLLER& hand = window->handControllers[0];
+    PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
+    PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
     const struct {
         HandInputMode mode;
         int top;
@@ -1165,8 +1166,8 @@ TEST_F(GameWindow, ADraggedCardStopsAtTheSkatPlacesOrCloseAboveTheRow)
 TEST_F(GameWindow, LeftAndRightMoveTheHighlightWithinTheHand)
 {
     dealGrandWithSpadeLead(server->table);
-    window->attachSeats();
-    PLAYER_EINBLATT_CONTROLLER& hand = window->handControllers[0];
+    window->views().attachSeats();
+    PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
     window->windowController()->updateView();
     QTest::keyClick(client, Qt::Key_Right);
     EXPECT_EQ(hand.highlighted, NO_CARD) << "keys do nothing while the hand takes no input";
@@ -1194,7 +1195,7 @@ TEST_F(GameWindow, LeftAndRightMoveTheHighlightWithinTheHand)
     }
     // The raised card stands higher than the row.
     hand.setHighlightedCard(hand.shownHand.cardIdAt(5));
-    const PLAYER_EINBLATT_VIEW& own = window->handViews[0];
+    const PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
     EXPECT_EQ(own.cardViews()[4]->y, own.fan().cardY(5, 10) + own.rowTop - static_cast<int>(10 * own.scale));
     EXPECT_EQ(own.cardViews()[3]->y, own.fan().cardY(4, 10) + own.rowTop);
     // A card the hand does not hold clears the highlight.
@@ -1211,9 +1212,9 @@ TEST_F(GameWindow, AClickOrEnterPlaysTheCardForTheWaitingHuman)
         table_test::TableHarness harness;
         ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
         installTableServer(std::make_shared<HarnessServer>(*harness.table));
-        window->attachSeats();
+        window->views().attachSeats();
         window->windowController()->beginCardChoice(NO_CARD);
-        PLAYER_EINBLATT_CONTROLLER& hand = window->handControllers[0];
+        PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
         ASSERT_EQ(hand.shownHand.cardCount(), 10);
         const CardId card = hand.shownHand.cardIdAt(2);
         if (byKeys) {
@@ -1221,7 +1222,7 @@ TEST_F(GameWindow, AClickOrEnterPlaysTheCardForTheWaitingHuman)
             QTest::keyClick(client, Qt::Key_Right);
             QTest::keyClick(client, Qt::Key_Return);
         } else {
-            click(onCard(window->handViews[0], 2));
+            click(onCard(window->views().handViews[0], 2));
         }
         EXPECT_TRUE(
             table_test::eventually([&] { return !table_test::cardStateOf(*harness.table).hands[1].hasCard(card); }));
@@ -1229,7 +1230,7 @@ TEST_F(GameWindow, AClickOrEnterPlaysTheCardForTheWaitingHuman)
         // others play and while a trick the card finished is held.
         EXPECT_EQ(window->windowController()->input.mode, INPUT_OTHERS_PLAY);
         installTableServer(server);
-        window->attachSeats();
+        window->views().attachSeats();
     }
 }
 
@@ -1242,10 +1243,10 @@ TEST_F(GameWindow, AClickReadsTheTableOnceAtItsPress)
     table_test::TableHarness harness;
     ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
     installTableServer(std::make_shared<HarnessServer>(*harness.table));
-    window->attachSeats();
+    window->views().attachSeats();
     window->windowController()->beginCardChoice(NO_CARD);
-    const CardId card = window->handControllers[0].shownHand.cardIdAt(2);
-    const QPoint at = onCard(window->handViews[0], 2);
+    const CardId card = window->views().handControllers[0].shownHand.cardIdAt(2);
+    const QPoint at = onCard(window->views().handViews[0], 2);
     QTest::mousePress(client, Qt::LeftButton, {}, at);
 
     std::promise<void> held;
@@ -1262,12 +1263,12 @@ TEST_F(GameWindow, AClickReadsTheTableOnceAtItsPress)
     released.set_value();
     holder.join();
     EXPECT_FALSE(gaveUp) << "the release waited for the table's lock";
-    EXPECT_EQ(window->trickCards.card(0), card);
-    EXPECT_EQ(window->handControllers[0].shownHand.positionOf(card), -1);
+    EXPECT_EQ(window->views().trickCards.card(0), card);
+    EXPECT_EQ(window->views().handControllers[0].shownHand.positionOf(card), -1);
     EXPECT_TRUE(
         table_test::eventually([&] { return !table_test::cardStateOf(*harness.table).hands[1].hasCard(card); }));
     installTableServer(server);
-    window->attachSeats();
+    window->views().attachSeats();
 }
 
 // The window's own table windows, with the user's bids answered at once.
@@ -1290,11 +1291,11 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
     harness.scriptDeal(table_test::DEAL, SEAT_1);
     harness.seatHuman(SEAT_1);
     table_test::setNextOfList(*harness.table);
-    window->attachSeats();
+    window->views().attachSeats();
     harness.table->startLoopThread();
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
     TableInputState& input = c.input;
-    PLAYER_EINBLATT_CONTROLLER& own = window->handControllers[0];
+    PLAYER_EINBLATT_CONTROLLER& own = window->views().handControllers[0];
     ASSERT_TRUE(QTest::qWaitFor([&] { return input.mode == INPUT_SKAT_OR_HAND; }, 10000));
 
     // Skat or hand: Enter needs a choice first; the keys mark one.
@@ -1302,10 +1303,10 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
     QTest::qWait(20);
     EXPECT_EQ(input.mode, INPUT_SKAT_OR_HAND);
     QTest::keyClick(client, Qt::Key_Right);
-    EXPECT_TRUE(window->buttons[BUTTON_PLAY_HAND].pressed);
+    EXPECT_TRUE(window->buttons()[BUTTON_PLAY_HAND].pressed);
     QTest::keyClick(client, Qt::Key_Left);
-    EXPECT_TRUE(window->buttons[BUTTON_TAKE_SKAT].pressed);
-    EXPECT_FALSE(window->buttons[BUTTON_PLAY_HAND].pressed);
+    EXPECT_TRUE(window->buttons()[BUTTON_TAKE_SKAT].pressed);
+    EXPECT_FALSE(window->buttons()[BUTTON_PLAY_HAND].pressed);
     QTest::keyClick(client, Qt::Key_Return);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return input.mode == INPUT_PUT_AWAY && own.shownHand.cardCount() == 12; }, 10000));
@@ -1317,7 +1318,7 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
     };
     // A press on a card puts it on the first place; Down takes nothing back.
     const CardId first = own.shownHand.cardIdAt(3);
-    click(onCard(window->handViews[0], 3));
+    click(onCard(window->views().handViews[0], 3));
     EXPECT_EQ(input.skatPlaces.cardId(1), first);
     EXPECT_EQ(own.shownHand.cardCount(), 11);
     QTest::keyClick(client, Qt::Key_Down);
@@ -1330,8 +1331,8 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
 
     // A drag sideways in the fan moves the card and puts nothing away.
     const CardId dragged = own.shownHand.cardIdAt(1);
-    const QPoint from = onCard(window->handViews[0], 1);
-    const QPoint to = onCard(window->handViews[0], 6);
+    const QPoint from = onCard(window->views().handViews[0], 1);
+    const QPoint to = onCard(window->views().handViews[0], 6);
     ASSERT_TRUE(pressMoveRelease(client, from, {from + QPoint(20, 0), to, to + QPoint(0, 1)}, to));
     EXPECT_EQ(input.skatPlaces.cardId(1), NO_CARD);
     EXPECT_EQ(own.shownHand.cardCount(), 12);
@@ -1339,12 +1340,12 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
 
     // Two presses fill both places; only then "Drücken" takes a press.
     const CardId a = own.shownHand.cardIdAt(2);
-    click(onCard(window->handViews[0], 2));
+    click(onCard(window->views().handViews[0], 2));
     EXPECT_FALSE(input.skatPlaces.isComplete());
     QTest::keyClick(client, Qt::Key_Return);
     EXPECT_EQ(input.mode, INPUT_PUT_AWAY) << "one place filled: Enter does nothing";
     const CardId b = own.shownHand.cardIdAt(5);
-    click(onCard(window->handViews[0], 5));
+    click(onCard(window->views().handViews[0], 5));
     ASSERT_TRUE(input.skatPlaces.isComplete());
     EXPECT_EQ(input.skatPlaces.cardId(1), a);
     EXPECT_EQ(input.skatPlaces.cardId(2), b);
@@ -1369,7 +1370,7 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
     harness.table->stopGameLoop();
     installTableWindowsFor(*window);
     installTableServer(server);
-    window->attachSeats();
+    window->views().attachSeats();
 }
 
 // The user's Kontra shows the moment it is pressed: the button goes and
@@ -1385,12 +1386,12 @@ TEST_F(GameWindow, TheUsersKontraShowsInTheGameLineAtOnce)
     ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
     setCurrentRules(rules); // the harness's table started with them
     installTableServer(std::make_shared<HarnessServer>(*harness.table));
-    window->attachSeats();
+    window->views().attachSeats();
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
     c.beginCardChoice(NO_CARD);
     ASSERT_EQ(harness.table->recordCopy().declarer(), SEAT_0);
     grabbed();
-    ASSERT_TRUE(window->buttons[BUTTON_KONTRA].visible);
+    ASSERT_TRUE(window->buttons()[BUTTON_KONTRA].visible);
     table_texts::InfoLineContext context;
     context.inputMode = c.input.mode;
     const std::wstring kontraBy = skat::text(TextKey::Element_Kontra) + L" " + skat::text(TextKey::Element_von) + L" "
@@ -1398,15 +1399,15 @@ TEST_F(GameWindow, TheUsersKontraShowsInTheGameLineAtOnce)
     EXPECT_EQ(table_texts::gameInfoLine(*window->shownState(), context).find(kontraBy), std::wstring::npos);
     click(centreOf(BUTTON_KONTRA));
     grabbed();
-    EXPECT_FALSE(window->buttons[BUTTON_KONTRA].visible);
+    EXPECT_FALSE(window->buttons()[BUTTON_KONTRA].visible);
     EXPECT_NE(table_texts::gameInfoLine(*window->shownState(), context).find(kontraBy), std::wstring::npos);
     EXPECT_FALSE(harness.table->recordCopy().KONTRA) << "the table gets it with the card";
-    click(onCard(window->handViews[0], 1));
+    click(onCard(window->views().handViews[0], 1));
     EXPECT_TRUE(table_test::eventually([&] { return harness.table->recordCopy().KONTRA; }));
     EXPECT_EQ(harness.table->recordCopy().KONTRA_WER, SEAT_1);
     harness.table->stopGameLoop();
     installTableServer(server);
-    window->attachSeats();
+    window->views().attachSeats();
     setCurrentRules(RuleSettings{});
 }
 
@@ -1444,12 +1445,12 @@ TEST_F(GameWindow, TheSuggestionBoxIsReadOnlyAndLeavesTheButtonsFree)
             EXPECT_FALSE(shown.intersects(button)) << "button " << index << " at " << button.x() << "," << button.y();
         };
         for (const int index : imageButtons) {
-            const SKAT_BUTTON& b = window->buttons[index];
+            const SKAT_BUTTON& b = window->buttons()[index];
             ASSERT_TRUE(b.image && b.image->isLoaded()) << index;
             apart(index, QRect(b.x, b.y, b.image->getWidth(), b.image->getHeight()));
         }
         for (const int index : textButtons) {
-            const SKAT_BUTTON& b = window->buttons[index];
+            const SKAT_BUTTON& b = window->buttons()[index];
             apart(index, QRect(b.x, b.y, b.drawnWidth(), 4 * 13));
         }
     }
@@ -1462,9 +1463,9 @@ TEST_F(GameWindow, TheSuggestionBoxIsReadOnlyAndLeavesTheButtonsFree)
 TEST_F(GameWindow, AnExerciseOnItsStoredPlayShowsWhatToPutAway)
 {
     dealGrandWithSpadeLead(server->table);
-    window->attachSeats();
+    window->views().attachSeats();
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
-    PLAYER_EINBLATT_CONTROLLER& own = window->handControllers[0];
+    PLAYER_EINBLATT_CONTROLLER& own = window->views().handControllers[0];
     const CardId first = own.shownHand.cardIdAt(4);
     for (const bool exercise : {false, true}) {
         SCOPED_TRACE(exercise ? "exercise" : "free game");
@@ -1502,7 +1503,7 @@ TEST_F(GameWindow, TheBiddingAdviceReadsOnlyTheUsersOwnHand)
     harness.table->startLoopThread();
     ASSERT_TRUE(table_test::eventually([&] { return harness.windows->heldKind == REQUEST_BID; }));
     installTableServer(std::make_shared<HarnessServer>(*harness.table));
-    window->attachSeats();
+    window->views().attachSeats();
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
     c.setAnalysisShown(true);
     ASSERT_TRUE(c.isAnalysisShown());
@@ -1516,7 +1517,7 @@ TEST_F(GameWindow, TheBiddingAdviceReadsOnlyTheUsersOwnHand)
     c.setAnalysisShown(false);
     harness.table->stopGameLoop();
     installTableServer(server);
-    window->attachSeats();
+    window->views().attachSeats();
 }
 
 // With the game course shown, its hint button plays the card the hint
@@ -1528,13 +1529,13 @@ TEST_F(GameWindow, TheCourseHintButtonPlaysTheProposedCard)
         table_test::TableHarness harness;
         ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
         installTableServer(std::make_shared<HarnessServer>(*harness.table));
-        window->attachSeats();
+        window->views().attachSeats();
         window->windowController()->courseWanted = course;
-        PLAYER_EINBLATT_CONTROLLER& hand = window->handControllers[0];
+        PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
         window->windowController()->beginCardChoice(NO_CARD);
         const CardId proposed = hand.shownHand.cardIdAt(2);
         window->windowController()->beginCardChoice(proposed);
-        window->buttons[BUTTON_HINT].visible = true; // drawn once a trick was taken
+        window->buttons()[BUTTON_HINT].visible = true; // drawn once a trick was taken
         click(centreOf(BUTTON_HINT));
         auto played = [&] { return !table_test::cardStateOf(*harness.table).hands[1].hasCard(proposed); };
         if (course)
@@ -1543,7 +1544,7 @@ TEST_F(GameWindow, TheCourseHintButtonPlaysTheProposedCard)
             EXPECT_FALSE(played());
         window->windowController()->courseWanted = false;
         installTableServer(server);
-        window->attachSeats();
+        window->views().attachSeats();
     }
 }
 
@@ -1563,12 +1564,12 @@ TEST_F(GameWindow, PlayingEverySeatBringsTheSeatAskedToTheBottom)
         windows.beginCardChoice(*harness.table, NO_CARD); // on this thread: at once
         for (int seat = 0; seat < 3; ++seat)
             EXPECT_EQ(screenPositionOfSeat(harness.table.get(), seat), (seat - asked + 4) % 3) << seat;
-        PLAYER_EINBLATT_CONTROLLER& hand = window->handControllers[0];
+        PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
         EXPECT_EQ(hand.seat, asked);
         const CardSet held = table_test::cardStateOf(*harness.table).hands[asked].cardSet();
         ASSERT_EQ(hand.shownHand.cardSet(), held);
         const CardId card = hand.shownHand.cardIdAt(2);
-        click(onCard(window->handViews[0], 2));
+        click(onCard(window->views().handViews[0], 2));
         EXPECT_TRUE(table_test::eventually(
             [&] { return !table_test::cardStateOf(*harness.table).hands[asked].hasCard(card); }));
 
@@ -1577,7 +1578,7 @@ TEST_F(GameWindow, PlayingEverySeatBringsTheSeatAskedToTheBottom)
         EXPECT_EQ(facedSeat(), -1);
         for (int seat = 0; seat < 3; ++seat)
             EXPECT_EQ(screenPositionOfSeat(&server->table, seat), seat);
-        EXPECT_EQ(window->handControllers[0].seat, SEAT_1);
+        EXPECT_EQ(window->views().handControllers[0].seat, SEAT_1);
     }
 }
 
@@ -1586,8 +1587,8 @@ TEST_F(GameWindow, PlayingEverySeatBringsTheSeatAskedToTheBottom)
 TEST_F(GameWindow, APlayedCardStopsBeingOnItsWayWhenTheTableHasIt)
 {
     dealGrandWithSpadeLead(server->table);
-    window->attachSeats();
-    PLAYER_EINBLATT_CONTROLLER& hand = window->handControllers[0];
+    window->views().attachSeats();
+    PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
     const CardId card = hand.shownHand.cardIdAt(1);
     // As left by the last card the user played in the game before.
     hand.chosen = card;
@@ -1597,7 +1598,7 @@ TEST_F(GameWindow, APlayedCardStopsBeingOnItsWayWhenTheTableHasIt)
     EXPECT_EQ(hand.chosen, NO_CARD);
     EXPECT_FALSE(window->windowController()->input.ownCardOnItsWay);
     for (int slot = 0; slot < 3; ++slot)
-        EXPECT_NE(window->trickCards.card(slot), card) << slot;
+        EXPECT_NE(window->views().trickCards.card(slot), card) << slot;
     // A game that ended before its table took the card: the next deal ends it.
     hand.chosen = card;
     window->windowController()->input.ownCardOnItsWay = true;
@@ -1613,17 +1614,17 @@ TEST_F(GameWindow, APlayedCardStopsBeingOnItsWayWhenTheTableHasIt)
 TEST_F(GameWindow, TableRequestsNeverWaitForTheGuiThread)
 {
     dealGrandWithSpadeLead(server->table);
-    window->attachSeats();
+    window->views().attachSeats();
     std::shared_ptr<TABLE_WINDOWS> windows = tableWindows();
     std::thread worker([&] {
         windows->refreshMainWindow(server->table);
         windows->beginCardChoice(server->table, NO_CARD);
     });
     worker.join(); // would hang if the worker waited for this thread
-    EXPECT_EQ(window->handControllers[0].inputMode, HAND_INPUT_NONE) << "not yet run";
+    EXPECT_EQ(window->views().handControllers[0].inputMode, HAND_INPUT_NONE) << "not yet run";
     QTest::qWait(10);
-    EXPECT_EQ(window->handControllers[0].inputMode, HAND_INPUT_PLAY);
-    EXPECT_EQ(window->handViews[0].cardViews().size(), 10u);
+    EXPECT_EQ(window->views().handControllers[0].inputMode, HAND_INPUT_PLAY);
+    EXPECT_EQ(window->views().handViews[0].cardViews().size(), 10u);
 
     std::thread late([&] { windows->refreshMainWindow(server->table); });
     late.join();
@@ -1649,8 +1650,9 @@ TEST_F(GameWindow, TrickCardsLieAtTheSeatsScreenPositions)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->currentLayout = c.layout;
-        EXPECT_EQ(window->trickCardRect(c.position), c.rect);
+        TableGeometry where = window->geometry();
+        where.layout = c.layout;
+        EXPECT_EQ(where.trickCard(c.position), c.rect);
     }
     // At this program's own table every seat keeps its number.
     for (int seat = 0; seat < 3; ++seat)
@@ -1661,8 +1663,8 @@ TEST_F(GameWindow, BiddingPanelOffersTheValueAndTakesKeysAndClicks)
 {
     EXPECT_EQ(bidLabel(18), L"  18 ");
     EXPECT_EQ(bidLabel(240), L" 240 ");
-    REIZEN_CONTROLLER& bidding = window->biddingController;
-    REIZEN_VIEW& panel = window->biddingView;
+    REIZEN_CONTROLLER& bidding = window->views().biddingController;
+    REIZEN_VIEW& panel = window->views().biddingView;
     struct Offer {
         const char* name;
         int mode, index;
@@ -1723,10 +1725,10 @@ TEST_F(GameWindow, APlayedCardLeavesNoStackingReferenceBehind)
         state.cards.AUSP = 1;
     });
     table.currentIndex = STATE_KARTE_AUSSPIELEN;
-    window->attachSeats();
+    window->views().attachSeats();
     window->windowController()->beginCardChoice(NO_CARD);
-    PLAYER_EINBLATT_VIEW& own = window->handViews[0];
-    PLAYER_EINBLATT_CONTROLLER& hand = window->handControllers[0];
+    PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
+    PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
     hand.setHighlightedCard(hand.shownHand.cardIdAt(1));
     QTest::keyClick(client, Qt::Key_Return);
     ASSERT_EQ(hand.shownHand.cardCount(), 9);
@@ -1775,7 +1777,7 @@ TEST_F(GameWindow, TheSettlementTrickRowGroupsTheSkatAndTheTricks)
     constexpr int SMALL = 48, BIG = 80; // 24 and 40, times the window's scale 2
     window->resize(1024, 768);
     QTest::qWait(10);
-    const int cardWidth = 2 * static_cast<int>(window->handViews[0].scale * 120.0 * 0.5);
+    const int cardWidth = 2 * static_cast<int>(window->views().handViews[0].scale * 120.0 * 0.5);
 
     // The declarer's side with three tricks: the skat, 250 pixels, the tricks.
     window->texts().prepareTrickDisplay(0, pileOf(3, 2));
@@ -1879,7 +1881,7 @@ TEST_F(GameWindow, TheSettlementRowShowsTheCardPointsOutsideNullAndRamsch)
 TEST_F(GameWindow, TableTextsKeepInsideTheWindow)
 {
     dealGrandWithSpadeLead(server->table);
-    window->attachSeats();
+    window->views().attachSeats();
     VORDIX_BITMAP target;
     VORDIX_ZEICHENBEREICH area(&target, 1024, 768);
     area.beginPaint();
@@ -1915,7 +1917,7 @@ TEST_F(GameWindow, TableTextsKeepInsideTheWindow)
 TEST_F(GameWindow, SeatLabelsClearTheTakeSkatButtons)
 {
     dealGrandWithSpadeLead(server->table);
-    window->attachSeats();
+    window->views().attachSeats();
     const struct {
         InputMode mode;
         std::vector<int> buttons;
@@ -1935,7 +1937,7 @@ TEST_F(GameWindow, SeatLabelsClearTheTakeSkatButtons)
                 ASSERT_FALSE(role.text.empty());
                 const RECTANGLE box = window->texts().drawSeatLabel(server->table, role, seat, area, 0);
                 for (int index : c.buttons) {
-                    const SKAT_BUTTON& b = window->buttons[index];
+                    const SKAT_BUTTON& b = window->buttons()[index];
                     const bool apart =
                         box.x + box.width <= b.x || b.x + b.drawnWidth() <= box.x || box.y + box.height <= b.y;
                     EXPECT_TRUE(apart) << "button " << index << " at " << b.x << "," << b.y << " under the role at "
@@ -1960,7 +1962,7 @@ TEST_F(GameWindow, SeatNamesStandClearOfTheirFans)
             prefs.tableTheme = theme;
             window->resize(size.width(), size.height());
             QTest::qWait(10);
-            window->attachSeats();
+            window->views().attachSeats();
             window->windowController()->updateView();
             QTest::qWait(300); // the cards reach their places
             forOtherSeats(size, [&](Seat seat, int position, VORDIX_ZEICHENBEREICH& area) {
@@ -1970,7 +1972,7 @@ TEST_F(GameWindow, SeatNamesStandClearOfTheirFans)
                 name.text = server->table.playerAtSeat(seat)->name();
                 const RECTANGLE box = window->texts().drawSeatLabel(server->table, name, seat, area, -20);
                 const QPolygonF label(QRectF(box.x, box.y, box.width, box.height));
-                for (const auto& card : window->handAtPosition(position).cardViews()) {
+                for (const auto& card : window->views().handAt(position).cardViews()) {
                     const auto* widget = dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get());
                     ASSERT_NE(widget, nullptr);
                     EXPECT_FALSE(drawnOutline(*widget, 0).intersects(label))
@@ -1997,7 +1999,7 @@ TEST_F(GameWindow, IslandNamesStandOnADarkPlate)
     prefs.tableTheme = USER_PREFS::THEME_ISLAND;
     prefs.applyThemeColours();
     dealGrandWithSpadeLead(server->table);
-    window->attachSeats();
+    window->views().attachSeats();
     window->windowController()->input.mode = INPUT_CARD_PLAY;
     const ThemeColour ink = prefs.themeColours();
     const double inkLuminance = luminance(ink.red / 999.0, ink.green / 999.0, ink.blue / 999.0);
@@ -2019,7 +2021,8 @@ TEST_F(GameWindow, IslandNamesStandOnADarkPlate)
         name.text = server->table.playerAtSeat(seat)->name();
         boxes.push_back({window->texts().drawSeatLabel(server->table, name, seat, area, -20), 3.0});
     }
-    boxes.push_back({window->pileView.drawLabel(area, {server->table.playerAtSeat(SEAT_1)->name(), 180, 660}), 4.5});
+    boxes.push_back(
+        {window->views().pileView.drawLabel(area, {server->table.playerAtSeat(SEAT_1)->name(), 180, 660}), 4.5});
     area.endPaint();
     auto* platform = dynamic_cast<WIN_BITMAP*>(target.implementor());
     ASSERT_TRUE(platform && platform->image());
@@ -2046,7 +2049,7 @@ TEST_F(GameWindow, IslandNamesStandOnADarkPlate)
 TEST_F(GameWindow, TableTalkShowsInTheSeatsBalloonsAndGoes)
 {
     dealGrandWithSpadeLead(server->table);
-    window->attachSeats();
+    window->views().attachSeats();
     std::shared_ptr<TABLE_WINDOWS> windows = tableWindows();
     std::thread([&] {
         windows->showOverlay(L"kontra", SEAT_0, 0, false);
@@ -2069,7 +2072,7 @@ TEST_F(GameWindow, TableTalkShowsInTheSeatsBalloonsAndGoes)
 TEST_F(GameWindow, TheBiddingBalloonsGoWhenTheUserTakesUpTheSkat)
 {
     dealGrandWithSpadeLead(server->table);
-    window->attachSeats();
+    window->views().attachSeats();
     for (const int seat : {0, 2})
         window->texts().showSeatText(seat, skat::text(TextKey::Sprechblase_IchBinWeg));
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
@@ -2111,10 +2114,10 @@ TEST_F(GameWindow, TheStatusTextFollowsTheExerciseCommentary)
     table.changeState([](TableState& state) { state.modus.exerciseFlag = false; });
     table.currentIndex = STATE_REIZEN;
     window->windowController()->setAnalysisShown(false);
-    window->statusTextLength = 7;
+    window->texts().setStatusText(L"earlier");
     window->updateInfoText();
     EXPECT_EQ(window->texts().composeStatusText(table, window->windowController()->isAnalysisShown()), L"");
-    EXPECT_EQ(window->statusTextLength, 7) << "the stored length is left as it was";
+    EXPECT_EQ(window->texts().statusText(), L"earlier") << "the stored text is left as it was";
 }
 
 // While the status text is shown (an exercise's commentary) the tutor's
@@ -2136,7 +2139,7 @@ TEST_F(GameWindow, TheTutorsPictureStandsBehindTheStatusText)
     table.changeState([](TableState& state) { state.modus.exerciseFlag = true; });
     window->windowController()->infoTextShown = true;
     window->updateInfoText();
-    ASSERT_GT(window->statusTextLength, 0);
+    ASSERT_FALSE(window->texts().statusText().empty());
     const QImage with = cornerAboveTheText();
     int changed = 0;
     for (int y = 0; y < with.height(); ++y)
@@ -2145,7 +2148,7 @@ TEST_F(GameWindow, TheTutorsPictureStandsBehindTheStatusText)
     EXPECT_GT(changed, 1000) << "the figure's head and hat over the text";
     table.changeState([](TableState& state) { state.modus.exerciseFlag = false; });
     window->windowController()->infoTextShown = false;
-    window->statusTextLength = 0;
+    window->texts().setStatusText(L"");
     EXPECT_EQ(cornerAboveTheText(), without);
 }
 
@@ -2160,7 +2163,7 @@ TEST_F(GameWindow, KontraAndReStandInsideTheWindowBesideTheDeclarer)
         for (int index : {BUTTON_KONTRA, BUTTON_RE}) {
             SCOPED_TRACE(declarer * 100 + index);
             window->texts().placeKontraRe(table, index);
-            const SKAT_BUTTON& button = window->buttons[index];
+            const SKAT_BUTTON& button = window->buttons()[index];
             EXPECT_GE(button.x, 4);
             EXPECT_LE(button.x + button.drawnWidth(), 1020);
             EXPECT_GE(button.y, 4);
@@ -2170,9 +2173,9 @@ TEST_F(GameWindow, KontraAndReStandInsideTheWindowBesideTheDeclarer)
     // A declarer opposite the user puts Kontra 40 pixels left of its label offset.
     table.changeState([](TableState& state) { state.record.ALLEIN = 0; });
     window->texts().placeKontraRe(table, BUTTON_KONTRA);
-    EXPECT_EQ(window->buttons[BUTTON_KONTRA].x, window->texts().promptButtonOffsetX(table, 0)
-                                                    + window->currentLayout[TableLayout::MIDDLE_X] + window->originX
-                                                    - 40);
+    EXPECT_EQ(window->buttons()[BUTTON_KONTRA].x, window->texts().promptButtonOffsetX(table, 0)
+                                                      + window->geometry().layout[TableLayout::MIDDLE_X]
+                                                      + window->geometry().originX - 40);
 }
 
 // Help in a game of the sheet asks first, with the change-game-state

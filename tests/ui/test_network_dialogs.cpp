@@ -224,7 +224,7 @@ protected:
         EXPECT_TRUE(own.server->serverTable()->mayStartNextOfList());
         QTest::qWait(50);
         EXPECT_EQ(window->windowController()->input.mode, INPUT_NONE);
-        EXPECT_EQ(window->biddingController.mode, REIZEN_CONTROLLER::MODE_IDLE);
+        EXPECT_EQ(window->views().biddingController.mode, REIZEN_CONTROLLER::MODE_IDLE);
     }
     // "Ja" to the question over the window, when it comes.
     static void answerYesWhenAsked()
@@ -471,7 +471,7 @@ TEST_F(JoinedTableWindow, TheSeatToActGlowsWhereItSits)
         for (const Seat toBid : {SEAT_0, SEAT_1, SEAT_2}) {
             guest.changeState([toBid](TableState& state) { state.record.REIZEN_DRAN = toBid; });
             const int position = screenPositionOfSeat(&guest, toBid);
-            EXPECT_EQ(window.glowPosition(), position == 1 ? -1 : position) << "seat " << toBid;
+            EXPECT_EQ(glowPosition(&guest, window.activeSeat()), position == 1 ? -1 : position) << "seat " << toBid;
         }
         installTableServer(nullptr);
     }

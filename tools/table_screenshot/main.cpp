@@ -340,13 +340,13 @@ int main(int argc, char** argv)
         seat(table);
         table.changeState([](TableState& state) { state.cards.pile.setVh(SEAT_0); });
         table.currentIndex = STATE_ABHEBEN_UND_GEBEN;
-        window.attachSeats();
-        window.pileController.mode = PILE_DECK;
+        window.views().attachSeats();
+        window.views().pileController.mode = PILE_DECK;
         controller.beginCut();
-        window.pileView.cutIndex = 12;
+        window.views().pileView.cutIndex = 12;
     } else {
         deal(table);
-        window.pileController.mode = PILE_TRICKS;
+        window.views().pileController.mode = PILE_TRICKS;
         if (position == "fan") {
             table.currentIndex = STATE_REIZ_VORSCHLAG;
             controller.input.mode = INPUT_CUT_DONE;
@@ -354,11 +354,11 @@ int main(int argc, char** argv)
         } else if (position == "bidding") {
             table.currentIndex = STATE_REIZEN;
             controller.input.mode = INPUT_BID;
-            window.biddingController.offerBid(L"", 1, 0);
+            window.views().biddingController.offerBid(L"", 1, 0);
             // The left player has passed already.
             window.texts().showSeatText(screenSeat(table, 2), skat::text(TextKey::Button_Passe));
         } else if (position == "trick" || position == "lasttrick") {
-            window.pileController.showLastTrick = position == "lasttrick";
+            window.views().pileController.showLastTrick = position == "lasttrick";
             table.currentIndex = STATE_KARTE_AUSSPIELEN;
             table.changeState([](TableState& state) {
                 state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
@@ -429,13 +429,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "unknown position %s\n", position.c_str());
             return 2;
         }
-        window.attachSeats();
+        window.views().attachSeats();
     }
     controller.updateView();
     if (position == "illegal") {
         // The user tries the heart ace on a spade lead: the other cards dim.
         controller.beginCardChoice(NO_CARD);
-        window.handControllers[0].playCard(cardIdFromCode("HA"));
+        window.views().handControllers[0].playCard(cardIdFromCode("HA"));
     }
     window.invalidate();
     wait(400);

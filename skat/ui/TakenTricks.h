@@ -1,0 +1,17 @@
+#pragma once
+// The tricks taken so far, as the game's course shows them on the cloth
+// above the middle of the table: each older trick lies higher and smaller,
+// under a shadow, the oldest no higher than the cloth's top.
+
+#include "skat/ui/TableLayout.h"
+#include "vordix/Rectangle.h"
+
+class STAPEL;
+class VORDIX_ZEICHENBEREICH;
+
+// Where card j (in playing order, played from the screen position) of the
+// trick of that age (1 the last one) among count taken tricks lies.
+RECTANGLE takenCardRect(const TableGeometry& where, int age, int count, int j, int position);
+
+// Every taken trick of the pile (none in the small layout).
+void paintTakenTricks(VORDIX_ZEICHENBEREICH& area, const TableGeometry& where, const STAPEL& pile);
