@@ -371,13 +371,14 @@ int main(int argc, char** argv)
                     state.cards.playCard(cardIdFromCode(code));
             });
             controller.input.mode = INPUT_CARD_PLAY;
-        } else if (position == "skatorhand") {
+        } else if (position == "skatorhand" || position == "announcehand") {
+            // The user won the bidding at 18 and takes the skat or plays hand.
             table.currentIndex = STATE_SPIEL_ANSAGEN;
             table.changeState([user = userSeat(table)](TableState& state) {
                 state.record.ALLEIN = user;
                 state.record.GEREIZT = 18;
             });
-            controller.input.mode = INPUT_SKAT_OR_HAND;
+            controller.input.mode = position == "skatorhand" ? INPUT_SKAT_OR_HAND : INPUT_ANNOUNCING;
         } else if (position == "announcement") {
             // Two cards were put away; the game is to be named.
             userPlaysHearts(table, false);
@@ -398,13 +399,6 @@ int main(int argc, char** argv)
             table.currentIndex = STATE_SPIEL_ANSAGEN;
             controller.input.mode = INPUT_PUT_AWAY;
             controller.input.skatPlaces = SKAT(cardIdFromCode("P8"), NO_CARD);
-        } else if (position == "announcehand") {
-            table.currentIndex = STATE_SPIEL_ANSAGEN;
-            table.changeState([user = userSeat(table)](TableState& state) {
-                state.record.ALLEIN = user;
-                state.record.GEREIZT = 18;
-            });
-            controller.input.mode = INPUT_ANNOUNCING;
         } else if (position == "settlement") {
             userPlaysHearts(table, true);
             table.changeState(
