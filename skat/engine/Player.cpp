@@ -187,7 +187,6 @@ int valueSaid(const GameSnapshot& situation)
 
 void PLAYER::initProposal()
 {
-    hasHeld_ = false;
     if (!table_)
         return;
     if (table_->exerciseOnTrack()) {
@@ -501,8 +500,6 @@ bool HUMAN_PLAYER::answerCut(int position)
 bool HUMAN_PLAYER::answerBid(bool hold)
 {
     return answer([&](HUMAN_PLAYER& p) {
-        if (hold)
-            p.hasHeld_ = true;
         p.action_.bidValue = hold ? valueAsked(p.situation_.record) : valueSaid(p.situation_);
     });
 }

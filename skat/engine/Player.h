@@ -77,7 +77,6 @@ public:
     const GameSnapshot& situation() const { return situation_; }
     // The logic's pre-play proposal (or the stored exercise game's).
     const GameProposal& proposal() const { return proposal_; }
-    bool hasHeld() const { return hasHeld_; }
 
     // The picture beside the seat: "Face<id>.png" in "SKAT/Grafik" of the
     // application-data folder (ids 0..2 only). Loaded at construction when
@@ -118,7 +117,6 @@ protected:
     PLAYER_AKTION action_;
     GameSnapshot situation_;
     GameProposal proposal_;
-    bool hasHeld_ = false;
     std::unique_ptr<PLAYER_LOGIK> logic_;
     PLAYER_TABLE* table_ = nullptr;
     std::unique_ptr<VORDIX_BITMAP> picture_;
