@@ -117,6 +117,12 @@ bool triggersBockRounds(const SPIELSTRUCT_CORE& settled, const SettlementTally& 
            || (rules.bockOnDeclarer90 && t.declarerPoints >= declarer90);
 }
 
+bool kontraMoment(int stateIndex, int cardsInHand)
+{
+    return (stateIndex == STATE_KARTE_AUSSPIELEN && cardsInHand == 10)
+           || (stateIndex == STATE_STICH_ABLEGEN && cardsInHand == 9);
+}
+
 bool kontraAllowed(const RuleSettings& rules, const SPIELSTRUCT_CORE& record, Seat seat, int index, int inHand,
                    bool exerciseOnTrack)
 {

@@ -111,6 +111,9 @@ TrickEnd afterTrick(const PlayState& state);
 // the seat's cards.
 bool kontraAllowed(const RuleSettings& rules, const SPIELSTRUCT_CORE& record, Seat seat, int stateIndex,
                    int cardsInHand, bool exerciseOnTrack);
+// Whether any rules allow a Kontra at this state with this many cards in
+// hand (the first card, or the trick after it).
+bool kontraMoment(int stateIndex, int cardsInHand);
 // Re: the declarer after a Kontra, at its first or second card.
 bool reAllowed(const RuleSettings& rules, const SPIELSTRUCT_CORE& record, Seat seat, int stateIndex, int cardsInHand);
 

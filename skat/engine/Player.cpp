@@ -232,7 +232,8 @@ void LOCAL_PLAYER::dispatchRequest(int kind)
     const std::uint32_t serial = table_->openRequestSerial(id_, kind);
     if (serial == 0 && !table_->isClientTable())
         return; // nobody waits for this request any more
-    refreshSituation();
+    if (looksAtSituation(kind))
+        refreshSituation();
     action_.reset();
     action_.requestKind = kind;
     action_.serial = serial;
@@ -252,9 +253,11 @@ void LOCAL_PLAYER::dispatchRequest(int kind)
     }
 }
 
-void LOCAL_PLAYER::finishAction()
+void LOCAL_PLAYER::finishAction() { finishAction(*tableServices()); }
+
+void LOCAL_PLAYER::finishAction(const TABLE_SERVICES& services)
 {
-    if (!table_ || tableServices()->applicationClosing())
+    if (!table_ || services.applicationClosing())
         return;
     table_->playerFinished(id_, action_);
 }
@@ -313,8 +316,9 @@ void COMPI_PLAYER::announceHandGame()
 void COMPI_PLAYER::playCard()
 {
     auto services = tableServices();
-    VORDIX_TIMER timer;
     const int minimumMs = services->playDelayMs() / 4;
+    // The clock is read only when the card may have to wait for the pause.
+    const std::int64_t startMs = minimumMs > 0 ? VORDIX_TIMER::nowMs() : 0;
     const CardSet legal = situation_.legalCards();
 
     CardId card = proposedCard(*table_, *logic_, situation_);
@@ -325,14 +329,16 @@ void COMPI_PLAYER::playCard()
                       + L"the lowest legal card is played instead");
         card = lowestCardOf(legal);
     }
-    const auto elapsed = static_cast<int>(timer.elapsed());
-    if (elapsed < minimumMs)
-        services->sleepMs(minimumMs - elapsed);
+    if (minimumMs > 0) {
+        const auto elapsed = static_cast<int>(VORDIX_TIMER::nowMs() - startMs);
+        if (elapsed < minimumMs)
+            services->sleepMs(minimumMs - elapsed);
+    }
     if (mayCallKontra(*this) && logic_->evaluation(situation_) > 75)
         action_.kontra = 1;
     tableWindows()->announceComputerCard(table_->windowsTable(), situation_.cards.trick.count());
     action_.card = card;
-    finishAction();
+    finishAction(*services);
 }
 
 void COMPI_PLAYER::confirmGameEnd()

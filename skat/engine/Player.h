@@ -18,6 +18,7 @@
 
 class PLAYER_TABLE;
 class REMOTE_PLAYER;
+class TABLE_SERVICES;
 class VORDIX_BITMAP;
 class VORDIX_FILE;
 
@@ -130,8 +131,9 @@ public:
     using PLAYER::PLAYER;
 
     bool deliverRequest(PlayerRequest kind) override;
-    // Runs the request: refreshes the situation, resets the action record
-    // and calls the request's operation; a kind outside 1..11 does nothing.
+    // Runs the request: refreshes the situation (when the player looks at
+    // it for this kind), resets the action record and calls the request's
+    // operation; a kind outside 1..11 does nothing.
     void dispatchRequest(int kind);
 
     virtual void cut() = 0;
@@ -147,8 +149,12 @@ public:
     virtual void confirmPassedGame() = 0;
 
 protected:
+    // Whether the answer to a request of this kind reads the situation.
+    virtual bool looksAtSituation(int) const { return true; }
     // Reports the answer to the table, unless the application shuts down.
     void finishAction();
+    // The same with the services the caller already holds.
+    void finishAction(const TABLE_SERVICES& services);
 };
 
 class COMPI_PLAYER : public LOCAL_PLAYER {
@@ -169,6 +175,11 @@ public:
 
     // The bid answer for a bid limit, by the record's bidding mode.
     static int bidAnswer(int limit, int bidIndex, int biddingMode, int currentBid);
+
+protected:
+    // A computer confirms without looking at the table (each trick's
+    // confirmation would otherwise copy the whole game for nothing).
+    bool looksAtSituation(int kind) const override { return kind < REQUEST_CONFIRM_TRICK; }
 
 private:
     void confirmGameEnd();

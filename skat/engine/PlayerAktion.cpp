@@ -8,7 +8,7 @@ void PLAYER_AKTION::reset()
     re = 0;
     bidValue = 0;
     handFlag = 0;
-    discard = SKAT();
+    discard.clear();
     card = NO_CARD;
     spielart = ::SPIELART();
     announceFlag = 0;

@@ -335,10 +335,18 @@ bool SKATTISCH::exerciseOnTrack() const { return state_.modus.exerciseOnTrack();
 
 bool SKATTISCH::mayCallKontra(Seat seat) const
 {
+    // Asked at every card: past the Kontra's moments the rules are not read.
+    const auto inHand = [this, seat] {
+        return isValidSeat(seat) ? state_.cards.hands[static_cast<std::size_t>(seat)].cardCount() : 0;
+    };
+    {
+        std::lock_guard lock(tableLock);
+        if (!kontraMoment(currentIndex, inHand()))
+            return false;
+    }
     const RuleSettings rules = currentRules();
     std::lock_guard lock(tableLock);
-    const int inHand = isValidSeat(seat) ? state_.cards.hands[static_cast<std::size_t>(seat)].cardCount() : 0;
-    return kontraAllowed(rules, state_.record, seat, currentIndex, inHand, exerciseOnTrack());
+    return kontraAllowed(rules, state_.record, seat, currentIndex, inHand(), exerciseOnTrack());
 }
 
 bool SKATTISCH::mayCallRe(Seat seat) const
@@ -619,10 +627,12 @@ void SKATTISCH_SERVER::openRequest(PlayerRequest kind, unsigned slots)
             answers_[static_cast<std::size_t>(slot)].reset();
 }
 
-int SKATTISCH_SERVER::closeRequest(int code)
+int SKATTISCH_SERVER::closeRequest(int code, int unansweredCode)
 {
     {
         std::lock_guard lock(requestMutex_);
+        if (awaitedSlots_ != 0)
+            code = unansweredCode;
         if (code != VORDIX_IPC::RESUME_ANSWERED || awaitedSlots_ != 0)
             answers_ = {};
         openKind_ = REQUEST_NONE;
@@ -660,7 +670,7 @@ int SKATTISCH_SERVER::waitForAnswers(PlayerRequest kind, unsigned slots)
         }
         code = suspender_.waitFor(60);
     }
-    return closeRequest(code);
+    return closeRequest(code, code);
 }
 
 // The requests go to the players in slot order, as the queue worker would
@@ -674,12 +684,7 @@ int SKATTISCH_SERVER::answerOnLoopThread(PlayerRequest kind, unsigned slots)
             if (auto* local = dynamic_cast<LOCAL_PLAYER*>(playerInSlot(slot)))
                 local->dispatchRequest(kind);
     answeringOnLoop_ = false;
-    bool answered;
-    {
-        std::lock_guard lock(requestMutex_);
-        answered = awaitedSlots_ == 0;
-    }
-    return closeRequest(answered ? VORDIX_IPC::RESUME_ANSWERED : VORDIX_IPC::RESUME_ACTION_FAILED);
+    return closeRequest(VORDIX_IPC::RESUME_ANSWERED, VORDIX_IPC::RESUME_ACTION_FAILED);
 }
 
 bool SKATTISCH_SERVER::playsHeadless() const

@@ -304,8 +304,9 @@ private:
     void replayResumedGame(int index);
     int waitForAnswers(PlayerRequest kind, unsigned slots);
     void openRequest(PlayerRequest kind, unsigned slots);
-    // Ends the open request; the code it ends with.
-    int closeRequest(int code);
+    // Ends the open request; the code it ends with (`unansweredCode` when a
+    // slot it waited for did not answer).
+    int closeRequest(int code, int unansweredCode);
     int answerOnLoopThread(PlayerRequest kind, unsigned slots);
     bool acceptOrRepair(PlayerRequest kind, int slot, bool alwaysRepair = false);
     void saveRunningGame(int index);

@@ -125,15 +125,20 @@ Seat STAPEL::leaderOfTrick(int n) const
     return takerOfTrick(n - 1);
 }
 
+int STAPEL::placeOfSeatZeroCard(int n, Party party) const
+{
+    int earlier = 0;
+    for (int k = 1; k < n; ++k)
+        earlier += party_[k] == party;
+    return 3 * earlier + 1 + (party == PARTY_DECLARER ? 2 : 0);
+}
+
 int STAPEL::placeOfSeatCard(int n, Seat seat) const
 {
     const Party party = partyOfTrick(n);
     if (!validParty(party) || !isValidSeat(seat))
         return 0;
-    int earlier = 0;
-    for (int k = 1; k < n; ++k)
-        earlier += party_[k] == party;
-    const int place = 3 * earlier + seat + 1 + (party == PARTY_DECLARER ? 2 : 0);
+    const int place = placeOfSeatZeroCard(n, party) + seat;
     return place <= records_[party].count ? place : 0;
 }
 
@@ -149,9 +154,11 @@ STICH STAPEL::trick(int n) const
     STICH result;
     if (n < 1 || n > trickCount_ || !validParty(partyOfTrick(n)))
         return result;
+    const Party party = partyOfTrick(n);
     const Seat leader = isValidSeat(leaderOfTrick(n)) ? leaderOfTrick(n) : SEAT_0;
+    const int first = placeOfSeatZeroCard(n, party); // counted once for the three cards
     for (int k = 0; k < 3; ++k) {
-        const CardId id = recordCard(partyOfTrick(n), placeOfSeatCard(n, seatAfter(leader, k)));
+        const CardId id = recordCard(party, first + seatAhead(leader, k));
         if (id == NO_CARD)
             break;
         result.addCard(id);

@@ -96,6 +96,8 @@ private:
     void append(Record& record, CardId id);
     // Record place (1-based) of seat's card in trick n, or 0.
     int placeOfSeatCard(int n, Seat seat) const;
+    // Where seat 0's card of trick n of the party would lie (not checked).
+    int placeOfSeatZeroCard(int n, Party party) const;
     bool readParties(const tinyxml2::XMLElement& element, GameType type, Seat declarer);
     bool readTricks(const tinyxml2::XMLElement& element, const tinyxml2::XMLDocument* document);
     void writeAttributes(tinyxml2::XMLElement& element, bool withParties) const;

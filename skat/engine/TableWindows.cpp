@@ -2,6 +2,7 @@
 
 #include "skat/engine/TableServices.h"
 
+#include <atomic>
 #include <mutex>
 
 TABLE_WINDOWS::~TABLE_WINDOWS() = default;
@@ -65,15 +66,25 @@ void TABLE_WINDOWS::pause(int ms) { tableServices()->sleepMs(ms); }
 
 namespace {
 std::mutex windowsMutex;
-std::shared_ptr<TABLE_WINDOWS>& slot()
+const std::shared_ptr<TABLE_WINDOWS>& defaultWindows()
 {
-    static std::shared_ptr<TABLE_WINDOWS> windows = std::make_shared<TABLE_WINDOWS>();
+    static const std::shared_ptr<TABLE_WINDOWS> windows = std::make_shared<TABLE_WINDOWS>();
     return windows;
 }
+std::shared_ptr<TABLE_WINDOWS>& slot()
+{
+    static std::shared_ptr<TABLE_WINDOWS> windows = defaultWindows();
+    return windows;
+}
+// Set under the mutex: while no windows are installed (play without them,
+// an event per card) the lookup takes no lock.
+std::atomic<bool> windowsInstalled{false};
 } // namespace
 
 std::shared_ptr<TABLE_WINDOWS> tableWindows()
 {
+    if (!windowsInstalled.load(std::memory_order_acquire))
+        return defaultWindows();
     std::lock_guard lock(windowsMutex);
     return slot();
 }
@@ -81,5 +92,6 @@ std::shared_ptr<TABLE_WINDOWS> tableWindows()
 void installTableWindows(std::shared_ptr<TABLE_WINDOWS> windows)
 {
     std::lock_guard lock(windowsMutex);
-    slot() = windows ? std::move(windows) : std::make_shared<TABLE_WINDOWS>();
+    windowsInstalled.store(windows != nullptr, std::memory_order_release);
+    slot() = windows ? std::move(windows) : defaultWindows();
 }
