@@ -8,7 +8,7 @@
 namespace setup {
 
 // The entry's file name in the applications folder (vendor prefix first, as
-// the menu specification asks).
+// freedesktop.org's menu rules ask).
 inline constexpr const char* DESKTOP_ENTRY_FILE = "quorvenel-skat.desktop";
 // The program the entry starts and its icon, inside the install folder.
 inline constexpr const char* LAUNCHER_IN_INSTALL_FOLDER = "bin/skat";
