@@ -111,9 +111,9 @@ SKAT_IPC_SERVER::Admission SKAT_IPC_SERVER::admit(const std::string& address) co
 {
     std::map<std::string, std::size_t> waitingFrom;
     std::size_t waiting = 0;
-    for (const auto& [id, accepted] : clients_)
-        if (!joined_.at(id)) {
-            ++waitingFrom[addresses_.at(id)];
+    for (const auto& [id, client] : clients_)
+        if (!client.joined) {
+            ++waitingFrom[client.address];
             ++waiting;
         }
     if (waitingFrom[address] >= MAX_WAITING_PER_ADDRESS)
@@ -128,8 +128,9 @@ SKAT_IPC_SERVER::Admission SKAT_IPC_SERVER::admit(const std::string& address) co
             crowded = from;
         }
     std::uint32_t oldest = 0;
-    for (const auto& [id, accepted] : clients_)
-        if (!joined_.at(id) && addresses_.at(id) == crowded && (oldest == 0 || accepted < clients_.at(oldest)))
+    for (const auto& [id, client] : clients_)
+        if (!client.joined && client.address == crowded
+            && (oldest == 0 || client.accepted < clients_.at(oldest).accepted))
             oldest = id;
     return {true, oldest};
 }
@@ -159,10 +160,7 @@ bool SKAT_IPC_SERVER::connectionAccepted(std::uint32_t connectionId)
     }
     {
         std::lock_guard lock(mutex_);
-        clients_[connectionId] = std::chrono::steady_clock::now();
-        joined_[connectionId] = false;
-        addresses_[connectionId] = address;
-        greeted_[connectionId] = false;
+        clients_[connectionId] = Client{std::chrono::steady_clock::now(), address};
     }
     wake_.notify_all();
     manager_.setRecipient(connectionId, &recipient_);
@@ -174,9 +172,6 @@ void SKAT_IPC_SERVER::connectionClosed(std::uint32_t connectionId)
     {
         std::lock_guard lock(mutex_);
         clients_.erase(connectionId);
-        joined_.erase(connectionId);
-        addresses_.erase(connectionId);
-        greeted_.erase(connectionId);
     }
     postEnded(post_, CLIENT_DISCONNECTED, connectionId);
 }
@@ -184,10 +179,10 @@ void SKAT_IPC_SERVER::connectionClosed(std::uint32_t connectionId)
 bool SKAT_IPC_SERVER::firstHello(std::uint32_t connectionId)
 {
     std::lock_guard lock(mutex_);
-    const auto it = greeted_.find(connectionId);
-    if (it == greeted_.end() || it->second)
+    const auto it = clients_.find(connectionId);
+    if (it == clients_.end() || it->second.greeted)
         return false;
-    it->second = true;
+    it->second.greeted = true;
     return true;
 }
 
@@ -203,8 +198,8 @@ void SKAT_IPC_SERVER::setJoinTimeout(std::chrono::milliseconds timeout)
 void SKAT_IPC_SERVER::markJoined(std::uint32_t connectionId)
 {
     std::lock_guard lock(mutex_);
-    if (joined_.count(connectionId))
-        joined_[connectionId] = true;
+    if (const auto it = clients_.find(connectionId); it != clients_.end())
+        it->second.joined = true;
 }
 
 bool SKAT_IPC_SERVER::hasClient(std::uint32_t connectionId) const
@@ -216,8 +211,8 @@ bool SKAT_IPC_SERVER::hasClient(std::uint32_t connectionId) const
 bool SKAT_IPC_SERVER::hasJoined(std::uint32_t connectionId) const
 {
     std::lock_guard lock(mutex_);
-    const auto it = joined_.find(connectionId);
-    return it != joined_.end() && it->second;
+    const auto it = clients_.find(connectionId);
+    return it != clients_.end() && it->second.joined;
 }
 
 std::vector<std::uint32_t> SKAT_IPC_SERVER::clients() const
@@ -248,10 +243,10 @@ void SKAT_IPC_SERVER::watch()
         const auto now = std::chrono::steady_clock::now();
         auto next = now + std::chrono::hours(1);
         std::vector<std::uint32_t> late;
-        for (const auto& [id, accepted] : clients_) {
-            if (joined_[id])
+        for (const auto& [id, client] : clients_) {
+            if (client.joined)
                 continue;
-            const auto deadline = accepted + joinTimeout_;
+            const auto deadline = client.accepted + joinTimeout_;
             if (deadline <= now)
                 late.push_back(id);
             else

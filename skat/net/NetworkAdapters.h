@@ -111,11 +111,15 @@ private:
     NetworkLog log_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    // Accepted connections; the time they were accepted, or none once joined.
-    std::map<std::uint32_t, std::chrono::steady_clock::time_point> clients_;
-    std::map<std::uint32_t, bool> joined_;
-    std::map<std::uint32_t, std::string> addresses_;
-    std::map<std::uint32_t, bool> greeted_;
+    // An accepted connection: when it was accepted, where from, whether it
+    // has joined and whether its hello was answered.
+    struct Client {
+        std::chrono::steady_clock::time_point accepted;
+        std::string address;
+        bool joined = false;
+        bool greeted = false;
+    };
+    std::map<std::uint32_t, Client> clients_;
     std::chrono::milliseconds joinTimeout_{10000};
     bool stopping_ = false;
     std::thread watcher_;
