@@ -130,10 +130,9 @@ bool kontraAllowed(const RuleSettings& rules, const SPIELSTRUCT_CORE& record, Se
         return false;
     if (!rules.kontraRe || record.KONTRA || seat == record.declarer())
         return false;
-    const bool moment =
-        ((rules.kontraVariant == 1 || rules.kontraVariant == 2) && index == STATE_KARTE_AUSSPIELEN && inHand == 10)
-        || (rules.kontraVariant == 2 && index == STATE_STICH_ABLEGEN && inHand == 9);
-    if (!moment)
+    // Variant 2 allows both moments, variant 1 only the first card.
+    if (!kontraMoment(index, inHand)
+        || !(rules.kontraVariant == 2 || (rules.kontraVariant == 1 && index == STATE_KARTE_AUSSPIELEN)))
         return false;
     return !(rules.kontraOnlyFrom18 && record.GEREIZTBIS[static_cast<std::size_t>(seat)] < 18);
 }
