@@ -35,6 +35,7 @@
 #include "skat/windows/ControlIdTable.h"
 #include "tests/engine/test_table_support.h"
 #include "tests/ui/form_test_suite.h"
+#include "tests/ui/table_access.h"
 #include "tests/vordix/TempFolder.h"
 #include "vordix/Message.h"
 #include "vordix/Stream.h"
@@ -148,33 +149,11 @@ public:
     std::function<void(int)> onCommand;
 };
 
-class HarnessServer : public TABLE_SERVER_ACCESS {
-public:
-    explicit HarnessServer(SKATTISCH_SERVER& table) : table_(table) { }
-    SKATTISCH* currentTable() override { return &table_; }
-    void startNewSheet() override { }
-    void startNewGameOfList() override { }
-
-private:
-    SKATTISCH_SERVER& table_;
-};
-
-class ClientServer : public TABLE_SERVER_ACCESS {
-public:
-    explicit ClientServer(SKATTISCH_CLIENT& table) : table_(table) { }
-    SKATTISCH* currentTable() override { return &table_; }
-    void startNewSheet() override { }
-    void startNewGameOfList() override { }
-
-private:
-    SKATTISCH_CLIENT& table_;
-};
-
 class AidsOnTheTable : public FormTestSuite {
 protected:
     void SetUp() override
     {
-        installTableServer(std::make_shared<HarnessServer>(*harness.table));
+        installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
         window = std::make_unique<FENSTER_SKAT>(shell);
         window->create();
         window->show();
@@ -655,9 +634,9 @@ TEST_F(AidsOnTheTable, EveryHelpButtonOpensItsOwnPage)
         {"the calculator at a joined table",
          [&] {
              SKATTISCH_CLIENT joined;
-             installTableServer(std::make_shared<ClientServer>(joined));
+             installTableServer(std::make_shared<FixedTableAccess>(joined));
              calculator.onCommand(DIALOG_REIZWERTE_KALKULATOR::HELP);
-             installTableServer(std::make_shared<HarnessServer>(*harness.table));
+             installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
          },
          HelpPage::GameValues},
     };

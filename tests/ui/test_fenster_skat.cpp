@@ -27,6 +27,7 @@
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/pointer_gesture.h"
+#include "tests/ui/table_access.h"
 #include "vordix/Application.h"
 #include "vordix/Area.h"
 #include "vordix/Message.h"
@@ -522,21 +523,6 @@ TEST_F(GameWindow, TopRightCornerTogglesFullScreen)
     prefs.fullScreen = saved;
 }
 
-} // namespace
-
-namespace {
-
-class HarnessServer : public TABLE_SERVER_ACCESS {
-public:
-    explicit HarnessServer(SKATTISCH_SERVER& table) : table_(table) { }
-    SKATTISCH* currentTable() override { return &table_; }
-    void startNewSheet() override { }
-    void startNewGameOfList() override { }
-
-private:
-    SKATTISCH_SERVER& table_;
-};
-
 // A human player held at a finished trick that waits for a click.
 // The finished trick waits for the user: for ever when tricks are cleared
 // by hand, else for the hold of the speed setting (long here), and a click
@@ -560,7 +546,7 @@ TEST_F(GameWindow, AClickOrAKeyTakesTheFinishedTrickAway)
         harness.services->clickTricks = c.clickTricks;
         harness.services->trickHold = c.clickTricks ? 0 : 3600 * 1000;
         ASSERT_TRUE(harness.holdHumanAt(REQUEST_CONFIRM_TRICK, table_test::DEAL, SEAT_2));
-        installTableServer(std::make_shared<HarnessServer>(*harness.table));
+        installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
         ASSERT_EQ(harness.table->currentIndex, STATE_STICH_ABLEGEN);
         ASSERT_NE(HUMAN_PLAYER::awaited(), nullptr);
         const int before = harness.observer->count(TRICK_COMPLETE);
@@ -1211,7 +1197,7 @@ TEST_F(GameWindow, AClickOrEnterPlaysTheCardForTheWaitingHuman)
         SCOPED_TRACE(byKeys ? "keys" : "click");
         table_test::TableHarness harness;
         ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
-        installTableServer(std::make_shared<HarnessServer>(*harness.table));
+        installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
         window->views().attachSeats();
         window->windowController()->beginCardChoice(NO_CARD);
         PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
@@ -1242,7 +1228,7 @@ TEST_F(GameWindow, AClickReadsTheTableOnceAtItsPress)
 {
     table_test::TableHarness harness;
     ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
-    installTableServer(std::make_shared<HarnessServer>(*harness.table));
+    installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
     window->views().attachSeats();
     window->windowController()->beginCardChoice(NO_CARD);
     const CardId card = window->views().handControllers[0].shownHand.cardIdAt(2);
@@ -1286,7 +1272,7 @@ public:
 TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
 {
     table_test::TableHarness harness;
-    installTableServer(std::make_shared<HarnessServer>(*harness.table));
+    installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
     installTableWindows(std::make_shared<WindowAfterTheBidding>(*window));
     harness.scriptDeal(table_test::DEAL, SEAT_1);
     harness.seatHuman(SEAT_1);
@@ -1385,7 +1371,7 @@ TEST_F(GameWindow, TheUsersKontraShowsInTheGameLineAtOnce)
     table_test::seatScripts()[SEAT_0] = {48, GAME_CLUBS};
     ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
     setCurrentRules(rules); // the harness's table started with them
-    installTableServer(std::make_shared<HarnessServer>(*harness.table));
+    installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
     window->views().attachSeats();
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
     c.beginCardChoice(NO_CARD);
@@ -1502,7 +1488,7 @@ TEST_F(GameWindow, TheBiddingAdviceReadsOnlyTheUsersOwnHand)
     harness.table->changeState([&deal](TableState& state) { state.modus.setDistribution(deal); });
     harness.table->startLoopThread();
     ASSERT_TRUE(table_test::eventually([&] { return harness.windows->heldKind == REQUEST_BID; }));
-    installTableServer(std::make_shared<HarnessServer>(*harness.table));
+    installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
     window->views().attachSeats();
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
     c.setAnalysisShown(true);
@@ -1528,7 +1514,7 @@ TEST_F(GameWindow, TheCourseHintButtonPlaysTheProposedCard)
         SCOPED_TRACE(course ? "course shown" : "no course");
         table_test::TableHarness harness;
         ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
-        installTableServer(std::make_shared<HarnessServer>(*harness.table));
+        installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
         window->views().attachSeats();
         window->windowController()->courseWanted = course;
         PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
@@ -1559,7 +1545,7 @@ TEST_F(GameWindow, PlayingEverySeatBringsTheSeatAskedToTheBottom)
         for (Seat seat = SEAT_0; seat < 3; ++seat)
             harness.seatHuman(seat);
         ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, asked));
-        installTableServer(std::make_shared<HarnessServer>(*harness.table));
+        installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
         FENSTER_SKAT_TABLE_WINDOWS windows(*window);
         windows.beginCardChoice(*harness.table, NO_CARD); // on this thread: at once
         for (int seat = 0; seat < 3; ++seat)

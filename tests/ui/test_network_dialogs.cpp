@@ -21,6 +21,7 @@
 #include "tests/engine/test_table_support.h"
 #include "tests/net/NetworkGuest.h"
 #include "tests/ui/form_test_suite.h"
+#include "tests/ui/table_access.h"
 #include "vordix/ipc/DnsSd.h"
 #include "vordix/ipc/OfferedService.h"
 #include "vordix/windows/ControlIds.h"
@@ -440,17 +441,6 @@ TEST_F(NetworkDialogs, TheHostsFirstGameEndsTheJoinDialogAndIsNotShownTwice)
     EXPECT_NE(own.server->clientTable(), nullptr);
 }
 
-class JoinedTableAccess : public TABLE_SERVER_ACCESS {
-public:
-    explicit JoinedTableAccess(SKATTISCH_CLIENT& table) : table_(table) { }
-    SKATTISCH* currentTable() override { return &table_; }
-    void startNewSheet() override { }
-    void startNewGameOfList() override { }
-
-private:
-    SKATTISCH_CLIENT& table_;
-};
-
 class JoinedTableWindow : public FormTestSuite { };
 
 // Whose turn it is glows where that seat sits on the screen: at a joined
@@ -463,7 +453,7 @@ TEST_F(JoinedTableWindow, TheSeatToActGlowsWhereItSits)
         for (int slot = 0; slot < 3; ++slot)
             guest.setPlayer(slot, slot == ownSlot ? PLAYER_KIND_NETWORK_CLIENT : PLAYER_KIND_REMOTE_VIEW);
         guest.currentIndex = STATE_REIZEN;
-        installTableServer(std::make_shared<JoinedTableAccess>(guest));
+        installTableServer(std::make_shared<FixedTableAccess>(guest));
         HelpShell shell;
         FENSTER_SKAT window(shell);
         window.create();

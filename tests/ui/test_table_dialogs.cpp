@@ -27,6 +27,7 @@
 #include "tests/app/MemoryPreferenceStore.h"
 #include "tests/engine/test_table_support.h"
 #include "tests/ui/form_test_suite.h"
+#include "tests/ui/table_access.h"
 #include "vordix/Message.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/windows/ClientFenster.h"
@@ -414,22 +415,11 @@ public:
     std::vector<int> commands;
 };
 
-class HarnessServer : public TABLE_SERVER_ACCESS {
-public:
-    explicit HarnessServer(SKATTISCH_SERVER& table) : table_(table) { }
-    SKATTISCH* currentTable() override { return &table_; }
-    void startNewSheet() override { }
-    void startNewGameOfList() override { }
-
-private:
-    SKATTISCH_SERVER& table_;
-};
-
 class TableDialogForms : public FormTestSuite {
 protected:
     void SetUp() override
     {
-        installTableServer(std::make_shared<HarnessServer>(*harness.table));
+        installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
         window = std::make_unique<FENSTER_SKAT>(shell);
         window->create();
         window->show();
