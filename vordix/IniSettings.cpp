@@ -497,13 +497,21 @@ std::string IniSettings::readableText() const
     return out;
 }
 
-std::vector<std::string> IniSettings::childKeys(std::string_view group) const
+IniSettings::SplitKey IniSettings::keysBelow(std::string_view group) const
 {
     // "Software" is a section; below it, the escaped rest starts with the
     // group's rest and a '\'.
-    const bool section = group.find('/') == NONE;
-    const SplitKey below = split(section ? std::string(group) + "/" : std::string(group));
-    const std::string start = section ? std::string() : below.rest + "\\";
+    if (group.find('/') == NONE)
+        return {split(std::string(group) + "/").prefix, std::string()};
+    SplitKey below = split(group);
+    below.rest += '\\';
+    return below;
+}
+
+std::vector<std::string> IniSettings::childKeys(std::string_view group) const
+{
+    const SplitKey below = keysBelow(group);
+    const std::string& start = below.rest;
     std::vector<std::string> names;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const std::string_view rest = restOf(i);
@@ -520,11 +528,9 @@ std::vector<std::string> IniSettings::childKeys(std::string_view group) const
 
 bool IniSettings::hasGroup(std::string_view group) const
 {
-    const bool section = group.find('/') == NONE;
-    const SplitKey below = split(section ? std::string(group) + "/" : std::string(group));
-    const std::string start = section ? std::string() : below.rest + "\\";
+    const SplitKey below = keysBelow(group);
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].prefix == below.prefix && restOf(i).compare(0, start.size(), start) == 0)
+        if (lines_[i].prefix == below.prefix && restOf(i).compare(0, below.rest.size(), below.rest) == 0)
             return true;
     return false;
 }

@@ -92,6 +92,9 @@ private:
     std::string_view restOf(std::size_t line) const;
     std::uint32_t prefixNumber(const std::string& prefix);
     SplitKey split(std::string_view key) const;
+    // Where the keys below a group lie: its section's prefix and the start
+    // of their escaped rest.
+    SplitKey keysBelow(std::string_view group) const;
     // The last line of a key; NO_LINE when there is none.
     std::uint32_t find(const SplitKey& key) const;
     std::uint32_t find(std::string_view key) const { return find(split(key)); }
