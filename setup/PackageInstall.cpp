@@ -137,14 +137,24 @@ bool keepHelper(const fs::path& helperProgram, const fs::path& target)
     return static_cast<bool>(vordix::saveFile(target, bytes, {.mode = 0755, .keepExistingMode = false}));
 }
 
+// Whether a path lies inside a folder.
+bool inside(const fs::path& path, const fs::path& folder) { return path.string().rfind(folder.string() + "/", 0) == 0; }
+
+// Whether a link is ours: it leads into the install folder.
+bool leadsInto(const fs::path& link, const fs::path& folder)
+{
+    std::error_code error;
+    const fs::path to = fs::read_symlink(link, error);
+    return !error && inside(to, folder);
+}
+
 // The launcher "skat" on the user's path: a link to the installed one, made
 // only where no other file of that name is (a link of ours is renewed).
 bool linkLauncher(const fs::path& link, const fs::path& installed, const fs::path& folder)
 {
     std::error_code error;
     if (fs::is_symlink(link, error)) {
-        const fs::path to = fs::read_symlink(link, error);
-        if (error || to.string().rfind(folder.string() + "/", 0) != 0)
+        if (!leadsInto(link, folder))
             return false;
         fs::remove(link, error);
     } else if (fs::exists(link, error)) {
@@ -337,15 +347,14 @@ int removeProduct(const Request& request)
     for (const fs::path& path : paths) {
         // A link is taken away only while it leads into the install folder.
         if (fs::is_symlink(path, error)) {
-            const fs::path to = fs::read_symlink(path, error);
-            if (error || to.string().rfind(folder.string() + "/", 0) != 0)
+            if (!leadsInto(path, folder))
                 continue;
         } else if (!fs::is_regular_file(path, error)) {
             continue;
         }
         if (!fs::remove(path, error) && error)
             return fail(INSTALL_FAILURE, "Die Datei " + path.string() + " kann nicht entfernt werden.");
-        if (path.string().rfind(folder.string() + "/", 0) == 0)
+        if (inside(path, folder))
             removeEmptyFolders(path.parent_path(), folder);
     }
     removeEmptyFolders(folder, folder);
