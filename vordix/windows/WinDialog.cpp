@@ -269,9 +269,9 @@ void WIN_DIALOG::placeDialog()
 void WIN_DIALOG::placeEmbedded(int shiftX, int shiftY, bool always)
 {
     QWidget* parent = parentWidget();
+    const auto* window = qobject_cast<WIN_FENSTER*>(parent);
+    const ClientFenster* client = window ? window->clientWidget() : nullptr;
     if (parent && clientPlace_.x() >= 0) {
-        const auto* window = qobject_cast<WIN_FENSTER*>(parent);
-        const ClientFenster* client = window ? window->clientWidget() : nullptr;
         const QPoint at = clientPlace_ + (client ? client->pos() : QPoint());
         move(std::clamp(at.x(), 0, std::max(0, parent->width() - width())),
              std::clamp(at.y(), 0, std::max(0, parent->height() - height())));
@@ -288,8 +288,6 @@ void WIN_DIALOG::placeEmbedded(int shiftX, int shiftY, bool always)
         placedInParent_ = now;
         return;
     }
-    const auto* window = qobject_cast<WIN_FENSTER*>(parent);
-    const ClientFenster* client = window ? window->clientWidget() : nullptr;
     const QSize outer = parent ? parent->size() : QSize();
     const int x = xPosition_ >= 0 || !parent
                       ? xPosition_ + shiftX
