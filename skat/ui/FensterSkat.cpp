@@ -511,26 +511,24 @@ void FENSTER_SKAT::paint(VORDIX_ZEICHENBEREICH& area)
     // The table below the overlay, from the paint's one snapshot.
     paintWithTable([&] {
         const TableSnapshot* table = painted_;
-        const RECTANGLE client = clientRect();
-        const int W = client.width > 0 ? client.width : currentLayout_.designWidth();
-        const int H = client.height > 0 ? client.height : currentLayout_.designHeight();
+        const TableGeometry where = geometry();
         auto server = tableServer();
         TableBackground::Key key;
-        key.width = W;
-        key.height = H;
+        key.width = where.width();
+        key.height = where.height();
         key.displayActive = server && server->isDisplayActive();
         key.hasTable = table != nullptr;
         key.activeSeat = activeSeat();
         key.theme = USER_PREFS::instance().tableTheme;
         key.cardPlay = table && table->isInCardPlay();
-        key.designWidth = currentLayout_.designWidth();
-        key.originX = placement_.originX;
-        key.originY = placement_.originY;
-        background_.draw(area, key, geometry(), glowPosition(currentTable(), key.activeSeat), currentTable());
+        key.designWidth = where.layout.designWidth();
+        key.originX = where.originX;
+        key.originY = where.originY;
+        background_.draw(area, key, where, glowPosition(currentTable(), key.activeSeat), currentTable());
         if (table) {
             const bool settled = texts_.settlementRowShown(*table);
             if (assistanceAllowed(*table) && controller->courseWanted && !settled)
-                paintTakenTricks(area, geometry(), table->cards.pile);
+                paintTakenTricks(area, where, table->cards.pile);
             paintModeContent(area, *table);
             // The row of the cards a side took replaces the trick piles.
             if (controller->input.mode > INPUT_NEW_GAME && !settled)
