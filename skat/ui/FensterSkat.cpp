@@ -610,11 +610,8 @@ void FENSTER_SKAT::paintModeContent(VORDIX_ZEICHENBEREICH& area, const TableSnap
         buttons_.showText(area, BUTTON_PUT_AWAY, skat::text(TextKey::Button_Druecken),
                           controller->input.skatPlaces.isComplete());
     }
-    const int state = table.currentIndex;
-    const bool playing =
-        (state == STATE_KARTE_AUSSPIELEN && table.cards.pile.trickCount() >= 1) || state == STATE_STICH_ABLEGEN;
     // The small layout shows no game course (its tricks are not drawn either).
-    const bool course = playing && assistanceAllowed(table) && controller->courseWanted
+    const bool course = table.isInCardPlayStrict() && assistanceAllowed(table) && controller->courseWanted
                         && layoutKindOf(currentLayout_) != LayoutKind::Small;
     for (int index : {BUTTON_TAKE_BACK, BUTTON_HINT}) {
         buttons_[index].visible = course;
