@@ -176,10 +176,6 @@ void drawPictureInBox(const VORDIX_BITMAP& picture, VORDIX_ZEICHENBEREICH& area,
 
 PLAYER* playerAtScreenPosition(const SKATTISCH* table, int position)
 {
-    if (!table)
-        return nullptr;
-    for (Seat seat = SEAT_0; seat < SEAT_COUNT; ++seat)
-        if (screenPositionOfSeat(table, seat) == position)
-            return table->playerAtSeat(seat);
-    return nullptr;
+    const int seat = table ? seatAtScreenPosition(table, position) : -1;
+    return isValidSeat(seat) ? table->playerAtSeat(static_cast<Seat>(seat)) : nullptr;
 }

@@ -46,12 +46,18 @@ int glowPosition(const SKATTISCH* table, int activeSeat)
     return position == 1 ? -1 : position;
 }
 
-int localSeat(const SKATTISCH* table)
+int seatAtScreenPosition(const SKATTISCH* table, int position)
 {
     for (int s = 0; s < 3; ++s)
-        if (screenPositionOfSeat(table, s) == 1)
+        if (screenPositionOfSeat(table, s) == position)
             return s;
-    return 1;
+    return -1;
+}
+
+int localSeat(const SKATTISCH* table)
+{
+    const int seat = seatAtScreenPosition(table, 1);
+    return seat >= 0 ? seat : 1;
 }
 
 std::size_t viewOfPosition(int position) { return position == 1 ? 0 : position == 2 ? 1 : 2; }

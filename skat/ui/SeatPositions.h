@@ -14,6 +14,8 @@ int screenPositionOfSeat(const SKATTISCH* table, int seat);
 // Where the glow of the seat to act (activeSeat, -1: none) stands: its
 // screen position; -1 for none and for the user's own seat.
 int glowPosition(const SKATTISCH* table, int activeSeat);
+// The seat shown at a screen position; -1 for none.
+int seatAtScreenPosition(const SKATTISCH* table, int position);
 // The seat at the bottom of the screen (position 1); 1 without a table.
 int localSeat(const SKATTISCH* table);
 // The index of the hand view, and of its controller, that shows a screen

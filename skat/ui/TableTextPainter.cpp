@@ -426,10 +426,7 @@ void TableTextPainter::paintSeatNames(VORDIX_ZEICHENBEREICH& area, const TableSn
     const bool highlightMode = mode == INPUT_OTHERS_BID || (mode >= INPUT_ANNOUNCING && mode <= INPUT_PUT_AWAY_DONE)
                                || mode == INPUT_OTHERS_PLAY;
     for (int position : {2, 0}) {
-        int seat = -1;
-        for (int s = 0; s < 3; ++s)
-            if (screenPositionOfSeat(table, s) == position)
-                seat = s;
+        const int seat = seatAtScreenPosition(table, position);
         PLAYER* player = isValidSeat(seat) ? table->playerAtSeat(static_cast<Seat>(seat)) : nullptr;
         if (!player)
             continue;

@@ -133,15 +133,6 @@ void deal(SKATTISCH& table)
 // The user's seat at the preview table.
 Seat userSeat(SKATTISCH& table) { return table.seatOf(table.playerInSlot(0)); }
 
-// The seat shown at a screen position (2 left, 0 right).
-Seat screenSeat(SKATTISCH& table, int position)
-{
-    for (Seat seat = SEAT_0; seat < SEAT_COUNT; ++seat)
-        if (screenPositionOfSeat(&table, seat) == position)
-            return seat;
-    return SEAT_0;
-}
-
 // Plays the given number of tricks, every seat the first card it may play.
 void playTricks(SPIELKARTEN& cards, GameType type, Seat declarer, int tricks)
 {
@@ -356,7 +347,7 @@ int main(int argc, char** argv)
             controller.input.mode = INPUT_BID;
             window.views().biddingController.offerBid(L"", 1, 0);
             // The left player has passed already.
-            window.texts().showSeatText(screenSeat(table, 2), skat::text(TextKey::Button_Passe));
+            window.texts().showSeatText(seatAtScreenPosition(&table, 2), skat::text(TextKey::Button_Passe));
         } else if (position == "trick" || position == "lasttrick") {
             window.views().pileController.showLastTrick = position == "lasttrick";
             table.currentIndex = STATE_KARTE_AUSSPIELEN;
