@@ -14,6 +14,7 @@
 #include "vordix/windows/ProgramRun.h"
 #include "vordix/windows/TerminationSignals.h"
 #include "vordix/windows/WinHauptfenster.h"
+#include "vordix/windows/WinPreference.h"
 
 #include <QApplication>
 #include <QDir>
@@ -208,6 +209,47 @@ TEST_F(StartupTest, SmallScreenExplainsWhyAndStartsNoWindow)
     run.teardown();
     EXPECT_EQ(events,
               (std::vector<std::string>{"crash handler installed", "singletons deleted", "crash handler removed"}));
+}
+
+// The check comes before the program's texts are installed with the
+// platform application; its refusal still speaks the language chosen.
+TEST_F(StartupTest, APortraitScreenIsRefusedInTheChosenLanguage)
+{
+    const QString built = QStringLiteral(SKAT_BINARY_DIR "/skat/windows/Skat.en.qm");
+    if (!QFile::exists(built))
+        GTEST_SKIP() << "the English texts are not built";
+    // The program finds its texts beside itself.
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/Skat.en.qm");
+    QFile::remove(beside);
+    ASSERT_TRUE(QFile::copy(built, beside));
+    struct Case {
+        const wchar_t* language;
+        const wchar_t* reason;
+        const wchar_t* ending;
+    };
+    const Case cases[] = {
+        {L"English", L"The screen resolution is lower than 800 x 600 pixels.", L"SKAT therefore cannot start."},
+        {L"Deutsch", L"Die aktuelle Bildschirmauflösung ist geringer als 800 x 600 Pixel.",
+         L"SKAT kann deshalb nicht starten."},
+    };
+    screen = {0, 0, 768, 1024};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromWCharArray(c.language).toStdString());
+        ASSERT_TRUE(writePreferenceString(LANGUAGE_VALUE, c.language));
+        sink->texts.clear();
+        ProgramRun run(services());
+        EXPECT_FALSE(run.start(parse({})));
+        EXPECT_EQ(created, 0);
+        ASSERT_EQ(sink->texts.size(), 1u);
+        EXPECT_NE(sink->texts[0].find(c.reason), std::wstring::npos)
+            << QString::fromStdWString(sink->texts[0]).toStdString();
+        EXPECT_TRUE(sink->texts[0].ends_with(c.ending));
+        run.teardown();
+    }
+    // The translation was the check's alone: nothing else is translated now.
+    EXPECT_EQ(QCoreApplication::translate("Skat", "SKAT kann deshalb nicht starten."),
+              QStringLiteral("SKAT kann deshalb nicht starten."));
+    QFile::remove(beside);
 }
 
 TEST_F(StartupTest, ClosingTheMainWindowTearsDownInOrderWithoutHanging)

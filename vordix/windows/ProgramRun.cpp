@@ -20,6 +20,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
 #include <optional>
 
@@ -80,6 +81,15 @@ ProgramRun::~ProgramRun() { teardown(); }
 
 bool ProgramRun::displayIsUsable()
 {
+    // The platform application, which installs the program's texts in the
+    // chosen language, comes after the check: its message needs them now.
+    QTranslator english;
+    const bool translated = WIN_APPLICATION::englishChosen() && WIN_APPLICATION::loadEnglishTexts(english)
+                            && QCoreApplication::installTranslator(&english);
+    AtScopeEnd untranslate{[&] {
+        if (translated)
+            QCoreApplication::removeTranslator(&english);
+    }};
     if (!services_.screenSize)
         return checkDisplayRequirements();
     const RECTANGLE size = services_.screenSize();

@@ -73,8 +73,7 @@ WIN_APPLICATION::WIN_APPLICATION(LanguageStore store) : store_(std::move(store))
     if (language) {
         english_ = *language != languageGerman;
         if (english_) {
-            const QString file = QString::fromStdWString(programFolder_ + L"Skat.en.qm");
-            if (!translator_.load(file))
+            if (!loadEnglishTexts(translator_))
                 qDebug() << "*** Kann Übersetzung nicht laden!";
             // Qt keeps even an empty translator (and then answers false).
             QCoreApplication::installTranslator(&translator_);
@@ -99,6 +98,17 @@ WIN_APPLICATION::WIN_APPLICATION(LanguageStore store) : store_(std::move(store))
 
     eraserCursor_ = makeEraserCursor();
     panCursor_ = makePanCursor();
+}
+
+bool WIN_APPLICATION::englishChosen()
+{
+    const auto language = preferenceStore().read();
+    return language && *language != languageGerman;
+}
+
+bool WIN_APPLICATION::loadEnglishTexts(QTranslator& translator)
+{
+    return translator.load(QCoreApplication::applicationDirPath() + QStringLiteral("/Skat.en.qm"));
 }
 
 WIN_APPLICATION::~WIN_APPLICATION()

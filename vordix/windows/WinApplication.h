@@ -59,6 +59,12 @@ public:
     // The probe of the service-discovery library, by its file name.
     static bool libraryLoadable(const char* fileName);
 
+    // Whether the user chose English in the preference "Sprache", and the
+    // program's English texts ("Skat.en.qm" beside the program) loaded into
+    // a translator: for what is said before the singleton exists.
+    static bool englishChosen();
+    static bool loadEnglishTexts(QTranslator& translator);
+
 private:
     explicit WIN_APPLICATION(LanguageStore store);
 
