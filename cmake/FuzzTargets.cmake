@@ -46,6 +46,7 @@ skat_fuzz_test(engine fuzz_running_game running ${tests}/engine/data/fuzz/runnin
 skat_fuzz_test(net fuzz_network_message message ${tests}/net/data/fuzz/message 20000 ${dict})
 skat_fuzz_test(vordix fuzz_xml xml ${tests}/vordix/data/fuzz/xml 30000 ${dict})
 skat_fuzz_test(vordix fuzz_number number ${tests}/vordix/data/fuzz/number 200000)
+skat_fuzz_test(vordix fuzz_settings - ${tests}/vordix/data/fuzz/settings 20000)
 skat_fuzz_test(logic fuzz_logic_tables - ${tests}/logic/data/fuzz/logic_tables 5000)
 skat_fuzz_test(app fuzz_card_sets - ${tests}/app/data/fuzz/card_sets 20000 ${dict})
 skat_fuzz_test(app fuzz_high_scores - ${tests}/app/data/fuzz/high_scores 20000 ${dict})

@@ -14,6 +14,7 @@ namespace vordix {
 namespace {
 
 constexpr std::size_t NONE = std::string::npos;
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 // What a character is to the line reader, as a table (a large file is
 // read character by character).
@@ -171,8 +172,20 @@ void appendUnescapedKey(std::string_view key, std::string& out)
             ++i;
             continue;
         }
-        appendCodePoint(out, code);
         i = first + digits;
+        // A character beyond the first plane is written as its two UTF-16 halves.
+        if (code >= 0xD800 && code < 0xDC00 && i + 6 <= key.size() && key.compare(i, 2, "%U") == 0) {
+            char32_t low = 0;
+            for (std::size_t d = 0; d < 4 && low != 0xFFFFFFFF; ++d) {
+                const int v = hexValue(key[i + 2 + d]);
+                low = v < 0 ? 0xFFFFFFFF : low * 16 + static_cast<char32_t>(v);
+            }
+            if (low >= 0xDC00 && low < 0xE000) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                i += 6;
+            }
+        }
+        appendCodePoint(out, code);
     }
 }
 
@@ -260,6 +273,14 @@ bool unescapedValue(std::string_view raw, std::wstring& text, std::vector<std::w
     if (isList)
         list.push_back(text);
     return isList;
+}
+
+bool equalsGeneral(std::string_view name)
+{
+    constexpr std::string_view GENERAL = "general";
+    return name.size() == GENERAL.size() && std::equal(name.begin(), name.end(), GENERAL.begin(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? a + 32 : a) == b;
+           });
 }
 
 bool startsWith(const std::wstring& text, const wchar_t* prefix) { return text.rfind(prefix, 0) == 0; }
@@ -360,7 +381,7 @@ void IniSettings::parse()
     lines_.clear();
     prefixes_.assign(1, std::string());
     prefixNumbers_ = {{std::string(), 0}};
-    sections_.assign(1, Section{0, 0});
+    sections_.assign(1, Section{0, 0, 0, 0});
     unreadable_.clear();
     keys_.clear();
     const std::string_view data(text_);
@@ -370,8 +391,9 @@ void IniSettings::parse()
          (at = static_cast<const char*>(std::memchr(at, '\n', data.data() + data.size() - at))); ++at)
         ++breaks;
     lines_.reserve(breaks);
-    std::size_t pos = data.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-    sections_[0].lastEnd = static_cast<std::uint32_t>(pos);
+    std::size_t pos = data.rfind(BYTE_ORDER_MARK, 0) == 0 ? 3 : 0;
+    sections_[0] =
+        Section{0, static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(pos)};
     std::size_t start = 0, length = 0, equals = NONE;
     while (readLine(data, pos, start, length, equals)) {
         const std::string_view line = data.substr(start, length);
@@ -382,16 +404,13 @@ void IniSettings::parse()
                 unreadable_.emplace_back(static_cast<std::uint32_t>(start), end);
             const std::string_view name = trimmed(line.substr(1, close == NONE ? NONE : close - 1));
             std::string prefix;
-            std::string lower(name);
-            std::transform(lower.begin(), lower.end(), lower.begin(),
-                           [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-            if (lower == "%general")
+            if (!name.empty() && name.front() == '%' && equalsGeneral(name.substr(1)))
                 prefix = std::string(name.substr(1)) + "/";
-            else if (lower != "general") {
+            else if (!equalsGeneral(name)) {
                 appendUnescapedKey(name, prefix);
                 prefix += '/';
             }
-            sections_.push_back(Section{prefixNumber(prefix), end});
+            sections_.push_back(Section{prefixNumber(prefix), static_cast<std::uint32_t>(start), end, end});
             continue;
         }
         if (equals == NONE) {
@@ -485,15 +504,27 @@ std::optional<std::wstring> IniSettings::value(std::string_view key) const
     return joined;
 }
 
-std::string IniSettings::readableText() const
+std::string IniSettings::readableText() const { return withoutLines(unreadable_); }
+
+std::string IniSettings::withoutLines(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& ranges) const
 {
     std::string out;
     std::size_t from = 0;
-    for (const auto& [start, end] : unreadable_) {
-        out.append(text_, from, start - from);
+    auto keep = [&](std::size_t to) {
+        // A byte order mark that a cut brings to the front would be skipped
+        // by the reader: the line it starts stays a line of its own.
+        if (out.empty() && from > 0 && to > from && text_.compare(from, 3, BYTE_ORDER_MARK) == 0)
+            out += '\n';
+        out.append(text_, from, to - from);
+    };
+    for (const auto& [start, end] : ranges) {
+        std::size_t cut = start;
+        while (cut > from && (text_[cut - 1] == ' ' || text_[cut - 1] == '\t'))
+            --cut;
+        keep(cut);
         from = end + breakLength(text_, end);
     }
-    out.append(text_, from, NONE);
+    keep(text_.size());
     return out;
 }
 
@@ -544,47 +575,108 @@ std::size_t IniSettings::sectionFor(std::uint32_t prefix) const
     return sections_.size();
 }
 
-void IniSettings::edit(std::size_t from, std::size_t to, const std::string& replacement)
+std::pair<std::size_t, std::string> IniSettings::placeAfter(std::size_t end) const
 {
-    text_.replace(from, to - from, replacement);
-    parse();
+    std::size_t at = end;
+    if (at < text_.size() && text_[at] == ';')
+        while (at < text_.size() && text_[at] != '\n' && text_[at] != '\r')
+            ++at;
+    if (at == text_.size())
+        return {at, at > 0 && (text_[at - 1] == '\n' || text_[at - 1] == '\r') ? "" : "\n"};
+    return {at + breakLength(text_, at), ""};
+}
+
+bool IniSettings::isKey(std::size_t line, const std::string& prefix, const std::string& rest) const
+{
+    return prefixes_[lines_[line].prefix] == prefix && restOf(line) == rest;
+}
+
+bool IniSettings::keepsOtherLines(const IniSettings& before, const std::string& prefix, const std::string& rest) const
+{
+    if (unreadable_.size() != before.unreadable_.size())
+        return false;
+    auto skipKey = [&](const IniSettings& in, std::size_t& i) {
+        while (i < in.lines_.size() && in.isKey(i, prefix, rest))
+            ++i;
+    };
+    std::size_t a = 0, b = 0;
+    for (;; ++a, ++b) {
+        skipKey(before, a);
+        skipKey(*this, b);
+        if (a == before.lines_.size() || b == lines_.size())
+            break;
+        const Line& was = before.lines_[a];
+        const Line& is = lines_[b];
+        if (before.prefixes_[was.prefix] != prefixes_[is.prefix] || before.restOf(a) != restOf(b)
+            || std::string_view(before.text_).substr(was.value, was.valueEnd - was.value)
+                   != std::string_view(text_).substr(is.value, is.valueEnd - is.value))
+            return false;
+    }
+    return a == before.lines_.size() && b == lines_.size();
+}
+
+bool IniSettings::tryEdit(std::size_t from, std::size_t to, const std::string& replacement, std::string_view key,
+                          const std::wstring& value)
+{
+    std::string text = text_;
+    text.replace(from, to - from, replacement);
+    IniSettings edited(std::move(text));
+    const std::size_t slash = key.find('/');
+    const std::string prefix(slash == NONE ? std::string_view() : key.substr(0, slash + 1));
+    if (edited.value(key) != value
+        || !edited.keepsOtherLines(*this, prefix, escapedKey(slash == NONE ? key : key.substr(slash + 1))))
+        return false;
+    *this = std::move(edited);
+    return true;
 }
 
 bool IniSettings::set(std::string_view key, const std::wstring& value)
 {
     // The key's section is its first part; a key of one part is [General]'s.
-    const SplitKey split = this->split(key);
+    SplitKey split = this->split(key);
     const std::string line = split.rest + "=" + escapedValue(value);
-    const std::uint32_t found = find(split);
-    if (found != NO_LINE) {
+    if (const std::uint32_t found = find(split); found != NO_LINE) {
         if (this->value(key) == value)
             return false;
         std::size_t count = 0;
         for (std::size_t i = 0; i < lines_.size(); ++i)
             count += lines_[i].prefix == split.prefix && restOf(i) == split.rest;
-        if (count == 1) { // in its place
-            edit(lines_[found].start, lines_[found].end, line);
+        if (count == 1 && tryEdit(lines_[found].start, lines_[found].end, line, key, value)) // in its place
             return true;
-        }
         remove(key);
+        split = this->split(key);
     }
+    // At the end of its section, else right below its header; a line that
+    // would be swallowed there (a quote left open, a line continued up to
+    // the end of the text) is not written into.
     const std::size_t section = split.prefix < prefixes_.size() ? sectionFor(split.prefix) : sections_.size();
     if (section < sections_.size()) {
-        const std::size_t at = sections_[section].lastEnd;
-        const std::size_t lineBreak = breakLength(text_, at);
-        if (lineBreak == 0 && at == text_.size())
-            edit(at, at, "\n" + line + "\n");
-        else
-            edit(at + lineBreak, at + lineBreak, line + "\n");
-        return true;
+        const Section& s = sections_[section];
+        const auto [end, lead] = placeAfter(s.lastEnd);
+        if (tryEdit(end, end, lead + line + "\n", key, value))
+            return true;
+        const auto [below, headerLead] =
+            section == 0 ? std::pair{std::size_t(s.start), std::string()} : placeAfter(s.headerEnd);
+        if (tryEdit(below, below, headerLead + line + "\n", key, value))
+            return true;
     }
     const std::size_t slash = key.find('/');
+    // A section named "General" in any case is the keys without one; its
+    // own keys are under "%General".
     std::string header = slash == NONE ? "General" : escapedKey(key.substr(0, slash));
-    if (header == "General" && slash != NONE)
-        header = "%General";
+    if (slash != NONE && equalsGeneral(header))
+        header.insert(0, "%");
+    const std::string block = "[" + header + "]\n" + line + "\n";
     const std::string separator = text_.empty() || text_.back() == '\n' ? "" : "\n";
-    edit(text_.size(), text_.size(), separator + (text_.empty() ? "" : "\n") + "[" + header + "]\n" + line + "\n");
-    return true;
+    if (section == sections_.size()
+        && tryEdit(text_.size(), text_.size(), separator + (text_.empty() ? "" : "\n") + block, key, value))
+        return true;
+    // Before everything else: as a section ahead of the first header, or
+    // ahead of the text with [General] after it.
+    if (sections_.size() > 1 && tryEdit(sections_[1].start, sections_[1].start, block, key, value))
+        return true;
+    const std::size_t front = sections_[0].start;
+    return tryEdit(front, front, split.prefix == 0 ? line + "\n" : block + "[General]\n", key, value);
 }
 
 bool IniSettings::remove(std::string_view key)
@@ -592,20 +684,11 @@ bool IniSettings::remove(std::string_view key)
     const SplitKey split = this->split(key);
     if (find(split) == NO_LINE)
         return false;
-    // Every line of the key, from the last one back, so that offsets hold.
-    std::vector<std::size_t> found;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
     for (std::size_t i = 0; i < lines_.size(); ++i)
         if (lines_[i].prefix == split.prefix && restOf(i) == split.rest)
-            found.push_back(i);
-    std::string text = text_;
-    for (auto it = found.rbegin(); it != found.rend(); ++it) {
-        const Line& line = lines_[*it];
-        std::size_t from = line.start;
-        while (from > 0 && (text[from - 1] == ' ' || text[from - 1] == '\t'))
-            --from;
-        text.erase(from, line.end + breakLength(text, line.end) - from);
-    }
-    text_ = std::move(text);
+            found.emplace_back(lines_[i].start, lines_[i].end);
+    text_ = withoutLines(found);
     parse();
     return true;
 }
@@ -675,7 +758,10 @@ std::string IniSettings::escapedValue(const std::wstring& value)
             }
         }
     }
-    if (needsQuotes || (!out.empty() && (out.front() == ' ' || out.back() == ' ')))
+    // The reader chops blanks at the end of an unquoted value, an escaped
+    // tab among them.
+    if (needsQuotes || (!out.empty() && (out.front() == ' ' || out.back() == ' '))
+        || (!text.empty() && text.back() == L'\t'))
         out = '"' + out + '"';
     return out;
 }

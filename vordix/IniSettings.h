@@ -78,8 +78,10 @@ private:
         bool keyCopied;                // in keys_
     };
     struct Section {
-        std::uint32_t prefix;  // index into prefixes_
-        std::uint32_t lastEnd; // end of its header or of its last key line
+        std::uint32_t prefix;    // index into prefixes_
+        std::uint32_t start;     // start of its header (after a byte order mark for the lines before any)
+        std::uint32_t headerEnd; // end of its header
+        std::uint32_t lastEnd;   // end of its header or of its last key line
     };
     // A key split into its section's prefix and the escaped rest.
     struct SplitKey {
@@ -101,8 +103,22 @@ private:
     static constexpr std::uint32_t NO_LINE = 0xFFFFFFFF;
     // The section a new key goes to; sections_.size() when none.
     std::size_t sectionFor(std::uint32_t prefix) const;
-    // Replaces [from, to) of the text and reads it again.
-    void edit(std::size_t from, std::size_t to, const std::string& replacement);
+    // Where a new line goes after the logical line that ends at end: behind
+    // the line break of its physical line (a comment runs to it), with a
+    // line break of its own at the end of the text.
+    std::pair<std::size_t, std::string> placeAfter(std::size_t end) const;
+    // Replaces [from, to) of the text when the result reads the key back as
+    // value and every other line as before; false (and nothing changed)
+    // when the text around would swallow the new line (an open quote, a
+    // line continued to the end).
+    bool tryEdit(std::size_t from, std::size_t to, const std::string& replacement, std::string_view key,
+                 const std::wstring& value);
+    // Whether this text holds the lines of before, but those of the key
+    // (its section's prefix and escaped rest), unchanged.
+    bool keepsOtherLines(const IniSettings& before, const std::string& prefix, const std::string& rest) const;
+    bool isKey(std::size_t line, const std::string& prefix, const std::string& rest) const;
+    // The text without the given lines (each with its line break).
+    std::string withoutLines(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& ranges) const;
 
     std::string text_;
     std::vector<Line> lines_;

@@ -1,0 +1,147 @@
+// libFuzzer target for the settings file's reader and writer. The input is
+// a settings text, then (after a NUL) changes, each ended by a NUL: a first
+// byte that picks a key and set or remove, the rest the value. The keys are
+// a few of the program's and those the text's own lines name. After each
+// change:
+//   - a value set reads back, in the object and from its text read anew;
+//   - a key removed is gone, in both;
+//   - every other key reads as before (a change edits only its own line);
+//   - the text is as damaged as before.
+// A damaged text's readable lines are not damaged again.
+
+#include "tests/support/fuzz/FuzzSupport.h"
+#include "vordix/IniSettings.h"
+#include "vordix/Utf8.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using fuzzsupport::require;
+using vordix::IniSettings;
+
+namespace {
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// As the program's keys are: UTF-8, '/'-separated parts, none empty.
+std::string programKey(const std::string& key)
+{
+    std::string path;
+    for (const char c : vordix::toUtf8(vordix::fromUtf8(key)))
+        if (c != '/' || (!path.empty() && path.back() != '/'))
+            path += c;
+    while (!path.empty() && path.back() == '/')
+        path.pop_back();
+    return path.empty() ? "Leer" : path;
+}
+
+// The keys the text's lines seem to name, as "Section/Key" ('\' in a key
+// is '/'); a guess may name no key at all, which must stay so.
+std::vector<std::string> keysNamedIn(std::string_view text)
+{
+    std::vector<std::string> keys = {"Software/Quorvenel/SKAT/Preferences/20", "Software/Quorvenel/SKAT/Preferences/1",
+                                     "Sprache", "General/Wert", "Neu/Wert"};
+    std::string section;
+    for (std::size_t start = 0; start < text.size() && keys.size() < 64;) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = trimmed(text.substr(start, end - start));
+        start = end + 1;
+        if (!line.empty() && line.front() == '[') {
+            const std::size_t close = line.find(']');
+            section = std::string(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+            if (section == "General" || section == "general")
+                section.clear();
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos)
+            continue;
+        std::string key(trimmed(line.substr(0, equals)));
+        for (char& c : key)
+            if (c == '\\')
+                c = '/';
+        keys.push_back(programKey(section.empty() ? key : section + "/" + key));
+    }
+    return keys;
+}
+
+// The same key for the reader: its section and its escaped rest.
+bool sameKey(const std::string& a, const std::string& b)
+{
+    const std::size_t slashA = a.find('/'), slashB = b.find('/');
+    const std::string sectionA = slashA == std::string::npos ? "" : a.substr(0, slashA);
+    const std::string sectionB = slashB == std::string::npos ? "" : b.substr(0, slashB);
+    return sectionA == sectionB
+           && IniSettings::escapedKey(slashA == std::string::npos ? a : a.substr(slashA + 1))
+                  == IniSettings::escapedKey(slashB == std::string::npos ? b : b.substr(slashB + 1));
+}
+
+std::vector<std::optional<std::wstring>> valuesOf(const IniSettings& settings, const std::vector<std::string>& keys)
+{
+    std::vector<std::optional<std::wstring>> values;
+    for (const std::string& key : keys)
+        values.push_back(settings.value(key));
+    return values;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t textEnd = std::min(input.find('\0'), input.size());
+    IniSettings settings{std::string(input.substr(0, textEnd))};
+
+    if (settings.damaged()) {
+        const IniSettings readable(settings.readableText());
+        require(!readable.damaged(), "the readable lines of a damaged text read undamaged");
+    }
+
+    const std::vector<std::string> keys = keysNamedIn(settings.text());
+    std::size_t at = textEnd + 1;
+    for (int changes = 0; at < input.size() && changes < 8; ++changes) {
+        const std::size_t end = std::min(input.find('\0', at), input.size());
+        const unsigned char pick = static_cast<unsigned char>(input[at]);
+        const std::string key = keys[(pick >> 1) % keys.size()];
+        const std::size_t valueStart = std::min(at + 1, end);
+        const std::wstring value = vordix::fromUtf8(input.substr(valueStart, end - valueStart));
+        at = end + 1;
+
+        const std::vector<std::optional<std::wstring>> before = valuesOf(settings, keys);
+        const bool wasDamaged = settings.damaged();
+        const std::string oldText = settings.text();
+        const bool setting = (pick & 1) == 0;
+        const bool changed = setting ? settings.set(key, value) : settings.remove(key);
+        const IniSettings reread(settings.text());
+        if (!changed)
+            require(settings.text() == oldText, "a change that changes nothing leaves the text");
+        if (setting) {
+            require(settings.value(key) == value, "a value set reads back");
+            require(reread.value(key) == value, "a value set reads back from the text");
+        } else {
+            require(!settings.value(key), "a key removed is gone");
+            require(!reread.value(key), "a key removed is gone from the text");
+        }
+        require(settings.damaged() == wasDamaged && reread.damaged() == wasDamaged, "a change damages nothing");
+        const std::vector<std::optional<std::wstring>> after = valuesOf(settings, keys);
+        const std::vector<std::optional<std::wstring>> afterReread = valuesOf(reread, keys);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            require(after[i] == afterReread[i], "the text reads as the object");
+            if (!sameKey(keys[i], key))
+                require(after[i] == before[i], "a change keeps every other key");
+        }
+    }
+    return 0;
+}
