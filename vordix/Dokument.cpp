@@ -83,11 +83,14 @@ ReportedSaveFailures& reportedSaveFailures()
     return failures;
 }
 
-} // namespace
+std::mutex textSourceMutex;
+DocumentTextSource& textSource()
+{
+    static DocumentTextSource source;
+    return source;
+}
 
-VORDIX_DOKUMENT::~VORDIX_DOKUMENT() = default;
-
-std::wstring VORDIX_DOKUMENT::errorText(int code, const std::wstring& fileName)
+std::wstring builtInText(int code, const std::wstring& fileName)
 {
     switch (code) {
     case DOCUMENT_UNREADABLE:
@@ -102,10 +105,33 @@ std::wstring VORDIX_DOKUMENT::errorText(int code, const std::wstring& fileName)
                + L"|kann nicht gespeichert werden: Der Datentr\u00e4ger ist voll.|Was zuletzt in der Datei "
                  L"stand, bleibt erhalten.";
     case DOCUMENT_TOO_LARGE:
-        return L"Die Datei|" + fileName + L"|ist gr\u00f6\u00dfer als " + std::to_wstring(MAX_FILE_SIZE / (1024 * 1024))
+        return L"Die Datei|" + fileName + L"|ist gr\u00f6\u00dfer als "
+               + std::to_wstring(VORDIX_DOKUMENT::MAX_FILE_SIZE / (1024 * 1024))
                + L" MB und wird nicht gelesen.|Sie wird nicht \u00fcberschrieben.";
     default: return {};
     }
+}
+
+} // namespace
+
+void installDocumentTexts(DocumentTextSource source)
+{
+    std::lock_guard lock(textSourceMutex);
+    textSource() = std::move(source);
+}
+
+VORDIX_DOKUMENT::~VORDIX_DOKUMENT() = default;
+
+std::wstring VORDIX_DOKUMENT::errorText(int code, const std::wstring& fileName)
+{
+    DocumentTextSource source;
+    {
+        std::lock_guard lock(textSourceMutex);
+        source = textSource();
+    }
+    if (code == DOCUMENT_OK)
+        return {};
+    return source ? source(code, fileName) : builtInText(code, fileName);
 }
 
 void VORDIX_DOKUMENT::reportError(int code) const

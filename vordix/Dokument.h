@@ -7,6 +7,7 @@
 #include "vordix/Stream.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class VORDIX_FENSTER;
@@ -19,6 +20,12 @@ enum DocumentError {
     DOCUMENT_TOO_LARGE = 4,    // the file is larger than any document of the program
     DOCUMENT_DISK_FULL = 5,    // the file cannot be written: no room on its disk
 };
+
+// The texts of the document messages, in the program's language: the
+// shell installs its text table's (null restores the built-in German ones).
+// A source returns the text of a code for a file, empty for 0.
+using DocumentTextSource = std::function<std::wstring(int code, const std::wstring& fileName)>;
+void installDocumentTexts(DocumentTextSource source);
 
 class VORDIX_DOKUMENT : public VORDIX_STREAM {
 public:

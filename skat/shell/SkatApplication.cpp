@@ -1,6 +1,7 @@
 #include "skat/shell/SkatApplication.h"
 
 #include "skat/app/Bilder.h"
+#include "skat/app/DocumentTextsFromTable.h"
 #include "skat/app/LogicTextsFromTable.h"
 #include "skat/app/SkatFolders.h"
 #include "skat/app/SkatText.h"
@@ -114,6 +115,7 @@ bool SKAT_APPLICATION::initialize()
     // A text file that cannot be read was reported; the built-in texts stand in.
     SKAT_TEXT::instance();
     skat::installEngineTextsFromTable();
+    skat::installDocumentTextsFromTable();
     skat::installLogicTextsFromTable();
     VL_TABELLEN::instance();
     registerComputerLogic();

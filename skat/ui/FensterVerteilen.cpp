@@ -143,6 +143,12 @@ bool FENSTER_VERTEILEN::loadFrom(const VORDIX_FILE& file)
     KARTENVERTEILUNG_DOC read;
     read.file = file;
     const int code = read.load();
+    if (code == DOCUMENT_UNREADABLE) {
+        // Not the document's own text: that one is about a failed save.
+        vordix::showMessage(vordix::MessageKind::Warning,
+                            skat::formatText(TextKey::Alert_Verteilung_unlesbar, {file.fullPath()}));
+        return false;
+    }
     if (code != DOCUMENT_OK) {
         read.reportError(code);
         return false;

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -479,6 +480,25 @@ TEST_F(DealEditorWindow, ADealThatIsNotWholeIsRefused)
     EXPECT_EQ(sink->texts[0], skat::text(TextKey::Alert_Verteilung_unvollstaendig));
     EXPECT_EQ(window->editor.deal, before);
     EXPECT_TRUE(played.empty());
+}
+
+// A deal file that is no deal document at all ("Demo.krt" is read at every
+// start) is named in the message, which says the file stays as it is.
+TEST_F(DealEditorWindow, AnUnreadableDealFileIsNamedAndLeftAsItIs)
+{
+    const std::string damaged = "<Kartenverteilung DokumentVersion=\"1\"><Hand";
+    std::ofstream(dir / "Demo.krt") << damaged;
+    sink->clear();
+    FENSTER_VERTEILEN atStart;
+    atStart.document.file = fileIn(L"Demo.krt");
+    atStart.create();
+    const std::wstring path = fileIn(L"Demo.krt").fullPath();
+    ASSERT_EQ(sink->texts.size(), 1u);
+    EXPECT_EQ(sink->texts[0], skat::formatText(TextKey::Alert_Verteilung_unlesbar, {path}));
+    EXPECT_NE(sink->texts[0].find(path), std::wstring::npos);
+    EXPECT_EQ(atStart.editor.dealtCount(), 0);
+    std::ifstream in(dir / "Demo.krt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
 }
 
 // The search runs on its own thread: the window answers meanwhile, and a
