@@ -1,8 +1,12 @@
 #include "setup/Bootstrapper.h"
 
+#include "setup/DesktopEntry.h"
+#include "setup/InstallPlaces.h"
 #include "setup/PackageInstall.h"
 #include "setup/Payload.h"
 #include "setup/SetupTexts.h"
+#include "vordix/MessageSink.h"
+#include "vordix/Utf8.h"
 
 #include <cctype>
 #include <cerrno>
@@ -89,6 +93,7 @@ void CBootstrapper::parseCommandLine(const std::string& commandLine)
         throw ExceptionFatalError::fromText(TEXT_NO_MODULE_PATH);
     if (line.find("--LOG") != std::string::npos)
         log_.open();
+    quiet_ = line.find("--QUIET") != std::string::npos || (" " + line + " ").find(" /Q ") != std::string::npos;
     log_.line("Gestartet mit der Befehlszeile \"" + commandLine + "\"");
     log_.line("MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT): 1033");
     if (line.find("--OFFSET") != std::string::npos) {
@@ -271,6 +276,29 @@ void CBootstrapper::installPackage()
     }
     runMsiExec(command);
     installed_ = isProductInstalled(info);
+    if (installed_ && !quiet_)
+        tellInstalled(info);
+}
+
+void CBootstrapper::tellInstalled(const MsiPackageInfo& info)
+{
+    // The helper installed into the places this process sees as well.
+    const fs::path folder = installFolder();
+    const fs::path command = launcherFolder() / "skat";
+    std::error_code error;
+    const fs::path linkedTo = fs::read_symlink(command, error);
+    const bool ours = !error && linkedTo.string().rfind(folder.string() + "/", 0) == 0;
+    const std::string name = info.productName.empty() ? "Skat" : info.productName;
+    const std::string text =
+        ours ? fillPlaces(setupText(TEXT_INSTALLED), {name, folder.string()})
+             : fillPlaces(setupText(TEXT_INSTALLED_WITHOUT_COMMAND),
+                          {name, folder.string(), (folder / LAUNCHER_IN_INSTALL_FOLDER).string(), command.string()});
+    std::string shown = text;
+    for (char& c : shown)
+        if (c == '\n')
+            c = '|';
+    vordix::messageSink().show(vordix::MessageKind::Information, vordix::fromUtf8(setupText(TEXT_INSTALLED_CAPTION)),
+                               vordix::fromUtf8(shown), vordix::MessageButtons::Ok);
 }
 
 void CBootstrapper::runMsiExec(const std::vector<std::string>& command)

@@ -4,7 +4,9 @@
 //
 // "--OFFSET" (anywhere, any case) asks where the package has to be appended:
 // PAYLOAD_OFFSET while the file is shorter than that, else 0. "--LOG"
-// writes "SetupBootstrapper.log" into the current folder. Otherwise the
+// writes "SetupBootstrapper.log" into the current folder. A successful
+// install is told once (where the game is and how to start it) unless
+// "/Q" or "--QUIET" asks for a quiet run. Otherwise the
 // package is written into a private folder under $TEMP (mkdtemp, mode 0700),
 // its version is compared with an installed copy and the installer runs on
 // it. Every failure is one ExceptionFatalError; the package and its folder
@@ -44,6 +46,8 @@ public:
     std::uint64_t getOwnFileSize();
     void checkWindowsInstaller();
     bool isProductInstalled(const MsiPackageInfo& info);
+    // Tells the user the product is installed and how to start it.
+    void tellInstalled(const MsiPackageInfo& info);
 
 private:
     BootstrapMode mode_ = MODE_NONE;
@@ -53,6 +57,7 @@ private:
     std::filesystem::path extractedPath_;
     std::filesystem::path extractedFolder_;
     bool installed_ = false;
+    bool quiet_ = false;
     CLogger log_;
     InstallerBackend& backend_;
 };

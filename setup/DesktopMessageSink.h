@@ -1,9 +1,13 @@
 #pragma once
-// Messages of Setup and its installer helper: on standard error and, on a
-// desktop, in a message box of the desktop's dialog program (zenity or
-// xmessage, run with an argument vector, never through a shell).
+// Messages of Setup and its installer helper. An error goes to standard
+// error and, on a desktop, into a message box of the desktop's dialog
+// program (zenity or xmessage, run with an argument vector, never through a
+// shell). A notice (Setup's "installed") is a message box on a desktop and
+// else one line on standard output.
 
 #include "vordix/MessageSink.h"
+
+#include <string>
 
 namespace setup {
 
@@ -12,5 +16,9 @@ public:
     vordix::MessageAnswer show(vordix::MessageKind kind, const std::wstring& caption, const std::wstring& text,
                                vordix::MessageButtons buttons) override;
 };
+
+// A text for xmessage, which shows its bytes as Latin-1: characters beyond
+// it become their nearest Latin-1 one (quotes, dashes) or '?'.
+std::string latin1Text(const std::wstring& text);
 
 } // namespace setup

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -99,21 +100,23 @@ bool looksExecutable(const fs::path& file)
                       == 0);
 }
 
+// The installer's own files replace a link standing at their place; they
+// never write through it into a file elsewhere.
+constexpr vordix::SaveOptions OWN_FILE = {.keepExistingMode = false, .followLink = false};
+
 bool copyInto(const fs::path& source, const fs::path& target)
 {
-    std::error_code error;
-    fs::create_directories(target.parent_path(), error);
-    if (error)
-        return false;
     const bool executable = looksExecutable(source);
-    return static_cast<bool>(vordix::saveFileByPath(target,
-                                                    [&](const fs::path& temporary) {
-                                                        std::error_code copyError;
-                                                        fs::copy_file(source, temporary,
-                                                                      fs::copy_options::overwrite_existing, copyError);
-                                                        return !copyError;
-                                                    },
-                                                    {.mode = executable ? 0755u : 0644u, .keepExistingMode = false}));
+    vordix::SaveOptions options = OWN_FILE;
+    options.mode = executable ? 0755u : 0644u;
+    return static_cast<bool>(vordix::saveFileByPath(
+        target,
+        [&](const fs::path& temporary) {
+            std::error_code copyError;
+            fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, copyError);
+            return !copyError;
+        },
+        options));
 }
 
 // The helper's program for the removal: Setup's own file up to its package,
@@ -132,9 +135,9 @@ bool keepHelper(const fs::path& helperProgram, const fs::path& target)
         bytes.resize(PAYLOAD_OFFSET);
     if (bytes.empty())
         return false;
-    std::error_code error;
-    fs::create_directories(target.parent_path(), error);
-    return static_cast<bool>(vordix::saveFile(target, bytes, {.mode = 0755, .keepExistingMode = false}));
+    vordix::SaveOptions options = OWN_FILE;
+    options.mode = 0755;
+    return static_cast<bool>(vordix::saveFile(target, bytes, options));
 }
 
 // Whether a path lies inside a folder.
@@ -180,8 +183,55 @@ bool writeFileList(const fs::path& list, const std::set<fs::path>& paths)
     std::string text;
     for (const fs::path& p : paths)
         text += p.string() + "\n";
-    return static_cast<bool>(vordix::saveFile(list, text));
+    return static_cast<bool>(vordix::saveFile(list, text, OWN_FILE));
 }
+
+// What an install wrote that was not there before (files and the folders
+// made for them), so that a failed install can take it back.
+class WrittenByThisRun {
+public:
+    // The folders down to folder exist as folders: a link standing where the
+    // install folder has one of its own folders is replaced by a folder
+    // (nothing is written through it). Below the install folder only.
+    bool makeFolders(const fs::path& folder, const fs::path& installFolder)
+    {
+        std::vector<fs::path> chain;
+        for (fs::path f = folder; !f.empty() && f != f.parent_path(); f = f.parent_path())
+            chain.push_back(f);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            std::error_code error;
+            if (inside(*it, installFolder) && fs::is_symlink(*it, error))
+                fs::remove(*it, error);
+            if (fs::is_directory(*it, error))
+                continue;
+            if (!fs::create_directory(*it, error) || error)
+                return false;
+            folders_.push_back(*it);
+        }
+        return true;
+    }
+    // Called before a file is written: remembered when it is new.
+    void willWrite(const fs::path& file)
+    {
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(file, error)))
+            files_.push_back(file);
+    }
+    // Removes the new files and the folders made for them, the deepest first.
+    void takeBack() const
+    {
+        std::error_code error;
+        for (const fs::path& file : files_)
+            fs::remove(file, error);
+        for (auto it = folders_.rbegin(); it != folders_.rend(); ++it)
+            if (fs::is_empty(*it, error))
+                fs::remove(*it, error);
+    }
+
+private:
+    std::vector<fs::path> files_;
+    std::vector<fs::path> folders_;
+};
 
 // The helper's failures are shown like the installer's own messages.
 int fail(int code, const std::string& detail = {})
@@ -222,10 +272,9 @@ public:
                             [&](const InstalledProduct& p) { return sameProductCode(p.productCode, productCode); });
     }
     // Writes the list back: INSTALL_SUCCESS, or the failure told to the user.
-    int write() const
-    {
-        return registry_.write(products) ? INSTALL_SUCCESS : fail(INSTALL_FAILURE, cannotWrite(registry_.file()));
-    }
+    int write() const { return writeQuietly() ? INSTALL_SUCCESS : fail(INSTALL_FAILURE, cannotWrite(file())); }
+    bool writeQuietly() const { return registry_.write(products); }
+    const fs::path& file() const { return registry_.file(); }
 
     std::vector<InstalledProduct> products;
 
@@ -271,45 +320,72 @@ int installProduct(const Request& request, const fs::path& helperProgram)
     std::set<fs::path> made;
     for (const fs::path& earlier : readFileList(installedFilesList(info.productCode)))
         made.insert(earlier);
+    const bool firstInstall = installed == registered.products.end();
+    WrittenByThisRun written;
+    // A failure after the first file: a first install takes back what it
+    // wrote; over an installed version the record names every file so that
+    // the removal takes them away.
+    auto failWriting = [&](const fs::path& file) {
+        std::string detail = cannotWrite(file);
+        if (firstInstall) {
+            written.takeBack();
+            detail += "|Was diese Installation schon geschrieben hatte, ist wieder entfernt.";
+        } else if (writeFileList(installedFilesList(info.productCode), made)) {
+            detail += "|Die bisherige Installation bleibt eingetragen; ihre Entfernung nimmt auch die schon "
+                      "geschriebenen Dateien mit.";
+        }
+        return fail(INSTALL_FAILURE, detail);
+    };
+    auto writeOwnFile = [&](const fs::path& file, const std::function<bool()>& write) {
+        made.insert(file);
+        if (!written.makeFolders(file.parent_path(), target))
+            return false;
+        written.willWrite(file);
+        return write();
+    };
     for (const PackageFile& file : files) {
         const fs::path destination = target / file.target;
-        made.insert(destination);
         if (repair) {
+            made.insert(destination);
             std::error_code there, staged;
-            if (fs::file_size(destination, there) == fs::file_size(file.staged, staged) && !there && !staged)
+            if (!fs::is_symlink(destination, there)
+                && fs::file_size(destination, there) == fs::file_size(file.staged, staged) && !there && !staged)
                 continue;
         }
-        if (!copyInto(file.staged, destination))
-            return fail(INSTALL_FAILURE, cannotWrite(destination));
+        if (!writeOwnFile(destination, [&] { return copyInto(file.staged, destination); }))
+            return failWriting(destination);
     }
 
     // The helper for the removal, the menu entry and the launcher.
     const fs::path helper = target / "bin" / HELPER_NAME;
-    if (!keepHelper(helperProgram, helper))
-        return fail(INSTALL_FAILURE, cannotWrite(helper));
-    made.insert(helper);
+    if (!writeOwnFile(helper, [&] { return keepHelper(helperProgram, helper); }))
+        return failWriting(helper);
     const fs::path launcher = target / LAUNCHER_IN_INSTALL_FOLDER;
     std::error_code error;
     if (fs::exists(launcher, error)) {
         const fs::path entry = applicationsFolder() / DESKTOP_ENTRY_FILE;
-        fs::create_directories(entry.parent_path(), error);
-        if (!vordix::saveFile(entry, desktopEntryText(target)))
-            return fail(INSTALL_FAILURE, cannotWrite(entry));
-        made.insert(entry);
+        if (!writeOwnFile(
+                entry, [&] { return static_cast<bool>(vordix::saveFile(entry, desktopEntryText(target), OWN_FILE)); }))
+            return failWriting(entry);
         const fs::path link = launcherFolder() / "skat";
+        written.willWrite(link);
         if (linkLauncher(link, launcher, target))
             made.insert(link);
     }
 
-    if (!writeFileList(installedFilesList(info.productCode), made))
-        return fail(INSTALL_FAILURE, cannotWrite(installedFilesList(info.productCode)));
+    const fs::path list = installedFilesList(info.productCode);
+    written.willWrite(list);
+    if (!writeFileList(list, made))
+        return failWriting(list);
     InstalledProduct record{info.productCode, info.productName, info.version.text, info.productLanguage,
                             target.string()};
     if (installed != registered.products.end())
         *installed = record;
     else
         registered.products.push_back(record);
-    return registered.write();
+    if (!registered.writeQuietly())
+        return failWriting(registered.file());
+    return INSTALL_SUCCESS;
 }
 
 // Removes a folder and the folders above it up to and with stop while they

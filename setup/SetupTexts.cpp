@@ -44,6 +44,12 @@ std::string setupText(int id)
     case TEXT_INSTALLER_PIECE_MISSING:
         return "Zur Installation fehlt auf diesem System %s.\nBitte installieren Sie es und führen Sie dann dieses "
                "Installationsprogramm erneut aus.";
+    case TEXT_INSTALLED:
+        return "%s ist installiert in %s.\nStarten Sie es über das Anwendungsmenü oder mit dem Befehl skat.";
+    case TEXT_INSTALLED_WITHOUT_COMMAND:
+        return "%s ist installiert in %s.\nStarten Sie es über das Anwendungsmenü oder mit %s.\nDer Befehl skat "
+               "wurde nicht angelegt: %s ist eine andere Datei.";
+    case TEXT_INSTALLED_CAPTION: return "Installation abgeschlossen";
     default: return {};
     }
 }

@@ -22,7 +22,10 @@ enum SetupTextId : int {
     TEXT_BAD_MAGIC = 145,
     TEXT_BAD_PACKAGE_NAME = 146,
     TEXT_TRUNCATED_PACKAGE = 147,
-    TEXT_INSTALLER_PIECE_MISSING = 148, // %s the missing library and its package
+    TEXT_INSTALLER_PIECE_MISSING = 148,   // %s the missing library and its package
+    TEXT_INSTALLED = 149,                 // %s product name, %s install folder
+    TEXT_INSTALLED_WITHOUT_COMMAND = 150, // %s product name, %s install folder, %s its launcher, %s the other file
+    TEXT_INSTALLED_CAPTION = 151,
 };
 
 // The text of an id; empty for an unknown id.

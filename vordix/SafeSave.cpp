@@ -29,7 +29,7 @@ int reached(SaveStep step)
 fs::path fileToReplace(const fs::path& target, const SaveOptions& options)
 {
     std::error_code error;
-    if (!options.replaceExisting || !fs::is_symlink(target, error))
+    if (!options.replaceExisting || !options.followLink || !fs::is_symlink(target, error))
         return target;
     const fs::path named = fs::canonical(target, error);
     return error ? target : named;

@@ -32,10 +32,14 @@ struct SaveOptions {
     // false: a file (or link) of the target's name is never replaced; the
     // save then fails with EEXIST, also when the file appears meanwhile.
     bool replaceExisting = true;
+    // true: a symbolic link as target stays and the file it names is
+    // replaced (the user's documents); false: the link itself is replaced
+    // by the file (files a program owns, such as the installer's).
+    bool followLink = true;
 };
 
 // Writes the content. A symbolic link as target stays: the file it names is
-// replaced (unless replaceExisting is false).
+// replaced (unless replaceExisting or followLink is false).
 SaveOutcome saveFile(const std::filesystem::path& target, std::string_view content, const SaveOptions& options = {});
 
 // The content written by a writer into the open temporary file; the writer

@@ -198,7 +198,10 @@ TEST_F(BootstrapperTest, InstalledVersionDecidesRepairUpgradeOrRefusal)
             expected.push_back("\tCommandline: " + commandLine(command));
             expected.push_back("\tMsiExec.exe liefert einen Rückgabewert von 0");
             expected.push_back("\tProdukt " + std::string(CODE) + " ist installiert");
-            EXPECT_TRUE(sink_->texts.empty());
+            // No error; once the notice where the game is and how to start it.
+            ASSERT_EQ(sink_->kinds, std::vector<vordix::MessageKind>{vordix::MessageKind::Information});
+            EXPECT_EQ(sink_->captions[0], L"Installation abgeschlossen");
+            EXPECT_EQ(sink_->texts[0].rfind(L"Skat ist installiert in ", 0), 0u) << sink_->texts[0];
         } else {
             EXPECT_TRUE(installer_.commands.empty()); // the installer is not started
             ASSERT_EQ(sink_->texts.size(), 1u);

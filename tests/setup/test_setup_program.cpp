@@ -171,7 +171,7 @@ TEST_F(SetupProgramTest, NewerVersionInstalledIsNotReplaced)
                                  "\tNeuere Version installiert -> Abbruch"},
                                 true));
     EXPECT_NE(
-        stderrText().find("Die aktuellere Version 9.1 von Skat ist bereits installiert.|Die ältere Version 9.0.4.45 "
+        stderrText().find("Die aktuellere Version 9.1 von Skat ist bereits installiert.\nDie ältere Version 9.0.4.45 "
                           "kann daher nicht installiert werden."),
         std::string::npos)
         << stderrText();
@@ -309,4 +309,121 @@ TEST_F(SetupProgramTest, AnUnreadablePackageIsToldInGermanWithoutTheTemporaryPat
     EXPECT_EQ(errors.find("could not"), std::string::npos) << errors;
     EXPECT_FALSE(fs::exists(installed()));
     EXPECT_TRUE(fs::is_empty(folder_.path() / "temp dir"));
+}
+
+TEST_F(SetupProgramTest, ASuccessfulInstallIsToldOnceAndAQuietRunSaysNothing)
+{
+    // On a terminal: one line on standard output, nothing on standard error.
+    ASSERT_EQ(run(BUILD / "Setup", ""), 0) << stderrText();
+    EXPECT_EQ(readText(folder_.path() / "stdout.txt"),
+              "Skat ist installiert in " + installed().string()
+                  + ". Starten Sie es über das Anwendungsmenü oder mit dem Befehl skat.\n");
+    EXPECT_EQ(stderrText(), "");
+
+    // Quiet runs say nothing.
+    for (const char* quiet : {"/q", "--QUIET"}) {
+        SCOPED_TRACE(quiet);
+        ASSERT_EQ(run(BUILD / "Setup", quiet), 0) << stderrText();
+        EXPECT_EQ(readText(folder_.path() / "stdout.txt"), "");
+        EXPECT_EQ(stderrText(), "");
+    }
+
+    // On a desktop: one message box of the desktop's dialog program, nothing
+    // on the terminal.
+    const fs::path programs = folder_.path() / "programs";
+    fs::create_directories(programs);
+    writeBytes(programs / "zenity",
+               "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >>\"$HOME/zenity.txt\"\n");
+    fs::permissions(programs / "zenity", fs::perms::owner_all);
+    environment_ += " DISPLAY=:67 PATH=" + shellQuoted(programs) + ":/usr/bin:/bin";
+    ASSERT_EQ(run(BUILD / "Setup", ""), 0) << stderrText();
+    EXPECT_EQ(readText(folder_.path() / "stdout.txt"), "");
+    EXPECT_EQ(readLines(home() / "zenity.txt"),
+              (std::vector<std::string>{"--info", "--title", "Installation abgeschlossen", "--text",
+                                        "Skat ist installiert in " + installed().string() + ".",
+                                        "Starten Sie es über das Anwendungsmenü oder mit dem Befehl skat."}));
+}
+
+TEST_F(SetupProgramTest, AFailedFirstInstallTakesBackWhatItWrote)
+{
+    // The menu entry cannot be written (a file stands where its folder
+    // belongs) after the program was copied.
+    fs::create_directories(home() / ".local/share");
+    writeBytes(home() / ".local/share/applications", "in the way");
+    EXPECT_EQ(run(BUILD / "Setup"), 1);
+    EXPECT_EQ(log().back(), "\tMsiExec.exe liefert einen Rückgabewert von 1603");
+    const std::string errors = stderrText();
+    EXPECT_NE(errors.find("Die Datei " + menuEntry().string()
+                          + " kann nicht geschrieben werden.\nWas diese "
+                            "Installation schon geschrieben hatte, ist wieder entfernt."),
+              std::string::npos)
+        << errors;
+    EXPECT_FALSE(fs::exists(home() / ".local/opt")); // the program and the folders made for it
+    EXPECT_FALSE(fs::exists(launcherLink()));
+    EXPECT_EQ(installedVersion(), "");
+    EXPECT_EQ(readText(home() / ".local/share/applications"), "in the way");
+    EXPECT_EQ(readText(folder_.path() / "stdout.txt"), ""); // no word of success
+
+    // Over an installed version the record names what was written: the
+    // removal takes it all away.
+    fs::remove(home() / ".local/share/applications");
+    ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+    setInstalledVersion("9.0.3");
+    fs::remove_all(home() / ".local/share/applications");
+    writeBytes(home() / ".local/share/applications", "in the way");
+    EXPECT_EQ(run(BUILD / "Setup"), 1);
+    EXPECT_NE(stderrText().find("Die bisherige Installation bleibt eingetragen"), std::string::npos) << stderrText();
+    EXPECT_EQ(installedVersion(), "9.0.3");
+    const std::string removal = "cd " + shellQuoted(folder_.path()) + " && " + environment_ + " "
+                                + shellQuoted(installed() / "deinstallieren") + " 2>stderr.txt";
+    ASSERT_EQ(std::system(removal.c_str()), 0) << stderrText();
+    EXPECT_FALSE(fs::exists(installed()));
+    EXPECT_FALSE(fs::is_symlink(launcherLink()));
+}
+
+TEST_F(SetupProgramTest, LinksAtTheInstallersPlacesAreReplacedNeverWrittenThrough)
+{
+    const fs::path elsewhere = folder_.path() / "elsewhere";
+    fs::create_directories(elsewhere / "folder");
+    writeBytes(elsewhere / "program", "mine");
+    writeBytes(elsewhere / "entry", "mine");
+    fs::create_directories(installed());
+    fs::create_symlink(elsewhere / "program", installed() / "Skat");
+    fs::create_directory_symlink(elsewhere / "folder", installed() / "Ressourcen");
+    fs::create_directories(menuEntry().parent_path());
+    fs::create_symlink(elsewhere / "entry", menuEntry());
+    // The user's own "skat" command stays, and Setup says so.
+    fs::create_directories(launcherLink().parent_path());
+    writeBytes(launcherLink(), "#!/bin/sh\necho mine\n");
+
+    ASSERT_EQ(run(BUILD / "Setup"), 0) << stderrText();
+    EXPECT_EQ(readText(elsewhere / "program"), "mine");
+    EXPECT_EQ(readText(elsewhere / "entry"), "mine");
+    EXPECT_TRUE(fs::is_empty(elsewhere / "folder"));
+    for (const fs::path& place : {installed() / "Skat", installed() / "Ressourcen", menuEntry()})
+        EXPECT_FALSE(fs::is_symlink(place)) << place;
+    expectInstalledFiles();
+    EXPECT_EQ(readText(launcherLink()), "#!/bin/sh\necho mine\n");
+    EXPECT_EQ(readText(folder_.path() / "stdout.txt"),
+              "Skat ist installiert in " + installed().string() + ". Starten Sie es über das Anwendungsmenü oder mit "
+                  + (installed() / "bin/skat").string()
+                  + ". Der Befehl skat wurde nicht angelegt: " + launcherLink().string() + " ist eine andere Datei.\n");
+}
+
+TEST_F(SetupProgramTest, ErrorsShowTheirUmlautsAndLineBreaksAsWritten)
+{
+    setInstalledVersion("9.1");
+    // On a desktop with only xmessage, which shows its bytes as Latin-1.
+    const fs::path programs = folder_.path() / "programs";
+    fs::create_directories(programs);
+    writeBytes(programs / "xmessage", "#!/bin/sh\nprintf '%s' \"$2\" >\"$HOME/xmessage.txt\"\n");
+    fs::permissions(programs / "xmessage", fs::perms::owner_all);
+    environment_ += " DISPLAY=:67 PATH=" + shellQuoted(programs);
+    EXPECT_EQ(run(BUILD / "Setup"), 1);
+    EXPECT_EQ(readText(home() / "xmessage.txt"),
+              "Fehler bei der Installation\n\nDie aktuellere Version 9.1 von Skat ist bereits installiert.\nDie "
+              "\xe4ltere Version 9.0.4.45 kann daher nicht installiert werden.");
+    // On the terminal the lines break where the text breaks them.
+    EXPECT_EQ(stderrText(), "Fehler bei der Installation: Die aktuellere Version 9.1 von Skat ist bereits "
+                            "installiert.\nDie ältere Version 9.0.4.45 kann daher nicht installiert werden.\n");
 }
