@@ -42,7 +42,9 @@ fs::path userDataFolder()
 
 bool systemWideInstall() { return geteuid() == 0 && variable("SKAT_SETUP_PER_USER") != "1"; }
 
-fs::path installFolder() { return systemWideInstall() ? systemPath("/opt/skat") : home() / ".local" / "opt" / "skat"; }
+fs::path installFolder() { return systemWideInstall() ? systemPath("/opt/skat") : userInstallFolder(); }
+
+fs::path userInstallFolder() { return home() / ".local" / "opt" / "skat"; }
 
 fs::path productRegistryFile()
 {

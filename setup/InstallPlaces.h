@@ -20,6 +20,8 @@ namespace setup {
 
 bool systemWideInstall();
 std::filesystem::path installFolder();
+// Where an install for this user goes (~/.local/opt/skat), also as root.
+std::filesystem::path userInstallFolder();
 std::filesystem::path productRegistryFile();
 // The files an install of a product made, one path a line, beside the
 // products file.

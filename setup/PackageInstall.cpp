@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -233,13 +234,16 @@ private:
     std::vector<fs::path> folders_;
 };
 
+// The caption of the helper's failures: an install's or a removal's.
+int failureCaption = TEXT_CAPTION;
+
 // The helper's failures are shown like the installer's own messages.
 int fail(int code, const std::string& detail = {})
 {
     std::string text = installerExitText(code);
     if (!detail.empty())
         text += "|" + detail;
-    vordix::messageSink().show(vordix::MessageKind::Error, vordix::fromUtf8(setupText(TEXT_CAPTION)),
+    vordix::messageSink().show(vordix::MessageKind::Error, vordix::fromUtf8(setupText(failureCaption)),
                                vordix::fromUtf8(text), vordix::MessageButtons::Ok);
     return code;
 }
@@ -439,6 +443,34 @@ int removeProduct(const Request& request)
     return registered.write();
 }
 
+// After the last product went: the folders the installs made for their
+// record and, for the user, the one above the install folder, when nothing
+// else is in them.
+void removeEmptySetupFolders()
+{
+    const ProductRegistry registry(productRegistryFile());
+    std::vector<InstalledProduct> products;
+    std::error_code error;
+    if (registry.read(products) && products.empty()) {
+        fs::remove(registry.file(), error);
+        fs::remove(registry.file().string() + ".lock", error);
+        if (fs::is_empty(registry.file().parent_path(), error))
+            fs::remove(registry.file().parent_path(), error);
+    }
+    if (!systemWideInstall() && fs::is_empty(installFolder().parent_path(), error))
+        fs::remove(installFolder().parent_path(), error);
+}
+
+// The removal kept in an install for the user knows it is one, also when
+// root runs it.
+void removeAsInstalled(const fs::path& helperProgram)
+{
+    std::error_code error;
+    const fs::path userFolder = fs::weakly_canonical(userInstallFolder(), error);
+    if (systemWideInstall() && !error && inside(helperProgram, userFolder))
+        ::setenv("SKAT_SETUP_PER_USER", "1", 1);
+}
+
 const std::pair<int, int> STATUS_OF_CODE[] = {
     {INSTALL_SUCCESS, 0},
     {INSTALL_USER_EXIT, 2},
@@ -495,7 +527,14 @@ int runInstallerHelper(const std::vector<std::string>& arguments, const fs::path
     if (!parseArguments(arguments, request))
         return fail(INSTALL_INVALID_COMMAND_LINE, "msiexec /I <Paket> [REINSTALL=ALL] [REINSTALLMODE=<Modus>]|"
                                                   "msiexec /X <Produktcode>");
-    return request.kind == Request::INSTALL ? installProduct(request, helperProgram) : removeProduct(request);
+    if (request.kind == Request::INSTALL)
+        return installProduct(request, helperProgram);
+    failureCaption = TEXT_REMOVAL_CAPTION;
+    removeAsInstalled(helperProgram);
+    const int result = removeProduct(request);
+    if (result == INSTALL_SUCCESS)
+        removeEmptySetupFolders();
+    return result;
 }
 
 } // namespace setup

@@ -50,6 +50,7 @@ std::string setupText(int id)
         return "%s ist installiert in %s.\nStarten Sie es über das Anwendungsmenü oder mit %s.\nDer Befehl skat "
                "wurde nicht angelegt: %s ist eine andere Datei.";
     case TEXT_INSTALLED_CAPTION: return "Installation abgeschlossen";
+    case TEXT_REMOVAL_CAPTION: return "Fehler bei der Deinstallation";
     default: return {};
     }
 }

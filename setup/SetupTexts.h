@@ -26,6 +26,7 @@ enum SetupTextId : int {
     TEXT_INSTALLED = 149,                 // %s product name, %s install folder
     TEXT_INSTALLED_WITHOUT_COMMAND = 150, // %s product name, %s install folder, %s its launcher, %s the other file
     TEXT_INSTALLED_CAPTION = 151,
+    TEXT_REMOVAL_CAPTION = 152,
 };
 
 // The text of an id; empty for an unknown id.

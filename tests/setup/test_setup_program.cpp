@@ -427,3 +427,30 @@ TEST_F(SetupProgramTest, ErrorsShowTheirUmlautsAndLineBreaksAsWritten)
     EXPECT_EQ(stderrText(), "Fehler bei der Installation: Die aktuellere Version 9.1 von Skat ist bereits "
                             "installiert.\nDie ältere Version 9.0.4.45 kann daher nicht installiert werden.\n");
 }
+
+TEST_F(SetupProgramTest, TheRemovalOfAnInstallForTheUserKnowsItIsOneAndTakesItsEmptyFolders)
+{
+    ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+    const fs::path helper = folder_.path() / "msiexec";
+    fs::copy_file(installed() / "bin/msiexec", helper);
+    fs::permissions(helper, fs::perms::owner_all);
+    // The removal as the read-me names it, without the variable that made
+    // root install for the user.
+    std::string environment = environment_;
+    environment.erase(environment.find(" SKAT_SETUP_PER_USER=1"));
+    const std::string removal = "cd " + shellQuoted(folder_.path()) + " && " + environment + " "
+                                + shellQuoted(installed() / "deinstallieren") + " 2>stderr.txt";
+    ASSERT_EQ(std::system(removal.c_str()), 0) << stderrText();
+    EXPECT_FALSE(fs::exists(home() / ".local/opt"));
+    EXPECT_FALSE(fs::exists(registryFile().parent_path()));
+    EXPECT_FALSE(fs::exists(menuEntry()));
+    EXPECT_FALSE(fs::is_symlink(launcherLink()));
+
+    // A removal that finds nothing to remove says it is one.
+    const std::string again = "cd " + shellQuoted(folder_.path()) + " && " + environment + " " + shellQuoted(helper)
+                              + " /X '" + CODE + "' 2>stderr.txt";
+    const int status = std::system(again.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 5);
+    EXPECT_EQ(stderrText().rfind("Fehler bei der Deinstallation: Diese Aktion ist nur für Produkte gültig", 0), 0u)
+        << stderrText();
+}
