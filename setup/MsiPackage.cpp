@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sys/statvfs.h>
 
 namespace fs = std::filesystem;
 
@@ -212,10 +213,8 @@ bool unpackMsiPackage(const fs::path& package, const fs::path& folder, std::vect
         return false;
     }
     const Object database = openDatabase(*api, package);
-    if (!database) {
-        why = "no package";
+    if (!database)
         return false;
-    }
     std::map<std::string, Directory> directories;
     std::map<std::string, std::string> componentFolders;
     struct FileRow {
@@ -238,10 +237,8 @@ bool unpackMsiPackage(const fs::path& package, const fs::path& folder, std::vect
             })
         && eachRecord(*api, database.get(), "SELECT `Cabinet` FROM `Media`",
                       [&](void* r) { cabinets.push_back(fieldText(*api, r, 1)); });
-    if (!tables) {
-        why = "tables";
+    if (!tables)
         return false;
-    }
 
     // Every file's place, before anything is unpacked.
     for (const FileRow& row : rows) {
@@ -252,7 +249,8 @@ bool unpackMsiPackage(const fs::path& package, const fs::path& folder, std::vect
         for (const fs::path& part : below.value_or(fs::path()))
             plain = plain && plainName(part.string());
         if (!plain) {
-            why = "place of " + row.key;
+            why = "Das Installationspaket legt die Datei " + row.name
+                  + " außerhalb des Installationsordners ab; es wird nicht installiert.";
             return false;
         }
         files.push_back({fs::path(), *below / row.name});
@@ -276,18 +274,18 @@ bool unpackMsiPackage(const fs::path& package, const fs::path& folder, std::vect
         unpacked =
             stream && cabinet && api->cabinetLoad(cabinet.get(), stream.get(), nullptr, &error.error)
             && api->cabinetExtract(cabinet.get(), target.get(), &stageFile, nullptr, &unpacking, nullptr, &error.error);
-        if (!unpacked)
-            why = "cabinet " + name + ": " + error.text();
     });
     if (!streams || !unpacked) {
-        if (why.empty())
-            why = "streams";
+        struct statvfs room { };
+        const bool full = ::statvfs(folder.c_str(), &room) == 0 && room.f_bavail == 0;
+        why = (full ? "Im Ordner " + folder.parent_path().string() + " ist kein Platz mehr, um das Paket auszupacken."
+                    : "Das Paket kann im Ordner " + folder.parent_path().string() + " nicht ausgepackt werden.");
         return false;
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto staged = unpacking.stagedNames.find(rows[i].key);
         if (staged == unpacking.stagedNames.end()) {
-            why = "missing " + rows[i].key;
+            why = "Dem Installationspaket fehlt die Datei " + rows[i].name + ".";
             return false;
         }
         files[i].staged = folder / staged->second;

@@ -47,9 +47,10 @@ struct PackageFile {
 // Unpacks every file of the package's File table from the cabinets embedded
 // in it into folder (a private one, under names chosen here) and gives each
 // file its place below the folder "INSTALLDIR" as the Component and
-// Directory tables say. False, with the reason in why, when the package
-// can't be read, carries its files outside, names a place outside the
-// install folder, or lacks a file.
+// Directory tables say. False when the package can't be read (why stays
+// empty); false with the reason for the user (German) in why when it names
+// a place outside the install folder, can't be unpacked (a full temporary
+// folder) or lacks a file.
 bool unpackMsiPackage(const std::filesystem::path& package, const std::filesystem::path& folder,
                       std::vector<PackageFile>& files, std::string& why);
 

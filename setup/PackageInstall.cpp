@@ -318,7 +318,7 @@ int installProduct(const Request& request, const fs::path& helperProgram)
     std::vector<PackageFile> files;
     std::string why;
     if (!unpackMsiPackage(request.package, staging.path(), files, why))
-        return fail(INSTALL_PACKAGE_OPEN_FAILED);
+        return why.empty() ? fail(INSTALL_PACKAGE_OPEN_FAILED) : fail(INSTALL_FAILURE, why);
 
     const fs::path target = installFolder();
     std::set<fs::path> made;

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <thread>
 
 using namespace setup;
@@ -171,6 +173,32 @@ TEST_F(PrivateHome, HelperExitCodes)
     // The staging folders are gone.
     EXPECT_TRUE(fs::is_empty(folder_.path() / "tmp"));
     EXPECT_EQ(installerExitText(INSTALL_USER_EXIT), "Die Installation wurde vom Benutzer abgebrochen.");
+}
+
+// A package that opens but cannot be unpacked (here: files may not grow
+// beyond 64 KB, as on a nearly full temporary folder) is told as what it
+// is, not as a package that cannot be opened; nothing is installed.
+TEST_F(PrivateHome, APackageThatCannotBeUnpackedSaysSo)
+{
+    auto sink = std::make_shared<testsupport::RecordingMessageSink>();
+    auto previous = vordix::setMessageSink(sink);
+    struct rlimit old { };
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const int code = runInstallerHelper({"/I", BUILT_PACKAGE.string()}, BUILT_SETUP);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+    vordix::setMessageSink(previous);
+
+    EXPECT_EQ(code, INSTALL_FAILURE);
+    ASSERT_EQ(sink->texts.size(), 1u);
+    EXPECT_EQ(sink->texts[0], L"Schwerwiegender Fehler bei der Installation.|Das Paket kann im Ordner "
+                                  + (folder_.path() / "tmp").wstring() + L" nicht ausgepackt werden.");
+    EXPECT_FALSE(fs::exists(installFolder()));
+    EXPECT_TRUE(fs::is_empty(folder_.path() / "tmp"));
 }
 
 TEST(InstallerExitCodes, SurviveTheEightBitProcessStatus)
