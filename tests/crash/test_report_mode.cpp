@@ -10,6 +10,7 @@
 #include "vordix/windows/3rdparty/CrashTexts.h"
 #include "vordix/windows/3rdparty/MailSender.h"
 #include "vordix/windows/3rdparty/ReportFileView.h"
+#include "vordix/windows/ProgramRun.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -349,6 +350,38 @@ TEST_F(ReportMode, TheDetailsLinkOpensTheDetailDialogAndEnglishTexts)
     EXPECT_FALSE(sender.runReport(attachments));
     EXPECT_TRUE(detailsShown);
     crash::setEnglishTexts(false);
+}
+
+} // namespace
+
+namespace {
+
+// Report mode runs without the platform application (which installs the
+// translators of a normal run): its dialogs, Qt's save dialog among them,
+// speak the language the user chose all the same.
+TEST(ReportModeLanguage, QtsOwnDialogsSpeakTheChosenLanguage)
+{
+    ScratchFolder folder;
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = before ? before : "";
+    setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+    std::filesystem::create_directories(folder.file("Quorvenel"));
+    for (const char* language : {"Deutsch", "English"}) {
+        SCOPED_TRACE(language);
+        writeFile(folder.file("Quorvenel/SKAT.ini"),
+                  std::string("[Software]\nQuorvenel\\SKAT\\Preferences\\Sprache=") + language + "\n");
+        QString lookIn;
+        vordix::windows::ProgramServices services;
+        services.runReportMode = [&] { lookIn = QCoreApplication::translate("QFileDialog", "Look in:"); };
+        vordix::windows::runReportMode(services);
+        EXPECT_EQ(lookIn,
+                  std::string(language) == "Deutsch" ? QStringLiteral("Suchen in:") : QStringLiteral("Look in:"));
+    }
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:")) << "removed again";
+    if (before)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 } // namespace

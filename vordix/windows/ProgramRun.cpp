@@ -9,6 +9,7 @@
 #include "vordix/windows/GuiThread.h"
 #include "vordix/windows/MessageFenster.h"
 #include "vordix/windows/MessageQueue.h"
+#include "vordix/windows/ProgramTranslators.h"
 #include "vordix/windows/QtMessageSink.h"
 #include "vordix/windows/TerminationSignals.h"
 #include "vordix/windows/WinApplication.h"
@@ -83,13 +84,7 @@ bool ProgramRun::displayIsUsable()
 {
     // The platform application, which installs the program's texts in the
     // chosen language, comes after the check: its message needs them now.
-    QTranslator english;
-    const bool translated = WIN_APPLICATION::englishChosen() && WIN_APPLICATION::loadEnglishTexts(english)
-                            && QCoreApplication::installTranslator(&english);
-    AtScopeEnd untranslate{[&] {
-        if (translated)
-            QCoreApplication::removeTranslator(&english);
-    }};
+    const ProgramTranslators translators(WIN_APPLICATION::englishChosen());
     if (!services_.screenSize)
         return checkDisplayRequirements();
     const RECTANGLE size = services_.screenSize();
@@ -157,6 +152,14 @@ void ProgramRun::teardown()
     crashHandlerInstalled_ = false;
 }
 
+void runReportMode(const ProgramServices& services)
+{
+    // No platform application in this mode: its dialogs (the report's
+    // forms, Qt's save dialog) speak the program's language all the same.
+    const ProgramTranslators translators(WIN_APPLICATION::englishChosen());
+    call(services.runReportMode);
+}
+
 int runProgram(int argc, char** argv, const ProgramServices& services)
 {
     call(services.registerTables);
@@ -176,7 +179,7 @@ int runProgram(int argc, char** argv, const ProgramServices& services)
 
     int exitCode = 0;
     if (reportMode) {
-        call(services.runReportMode);
+        runReportMode(services);
     } else {
         ProgramRun run(services);
         if (run.start(request))

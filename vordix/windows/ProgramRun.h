@@ -67,6 +67,9 @@ private:
     bool initializationFailed_ = false;
 };
 
+// The crash-report mode (after a crash), in the program's language.
+void runReportMode(const ProgramServices& services);
+
 // The whole program: returns its exit code (0; 1 when the start failed).
 int runProgram(int argc, char** argv, const ProgramServices& services);
 

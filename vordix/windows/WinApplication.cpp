@@ -5,6 +5,7 @@
 #include "vordix/windows/MessageFenster.h"
 #include "vordix/windows/MessageQueue.h"
 #include "vordix/windows/ProgramCursors.h"
+#include "vordix/windows/ProgramTranslators.h"
 #include "vordix/windows/QtFileDialogs.h"
 #include "vordix/windows/WinPreference.h"
 
@@ -70,22 +71,8 @@ WIN_APPLICATION::WIN_APPLICATION(LanguageStore store) : store_(std::move(store))
         programFolder_ = programPath_.substr(0, slash + 1);
 
     const auto language = store_.read ? store_.read() : std::nullopt;
-    if (language) {
-        english_ = *language != languageGerman;
-        if (english_) {
-            if (!loadEnglishTexts(translator_))
-                qDebug() << "*** Kann Übersetzung nicht laden!";
-            // Qt keeps even an empty translator (and then answers false).
-            QCoreApplication::installTranslator(&translator_);
-            translatorInstalled_ = true;
-        }
-    }
-    // Qt's own texts (file dialogs, standard buttons) are English by
-    // themselves; the German program gives them in German.
-    if (!english_
-        && qtTranslator_.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        qtTranslatorInstalled_ = QCoreApplication::installTranslator(&qtTranslator_);
+    english_ = language && *language != languageGerman;
+    translators_ = std::make_unique<ProgramTranslators>(english_);
 
     serviceDiscoveryAvailable_ = libraryLoadable("libdns_sd.so.1");
 
@@ -106,17 +93,9 @@ bool WIN_APPLICATION::englishChosen()
     return language && *language != languageGerman;
 }
 
-bool WIN_APPLICATION::loadEnglishTexts(QTranslator& translator)
-{
-    return translator.load(QCoreApplication::applicationDirPath() + QStringLiteral("/Skat.en.qm"));
-}
-
 WIN_APPLICATION::~WIN_APPLICATION()
 {
-    if (translatorInstalled_)
-        QCoreApplication::removeTranslator(&translator_);
-    if (qtTranslatorInstalled_)
-        QCoreApplication::removeTranslator(&qtTranslator_);
+    translators_.reset();
     if (singleton == this)
         singleton = nullptr;
 }

@@ -5,9 +5,9 @@
 // posting records to the GUI thread.
 
 #include "vordix/Application.h"
+#include "vordix/windows/ProgramTranslators.h"
 
 #include <QCursor>
-#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -52,18 +52,16 @@ public:
     const QCursor& eraserCursor() const { return eraserCursor_; }
     const QCursor& panCursor() const { return panCursor_; }
     // Whether the English translator is installed in the Qt application.
-    bool translatorInstalled() const { return translatorInstalled_; }
+    bool translatorInstalled() const { return translators_->englishInstalled(); }
     // Whether Qt's own German texts are installed (the German program).
-    bool qtTranslatorInstalled() const { return qtTranslatorInstalled_; }
+    bool qtTranslatorInstalled() const { return translators_->qtGermanInstalled(); }
 
     // The probe of the service-discovery library, by its file name.
     static bool libraryLoadable(const char* fileName);
 
-    // Whether the user chose English in the preference "Sprache", and the
-    // program's English texts ("Skat.en.qm" beside the program) loaded into
-    // a translator: for what is said before the singleton exists.
+    // Whether the user chose English in the preference "Sprache": for what
+    // is said before the singleton exists.
     static bool englishChosen();
-    static bool loadEnglishTexts(QTranslator& translator);
 
 private:
     explicit WIN_APPLICATION(LanguageStore store);
@@ -73,10 +71,7 @@ private:
     bool english_ = false;
     std::wstring programPath_;
     std::wstring programFolder_;
-    QTranslator translator_;
-    bool translatorInstalled_ = false;
-    QTranslator qtTranslator_;
-    bool qtTranslatorInstalled_ = false;
+    std::unique_ptr<ProgramTranslators> translators_;
     QCursor eraserCursor_;
     QCursor panCursor_;
     LanguageStore store_;
