@@ -263,7 +263,10 @@ void VORDIX_DOKUMENT::openChosen(const VORDIX_FILE& chosen)
         return;
     }
     loadedFromFile = false;
-    reportError(code);
+    // A file that cannot be read is told by the document, which knows what
+    // becomes of it; the framework's text for that code is about a save.
+    if (code != DOCUMENT_UNREADABLE)
+        reportError(code);
     onLoadFailed();
     modified = true;
 }

@@ -489,6 +489,16 @@ TEST_F(ListeTest, UnreadableSheetsAreReportedAndNeverOverwritten)
         EXPECT_NE(messages->texts[0].find(L"Aktuell.skt"), std::wstring::npos);
         EXPECT_EQ(contentOf(path), c.content) << "reading leaves the file untouched";
 
+        // Chosen in the open dialog: the same one message, not a second
+        // one about preparing a document for saving.
+        messages->clear();
+        LISTE chosen;
+        chosen.openChosen(fileNamed(L"Aktuell.skt"));
+        ASSERT_EQ(messages->texts.size(), 1u);
+        EXPECT_EQ(messages->kinds[0], c.kind);
+        EXPECT_NE(messages->texts[0].find(L"Aktuell.skt"), std::wstring::npos);
+        messages->clear();
+
         sheet.insertRow(rowOf(game(SEAT_1, 24)));
         ASSERT_TRUE(sheet.save());
         bool kept = false;
