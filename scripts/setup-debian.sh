@@ -14,6 +14,8 @@ packages=(
   clang libclang-rt-14-dev
   # the tree's formatter (scripts/check-format.sh)
   clang-format
+  # the class shape counts (scripts/count-structure.py)
+  universal-ctags
   # Qt 6 (widgets, uic/moc/rcc, networking for the crash reporter)
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools qt6-l10n-tools libgl-dev
   libqt6svg6 qt6-qpa-plugins
