@@ -145,7 +145,7 @@ public:
         case ALL_PASSED: w_.hideOverlay(); break;
         case CARDS_DEALT:
             w_.setPileMode(PILE_TRICKS);
-            w_.refreshHands();
+            w_.updateView();
             handsChanged();
             break;
         case BIDDING_RESTORED: w_.refreshBidding(); break;
@@ -162,7 +162,7 @@ public:
             const Seat declarer = table_.recordCopy().declarer();
             if (isValidSeat(declarer))
                 w_.setCalculatorHand(declarer);
-            w_.invalidateHandView();
+            w_.repaint();
             break;
         }
         case RAMSCH_ANNOUNCED:
@@ -170,7 +170,7 @@ public:
             w_.pause(2000);
             w_.hideOverlay();
             w_.setPileMode(PILE_TRICKS);
-            w_.refreshHands();
+            w_.updateView();
             handsChanged();
             break;
         case TABLE_REFRESH:
@@ -256,9 +256,7 @@ public:
         case GAME_ANNOUNCED: {
             w_.updateView();
             w_.repaint();
-            w_.repaint();
             w_.refreshTricksWindow();
-            w_.refreshHands();
             const SPIELSTRUCT record = table_.recordCopy();
             w_.showOverlay(L"spielansage", record.declarer(), 0, false);
             w_.announceGame(record);
@@ -271,7 +269,7 @@ public:
             w_.updateView();
             w_.repaint();
             handsChanged();
-            w_.refreshHands();
+            w_.updateView();
             break;
         case KONTRA_ANNOUNCED:
             if (!ownHand && isValidSeat(seat)) {

@@ -44,10 +44,8 @@ void TABLE_WINDOWS::refreshTricksWindow() { }
 void TABLE_WINDOWS::refreshSheetWindow() { }
 void TABLE_WINDOWS::rebuildCardViews() { }
 void TABLE_WINDOWS::setHand(Seat, CardSet) { }
-void TABLE_WINDOWS::refreshHands() { }
 void TABLE_WINDOWS::showOpenHands(Seat) { }
 void TABLE_WINDOWS::setCalculatorHand(Seat) { }
-void TABLE_WINDOWS::invalidateHandView() { }
 void TABLE_WINDOWS::showWinningCard() { }
 void TABLE_WINDOWS::onSettlement() { }
 void TABLE_WINDOWS::showExerciseDialog() { }

@@ -53,33 +53,50 @@ public:
     // with the value written into the text where it has a place for one.
     // Without a main window no event is shown.
     virtual bool hasMainWindow() const;
+    // The window's input follows the table's request (the own hand takes
+    // cards only in card play).
     virtual void setInputMode(InputMode mode);
+    // The middle pile shows the deck, the cut or the taken tricks.
     virtual void setPileMode(PileMode mode);
+    // The seats' balloons go.
     virtual void clearBubbles();
+    // The cards put on the skat's places go back.
     virtual void clearSelectedCards();
+    // The whole table follows its state: the hands, their faces, the trick.
     virtual void updateView();
+    // No card of any hand stays highlighted.
     virtual void clearHighlight();
+    // The table is drawn again as it stands.
     virtual void repaint();
+    // The trick's cards fly to their places (layoutViews) or stand there at
+    // once, and the side hands are drawn again (relayout).
     virtual void layoutViews();
     virtual void relayout();
+    // The open game dialog recomputes what it offers.
     virtual void refreshGameDialogs();
     virtual void showMainWindow();
+    // The status text is written anew; ...Once also shows it where it was
+    // hidden, clearInfoShown hides it again.
     virtual void updateInfoText();
     virtual void updateInfoTextOnce();
     virtual void clearInfoShown();
     // A game of the sheet starts: the aids of a free game are switched off.
     virtual void switchAidsOff();
+    // The bidding panel, the tricks window and the score sheet read the table anew.
     virtual void refreshBidding();
     virtual void refreshTricksWindow();
     virtual void refreshSheetWindow();
+    // Every hand builds its card pictures anew (a new card set or size).
     virtual void rebuildCardViews();
-    // Each hand view shows its seat's hand; refreshHands re-sorts them.
+    // The hand view shows its seat's hand.
     virtual void setHand(Seat seat, CardSet hand);
-    virtual void refreshHands();
+    // The acting seat lays its hand open on the table.
     virtual void showOpenHands(Seat actingSeat);
+    // The bid calculator counts this seat's hand.
     virtual void setCalculatorHand(Seat seat);
-    virtual void invalidateHandView();
+    // The finished trick goes to its winner.
     virtual void showWinningCard();
+    // The row of taken cards shows before the settlement.
     virtual void onSettlement();
     virtual void showExerciseDialog();
     // The pile shuffles and is cut (a new deal), then the hands are dealt

@@ -133,11 +133,6 @@ void FENSTER_SKAT_TABLE_WINDOWS::updateView()
     post([](FENSTER_SKAT_CONTROLLER& c) { c.updateView(); });
 }
 void FENSTER_SKAT_TABLE_WINDOWS::repaint() { post(repaintWindow); }
-void FENSTER_SKAT_TABLE_WINDOWS::invalidateHandView() { post(repaintWindow); }
-void FENSTER_SKAT_TABLE_WINDOWS::refreshHands()
-{
-    post([](FENSTER_SKAT_CONTROLLER& c) { c.updateView(); });
-}
 
 // The animations run on the GUI thread; the worker only waits for their length.
 void FENSTER_SKAT_TABLE_WINDOWS::layoutViews()

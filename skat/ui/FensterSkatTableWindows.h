@@ -72,8 +72,6 @@ public:
     void relayout() override;
     void rebuildCardViews() override;
     void setHand(Seat seat, CardSet hand) override;
-    void refreshHands() override;
-    void invalidateHandView() override;
     void beginCut(SKATTISCH& table) override;
     void setPileMode(PileMode mode) override;
     void showShuffle() override;
