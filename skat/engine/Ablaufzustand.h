@@ -1,10 +1,10 @@
 #pragma once
 // The game-flow states. The game loop creates the state for an index, saves
 // the running game, runs it and goes on with the index the state left in
-// `next` until that is STATE_STOP. States change the card state and the
-// record only under the table lock, and never hold it while they report an
-// event or ask a player. They reach the table's state directly (`state`):
-// the game loop is its only writer of the next-game mode while it runs.
+// `next` until that is STATE_STOP. States read and change the card state
+// and the record only inside the table's readState and changeState, never
+// while they report an event or ask a player. They read the next-game mode
+// directly (`state`): the game loop is its only writer while it runs.
 
 #include "skat/engine/Skattisch.h"
 

@@ -6,12 +6,11 @@
 
 int SKATTISCH_SERVER::runState(int index)
 {
-    std::unique_ptr<ABLAUFZUSTAND> state;
-    {
-        std::lock_guard lock(tableLock);
-        state = createState(index, *this);
+    std::unique_ptr<ABLAUFZUSTAND> state = changeState([&](TableState&) {
+        std::unique_ptr<ABLAUFZUSTAND> entered = createState(index, *this);
         currentIndex = index < STATE_NEUES_SPIEL || index > STATE_ABRECHNUNG ? STATE_NEUES_SPIEL : index;
-    }
+        return entered;
+    });
     if (!playsHeadless())
         saveRunningGame(currentIndex);
     if (stateHook_)
@@ -19,11 +18,9 @@ int SKATTISCH_SERVER::runState(int index)
     state->run();
     const int next = state->next;
 #ifndef NDEBUG
-    {
-        // Outside the moment of dealing every card lies in exactly one place.
-        std::lock_guard lock(tableLock);
-        assert(cards.isConsistent() && "a game-flow state left the card state inconsistent");
-    }
+    // Outside the moment of dealing every card lies in exactly one place.
+    assert(readState([](const TableState& shown) { return shown.cards.isConsistent(); })
+           && "a game-flow state left the card state inconsistent");
 #endif
     // The state ends outside the lock: an ending state waits for its
     // game-end work in its destructor.

@@ -182,13 +182,37 @@ public:
         std::lock_guard lock(tableLock);
         return std::forward<Read>(read)(std::as_const(state_));
     }
-    // Calls change(TableState&) under the table lock (the table server's
-    // start commands set up the next game this way).
+    // Calls change(TableState&) under the table lock (the game-flow states
+    // and the table server's start commands change the game this way).
     template <class Change>
     auto changeState(Change&& change)
     {
         std::lock_guard lock(tableLock);
         return std::forward<Change>(change)(state_);
+    }
+    // Calls work() under the table lock: seating a player or changing the
+    // seated players' connections as one step, which a game's reads of the
+    // seats never see half done (readSeating: reading them so).
+    template <class Work>
+    auto changeSeating(Work&& work)
+    {
+        std::lock_guard lock(tableLock);
+        return std::forward<Work>(work)();
+    }
+    template <class Read>
+    auto readSeating(Read&& read) const
+    {
+        std::lock_guard lock(tableLock);
+        return std::forward<Read>(read)();
+    }
+    // Whether another thread could take the table lock at this moment (the
+    // tests see with it that no work holds the lock across a wait).
+    bool lockIsFree() const
+    {
+        if (!tableLock.try_lock())
+            return false;
+        tableLock.unlock();
+        return true;
     }
 
     // The score sheet's columns carry the names of the players seated in
@@ -214,9 +238,6 @@ public:
     std::atomic<std::uint8_t> endCardPlayFlag{0};
     // Clock value when the running game loop started; 0 while none runs.
     std::atomic<std::uint32_t> tableRunId{0};
-    // The table's state (TableState), the state switch, the saving of the
-    // running game.
-    mutable std::recursive_mutex tableLock;
     VORDIX_RANDOM random;
 
 protected:
@@ -226,13 +247,17 @@ protected:
     std::array<std::unique_ptr<PLAYER>, 3> players_;
 
 private:
+    // The table's state (TableState), the seating, the state switch and the
+    // saving of the running game. Recursive: a table method that takes it
+    // may run inside readState, changeState or changeSeating.
+    mutable std::recursive_mutex tableLock;
     TableState state_;
     mutable std::mutex posterMutex_;
     LocalPoster poster_;
 
-    // The game-flow states change the state in steps, each under the lock
-    // they take, and read the next-game mode (which only the game loop
-    // changes while it runs) without it.
+    // The game-flow states change the state in steps, each inside
+    // changeState, and read the next-game mode (which only the game loop
+    // changes while it runs) without the lock.
     friend class ABLAUFZUSTAND;
 };
 

@@ -19,12 +19,11 @@ void ZUSTAND_ABRECHNUNG::enterGameInSheet()
     const bool freeGame = modus.mode == MODE_FREE_GAME;
     SPIELSTRUCT record;
     SPIELKARTEN cards;
-    {
-        std::lock_guard lock(table.tableLock);
+    table.changeState([&](TableState& state) {
         state.sheet.addGame(state.record, state.cards, freeGame);
         record = state.record;
         cards = state.cards;
-    }
+    });
     // The statistics sheet has a lock of its own, never taken under the table lock.
     if (!freeGame)
         tableServices()->addToStatisticsSheet(record, cards);
@@ -80,8 +79,7 @@ bool ZUSTAND_ABRECHNUNG::confirmGameEnd(TableEvent endEvent, PlayerRequest confi
 
 bool ZUSTAND_ABRECHNUNG::sheetIsFull() const
 {
-    std::lock_guard lock(table.tableLock);
-    return state.sheet.isFull();
+    return table.readState([](const TableState& state) { return state.sheet.isFull(); });
 }
 
 int ZUSTAND_ABRECHNUNG::decision() const
@@ -118,10 +116,7 @@ int keepRepeatOrEnd(int d)
 bool ZUSTAND_ABRECHNUNG::finishList()
 {
     std::vector<LISTE::PlayerTotal> totals;
-    {
-        std::lock_guard lock(table.tableLock);
-        totals = state.sheet.listEndTotals();
-    }
+    table.readState([&](const TableState& state) { totals = state.sheet.listEndTotals(); });
     auto services = tableServices();
     const std::wstring date = todayText();
     for (const auto& entry : totals)
@@ -140,10 +135,7 @@ void ZUSTAND_ABRECHNUNG::run()
 {
     table.playTheRestFlag = 0;
     table.endCardPlayFlag = 0;
-    {
-        std::lock_guard lock(table.tableLock);
-        state.record.settle(state.cards.pile);
-    }
+    table.changeState([&](TableState& state) { state.record.settle(state.cards.pile); });
     if (!confirmGameEnd(SETTLEMENT_STARTED, REQUEST_CONFIRM_SETTLEMENT))
         return;
     SPIELMODUS& modus = state.modus;
@@ -167,15 +159,11 @@ void ZUSTAND_ABRECHNUNG::run()
         return;
     }
     if (d == CONFIRM_REPEAT_DEAL) {
-        std::lock_guard lock(table.tableLock);
-        modus.setRepeat(state.cards);
+        table.changeState([&](TableState& state) { modus.setRepeat(state.cards); });
         next = STATE_NEUES_SPIEL;
         return;
     }
-    {
-        std::lock_guard lock(table.tableLock);
-        modus.setNextGameOfSheet(state.sheet);
-    }
+    table.changeState([&](TableState& state) { modus.setNextGameOfSheet(state.sheet); });
     next = d == CONFIRM_END_LOOP || d == CONFIRM_END_AFTER_SETTLEMENT ? STATE_STOP : STATE_NEUES_SPIEL;
 }
 
@@ -192,12 +180,13 @@ void ZUSTAND_EINGEPASST::run()
     }
     if (!report(STATUS_CHANGED))
         return;
-    std::lock_guard lock(table.tableLock);
-    if (d == CONFIRM_REPEAT_DEAL) {
-        modus.setRepeat(state.cards);
-        next = STATE_NEUES_SPIEL;
-    } else {
-        modus.setNextGameOfSheet(state.sheet);
-        next = d == CONFIRM_END_LOOP ? STATE_STOP : STATE_NEUES_SPIEL;
-    }
+    table.changeState([&](TableState& state) {
+        if (d == CONFIRM_REPEAT_DEAL) {
+            modus.setRepeat(state.cards);
+            next = STATE_NEUES_SPIEL;
+        } else {
+            modus.setNextGameOfSheet(state.sheet);
+            next = d == CONFIRM_END_LOOP ? STATE_STOP : STATE_NEUES_SPIEL;
+        }
+    });
 }

@@ -23,8 +23,7 @@ int drawTalk(VORDIX_RANDOM& random)
 bool ZUSTAND_SPIEL_ANSAGEN::takeSkatAndDiscard(Seat declarer, ::SPIELART& announced)
 {
     for (;;) {
-        {
-            std::lock_guard lock(table.tableLock);
+        table.changeState([&](TableState& state) {
             SPIELKARTEN& cards = state.cards;
             state.record.SPIELART.GEWINN_STUFE = WIN_LEVEL_WITH_SKAT;
             const SKAT skat = cards.skat;
@@ -36,16 +35,13 @@ bool ZUSTAND_SPIEL_ANSAGEN::takeSkatAndDiscard(Seat declarer, ::SPIELART& announ
                 cards.pile.setVh(forehand);
             }
             state.record.SPITZEN = cards.hands[static_cast<std::size_t>(declarer)].spitzenGrand();
-        }
+        });
         if (!ask(REQUEST_DISCARD, declarer))
             return false;
         const SKAT discard = answerOfSeat(declarer).discard;
         if (state.modus.exerciseFlag && !samePair(discard, state.modus.storedGame.pile.skat()) && !noteDeviation(0))
             return false;
-        {
-            std::lock_guard lock(table.tableLock);
-            state.cards.pushSkat(declarer, discard);
-        }
+        table.changeState([&](TableState& state) { state.cards.pushSkat(declarer, discard); });
         if (!report(HANDS_CHANGED) || !ask(REQUEST_ANNOUNCE, declarer))
             return false;
         const PLAYER_AKTION answer = answerOfSeat(declarer);
@@ -59,13 +55,12 @@ bool ZUSTAND_SPIEL_ANSAGEN::takeSkatAndDiscard(Seat declarer, ::SPIELART& announ
 
 void ZUSTAND_SPIEL_ANSAGEN::run()
 {
-    Seat declarer;
-    {
-        std::lock_guard lock(table.tableLock);
+    Seat declarer = SEAT_NONE;
+    table.changeState([&](TableState& state) {
         declarer = state.record.declarer();
         state.record.SPITZEN = state.cards.hands[static_cast<std::size_t>(declarer)].spitzenGrand();
         state.record.SPIELART = ::SPIELART(GAME_NONE, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
-    }
+    });
     if (!report(ANNOUNCING_STARTED))
         return;
     const SPIELMODUS& modus = state.modus;
@@ -77,11 +72,10 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
     ::SPIELART announced;
     bool handGame = answerOfSeat(declarer).handFlag != 0;
     if (handGame) {
-        {
-            std::lock_guard lock(table.tableLock);
+        table.changeState([&](TableState& state) {
             state.record.SPIELART.GEWINN_STUFE = WIN_LEVEL_HAND;
             state.cards.recordDealAfterPush();
-        }
+        });
         if (!ask(REQUEST_ANNOUNCE_HAND, declarer))
             return;
         const PLAYER_AKTION answer = answerOfSeat(declarer);
@@ -98,14 +92,13 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
             && !noteDeviation(0))
             return;
     }
-    {
-        std::lock_guard lock(table.tableLock);
+    table.changeState([&](TableState& state) {
         state.record.SPIELART = announced;
         const EINBLATT& hand = state.cards.hands[static_cast<std::size_t>(declarer)];
         state.record.SPITZEN = isSuitGame(announced.SPIEL_TYP)
                                    ? hand.spitzenWithSkat(state.cards.skat, trumpSuit(announced.SPIEL_TYP))
                                    : hand.spitzenGrandWithSkat(state.cards.skat);
-    }
+    });
     if (!reportWithValue(GAME_ANNOUNCED, declarer))
         return;
     table.takeBackFlag = 0;
@@ -114,33 +107,30 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
 
 void ZUSTAND_RAMSCH_ANSAGEN::run()
 {
-    {
-        std::lock_guard lock(table.tableLock);
+    table.changeState([&](TableState& state) {
         const Seat forehand = state.record.declarer();
         if (isValidSeat(forehand))
             state.record.SPITZEN = state.cards.hands[static_cast<std::size_t>(forehand)].spitzenGrand();
         state.record.SPIELART = ::SPIELART(GAME_RAMSCH, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
-    }
+    });
     if (!report(RAMSCH_ANNOUNCED))
         return;
-    {
-        std::lock_guard lock(table.tableLock);
+    table.changeState([&](TableState& state) {
         state.record.ALLEIN = SEAT_NONE;
         state.cards.recordDealAfterPush();
-    }
+    });
     table.takeBackFlag = 0;
     next = STATE_KARTE_AUSSPIELEN;
 }
 
 bool ZUSTAND_KARTE_AUSSPIELEN::takeBack()
 {
-    int cardsInHand;
-    {
-        std::lock_guard lock(table.tableLock);
+    int cardsInHand = 0;
+    table.changeState([&](TableState& state) {
         state.cards.undoToSeat();
         const Seat toMove = state.cards.seatToMove();
         cardsInHand = isValidSeat(toMove) ? state.cards.hands[static_cast<std::size_t>(toMove)].cardCount() : 0;
-    }
+    });
     if (!report(HANDS_CHANGED) || !report(TABLE_REFRESH))
         return false;
     SPIELMODUS& modus = state.modus;
@@ -153,22 +143,18 @@ bool ZUSTAND_KARTE_AUSSPIELEN::takeBack()
 
 void ZUSTAND_KARTE_AUSSPIELEN::run()
 {
-    Seat seat;
-    GameType type;
-    {
-        std::lock_guard lock(table.tableLock);
+    Seat seat = SEAT_NONE;
+    GameType type = GAME_NONE;
+    table.readState([&](const TableState& state) {
         type = state.record.SPIELART.SPIEL_TYP;
         seat = state.cards.seatToMove();
-    }
+    });
     setTrickTablesGameType(type);
     if (!isValidSeat(seat) || !reportWithValue(PLAYER_TO_PLAY, seat))
         return;
     for (;;) {
         table.takeBackFlag = 0;
-        {
-            std::lock_guard lock(table.tableLock);
-            seat = state.cards.seatToMove();
-        }
+        table.readState([&](const TableState& state) { seat = state.cards.seatToMove(); });
         if (!ask(REQUEST_PLAY_CARD, seat))
             return;
         if (!table.takeBackFlag)
@@ -182,13 +168,12 @@ void ZUSTAND_KARTE_AUSSPIELEN::run()
     SPIELMODUS& modus = state.modus;
     // Every card is compared with the stored one, a give-up (card 0) too.
     if (modus.exerciseFlag) {
-        int trickNumber;
-        Seat leader;
-        {
-            std::lock_guard lock(table.tableLock);
+        int trickNumber = 0;
+        Seat leader = SEAT_NONE;
+        table.readState([&](const TableState& state) {
             trickNumber = CARDS_IN_HAND + 1 - state.cards.hands[static_cast<std::size_t>(seat)].cardCount();
             leader = state.cards.leader();
-        }
+        });
         const STICH stored = modus.storedGame.pile.trick(trickNumber);
         if (stored.card(placeInTrick(seat, leader))->id() != answer.card && !noteDeviation(trickNumber))
             return;
@@ -198,15 +183,14 @@ void ZUSTAND_KARTE_AUSSPIELEN::run()
     const bool kontra = answer.kontra && player && mayCallKontra(*player);
     const bool re = answer.re && player && mayCallRe(*player);
     if (kontra || re) {
-        {
-            std::lock_guard lock(table.tableLock);
+        table.changeState([&](TableState& state) {
             if (kontra) {
                 state.record.KONTRA = true;
                 state.record.KONTRA_WER = seat;
             }
             if (re)
                 state.record.RE = true;
-        }
+        });
         if (!reportWithValue(KONTRA_ANNOUNCED, seat))
             return;
     }
@@ -215,43 +199,40 @@ void ZUSTAND_KARTE_AUSSPIELEN::run()
         // The seat gives the game up for its side.
         if (!report(GAME_ENDS_EARLY))
             return;
-        {
-            std::lock_guard lock(table.tableLock);
+        table.changeState([&](TableState& state) {
             if (seat == state.record.declarer())
                 state.record.ALSP_AUFGEGEBEN = true;
             else
                 state.record.GEGNER_AUFGEGEBEN = true;
-        }
+        });
         if (report(HANDS_CHANGED))
             next = STATE_ABRECHNUNG;
         return;
     }
-    bool complete;
-    {
-        std::lock_guard lock(table.tableLock);
+    bool complete = false;
+    table.changeState([&](TableState& state) {
         state.cards.playCard(answer.card);
         complete = state.cards.trick.isComplete();
-    }
+    });
     if (reportWithValue(CARD_PLAYED, seat))
         next = complete ? STATE_STICH_ABLEGEN : STATE_KARTE_AUSSPIELEN;
 }
 
 bool ZUSTAND_STICH_ABLEGEN::tableTalk(GameType type, CardId winningCard)
 {
-    Seat declarer;
-    bool firstTrick;
+    Seat declarer = SEAT_NONE;
+    bool firstTrick = false;
     STICH trick;
-    Seat leader;
-    int defenderPoints;
-    {
-        std::lock_guard lock(table.tableLock);
+    Seat leader = SEAT_NONE;
+    int defenderPoints = 0;
+    table.readState([&](const TableState& state) {
         const SPIELKARTEN& cards = state.cards;
         declarer = state.record.declarer();
         firstTrick = cards.pile.recordCount(PARTY_DECLARER) == 2 && cards.pile.recordCount(PARTY_DEFENDERS) == 0;
         trick = cards.trick;
         leader = cards.leader();
         defenderPoints = cards.pile.recordPoints(PARTY_DEFENDERS);
-    }
+    });
     const PLAYER* declarerPlayer = table.playerAtSeat(declarer);
     const bool humanDeclarer = declarerPlayer && declarerPlayer->kind() == PLAYER_KIND_HUMAN;
     const KARTE* led = trick.card(0);
@@ -300,11 +281,10 @@ bool ZUSTAND_STICH_ABLEGEN::collectTrick(GameType type, CardId winningCard)
             return false;
         PLAYER* player = table.playerAtSeat(seat);
         if (answerOfSeat(seat).kontra && player && mayCallKontra(*player)) {
-            {
-                std::lock_guard lock(table.tableLock);
+            table.changeState([&](TableState& state) {
                 state.record.KONTRA = true;
                 state.record.KONTRA_WER = seat;
-            }
+            });
             if (!reportWithValue(KONTRA_ANNOUNCED, seat))
                 return false;
         }
@@ -316,55 +296,51 @@ bool ZUSTAND_STICH_ABLEGEN::collectTrick(GameType type, CardId winningCard)
 
     if (takeBack) {
         table.takeBackFlag = 0;
-        {
-            std::lock_guard lock(table.tableLock);
-            state.cards.returnTrickToHands();
-        }
+        table.changeState([&](TableState& state) { state.cards.returnTrickToHands(); });
         return report(HANDS_CHANGED) && report(TABLE_REFRESH);
     }
 
     if (!report(TRICK_COMPLETE))
         return false;
-    Seat taken;
-    {
-        std::lock_guard lock(table.tableLock);
+    const bool collected = table.changeState([&](TableState& state) {
         SPIELKARTEN& cards = state.cards;
         if (!isValidSeat(cards.leader()) || !cards.trick.isComplete()) {
             assert(false && "collecting a trick without a leader or before its third card");
             return false;
         }
         const Seat winner = trickTaker(cards.trick, cards.leader(), type);
-        taken = cards.collectTrick(type, state.record.declarer());
-        if (taken != winner) {
+        if (cards.collectTrick(type, state.record.declarer()) != winner) {
             assert(false && "the pile refused the trick");
             return false;
         }
-    }
-    return report(TRICK_COLLECTED);
+        return true;
+    });
+    return collected && report(TRICK_COLLECTED);
 }
 
 void ZUSTAND_STICH_ABLEGEN::run()
 {
-    GameType type;
-    CardId winningCard;
-    {
-        std::lock_guard lock(table.tableLock);
+    GameType type = GAME_NONE;
+    CardId winningCard = NO_CARD;
+    const bool complete = table.readState([&](const TableState& state) {
         type = state.record.SPIELART.SPIEL_TYP;
         const STICH& trick = state.cards.trick;
-        if (!trick.isComplete()) {
-            // A resumed game saved here without a full trick plays on.
-            next = STATE_KARTE_AUSSPIELEN;
-            return;
-        }
+        if (!trick.isComplete())
+            return false;
         winningCard = trick.card(trick.winner(type))->id();
+        return true;
+    });
+    if (!complete) {
+        // A resumed game saved here without a full trick plays on.
+        next = STATE_KARTE_AUSSPIELEN;
+        return;
     }
     if (!collectTrick(type, winningCard)) {
         next = STATE_STOP;
         return;
     }
     PlayState play;
-    {
-        std::lock_guard lock(table.tableLock);
+    table.readState([&](const TableState& state) {
         const SPIELKARTEN& cards = state.cards;
         play.type = type;
         play.winLevel = state.record.SPIELART.GEWINN_STUFE;
@@ -373,15 +349,12 @@ void ZUSTAND_STICH_ABLEGEN::run()
         play.cardsInHands = cards.hands[0].cardCount() + cards.hands[1].cardCount() + cards.hands[2].cardCount();
         play.declarerGaveUp = state.record.ALSP_AUFGEGEBEN;
         play.defendersGaveUp = state.record.GEGNER_AUFGEGEBEN;
-    }
+    });
     const TrickEnd end = afterTrick(play);
     if (end.endsEarly) {
         if (!report(GAME_ENDS_EARLY))
             return;
-        {
-            std::lock_guard lock(table.tableLock);
-            state.record.ALSP_AUFGEGEBEN = true;
-        }
+        table.changeState([&](TableState& state) { state.record.ALSP_AUFGEGEBEN = true; });
         if (!report(HANDS_CHANGED))
             return;
     }

@@ -19,8 +19,7 @@ void ZUSTAND_NEUES_SPIEL::run()
     table.playTheRestFlag = 0;
     table.endCardPlayFlag = 0;
     table.takeBackFlag = 0;
-    {
-        std::lock_guard lock(table.tableLock);
+    table.changeState([&](TableState& state) {
         state.cards.reset();
         state.record.reset();
         if (modus.exerciseFlag && modus.storedGame.record.hasTexts())
@@ -28,21 +27,18 @@ void ZUSTAND_NEUES_SPIEL::run()
         state.cards.pile.setVh(modus.forehand);
         state.cards.AUSP = static_cast<std::int8_t>(modus.forehand);
         state.record.BOCKRUNDE_NR = modus.bockCounterForNextGame(state.sheet);
-    }
+    });
     if (!report(NEW_GAME) || !report(SCORE_SHEET_CHANGED))
         return;
 
     if (modus.repeatFlag) {
         if (!report(GAME_REPEATED))
             return;
-        std::lock_guard lock(table.tableLock);
-        state.cards.startFromDeal();
+        table.changeState([](TableState& state) { state.cards.startFromDeal(); });
     } else if (modus.mode == MODE_DISTRIBUTION) {
-        std::lock_guard lock(table.tableLock);
-        state.cards.setUpFromDeal(modus.distribution);
+        table.changeState([&](TableState& state) { state.cards.setUpFromDeal(modus.distribution); });
     } else if (modus.mode == MODE_STORED_GAME) {
-        std::lock_guard lock(table.tableLock);
-        state.cards.setUpFromGame(modus.storedGame.storedCards());
+        table.changeState([&](TableState& state) { state.cards.setUpFromGame(modus.storedGame.storedCards()); });
     } else {
         next = STATE_ABHEBEN_UND_GEBEN;
         return;
@@ -53,20 +49,18 @@ void ZUSTAND_NEUES_SPIEL::run()
 
 void ZUSTAND_ABHEBEN_UND_GEBEN::run()
 {
-    Seat middlehand;
-    {
-        std::lock_guard lock(table.tableLock);
+    Seat middlehand = SEAT_NONE;
+    table.changeState([&](TableState& state) {
         state.cards.shuffle(table.random);
         middlehand = nextSeat(state.cards.pile.vh());
-    }
+    });
     if (!report(CUTTING) || !ask(REQUEST_CUT, middlehand))
         return;
     const int position = answerOfSeat(middlehand).cutPosition;
-    {
-        std::lock_guard lock(table.tableLock);
+    table.changeState([&](TableState& state) {
         state.cards.cut(position);
         state.cards.deal();
-    }
+    });
     if (reportWithValue(CUT_DONE, position))
         next = STATE_REIZ_VORSCHLAG;
 }
@@ -82,13 +76,12 @@ void ZUSTAND_REIZ_VORSCHLAG::run()
 
 void ZUSTAND_REIZEN::run()
 {
-    Seat forehand;
-    {
-        std::lock_guard lock(table.tableLock);
+    Seat forehand = SEAT_NONE;
+    table.changeState([&](TableState& state) {
         forehand = state.cards.pile.vh();
         state.record.REIZEN_DRAN = nextSeat(forehand);
         state.record.REIZ_INDEX = 0;
-    }
+    });
     assert(isValidSeat(forehand));
     if (!isValidSeat(forehand)) {
         tableServices()->log(L"Reizen: no forehand set, the loop ends");
@@ -101,33 +94,27 @@ void ZUSTAND_REIZEN::run()
     BIDDING bidding(forehand);
     while (!bidding.isDone()) {
         const Seat seat = bidding.seatToAnswer();
-        {
-            std::lock_guard lock(table.tableLock);
+        table.changeState([&](TableState& state) {
             state.record.REIZEN_DRAN = seat;
             state.record.REIZEN_MODUS = bidding.mode();
-        }
+        });
         if (!reportWithValue(BID_TURN, seat) || !ask(REQUEST_BID, seat))
             return;
         const int value = answerOfSeat(seat).bidValue;
-        {
-            std::lock_guard lock(table.tableLock);
-            state.record.GEREIZTBIS[static_cast<std::size_t>(seat)] = value;
-        }
+        table.changeState([&](TableState& state) { state.record.GEREIZTBIS[static_cast<std::size_t>(seat)] = value; });
         if (!reportWithValue(BID_ANSWERED, seat))
             return;
         bidding.apply(seat, value);
-        std::lock_guard lock(table.tableLock);
-        state.record.REIZ_INDEX = bidding.bidIndex();
+        table.changeState([&](TableState& state) { state.record.REIZ_INDEX = bidding.bidIndex(); });
     }
 
     const Seat winner = bidding.declarer();
-    int reached;
-    {
-        std::lock_guard lock(table.tableLock);
+    int reached = 0;
+    table.changeState([&](TableState& state) {
         state.record.ALLEIN = winner;
         state.record.GEREIZT = bidValueAt(bidding.reachedIndex());
         reached = state.record.GEREIZT;
-    }
+    });
     if (state.modus.exerciseFlag && winner != state.modus.storedGame.record.declarer() && !noteDeviation(0))
         return;
     if (reached != 0)

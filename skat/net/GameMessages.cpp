@@ -109,14 +109,15 @@ bool applyPlayerAnswer(SKATTISCH_SERVER& table, const SKAT_NETWORKMESSAGE& messa
 
 Seat seatOfConnection(const SKATTISCH& table, std::uint32_t connectionId)
 {
-    std::lock_guard lock(table.tableLock);
-    for (int slot = 0; slot < 3; ++slot) {
-        const PLAYER* player = table.playerInSlot(slot);
-        const REMOTE_PLAYER* remote = player ? player->isRemote() : nullptr;
-        if (remote && remote->connection.connected && remote->connection.connectionId == connectionId)
-            return seatOfSlot(slot);
-    }
-    return SEAT_NONE;
+    return table.readSeating([&table, connectionId] {
+        for (int slot = 0; slot < 3; ++slot) {
+            const PLAYER* player = table.playerInSlot(slot);
+            const REMOTE_PLAYER* remote = player ? player->isRemote() : nullptr;
+            if (remote && remote->connection.connected && remote->connection.connectionId == connectionId)
+                return seatOfSlot(slot);
+        }
+        return SEAT_NONE;
+    });
 }
 
 namespace {

@@ -238,12 +238,11 @@ void SKAT_SERVER::handleJoinRequest(const SKAT_NETWORKMESSAGE& message, std::uin
     player->connection.connect(connectionId, joiner);
     // The guest's picture, or none: never the picture this program keeps for the slot.
     player->setPictureData(pictures.empty() ? std::string() : pictures.front());
-    {
-        std::lock_guard lock(table->tableLock);
+    table->changeSeating([&] {
         player->setHeldName(distinctName(*table, freeSlot, cleanText(message.clientPlayer->name, MAX_NAME_LENGTH)));
         table->seatPlayer(freeSlot, std::move(player));
         table->nameSheetColumns();
-    }
+    });
     if (std::find(observedConnections_.begin(), observedConnections_.end(), connectionId)
         == observedConnections_.end()) {
         observedConnections_.push_back(connectionId);
@@ -263,18 +262,19 @@ GameFrame SKAT_SERVER::seatingFrame() const
     seating.reply = 1;
     GameFrame frame;
     if (SKATTISCH* table = currentTable()) {
-        std::lock_guard lock(table->tableLock);
-        // Every seat's picture goes as one part, in slot order (an empty
-        // part for a seat without one or with one over the size a guest takes).
-        for (int slot = 0; slot < 3; ++slot) {
-            const PLAYER* player = table->playerInSlot(slot);
-            if (player)
-                seating.seatPlayers[static_cast<std::size_t>(slot)] = PlayerDescription::of(*player);
-            const std::vector<unsigned char> none;
-            const std::vector<unsigned char>& bytes = player ? player->pictureData() : none;
-            frame.pictures.emplace_back(bytes.size() <= MAX_PICTURE_BYTES ? std::string(bytes.begin(), bytes.end())
-                                                                          : std::string());
-        }
+        table->readSeating([&] {
+            // Every seat's picture goes as one part, in slot order (an empty
+            // part for a seat without one or with one over the size a guest takes).
+            for (int slot = 0; slot < 3; ++slot) {
+                const PLAYER* player = table->playerInSlot(slot);
+                if (player)
+                    seating.seatPlayers[static_cast<std::size_t>(slot)] = PlayerDescription::of(*player);
+                const std::vector<unsigned char> none;
+                const std::vector<unsigned char>& bytes = player ? player->pictureData() : none;
+                frame.pictures.emplace_back(bytes.size() <= MAX_PICTURE_BYTES ? std::string(bytes.begin(), bytes.end())
+                                                                              : std::string());
+            }
+        });
     }
     frame.text = streamToXml(seating);
     return frame;
@@ -362,14 +362,16 @@ bool SKAT_SERVER::setHostSeatKind(int slot, bool remote)
     SKATTISCH_SERVER* table = serverTable();
     if (!hosting_ || !table || slot < 1 || slot > 2 || table->isLoopRunning())
         return false;
-    {
-        std::lock_guard lock(table->tableLock);
+    const bool reseated = table->changeSeating([&] {
         const PLAYER* player = table->playerInSlot(slot);
         const REMOTE_PLAYER* seated = player ? player->isRemote() : nullptr;
         if (seated && seated->connection.connected)
             return false; // a guest sits there
         table->setPlayer(slot, remote ? PLAYER_KIND_REMOTE : PLAYER_KIND_COMPUTER);
-    }
+        return true;
+    });
+    if (!reseated)
+        return false;
     sendSeating();
     serverDialogs()->networkSeatsChanged();
     return true;
@@ -396,8 +398,7 @@ void SKAT_SERVER::handleSeating(const SKAT_NETWORKMESSAGE& message, const std::v
     default: return;
     }
     int own = -1;
-    {
-        std::lock_guard lock(table->tableLock);
+    table->changeSeating([&] {
         for (int slot = 0; slot < 3; ++slot) {
             const std::optional<PlayerDescription>& seat = message.seatPlayers[static_cast<std::size_t>(slot)];
             if (!seat)
@@ -418,7 +419,7 @@ void SKAT_SERVER::handleSeating(const SKAT_NETWORKMESSAGE& message, const std::v
             }
         }
         table->nameSheetColumns();
-    }
+    });
     ownSlot_ = own;
     serverDialogs()->networkSeatsChanged();
 }
@@ -472,11 +473,10 @@ void SKAT_SERVER::handleConnectionEnded(int kind, std::uint32_t connectionId)
     }
     if (!hostedGameStarted_) {
         // Before the game the seat waits for a guest again.
-        {
-            std::lock_guard lock(table->tableLock);
+        table->changeSeating([&] {
             if (REMOTE_PLAYER* remote = table->playerInSlot(slot)->isRemote())
                 remote->connection.connected = false;
-        }
+        });
         manager().removeConnection(connectionId, true);
         tableServices()->log(L"The player at slot " + std::to_wstring(slot) + L" left before the game (connection "
                              + std::to_wstring(connectionId) + L")");
@@ -502,11 +502,12 @@ void SKAT_SERVER::closeNetworkTable()
         return;
     hosting_ = false;
     if (SKATTISCH_SERVER* table = serverTable()) {
-        std::lock_guard lock(table->tableLock);
-        for (int slot = 0; slot < 3; ++slot)
-            if (PLAYER* player = table->playerInSlot(slot))
-                if (REMOTE_PLAYER* remote = player->isRemote())
-                    remote->connection.connected = false;
+        table->changeSeating([table] {
+            for (int slot = 0; slot < 3; ++slot)
+                if (PLAYER* player = table->playerInSlot(slot))
+                    if (REMOTE_PLAYER* remote = player->isRemote())
+                        remote->connection.connected = false;
+        });
     }
     auto server = ipcServer();
     if (server) {

@@ -938,14 +938,7 @@ TEST_F(ListeTest, TheTablesSheetDialogsStandWithoutTheTableLock)
         state.sheet.addGame(game(SEAT_0, 24), SPIELKARTEN(), true);
     });
     const auto lockFree = [&table] {
-        return std::async(std::launch::async,
-                          [&table] {
-                              if (!table.tableLock.try_lock())
-                                  return false;
-                              table.tableLock.unlock();
-                              return true;
-                          })
-            .get();
+        return std::async(std::launch::async, [&table] { return table.lockIsFree(); }).get();
     };
     std::vector<std::wstring> startedFrom;
     std::wstring chosen = L"Gewaehlt.skt";

@@ -106,10 +106,8 @@ TEST(TableStop, StopAtTheEndOfAGameWaitsForTheSavesOutsideTheTableLock)
             eventually([&] { return harness.table->stopRequested(); });
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
             for (int i = 0; i < 20 && !lockSeenFree; ++i) {
-                if (harness.table->tableLock.try_lock()) {
-                    harness.table->tableLock.unlock();
+                if (harness.table->lockIsFree())
                     lockSeenFree = true;
-                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         };

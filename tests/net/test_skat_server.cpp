@@ -337,10 +337,11 @@ TEST_F(ServerTest, StartUpResumesAGameSavedInCardPlayWithTheSameResultAndKeepsTh
         // The sheet came from the file: no question, and the earlier games
         // stay before the resumed one.
         EXPECT_EQ(dialogs->asked(), std::vector<std::string>{});
-        std::lock_guard lock(table().tableLock);
-        ASSERT_EQ(sheetRows(table()), gamesBefore + 1);
-        for (int row = 0; row <= gamesBefore; ++row)
-            EXPECT_EQ(sheetRow(table(), row).record, uninterrupted[static_cast<std::size_t>(row)]) << row;
+        table().readState([&](const TableState&) {
+            ASSERT_EQ(sheetRows(table()), gamesBefore + 1);
+            for (int row = 0; row <= gamesBefore; ++row)
+                EXPECT_EQ(sheetRow(table(), row).record, uninterrupted[static_cast<std::size_t>(row)]) << row;
+        });
     }
 }
 

@@ -1239,10 +1239,11 @@ TEST_F(GameWindow, AClickReadsTheTableOnceAtItsPress)
     std::promise<void> released;
     bool gaveUp = false;
     std::thread holder([&] {
-        std::lock_guard lock(harness.table->tableLock);
-        held.set_value();
-        // Long enough for a release that waits for the lock to show as one.
-        gaveUp = released.get_future().wait_for(std::chrono::seconds(10)) != std::future_status::ready;
+        harness.table->readState([&](const TableState&) {
+            held.set_value();
+            // Long enough for a release that waits for the lock to show as one.
+            gaveUp = released.get_future().wait_for(std::chrono::seconds(10)) != std::future_status::ready;
+        });
     });
     held.get_future().wait();
     QTest::mouseRelease(client, Qt::LeftButton, {}, at);
