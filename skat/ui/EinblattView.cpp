@@ -206,8 +206,6 @@ CardSet PLAYER_EINBLATT_CONTROLLER::legalCards(const TableSnapshot& shown) const
 
 bool PLAYER_EINBLATT_CONTROLLER::playCard(CardId card, std::shared_ptr<const TableSnapshot> shown)
 {
-    if (SKATTISCH* table = currentTable(); !shown && table)
-        shown = std::make_shared<const TableSnapshot>(*table);
     const CardSet legal = shown ? legalCards(*shown) : 0;
     if (!(legal & cardMaskOfId(card))) {
         // Show which cards may be played and keep the card.
@@ -429,8 +427,6 @@ void PLAYER_EINBLATT_VIEW::actOn(CardId card, std::shared_ptr<const TableSnapsho
             player->actions->report(UserAction::withCard(UserAction::PUT_CARD_AWAY, card));
         return;
     }
-    if (SKATTISCH* table = currentTable(); !shown && table)
-        shown = std::make_shared<const TableSnapshot>(*table);
     if (shown && shown->currentIndex == STATE_KARTE_AUSSPIELEN)
         player->playCard(card, std::move(shown));
 }
@@ -584,7 +580,7 @@ void PLAYER_EINBLATT_VIEW::endDrag(int px, int py, std::shared_ptr<const TableSn
     rebuildCardViews();
 }
 
-void PLAYER_EINBLATT_VIEW::onKey(VORDIX_MESSAGE& message)
+void PLAYER_EINBLATT_VIEW::onKey(VORDIX_MESSAGE& message, std::shared_ptr<const TableSnapshot> shown)
 {
     PLAYER_EINBLATT_CONTROLLER* player = controllerAsPlayer();
     if (!player || (player->inputMode != HAND_INPUT_PRESS && player->inputMode != HAND_INPUT_PLAY))
@@ -600,7 +596,7 @@ void PLAYER_EINBLATT_VIEW::onKey(VORDIX_MESSAGE& message)
     case KEY_ENTER:
     case KEY_UP:
         if (current >= 1 && player->inputMode == HAND_INPUT_PLAY)
-            actOn(player->highlighted, nullptr);
+            actOn(player->highlighted, std::move(shown));
         return;
     default: return;
     }

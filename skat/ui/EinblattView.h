@@ -72,10 +72,10 @@ public:
     // The cards the seat may play at the table shown, by the engine's rules.
     CardSet legalCards(const TableSnapshot& shown) const;
     // Reports the card as played when it is legal at the table as the user
-    // saw it (shown; none: as it is now): the choice ends, and the card
+    // saw it (shown; none: no card is legal): the choice ends, and the card
     // stays in the hand until the trick takes its view. An illegal card dims
     // the others and is kept. True when the card was reported.
-    bool playCard(CardId card, std::shared_ptr<const TableSnapshot> shown = nullptr);
+    bool playCard(CardId card, std::shared_ptr<const TableSnapshot> shown);
     // The game ends early: the cards gather at the bottom edge, then the
     // hand is laid out anew; returns how long the worker is to wait.
     int resetCardViews();
@@ -155,10 +155,11 @@ public:
     // while the hand takes presses picks it up; the card follows the
     // pointer, a sideways drag reorders the hand, and at the release a
     // click, or a card dragged up out of the hand, is played, judged by the
-    // table as the press saw it (shown; none: as it is at the release).
-    HitRegion cardRegion(std::shared_ptr<const TableSnapshot> shown = nullptr);
-    // Left and Right move the highlight; Enter and Up play the highlighted card.
-    void onKey(VORDIX_MESSAGE& message) override;
+    // table as the press saw it (shown).
+    HitRegion cardRegion(std::shared_ptr<const TableSnapshot> shown);
+    // Left and Right move the highlight; Enter and Up play the highlighted
+    // card, judged by the table as the key saw it (shown).
+    void onKey(VORDIX_MESSAGE& message, std::shared_ptr<const TableSnapshot> shown);
     // Acts on a held card as a click on it does (the hint button).
     void playAsClicked(CardId card, std::shared_ptr<const TableSnapshot> shown) { actOn(card, std::move(shown)); }
 

@@ -86,7 +86,7 @@ public:
     void onSkatOrHandKey(int key);
     void addSkatOrHandRegions(std::vector<HitRegion>& regions);
     void onDiscardKey(int key);
-    void addDiscardRegions(std::vector<HitRegion>& regions);
+    void addDiscardRegions(std::vector<HitRegion>& regions, std::shared_ptr<const TableSnapshot> shown);
     bool takesDiscardInput() const;
     // A skat place (0, 1) in window coordinates.
     RECTANGLE skatPlaceRect(int place) const;

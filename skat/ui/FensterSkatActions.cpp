@@ -66,10 +66,7 @@ void FENSTER_SKAT_CONTROLLER::report(const UserAction& action)
 // What the table shows is the table as the click saw it.
 void FENSTER_SKAT_CONTROLLER::playOwnCard(const UserAction& action)
 {
-    SKATTISCH* table = currentTable();
-    std::shared_ptr<const TableSnapshot> shown = action.shown;
-    if (!shown && table)
-        shown = std::make_shared<const TableSnapshot>(*table);
+    const std::shared_ptr<const TableSnapshot> shown = action.shown;
     if (!shown)
         return;
     const CardId card = action.card;

@@ -195,7 +195,7 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
         return regions;
     }
     if (mode == INPUT_PUT_AWAY) {
-        controller->addDiscardRegions(regions);
+        controller->addDiscardRegions(regions, shown);
         return regions;
     }
     // Kontra and Re while the user is to play a card and may call them.
@@ -241,7 +241,7 @@ void FENSTER_SKAT::handleKey(VORDIX_MESSAGE& message, SKATTISCH& table)
         controller->onSkatOrHandKey(message.keyCode);
         return;
     }
-    views_.handViews[0].onKey(message);
+    views_.handViews[0].onKey(message, std::make_shared<const TableSnapshot>(table));
     if (mode == INPUT_PUT_AWAY) {
         controller->onDiscardKey(message.keyCode);
         return;

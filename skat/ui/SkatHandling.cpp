@@ -227,7 +227,8 @@ void FENSTER_SKAT_CONTROLLER::onDiscardKey(int key)
         report(UserAction::putAway(input.skatPlaces));
 }
 
-void FENSTER_SKAT_CONTROLLER::addDiscardRegions(std::vector<HitRegion>& regions)
+void FENSTER_SKAT_CONTROLLER::addDiscardRegions(std::vector<HitRegion>& regions,
+                                                std::shared_ptr<const TableSnapshot> shown)
 {
     if (!view)
         return;
@@ -254,7 +255,7 @@ void FENSTER_SKAT_CONTROLLER::addDiscardRegions(std::vector<HitRegion>& regions)
         }));
     // A card of the hand: a click goes to the first free place, a drag
     // sideways reorders the hand (the fan reports the card, PUT_CARD_AWAY).
-    regions.push_back(view->views().handViews[0].cardRegion());
+    regions.push_back(view->views().handViews[0].cardRegion(std::move(shown)));
     // Anywhere else nothing below takes the press.
     regions.push_back(actingRegion(
         "put away", [](int, int) { return true; }, [this](int, int) { view->redrawNow(); }));

@@ -13,9 +13,9 @@
 
 class TableSnapshot {
 public:
-    // Takes the copy under the table's lock; a table converts to it where a
-    // function reads a snapshot.
-    TableSnapshot(const SKATTISCH& table); // NOLINT(google-explicit-constructor)
+    // Takes the copy under the table's lock. Explicit: every reading of the
+    // table is written out where it happens (one per paint, press or key).
+    explicit TableSnapshot(const SKATTISCH& table);
 
     // What the score sheet tells the window.
     struct SheetFacts {

@@ -353,7 +353,7 @@ TEST(FreeGameSeat, TheChosenPlaceIsTheUsersPlaceInTheDeal)
         table.changeState([&c](TableState& state) { state.modus.setForehand(F::forehandFor(SEAT_1, c.role)); });
         // Screen place 1 is the user's seat at this program's table; the
         // bidding shows each seat's place in the deal.
-        EXPECT_EQ(table_texts::seatRoleText(table, INPUT_BID, 1), skat::text(c.place));
+        EXPECT_EQ(table_texts::seatRoleText(TableSnapshot(table), INPUT_BID, 1), skat::text(c.place));
     }
     EXPECT_EQ(F::forehandFor(SEAT_1, F::ROLE_FOREHAND), SEAT_1);
     EXPECT_EQ(F::forehandFor(SEAT_1, F::ROLE_MIDDLEHAND), SEAT_0);

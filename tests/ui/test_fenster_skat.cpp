@@ -984,7 +984,7 @@ TEST_F(GameWindow, APressOnTheFanTakesTheTopmostCardDrawnThere)
         QRectF area;
         for (const auto& entry : stacked)
             area = area.united(drawnOutline(*entry.second, 0).boundingRect());
-        HitRegion region = own.cardRegion();
+        HitRegion region = own.cardRegion(std::make_shared<const TableSnapshot>(server->table));
         int checked = 0;
         for (int py = static_cast<int>(area.top()) - 4; py <= area.bottom() + 4; py += 5)
             for (int px = static_cast<int>(area.left()) - 4; px <= area.right() + 4; px += 3) {
@@ -1108,7 +1108,7 @@ TEST_F(GameWindow, AClickThatShakesAFewPixelsChoosesThePressedCard)
             hand.chosen = NO_CARD;
             const CardId pressed = hand.shownHand.cardIdAt(position);
             const QPoint at = onCard(own, position);
-            HitRegion region = own.cardRegion();
+            HitRegion region = own.cardRegion(std::make_shared<const TableSnapshot>(server->table));
             ASSERT_TRUE(region.covers(at.x(), at.y()));
             std::optional<PressFollower> follower = region.pressed(at.x(), at.y());
             ASSERT_TRUE(follower);

@@ -109,22 +109,22 @@ protected:
 TEST_F(TableTexts, TheInfoLineNamesTheKindOfGame)
 {
     addRows(2);
-    EXPECT_EQ(gameInfoLine(table, {}), L"Runde 3") << "one more than the rows while the game runs";
+    EXPECT_EQ(gameInfoLine(TableSnapshot(table), {}), L"Runde 3") << "one more than the rows while the game runs";
     table.currentIndex = STATE_ABRECHNUNG;
-    EXPECT_EQ(gameInfoLine(table, {}), L"Runde 2") << "the row count once it is booked";
+    EXPECT_EQ(gameInfoLine(TableSnapshot(table), {}), L"Runde 2") << "the row count once it is booked";
     table.currentIndex = STATE_KARTE_AUSSPIELEN;
 
     table.changeState([](TableState& state) {
         state.modus.repeatFlag = true;
         state.modus.mode = MODE_REPEAT;
     });
-    EXPECT_EQ(gameInfoLine(table, {}),
+    EXPECT_EQ(gameInfoLine(TableSnapshot(table), {}),
               t(TextKey::Modus_Wiederholung) + L" " + t(TextKey::Modus_Wdh_Des_Letzten_Spieles));
     table.changeState([](TableState& state) {
         state.modus.repeatFlag = false;
         state.modus.mode = MODE_FREE_GAME;
     });
-    EXPECT_EQ(gameInfoLine(table, {}), t(TextKey::Modus_Freies_Spiel));
+    EXPECT_EQ(gameInfoLine(TableSnapshot(table), {}), t(TextKey::Modus_Freies_Spiel));
 
     table.changeState([](TableState& state) {
         state.modus.mode = MODE_STORED_GAME;
@@ -132,16 +132,17 @@ TEST_F(TableTexts, TheInfoLineNamesTheKindOfGame)
         state.modus.storedGame.record.texts()[0] = L"Übung 7";
         state.modus.deviationIndex = -1;
     });
-    EXPECT_EQ(gameInfoLine(table, {}), t(TextKey::Modus_Nachspielen) + L" Übung 7");
+    EXPECT_EQ(gameInfoLine(TableSnapshot(table), {}), t(TextKey::Modus_Nachspielen) + L" Übung 7");
     table.changeState([](TableState& state) { state.modus.deviationIndex = 3; });
-    EXPECT_EQ(gameInfoLine(table, {}), t(TextKey::Modus_Nachspielen) + L" " + t(TextKey::Modus_als_Freies_Spiel));
+    EXPECT_EQ(gameInfoLine(TableSnapshot(table), {}),
+              t(TextKey::Modus_Nachspielen) + L" " + t(TextKey::Modus_als_Freies_Spiel));
 
     table.changeState([](TableState& state) {
         state.modus.exerciseFlag = false;
         state.modus.storedGameFlag = true;
         state.modus.storedGame.deal = state.sheet.rowAt(1).deal;
     });
-    EXPECT_EQ(gameInfoLine(table, {}).rfind(t(TextKey::Modus_Wiederholung), 0), 0u);
+    EXPECT_EQ(gameInfoLine(TableSnapshot(table), {}).rfind(t(TextKey::Modus_Wiederholung), 0), 0u);
 }
 
 TEST_F(TableTexts, BockRoundsCountUpAndVanishPastTheListEnd)
@@ -163,11 +164,11 @@ TEST_F(TableTexts, BockRoundsCountUpAndVanishPastTheListEnd)
         table.changeState([&c](TableState& state) { state.record.BOCKRUNDE_NR = c.left; });
         InfoLineContext context;
         context.shortForm = c.shortForm;
-        EXPECT_EQ(gameInfoLine(table, context), c.line);
+        EXPECT_EQ(gameInfoLine(TableSnapshot(table), context), c.line);
     }
     addRows(33);
     table.changeState([](TableState& state) { state.record.BOCKRUNDE_NR = 2; });
-    EXPECT_EQ(gameInfoLine(table, {}), L"") << "a sheet of more than 36 rows";
+    EXPECT_EQ(gameInfoLine(TableSnapshot(table), {}), L"") << "a sheet of more than 36 rows";
 }
 
 TEST_F(TableTexts, TheInfoLineSaysWhatTheTableIsDoing)
@@ -177,12 +178,12 @@ TEST_F(TableTexts, TheInfoLineSaysWhatTheTableIsDoing)
     context.inputMode = INPUT_BID;
     context.biddingMode = 2;
     context.offeredValue = 18;
-    EXPECT_EQ(gameInfoLine(table, context), L"Runde 2 - " + t(TextKey::Status_Geboten_Wert) + L" 18");
+    EXPECT_EQ(gameInfoLine(TableSnapshot(table), context), L"Runde 2 - " + t(TextKey::Status_Geboten_Wert) + L" 18");
     context.biddingMode = 1;
-    EXPECT_EQ(gameInfoLine(table, context), L"Runde 2") << "the user names a value: nothing offered";
+    EXPECT_EQ(gameInfoLine(TableSnapshot(table), context), L"Runde 2") << "the user names a value: nothing offered";
     context.inputMode = INPUT_SKAT_OR_HAND;
     table.changeState([](TableState& state) { state.record.GEREIZT = 23; });
-    EXPECT_EQ(gameInfoLine(table, context), L"Runde 2 - " + t(TextKey::Status_Gereiz_Wert) + L" 23");
+    EXPECT_EQ(gameInfoLine(TableSnapshot(table), context), L"Runde 2 - " + t(TextKey::Status_Gereiz_Wert) + L" 23");
 
     context.inputMode = INPUT_CARD_PLAY;
     table.changeState([](TableState& state) {
@@ -195,12 +196,12 @@ TEST_F(TableTexts, TheInfoLineSaysWhatTheTableIsDoing)
     const std::wstring clubs = SKAT_TEXT::instance().gameTypeName(GAME_CLUBS);
     const std::wstring kontra = L" " + t(TextKey::Element_Kontra);
     const std::wstring re = L", " + t(TextKey::Element_Re);
-    EXPECT_EQ(gameInfoLine(table, context), L"Runde 2 - " + t(TextKey::Status_Du_spielst) + L" " + clubs + L" "
-                                                + t(TextKey::Element_Hand) + kontra + L" " + t(TextKey::Element_von)
-                                                + L" " + name(SEAT_0) + re);
+    EXPECT_EQ(gameInfoLine(TableSnapshot(table), context), L"Runde 2 - " + t(TextKey::Status_Du_spielst) + L" " + clubs
+                                                               + L" " + t(TextKey::Element_Hand) + kontra + L" "
+                                                               + t(TextKey::Element_von) + L" " + name(SEAT_0) + re);
     context.shortForm = true;
-    EXPECT_EQ(gameInfoLine(table, context), L"Runde 2 - " + t(TextKey::Status_Du_spielst) + L" " + clubs + L" "
-                                                + t(TextKey::Element_Hand) + kontra + re)
+    EXPECT_EQ(gameInfoLine(TableSnapshot(table), context), L"Runde 2 - " + t(TextKey::Status_Du_spielst) + L" " + clubs
+                                                               + L" " + t(TextKey::Element_Hand) + kontra + re)
         << "the short form leaves out who said Kontra";
 
     context.shortForm = false;
@@ -211,13 +212,14 @@ TEST_F(TableTexts, TheInfoLineSaysWhatTheTableIsDoing)
         state.record.SPIELART = SPIELART(GAME_GRAND_OUVERT, 5);
     });
     const std::wstring grand = SKAT_TEXT::instance().gameTypeName(GAME_GRAND);
-    EXPECT_EQ(gameInfoLine(table, context), L"Runde 2 - " + name(SEAT_2) + L" " + t(TextKey::Status_spielt) + L" "
-                                                + grand + L" " + t(TextKey::Element_Hand) + L" "
-                                                + t(TextKey::Element_ouvert));
+    EXPECT_EQ(gameInfoLine(TableSnapshot(table), context),
+              L"Runde 2 - " + name(SEAT_2) + L" " + t(TextKey::Status_spielt) + L" " + grand + L" "
+                  + t(TextKey::Element_Hand) + L" " + t(TextKey::Element_ouvert));
     table.changeState([](TableState& state) { state.record.SPIELART = SPIELART(GAME_RAMSCH, 0); });
-    EXPECT_EQ(gameInfoLine(table, context), L"Runde 2 - " + SKAT_TEXT::instance().gameTypeName(GAME_RAMSCH));
+    EXPECT_EQ(gameInfoLine(TableSnapshot(table), context),
+              L"Runde 2 - " + SKAT_TEXT::instance().gameTypeName(GAME_RAMSCH));
     context.inputMode = INPUT_GAME_RESULT;
-    EXPECT_EQ(gameInfoLine(table, context), L"Runde 2");
+    EXPECT_EQ(gameInfoLine(TableSnapshot(table), context), L"Runde 2");
 }
 
 TEST_F(TableTexts, TheTitleLineFollowsTheDeclarerAndTheMoment)
@@ -251,13 +253,14 @@ TEST_F(TableTexts, TheTitleLineFollowsTheDeclarerAndTheMoment)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(gameTitle(table, c.mode, c.local, c.firstLead, c.theme), c.title);
+        EXPECT_EQ(gameTitle(TableSnapshot(table), c.mode, c.local, c.firstLead, c.theme), c.title);
     }
     table.changeState([](TableState& state) { state.record.KONTRA_WER = -1; });
-    EXPECT_EQ(gameTitle(table, INPUT_CARD_PLAY, true, false, 3), t(TextKey::Status_Du_spielst) + L" " + game + level)
+    EXPECT_EQ(gameTitle(TableSnapshot(table), INPUT_CARD_PLAY, true, false, 3),
+              t(TextKey::Status_Du_spielst) + L" " + game + level)
         << "no Kontra nor Re without a known Kontra player";
     table.changeState([](TableState& state) { state.record.SPIELART = SPIELART(GAME_RAMSCH, 0); });
-    EXPECT_EQ(gameTitle(table, INPUT_CARD_PLAY, true, false, 3), L"");
+    EXPECT_EQ(gameTitle(TableSnapshot(table), INPUT_CARD_PLAY, true, false, 3), L"");
 }
 
 TEST_F(TableTexts, ATriedCardThatMayNotBePlayedNamesTrumpOrSuit)
@@ -285,7 +288,7 @@ TEST_F(TableTexts, ATriedCardThatMayNotBePlayedNamesTrumpOrSuit)
             state.cards.trick.clear();
             state.cards.trick.addCard(c.led);
         });
-        EXPECT_EQ(illegalCardNotice(table), c.notice);
+        EXPECT_EQ(illegalCardNotice(TableSnapshot(table)), c.notice);
     }
     EXPECT_NE(trump, suit);
 }
@@ -314,16 +317,17 @@ TEST_F(TableTexts, RolesNameForehandMiddlehandRearhandAndWhoCutsAndDeals)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(seatRoleText(table, c.mode, c.position), c.role);
+        EXPECT_EQ(seatRoleText(TableSnapshot(table), c.mode, c.position), c.role);
     }
     // The middlehand cuts: a computer's status, a human's request.
     const bool humanMiddle = table.playerAtSeat(SEAT_1)->kind() == PLAYER_KIND_HUMAN;
-    EXPECT_EQ(seatRoleText(table, INPUT_CUT, 1),
+    EXPECT_EQ(seatRoleText(TableSnapshot(table), INPUT_CUT, 1),
               humanMiddle ? name(SEAT_1) + L", " + t(TextKey::Status_Hebe_ab) : t(TextKey::Status_hebt_ab));
     // The user deals when the rearhand sits at position 1.
     table.changeState([](TableState& state) { state.modus.forehand = SEAT_2; });
-    EXPECT_EQ(seatRoleText(table, INPUT_CUT, 1), name(SEAT_1) + L", " + t(TextKey::Status_Du_gibst));
-    EXPECT_EQ(seatRoleText(table, INPUT_CUT, 2), L"") << "the forehand has no role while cards are dealt";
+    EXPECT_EQ(seatRoleText(TableSnapshot(table), INPUT_CUT, 1), name(SEAT_1) + L", " + t(TextKey::Status_Du_gibst));
+    EXPECT_EQ(seatRoleText(TableSnapshot(table), INPUT_CUT, 2), L"")
+        << "the forehand has no role while cards are dealt";
 }
 
 // A guest's table follows the host's from its messages: whoever the host
@@ -354,12 +358,12 @@ TEST_F(TableTexts, AGuestNamesEverySeatsRoleAsTheHostDoes)
             ASSERT_EQ(screenPositionOfSeat(&guest, seatOfSlot(ownSlot)), 1);
             for (const Seat seat : {SEAT_0, SEAT_1, SEAT_2})
                 for (const InputMode mode : {INPUT_CUT, INPUT_BID})
-                    EXPECT_EQ(seatRoleText(guest, mode, screenPositionOfSeat(&guest, seat)).empty(),
-                              seatRoleText(table, mode, screenPositionOfSeat(&table, seat)).empty())
+                    EXPECT_EQ(seatRoleText(TableSnapshot(guest), mode, screenPositionOfSeat(&guest, seat)).empty(),
+                              seatRoleText(TableSnapshot(table), mode, screenPositionOfSeat(&table, seat)).empty())
                         << "seat " << seat << ", mode " << mode;
             for (const Seat seat : {SEAT_0, SEAT_1, SEAT_2})
-                EXPECT_EQ(seatRoleText(guest, INPUT_BID, screenPositionOfSeat(&guest, seat)),
-                          seatRoleText(table, INPUT_BID, screenPositionOfSeat(&table, seat)))
+                EXPECT_EQ(seatRoleText(TableSnapshot(guest), INPUT_BID, screenPositionOfSeat(&guest, seat)),
+                          seatRoleText(TableSnapshot(table), INPUT_BID, screenPositionOfSeat(&table, seat)))
                     << "seat " << seat;
         }
     }

@@ -10,6 +10,7 @@
 #include "skat/ui/ReizenView.h"
 #include "skat/ui/StapelView.h"
 #include "skat/ui/TableServerAccess.h"
+#include "skat/ui/TableSnapshot.h"
 #include "skat/ui/TableViewHost.h"
 #include "skat/ui/UserActions.h"
 #include "tests/engine/test_table_support.h"
@@ -142,10 +143,11 @@ TEST_F(UserActions, TheOwnHandReportsALegalCardAndDimsForAnIllegalOne)
     PLAYER_EINBLATT_CONTROLLER hand;
     hand.actions = &actions;
     hand.attachSeat(SEAT_1);
-    EXPECT_FALSE(hand.playCard(cardIdFromCode("HA")));
+    const auto shown = std::make_shared<const TableSnapshot>(server->table);
+    EXPECT_FALSE(hand.playCard(cardIdFromCode("HA"), shown));
     EXPECT_TRUE(actions.reported.empty());
     EXPECT_TRUE(hand.legalDisplay) << "the other cards are dimmed";
-    EXPECT_TRUE(hand.playCard(cardIdFromCode("P1")));
+    EXPECT_TRUE(hand.playCard(cardIdFromCode("P1"), shown));
     ASSERT_EQ(actions.reported.size(), 1u);
     EXPECT_EQ(actions.reported[0].kind, UserAction::PLAY_CARD);
     EXPECT_EQ(actions.reported[0].card, cardIdFromCode("P1"));

@@ -420,7 +420,7 @@ int main(int argc, char** argv)
     if (position == "illegal") {
         // The user tries the heart ace on a spade lead: the other cards dim.
         controller.beginCardChoice(NO_CARD);
-        window.views().handControllers[0].playCard(cardIdFromCode("HA"));
+        window.views().handControllers[0].playCard(cardIdFromCode("HA"), std::make_shared<const TableSnapshot>(table));
     }
     window.invalidate();
     wait(400);
