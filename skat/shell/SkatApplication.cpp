@@ -559,7 +559,7 @@ MenuInputs SKAT_APPLICATION::menuInputs()
         in.exerciseMode = shown.modus.exerciseFlag;
     }
     if (controller) {
-        in.putAwayShown = controller->input.mode == INPUT_PUT_AWAY;
+        in.putAwayShown = controller->input().mode == INPUT_PUT_AWAY;
         in.openHands = controller->allHandsOpen;
         in.analysisShown = controller->isAnalysisShown();
     }

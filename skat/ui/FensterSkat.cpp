@@ -105,13 +105,47 @@ void FENSTER_SKAT_CONTROLLER::updateView()
     view->invalidate();
 }
 
+void FENSTER_SKAT_CONTROLLER::followTableMode(InputMode mode)
+{
+    input_.mode = mode;
+    if (mode <= INPUT_NEW_GAME)
+        input_.kontraCalled = input_.reCalled = false;
+    if (mode != INPUT_CARD_PLAY && view)
+        view->views().handControllers[0].setInputMode(HAND_INPUT_NONE);
+}
+
+void FENSTER_SKAT_CONTROLLER::setMode(InputMode mode) { input_.mode = mode; }
+
+void FENSTER_SKAT_CONTROLLER::ownCardTaken(CardId card)
+{
+    // Left set, the flag would put the card back in the trick as soon as a
+    // later deal gave it to the hand again.
+    if (!view || view->views().handControllers[0].chosen != card)
+        return;
+    view->views().handControllers[0].chosen = NO_CARD;
+    input_.ownCardOnItsWay = false;
+}
+
+void FENSTER_SKAT_CONTROLLER::forgetOwnCard()
+{
+    input_.ownCardOnItsWay = false;
+    if (view)
+        view->views().handControllers[0].chosen = NO_CARD;
+}
+
+void FENSTER_SKAT_CONTROLLER::discardFlies()
+{
+    input_.discardFlying = true;
+    input_.mode = INPUT_PUT_AWAY_DONE;
+}
+
 void FENSTER_SKAT_CONTROLLER::beginCardChoice(CardId hint)
 {
     if (!view)
         return;
-    input.mode = INPUT_CARD_PLAY;
-    input.ownCardOnItsWay = false;
-    input.suggestedCard = hint;
+    input_.mode = INPUT_CARD_PLAY;
+    input_.ownCardOnItsWay = false;
+    input_.suggestedCard = hint;
     updateView();
     PLAYER_EINBLATT_CONTROLLER& own = view->views().handControllers[0];
     own.setInputMode(HAND_INPUT_PLAY);
@@ -401,7 +435,7 @@ TableGeometry FENSTER_SKAT::geometry() const
 const TableInputState& FENSTER_SKAT::inputState() const
 {
     static const TableInputState none;
-    return controller ? controller->input : none;
+    return controller ? controller->input() : none;
 }
 
 bool FENSTER_SKAT::sidePanelShown() const
@@ -476,7 +510,7 @@ int FENSTER_SKAT::activeSeat() const
     if (!table)
         return -1;
     const int forehand = table->modus.forehand;
-    const InputMode mode = controller ? controller->input.mode : INPUT_NONE;
+    const InputMode mode = controller ? controller->input().mode : INPUT_NONE;
     int seat = localSeat(currentTable());
     if (mode == INPUT_CUTTING || mode == INPUT_CUT_DONE)
         seat = (forehand + 2) % 3;
@@ -531,7 +565,7 @@ void FENSTER_SKAT::paint(VORDIX_ZEICHENBEREICH& area)
                 paintTakenTricks(area, where, table->cards.pile);
             paintModeContent(area, *table);
             // The row of the cards a side took replaces the trick piles.
-            if (controller->input.mode > INPUT_NEW_GAME && !settled)
+            if (controller->input().mode > INPUT_NEW_GAME && !settled)
                 views_.pileView.draw(area);
             texts_.paintTableTexts(area, *table);
         }
@@ -554,11 +588,11 @@ const TableSnapshot* FENSTER_SKAT::shownTable(std::optional<TableSnapshot>& take
     const int own = views_.handControllers[0].seat;
     if (controller && isValidSeat(own)) {
         SPIELSTRUCT& record = shown.record;
-        if (controller->input.kontraCalled && !record.KONTRA) {
+        if (controller->input().kontraCalled && !record.KONTRA) {
             record.KONTRA = true;
             record.KONTRA_WER = own;
         }
-        if (controller->input.reCalled && record.KONTRA)
+        if (controller->input().reCalled && record.KONTRA)
             record.RE = true;
     }
     return &shown;
@@ -588,13 +622,13 @@ void FENSTER_SKAT::paintWithTable(const std::function<void()>& paint)
 
 void FENSTER_SKAT::paintModeContent(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table)
 {
-    const InputMode mode = controller->input.mode;
+    const InputMode mode = controller->input().mode;
     const int theme = USER_PREFS::instance().tableTheme;
     for (int index : {3, 14, 15, 16})
         buttons_[index].visible = false;
     // The Skat lies face down in the middle until it is taken, under the
     // buttons that take it or leave it.
-    const bool skatLies = (mode >= INPUT_CUT_DONE && mode <= INPUT_SKAT_OR_HAND && controller->input.skatFromCut)
+    const bool skatLies = (mode >= INPUT_CUT_DONE && mode <= INPUT_SKAT_OR_HAND && controller->input().skatFromCut)
                           || mode == INPUT_SKAT_OR_HAND;
     if (skatLies && theme != USER_PREFS::THEME_MONO) {
         VORDIX_BITMAP& skatPicture = BILDER::instance().tableImage(7);
@@ -608,7 +642,7 @@ void FENSTER_SKAT::paintModeContent(VORDIX_ZEICHENBEREICH& area, const TableSnap
         buttons_[BUTTON_SKAT_HELP].draw(area);
     } else if (mode == INPUT_PUT_AWAY) {
         buttons_.showText(area, BUTTON_PUT_AWAY, skat::text(TextKey::Button_Druecken),
-                          controller->input.skatPlaces.isComplete());
+                          controller->input().skatPlaces.isComplete());
     }
     // The small layout shows no game course (its tricks are not drawn either).
     const bool course = table.isInCardPlayStrict() && assistanceAllowed(table) && controller->courseWanted
@@ -630,7 +664,7 @@ void FENSTER_SKAT::paintOverlay(VORDIX_ZEICHENBEREICH& area)
         texts_.paintKontraRe(area, *table);
     views_.biddingView.draw(area);
     views_.pileView.drawLastTrick(area);
-    if (showsStartButtons(currentTable(), controller && controller->input.mode == INPUT_NONE)) {
+    if (showsStartButtons(currentTable(), controller && controller->input().mode == INPUT_NONE)) {
         const bool continues = table && isServerTable(&table->table()) && table->sheet.rowCount() >= 1
                                && table->sheet.rowCount() < LISTE::MAX_GAMES;
         buttons_.paintStart(area, continues);

@@ -95,7 +95,30 @@ public:
     bool putAway(CardId card);
     void takeBack(int place);
 
-    TableInputState input;
+    // What the table expects of the user and what the user chose so far.
+    // The controller is its only writer: the table's steps and the user's
+    // actions change it through the methods below.
+    const TableInputState& input() const { return input_; }
+    // The window's input follows the table's request: a Kontra or Re that
+    // never reached the table ends with its game, and only a card request
+    // lets the own hand take input.
+    void followTableMode(InputMode mode);
+    // A game's panel or dialog stands: what the table expects now.
+    void setMode(InputMode mode);
+    // The table took the user's card: it is no longer on its way.
+    void ownCardTaken(CardId card);
+    // A new deal: no card of the user's from the game before is on its way.
+    void forgetOwnCard();
+    void clearSkatPlaces() { input_.skatPlaces = SKAT(); }
+    // The put-away cards fly to the declarer's pile: no input until they landed.
+    void discardFlies();
+    void discardLanded() { input_.discardFlying = false; }
+    // No game goes on: the window expects nothing.
+    void clearInput() { input_ = TableInputState{}; }
+    // Sets the whole state at once: the table pictures and the tests stage
+    // a position of the game with it.
+    void stageInput(const TableInputState& staged) { input_ = staged; }
+
     SeatText overlayMessage;
     bool infoTextShown = false;
     bool analysisWanted = false;
@@ -103,6 +126,8 @@ public:
     bool allHandsOpen = false;
 
 private:
+    TableInputState input_;
+
     // The handler's steps (FensterSkatActions.cpp).
     void playOwnCard(const UserAction& action);
     void putAwayPair(const SKAT& pair);

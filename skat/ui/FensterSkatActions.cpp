@@ -32,8 +32,8 @@ void FENSTER_SKAT_CONTROLLER::report(const UserAction& action)
             HUMAN_PLAYER::answerBid(action.kind == UserAction::BID);
         return;
     case UserAction::CUT: takeCut(action.value); return;
-    case UserAction::KONTRA: input.kontraCalled = true; return;
-    case UserAction::RE: input.reCalled = true; return;
+    case UserAction::KONTRA: input_.kontraCalled = true; return;
+    case UserAction::RE: input_.reCalled = true; return;
     case UserAction::TAKE_SKAT:
     case UserAction::PLAY_HAND: HUMAN_PLAYER::answerSkatOrHand(action.kind == UserAction::PLAY_HAND); return;
     case UserAction::ANNOUNCE:
@@ -70,17 +70,17 @@ void FENSTER_SKAT_CONTROLLER::playOwnCard(const UserAction& action)
     if (!shown)
         return;
     const CardId card = action.card;
-    input.ownCardOnItsWay = true;
-    input.suggestedCard = NO_CARD;
+    input_.ownCardOnItsWay = true;
+    input_.suggestedCard = NO_CARD;
     view->views().trickCards.layout(true, *shown);
     auto* human = dynamic_cast<HUMAN_PLAYER*>(shown->playerAtSeat(static_cast<Seat>(action.value)));
     if (human && HUMAN_PLAYER::awaited() == human) {
-        const bool kontra = input.kontraCalled;
-        const bool re = input.reCalled;
-        input.kontraCalled = input.reCalled = false;
+        const bool kontra = input_.kontraCalled;
+        const bool re = input_.reCalled;
+        input_.kontraCalled = input_.reCalled = false;
         // The game goes on without the user: the names, the piles and the
         // game's title stay, also while a trick the card finished is held.
-        input.mode = INPUT_OTHERS_PLAY;
+        input_.mode = INPUT_OTHERS_PLAY;
         HUMAN_PLAYER::answerCard(card, kontra, re);
     }
     view->invalidate();
@@ -93,7 +93,7 @@ void FENSTER_SKAT_CONTROLLER::putAwayPair(const SKAT& pair)
     view->views().handControllers[0].setInputMode(HAND_INPUT_NONE);
     view->animateDiscard(pair, [this, pair] {
         // Runs while the window lives (the flight's guard).
-        input.mode = INPUT_PUT_AWAY_DONE;
+        input_.mode = INPUT_PUT_AWAY_DONE;
         hideOverlayMessage();
         if (view)
             view->redrawNow();
@@ -103,7 +103,7 @@ void FENSTER_SKAT_CONTROLLER::putAwayPair(const SKAT& pair)
 
 void FENSTER_SKAT_CONTROLLER::takeCut(int value)
 {
-    input.mode = INPUT_CUT_DONE;
+    input_.mode = INPUT_CUT_DONE;
     updateView();
     hideOverlayMessage();
     view->redrawNow();
@@ -115,7 +115,7 @@ void FENSTER_SKAT_CONTROLLER::beginCut()
 {
     if (!view)
         return;
-    input.mode = INPUT_CUT;
+    input_.mode = INPUT_CUT;
     updateView();
     hideOverlayMessage();
     view->views().pileController.beginCut();

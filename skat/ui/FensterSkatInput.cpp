@@ -153,9 +153,9 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
         [this] {
             const PLAYER_EINBLATT_CONTROLLER& own = views_.handControllers[0];
             return controller && controller->isCourseShown() && own.inputMode == HAND_INPUT_PLAY
-                   && own.shownHand.positionOf(controller->input.suggestedCard) >= 1;
+                   && own.shownHand.positionOf(controller->input().suggestedCard) >= 1;
         },
-        [this, shown] { views_.handViews[0].playAsClicked(controller->input.suggestedCard, shown); }));
+        [this, shown] { views_.handViews[0].playAsClicked(controller->input().suggestedCard, shown); }));
     regions.push_back(actingRegion(
         "score sheet corner", [this](int x, int y) { return geometry().inSheetCorner(x, y); },
         [this](int, int) { sendCommand(COMMAND_SCORE_SHEET); }));
@@ -189,7 +189,7 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
     if (!controller)
         return regions;
     // What the table expects of the user.
-    const InputMode mode = controller->input.mode;
+    const InputMode mode = controller->input().mode;
     if (mode == INPUT_SKAT_OR_HAND) {
         controller->addSkatOrHandRegions(regions);
         return regions;
@@ -202,7 +202,7 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
     for (const bool kontra : {true, false}) {
         auto mayCall = [this, shown, kontra] {
             HUMAN_PLAYER* human = HUMAN_PLAYER::awaited();
-            if (controller->input.mode < INPUT_CARD_PLAY || !human)
+            if (controller->input().mode < INPUT_CARD_PLAY || !human)
                 return false;
             const Seat seat = shown->seatOf(human);
             return kontra ? shown->mayCallKontra(seat) : shown->mayCallRe(seat);
@@ -236,7 +236,7 @@ void FENSTER_SKAT::handleKey(VORDIX_MESSAGE& message, SKATTISCH& table)
     // pile. A finished trick is taken away by any key.
     if (tableDialogs_ && tableDialogs_->handleKey(message.keyCode))
         return;
-    const InputMode mode = controller ? controller->input.mode : INPUT_NONE;
+    const InputMode mode = controller ? controller->input().mode : INPUT_NONE;
     if (mode == INPUT_SKAT_OR_HAND) {
         controller->onSkatOrHandKey(message.keyCode);
         return;

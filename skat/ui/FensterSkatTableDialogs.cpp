@@ -40,7 +40,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::openAnnounceDialog(SKATTISCH& table, CardSet ha
         TABLE_DIALOGS* dialogs = c.view ? c.view->tableDialogs() : nullptr;
         if (!dialogs)
             return;
-        c.input.mode = INPUT_PUT_AWAY_DONE;
+        c.setMode(INPUT_PUT_AWAY_DONE);
         c.view->invalidate();
         dialogs->announce->answersSerial = serial;
         dialogs->announce->setHandAndSkat(hand, skat);
@@ -57,7 +57,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::openHandGameDialog(SKATTISCH& table, CardSet ha
         TABLE_DIALOGS* dialogs = c.view ? c.view->tableDialogs() : nullptr;
         if (!dialogs)
             return;
-        c.input.mode = INPUT_NONE;
+        c.setMode(INPUT_NONE);
         c.view->invalidate();
         dialogs->announceHand->answersSerial = serial;
         dialogs->announceHand->setHand(hand);
@@ -73,7 +73,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::showSettlement(SKATTISCH&, const SPIELSTRUCT& r
         TABLE_DIALOGS* dialogs = c.view ? c.view->tableDialogs() : nullptr;
         if (!dialogs)
             return;
-        c.input.mode = INPUT_GAME_RESULT;
+        c.setMode(INPUT_GAME_RESULT);
         c.view->invalidate();
         dialogs->settlement->record = record;
         dialogs->settlement->answersSerial = serial;
@@ -89,7 +89,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::showPassedGame(SKATTISCH&)
         TABLE_DIALOGS* dialogs = c.view ? c.view->tableDialogs() : nullptr;
         if (!dialogs)
             return;
-        c.input.mode = INPUT_GAME_RESULT;
+        c.setMode(INPUT_GAME_RESULT);
         c.view->invalidate();
         dialogs->passed->answersSerial = serial;
         c.view->placeTableDialog(*dialogs->passed);
@@ -130,7 +130,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::clearTable()
             if (open->implementor())
                 open->implementor()->hide();
         }
-        c.input = TableInputState{};
+        c.clearInput();
         c.hideOverlayMessage();
         if (c.view) {
             c.view->views().handControllers[0].setInputMode(HAND_INPUT_NONE);

@@ -159,7 +159,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::playCardSound()
 
 void FENSTER_SKAT_TABLE_WINDOWS::clearSelectedCards()
 {
-    post([](FENSTER_SKAT_CONTROLLER& c) { c.input.skatPlaces = SKAT(); });
+    post([](FENSTER_SKAT_CONTROLLER& c) { c.clearSkatPlaces(); });
 }
 
 void FENSTER_SKAT_TABLE_WINDOWS::clearHighlight()

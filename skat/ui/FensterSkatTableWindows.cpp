@@ -117,13 +117,7 @@ PLAYER_EINBLATT_CONTROLLER* handOfSeat(FENSTER_SKAT_CONTROLLER& c, Seat seat)
 void FENSTER_SKAT_TABLE_WINDOWS::setInputMode(InputMode mode)
 {
     post([mode](FENSTER_SKAT_CONTROLLER& c) {
-        c.input.mode = mode;
-        // A call that never reached the table ends with its game.
-        if (mode <= INPUT_NEW_GAME)
-            c.input.kontraCalled = c.input.reCalled = false;
-        // Only a card request lets the own hand take input.
-        if (mode != INPUT_CARD_PLAY && c.view)
-            c.view->views().handControllers[0].setInputMode(HAND_INPUT_NONE);
+        c.followTableMode(mode);
         repaintWindow(c);
     });
 }
@@ -156,15 +150,8 @@ void FENSTER_SKAT_TABLE_WINDOWS::relayout()
 
 void FENSTER_SKAT_TABLE_WINDOWS::animateCardToTrick(Seat, CardId card, int)
 {
-    // The table has the card: the user's card is no longer on its way. Left
-    // set, the flag would put the card back in the trick as soon as a later
-    // deal gave it to the hand again.
-    post([card](FENSTER_SKAT_CONTROLLER& c) {
-        if (!c.view || c.view->views().handControllers[0].chosen != card)
-            return;
-        c.view->views().handControllers[0].chosen = NO_CARD;
-        c.input.ownCardOnItsWay = false;
-    });
+    // The table has the card: the user's card is no longer on its way.
+    post([card](FENSTER_SKAT_CONTROLLER& c) { c.ownCardTaken(card); });
     layoutViews();
     if (const int ms = table_animation::cardMoveMs(); ms > 0)
         pause(ms);
@@ -229,10 +216,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::dealCards(int cutPosition)
             hands[seat] = shown.cards.hands[seat].cardSet();
     }
     post([hands](FENSTER_SKAT_CONTROLLER& c) {
-        // A new game: no card of the user's from the game before is on its way.
-        c.input.ownCardOnItsWay = false;
-        if (c.view)
-            c.view->views().handControllers[0].chosen = NO_CARD;
+        c.forgetOwnCard();
         for (Seat seat = SEAT_0; seat < 3; ++seat)
             if (PLAYER_EINBLATT_CONTROLLER* hand = handOfSeat(c, seat))
                 static_cast<PLAYER_EINBLATT_VIEW*>(hand->view)->dealCards(hands[seat]);

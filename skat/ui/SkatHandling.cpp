@@ -33,11 +33,11 @@ RECTANGLE FENSTER_SKAT_CONTROLLER::skatPlaceRect(int place) const
 
 void FENSTER_SKAT_CONTROLLER::hidePutAwayCards()
 {
-    if (!view || (input.mode != INPUT_PUT_AWAY && input.mode != INPUT_SKAT_SHOWN))
+    if (!view || (input_.mode != INPUT_PUT_AWAY && input_.mode != INPUT_SKAT_SHOWN))
         return;
     PLAYER_EINBLATT_CONTROLLER& own = view->views().handControllers[0];
     for (int place = 1; place <= 2; ++place) {
-        const CardId card = input.skatPlaces.cardId(place);
+        const CardId card = input_.skatPlaces.cardId(place);
         if (isRealCard(card) && own.shownHand.positionOf(card) >= 0)
             own.removeCard(card);
     }
@@ -49,7 +49,7 @@ void FENSTER_SKAT_CONTROLLER::beginSkatOrHand()
 {
     if (!view)
         return;
-    input.mode = INPUT_SKAT_OR_HAND;
+    input_.mode = INPUT_SKAT_OR_HAND;
     view->buttons()[BUTTON_TAKE_SKAT].pressed = false;
     view->buttons()[BUTTON_PLAY_HAND].pressed = false;
     updateView();
@@ -120,9 +120,9 @@ void FENSTER_SKAT_CONTROLLER::takeUpSkat(const SKAT& proposal)
         return;
     const SKAT skat = TableSnapshot(*currentTable()).cards.skat;
     // The skat lies face up on its places for a moment, then joins the hand.
-    input.skatPlaces = skat;
-    input.discardProposal = proposal;
-    input.mode = INPUT_SKAT_SHOWN;
+    input_.skatPlaces = skat;
+    input_.discardProposal = proposal;
+    input_.mode = INPUT_SKAT_SHOWN;
     // The others' last words of the bidding would cover the skat's places.
     hideOverlayMessage();
     view->texts().clearSeatTexts();
@@ -132,7 +132,7 @@ void FENSTER_SKAT_CONTROLLER::takeUpSkat(const SKAT& proposal)
     view->views().skatAnimations.run(
         table_animation::duration(pause), [](double) {},
         [this] {
-            if (input.mode == INPUT_SKAT_SHOWN)
+            if (input_.mode == INPUT_SKAT_SHOWN)
                 beginDiscard();
         });
 }
@@ -144,13 +144,13 @@ void FENSTER_SKAT_CONTROLLER::beginDiscard()
     // The skat's cards fly from their places into the fan.
     PLAYER_EINBLATT_VIEW& fan = view->views().handAt(1);
     for (int place = 0; place < 2; ++place) {
-        const CardId card = input.skatPlaces.cardId(place + 1);
-        input.skatPlaces.setCard(place + 1, NO_CARD);
+        const CardId card = input_.skatPlaces.cardId(place + 1);
+        input_.skatPlaces.setCard(place + 1, NO_CARD);
         if (isRealCard(card))
             fan.takeCardFromSkat(card, place);
     }
-    input.skatPlaces.clear();
-    input.mode = INPUT_PUT_AWAY;
+    input_.skatPlaces.clear();
+    input_.mode = INPUT_PUT_AWAY;
     hideOverlayMessage();
     view->texts().clearSeatTexts();
     updateView();
@@ -163,8 +163,8 @@ void FENSTER_SKAT_CONTROLLER::beginDiscard()
         const TableSnapshot shown(*table);
         exerciseOnTrack = shown.modus.exerciseOnTrack();
     }
-    if ((analysisWanted || exerciseOnTrack) && isRealCard(input.discardProposal.cardId(1)))
-        own.setHighlightedCard(input.discardProposal.cardId(1));
+    if ((analysisWanted || exerciseOnTrack) && isRealCard(input_.discardProposal.cardId(1)))
+        own.setHighlightedCard(input_.discardProposal.cardId(1));
     view->redrawNow();
 }
 
@@ -173,9 +173,9 @@ bool FENSTER_SKAT_CONTROLLER::putAway(CardId card)
     if (!view || !isRealCard(card))
         return false;
     for (int place = 1; place <= 2; ++place) {
-        if (isRealCard(input.skatPlaces.cardId(place)))
+        if (isRealCard(input_.skatPlaces.cardId(place)))
             continue;
-        input.skatPlaces.setCard(place, card);
+        input_.skatPlaces.setCard(place, card);
         view->views().handAt(1).moveCardToSkat(card, place - 1);
         view->views().handControllers[0].chosen = NO_CARD;
         view->invalidate();
@@ -186,10 +186,10 @@ bool FENSTER_SKAT_CONTROLLER::putAway(CardId card)
 
 void FENSTER_SKAT_CONTROLLER::takeBack(int place)
 {
-    const CardId card = input.skatPlaces.cardId(place + 1);
+    const CardId card = input_.skatPlaces.cardId(place + 1);
     if (!view || !isRealCard(card))
         return;
-    input.skatPlaces.setCard(place + 1, NO_CARD);
+    input_.skatPlaces.setCard(place + 1, NO_CARD);
     view->views().handAt(1).takeCardFromSkat(card, place);
     view->views().handControllers[0].setHighlightedCard(card);
     view->invalidate();
@@ -197,7 +197,7 @@ void FENSTER_SKAT_CONTROLLER::takeBack(int place)
 
 bool FENSTER_SKAT_CONTROLLER::takesDiscardInput() const
 {
-    return view && hasTable() && HUMAN_PLAYER::awaited() && !input.discardFlying;
+    return view && hasTable() && HUMAN_PLAYER::awaited() && !input_.discardFlying;
 }
 
 void FENSTER_SKAT_CONTROLLER::onDiscardKey(int key)
@@ -207,7 +207,7 @@ void FENSTER_SKAT_CONTROLLER::onDiscardKey(int key)
     PLAYER_EINBLATT_CONTROLLER& own = view->views().handControllers[0];
     bool confirm = false;
     if (key == KEY_ENTER || key == KEY_UP) {
-        if (input.skatPlaces.isComplete()) {
+        if (input_.skatPlaces.isComplete()) {
             if (key == KEY_ENTER) {
                 view->buttons()[BUTTON_PUT_AWAY].flashPressed();
                 confirm = true;
@@ -224,7 +224,7 @@ void FENSTER_SKAT_CONTROLLER::onDiscardKey(int key)
     }
     view->redrawNow();
     if (confirm)
-        report(UserAction::putAway(input.skatPlaces));
+        report(UserAction::putAway(input_.skatPlaces));
 }
 
 void FENSTER_SKAT_CONTROLLER::addDiscardRegions(std::vector<HitRegion>& regions,
@@ -248,10 +248,10 @@ void FENSTER_SKAT_CONTROLLER::addDiscardRegions(std::vector<HitRegion>& regions,
                 view->redrawNow();
             }));
     regions.push_back(buttonRegion(
-        "put away", view->buttons()[BUTTON_PUT_AWAY], [this] { return input.skatPlaces.isComplete(); },
+        "put away", view->buttons()[BUTTON_PUT_AWAY], [this] { return input_.skatPlaces.isComplete(); },
         [this] {
             view->redrawNow();
-            report(UserAction::putAway(input.skatPlaces));
+            report(UserAction::putAway(input_.skatPlaces));
         }));
     // A card of the hand: a click goes to the first free place, a drag
     // sideways reorders the hand (the fan reports the card, PUT_CARD_AWAY).
@@ -271,8 +271,7 @@ void FENSTER_SKAT::animateDiscard(const SKAT& pair, std::function<void()> done)
     const int targetY = placement_.originY + currentLayout_[21] + currentLayout_[18] - 10;
     const int ms = table_animation::duration(USER_PREFS::instance().playDelayMs / 4 + 50);
     // The places look empty while their cards fly.
-    controller->input.discardFlying = true;
-    controller->input.mode = INPUT_PUT_AWAY_DONE;
+    controller->discardFlies();
     invalidate();
     BILDER& images = BILDER::instance();
     for (int place = 0; place < 2; ++place) {
@@ -281,7 +280,7 @@ void FENSTER_SKAT::animateDiscard(const SKAT& pair, std::function<void()> done)
         views_.skatAnimations.fly(this, &images.cardFace(pair.cardId(place + 1)), from, 0.0f, to, 0.0f, ms);
     }
     views_.skatAnimations.runSteps({{ms, nullptr, nullptr}, {ms > 0 ? 100 : 0, nullptr, nullptr}}, [this, done] {
-        controller->input.discardFlying = false;
+        controller->discardLanded();
         invalidate();
         done();
     });

@@ -744,7 +744,7 @@ TEST_F(GameWindow, TheSkatPlacesLieClearOfTheSideFans)
     const int savedTheme = prefs.tableTheme;
     dealGrandWithSpadeLead(server->table);
     server->table.currentIndex = STATE_SPIEL_ANSAGEN;
-    window->windowController()->input.mode = INPUT_PUT_AWAY;
+    window->windowController()->setMode(INPUT_PUT_AWAY);
     const struct {
         TableLayout layout;
         QSize size;
@@ -815,32 +815,35 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
                     state.cards.hands[seat].setCardSet(table_test::DEAL[seat]);
                 state.cards.pile.setVh(SEAT_1);
             });
-            c.input = TableInputState{};
+            c.clearInput();
             window->texts().clearSeatTexts();
             window->views().biddingController.refresh();
             std::wstring ownLine = L" " + skat::text(TextKey::Vorhand) + L" ";
             switch (moment) {
             case BIDDING:
                 table.currentIndex = STATE_REIZEN;
-                c.input.mode = INPUT_BID;
+                c.setMode(INPUT_BID);
                 window->views().biddingController.offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
                 window->texts().showSeatText(SEAT_2, skat::text(TextKey::Button_Passe));
                 break;
             case SKAT_OR_HAND:
                 table.currentIndex = STATE_SPIEL_ANSAGEN;
                 table.changeState([](TableState& state) { state.record.ALLEIN = SEAT_1; });
-                c.input.mode = INPUT_SKAT_OR_HAND;
+                c.setMode(INPUT_SKAT_OR_HAND);
                 break;
-            case PUT_AWAY:
+            case PUT_AWAY: {
                 table.currentIndex = STATE_SPIEL_ANSAGEN;
                 table.changeState([](TableState& state) {
                     state.record.ALLEIN = SEAT_1;
                     state.cards.hands[SEAT_1].setCardSet(table_test::DEAL[1] | cardMaskOfId(cardIdFromCode("P8"))
                                                          | cardMaskOfId(cardIdFromCode("P7")));
                 });
-                c.input.mode = INPUT_PUT_AWAY;
-                c.input.skatPlaces = SKAT(cardIdFromCode("P8"), NO_CARD);
+                TableInputState staged;
+                staged.mode = INPUT_PUT_AWAY;
+                staged.skatPlaces = SKAT(cardIdFromCode("P8"), NO_CARD);
+                c.stageInput(staged);
                 break;
+            }
             case TRICK:
                 // One trick taken by the declarer (the user), the next one whole on the table.
                 table.currentIndex = STATE_KARTE_AUSSPIELEN;
@@ -854,7 +857,7 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
                     for (const char* code : {"H1", "C8", "K8"})
                         state.cards.playCard(cardIdFromCode(code));
                 });
-                c.input.mode = INPUT_CARD_PLAY;
+                c.setMode(INPUT_CARD_PLAY);
                 ownLine = L" Du spielst Grand ";
                 break;
             }
@@ -910,14 +913,15 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
             for (const int position : {0, 2}) {
                 VORDIX_TEXT role;
                 role.size = 13;
-                role.text = table_texts::seatRoleText(table, c.input.mode, position);
+                role.text = table_texts::seatRoleText(TableSnapshot(table), c.input().mode, position);
                 const Seat seat = position == 0 ? SEAT_0 : SEAT_2;
                 if (!role.text.empty())
-                    shapes.push_back({"role " + std::to_string(position), ++group,
-                                      box(window->texts().drawSeatLabel(server->table, role, seat, area, 0))});
+                    shapes.push_back(
+                        {"role " + std::to_string(position), ++group,
+                         box(window->texts().drawSeatLabel(TableSnapshot(server->table), role, seat, area, 0))});
                 if (window->texts().seatTexts()[seat].shown)
                     shapes.push_back({"balloon " + std::to_string(position), ++group,
-                                      box(window->texts().paintBalloon(server->table, area,
+                                      box(window->texts().paintBalloon(TableSnapshot(server->table), area,
                                                                        window->texts().seatTexts()[seat], true))});
             }
             VORDIX_TEXT line;
@@ -1214,7 +1218,7 @@ TEST_F(GameWindow, AClickOrEnterPlaysTheCardForTheWaitingHuman)
             table_test::eventually([&] { return !table_test::cardStateOf(*harness.table).hands[1].hasCard(card); }));
         // The table still shows the game (names, piles, title) while the
         // others play and while a trick the card finished is held.
-        EXPECT_EQ(window->windowController()->input.mode, INPUT_OTHERS_PLAY);
+        EXPECT_EQ(window->windowController()->input().mode, INPUT_OTHERS_PLAY);
         installTableServer(server);
         window->views().attachSeats();
     }
@@ -1281,7 +1285,7 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
     window->views().attachSeats();
     harness.table->startLoopThread();
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
-    TableInputState& input = c.input;
+    const TableInputState& input = c.input();
     PLAYER_EINBLATT_CONTROLLER& own = window->views().handControllers[0];
     ASSERT_TRUE(QTest::qWaitFor([&] { return input.mode == INPUT_SKAT_OR_HAND; }, 10000));
 
@@ -1380,7 +1384,7 @@ TEST_F(GameWindow, TheUsersKontraShowsInTheGameLineAtOnce)
     grabbed();
     ASSERT_TRUE(window->buttons()[BUTTON_KONTRA].visible);
     table_texts::InfoLineContext context;
-    context.inputMode = c.input.mode;
+    context.inputMode = c.input().mode;
     const std::wstring kontraBy = skat::text(TextKey::Element_Kontra) + L" " + skat::text(TextKey::Element_von) + L" "
                                   + harness.playerAt(SEAT_1).name();
     EXPECT_EQ(table_texts::gameInfoLine(*window->shownState(), context).find(kontraBy), std::wstring::npos);
@@ -1462,7 +1466,9 @@ TEST_F(GameWindow, AnExerciseOnItsStoredPlayShowsWhatToPutAway)
                 state.modus.setExercise(EIN_SPIEL());
         });
         own.setHighlightedCard(NO_CARD);
-        c.input.discardProposal = SKAT(first, own.shownHand.cardIdAt(5));
+        TableInputState staged = c.input();
+        staged.discardProposal = SKAT(first, own.shownHand.cardIdAt(5));
+        c.stageInput(staged);
         c.beginDiscard();
         EXPECT_EQ(own.highlighted == first, exercise);
     }
@@ -1578,21 +1584,24 @@ TEST_F(GameWindow, APlayedCardStopsBeingOnItsWayWhenTheTableHasIt)
     PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
     const CardId card = hand.shownHand.cardIdAt(1);
     // As left by the last card the user played in the game before.
+    FENSTER_SKAT_CONTROLLER& c = *window->windowController();
+    TableInputState onItsWay = c.input();
+    onItsWay.ownCardOnItsWay = true;
     hand.chosen = card;
-    window->windowController()->input.ownCardOnItsWay = true;
+    c.stageInput(onItsWay);
     tableWindows()->animateCardToTrick(static_cast<Seat>(hand.seat), card, 0);
     QTest::qWait(10);
     EXPECT_EQ(hand.chosen, NO_CARD);
-    EXPECT_FALSE(window->windowController()->input.ownCardOnItsWay);
+    EXPECT_FALSE(window->windowController()->input().ownCardOnItsWay);
     for (int slot = 0; slot < 3; ++slot)
         EXPECT_NE(window->views().trickCards.card(slot), card) << slot;
     // A game that ended before its table took the card: the next deal ends it.
     hand.chosen = card;
-    window->windowController()->input.ownCardOnItsWay = true;
+    c.stageInput(onItsWay);
     tableWindows()->dealCards(0);
     QTest::qWait(10);
     EXPECT_EQ(hand.chosen, NO_CARD);
-    EXPECT_FALSE(window->windowController()->input.ownCardOnItsWay);
+    EXPECT_FALSE(window->windowController()->input().ownCardOnItsWay);
 }
 
 // The table's threads hand work to the window without waiting for the GUI
@@ -1841,10 +1850,10 @@ TEST_F(GameWindow, TheSettlementRowShowsTheCardPointsOutsideNullAndRamsch)
     table.currentIndex = STATE_ABRECHNUNG;
     const std::wstring points = skat::text(TextKey::Stapel_Punkte);
     window->texts().prepareTrickDisplay(0, pile);
-    EXPECT_NE(window->texts().trickDisplayCaption(table).find(L"35 : 21 " + points), std::wstring::npos)
+    EXPECT_NE(window->texts().trickDisplayCaption(TableSnapshot(table)).find(L"35 : 21 " + points), std::wstring::npos)
         << "the declarer's side first";
     window->texts().prepareTrickDisplay(1, pile);
-    EXPECT_NE(window->texts().trickDisplayCaption(table).find(L"21 : 35 " + points), std::wstring::npos);
+    EXPECT_NE(window->texts().trickDisplayCaption(TableSnapshot(table)).find(L"21 : 35 " + points), std::wstring::npos);
 
     const struct {
         GameType type;
@@ -1859,7 +1868,7 @@ TEST_F(GameWindow, TheSettlementRowShowsTheCardPointsOutsideNullAndRamsch)
         SCOPED_TRACE(c.type);
         table.changeState([&c](TableState& state) { state.record.SPIELART.SPIEL_TYP = c.type; });
         table.currentIndex = c.state;
-        EXPECT_EQ(window->texts().settlementRowShown(table), c.row);
+        EXPECT_EQ(window->texts().settlementRowShown(TableSnapshot(table)), c.row);
     }
 }
 
@@ -1881,12 +1890,12 @@ TEST_F(GameWindow, TableTextsKeepInsideTheWindow)
         VORDIX_TEXT label;
         label.text = longText;
         label.size = 17;
-        EXPECT_TRUE(inside(window->texts().drawSeatLabel(server->table, label, seat, area, -20)));
+        EXPECT_TRUE(inside(window->texts().drawSeatLabel(TableSnapshot(server->table), label, seat, area, -20)));
         SeatText balloon;
         balloon.shown = true;
         balloon.seat = seat;
         balloon.text = longText;
-        const RECTANGLE box = window->texts().paintBalloon(server->table, area, balloon, true);
+        const RECTANGLE box = window->texts().paintBalloon(TableSnapshot(server->table), area, balloon, true);
         EXPECT_TRUE(inside(box));
         EXPECT_GE(box.height, 20 * 3 + 34) << "three wrapped lines at least";
     }
@@ -1913,16 +1922,16 @@ TEST_F(GameWindow, SeatLabelsClearTheTakeSkatButtons)
         for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
             SCOPED_TRACE(c.mode);
             SCOPED_TRACE(size.width());
-            window->windowController()->input.mode = c.mode;
+            window->windowController()->setMode(c.mode);
             window->resize(size.width(), size.height());
             QTest::qWait(10);
             forOtherSeats(size, [&](Seat seat, int position, VORDIX_ZEICHENBEREICH& area) {
                 SCOPED_TRACE(seat);
                 VORDIX_TEXT role;
                 role.size = 13;
-                role.text = table_texts::seatRoleText(server->table, c.mode, position);
+                role.text = table_texts::seatRoleText(TableSnapshot(server->table), c.mode, position);
                 ASSERT_FALSE(role.text.empty());
-                const RECTANGLE box = window->texts().drawSeatLabel(server->table, role, seat, area, 0);
+                const RECTANGLE box = window->texts().drawSeatLabel(TableSnapshot(server->table), role, seat, area, 0);
                 for (int index : c.buttons) {
                     const SKAT_BUTTON& b = window->buttons()[index];
                     const bool apart =
@@ -1942,7 +1951,7 @@ TEST_F(GameWindow, SeatNamesStandClearOfTheirFans)
     USER_PREFS& prefs = USER_PREFS::instance();
     const int savedTheme = prefs.tableTheme;
     dealGrandWithSpadeLead(server->table);
-    window->windowController()->input.mode = INPUT_CARD_PLAY;
+    window->windowController()->setMode(INPUT_CARD_PLAY);
     for (const int theme : {USER_PREFS::THEME_MOUNTAINS, USER_PREFS::THEME_ISLAND, USER_PREFS::THEME_PUB})
         for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
             SCOPED_TRACE(testing::Message() << "theme " << theme << ", " << size.width());
@@ -1957,7 +1966,8 @@ TEST_F(GameWindow, SeatNamesStandClearOfTheirFans)
                 name.size = 17;
                 name.styleBits = VORDIX_TEXT::BOLD;
                 name.text = server->table.playerAtSeat(seat)->name();
-                const RECTANGLE box = window->texts().drawSeatLabel(server->table, name, seat, area, -20);
+                const RECTANGLE box =
+                    window->texts().drawSeatLabel(TableSnapshot(server->table), name, seat, area, -20);
                 const QPolygonF label(QRectF(box.x, box.y, box.width, box.height));
                 for (const auto& card : window->views().handAt(position).cardViews()) {
                     const auto* widget = dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get());
@@ -1987,7 +1997,7 @@ TEST_F(GameWindow, IslandNamesStandOnADarkPlate)
     prefs.applyThemeColours();
     dealGrandWithSpadeLead(server->table);
     window->views().attachSeats();
-    window->windowController()->input.mode = INPUT_CARD_PLAY;
+    window->windowController()->setMode(INPUT_CARD_PLAY);
     const ThemeColour ink = prefs.themeColours();
     const double inkLuminance = luminance(ink.red / 999.0, ink.green / 999.0, ink.blue / 999.0);
     // The island's cloth where the names stand.
@@ -2006,7 +2016,7 @@ TEST_F(GameWindow, IslandNamesStandOnADarkPlate)
         name.styleBits = VORDIX_TEXT::BOLD;
         name.setColor(ink.red, ink.green, ink.blue);
         name.text = server->table.playerAtSeat(seat)->name();
-        boxes.push_back({window->texts().drawSeatLabel(server->table, name, seat, area, -20), 3.0});
+        boxes.push_back({window->texts().drawSeatLabel(TableSnapshot(server->table), name, seat, area, -20), 3.0});
     }
     boxes.push_back(
         {window->views().pileView.drawLabel(area, {server->table.playerAtSeat(SEAT_1)->name(), 180, 660}), 4.5});
@@ -2068,7 +2078,7 @@ TEST_F(GameWindow, TheBiddingBalloonsGoWhenTheUserTakesUpTheSkat)
         EXPECT_FALSE(balloon.shown) << balloon.seat;
     window->texts().showSeatText(0, skat::text(TextKey::Sprechblase_IchBinWeg));
     c.beginDiscard();
-    EXPECT_EQ(c.input.mode, INPUT_PUT_AWAY);
+    EXPECT_EQ(c.input().mode, INPUT_PUT_AWAY);
     for (const SeatText& balloon : window->texts().seatTexts())
         EXPECT_FALSE(balloon.shown) << balloon.seat;
 }
@@ -2096,14 +2106,17 @@ TEST_F(GameWindow, TheStatusTextFollowsTheExerciseCommentary)
         SCOPED_TRACE(c.state);
         table.currentIndex = c.state;
         table.changeState([&c](TableState& state) { state.modus.deviationIndex = c.deviation; });
-        EXPECT_EQ(window->texts().composeStatusText(table, window->windowController()->isAnalysisShown()), c.text);
+        EXPECT_EQ(
+            window->texts().composeStatusText(TableSnapshot(table), window->windowController()->isAnalysisShown()),
+            c.text);
     }
     table.changeState([](TableState& state) { state.modus.exerciseFlag = false; });
     table.currentIndex = STATE_REIZEN;
     window->windowController()->setAnalysisShown(false);
     window->texts().setStatusText(L"earlier");
     window->updateInfoText();
-    EXPECT_EQ(window->texts().composeStatusText(table, window->windowController()->isAnalysisShown()), L"");
+    EXPECT_EQ(window->texts().composeStatusText(TableSnapshot(table), window->windowController()->isAnalysisShown()),
+              L"");
     EXPECT_EQ(window->texts().statusText(), L"earlier") << "the stored text is left as it was";
 }
 
@@ -2149,7 +2162,7 @@ TEST_F(GameWindow, KontraAndReStandInsideTheWindowBesideTheDeclarer)
         table.changeState([declarer](TableState& state) { state.record.ALLEIN = declarer; });
         for (int index : {BUTTON_KONTRA, BUTTON_RE}) {
             SCOPED_TRACE(declarer * 100 + index);
-            window->texts().placeKontraRe(table, index);
+            window->texts().placeKontraRe(TableSnapshot(table), index);
             const SKAT_BUTTON& button = window->buttons()[index];
             EXPECT_GE(button.x, 4);
             EXPECT_LE(button.x + button.drawnWidth(), 1020);
@@ -2159,8 +2172,8 @@ TEST_F(GameWindow, KontraAndReStandInsideTheWindowBesideTheDeclarer)
     }
     // A declarer opposite the user puts Kontra 40 pixels left of its label offset.
     table.changeState([](TableState& state) { state.record.ALLEIN = 0; });
-    window->texts().placeKontraRe(table, BUTTON_KONTRA);
-    EXPECT_EQ(window->buttons()[BUTTON_KONTRA].x, window->texts().promptButtonOffsetX(table, 0)
+    window->texts().placeKontraRe(TableSnapshot(table), BUTTON_KONTRA);
+    EXPECT_EQ(window->buttons()[BUTTON_KONTRA].x, window->texts().promptButtonOffsetX(TableSnapshot(table), 0)
                                                       + window->geometry().layout[TableLayout::MIDDLE_X]
                                                       + window->geometry().originX - 40);
 }

@@ -213,7 +213,7 @@ protected:
     {
         own.server->startNewGameOfList();
         ASSERT_TRUE(QTest::qWaitFor([&] { return HUMAN_PLAYER::awaited() != nullptr; }, 20000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->windowController()->input.mode != INPUT_NONE; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->windowController()->input().mode != INPUT_NONE; }));
     }
     void expectOwnTableWithoutGame(const SKATTISCH* table, int rows)
     {
@@ -224,7 +224,7 @@ protected:
         EXPECT_EQ(sheetRows(*own.server->serverTable()), rows);
         EXPECT_TRUE(own.server->serverTable()->mayStartNextOfList());
         QTest::qWait(50);
-        EXPECT_EQ(window->windowController()->input.mode, INPUT_NONE);
+        EXPECT_EQ(window->windowController()->input().mode, INPUT_NONE);
         EXPECT_EQ(window->views().biddingController.mode, REIZEN_CONTROLLER::MODE_IDLE);
     }
     // "Ja" to the question over the window, when it comes.

@@ -648,7 +648,7 @@ TEST_F(TableDialogForms, ClearingTheTableClosesTheOpenPanelAndEndsTheInput)
     QTest::qWait(20);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(activeTableDialog, nullptr);
-    EXPECT_EQ(controller.input.mode, INPUT_NONE);
+    EXPECT_EQ(controller.input().mode, INPUT_NONE);
     EXPECT_EQ(window->views().biddingController.mode, REIZEN_CONTROLLER::MODE_IDLE);
 }
 

@@ -440,7 +440,7 @@ TEST_F(TableViews, CutByKeysIsRefusedOutsideFourToTwentyEight)
     STAPEL_VIEW& view = window->views().pileView;
     pile.mode = PILE_DECK;
     window->windowController()->beginCut();
-    EXPECT_EQ(window->windowController()->input.mode, INPUT_CUT);
+    EXPECT_EQ(window->windowController()->input().mode, INPUT_CUT);
     EXPECT_EQ(view.cutIndex, -1);
     QTest::keyClick(client, Qt::Key_Up);
     EXPECT_EQ(view.cutIndex, 16) << "Up first chooses the middle";
@@ -463,10 +463,10 @@ TEST_F(TableViews, CutByKeysIsRefusedOutsideFourToTwentyEight)
         if (c.accepted) {
             EXPECT_EQ(pile.cutValue, c.value);
             EXPECT_EQ(view.cutIndex, -1);
-            EXPECT_EQ(window->windowController()->input.mode, INPUT_CUT_DONE);
+            EXPECT_EQ(window->windowController()->input().mode, INPUT_CUT_DONE);
         } else {
             EXPECT_EQ(view.cutIndex, c.index) << "the user may choose again";
-            EXPECT_EQ(window->windowController()->input.mode, INPUT_CUT);
+            EXPECT_EQ(window->windowController()->input().mode, INPUT_CUT);
             EXPECT_TRUE(window->windowController()->overlayMessage.shown);
             EXPECT_EQ(window->windowController()->overlayMessage.text, skat::text(c.refusal));
         }
@@ -499,7 +499,7 @@ TEST_F(TableViews, ACutByClickOnTheSideOfTheDeck)
     QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(px, u0 + 10));
     QTest::qWait(10);
     EXPECT_EQ(pile.cutValue, 22);
-    EXPECT_EQ(window->windowController()->input.mode, INPUT_CUT_DONE);
+    EXPECT_EQ(window->windowController()->input().mode, INPUT_CUT_DONE);
 }
 
 TEST_F(TableViews, ShakeAndCutTimesFollowThePlaySpeed)
@@ -565,7 +565,7 @@ TEST_F(TableViews, RamschShowsOnePilePerSeatWithNameAndPoints)
         state.cards.pile.addToParty(PARTY_DECLARER, first, SEAT_0, SEAT_0);
         state.cards.pile.addToParty(PARTY_DECLARER, second, SEAT_0, SEAT_2);
     });
-    window->windowController()->input.mode = INPUT_CARD_PLAY;
+    window->windowController()->setMode(INPUT_CARD_PLAY);
     window->views().pileController.mode = PILE_TRICKS;
     const std::vector<STAPEL_VIEW::Label> labels = window->views().pileView.labels();
     ASSERT_EQ(labels.size(), 4u) << "two seats with tricks: a name and the points each";
@@ -597,14 +597,14 @@ TEST_F(TableViews, PointsAndPartyNamesUnderTheTrickPiles)
         state.cards.pile.addToParty(PARTY_DEFENDERS, trick, SEAT_0, SEAT_0);
     });
     window->views().pileController.mode = PILE_SETTLEMENT;
-    window->windowController()->input.mode = INPUT_GAME_RESULT;
+    window->windowController()->setMode(INPUT_GAME_RESULT);
     std::vector<STAPEL_VIEW::Label> labels = window->views().pileView.labels();
     ASSERT_EQ(labels.size(), 2u) << "the defenders' points and names; the declarer has no pile";
     EXPECT_EQ(labels[0].text, L"25 " + skat::text(TextKey::Stapel_Punkte));
     EXPECT_EQ(labels[1].text, table.playerAtSeat(SEAT_2)->name() + L" " + skat::text(TextKey::Element_und) + L" "
                                   + table.playerAtSeat(SEAT_0)->name());
     // During play the points show only in a free game with the labels on.
-    window->windowController()->input.mode = INPUT_CARD_PLAY;
+    window->windowController()->setMode(INPUT_CARD_PLAY);
     labels = window->views().pileView.labels();
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0].text.find(skat::text(TextKey::Stapel_Punkte)), std::wstring::npos);

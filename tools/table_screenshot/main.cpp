@@ -340,11 +340,13 @@ int main(int argc, char** argv)
         window.views().pileController.mode = PILE_TRICKS;
         if (position == "fan") {
             table.currentIndex = STATE_REIZ_VORSCHLAG;
-            controller.input.mode = INPUT_CUT_DONE;
-            controller.input.skatFromCut = true;
+            TableInputState staged;
+            staged.mode = INPUT_CUT_DONE;
+            staged.skatFromCut = true;
+            controller.stageInput(staged);
         } else if (position == "bidding") {
             table.currentIndex = STATE_REIZEN;
-            controller.input.mode = INPUT_BID;
+            controller.setMode(INPUT_BID);
             window.views().biddingController.offerBid(L"", 1, 0);
             // The left player has passed already.
             window.texts().showSeatText(seatAtScreenPosition(&table, 2), skat::text(TextKey::Button_Passe));
@@ -361,7 +363,7 @@ int main(int argc, char** argv)
                 for (const char* code : {"PA", "P1", "P9"})
                     state.cards.playCard(cardIdFromCode(code));
             });
-            controller.input.mode = INPUT_CARD_PLAY;
+            controller.setMode(INPUT_CARD_PLAY);
         } else if (position == "skatorhand" || position == "announcehand") {
             // The user won the bidding at 18 and takes the skat or plays hand.
             table.currentIndex = STATE_SPIEL_ANSAGEN;
@@ -369,15 +371,15 @@ int main(int argc, char** argv)
                 state.record.ALLEIN = user;
                 state.record.GEREIZT = 18;
             });
-            controller.input.mode = position == "skatorhand" ? INPUT_SKAT_OR_HAND : INPUT_ANNOUNCING;
+            controller.setMode(position == "skatorhand" ? INPUT_SKAT_OR_HAND : INPUT_ANNOUNCING);
         } else if (position == "announcement") {
             // Two cards were put away; the game is to be named.
             userPlaysHearts(table, false);
             table.currentIndex = STATE_SPIEL_ANSAGEN;
-            controller.input.mode = INPUT_PUT_AWAY_DONE;
+            controller.setMode(INPUT_PUT_AWAY_DONE);
         } else if (position == "allpassed") {
             table.currentIndex = STATE_EINGEPASST;
-            controller.input.mode = INPUT_GAME_RESULT;
+            controller.setMode(INPUT_GAME_RESULT);
         } else if (position == "putaway") {
             // The user took the skat and laid one card on its first place.
             table.changeState([user = userSeat(table)](TableState& state) {
@@ -388,20 +390,22 @@ int main(int argc, char** argv)
                 state.record.GEREIZT = 18;
             });
             table.currentIndex = STATE_SPIEL_ANSAGEN;
-            controller.input.mode = INPUT_PUT_AWAY;
-            controller.input.skatPlaces = SKAT(cardIdFromCode("P8"), NO_CARD);
+            TableInputState staged;
+            staged.mode = INPUT_PUT_AWAY;
+            staged.skatPlaces = SKAT(cardIdFromCode("P8"), NO_CARD);
+            controller.stageInput(staged);
         } else if (position == "settlement") {
             userPlaysHearts(table, true);
             table.changeState(
                 [user = userSeat(table)](TableState& state) { playTricks(state.cards, GAME_HEARTS, user, 10); });
             table.currentIndex = STATE_ABRECHNUNG;
-            controller.input.mode = INPUT_GAME_RESULT;
+            controller.setMode(INPUT_GAME_RESULT);
         } else if (position == "history" || position == "sheet" || position == "quit") {
             userPlaysHearts(table, false);
             table.changeState(
                 [user = userSeat(table)](TableState& state) { playTricks(state.cards, GAME_HEARTS, user, 6); });
             table.currentIndex = STATE_KARTE_AUSSPIELEN;
-            controller.input.mode = INPUT_CARD_PLAY;
+            controller.setMode(INPUT_CARD_PLAY);
         } else if (position == "illegal") {
             table.currentIndex = STATE_KARTE_AUSSPIELEN;
             table.changeState([](TableState& state) {
