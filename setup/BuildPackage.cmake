@@ -1,7 +1,7 @@
 # Build step of the install package skat.msi, run at every build: it lists
 # the resource folder and rebuilds the package only when that list (names,
 # sizes, times) or one of the package's own files changed.
-#   cmake -DSTAGE=<staging folder with Skat, bin/skat, LIESMICH.txt, skat.png,
+#   cmake -DSTAGE=<staging folder with Skat, Skat.en.qm, bin/skat, LIESMICH.txt, skat.png,
 #               deinstallieren, skat.wxs>
 #         -DRESOURCES=<resource folder> -DPACKAGE=<skat.msi> -DWIXL=<wixl>
 #         -DWIXL_HEAT=<wixl-heat> -P BuildPackage.cmake
@@ -17,7 +17,7 @@ foreach(f IN LISTS files)
   list(APPEND paths ${RESOURCES}/${f})
 endforeach()
 set(stamp "")
-foreach(path IN LISTS paths ITEMS ${STAGE}/Skat ${STAGE}/bin/skat ${STAGE}/LIESMICH.txt ${STAGE}/skat.png
+foreach(path IN LISTS paths ITEMS ${STAGE}/Skat ${STAGE}/Skat.en.qm ${STAGE}/bin/skat ${STAGE}/LIESMICH.txt ${STAGE}/skat.png
                                    ${STAGE}/deinstallieren ${STAGE}/skat.wxs)
   file(SIZE ${path} size)
   file(TIMESTAMP ${path} time "%s" UTC)

@@ -81,6 +81,10 @@ protected:
         }
         EXPECT_TRUE(fs::exists(installed() / "Ressourcen/PdfListe/cmunss.ttf"));
         EXPECT_TRUE(fs::exists(installed() / "Ressourcen/Skat_Text.xml"));
+        // The English texts lie where the program looks for them: beside
+        // itself, the very file the build made.
+        ASSERT_TRUE(fs::exists(installed() / "Skat.en.qm"));
+        EXPECT_EQ(readText(installed() / "Skat.en.qm"), readText(SKAT_TRANSLATION));
         EXPECT_EQ(fs::status(installed() / "bin/skat").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
         EXPECT_EQ(fs::status(installed() / "Skat").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
         // The helper for the removal: Setup's program without the package.
