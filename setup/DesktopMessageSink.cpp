@@ -3,6 +3,7 @@
 #include "setup/ProcessRun.h"
 #include "vordix/Utf8.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,13 +34,60 @@ bool showBox(bool error, const std::wstring& caption, const std::wstring& text)
         return true;
     }
     if (!findProgram("xmessage", {}).empty()) {
-        runProgram("xmessage", {"xmessage", "-center", latin1Text(caption + L"\n\n" + lines)}, true);
+        runProgram("xmessage",
+                   {"xmessage", "-center", latin1Text(wrappedLines(caption + L"\n\n" + lines, messageBoxWidth))}, true);
         return true;
     }
     return false;
 }
 
 } // namespace
+
+namespace {
+
+// One line of the text broken into lines of at most `width` characters.
+std::wstring wrappedLine(const std::wstring& line, std::size_t width)
+{
+    std::wstring wrapped;
+    std::size_t length = 0; // of the last line in `wrapped`
+    std::size_t position = 0;
+    while (position <= line.size()) {
+        const std::size_t end = std::min(line.find(L' ', position), line.size());
+        std::wstring word = line.substr(position, end - position);
+        if (position > 0 && length + 1 + word.size() <= width) {
+            wrapped += L' ';
+            ++length;
+        } else if (position > 0) {
+            wrapped += L'\n';
+            length = 0;
+        }
+        // A word that fits no line is cut into pieces that do.
+        while (word.size() > width) {
+            wrapped += word.substr(0, width) + L'\n';
+            word.erase(0, width);
+        }
+        wrapped += word;
+        length += word.size();
+        position = end + 1;
+    }
+    return wrapped;
+}
+
+} // namespace
+
+std::wstring wrappedLines(const std::wstring& text, std::size_t width)
+{
+    std::wstring wrapped;
+    std::size_t position = 0;
+    while (position <= text.size()) {
+        const std::size_t end = std::min(text.find(L'\n', position), text.size());
+        if (position > 0)
+            wrapped += L'\n';
+        wrapped += wrappedLine(text.substr(position, end - position), width);
+        position = end + 1;
+    }
+    return wrapped;
+}
 
 std::string latin1Text(const std::wstring& text)
 {

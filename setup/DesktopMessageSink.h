@@ -7,6 +7,7 @@
 
 #include "vordix/MessageSink.h"
 
+#include <cstddef>
 #include <string>
 
 namespace setup {
@@ -20,5 +21,13 @@ public:
 // A text for xmessage, which shows its bytes as Latin-1: characters beyond
 // it become their nearest Latin-1 one (quotes, dashes) or '?'.
 std::string latin1Text(const std::wstring& text);
+
+// The text with every line longer than `width` characters broken at its
+// blanks (a word longer than that at `width`): xmessage cuts off what does
+// not fit its screen instead of wrapping.
+std::wstring wrappedLines(const std::wstring& text, std::size_t width);
+
+// Wide enough for a sentence, narrow enough for an 800 pixels wide screen.
+inline constexpr std::size_t messageBoxWidth = 72;
 
 } // namespace setup

@@ -3,12 +3,14 @@
 
 #include "../support/RecordingMessageSink.h"
 #include "setup/DesktopEntry.h"
+#include "setup/DesktopMessageSink.h"
 #include "setup/InstallPlaces.h"
 #include "setup/MsiLibrary.h"
 #include "setup/MsiPackage.h"
 #include "setup/PackageInstall.h"
 #include "setup/ProductRegistry.h"
 #include "setup_test_support.h"
+#include "vordix/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,32 @@ protected:
 };
 
 } // namespace
+
+TEST(MessageBoxText, LongLinesBreakAtTheirBlanksToFitTheBox)
+{
+    struct Case {
+        std::wstring text;
+        std::size_t width;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {L"", 10, L""},
+        {L"short line\nand more", 10, L"short line\nand more"},
+        {L"Die Datei kann nicht", 10, L"Die Datei\nkann nicht"},
+        {L"Caption\n\nfirst second third", 12, L"Caption\n\nfirst second\nthird"},
+        // A path longer than the box is cut into pieces.
+        {L"Datei /home/a/b/c.desktop fehlt", 10, L"Datei\n/home/a/b/\nc.desktop\nfehlt"},
+        {L"/abcdefghij", 5, L"/abcd\nefghi\nj"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wrappedLines(c.text, c.width), c.expected) << vordix::toUtf8(c.text);
+    // The box of a failed menu entry at an 800x600 screen keeps its end.
+    const std::wstring failed = L"Die Datei /root/.local/share/applications/quorvenel-skat.desktop kann nicht "
+                                L"geschrieben werden.";
+    const std::wstring shown = wrappedLines(failed, messageBoxWidth);
+    EXPECT_EQ(shown, L"Die Datei /root/.local/share/applications/quorvenel-skat.desktop kann\nnicht geschrieben "
+                     L"werden.");
+}
 
 TEST(MsiPackage, LibmsiReadsThePackageTheBuildMade)
 {
