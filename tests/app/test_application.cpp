@@ -15,6 +15,7 @@
 #include "skat/ui/WindowServerDialogs.h"
 #include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
+#include "tests/app/app_start_up.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "vordix/IniSettings.h"
 #include "vordix/Message.h"
@@ -45,34 +46,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string readText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeText(const fs::path& file, const std::string& text)
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-fs::path scratch(const std::string& name)
-{
-    const fs::path dir = fs::temp_directory_path() / ("skat-app-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-} // namespace
-
-bool within(int ms, const std::function<bool()>& condition);
+using namespace app_test;
 
 // ---------------------------------------------------------------- menu state
 
@@ -249,65 +223,6 @@ TEST(ExerciseComments, StandBeforeTheirGames)
 
 namespace {
 
-class TestApplication : public SKAT_APPLICATION {
-public:
-    TestApplication() = default;
-};
-
-class StartUp : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "test_app";
-        static char* argv[] = {name, nullptr};
-        if (!qApp)
-            new QApplication(argc, argv);
-        registerControlIds();
-        registerForms();
-        WIN_IMPLEMENTORFACTORY::installDefault();
-    }
-
-    void SetUp() override
-    {
-        dir = scratch("startup");
-        ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-        sink = std::make_shared<testsupport::RecordingMessageSink>();
-        vordix::setMessageSink(sink);
-        USER_PREFS::destroyInstance();
-    }
-    void TearDown() override
-    {
-        vordix::WorkerThreads::stopAll();
-        USER_PREFS::destroyInstance();
-        vordix::setMessageSink(std::make_shared<testsupport::RecordingMessageSink>());
-        ::unsetenv("XDG_DATA_HOME");
-        ::unsetenv("XDG_CONFIG_HOME");
-        fs::remove_all(dir);
-    }
-
-    // Starts the program in the scratch user folder and waits for its main
-    // window; no game runs then (an earlier start in this process may have
-    // left one running).
-    bool startWithoutGame(TestApplication& app)
-    {
-        app.userFolder = dir / "data/SKAT";
-        if (!app.initialize())
-            return false;
-        if (!within(20000, [&] {
-                QCoreApplication::processEvents();
-                return app.mainWindow.implementor() && app.mainWindow.implementor()->isVisible();
-            }))
-            return false;
-        sink->answer = vordix::MessageAnswer::Yes;
-        return SKAT_SERVER::instance().stopRunningGame();
-    }
-
-    fs::path dir;
-    std::shared_ptr<testsupport::RecordingMessageSink> sink;
-};
-
 // The windows the menu's commands open, by their titles; a modal one holds
 // the command until it is closed.
 struct MenuWindow {
@@ -386,17 +301,6 @@ TEST_F(StartUp, AStaleSettingsStampCopiesNothing)
 }
 
 // ---------------------------------------------------------------- whole program
-
-bool within(int ms, const std::function<bool()>& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return condition();
-}
 
 namespace {
 

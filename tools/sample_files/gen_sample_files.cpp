@@ -16,6 +16,7 @@
 #include "skat/engine/Liste.h"
 #include "skat/engine/LocalTischBeobachter.h"
 #include "skat/engine/Skattisch.h"
+#include "skat/engine/Spielstruct.h"
 #include "skat/engine/TableServices.h"
 #include "skat/logic/ComputerPlayer.h"
 #include "skat/logic/LeadTables.h"
@@ -271,7 +272,8 @@ std::string lessonText(const EIN_SPIEL& game, const Lesson& lesson, const Words&
 {
     const SPIELSTRUCT& r = game.record;
     const int t = type(game);
-    const int points = game.pile.pointsWonBy(static_cast<Seat>(r.ALLEIN));
+    // The declarer's card points are the tricks' and the laid-away skat's.
+    const int points = SettlementTally::fromPile(game.pile).declarerPoints;
     std::string result = t == GAME_NULL ? std::string(won(game) ? words.nullWon : words.nullLost)
                                         : format(won(game) ? words.won : words.lost, points);
     if (r.SPIELART.STUFE == LEVEL_SCHWARZ && won(game))
