@@ -207,20 +207,24 @@ void SKAT_SERVER::playExerciseGame(const EIN_SPIEL& game)
         });
 }
 
-void SKAT_SERVER::playDistribution(const KARTENVERTEILUNG& deal)
-{
-    if (SKATTISCH_SERVER* table = commandTable())
-        startWith(*table, false, [&](TableState& state) { state.modus.setDistribution(deal); });
-}
-
-void SKAT_SERVER::playDistributionByUser(const KARTENVERTEILUNG& deal)
+bool SKAT_SERVER::playDistribution(const KARTENVERTEILUNG& deal)
 {
     SKATTISCH_SERVER* table = commandTable();
     if (!table)
-        return;
+        return false;
+    startWith(*table, false, [&](TableState& state) { state.modus.setDistribution(deal); });
+    return true;
+}
+
+bool SKAT_SERVER::playDistributionByUser(const KARTENVERTEILUNG& deal)
+{
+    SKATTISCH_SERVER* table = commandTable();
+    if (!table)
+        return false;
     for (int slot = 0; slot < 3; ++slot)
         table->setPlayer(slot, PLAYER_KIND_HUMAN); // the user plays all three hands
     startWith(*table, false, [&](TableState& state) { state.modus.setDistribution(deal); });
+    return true;
 }
 
 void SKAT_SERVER::hostNetworkGame()

@@ -110,8 +110,10 @@ public:
     void repeatGame();
     void playGivenGame(const EIN_SPIEL& game, int startTrick);
     void playExerciseGame(const EIN_SPIEL& game);
-    void playDistribution(const KARTENVERTEILUNG& deal);
-    void playDistributionByUser(const KARTENVERTEILUNG& deal);
+    // Each true when the deal is played now (false: the user kept the
+    // running game).
+    bool playDistribution(const KARTENVERTEILUNG& deal);
+    bool playDistributionByUser(const KARTENVERTEILUNG& deal);
     // The host and join dialogs (after stopping the running game).
     void hostNetworkGame();
     void joinNetworkGame();

@@ -48,10 +48,8 @@ FENSTER_VERTEILEN::FENSTER_VERTEILEN() : alive_(std::make_shared<std::atomic<FEN
 {
     random.seed = static_cast<std::uint32_t>(std::time(nullptr));
     playDeal = [](const KARTENVERTEILUNG& deal, bool byUser) {
-        if (byUser)
-            SKAT_SERVER::instance().playDistributionByUser(deal);
-        else
-            SKAT_SERVER::instance().playDistribution(deal);
+        return byUser ? SKAT_SERVER::instance().playDistributionByUser(deal)
+                      : SKAT_SERVER::instance().playDistribution(deal);
     };
     raterFor = [](int action) { return action == ACTION_GRAND ? grandRater() : nullRater(); };
 }
@@ -398,12 +396,11 @@ void FENSTER_VERTEILEN::onMessage(VORDIX_MESSAGE& message)
     case ACTION_ROTATE: editor.rotate(); break;
     case ACTION_PLAY:
     case ACTION_PLAY_BY_USER:
-        if (editor.complete() && playDeal) {
-            playDeal(editor.playableDeal(), message.commandId == ACTION_PLAY_BY_USER);
-            // The game is played at the table, which the editor leaves free.
-            if (implementor())
-                implementor()->hide();
-        }
+        // The game is played at the table, which the editor leaves free;
+        // the user who keeps the running game keeps the editor too.
+        if (editor.complete() && playDeal && playDeal(editor.playableDeal(), message.commandId == ACTION_PLAY_BY_USER)
+            && implementor())
+            implementor()->hide();
         break;
     case ACTION_GRAND:
     case ACTION_NULL: startSearch(message.commandId); break;

@@ -80,8 +80,9 @@ public:
     VORDIX_RANDOM random;
     DealSearchLimits searchLimits;
     // What the window's play actions do (the table server by default);
-    // byUser: the user plays all three hands.
-    std::function<void(const KARTENVERTEILUNG& deal, bool byUser)> playDeal;
+    // byUser: the user plays all three hands. True when the deal is played
+    // now; false when the user kept the running game.
+    std::function<bool(const KARTENVERTEILUNG& deal, bool byUser)> playDeal;
     // The raters of the search (the computer player's by default).
     std::function<HandRater(int action)> raterFor;
 

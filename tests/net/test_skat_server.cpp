@@ -728,10 +728,7 @@ TEST_F(ServerTest, DistributionCommandsDealTheEditorsCardsToTheirPlayers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.byUser)
-            server->playDistributionByUser(deal);
-        else
-            server->playDistribution(deal);
+        EXPECT_TRUE(c.byUser ? server->playDistributionByUser(deal) : server->playDistribution(deal));
         EXPECT_TRUE(table().isLoopRunning());
         EXPECT_EQ(modusOf(table()).mode, MODE_DISTRIBUTION);
         EXPECT_TRUE(modusOf(table()).freeGame);
@@ -746,8 +743,13 @@ TEST_F(ServerTest, DistributionCommandsDealTheEditorsCardsToTheirPlayers)
         }));
         dialogs->answers = {true}; // leave this game for the next case
     }
+    // The user who keeps the running game is told so: the deal is not played.
+    dialogs->answers = {false, false};
+    for (const bool byUser : {false, true})
+        EXPECT_FALSE(byUser ? server->playDistributionByUser(deal) : server->playDistribution(deal));
+    EXPECT_TRUE(table().isLoopRunning()) << "the running game goes on";
     // Leaving the running distribution game was asked with the question for special games.
-    EXPECT_EQ(dialogs->asked(), (std::vector<std::string>{"leave:2"}));
+    EXPECT_EQ(dialogs->asked(), (std::vector<std::string>{"leave:2", "leave:2", "leave:2"}));
 }
 
 } // namespace

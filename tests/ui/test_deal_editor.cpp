@@ -248,6 +248,7 @@ protected:
         window->playDeal = [this](const KARTENVERTEILUNG& deal, bool byUser) {
             played.push_back(deal);
             playedByUser.push_back(byUser);
+            return dealIsPlayed;
         };
         window->create();
         window->open();
@@ -325,6 +326,8 @@ protected:
     }
 
     std::vector<KARTENVERTEILUNG> played;
+    // What the table answers: the deal is played now (false: the user kept the running game).
+    bool dealIsPlayed = true;
     std::vector<bool> playedByUser;
 };
 
@@ -420,8 +423,14 @@ TEST_F(DealEditorWindow, OpensWithNothingToUndoAndGoesWhenTheDealIsPlayed)
         command(FENSTER_VERTEILEN::ACTION_UNDO);
         EXPECT_TRUE(window->editor.complete()) << "Undo leaves the hands";
         played.clear();
+        // The user who keeps the running game ("Nein" to leaving it) keeps the editor.
+        dealIsPlayed = false;
         command(action);
         EXPECT_EQ(played.size(), 1u);
+        EXPECT_TRUE(host->isVisible()) << "no game of this deal: the editor stays";
+        dealIsPlayed = true;
+        command(action);
+        EXPECT_EQ(played.size(), 2u);
         EXPECT_FALSE(host->isVisible()) << "the table is free for the game";
     }
 }
