@@ -183,6 +183,8 @@ public:
         case TRICK_COLLECTED:
             w_.repaint();
             w_.refreshTricksWindow();
+            // An exercise's commentary is the next trick's.
+            w_.updateInfoText();
             break;
         case BID_PROPOSAL: w_.updateInfoText(); break;
         case MAIN_WINDOW_REPAINT: w_.repaint(); break;
@@ -245,6 +247,8 @@ public:
                 bidRemark(seat, mode, index, table_.bidOfSeat(seat), player ? player->id() : 0, table_.random);
             w_.updateView();
             w_.repaint();
+            // The advice says when the bidding went past the hand's limit.
+            w_.updateInfoText();
             talk(remark.phrase, seat, remark.value, 300, true);
             w_.pause(std::max(0, tableServices()->playDelayMs() - 300));
             break;
@@ -262,6 +266,7 @@ public:
             w_.announceGame(record);
             w_.pause(tableServices()->playDelayMs() + TALK_PAUSE_MS);
             w_.hideOverlay();
+            w_.updateInfoText();
             break;
         }
         case CUT_DONE:
@@ -288,6 +293,9 @@ public:
             handsChanged();
             w_.updateView();
             w_.repaint();
+            // A proposed card that was played, or a turn that passed to the
+            // next seat, leaves the status text.
+            w_.updateInfoText();
             break;
         default: break;
         }

@@ -394,31 +394,40 @@ void HUMAN_PLAYER::bid()
     const auto windows = tableWindows();
     windows->setInputMode(INPUT_BID);
     windows->offerBid(table_->windowsTable(), valueAsked(situation_.record), name());
+    windows->updateInfoText();
 }
 
 void HUMAN_PLAYER::chooseSkatOrHand()
 {
     awaitAnswer();
-    tableWindows()->beginSkatOrHand(table_->windowsTable());
+    const auto windows = tableWindows();
+    windows->beginSkatOrHand(table_->windowsTable());
+    windows->updateInfoText();
 }
 
 void HUMAN_PLAYER::discard()
 {
     const SKAT proposal = proposedDiscard(*table_, *logic_, situation_, proposal_);
     awaitAnswer();
-    tableWindows()->beginDiscard(table_->windowsTable(), proposal);
+    const auto windows = tableWindows();
+    windows->beginDiscard(table_->windowsTable(), proposal);
+    windows->updateInfoText();
 }
 
 void HUMAN_PLAYER::announceGame()
 {
     awaitAnswer();
-    tableWindows()->openAnnounceDialog(table_->windowsTable(), situation_.hand(), tableSkat());
+    const auto windows = tableWindows();
+    windows->openAnnounceDialog(table_->windowsTable(), situation_.hand(), tableSkat());
+    windows->updateInfoText();
 }
 
 void HUMAN_PLAYER::announceHandGame()
 {
     awaitAnswer();
-    tableWindows()->openHandGameDialog(table_->windowsTable(), situation_.hand());
+    const auto windows = tableWindows();
+    windows->openHandGameDialog(table_->windowsTable(), situation_.hand());
+    windows->updateInfoText();
 }
 
 void HUMAN_PLAYER::playCard()
@@ -439,6 +448,7 @@ void HUMAN_PLAYER::playCard()
     const auto windows = tableWindows();
     windows->setInputMode(INPUT_CARD_PLAY);
     windows->beginCardChoice(table_->windowsTable(), hint);
+    windows->updateInfoText();
 }
 
 void HUMAN_PLAYER::confirmTrick()

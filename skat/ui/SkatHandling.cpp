@@ -165,6 +165,8 @@ void FENSTER_SKAT_CONTROLLER::beginDiscard()
     }
     if ((analysisWanted || exerciseOnTrack) && isRealCard(input_.discardProposal.cardId(1)))
         own.setHighlightedCard(input_.discardProposal.cardId(1));
+    // The advice now names the cards to put away.
+    view->updateInfoText();
     view->redrawNow();
 }
 
@@ -178,6 +180,8 @@ bool FENSTER_SKAT_CONTROLLER::putAway(CardId card)
         input_.skatPlaces.setCard(place, card);
         view->views().handAt(1).moveCardToSkat(card, place - 1);
         view->views().handControllers[0].chosen = NO_CARD;
+        // With both places taken the advice on what to put away is done.
+        view->updateInfoText();
         view->invalidate();
         return true;
     }
@@ -192,6 +196,7 @@ void FENSTER_SKAT_CONTROLLER::takeBack(int place)
     input_.skatPlaces.setCard(place + 1, NO_CARD);
     view->views().handAt(1).takeCardFromSkat(card, place);
     view->views().handControllers[0].setHighlightedCard(card);
+    view->updateInfoText();
     view->invalidate();
 }
 

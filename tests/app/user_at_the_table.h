@@ -1,0 +1,243 @@
+#pragma once
+// The started program's game window as a user meets it: what the table
+// asks of the user now, the box beside the table, and the user's answers
+// given the way the table's views and panels give them; and a fixture
+// that starts the program for a game at its table.
+
+#include "skat/engine/GameRules.h"
+#include "skat/engine/Player.h"
+#include "skat/engine/Skattisch.h"
+#include "skat/ui/TableDialogSupport.h"
+#include "skat/ui/TableSnapshot.h"
+#include "skat/ui/TableTextPainter.h"
+#include "skat/ui/TableViews.h"
+#include "skat/ui/UserActions.h"
+#include "tests/app/app_start_up.h"
+#include "vordix/Utf8.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace app_test {
+
+inline constexpr PlayerRequest USER_STEPS[] = {REQUEST_BID,        REQUEST_SKAT_OR_HAND,  REQUEST_DISCARD,
+                                        REQUEST_ANNOUNCE,   REQUEST_ANNOUNCE_HAND, REQUEST_PLAY_CARD,
+                                        REQUEST_CONFIRM_TRICK, REQUEST_CONFIRM_SETTLEMENT};
+
+// The game window of the started program as the user meets it: what the
+// table asks now, the box beside the table, and the user's answers given
+// the way the table's views and panels give them.
+class UserAtTheTable {
+public:
+    explicit UserAtTheTable(TestApplication& app) : app_(app) { }
+
+    SKATTISCH_SERVER& table() { return *SKAT_SERVER::instance().serverTable(); }
+    FENSTER_SKAT_CONTROLLER& controller() { return *app_.mainWindow.windowController(); }
+    Seat seat() const { return static_cast<Seat>(app_.mainWindow.views().handControllers[0].seat); }
+    PLAYER& player() { return *table().playerAtSeat(seat()); }
+
+    // Waits until the table waits for the user and everything the table
+    // and the user did so far is shown; the request, or REQUEST_NONE when
+    // none came.
+    PlayerRequest nextStep()
+    {
+        PlayerRequest asked = REQUEST_NONE;
+        within(30000, [&] {
+            QCoreApplication::processEvents();
+            asked = REQUEST_NONE;
+            if (HUMAN_PLAYER::awaited() && !SKAT_SERVER::instance().isWorkerRunning())
+                for (PlayerRequest kind : USER_STEPS)
+                    if (isAwaited(kind) && awaitedRequestSerial(kind) != lastSerial_)
+                        asked = kind;
+            return asked != REQUEST_NONE;
+        });
+        // A request is a step once: a game left while it was open leaves it behind.
+        if (asked != REQUEST_NONE)
+            lastSerial_ = awaitedRequestSerial(asked);
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::processEvents();
+        return asked;
+    }
+
+    // The words in the box beside the table; empty while it is hidden.
+    std::wstring shown()
+    {
+        QTextEdit* box = nullptr;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (widget->objectName() == "Skat_Wizzard_TextView")
+                box = dynamic_cast<QTextEdit*>(widget);
+        return box && box->isVisible() ? box->toPlainText().toStdWString() : std::wstring{};
+    }
+
+    // What the table says of this moment, built afresh.
+    std::wstring saysNow()
+    {
+        const std::wstring text =
+            app_.mainWindow.texts().composeStatusText(TableSnapshot(table()), controller().isAnalysisShown());
+        return text.empty() ? text : text + L"\n\n";
+    }
+
+    void expectTheBoxSaysWhatHappensNow(const std::string& step)
+    {
+        EXPECT_EQ(vordix::toUtf8(shown()), vordix::toUtf8(saysNow())) << "after " << step;
+    }
+
+    void report(const UserAction& action) { controller().report(action); }
+    // A press on the bidding panel's value (hold) or on "Passe".
+    void bid(bool hold) { app_.mainWindow.views().biddingController.choose(hold); }
+
+    // A button of the panel in front, by its name; clicked when it is enabled.
+    bool click(const char* name)
+    {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* button = dynamic_cast<QAbstractButton*>(widget);
+                button && button->objectName() == name && button->isVisible() && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        return false;
+    }
+
+    // Announces the game on the panel in front: its game button, then OK
+    // (a grand ouvert as a grand).
+    bool announce(GameType type, bool hand)
+    {
+        static const char* const simple[] = {"", "F_spe_kreuz", "F_spe_pik", "F_spe_herz",
+                                             "F_spe_karo", "F_spe_grand", "F_spe_grand", "F_spe_null"};
+        static const char* const handGame[] = {"", "F_sph_kreuz", "F_sph_pik", "F_sph_herz",
+                                               "F_sph_karo", "F_sph_grand", "F_sph_grand", "F_sph_null"};
+        const int t = type >= GAME_CLUBS && type <= GAME_NULL ? type : GAME_GRAND;
+        if (!within(5000, [&] {
+                QCoreApplication::processEvents();
+                return click(hand ? handGame[t] : simple[t]);
+            }))
+            return false;
+        QCoreApplication::processEvents();
+        return click(hand ? "F_sph_ok" : "F_spe_ok");
+    }
+
+    // The user's card: the proposed one, else the lowest it may play.
+    CardId cardToPlay()
+    {
+        const CardId proposed = controller().input.suggestedCard;
+        const CardSet legal = player().situation().legalCards();
+        if (isRealCard(proposed) && (legal & cardMaskOfId(proposed)))
+            return proposed;
+        return cardIdOfBit(lowestBit(legal));
+    }
+    void playCard(CardId card)
+    {
+        report(UserAction::playCard(card, seat(), std::make_shared<const TableSnapshot>(table())));
+    }
+
+    // Puts the two cards away one by one, as clicks on the hand do, the box
+    // checked after each; then confirms them.
+    void putAway(const SKAT& pair)
+    {
+        for (int place = 1; place <= 2; ++place) {
+            report(UserAction::withCard(UserAction::PUT_CARD_AWAY, pair.cardId(place)));
+            QCoreApplication::processEvents();
+            expectTheBoxSaysWhatHappensNow("card " + std::to_string(place) + " put away");
+        }
+        report(UserAction::putAway(pair));
+    }
+
+    // Answers the table's request as a user following the suggestions
+    // would: holds every bid, takes up the skat, puts the proposed cards
+    // away, announces the proposed game, plays the proposed card, takes
+    // each trick.
+    bool answer(PlayerRequest step)
+    {
+        switch (step) {
+        case REQUEST_BID: bid(true); return true;
+        case REQUEST_SKAT_OR_HAND: report(UserAction::of(UserAction::TAKE_SKAT)); return true;
+        case REQUEST_DISCARD:
+            if (!within(5000, [&] {
+                    QCoreApplication::processEvents();
+                    return controller().input.mode == INPUT_PUT_AWAY;
+                }))
+                return false;
+            report(UserAction::putAway(controller().input.discardProposal));
+            return true;
+        case REQUEST_ANNOUNCE:
+        case REQUEST_ANNOUNCE_HAND: return announce(player().proposal().type, step == REQUEST_ANNOUNCE_HAND);
+        case REQUEST_PLAY_CARD: playCard(cardToPlay()); return true;
+        case REQUEST_CONFIRM_TRICK: report(UserAction::of(UserAction::CONFIRM, CONFIRM_NEXT_GAME)); return true;
+        default: return false;
+        }
+    }
+    // Plays on until the table asks for this; false when it never does.
+    bool playUntil(PlayerRequest wanted)
+    {
+        for (PlayerRequest step = nextStep(); step != REQUEST_NONE; step = nextStep())
+            if (step == wanted || !answer(step))
+                return step == wanted;
+        return false;
+    }
+
+private:
+    TestApplication& app_;
+    std::uint32_t lastSerial_ = 0;
+};
+
+// A deal for a game the user wins in forehand: the four jacks and long
+// clubs; the others hold little.
+inline KARTENVERTEILUNG strongHandFor(Seat user)
+{
+    const char* const hands[] = {"KB PB HB CB KA K1 KK KD K9 HA", "PA P1 PK PD P9 P8 H1 HK HD H9",
+                                 "CA C1 CK CD C9 C8 C7 H8 P7 K8"};
+    KARTENVERTEILUNG deal;
+    for (int i = 0; i < 3; ++i) {
+        EINBLATT_SORTIERBAR hand;
+        for (std::size_t at = 0; at + 1 < std::strlen(hands[i]); at += 3)
+            hand.addCard(cardIdFromCode(hands[i] + at));
+        deal.hands[static_cast<std::size_t>((user + i) % 3)] = hand;
+    }
+    deal.skat = SKAT(cardIdFromCode("H7"), cardIdFromCode("K7"));
+    deal.vhPos = user;
+    return deal;
+}
+
+class GameAtTheTable : public StartUp {
+protected:
+    void SetUp() override
+    {
+        StartUp::SetUp();
+        ASSERT_TRUE(startWithoutGame(app));
+        USER_PREFS& prefs = USER_PREFS::instance();
+        prefs.playDelayMs = 0;
+        prefs.mouseOption = false;        // no remarks of the other players
+        prefs.manualTrickClearing = true; // the user takes each trick
+        prefs.sound = false;
+        // The user says "Ja" to every question of the table's yes-or-no dialog.
+        QObject::connect(&sayYes, &QTimer::timeout, [] {
+            for (QWidget* widget : QApplication::allWidgets())
+                if (auto* button = dynamic_cast<QAbstractButton*>(widget);
+                    button && button->objectName() == "F_jn_ja" && button->isVisible())
+                    button->click();
+        });
+        sayYes.start(20);
+    }
+    void TearDown() override
+    {
+        sink->answer = vordix::MessageAnswer::Yes;
+        SKAT_SERVER::instance().stopRunningGame();
+        app.shutdown();
+        sayYes.stop();
+        StartUp::TearDown();
+    }
+
+    TestApplication app;
+    QTimer sayYes;
+};
+
+} // namespace app_test
