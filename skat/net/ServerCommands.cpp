@@ -46,8 +46,15 @@ bool SKAT_SERVER::stopRunningGame()
             if (hosted)
                 closeNetworkTable();
             server->stopGameLoop();
-            if (hosted)
+            if (hosted) {
                 prepareLocalTable();
+            } else {
+                // Nothing of the abandoned game stays drawn: no bidding
+                // panel, no table dialog, no input. The worker is idle
+                // first, so none of the game's last steps draws it again.
+                waitUntilIdle();
+                tableWindows()->clearTable();
+            }
         }
     }
     return !isBusy();
