@@ -67,6 +67,9 @@ void FENSTER_SKAT_CONTROLLER::setAnalysisShown(bool shown)
         infoTextShown = false;
     else if (view && view->geometry().kind() != LayoutKind::Small && !infoTextShown)
         infoTextShown = true;
+    // The box beside the table says the advice at once, or goes.
+    if (view)
+        view->updateInfoText();
 }
 
 void FENSTER_SKAT_CONTROLLER::faceActingSeat(int seat)
@@ -445,7 +448,8 @@ bool FENSTER_SKAT::sidePanelShown() const
 
 bool FENSTER_SKAT::statusPanelBeside() const
 {
-    return controller && controller->infoTextShown && layoutKindOf(currentLayout_) != LayoutKind::Small;
+    // A free game's suggestions show the box without the flag a new game clears.
+    return sidePanelShown() && layoutKindOf(currentLayout_) != LayoutKind::Small;
 }
 
 void FENSTER_SKAT::repaintPart(const RECTANGLE& rect)

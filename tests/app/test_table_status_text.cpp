@@ -143,3 +143,34 @@ TEST_F(GameAtTheTable, AnExercisesCommentaryFollowsEveryTrick)
     EXPECT_EQ(commented, 20) << "ten cards and ten tricks";
     EXPECT_LT(TableSnapshot(user.table()).modus.deviationIndex, 0) << "the stored play was kept";
 }
+
+// "Vorschlag" on the announcement panel shows the computer player's game in
+// the box beside the table at once; while the box shows, a later panel of
+// the free game offers no proposal button.
+TEST_F(GameAtTheTable, TheAnnouncementPanelsProposalShowsTheGameToAnnounce)
+{
+    UserAtTheTable user(app);
+    const auto proposalOffered = [] {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (widget->objectName() == "F_spe_vorschlag" && widget->isVisible())
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(SKAT_SERVER::instance().playDistribution(strongHandFor(user.seat())));
+    ASSERT_TRUE(user.playUntil(REQUEST_ANNOUNCE));
+    EXPECT_EQ(user.shown(), L"") << "no suggestions were asked for";
+    ASSERT_TRUE(proposalOffered());
+    ASSERT_TRUE(user.click("F_spe_vorschlag"));
+    QCoreApplication::processEvents();
+    EXPECT_NE(user.shown().find(status_advice::gameAdvice(user.player())), std::wstring::npos)
+        << vordix::toUtf8(user.shown());
+    user.expectTheBoxSaysWhatHappensNow("the proposal");
+    EXPECT_FALSE(proposalOffered()) << "the proposal is shown";
+
+    // The next free game keeps the suggestions: its panel has no proposal to offer.
+    sink->answer = vordix::MessageAnswer::Yes;
+    ASSERT_TRUE(SKAT_SERVER::instance().playDistribution(strongHandFor(user.seat())));
+    ASSERT_TRUE(user.playUntil(REQUEST_ANNOUNCE));
+    EXPECT_FALSE(user.shown().empty()) << "the box shows";
+    EXPECT_FALSE(proposalOffered());
+}
