@@ -125,6 +125,10 @@ void applyCalculatorRules(int c, CalculatorBoxes& b)
         if (b.schwarz)
             b.schneider = true;
     } else {
+        // With Hand ticked the levels start again from the plain hand game:
+        // Schneider goes, and what rests on it.
+        if (b.hand)
+            b.schneider = false;
         // A level without its base goes.
         if (!b.schneider)
             b.schneiderAnnounced = b.schwarz = false;

@@ -179,6 +179,8 @@ TEST(BidCalculator, LevelsFollowTheirBase)
         {"null has no Schneider", nullBoxes, K::NULL_GAME, false, false, false, false, false, false, false, true},
         {"without hand no announcements", {K::CLUBS, false, true, true, false, false, false}, K::HAND, false, true,
          false, false, false, false, true, false},
+        {"ticking Hand clears Schneider", {K::CLUBS, true, true, false, true, false, false}, K::HAND, true, false,
+         false, false, false, false, true, true},
     };
     // clang-format on
     for (const Case& c : cases) {
