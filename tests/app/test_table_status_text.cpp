@@ -45,12 +45,12 @@ TEST_F(GameAtTheTable, TheSuggestionsFollowEveryStepOfAGame)
         case REQUEST_DISCARD: {
             ASSERT_TRUE(within(5000, [&] {
                 QCoreApplication::processEvents();
-                return user.controller().input.mode == INPUT_PUT_AWAY;
+                return user.controller().input().mode == INPUT_PUT_AWAY;
             }));
             user.expectTheBoxSaysWhatHappensNow("the skat taken up");
             EXPECT_NE(user.shown().find(skat::text(TextKey::Tipp_Druecke)), std::wstring::npos)
                 << "the cards to put away are named";
-            user.putAway(user.controller().input.discardProposal);
+            user.putAway(user.controller().input().discardProposal);
             EXPECT_EQ(user.shown().find(skat::text(TextKey::Tipp_Druecke)), std::wstring::npos)
                 << "once both lie there the advice on them is done";
             putAway = true;
@@ -99,46 +99,21 @@ TEST_F(GameAtTheTable, AnExercisesCommentaryFollowsEveryTrick)
     for (PlayerRequest step = user.nextStep(); step != REQUEST_CONFIRM_SETTLEMENT; step = user.nextStep()) {
         ASSERT_NE(step, REQUEST_NONE) << "the table waits for the user";
         user.expectTheBoxSaysWhatHappensNow("step " + std::to_string(step));
-        const TableSnapshot now(user.table());
-        const int tricks = now.cards.pile.trickCount();
-        const GameProposal& stored = user.player().proposal();
-        switch (step) {
-        case REQUEST_BID:
+        const int tricks = TableSnapshot(user.table()).cards.pile.trickCount();
+        if (step == REQUEST_BID) {
             EXPECT_EQ(user.shown(), words.inCardFamily(texts[TEXT_REIZTEXT]) + L"\n\n");
-            user.bid(stored.bidLimit >= bidValueAsked(now.record.REIZ_INDEX, now.record.REIZEN_MODUS));
-            break;
-        case REQUEST_SKAT_OR_HAND:
-            user.report(UserAction::of(stored.winLevel >= WIN_LEVEL_HAND ? UserAction::PLAY_HAND
-                                                                         : UserAction::TAKE_SKAT));
-            break;
-        case REQUEST_DISCARD:
-            ASSERT_TRUE(within(5000, [&] {
-                QCoreApplication::processEvents();
-                return user.controller().input.mode == INPUT_PUT_AWAY;
-            }));
-            user.putAway(user.controller().input.discardProposal);
-            break;
-        case REQUEST_ANNOUNCE:
-        case REQUEST_ANNOUNCE_HAND:
-            EXPECT_EQ(user.shown(), words.inCardFamily(texts[TEXT_SPIELVORSCHLAGTEXT]) + L"\n\n");
-            ASSERT_TRUE(user.announce(stored.type, step == REQUEST_ANNOUNCE_HAND));
-            break;
-        case REQUEST_PLAY_CARD:
-        case REQUEST_CONFIRM_TRICK:
-            // The trick being played or just complete is the next one on the pile.
-            if (tricks < 10) {
-                EXPECT_EQ(user.shown(),
-                          words.inCardFamily(texts[static_cast<std::size_t>(TEXT_FIRST_STICHTEXT + tricks)]) + L"\n\n")
-                    << "trick " << tricks + 1;
-                ++commented;
-            }
-            if (step == REQUEST_PLAY_CARD)
-                user.playCard(user.cardToPlay());
-            else
-                user.report(UserAction::of(UserAction::CONFIRM, CONFIRM_NEXT_GAME));
-            break;
-        default: FAIL() << "the table asks for " << step;
         }
+        if (step == REQUEST_ANNOUNCE || step == REQUEST_ANNOUNCE_HAND) {
+            EXPECT_EQ(user.shown(), words.inCardFamily(texts[TEXT_SPIELVORSCHLAGTEXT]) + L"\n\n");
+        }
+        // The trick being played or just complete is the next one on the pile.
+        if ((step == REQUEST_PLAY_CARD || step == REQUEST_CONFIRM_TRICK) && tricks < 10) {
+            EXPECT_EQ(user.shown(),
+                      words.inCardFamily(texts[static_cast<std::size_t>(TEXT_FIRST_STICHTEXT + tricks)]) + L"\n\n")
+                << "trick " << tricks + 1;
+            ++commented;
+        }
+        ASSERT_TRUE(user.answer(step)) << step;
     }
     EXPECT_EQ(commented, 20) << "ten cards and ten tricks";
     EXPECT_LT(TableSnapshot(user.table()).modus.deviationIndex, 0) << "the stored play was kept";

@@ -29,9 +29,9 @@
 
 namespace app_test {
 
-inline constexpr PlayerRequest USER_STEPS[] = {REQUEST_BID,        REQUEST_SKAT_OR_HAND,  REQUEST_DISCARD,
-                                        REQUEST_ANNOUNCE,   REQUEST_ANNOUNCE_HAND, REQUEST_PLAY_CARD,
-                                        REQUEST_CONFIRM_TRICK, REQUEST_CONFIRM_SETTLEMENT};
+inline constexpr PlayerRequest USER_STEPS[] = {REQUEST_BID,           REQUEST_SKAT_OR_HAND,      REQUEST_DISCARD,
+                                               REQUEST_ANNOUNCE,      REQUEST_ANNOUNCE_HAND,     REQUEST_PLAY_CARD,
+                                               REQUEST_CONFIRM_TRICK, REQUEST_CONFIRM_SETTLEMENT};
 
 // The game window of the started program as the user meets it: what the
 // table asks now, the box beside the table, and the user's answers given
@@ -111,9 +111,9 @@ public:
     // (a grand ouvert as a grand).
     bool announce(GameType type, bool hand)
     {
-        static const char* const simple[] = {"", "F_spe_kreuz", "F_spe_pik", "F_spe_herz",
+        static const char* const simple[] = {"",           "F_spe_kreuz", "F_spe_pik",   "F_spe_herz",
                                              "F_spe_karo", "F_spe_grand", "F_spe_grand", "F_spe_null"};
-        static const char* const handGame[] = {"", "F_sph_kreuz", "F_sph_pik", "F_sph_herz",
+        static const char* const handGame[] = {"",           "F_sph_kreuz", "F_sph_pik",   "F_sph_herz",
                                                "F_sph_karo", "F_sph_grand", "F_sph_grand", "F_sph_null"};
         const int t = type >= GAME_CLUBS && type <= GAME_NULL ? type : GAME_GRAND;
         if (!within(5000, [&] {
@@ -128,7 +128,7 @@ public:
     // The user's card: the proposed one, else the lowest it may play.
     CardId cardToPlay()
     {
-        const CardId proposed = controller().input.suggestedCard;
+        const CardId proposed = controller().input().suggestedCard;
         const CardSet legal = player().situation().legalCards();
         if (isRealCard(proposed) && (legal & cardMaskOfId(proposed)))
             return proposed;
@@ -152,21 +152,31 @@ public:
     }
 
     // Answers the table's request as a user following the suggestions
-    // would: holds every bid, takes up the skat, puts the proposed cards
+    // would: holds the bids up to the proposal's limit, takes up the skat
+    // (or plays hand where an exercise's stored game did), puts the proposed cards
     // away, announces the proposed game, plays the proposed card, takes
     // each trick.
     bool answer(PlayerRequest step)
     {
         switch (step) {
-        case REQUEST_BID: bid(true); return true;
-        case REQUEST_SKAT_OR_HAND: report(UserAction::of(UserAction::TAKE_SKAT)); return true;
+        case REQUEST_BID: {
+            const TableSnapshot now(table());
+            bid(player().proposal().bidLimit >= bidValueAsked(now.record.REIZ_INDEX, now.record.REIZEN_MODUS));
+            return true;
+        }
+        case REQUEST_SKAT_OR_HAND: {
+            const bool hand =
+                TableSnapshot(table()).modus.exerciseOnTrack() && player().proposal().winLevel >= WIN_LEVEL_HAND;
+            report(UserAction::of(hand ? UserAction::PLAY_HAND : UserAction::TAKE_SKAT));
+            return true;
+        }
         case REQUEST_DISCARD:
             if (!within(5000, [&] {
                     QCoreApplication::processEvents();
-                    return controller().input.mode == INPUT_PUT_AWAY;
+                    return controller().input().mode == INPUT_PUT_AWAY;
                 }))
                 return false;
-            report(UserAction::putAway(controller().input.discardProposal));
+            report(UserAction::putAway(controller().input().discardProposal));
             return true;
         case REQUEST_ANNOUNCE:
         case REQUEST_ANNOUNCE_HAND: return announce(player().proposal().type, step == REQUEST_ANNOUNCE_HAND);
@@ -212,6 +222,7 @@ protected:
     void SetUp() override
     {
         StartUp::SetUp();
+        beforeStart();
         ASSERT_TRUE(startWithoutGame(app));
         USER_PREFS& prefs = USER_PREFS::instance();
         prefs.playDelayMs = 0;
@@ -235,6 +246,9 @@ protected:
         sayYes.stop();
         StartUp::TearDown();
     }
+
+    // What a fixture sets up in the scratch home before the program starts.
+    virtual void beforeStart() { }
 
     TestApplication app;
     QTimer sayYes;
