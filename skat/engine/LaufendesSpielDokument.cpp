@@ -1,8 +1,14 @@
 #include "skat/engine/LaufendesSpielDokument.h"
 
+#include "skat/engine/BidTable.h"
+#include "skat/engine/Liste.h"
 #include "skat/engine/SheetServices.h"
 #include "vordix/XmlHelpers.h"
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <tinyxml2.h>
 
 namespace {
@@ -11,6 +17,12 @@ namespace {
 inline constexpr int FIRST_STATE = 1;
 inline constexpr int LAST_STATE = 10;      // settlement
 inline constexpr int FIRST_PLAY_STATE = 8; // card play, trick collection, settlement
+inline constexpr int BIDDING_STATE = 4;
+inline constexpr int ANNOUNCING_STATE = 6;
+// More answers than any bidding gives (each value is named and held once).
+inline constexpr int MAX_BID_ANSWERS = 4 * BID_TABLE_SIZE;
+// The highest bid a player may name.
+inline constexpr int MAX_BID_VALUE = bidValueAt(BID_TABLE_SIZE - 1);
 
 // A game goes on only from a whole deal: every card in a hand, on the table,
 // on the pile or in the skat (isConsistent sees that none lies twice). A
@@ -35,14 +47,149 @@ void LAUFENDES_SPIEL_DOKUMENT::clearGame()
 {
     cards.reset();
     record.reset();
+    keepsKind = false;
+    modus = SPIELMODUS();
+    progress = GameProgress();
 }
 
-void LAUFENDES_SPIEL_DOKUMENT::write(tinyxml2::XMLElement& root, tinyxml2::XMLDocument&) const
+void LAUFENDES_SPIEL_DOKUMENT::write(tinyxml2::XMLElement& root, tinyxml2::XMLDocument& document) const
 {
     tinyxml2::XMLElement* running = vordix::xml::appendChild(root, "Laufend");
     vordix::xml::setIntAttribute(*running, "ZUSTANDINDEX", stateIndex);
     vordix::xml::appendStream(*running, cards);
     vordix::xml::appendStream(*running, record);
+    // After the two parts an older reader knows, so that it ignores them.
+    if (keepsKind)
+        writeKind(*running, document);
+    writeProgress(*running);
+}
+
+// The kind of game: the next-game mode's fields that a resumed game needs;
+// a stored game (replayed or an exercise) comes along as a one-row sheet.
+void LAUFENDES_SPIEL_DOKUMENT::writeKind(tinyxml2::XMLElement& running, tinyxml2::XMLDocument& document) const
+{
+    using namespace vordix::xml;
+    tinyxml2::XMLElement* kind = appendChild(running, "SPIELMODUS");
+    setIntAttribute(*kind, "MODUS", modus.mode);
+    setIntAttribute(*kind, "VH", modus.forehand);
+    setIntAttribute(*kind, "FREI", modus.freeGame ? 1 : 0);
+    if (modus.repeatFlag)
+        setIntAttribute(*kind, "WIEDERHOLUNG", 1);
+    if (modus.mode != MODE_STORED_GAME)
+        return;
+    if (modus.exerciseFlag) {
+        setIntAttribute(*kind, "UEBUNG", 1);
+        setIntAttribute(*kind, "ABWEICHUNG", modus.deviationIndex);
+    } else {
+        setIntAttribute(*kind, "STARTSTICH", modus.startTrick);
+    }
+    LISTE stored;
+    stored.insertRow(std::make_unique<EIN_SPIEL>(modus.storedGame));
+    stored.write(*appendChild(*kind, stored.elementName()), document);
+}
+
+void LAUFENDES_SPIEL_DOKUMENT::readKind(const tinyxml2::XMLElement& running, const tinyxml2::XMLDocument& document)
+{
+    using namespace vordix::xml;
+    const tinyxml2::XMLElement* kind = running.FirstChildElement("SPIELMODUS");
+    const int mode = intAttribute(kind, "MODUS", -1);
+    if (kind == nullptr || mode < MODE_NEXT_OF_LIST || mode > MODE_STORED_GAME)
+        return;
+    SPIELMODUS read;
+    read.mode = mode;
+    read.freeGame = intAttribute(kind, "FREI", 0) != 0;
+    const Seat forehand = seatFromNumber(intAttribute(kind, "VH", -1));
+    read.forehand = isValidSeat(forehand) ? forehand : SEAT_1;
+    read.repeatFlag = mode == MODE_REPEAT && intAttribute(kind, "WIEDERHOLUNG", 0) != 0;
+    if (mode == MODE_STORED_GAME) {
+        // Without its stored game an exercise or replay cannot go on as one.
+        LISTE stored;
+        if (!stored.readFromMessage(kind->FirstChildElement(stored.elementName()), document) || stored.rowCount() != 1)
+            return;
+        read.storedGame = stored.rowAt(0);
+        read.forehand = read.storedGame.forehand();
+        const auto inTricks = [](int trick) { return trick >= -1 && trick < STAPEL::MAX_TRICKS ? trick : -1; };
+        read.exerciseFlag = intAttribute(kind, "UEBUNG", 0) != 0;
+        if (read.exerciseFlag) {
+            read.deviationIndex = inTricks(intAttribute(kind, "ABWEICHUNG", -1));
+        } else {
+            read.storedGameFlag = true;
+            read.startTrick = inTricks(intAttribute(kind, "STARTSTICH", -1));
+        }
+    }
+    modus = read;
+    keepsKind = true;
+}
+
+// Where the state had got to; nothing when it was at its start.
+void LAUFENDES_SPIEL_DOKUMENT::writeProgress(tinyxml2::XMLElement& running) const
+{
+    using namespace vordix::xml;
+    if (progress == GameProgress())
+        return;
+    tinyxml2::XMLElement* reached = appendChild(running, "STAND");
+    if (!progress.bids.empty()) {
+        std::string bids;
+        for (const BidAnswer& bid : progress.bids)
+            bids += (bids.empty() ? "" : " ") + std::to_string(bid.seat) + " " + std::to_string(bid.value);
+        reached->SetAttribute("GEBOTE", bids.c_str());
+    }
+    if (progress.skatTaken())
+        progress.takenSkat.writeCodes(*reached);
+    if (progress.skatPushed)
+        setIntAttribute(*reached, "GEDRUECKT", 1);
+}
+
+void LAUFENDES_SPIEL_DOKUMENT::readProgress(const tinyxml2::XMLElement& running, const tinyxml2::XMLDocument&)
+{
+    using namespace vordix::xml;
+    const tinyxml2::XMLElement* reached = running.FirstChildElement("STAND");
+    if (reached == nullptr)
+        return;
+    GameProgress read;
+    if (stateIndex == BIDDING_STATE) {
+        // Pairs of seat and value; the reading stops at the first that is not one.
+        std::string_view rest = reached->Attribute("GEBOTE") ? reached->Attribute("GEBOTE") : "";
+        const auto nextNumber = [&rest]() -> std::optional<int> {
+            const auto start = rest.find_first_not_of(' ');
+            if (start == std::string_view::npos)
+                return std::nullopt;
+            rest.remove_prefix(start);
+            const auto end = rest.find(' ');
+            const auto number = parseInt(rest.substr(0, end));
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+            return number;
+        };
+        while (static_cast<int>(read.bids.size()) < MAX_BID_ANSWERS) {
+            const auto seat = nextNumber();
+            const auto value = nextNumber();
+            if (!seat || !value || !isValidSeat(seatFromNumber(*seat)) || *value < 0 || *value > MAX_BID_VALUE)
+                break;
+            read.bids.push_back({seatFromNumber(*seat), *value});
+        }
+    }
+    if (stateIndex == ANNOUNCING_STATE && read.takenSkat.readCodes(*reached) && read.takenSkat.isComplete()
+        && read.takenSkat.cardId(1) != read.takenSkat.cardId(2)) {
+        read.skatPushed = intAttribute(reached, "GEDRUECKT", 0) != 0;
+        // The declarer holds the skat (twelve cards), or laid two away (ten
+        // and a full skat); anything else is no game to go on with.
+        const Seat declarer = record.declarer();
+        const int held = isValidSeat(declarer) ? cards.hands[static_cast<std::size_t>(declarer)].cardCount() : 0;
+        const bool holds =
+            read.skatPushed
+                ? held == CARDS_IN_HAND && cards.skat.isComplete()
+                : held == CARDS_IN_HAND + 2 && cards.skat.isEmpty()
+                      && (cards.hands[static_cast<std::size_t>(declarer)].cardSet() & read.takenSkat.cardSet())
+                             == read.takenSkat.cardSet();
+        if (!holds)
+            stateIndex = 0;
+    } else if (stateIndex >= FIRST_PLAY_STATE && read.takenSkat.readCodes(*reached)) {
+        // Kept for the deal as dealt, which the pushed skat hides.
+        cards.restoreDealtSkat(read.takenSkat, record.declarer());
+    } else {
+        read.takenSkat.clear();
+    }
+    progress = read;
 }
 
 bool LAUFENDES_SPIEL_DOKUMENT::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocument& document)
@@ -65,6 +212,8 @@ bool LAUFENDES_SPIEL_DOKUMENT::read(const tinyxml2::XMLElement* root, const tiny
 
     if (const tinyxml2::XMLElement* game = running->FirstChildElement(record.elementName()))
         record.read(game, document);
+    readKind(*running, document);
+    readProgress(*running, document);
 
     // Card play needs the game, and every game but Ramsch its declarer.
     if (stateIndex >= FIRST_PLAY_STATE

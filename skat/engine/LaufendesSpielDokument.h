@@ -2,9 +2,13 @@
 // The save of the game in progress ("LfdSpiel.skt"): the table's card state,
 // the game record and the game-flow state at which the game resumes. The
 // game flow writes it at every change of state; start-up reads it to resume
-// a game stopped in the middle.
+// a game stopped in the middle. Beside these it keeps what kind of game it
+// is (the next-game mode) and how far the state had got; a file without
+// them reads as a game of the sheet resumed at the start of its state.
 
+#include "skat/engine/GameProgress.h"
 #include "skat/engine/Spielkarten.h"
+#include "skat/engine/Spielmodus.h"
 #include "skat/engine/Spielstruct.h"
 #include "vordix/Dokument.h"
 
@@ -36,7 +40,15 @@ public:
     SPIELKARTEN cards;
     SPIELSTRUCT record;
     int stateIndex = 0;
+    // The kind of game; keepsKind is false for a file that did not say it.
+    bool keepsKind = false;
+    SPIELMODUS modus;
+    GameProgress progress;
 
 private:
     void clearGame();
+    void writeKind(tinyxml2::XMLElement& running, tinyxml2::XMLDocument& document) const;
+    void readKind(const tinyxml2::XMLElement& running, const tinyxml2::XMLDocument& document);
+    void writeProgress(tinyxml2::XMLElement& running) const;
+    void readProgress(const tinyxml2::XMLElement& running, const tinyxml2::XMLDocument& document);
 };

@@ -397,6 +397,11 @@ void SKATTISCH_SERVER::startGame()
         changeState([&](TableState& state) {
             state.cards = runningGame.cards;
             state.record = runningGame.record;
+            // A file that says what kind of game it is resumes as that kind;
+            // one that does not resumes as a game of the sheet.
+            if (runningGame.keepsKind)
+                state.modus = runningGame.modus;
+            state.progress = runningGame.progress;
             startIndex = saved;
         });
     } else {
@@ -492,15 +497,50 @@ void SKATTISCH_SERVER::confirmInterruption()
 
 void SKATTISCH_SERVER::saveRunningGame(int index)
 {
+    // A failed save's message comes after the lock the GUI may wait for.
+    const vordix::HeldMessages held;
+    std::lock_guard saving(runningGameMutex_);
     readState([&](const TableState& state) {
         runningGame.stateIndex = index;
         runningGame.cards = state.cards;
         runningGame.record = state.record;
+        runningGame.keepsKind = true;
+        runningGame.modus = state.modus;
+        runningGame.progress = state.progress;
     });
     // Saved outside the table lock: a failed save shows a message, and the
     // main window paints under that lock.
     if (savesFiles_) {
         runningGame.reset(); // gives a document without a file the default one
+        runningGame.save();
+    }
+}
+
+void SKATTISCH_SERVER::saveProgress()
+{
+    if (!playsHeadless())
+        saveRunningGame(currentIndex);
+}
+
+void SKATTISCH_SERVER::saveCalledKontra(Seat seat, bool re)
+{
+    if (!loopRunning_ || !isValidSeat(seat) || playsHeadless())
+        return;
+    const vordix::HeldMessages held;
+    std::lock_guard saving(runningGameMutex_);
+    SPIELSTRUCT& saved = runningGame.record;
+    if (runningGame.stateIndex < STATE_KARTE_AUSSPIELEN || saved.SPIELART.SPIEL_TYP == GAME_NONE)
+        return;
+    if (re) {
+        if (!saved.KONTRA)
+            return;
+        saved.RE = true;
+    } else {
+        saved.KONTRA = true;
+        saved.KONTRA_WER = seat;
+    }
+    if (savesFiles_) {
+        runningGame.reset();
         runningGame.save();
     }
 }
@@ -552,6 +592,7 @@ void SKATTISCH_SERVER::gameLoop()
         currentIndex = STATE_STOP;
         state.cards.reset();
         state.record.reset();
+        state.progress = GameProgress();
         currentIndex = STATE_NONE;
     });
     if (!keepSaved)

@@ -95,6 +95,8 @@ struct TableState {
     // the hands it hides included (HANDS_KNOWN on other tables).
     HeldCounts heldCounts = HANDS_KNOWN;
     LISTE sheet;
+    // How far the running state had got (kept with the running game).
+    GameProgress progress;
 };
 
 class SKATTISCH : public PLAYER_TABLE {
@@ -286,6 +288,9 @@ public:
     bool stopRequested() const override { return stopRequested_; }
     // Before a take-back or a new deal in a game: free game after asking.
     void confirmInterruption();
+    // The user called Kontra (or Re) for the seat; the card that carries the
+    // call may come after a quit, so the saved running game holds it now.
+    void saveCalledKontra(Seat seat, bool re);
 
     // Used by the game-flow states on the loop thread.
     // Enters the state of the index, runs it and returns the index it left
@@ -297,6 +302,9 @@ public:
     int askAllPlayers(PlayerRequest kind);
     // The accepted answer of the slot's last request.
     PLAYER_AKTION answerOf(int slot) const;
+    // Saves the running game again inside the state that runs, once it got
+    // past a step that a resumed game must not repeat (state.progress).
+    void saveProgress();
     // Reports an event; false when the loop is being stopped.
     bool report(TableEvent event);
     bool reportWithValue(TableEvent event, int value);
@@ -358,6 +366,8 @@ private:
     std::uint32_t serialCounter_ = 0;
     std::array<PLAYER_AKTION, 3> answers_{};
 
+    // One save of the running game at a time: the loop's and the GUI's.
+    std::mutex runningGameMutex_;
     bool hasFixedSeed_ = false;
     std::uint32_t fixedSeed_ = 0;
     bool savesFiles_ = true;

@@ -331,6 +331,28 @@ CardSet SPIELKARTEN::cardsEverHeldBy(Seat seat) const
 
 void SPIELKARTEN::rebuildDeals()
 {
+    rebuildDealParts();
+    // A game read back is repeated like one dealt in this run, once its
+    // deal is whole again.
+    dealtRecorded = dealAsDealt.isValid();
+}
+
+void SPIELKARTEN::restoreDealtSkat(const SKAT& dealt, Seat declarer)
+{
+    if (!isValidSeat(declarer) || !dealt.isComplete() || pile.recordCount(PARTY_DECLARER) < 2)
+        return;
+    KARTENVERTEILUNG deal = dealAsDealt;
+    EINBLATT_SORTIERBAR& own = deal.hands[declarer];
+    own.assignCards((own.cardSet() | pile.skat().cardSet()) & ~dealt.cardSet());
+    deal.skat = dealt;
+    if (!deal.isValid())
+        return;
+    dealAsDealt = deal;
+    dealtRecorded = true;
+}
+
+void SPIELKARTEN::rebuildDealParts()
+{
     if (!isConsistent() || !isValidSeat(pile.vh()))
         return;
     const auto everHeld = [this](Seat seat) { return cardsEverHeldBy(seat); };

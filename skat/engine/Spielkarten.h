@@ -93,6 +93,10 @@ public:
 
     // Rebuilds both recorded deals from the hands, the pile and the trick.
     void rebuildDeals();
+    // The skat as it was dealt, which a game read back after the push cannot
+    // see: the declarer held the laid-away cards in its place. Ignored when
+    // it does not fit the cards.
+    void restoreDealtSkat(const SKAT& dealt, Seat declarer);
 
     STAPEL pile;
     SKAT skat;
@@ -111,6 +115,7 @@ protected:
 
 private:
     void recordDealAsDealt();
+    void rebuildDealParts();
     // The cards of seat's current hand, its tricks on the pile and its card
     // in the trick.
     CardSet cardsEverHeldBy(Seat seat) const;

@@ -22,27 +22,48 @@ int drawTalk(VORDIX_RANDOM& random)
 
 bool ZUSTAND_SPIEL_ANSAGEN::takeSkatAndDiscard(Seat declarer, ::SPIELART& announced)
 {
-    for (;;) {
-        table.changeState([&](TableState& state) {
-            SPIELKARTEN& cards = state.cards;
-            state.record.SPIELART.GEWINN_STUFE = WIN_LEVEL_WITH_SKAT;
-            const SKAT skat = cards.skat;
-            cards.takeSkatCard(declarer, skat.cardId(1));
-            cards.takeSkatCard(declarer, skat.cardId(2));
-            if (cards.pile.recordCount(PARTY_DECLARER) == 2) {
-                const Seat forehand = cards.pile.vh();
-                cards.pile.clear();
-                cards.pile.setVh(forehand);
-            }
-            state.record.SPITZEN = cards.hands[static_cast<std::size_t>(declarer)].spitzenGrand();
-        });
-        if (!ask(REQUEST_DISCARD, declarer))
-            return false;
-        const SKAT discard = answerOfSeat(declarer).discard;
-        if (state.modus.exerciseFlag && !samePair(discard, state.modus.storedGame.pile.skat()) && !noteDeviation(0))
-            return false;
-        table.changeState([&](TableState& state) { state.cards.pushSkat(declarer, discard); });
-        if (!report(HANDS_CHANGED) || !ask(REQUEST_ANNOUNCE, declarer))
+    // A resumed game goes on where it stood: with the skat in the hand, or
+    // with two cards laid away and the announcement to come.
+    bool taken = false;
+    bool pushed = false;
+    table.readState([&](const TableState& state) {
+        taken = state.progress.skatTaken();
+        pushed = taken && state.progress.skatPushed;
+    });
+    for (;; taken = pushed = false) {
+        if (!taken) {
+            table.changeState([&](TableState& state) {
+                SPIELKARTEN& cards = state.cards;
+                state.record.SPIELART.GEWINN_STUFE = WIN_LEVEL_WITH_SKAT;
+                const SKAT skat = cards.skat;
+                cards.takeSkatCard(declarer, skat.cardId(1));
+                cards.takeSkatCard(declarer, skat.cardId(2));
+                if (cards.pile.recordCount(PARTY_DECLARER) == 2) {
+                    const Seat forehand = cards.pile.vh();
+                    cards.pile.clear();
+                    cards.pile.setVh(forehand);
+                }
+                state.record.SPITZEN = cards.hands[static_cast<std::size_t>(declarer)].spitzenGrand();
+                state.progress.takenSkat = skat;
+                state.progress.skatPushed = false;
+            });
+            table.saveProgress();
+        }
+        if (!pushed) {
+            if (!ask(REQUEST_DISCARD, declarer))
+                return false;
+            const SKAT discard = answerOfSeat(declarer).discard;
+            if (state.modus.exerciseFlag && !samePair(discard, state.modus.storedGame.pile.skat()) && !noteDeviation(0))
+                return false;
+            table.changeState([&](TableState& state) {
+                state.cards.pushSkat(declarer, discard);
+                state.progress.skatPushed = true;
+            });
+            table.saveProgress();
+            if (!report(HANDS_CHANGED))
+                return false;
+        }
+        if (!ask(REQUEST_ANNOUNCE, declarer))
             return false;
         const PLAYER_AKTION answer = answerOfSeat(declarer);
         if (answer.announceFlag == 0) {
@@ -56,21 +77,26 @@ bool ZUSTAND_SPIEL_ANSAGEN::takeSkatAndDiscard(Seat declarer, ::SPIELART& announ
 void ZUSTAND_SPIEL_ANSAGEN::run()
 {
     Seat declarer = SEAT_NONE;
+    bool skatTaken = false;
     table.changeState([&](TableState& state) {
         declarer = state.record.declarer();
-        state.record.SPITZEN = state.cards.hands[static_cast<std::size_t>(declarer)].spitzenGrand();
-        state.record.SPIELART = ::SPIELART(GAME_NONE, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
+        skatTaken = state.progress.skatTaken();
+        if (!skatTaken) {
+            state.record.SPITZEN = state.cards.hands[static_cast<std::size_t>(declarer)].spitzenGrand();
+            state.record.SPIELART = ::SPIELART(GAME_NONE, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
+        }
     });
     if (!report(ANNOUNCING_STARTED))
         return;
     const SPIELMODUS& modus = state.modus;
     if (modus.exerciseFlag && declarer != modus.storedGame.record.declarer() && !noteDeviation(0))
         return;
-    if (!ask(REQUEST_SKAT_OR_HAND, declarer))
+    // Whoever has seen the skat plays no hand game.
+    if (!skatTaken && !ask(REQUEST_SKAT_OR_HAND, declarer))
         return;
 
     ::SPIELART announced;
-    bool handGame = answerOfSeat(declarer).handFlag != 0;
+    bool handGame = !skatTaken && answerOfSeat(declarer).handFlag != 0;
     if (handGame) {
         table.changeState([&](TableState& state) {
             state.record.SPIELART.GEWINN_STUFE = WIN_LEVEL_HAND;
@@ -94,6 +120,8 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
     }
     table.changeState([&](TableState& state) {
         state.record.SPIELART = announced;
+        // The skat taken up stays known: a game read back is repeated with it.
+        state.progress.skatPushed = false;
         const EINBLATT& hand = state.cards.hands[static_cast<std::size_t>(declarer)];
         state.record.SPITZEN = isSuitGame(announced.SPIEL_TYP)
                                    ? hand.spitzenWithSkat(state.cards.skat, trumpSuit(announced.SPIEL_TYP))

@@ -22,6 +22,7 @@ void ZUSTAND_NEUES_SPIEL::run()
     table.changeState([&](TableState& state) {
         state.cards.reset();
         state.record.reset();
+        state.progress = GameProgress();
         if (modus.exerciseFlag && modus.storedGame.record.hasTexts())
             state.record.texts() = modus.storedGame.record.texts();
         state.cards.pile.setVh(modus.forehand);
@@ -77,10 +78,12 @@ void ZUSTAND_REIZ_VORSCHLAG::run()
 void ZUSTAND_REIZEN::run()
 {
     Seat forehand = SEAT_NONE;
+    std::vector<BidAnswer> given; // the answers of a resumed bidding
     table.changeState([&](TableState& state) {
         forehand = state.cards.pile.vh();
         state.record.REIZEN_DRAN = nextSeat(forehand);
         state.record.REIZ_INDEX = 0;
+        given.swap(state.progress.bids);
     });
     assert(isValidSeat(forehand));
     if (!isValidSeat(forehand)) {
@@ -92,6 +95,16 @@ void ZUSTAND_REIZEN::run()
         return;
 
     BIDDING bidding(forehand);
+    // A resumed bidding goes on where it stood: nobody answers twice.
+    for (const BidAnswer& bid : given) {
+        if (bidding.isDone() || bid.seat != bidding.seatToAnswer())
+            break;
+        bidding.apply(bid.seat, bid.value);
+        table.changeState([&](TableState& state) {
+            state.progress.bids.push_back(bid);
+            state.record.REIZ_INDEX = bidding.bidIndex();
+        });
+    }
     while (!bidding.isDone()) {
         const Seat seat = bidding.seatToAnswer();
         table.changeState([&](TableState& state) {
@@ -105,12 +118,17 @@ void ZUSTAND_REIZEN::run()
         if (!reportWithValue(BID_ANSWERED, seat))
             return;
         bidding.apply(seat, value);
-        table.changeState([&](TableState& state) { state.record.REIZ_INDEX = bidding.bidIndex(); });
+        table.changeState([&](TableState& state) {
+            state.record.REIZ_INDEX = bidding.bidIndex();
+            state.progress.bids.push_back({seat, value});
+        });
+        table.saveProgress();
     }
 
     const Seat winner = bidding.declarer();
     int reached = 0;
     table.changeState([&](TableState& state) {
+        state.progress.bids.clear();
         state.record.ALLEIN = winner;
         state.record.GEREIZT = bidValueAt(bidding.reachedIndex());
         reached = state.record.GEREIZT;

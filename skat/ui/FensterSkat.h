@@ -130,6 +130,7 @@ private:
 
     // The handler's steps (FensterSkatActions.cpp).
     void playOwnCard(const UserAction& action);
+    void callKontra(bool re);
     void putAwayPair(const SKAT& pair);
     void takeCut(int value);
 };

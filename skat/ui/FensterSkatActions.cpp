@@ -32,8 +32,8 @@ void FENSTER_SKAT_CONTROLLER::report(const UserAction& action)
             HUMAN_PLAYER::answerBid(action.kind == UserAction::BID);
         return;
     case UserAction::CUT: takeCut(action.value); return;
-    case UserAction::KONTRA: input_.kontraCalled = true; return;
-    case UserAction::RE: input_.reCalled = true; return;
+    case UserAction::KONTRA:
+    case UserAction::RE: callKontra(action.kind == UserAction::RE); return;
     case UserAction::TAKE_SKAT:
     case UserAction::PLAY_HAND: HUMAN_PLAYER::answerSkatOrHand(action.kind == UserAction::PLAY_HAND); return;
     case UserAction::ANNOUNCE:
@@ -59,6 +59,17 @@ void FENSTER_SKAT_CONTROLLER::report(const UserAction& action)
         return;
     }
     }
+}
+
+// The call goes to the table with the user's next card; the saved running
+// game holds it at once, so that a quit before that card does not lose it.
+void FENSTER_SKAT_CONTROLLER::callKontra(bool re)
+{
+    (re ? input_.reCalled : input_.kontraCalled) = true;
+    auto* table = dynamic_cast<SKATTISCH_SERVER*>(currentTable());
+    HUMAN_PLAYER* human = HUMAN_PLAYER::awaited();
+    if (table && human)
+        table->saveCalledKontra(table->seatOf(human), re);
 }
 
 // The card stands in the trick from the click on and flies there from where

@@ -67,10 +67,28 @@ void writeRunningGames()
     running.record.ALLEIN = SEAT_NONE;
     running.stateIndex = STATE_REIZEN;
     put("running", "bidding.skt", fuzzsupport::documentText(running));
+    // A free game stopped in its bidding: the kind and the answers so far.
+    running.keepsKind = true;
+    running.modus.setForehand(SEAT_1);
+    running.modus.freeGame = true;
+    running.progress.bids = {{SEAT_2, 18}, {SEAT_1, 18}, {SEAT_2, 20}, {SEAT_1, 0}};
+    put("running", "free-game-bidding.skt", fuzzsupport::documentText(running));
+    running.progress = GameProgress();
     running.cards = playedGame(5, 3, running.record);
     running.stateIndex = STATE_KARTE_AUSSPIELEN;
     running.record.texts()[TEXT_KOMMENTAR] = L"Kommentar \u00e4";
     put("running", "card-play.skt", fuzzsupport::documentText(running));
+    // An exercise in its card play: the stored game comes along.
+    {
+        LISTE exercises;
+        SPIELSTRUCT stored;
+        exercises.addGame(stored, playedGame(5, STAPEL::MAX_TRICKS, stored), false);
+        running.modus.setExercise(exercises.rowAt(0));
+        running.modus.deviationIndex = 2;
+        put("running", "exercise.skt", fuzzsupport::documentText(running));
+        running.keepsKind = false;
+        running.modus = SPIELMODUS();
+    }
     running.cards = playedGame(9, STAPEL::MAX_TRICKS, running.record);
     running.stateIndex = STATE_ABRECHNUNG;
     put("running", "settlement.skt", fuzzsupport::documentText(running));

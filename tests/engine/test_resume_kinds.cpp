@@ -1,0 +1,426 @@
+// A game stopped in the middle (quit through the menu, or killed: the saved
+// running game is then what the last save wrote) and started again goes on
+// as it was: its kind (list game, free game, deal of the editor, exercise,
+// repeated game), the roles, the bidding where it stood, the skat taken or
+// laid away, Kontra and Re, the cards. Played out, the sheet holds exactly
+// the games that count.
+
+#include "skat/engine/AnswerCheck.h"
+#include "skat/engine/Rules.h"
+#include "tests/engine/test_table_support.h"
+#include "vordix/Stream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tinyxml2.h>
+
+using namespace table_test;
+
+namespace {
+
+enum class Kind { LIST, FREE, EDITOR_DEAL, EXERCISE, REPEAT, KONTRA, RE };
+enum class Moment { MID_BIDDING, BIDDING_OVER, SKAT_TAKEN, SKAT_PUSHED, CARD_PLAY };
+enum class End { QUIT, KILL };
+
+const char* nameOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::LIST: return "list game";
+    case Kind::FREE: return "free game";
+    case Kind::EDITOR_DEAL: return "deal of the editor";
+    case Kind::EXERCISE: return "exercise";
+    case Kind::REPEAT: return "repeated game";
+    case Kind::KONTRA: return "list game with Kontra";
+    case Kind::RE: return "list game with Re";
+    }
+    return "";
+}
+
+const char* nameOf(Moment moment)
+{
+    switch (moment) {
+    case Moment::MID_BIDDING: return "mid-bidding";
+    case Moment::BIDDING_OVER: return "bidding over";
+    case Moment::SKAT_TAKEN: return "skat taken";
+    case Moment::SKAT_PUSHED: return "two cards pushed, announcement open";
+    case Moment::CARD_PLAY: return "card play";
+    }
+    return "";
+}
+
+// The request the user leaves open at the moment.
+int requestAt(Moment moment)
+{
+    switch (moment) {
+    case Moment::MID_BIDDING: return REQUEST_BID;
+    case Moment::BIDDING_OVER: return REQUEST_SKAT_OR_HAND;
+    case Moment::SKAT_TAKEN: return REQUEST_DISCARD;
+    case Moment::SKAT_PUSHED: return REQUEST_ANNOUNCE;
+    case Moment::CARD_PLAY: return REQUEST_PLAY_CARD;
+    }
+    return REQUEST_NONE;
+}
+
+bool countsInSheet(Kind kind) { return kind == Kind::LIST || kind == Kind::KONTRA || kind == Kind::RE; }
+
+KARTENVERTEILUNG dealOf(Seat forehand)
+{
+    KARTENVERTEILUNG deal;
+    CardSet all = 0;
+    for (Seat seat = SEAT_0; seat < 3; ++seat) {
+        deal.hands[seat].assignCards(DEAL[seat]);
+        all |= DEAL[seat];
+    }
+    const CardSet rest = ~all;
+    const CardId first = cardIdOfBit(lowestBit(rest));
+    deal.skat = SKAT(first, cardIdOfBit(lowestBit(rest & ~cardMaskOfId(first))));
+    deal.vhPos = forehand;
+    return deal;
+}
+
+// The forehand each kind starts with: a list game on an empty sheet has
+// seat 2; the others are chosen apart from it.
+Seat forehandOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::FREE: return SEAT_1;
+    case Kind::EDITOR_DEAL:
+    case Kind::EXERCISE:
+    case Kind::REPEAT: return SEAT_0;
+    default: return SEAT_2;
+    }
+}
+
+// The next-game mode of the kind.
+void setUpKind(TableState& state, Kind kind)
+{
+    const Seat forehand = forehandOf(kind);
+    switch (kind) {
+    case Kind::FREE:
+        state.modus.setForehand(forehand);
+        state.modus.freeGame = true;
+        break;
+    case Kind::EDITOR_DEAL: state.modus.setDistribution(dealOf(forehand)); break;
+    case Kind::EXERCISE: {
+        EIN_SPIEL stored;
+        stored.deal = dealOf(forehand);
+        stored.pile.setVh(forehand);
+        // The declarer laid the skat away as it came.
+        stored.pile.setSkat(stored.deal.skat);
+        stored.record.ALLEIN = forehand;
+        stored.record.GEREIZT = 18;
+        stored.record.SPIELART = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT);
+        state.modus.setExercise(stored);
+        state.modus.freeGame = true;
+        break;
+    }
+    case Kind::REPEAT:
+        state.cards.setUpFromDeal(dealOf(forehand));
+        state.modus.setRepeat(state.cards);
+        break;
+    default: state.modus.setNextGameOfSheet(state.sheet); break;
+    }
+}
+
+// Who sits where and what the seats do, so that the user's open request
+// comes at the moment: the user is rearhand in the bidding, the declarer
+// otherwise, and a defender for a Kontra.
+Seat seatTheUser(TableHarness& harness, Kind kind, Moment moment)
+{
+    const Seat forehand = forehandOf(kind);
+    Seat user = forehand;
+    auto& scripts = seatScripts();
+    if (moment == Moment::MID_BIDDING) {
+        // Middlehand names 18 and 20, forehand holds 18 and passes 20; then
+        // the user is asked for 22.
+        user = seatAfter(forehand, 2);
+        scripts[static_cast<std::size_t>(nextSeat(forehand))].bidLimit = 20;
+        scripts[static_cast<std::size_t>(forehand)].bidLimit = 18;
+        harness.windows->holdUpTo = 0;
+    } else if (kind == Kind::KONTRA) {
+        // Forehand plays a grand; the user in middlehand passes.
+        user = nextSeat(forehand);
+        scripts[static_cast<std::size_t>(forehand)].bidLimit = 30;
+        harness.windows->holdUpTo = 0;
+    } else {
+        // Both computers pass; the user in forehand plays for 18.
+        harness.windows->holdUpTo = 18;
+        // A defender gives Kontra against the user's grand.
+        if (kind == Kind::RE)
+            scripts[static_cast<std::size_t>(nextSeat(forehand))].evaluation = 100;
+    }
+    harness.seatHuman(user);
+    return user;
+}
+
+void kontraRules()
+{
+    RuleSettings rules = currentRules();
+    rules.kontraRe = true;
+    rules.kontraVariant = 2;
+    setCurrentRules(rules);
+}
+
+// What must come back: the kind, the bidding, the skat, Kontra and Re, the cards.
+struct Facts {
+    int index = 0;
+    SPIELMODUS modus;
+    SPIELSTRUCT record;
+    SPIELKARTEN cards;
+    GameProgress progress;
+};
+
+Facts factsOf(const SKATTISCH& table)
+{
+    Facts facts;
+    facts.index = table.currentIndex;
+    table.readState([&](const TableState& state) {
+        facts.modus = state.modus;
+        facts.record = state.record;
+        facts.cards = state.cards;
+        facts.progress = state.progress;
+    });
+    return facts;
+}
+
+void expectSame(const Facts& before, const Facts& after)
+{
+    EXPECT_EQ(after.index, before.index);
+    const SPIELMODUS& a = after.modus;
+    const SPIELMODUS& b = before.modus;
+    EXPECT_EQ(a.mode, b.mode);
+    EXPECT_EQ(a.freeGame, b.freeGame);
+    EXPECT_EQ(a.repeatFlag, b.repeatFlag);
+    EXPECT_EQ(a.exerciseFlag, b.exerciseFlag);
+    EXPECT_EQ(a.deviationIndex, b.deviationIndex);
+    EXPECT_EQ(a.exerciseOnTrack(), b.exerciseOnTrack());
+    EXPECT_EQ(a.forehand, b.forehand);
+    EXPECT_EQ(a.countsListEnd(), b.countsListEnd());
+    if (b.exerciseFlag) {
+        EXPECT_EQ(a.storedGame.record.declarer(), b.storedGame.record.declarer());
+        for (Seat seat = SEAT_0; seat < 3; ++seat)
+            EXPECT_EQ(a.storedGame.deal.hands[seat].cardSet(), b.storedGame.deal.hands[seat].cardSet());
+    }
+    EXPECT_EQ(after.progress, before.progress);
+
+    const SPIELSTRUCT& r = after.record;
+    EXPECT_EQ(r.GEREIZTBIS, before.record.GEREIZTBIS);
+    // The bidding's working state is kept while it lasts, its result after it.
+    if (before.index == STATE_REIZEN) {
+        EXPECT_EQ(r.REIZ_INDEX, before.record.REIZ_INDEX);
+        EXPECT_EQ(r.REIZEN_DRAN, before.record.REIZEN_DRAN);
+    } else {
+        EXPECT_EQ(r.GEREIZT, before.record.GEREIZT);
+    }
+    EXPECT_EQ(r.declarer(), before.record.declarer());
+    EXPECT_EQ(r.SPIELART.SPIEL_TYP, before.record.SPIELART.SPIEL_TYP);
+    EXPECT_EQ(r.SPIELART.GEWINN_STUFE, before.record.SPIELART.GEWINN_STUFE);
+
+    const SPIELKARTEN& c = after.cards;
+    EXPECT_EQ(c.pile.vh(), before.cards.pile.vh());
+    for (Seat seat = SEAT_0; seat < 3; ++seat)
+        EXPECT_EQ(c.hands[seat].cardSet(), before.cards.hands[seat].cardSet()) << "hand of seat " << seat;
+    EXPECT_EQ(c.skat.cardSet(), before.cards.skat.cardSet());
+    EXPECT_EQ(c.pile.skat().cardSet(), before.cards.pile.skat().cardSet());
+    EXPECT_EQ(c.trick.cardSet(), before.cards.trick.cardSet());
+    EXPECT_EQ(c.leader(), before.cards.leader());
+}
+
+// Gives the open request of the user an answer, so that the game plays on.
+void answerOpenRequest(SKATTISCH& table, Seat user, int kind)
+{
+    const SPIELKARTEN cards = cardStateOf(table);
+    const CardSet hand = cards.hands[static_cast<std::size_t>(user)].cardSet();
+    switch (kind) {
+    case REQUEST_BID: HUMAN_PLAYER::answerBid(false); break;
+    case REQUEST_SKAT_OR_HAND: HUMAN_PLAYER::answerSkatOrHand(false); break;
+    case REQUEST_DISCARD: {
+        const CardId first = cardIdOfBit(lowestBit(hand));
+        HUMAN_PLAYER::answerDiscard(first, cardIdOfBit(lowestBit(hand & ~cardMaskOfId(first))));
+        break;
+    }
+    case REQUEST_ANNOUNCE: HUMAN_PLAYER::answerAnnounce(GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE, false); break;
+    case REQUEST_PLAY_CARD: {
+        const GameType type = table.readState([](const TableState& s) { return s.record.SPIELART.SPIEL_TYP; });
+        HUMAN_PLAYER::answerCard(cardIdOfBit(lowestBit(legalCardsOfSeat(cards, type, user))));
+        break;
+    }
+    default: ADD_FAILURE() << "no answer for request " << kind;
+    }
+}
+
+struct Stopped {
+    std::string saved; // the running game as the next start finds it
+    Facts facts;
+    Seat user = SEAT_NONE;
+};
+
+// Plays the kind up to the moment, lets the user call Kontra or Re there,
+// and ends the program as `end` does.
+Stopped playUntil(Kind kind, Moment moment, End end)
+{
+    TableHarness harness;
+    if (kind == Kind::KONTRA || kind == Kind::RE)
+        kontraRules();
+    Stopped stopped;
+    stopped.user = seatTheUser(harness, kind, moment);
+    if (kind != Kind::EDITOR_DEAL && kind != Kind::EXERCISE && kind != Kind::REPEAT)
+        harness.scriptDeal(DEAL, forehandOf(kind));
+    const int request = requestAt(moment);
+    harness.windows->holdKind = request;
+    if (kind == Kind::RE) {
+        // The user's second card, after the defenders' Kontra.
+        harness.windows->holdKind = REQUEST_NONE;
+        harness.windows->onCard = [&harness](SKATTISCH&, CardId, int n) {
+            if (n < 2)
+                return false;
+            harness.windows->heldKind = REQUEST_PLAY_CARD;
+            return true;
+        };
+    }
+    harness.table->changeState([kind](TableState& state) { setUpKind(state, kind); });
+    harness.table->startIndex = STATE_NEUES_SPIEL;
+    harness.table->startLoopThread();
+    EXPECT_TRUE(eventually([&] { return harness.windows->heldKind == request; })) << "the moment never came";
+
+    if (kind == Kind::KONTRA)
+        harness.table->saveCalledKontra(stopped.user, false);
+    if (kind == Kind::RE) {
+        EXPECT_TRUE(harness.table->readState([](const TableState& s) { return s.record.KONTRA; }));
+        harness.table->saveCalledKontra(stopped.user, true);
+    }
+    stopped.facts = factsOf(*harness.table);
+    if (end == End::KILL)
+        stopped.saved = streamToXml(harness.table->runningGame);
+    harness.services->closing = true;
+    harness.table->stopGameLoop();
+    if (end == End::QUIT)
+        stopped.saved = streamToXml(harness.table->runningGame);
+    // The call travels with the next card; the saved game holds it already.
+    if (kind == Kind::KONTRA) {
+        stopped.facts.record.KONTRA = true;
+        stopped.facts.record.KONTRA_WER = stopped.user;
+    }
+    if (kind == Kind::RE)
+        stopped.facts.record.RE = true;
+    return stopped;
+}
+
+TEST(ResumeKinds, EachKindComesBackAsItWasAndOnlyGamesThatCountAreEntered)
+{
+    struct Case {
+        Kind kind;
+        Moment moment;
+    };
+    std::vector<Case> cases;
+    for (Kind kind : {Kind::LIST, Kind::FREE, Kind::EDITOR_DEAL, Kind::EXERCISE, Kind::REPEAT})
+        for (Moment moment :
+             {Moment::MID_BIDDING, Moment::BIDDING_OVER, Moment::SKAT_TAKEN, Moment::SKAT_PUSHED, Moment::CARD_PLAY})
+            cases.push_back({kind, moment});
+    cases.push_back({Kind::KONTRA, Moment::CARD_PLAY});
+    cases.push_back({Kind::RE, Moment::CARD_PLAY});
+
+    for (const Case& c : cases)
+        for (End end : {End::QUIT, End::KILL}) {
+            SCOPED_TRACE(std::string(nameOf(c.kind)) + ", " + nameOf(c.moment)
+                         + (end == End::QUIT ? ", quit" : ", killed"));
+            const Stopped stopped = playUntil(c.kind, c.moment, end);
+            ASSERT_FALSE(stopped.saved.empty());
+
+            // The next start.
+            TableHarness harness;
+            if (c.kind == Kind::KONTRA || c.kind == Kind::RE)
+                kontraRules();
+            harness.seatHuman(stopped.user);
+            const int request = requestAt(c.moment);
+            harness.windows->holdKind = request;
+            ASSERT_EQ(streamFromXml(stopped.saved, harness.table->runningGame), STREAM_READ_OK);
+            // The sheet's next game, as the start-up sets it before the resume.
+            setNextOfList(*harness.table);
+            harness.table->startGame();
+            ASSERT_TRUE(eventually([&] { return harness.windows->heldKind == request; }))
+                << "the game did not come back to the user's open request";
+            expectSame(stopped.facts, factsOf(*harness.table));
+            EXPECT_EQ(harness.table->readState([](const TableState& s) { return s.record.KONTRA; }),
+                      stopped.facts.record.KONTRA);
+            EXPECT_EQ(harness.table->readState([](const TableState& s) { return s.record.RE; }),
+                      stopped.facts.record.RE);
+
+            // Played out.
+            harness.windows->holdKind = REQUEST_NONE;
+            harness.windows->holdUpTo = 0;
+            harness.stopAfterGames = 1;
+            answerOpenRequest(*harness.table, stopped.user, request);
+            ASSERT_TRUE(harness.table->waitForLoopEnd(20000)) << [&] {
+                std::string codes;
+                for (int code : harness.observer->codes())
+                    codes += std::to_string(code) + " ";
+                return codes + " request " + std::to_string(harness.windows->heldKind);
+            }();
+            EXPECT_EQ(sheetRows(*harness.table), countsInSheet(c.kind) ? 1 : 0);
+            if (c.kind == Kind::KONTRA || c.kind == Kind::RE) {
+                ASSERT_EQ(harness.settled().size(), 1u);
+                EXPECT_TRUE(harness.settled()[0].KONTRA);
+                EXPECT_EQ(harness.settled()[0].RE, c.kind == Kind::RE);
+            }
+        }
+}
+
+// "Wiederholen" after a game that was read back deals that game's cards
+// again, with its forehand, and the repeat is not entered.
+TEST(ResumeKinds, ARepeatOfAGameReadBackDealsItsCards)
+{
+    const Stopped stopped = playUntil(Kind::LIST, Moment::CARD_PLAY, End::QUIT);
+    TableHarness harness;
+    harness.seatHuman(stopped.user);
+    harness.windows->holdKind = REQUEST_PLAY_CARD;
+    ASSERT_EQ(streamFromXml(stopped.saved, harness.table->runningGame), STREAM_READ_OK);
+    setNextOfList(*harness.table);
+    harness.table->startGame();
+    ASSERT_TRUE(eventually([&] { return harness.windows->heldKind == REQUEST_PLAY_CARD; }));
+    harness.windows->holdKind = REQUEST_NONE;
+    harness.windows->confirmation = CONFIRM_REPEAT_DEAL;
+    std::atomic<bool> repeatDealt{false};
+    std::array<CardSet, 3> repeated{};
+    Seat repeatedForehand = SEAT_NONE;
+    harness.onStateEntered = [&](int index) {
+        if (index != STATE_REIZ_VORSCHLAG || repeatDealt)
+            return;
+        const SPIELKARTEN cards = cardStateOf(*harness.table);
+        for (Seat seat = SEAT_0; seat < 3; ++seat)
+            repeated[static_cast<std::size_t>(seat)] = cards.hands[seat].cardSet();
+        repeatedForehand = cards.pile.vh();
+        repeatDealt = true;
+        harness.table->stopGameLoop();
+    };
+    answerOpenRequest(*harness.table, stopped.user, REQUEST_PLAY_CARD);
+    ASSERT_TRUE(harness.table->waitForLoopEnd(20000));
+    ASSERT_TRUE(repeatDealt);
+    EXPECT_EQ(repeated, DEAL);
+    EXPECT_EQ(repeatedForehand, forehandOf(Kind::LIST));
+    EXPECT_EQ(sheetRows(*harness.table), 1);
+    EXPECT_TRUE(modusOf(*harness.table).repeatFlag);
+}
+
+// A file written before the kind was kept resumes as a game of the sheet,
+// at the start of its state.
+TEST(ResumeKinds, AFileWithoutTheKindResumesAsAGameOfTheSheet)
+{
+    Stopped stopped = playUntil(Kind::FREE, Moment::SKAT_PUSHED, End::QUIT);
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse(stopped.saved.c_str()), tinyxml2::XML_SUCCESS);
+    tinyxml2::XMLElement* running = document.RootElement()->FirstChildElement("Laufend");
+    running->DeleteChild(running->FirstChildElement("SPIELMODUS"));
+    running->DeleteChild(running->FirstChildElement("STAND"));
+    tinyxml2::XMLPrinter printer(nullptr, true);
+    document.Print(&printer);
+
+    TableHarness harness;
+    ASSERT_EQ(streamFromXml(printer.CStr(), harness.table->runningGame), STREAM_READ_OK);
+    EXPECT_FALSE(harness.table->runningGame.keepsKind);
+    EXPECT_EQ(harness.table->runningGame.stateIndex, STATE_SPIEL_ANSAGEN);
+    EXPECT_EQ(harness.table->runningGame.progress, GameProgress());
+}
+
+} // namespace
