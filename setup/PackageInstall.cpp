@@ -461,6 +461,31 @@ void removeEmptySetupFolders()
         fs::remove(installFolder().parent_path(), error);
 }
 
+// The folders above `file` that are not there yet, the deepest first.
+std::vector<fs::path> missingFoldersAbove(const fs::path& file)
+{
+    std::vector<fs::path> missing;
+    std::error_code error;
+    for (fs::path f = file.parent_path(); !f.empty() && f != f.parent_path() && !fs::exists(f, error);
+         f = f.parent_path())
+        missing.push_back(f);
+    return missing;
+}
+
+// A failed install that left no record takes back the record's lock file
+// and the folders made for it while they are empty.
+void takeBackUnusedRecordPlace(const std::vector<fs::path>& madeFolders)
+{
+    const ProductRegistry registry(productRegistryFile());
+    std::error_code error;
+    if (fs::exists(registry.file(), error) || error)
+        return;
+    fs::remove(registry.file().string() + ".lock", error);
+    for (const fs::path& folder : madeFolders)
+        if (fs::is_empty(folder, error) && !error)
+            fs::remove(folder, error);
+}
+
 // The removal kept in an install for the user knows it is one, also when
 // root runs it.
 void removeAsInstalled(const fs::path& helperProgram)
@@ -527,8 +552,13 @@ int runInstallerHelper(const std::vector<std::string>& arguments, const fs::path
     if (!parseArguments(arguments, request))
         return fail(INSTALL_INVALID_COMMAND_LINE, "msiexec /I <Paket> [REINSTALL=ALL] [REINSTALLMODE=<Modus>]|"
                                                   "msiexec /X <Produktcode>");
-    if (request.kind == Request::INSTALL)
-        return installProduct(request, helperProgram);
+    if (request.kind == Request::INSTALL) {
+        const std::vector<fs::path> recordFolders = missingFoldersAbove(productRegistryFile());
+        const int result = installProduct(request, helperProgram);
+        if (result != INSTALL_SUCCESS)
+            takeBackUnusedRecordPlace(recordFolders);
+        return result;
+    }
     failureCaption = TEXT_REMOVAL_CAPTION;
     removeAsInstalled(helperProgram);
     const int result = removeProduct(request);

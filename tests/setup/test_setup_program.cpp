@@ -362,7 +362,9 @@ TEST_F(SetupProgramTest, AFailedFirstInstallTakesBackWhatItWrote)
                             "Installation schon geschrieben hatte, ist wieder entfernt."),
               std::string::npos)
         << errors;
-    EXPECT_FALSE(fs::exists(home() / ".local/opt")); // the program and the folders made for it
+    EXPECT_FALSE(fs::exists(home() / ".local/opt"));              // the program and the folders made for it
+    EXPECT_FALSE(fs::exists(home() / ".local/share/skat-setup")); // and the record's lock and folder
+    EXPECT_TRUE(fs::is_directory(home() / ".local/share"));       // the user's own folder stays
     EXPECT_FALSE(fs::exists(launcherLink()));
     EXPECT_EQ(installedVersion(), "");
     EXPECT_EQ(readText(home() / ".local/share/applications"), "in the way");
