@@ -238,6 +238,8 @@ SettlementTexts buildSettlementTexts(const SettlementFacts& f)
         default: break;
         }
     }
+    if (f.freeGameNotEntered)
+        note += (note.empty() ? L"" : L" ") + skat::text(TextKey::Hinweis_Freies_Spiel_nicht_in_Liste);
     l[DIALOG_ABRECHNUNG::LOST_HAND_NOTE] = note;
     return out;
 }
@@ -261,6 +263,9 @@ SettlementFacts factsOf(SKATTISCH& table, const SPIELSTRUCT& record)
         f.cardsTaken[seat] = pile.cardsWonBy(seat);
         f.pointsTaken[seat] = pile.pointsWonBy(seat);
     }
+    const SPIELMODUS& modus = shown.modus;
+    f.freeGameNotEntered = modus.freeGame && !modus.repeatFlag && modus.mode != MODE_STORED_GAME
+                           && !modus.countsListEnd() && !networkTable(&table);
     f.skatPoints = pile.skat().points();
     f.declarerPoints = pile.recordPoints(PARTY_DECLARER);
     const Seat declarer = record.declarer();

@@ -33,6 +33,8 @@ struct SettlementFacts {
     // The matadors of the declarer's dealt ten cards for a suit game's trump.
     int dealtMatadors = 0;
     bool hasDeclarer = false;
+    // A free game that stays off the score sheet (a repeat says so itself).
+    bool freeGameNotEntered = false;
     // Draws 0..9 for the varied verdicts.
     std::function<int()> draw = [] { return 0; };
 };

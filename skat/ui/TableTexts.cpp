@@ -57,7 +57,9 @@ std::wstring kindOfGame(const TableSnapshot& table, int number)
     }
     if (modus.repeatFlag)
         return t(TextKey::Modus_Wiederholung) + L" " + t(TextKey::Modus_Wdh_Des_Letzten_Spieles);
-    if (modus.mode == MODE_FREE_GAME || modus.mode == MODE_REPEAT || modus.mode == MODE_DISTRIBUTION)
+    // A game of the sheet made free on its way is no longer one of its rounds.
+    if (modus.mode == MODE_FREE_GAME || modus.mode == MODE_REPEAT || modus.mode == MODE_DISTRIBUTION
+        || (modus.mode == MODE_NEXT_OF_LIST && modus.freeGame))
         return t(TextKey::Modus_Freies_Spiel);
     if (modus.exerciseFlag) {
         if (modus.deviationIndex < 0)
@@ -241,7 +243,9 @@ std::wstring seatRoleText(const TableSnapshot& table, InputMode inputMode, int p
 {
     if (inputMode <= INPUT_NEW_GAME || inputMode >= INPUT_CARD_PLAY)
         return {};
-    const int forehand = table.modus.forehand;
+    // The game's own forehand once it is dealt; the next game's before.
+    const Seat dealt = table.cards.pile.vh();
+    const int forehand = isValidSeat(dealt) ? dealt : table.modus.forehand;
     const bool dealing = inputMode >= INPUT_CUTTING && inputMode <= INPUT_CUT_DONE;
     for (int k = 0; k < 3; ++k) {
         const int seat = (forehand + k) % 3;

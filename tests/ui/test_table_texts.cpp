@@ -113,6 +113,10 @@ TEST_F(TableTexts, TheInfoLineNamesTheKindOfGame)
     table.currentIndex = STATE_ABRECHNUNG;
     EXPECT_EQ(gameInfoLine(TableSnapshot(table), {}), L"Runde 2") << "the row count once it is booked";
     table.currentIndex = STATE_KARTE_AUSSPIELEN;
+    // Made free on its way, it is no round of the sheet any longer.
+    table.changeState([](TableState& state) { state.modus.freeGame = true; });
+    EXPECT_EQ(gameInfoLine(TableSnapshot(table), {}), t(TextKey::Modus_Freies_Spiel));
+    table.changeState([](TableState& state) { state.modus.freeGame = false; });
 
     table.changeState([](TableState& state) {
         state.modus.repeatFlag = true;
