@@ -81,3 +81,5 @@ void VORDIX_BITMAP::drawWithoutRotation(VORDIX_ZEICHENBEREICH& area, int x, int 
 bool VORDIX_BITMAP::isLoaded() const { return imp_ && imp_->isLoaded(); }
 int VORDIX_BITMAP::getWidth() const { return imp_ ? imp_->getWidth() : 0; }
 int VORDIX_BITMAP::getHeight() const { return imp_ ? imp_->getHeight() : 0; }
+
+RECTANGLE VORDIX_BITMAP::opaqueRect() const { return imp_ ? imp_->opaqueRect() : RECTANGLE{}; }

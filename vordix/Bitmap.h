@@ -2,6 +2,8 @@
 // A framework bitmap: an image loaded from a file or memory, transformed and
 // drawn into a drawing area. Works on the calling thread.
 
+#include "vordix/Rectangle.h"
+
 #include <cstddef>
 #include <memory>
 
@@ -27,6 +29,9 @@ public:
     virtual bool isLoaded() const = 0;
     virtual int getWidth() const = 0;
     virtual int getHeight() const = 0;
+    // The part of the picture that shows, a faint shadow's edge aside (the
+    // whole of it unless the platform looks).
+    virtual RECTANGLE opaqueRect() const { return {0, 0, getWidth(), getHeight()}; }
 };
 
 class VORDIX_BITMAP {
@@ -56,6 +61,7 @@ public:
     bool isLoaded() const;
     int getWidth() const;
     int getHeight() const;
+    RECTANGLE opaqueRect() const;
 
     VORDIX_BITMAP_imp* implementor() const { return imp_.get(); }
 

@@ -13,6 +13,8 @@ public:
     virtual void checkMenuItem(int controlId, int state) = 0;
     virtual void setMenuItemText(int controlId, const std::wstring& text) = 0;
     virtual bool eventsEnabled() = 0;
+    // Where the menu bar lies on the screen (empty while it has none).
+    virtual RECTANGLE menuBarGeometry() { return {}; }
 };
 
 class VORDIX_HAUPTFENSTER : public VORDIX_FENSTER {

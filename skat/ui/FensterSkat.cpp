@@ -6,6 +6,7 @@
 #include "skat/engine/Player.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/engine/Stich.h"
+#include "skat/ui/DrawnElements.h"
 #include "skat/ui/MainWindowShell.h"
 #include "skat/ui/RightButtonFilter.h"
 #include "skat/ui/TableDialogs.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -262,13 +264,18 @@ void FENSTER_SKAT::create()
     applyLayout(landscape_);
     RECTANGLE frame = imp->getFrameGeometry();
     // A work area smaller than the table keeps the window on the screen: the
-    // client shrinks (not below its minimum) and the table stays centred in it.
+    // client shrinks and the table keeps inside it. On the smallest screen
+    // the program takes, the menu bar and the frame come off the client's
+    // smallest size, so that the window never reaches past the work area.
     const RECTANGLE client = clientRect();
     const int overheadW = std::max(0, frame.width - client.width);
     const int overheadH = std::max(0, frame.height - client.height);
     if (frame.width > work.width || frame.height > work.height) {
-        const int w = std::clamp(work.width - overheadW, MIN_WIDTH, client.width);
-        const int h = std::clamp(work.height - overheadH, MIN_HEIGHT, client.height);
+        const int minW = std::min(MIN_WIDTH, work.width - overheadW);
+        const int minH = std::min(MIN_HEIGHT, work.height - overheadH);
+        imp->setFixedSize(minW, minH, MAX_WIDTH, MAX_HEIGHT);
+        const int w = std::clamp(work.width - overheadW, minW, client.width);
+        const int h = std::clamp(work.height - overheadH, minH, client.height);
         resize(w, h);
         overlay_.resize(w, h);
         prepareImages(currentLayout_);
@@ -406,6 +413,14 @@ void FENSTER_SKAT::placeHandViews()
         }
     }
     fitSideHands();
+    // Where the own fan begins, of a full hand and with the skat: the trick
+    // and the skat's places keep above it.
+    const PLAYER_EINBLATT_VIEW& own = views_.handViews[0];
+    ownHandTop_ = 0;
+    ownHandTopWithSkat_ = 0;
+    const HandFan fan = own.fan();
+    ownHandTop_ = own.rowTop + static_cast<int>(std::floor(fan.reach(10).top));
+    ownHandTopWithSkat_ = own.rowTop + static_cast<int>(std::floor(fan.reach(12).top));
     for (PLAYER_EINBLATT_VIEW& hand : views_.handViews)
         hand.rebuildCardViews();
 }
@@ -425,6 +440,19 @@ void FENSTER_SKAT::fitSideHands()
         views_.handViews[i].scale = scale;
         views_.handViews[i].setPosition(placement_.hands[i].x, placement_.hands[i].y);
     }
+    // A window lower than the table brings the fans up to the panel in its
+    // top-left corner: both keep below it.
+    if (layoutKindOf(currentLayout_) != LayoutKind::Landscape)
+        return;
+    int shift = 0;
+    for (int i = 1; i < 3; ++i) {
+        const PLAYER_EINBLATT_VIEW& hand = views_.handViews[i];
+        const int top = hand.rowTop + static_cast<int>(std::floor(hand.fan().reach(10).top));
+        shift = std::max(shift, texts_.cornerPanelBottom() + SIDE_HAND_GAP - top);
+    }
+    if (shift > 0)
+        for (int i = 1; i < 3; ++i)
+            views_.handViews[i].setPosition(placement_.hands[i].x, placement_.hands[i].y + shift);
 }
 
 // ---------------------------------------------------------------- what the views and dialogs are given
@@ -432,7 +460,8 @@ void FENSTER_SKAT::fitSideHands()
 TableGeometry FENSTER_SKAT::geometry() const
 {
     const RECTANGLE client = clientRect();
-    return {currentLayout_, placement_.originX, placement_.originY, client.width, client.height};
+    return {currentLayout_, placement_.originX, placement_.originY, client.width,
+            client.height,  ownHandTop_,        ownHandTopWithSkat_};
 }
 
 const TableInputState& FENSTER_SKAT::inputState() const
@@ -546,6 +575,8 @@ void FENSTER_SKAT::paint(VORDIX_ZEICHENBEREICH& area)
 {
     if (!controller)
         return;
+    if (DrawnElements* drawn = DrawnElements::active())
+        drawn->beginPass(DrawnElements::TABLE_PASS);
     // The table below the overlay, from the paint's one snapshot.
     paintWithTable([&] {
         const TableSnapshot* table = painted_;
@@ -659,6 +690,8 @@ void FENSTER_SKAT::paintModeContent(VORDIX_ZEICHENBEREICH& area, const TableSnap
 
 void FENSTER_SKAT::paintOverlay(VORDIX_ZEICHENBEREICH& area)
 {
+    if (DrawnElements* drawn = DrawnElements::active())
+        drawn->beginPass(DrawnElements::OVERLAY_PASS);
     std::optional<TableSnapshot> taken;
     const TableSnapshot* table = shownTable(taken);
     auto server = tableServer();
@@ -679,6 +712,7 @@ void FENSTER_SKAT::paintOverlay(VORDIX_ZEICHENBEREICH& area)
     }
     if (table)
         texts_.paintTutor(area);
+    recordDrawnViews();
 }
 
 // ---------------------------------------------------------------- status text

@@ -154,6 +154,8 @@ public:
     static constexpr int MESSAGE_RIGHT_PRESS = 17;
     // Below the own hand in the small layout: the line of the own role or game.
     static constexpr int OWN_LINE_ROOM = 24;
+    // What keeps the side hands' fans from the panel in the corner above.
+    static constexpr int SIDE_HAND_GAP = 4;
     // The height of the menu bar over the top of the client area in full screen.
     static constexpr int FULL_SCREEN_MENU_STRIP = 22;
 
@@ -251,6 +253,9 @@ public:
 
     // What the overlay draws (also painted by tests straight into a bitmap).
     void paintOverlay(VORDIX_ZEICHENBEREICH& area);
+    // After a paint, when something reads what was drawn where: adds the
+    // card views and the menu bar and writes the record (DrawnElements.h).
+    void recordDrawnViews();
     // The table's state as the window shows it: with the Kontra or Re the
     // user has called, which the table gets with the user's next card.
     // None without a table.
@@ -270,6 +275,9 @@ private:
     // taken. Null without a table.
     const TableSnapshot* shownTable(std::optional<TableSnapshot>& taken) const;
     const TableSnapshot* painted_ = nullptr;
+    // Where the own hand's fan begins (TableGeometry::ownHandTop).
+    int ownHandTop_ = 0;
+    int ownHandTopWithSkat_ = 0;
 
     // The skat lying face down, the skat choice's and putting away's
     // buttons, and the course's take-back and hint.

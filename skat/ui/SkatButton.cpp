@@ -1,6 +1,7 @@
 #include "skat/ui/SkatButton.h"
 
 #include "skat/app/UserPrefs.h"
+#include "skat/ui/DrawnElements.h"
 #include "skat/ui/TableViewHost.h"
 #include "vordix/Area.h"
 #include "vordix/Text.h"
@@ -93,9 +94,16 @@ void SKAT_BUTTON::draw(VORDIX_ZEICHENBEREICH& area)
     }
     if (!stretched) {
         chosen->draw(area, x, y);
+        const RECTANGLE seen = chosen->opaqueRect();
+        noteDrawn("button", "icon", {x + seen.x, y + seen.y, seen.width, seen.height});
         return;
     }
     const int backgroundWidth = static_cast<int>(static_cast<float>(width) * 1.4f + 8.0f);
+    // The picture is stretched to the width; what shows of it.
+    if (const RECTANGLE seen = chosen->opaqueRect(); chosen->getWidth() > 0)
+        noteDrawn("button", text,
+                  {x - 4 + seen.x * backgroundWidth / chosen->getWidth(), y - 4 + seen.y,
+                   seen.width * backgroundWidth / chosen->getWidth(), seen.height});
     if (!pressed && !enabled) {
         if (disabledImage && disabledImage->isLoaded())
             disabledImage->drawRotated(area, x - 4, y - 4, backgroundWidth, image->getHeight(), 0.0f);
@@ -139,6 +147,7 @@ void SKAT_BUTTON::paintFallback(VORDIX_ZEICHENBEREICH& area)
         {c[3], c[0], 1.0f, {x + 1, y + 3, w - 2, 4 * s - 6}},    {c[1], c[3], 1.0f, {x + 1, y + 1, w - 2, 4 * s - 7}},
         {c[0], c[1], 1.0f, {x + 2, y + 2, w - 4, 4 * s - 6}},
     };
+    noteDrawn("button", text, {x, y, w, 4 * s - 3});
     VORDIX_AREA shape;
     for (const Layer& layer : layers) {
         const ThemeColour& colour = pressed ? layer.down : layer.normal;

@@ -6,6 +6,7 @@
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/engine/Stich.h"
+#include "skat/ui/DrawnElements.h"
 #include "skat/ui/LabelPlate.h"
 #include "skat/ui/SeatPositions.h"
 #include "skat/ui/TableServerAccess.h"
@@ -341,6 +342,8 @@ void STAPEL_VIEW::drawStack(VORDIX_ZEICHENBEREICH& area, int count, int stackX0,
         else
             shape.segment->draw(area, shape.left + shift, sliceBottom - shape.segmentHeight);
     }
+    noteDrawn("pile", std::to_string(stackX0),
+              {shape.left, shape.topY, std::max(shape.segmentWidth, shape.topWidth), shape.bottomEdge - shape.topY});
     const int topShift = style == 1 ? shakeOffsets[std::min(15, std::max(0, (count - 1) / 2))] : 0;
     if (shape.scaled)
         shape.top->drawRotated(area, shape.left + topShift, shape.topY, shape.topWidth, shape.topHeight, 0.0f);
@@ -377,6 +380,7 @@ RECTANGLE STAPEL_VIEW::drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label
     const RECTANGLE box{label.x - width / 2 - 4, label.y - above - 1, width + 8, height + 2};
     fillLabelPlate(area, box, text);
     text.drawText(area, label.x, label.y);
+    noteDrawn("plate", label.text, box);
     return box;
 }
 

@@ -101,8 +101,12 @@ TablePlacement placeTable(const TableLayout& layout, int W, int H, int theme, in
     if (kind == LayoutKind::Landscape) {
         p.originX = (W - D) / 2;
         p.originY = (H - layout.designHeight()) / 2;
-        if (topInset > 0)
-            p.originY = std::max(p.originY, topInset);
+        // A client lower than the table keeps the table's near side, the
+        // own hand, at its bottom edge; what is cut is the far rim above
+        // the other seats, whose elements keep below the top (and below a
+        // menu bar lying over it).
+        const int room = H - layout.designHeight();
+        p.originY = room < 0 ? room : std::max(p.originY, std::min(topInset, room));
     }
     const int x0 = p.originX;
     const int y0 = p.originY;
@@ -116,8 +120,8 @@ TablePlacement placeTable(const TableLayout& layout, int W, int H, int theme, in
     case LayoutKind::Landscape:
         place(BUTTON_NEW_LIST, D / 2 - 80 + x0,
               std::min(static_cast<int>(y0 + middleY + 216 * layout.cardScale - 20), H - 222), 120);
-        place(BUTTON_KONTRA, x0 + 180, y0 + 2, 80);
-        place(BUTTON_RE, x0 + 180, y0 + 34, 80);
+        place(BUTTON_KONTRA, x0 + 180, std::max(y0, topInset) + 2, 80);
+        place(BUTTON_RE, x0 + 180, std::max(y0, topInset) + 34, 80);
         place(BUTTON_PUT_AWAY, D / 2 + 180 + x0, handY - (scaleFactor * 12 + 66) + y0, 120);
         place(BUTTON_TAKE_SKAT, x0 + 400, y0 + 502, 140);
         place(BUTTON_PLAY_HAND, x0 + 640, y0 + 502, 140);
@@ -214,7 +218,11 @@ RECTANGLE TableGeometry::skatPlace(int place) const
     const int dx = small ? -40 : k == LayoutKind::Portrait ? 14 : 44;
     const int dy = small ? -80 : k == LayoutKind::Portrait ? 74 : 20;
     const int x = layout[TableLayout::MIDDLE_X] + originX + dx;
-    const int y = layout[TableLayout::MIDDLE_Y] + originY + dy;
+    int y = layout[TableLayout::MIDDLE_Y] + originY + dy;
+    // Where the window is low the own hand comes near: the places keep
+    // above it (the cards are put away there from the hand).
+    if (k == LayoutKind::Landscape && ownHandTopWithSkat > 0)
+        y = std::min(y, ownHandTopWithSkat - SKAT_PLACE_GAP - h);
     return {x + place * (w + 8), y, w, h};
 }
 
@@ -248,8 +256,13 @@ RECTANGLE TableGeometry::trickCard(int position) const
         dy -= 64;
     }
     const bool small = k == LayoutKind::Small;
-    return {originX + layout[TableLayout::MIDDLE_X] + dx, originY + layout[TableLayout::MIDDLE_Y] + dy,
-            small ? 91 : 144, small ? 136 : 216};
+    const int h = small ? 136 : 216;
+    int y = originY + layout[TableLayout::MIDDLE_Y] + dy;
+    // Where the window is low the trick keeps above the own hand, as the
+    // skat's places do.
+    if (k == LayoutKind::Landscape && ownHandTop > 0)
+        y = std::min(y, ownHandTop - SKAT_PLACE_GAP - h);
+    return {originX + layout[TableLayout::MIDDLE_X] + dx, y, small ? 91 : 144, h};
 }
 
 bool TableGeometry::inSheetCorner(int x, int y) const

@@ -120,6 +120,9 @@ TablePlacement placeTable(const TableLayout& layout, int clientWidth, int client
 // near rim for this many pixels (the own hand reaches over it).
 constexpr int SMALL_LAYOUT_NEAR_RIM = 53;
 
+// What keeps the skat's places from the own hand below them.
+constexpr int SKAT_PLACE_GAP = 6;
+
 // The size of the tutor text control.
 constexpr int TUTOR_TEXT_WIDTH = 370;
 constexpr int TUTOR_TEXT_HEIGHT = 117;
@@ -150,6 +153,11 @@ struct TableGeometry {
     int originY = 0;
     int clientWidth = 0;
     int clientHeight = 0;
+    // Where the own hand's fan begins at rest (0: not known), of ten cards
+    // and of twelve (with the skat): the trick and the skat's places keep
+    // above it.
+    int ownHandTop = 0;
+    int ownHandTopWithSkat = 0;
 
     LayoutKind kind() const { return layoutKindOf(layout); }
     int width() const { return clientWidth > 0 ? clientWidth : layout.designWidth(); }

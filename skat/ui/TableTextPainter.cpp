@@ -7,6 +7,7 @@
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/Player.h"
 #include "skat/engine/Skattisch.h"
+#include "skat/ui/DrawnElements.h"
 #include "skat/ui/HandFan.h"
 #include "skat/ui/LabelPlate.h"
 #include "skat/ui/SeatPictures.h"
@@ -30,6 +31,9 @@ namespace {
 constexpr int UI_INFO_LEFT = 15;
 constexpr int UI_INFO_MIDDLE = 16;
 constexpr int UI_INFO_RIGHT = 17;
+// The game line's height in the corner panel, and the totals' box below it.
+constexpr int INFO_LINE_HEIGHT = 26;
+constexpr int TOTALS_HEIGHT = 54;
 
 ThemeColour themeColour() { return USER_PREFS::instance().themeColours(); }
 int theme() { return USER_PREFS::instance().tableTheme; }
@@ -146,7 +150,7 @@ void TableTextPainter::paintGameInfo(VORDIX_ZEICHENBEREICH& area, const TableSna
     const int iconRight =
         sheetIcon.image && sheetIcon.image->isLoaded() ? sheetIcon.x + sheetIcon.image->getWidth() : 0;
     const int left = std::max(18, iconRight + 4);
-    const int top = std::max(1, sheetIcon.y);
+    const int top = cornerPanelTop();
     const bool compact = smallLayout && input.mode != INPUT_GAME_RESULT && table->currentIndex != STATE_EINGEPASST;
     const int W = compact ? e.width : std::max(e.width, 84);
     if (!line.text.empty()) {
@@ -161,6 +165,9 @@ void TableTextPainter::paintGameInfo(VORDIX_ZEICHENBEREICH& area, const TableSna
         if (rightEnd.isLoaded())
             rightEnd.draw(area, left + 11 + W + 2, top);
         line.drawText(area, left + 12, top + 19);
+        const RECTANGLE seen = middle.opaqueRect();
+        noteDrawn("panel", "info",
+                  {left, top + seen.y, 11 + W + 2 + (rightEnd.isLoaded() ? rightEnd.getWidth() : 0), seen.height});
     }
     if (compact)
         return;
@@ -188,7 +195,7 @@ void TableTextPainter::paintGameInfo(VORDIX_ZEICHENBEREICH& area, const TableSna
     }
     const int boxWidth = std::max(120, nameWidth + totalWidth + 24);
     int boxLeft = left - 2;
-    int boxTop = top + 25;
+    int boxTop = top + INFO_LINE_HEIGHT;
     if (smallLayout) {
         // Below the game line lies the left hand: the box stands in the
         // middle of the small table, empty at the game's end.
@@ -198,7 +205,8 @@ void TableTextPainter::paintGameInfo(VORDIX_ZEICHENBEREICH& area, const TableSna
         boxLeft = (first.x + second.x + second.width) / 2 - boxWidth / 2;
         boxTop = first.y;
     }
-    fillRoundedBox(area, {boxLeft, boxTop, boxWidth, 54}, 9, 0, 0, 0, 0.6f);
+    fillRoundedBox(area, {boxLeft, boxTop, boxWidth, TOTALS_HEIGHT}, 9, 0, 0, 0, 0.6f);
+    noteDrawn("panel", "totals", {boxLeft, boxTop, boxWidth, TOTALS_HEIGHT});
     for (int k = 0; k < 3; ++k) {
         const int baseline = boxTop + 16 + 16 * k;
         entry.horizontalAlign = 0;
@@ -209,6 +217,12 @@ void TableTextPainter::paintGameInfo(VORDIX_ZEICHENBEREICH& area, const TableSna
         entry.drawText(area, boxLeft + boxWidth - 6, baseline);
     }
 }
+
+// Level with the score sheet's icon, whose top is cut by the window's edge
+// (or lies under the menu bar in full screen).
+int TableTextPainter::cornerPanelTop() const { return std::max(1, buttons_[BUTTON_SCORE_SHEET].y + 5); }
+
+int TableTextPainter::cornerPanelBottom() const { return cornerPanelTop() + INFO_LINE_HEIGHT + TOTALS_HEIGHT; }
 
 // ---------------------------------------------------------------- seat labels
 
@@ -339,6 +353,7 @@ RECTANGLE TableTextPainter::drawSeatLabel(const TableSnapshot& table, VORDIX_TEX
     else
         fillRoundedBox(area, box, b + 4, r, g, bl, alpha);
     label.drawText(area, x, y);
+    noteDrawn("plate", label.text, box);
     return box;
 }
 
@@ -548,6 +563,7 @@ RECTANGLE TableTextPainter::drawCentredBoxedText(VORDIX_TEXT& label, VORDIX_ZEIC
     label.opacity = 1.0f;
     label.horizontalAlign = 1;
     label.drawText(area, cx, baseline);
+    noteDrawn("plate", label.text, box);
     return box;
 }
 
@@ -661,6 +677,7 @@ RECTANGLE TableTextPainter::paintBalloon(const TableSnapshot& table, VORDIX_ZEIC
         const int lineLeft = left + s * 13 + (centre ? slack / 2 : right ? slack : 0);
         text.drawText(area, lineLeft, firstBaseline + row * k);
     }
+    noteDrawn("balloon", lines.front(), box);
     return box;
 }
 
@@ -690,6 +707,7 @@ void TableTextPainter::paintSkatPair(VORDIX_ZEICHENBEREICH& area, CardId first, 
     for (int place = 0; place < 2; ++place) {
         const RECTANGLE r = where.skatPlace(place);
         const CardId card = pair[place];
+        noteDrawn("skat", place == 0 ? "first" : "second", r);
         if (isRealCard(card)) {
             images.drawCard(card, area, r.x, r.y, r.width, r.height, 0.0f);
             continue;
@@ -779,10 +797,19 @@ void TableTextPainter::paintTutor(VORDIX_ZEICHENBEREICH& area)
     if (!panel.isLoaded())
         return;
     const int x = where.originX - 6 < 5 ? 4 : where.originX - 6;
-    panel.draw(area, x, (where.clientHeight > 0 ? where.clientHeight : where.layout.designHeight()) - 204);
+    const int y = (where.clientHeight > 0 ? where.clientHeight : where.layout.designHeight()) - 204;
+    panel.draw(area, x, y);
+    noteDrawn("panel", "tutor", {x, y, panel.getWidth(), panel.getHeight()});
 }
 
 // ---------------------------------------------------------------- settlement trick row
+
+namespace {
+// The row keeps this far from the window's sides, and a card covered by the
+// next one shows at least this part of its width (its corner's index).
+constexpr int TRICK_ROW_MARGIN = 4;
+constexpr double TRICK_ROW_CORNER = 0.25;
+} // namespace
 
 void TableTextPainter::prepareTrickDisplay(int party, const STAPEL& pile)
 {
@@ -823,27 +850,42 @@ void TableTextPainter::layoutTrickRow()
     // The small layout's cards would reach past the table's near rim.
     if (small)
         row.top = std::min(row.top, where.tableArea().y + where.tableArea().height - row.cardHeight - 2);
-    // Centred on the client area, the cards overlapping as the gaps say; a
-    // row wider than the window starts at its left edge.
+    // Centred on the client area, the cards overlapping as the gaps say. A
+    // row wider than the window is pushed together, and where then even a
+    // card's corner would be covered the cards shrink too, so that every
+    // trick shows.
     const int n = static_cast<int>(row.cards.size());
     const int groups = (n + 1) / 3;
     const int smallGaps = n - groups;
     const int bigGaps = (n > 0 ? groups - 1 : 0) + (row.party == 0 ? 2 : 0);
-    const int width = row.bigGap * bigGaps + row.smallGap * smallGaps;
     const RECTANGLE inside = where.tableArea();
-    row.startX = std::max(inside.x, inside.x + (inside.width - width - row.cardWidth) / 2);
+    const int room = inside.width - 2 * TRICK_ROW_MARGIN;
+    row.squeeze = 1.0;
+    for (;;) {
+        const double gaps = row.bigGap * bigGaps + row.smallGap * smallGaps + (row.party == 0 ? 10 : 0);
+        if (gaps <= 0.0 || gaps + row.cardWidth <= room)
+            break;
+        row.squeeze = static_cast<double>(room - row.cardWidth) / gaps;
+        if (row.smallGap * row.squeeze >= row.cardWidth * TRICK_ROW_CORNER || row.cardWidth < 40)
+            break;
+        row.cardWidth = row.cardWidth * 9 / 10;
+        row.cardHeight = row.cardHeight * 9 / 10;
+    }
+    const int width = static_cast<int>((row.bigGap * bigGaps + row.smallGap * smallGaps) * row.squeeze);
+    row.startX = std::max(inside.x + TRICK_ROW_MARGIN, inside.x + (inside.width - width - row.cardWidth) / 2);
 }
 
 int TableTextPainter::gapAfter(int i) const
 {
     const TrickRow& row = trickRow_;
     const int k = row.party == 0 ? 1 : 0;
+    auto squeezed = [&](int gap) { return static_cast<int>(gap * row.squeeze); };
     if ((k + 1 + i) % 3 != 0)
-        return row.smallGap;
+        return squeezed(row.smallGap);
     // The declarer's skat pair stands apart from the tricks.
     if (row.party == 0 && i == 1)
-        return 3 * row.bigGap + 10;
-    return row.bigGap;
+        return squeezed(3 * row.bigGap + 10);
+    return squeezed(row.bigGap);
 }
 
 int TableTextPainter::trickDisplayX(int position) const
@@ -892,7 +934,8 @@ void TableTextPainter::paintTrickDisplay(VORDIX_ZEICHENBEREICH& area, const Tabl
     drawBoxedText(
         caption,
         std::clamp(where.originX + where.layout.designWidth() / 2, inside.x + 60, inside.x + inside.width - 60),
-        trickRow_.top - (small ? 1 : 5), area);
+        // The caption's box ends above the cards.
+        std::min(trickRow_.top - (small ? 1 : 5), trickRow_.top - measure(caption).below() - 3), area);
     BILDER& images = BILDER::instance();
     for (std::size_t i = 0; i < trickRow_.cards.size(); ++i) {
         const CardId card = trickRow_.cards[i];
@@ -900,6 +943,8 @@ void TableTextPainter::paintTrickDisplay(VORDIX_ZEICHENBEREICH& area, const Tabl
             continue;
         images.drawCard(card, area, trickDisplayX(static_cast<int>(i)), trickRow_.top, trickRow_.cardWidth,
                         trickRow_.cardHeight, 0.0f);
+        noteDrawn("row", std::to_string(i),
+                  {trickDisplayX(static_cast<int>(i)), trickRow_.top, trickRow_.cardWidth, trickRow_.cardHeight});
     }
 }
 
@@ -925,6 +970,7 @@ void TableTextPainter::drawBoxedText(VORDIX_TEXT& label, int x, int y, VORDIX_ZE
                        : style == USER_PREFS::THEME_MONO    ? 0.0f
                                                             : 0.45f);
     label.drawText(area, x, y);
+    noteDrawn("plate", label.text, box);
 }
 
 void TableTextPainter::onSettlement(const TableSnapshot& shown)

@@ -87,8 +87,15 @@ public:
     bool settlementRowShown(const TableSnapshot& table) const;
     int trickDisplayX(int position) const;
     const std::vector<CardId>& trickDisplayCards() const { return trickRow_.cards; }
+    // The row's cards' width (smaller where the window has too little room).
+    int trickDisplayCardWidth() const { return trickRow_.cardWidth; }
     // "Deine Stiche" and the like, with the card points of both sides.
     std::wstring trickDisplayCaption(const TableSnapshot& table) const;
+
+    // The panel in the table's top-left corner (the game line, the totals
+    // below it in the landscape and portrait layouts): where it starts and ends.
+    int cornerPanelTop() const;
+    int cornerPanelBottom() const;
 
     // Kontra or Re, while the user may call it, beside the declarer's label.
     void paintKontraRe(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table);
@@ -112,6 +119,8 @@ private:
         int bigGap = 0;
         int cardWidth = 0;
         int cardHeight = 0;
+        // Below 1 when the row is pushed together to fit the window.
+        double squeeze = 1.0;
     };
 
     // The panel in the top-left corner: the game line and the totals.

@@ -1639,7 +1639,11 @@ TEST_F(GameWindow, TrickCardsLieAtTheSeatsScreenPositions)
     };
     const Case cases[] = {
         {"landscape, right", landscapeLayout(), 0, {512, 314, 144, 216}},
-        {"landscape, own seat", landscapeLayout(), 1, {464, 336, 144, 216}},
+        // Above the own hand's fan where that comes up to it (by a few pixels).
+        {"landscape, own seat",
+         landscapeLayout(),
+         1,
+         {464, std::min(336, window->geometry().ownHandTop - SKAT_PLACE_GAP - 216), 144, 216}},
         {"landscape, left", landscapeLayout(), 2, {424, 292, 144, 216}},
         {"portrait, own seat", portraitLayout(), 1, {336, 460, 144, 216}},
         {"small, right", smallLayout(), 0, {219, 76, 91, 136}},
@@ -1792,10 +1796,16 @@ TEST_F(GameWindow, TheSettlementTrickRowGroupsTheSkatAndTheTricks)
         EXPECT_EQ(window->texts().trickDisplayX(i + 1) - window->texts().trickDisplayX(i), defenderSteps[i]) << i;
     EXPECT_EQ(window->texts().trickDisplayX(0), (1024 - (BIG + 4 * SMALL) - cardWidth) / 2);
 
-    // All ten tricks: wider than the window, from its left edge.
+    // All ten tricks would be wider than the window: the row is pushed
+    // together until it fits, every card showing at least its corner.
     window->texts().prepareTrickDisplay(0, pileOf(10, 0));
     EXPECT_EQ(window->texts().trickDisplayCards().size(), 32u);
-    EXPECT_EQ(window->texts().trickDisplayX(0), 0);
+    EXPECT_GE(window->texts().trickDisplayX(0), 0);
+    const int shrunk = window->texts().trickDisplayCardWidth();
+    EXPECT_LE(shrunk, cardWidth);
+    EXPECT_LE(window->texts().trickDisplayX(31) + shrunk, 1024);
+    for (int i = 0; i < 31; ++i)
+        EXPECT_GE(window->texts().trickDisplayX(i + 1) - window->texts().trickDisplayX(i), shrunk / 4) << i;
 
     // A defenders' side without a trick shows no card; a declarer without
     // one still shows the skat.

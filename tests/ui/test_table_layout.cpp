@@ -49,7 +49,7 @@ TEST(TableLayout, OnlyTheLandscapeLayoutIsCentred)
     const Case cases[] = {
         {landscapeLayout(), 1024, 768, 0, 0},   {landscapeLayout(), 1280, 1000, 128, 116},
         {landscapeLayout(), 1025, 769, 0, 0},   // integer halves
-        {landscapeLayout(), 1024, 748, 0, -10}, // a client smaller than the design: centred too
+        {landscapeLayout(), 1024, 748, 0, -20}, // a client lower than the table keeps its near side, the own hand
         {portraitLayout(), 1280, 1200, 0, 0},   {smallLayout(), 1280, 1200, 0, 0},
     };
     for (const Case& c : cases) {
@@ -72,8 +72,9 @@ TEST(TableLayout, StartButtonsFollowTheMiddleAreaAndStayAboveTheBottom)
         // 330 + 216 - 20 = 526 and 268 + 330 = 598 fit in 768.
         {"landscape", landscapeLayout(), 1024, 768, {true, 432, 526, 120}, {true, 432, 598, 120}},
         {"landscape centred", landscapeLayout(), 1280, 1024, {true, 560, 654, 120}, {true, 560, 726, 120}},
-        // A low client keeps button 1 at H - 150 and button 0 at H - 222.
-        {"landscape low", landscapeLayout(), 1024, 700, {true, 432, 478, 120}, {true, 432, 550, 120}},
+        // A client lower than the table keeps the own hand at its bottom,
+        // 68 pixels higher: 330 + 216 - 20 - 68 = 458 and 268 + 330 - 68.
+        {"landscape low", landscapeLayout(), 1024, 700, {true, 432, 458, 120}, {true, 432, 530, 120}},
         {"portrait", portraitLayout(), 768, 1024, {true, 304, 386, 120}, {true, 304, 658, 120}},
         // The small layout's two stand one below the other.
         {"small", smallLayout(), 480, 320, {true, 160, 163, 120}, {true, 160, 223, 120}},
@@ -104,15 +105,17 @@ TEST(TableLayout, IconButtonsKeepToTheClientEdgesInEveryLayout)
 }
 
 // In full screen the menu bar lies over the top of the client: the icons
-// stand below it and the table does not reach into it; a client higher
-// than the table and the strip keeps the table centred.
+// and Kontra and Re stand below it, and the table keeps out of it where the
+// client has room; a client no higher than the table keeps the own hand at
+// its bottom (the far rim lies under the strip), a higher one keeps the
+// table centred.
 TEST(TableLayout, AMenuStripAtTheTopMovesTheIconsAndTheTableBelowIt)
 {
     constexpr int strip = 22;
     const struct {
         int width, height;
         int y0;
-    } cases[] = {{1024, 768, strip}, {1024, 748, strip}, {1920, 1080, 156}, {1280, 800, strip}};
+    } cases[] = {{1024, 768, 0}, {1024, 748, -20}, {1920, 1080, 156}, {1280, 800, strip}, {800, 600, -168}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.height);
         const int W = c.width;
@@ -122,6 +125,8 @@ TEST(TableLayout, AMenuStripAtTheTopMovesTheIconsAndTheTableBelowIt)
         EXPECT_EQ(p.buttons[BUTTON_SETTINGS], (ButtonPlace{true, W - 74, -5 + strip, 27}));
         EXPECT_EQ(p.buttons[BUTTON_SCORE_SHEET], (ButtonPlace{true, -7, -5 + strip, 27}));
         EXPECT_EQ(p.buttons[BUTTON_SHORTEN], (ButtonPlace{true, -7, c.height - 53, 27})) << "the bottom stays";
+        EXPECT_GE(p.buttons[BUTTON_KONTRA].y, strip);
+        EXPECT_GE(p.buttons[BUTTON_RE].y, p.buttons[BUTTON_KONTRA].y + 32);
     }
 }
 

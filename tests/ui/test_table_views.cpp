@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -310,8 +311,10 @@ TEST_F(TableViews, CardsFlyBetweenTheHandAndTheSkatPlaces)
     window->views().attachSeats();
     PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
     own.dealCards(table_test::DEAL[1]);
-    EXPECT_EQ(own.skatPlace(0), (RECTANGLE{336 + 44, 330 + 20, 144, 216}));
-    EXPECT_EQ(own.skatPlace(1), (RECTANGLE{336 + 44 + 152, 330 + 20, 144, 216}));
+    // Beside each other in the middle, above the own hand with the skat.
+    const int top = std::min(330 + 20, window->geometry().ownHandTopWithSkat - SKAT_PLACE_GAP - 216);
+    EXPECT_EQ(own.skatPlace(0), (RECTANGLE{336 + 44, top, 144, 216}));
+    EXPECT_EQ(own.skatPlace(1), (RECTANGLE{336 + 44 + 152, top, 144, 216}));
     // A card of the Skat comes into the hand at its sorted place.
     const CardId jack = cardIdFromCode("KB");
     own.takeCardFromSkat(jack, 1);

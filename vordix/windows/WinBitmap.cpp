@@ -12,6 +12,8 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -212,4 +214,32 @@ void WIN_BITMAP::drawWithTransparency(VORDIX_ZEICHENBEREICH& area, int x, int y,
 void WIN_BITMAP::drawWithoutRotation(VORDIX_ZEICHENBEREICH& area, int x, int y, int width, int height)
 {
     drawRotated(area, x, y, width, height, 0.0f);
+}
+
+RECTANGLE WIN_BITMAP::opaqueRect() const
+{
+    // A faint shadow's edge does not count as shown.
+    constexpr int VISIBLE_ALPHA = 64;
+    if (!m_image || !m_image->hasAlphaChannel() || m_image->isNull())
+        return {0, 0, m_width, m_height};
+    const QImage image = m_image->convertToFormat(QImage::Format_ARGB32);
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) >= VISIBLE_ALPHA) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    if (right < 0)
+        return {};
+    // In the bitmap's own size, which the image may exceed.
+    const double sx = static_cast<double>(m_width) / image.width();
+    const double sy = static_cast<double>(m_height) / image.height();
+    const int x0 = static_cast<int>(left * sx), y0 = static_cast<int>(top * sy);
+    return {x0, y0, static_cast<int>(std::ceil((right + 1) * sx)) - x0,
+            static_cast<int>(std::ceil((bottom + 1) * sy)) - y0};
 }

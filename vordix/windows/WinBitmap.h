@@ -37,6 +37,7 @@ public:
     bool isLoaded() const override { return m_image != nullptr; }
     int getWidth() const override { return m_width; }
     int getHeight() const override { return m_height; }
+    RECTANGLE opaqueRect() const override;
 
     // The image, null while nothing is loaded.
     const QImage* image() const { return m_image.get(); }

@@ -279,7 +279,13 @@ RECTANGLE WIN_FENSTER::mapToGlobal()
 RECTANGLE WIN_FENSTER::getFrameGeometry()
 {
     RECTANGLE result;
-    runOnGuiThread([this, &result] { result = toRectangle(frameGeometry()); });
+    runOnGuiThread([this, &result] {
+        // Before the window shows, its menu bar has no place yet: the
+        // layout is settled first, so that the frame counts it.
+        if (!QWidget::isVisible() && layout())
+            layout()->activate();
+        result = toRectangle(frameGeometry());
+    });
     return result;
 }
 

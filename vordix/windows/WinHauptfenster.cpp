@@ -126,6 +126,19 @@ void WIN_HAUPTFENSTER::rebuildMenuBar(bool fullScreen)
     menuBar_->show();
 }
 
+RECTANGLE WIN_HAUPTFENSTER::menuBarGeometry()
+{
+    RECTANGLE result;
+    runOnGuiThread([this, &result] {
+        std::lock_guard lock(menuLock_);
+        if (!menuBar_ || !menuBar_->isVisible())
+            return;
+        const QPoint origin = menuBar_->mapToGlobal(QPoint(0, 0));
+        result = {origin.x(), origin.y(), menuBar_->width(), menuBar_->height()};
+    });
+    return result;
+}
+
 void WIN_HAUPTFENSTER::showStoredCheck(QAction* action)
 {
     std::lock_guard lock(menuLock_);

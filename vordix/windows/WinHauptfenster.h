@@ -29,6 +29,7 @@ public:
     void checkMenuItem(int controlId, int state) override;
     void setMenuItemText(int controlId, const std::wstring& text) override;
     bool eventsEnabled() override { return eventsEnabled_; }
+    RECTANGLE menuBarGeometry() override;
 
     // Enters or leaves full screen with a 300 ms animation (GUI thread).
     void toggleFullScreen() override;

@@ -1,0 +1,319 @@
+// The game window on every screen from the smallest the program takes to a
+// large one, windowed and in full screen: the window keeps inside the
+// screen, and at the client size it then has (the menu bar and the frame
+// taken off, or in full screen the menu bar lying over the top strip) every
+// element the window draws lies inside the client area and apart from the
+// others, at the moments of a game that show the most at once: the
+// bidding, putting the skat away, a whole trick and the settlement's row of
+// a side with eight tricks. What was drawn where is the window's own record
+// (DrawnElements), the one scripts/layout-check.sh reads on a real screen.
+
+#include "skat/app/UserPrefs.h"
+#include "skat/engine/Skattisch.h"
+#include "skat/engine/Stich.h"
+#include "skat/ui/DrawnElements.h"
+#include "skat/ui/FensterSkat.h"
+#include "skat/ui/FensterSkatTableWindows.h"
+#include "skat/ui/MainWindowShell.h"
+#include "skat/ui/TableServerAccess.h"
+#include "tests/engine/test_table_support.h"
+#include "tests/ui/form_test_suite.h"
+#include "vordix/Message.h"
+#include "vordix/Utf8.h"
+#include "vordix/windows/ClientFenster.h"
+#include "vordix/windows/WinFenster.h"
+#include "vordix/windows/WinImageView.h"
+
+#include <QPolygonF>
+#include <QTest>
+#include <QTransform>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class QuietShell : public MAIN_WINDOW_SHELL {
+public:
+    void runCommand(const VORDIX_MESSAGE&) override { }
+    void shutdown() override { }
+};
+
+class StubServer : public TABLE_SERVER_ACCESS {
+public:
+    SKATTISCH* currentTable() override { return &table; }
+    void startNewSheet() override { }
+    void startNewGameOfList() override { }
+    SKATTISCH_SERVER table;
+};
+
+// The faults of one picture, by the rules scripts/check-layout.py applies
+// on a real screen: what leaves the client area, what overlaps. Pieces of
+// one thing (the own hand's cards, the trick, the row of taken cards, the
+// skat's places; each side hand's cards, each pile's slices) lie over one
+// another as they are meant to; of the own hand's cards the upper part with
+// the corner's index must show; a balloon is only checked to be inside; the
+// icons are cut at the client's edge and under the menu bar, as drawn.
+std::vector<std::string> layoutFaults(const std::vector<DrawnElement>& drawn, int width, int height)
+{
+    auto text = [](const DrawnElement& e) {
+        std::ostringstream out;
+        out << e.kind << " " << e.name << " (" << e.rect.x << "," << e.rect.y << " " << e.rect.width << "x"
+            << e.rect.height << ")";
+        return out.str();
+    };
+    // A card turned counter-clockwise on the screen about its middle; with
+    // part < 1 only its upper part.
+    auto outline = [](const DrawnElement& e, double part = 1.0) {
+        const QRectF r(e.rect.x, e.rect.y, e.rect.width, e.rect.height);
+        QTransform turn;
+        turn.translate(r.center().x(), r.center().y());
+        turn.rotate(-e.angle);
+        return turn.map(QPolygonF(QRectF(-r.width() / 2, -r.height() / 2, r.width(), r.height() * part)));
+    };
+    int menuBottom = 0;
+    for (const DrawnElement& e : drawn)
+        if (e.kind == "menu" && e.rect.y >= 0)
+            menuBottom = std::max(menuBottom, e.rect.y + e.rect.height);
+    const QRectF client(0, 0, width, height);
+    struct Shape {
+        std::string text, group;
+        QPolygonF outline;
+    };
+    std::vector<std::string> faults;
+    std::vector<Shape> shown;
+    for (DrawnElement e : drawn) {
+        if (e.kind == "button" && e.name == "icon") {
+            const QRect cut = QRect(e.rect.x, e.rect.y, e.rect.width, e.rect.height)
+                                  .intersected(QRect(0, menuBottom, width, height - menuBottom));
+            e.rect = {cut.x(), cut.y(), cut.width(), cut.height()};
+            if (cut.isEmpty())
+                continue;
+        }
+        if (e.kind != "menu") {
+            const QRectF must = outline(e, e.kind == "hand" ? 0.3 : 1.0).boundingRect();
+            if (!client.adjusted(-0.5, -0.5, 0.5, 0.5).contains(must))
+                faults.push_back(text(e) + " leaves the client area");
+        } else if (e.rect.y < 0) {
+            continue; // above the client, windowed
+        }
+        if (e.kind == "balloon")
+            continue;
+        static const std::vector<std::string> grouped = {"hand", "trick", "row", "skat"};
+        std::string group;
+        if (std::find(grouped.begin(), grouped.end(), e.kind) != grouped.end())
+            group = e.kind;
+        else if (e.kind == "side" || e.kind == "pile")
+            group = e.kind + " " + e.name;
+        QPolygonF shape = outline(e);
+        if (e.angle == 0.0f)
+            shape = QPolygonF(shape.boundingRect().intersected(client));
+        shown.push_back({text(e), group, shape});
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            if (!shown[i].group.empty() && shown[i].group == shown[j].group)
+                continue;
+            const QRectF common = shown[i].outline.intersected(shown[j].outline).boundingRect();
+            if (common.width() >= 1.0 && common.height() >= 1.0)
+                faults.push_back(shown[i].text + " overlaps " + shown[j].text);
+        }
+    return faults;
+}
+
+class ScreenSizes : public FormTestSuite {
+protected:
+    void SetUp() override
+    {
+        savedSpeed = USER_PREFS::instance().playDelayMs;
+        USER_PREFS::instance().playDelayMs = 0;
+        DrawnElements::enableForTests(true);
+        server = std::make_shared<StubServer>();
+        installTableServer(server);
+        window = std::make_unique<FENSTER_SKAT>(shell);
+        window->create();
+        installTableWindowsFor(*window);
+        window->show();
+        client = dynamic_cast<WIN_FENSTER*>(window->implementor().get())->clientWidget();
+        ASSERT_NE(client, nullptr);
+        QTest::qWait(20);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        installTableServer(nullptr);
+        DrawnElements::enableForTests(false);
+        USER_PREFS::instance().playDelayMs = savedSpeed;
+    }
+
+    // What the menu bar and the frame take of a window: the client is the
+    // window less this.
+    QSize overhead() const
+    {
+        const RECTANGLE frame = window->implementor()->getFrameGeometry();
+        const RECTANGLE inner = window->implementor()->mapToGlobal();
+        return {frame.width - inner.width, frame.height - inner.height};
+    }
+
+    void cardsSettle()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            for (const PLAYER_EINBLATT_VIEW& hand : window->views().handViews)
+                for (const auto& card : hand.cardViews())
+                    if (const auto* widget = dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get());
+                        widget && widget->runningAnimation())
+                        return false;
+            return true;
+        }));
+    }
+
+    int savedSpeed = 0;
+    QuietShell shell;
+    std::shared_ptr<StubServer> server;
+    std::unique_ptr<FENSTER_SKAT> window;
+    ClientFenster* client = nullptr;
+};
+
+TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
+{
+    enum Moment { BIDDING, PUT_AWAY, TRICK, SETTLEMENT };
+    const char* const momentNames[] = {"bidding", "put away", "trick", "settlement"};
+    const QSize around = overhead();
+    const QSize table(landscapeLayout().designWidth(), landscapeLayout().designHeight());
+    struct Screen {
+        int width, height;
+        bool full;
+    };
+    const Screen screens[] = {{800, 600, false},   {800, 600, true},   {1024, 768, false},  {1024, 768, true},
+                              {1280, 1024, false}, {1280, 1024, true}, {1920, 1080, false}, {1920, 1080, true}};
+    // Skat and eight tricks of the declarer, two of the defenders.
+    STAPEL settledPile;
+    settledPile.setSkat(SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
+    std::vector<CardId> cards;
+    for (int suit = 1; suit <= 4; ++suit)
+        for (int rank = 1; rank <= 8; ++rank)
+            if (const auto id = static_cast<CardId>(suit * 10 + rank);
+                id != cardIdFromCode("P8") && id != cardIdFromCode("P7"))
+                cards.push_back(id);
+    for (std::size_t k = 0; k < 30; k += 3) {
+        STICH trick;
+        for (std::size_t j = 0; j < 3; ++j)
+            trick.addCard(cards[k + j]);
+        settledPile.addToParty(k < 24 ? 0 : 1, trick, SEAT_1, SEAT_1);
+    }
+    SKATTISCH_SERVER& t = server->table;
+    FENSTER_SKAT_CONTROLLER& c = *window->windowController();
+    for (const Screen& screen : screens)
+        for (const Moment moment : {BIDDING, PUT_AWAY, TRICK, SETTLEMENT}) {
+            SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height
+                                            << (screen.full ? " full screen, " : " windowed, ") << momentNames[moment]);
+            // The window's client on that screen: in full screen the whole
+            // screen; windowed the table's size, less what the menu bar and
+            // the frame take where the screen is smaller.
+            const QSize size = screen.full ? QSize(screen.width, screen.height)
+                                           : table.boundedTo(QSize(screen.width, screen.height) - around);
+            t.resetGame();
+            t.standardSeating();
+            t.changeState([](TableState& state) {
+                for (Seat seat = SEAT_0; seat < 3; ++seat)
+                    state.cards.hands[seat].setCardSet(table_test::DEAL[seat]);
+                state.cards.pile.setVh(SEAT_1);
+            });
+            TableInputState staged;
+            window->texts().clearSeatTexts();
+            window->views().biddingController.refresh();
+            switch (moment) {
+            case BIDDING:
+                t.currentIndex = STATE_REIZEN;
+                staged.mode = INPUT_BID;
+                window->views().biddingController.offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
+                break;
+            case PUT_AWAY:
+                t.currentIndex = STATE_SPIEL_ANSAGEN;
+                t.changeState([](TableState& state) {
+                    state.record.ALLEIN = SEAT_1;
+                    state.cards.hands[SEAT_1].setCardSet(table_test::DEAL[1] | cardMaskOfId(cardIdFromCode("P8"))
+                                                         | cardMaskOfId(cardIdFromCode("P7")));
+                });
+                staged.mode = INPUT_PUT_AWAY;
+                staged.skatPlaces = SKAT(cardIdFromCode("P8"), NO_CARD);
+                break;
+            case TRICK:
+                t.currentIndex = STATE_KARTE_AUSSPIELEN;
+                t.changeState([](TableState& state) {
+                    state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
+                    state.record.ALLEIN = SEAT_1;
+                    state.cards.AUSP = SEAT_1;
+                    for (const char* code : {"HA", "C7", "K7"})
+                        state.cards.playCard(cardIdFromCode(code));
+                    state.cards.collectTrick(GAME_GRAND, SEAT_1);
+                    for (const char* code : {"H1", "C8", "K8"})
+                        state.cards.playCard(cardIdFromCode(code));
+                });
+                staged.mode = INPUT_CARD_PLAY;
+                break;
+            case SETTLEMENT: {
+                // The user declared and took eight tricks; the skat comes first.
+                t.changeState([](TableState& state) {
+                    state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
+                    state.record.ALLEIN = SEAT_1;
+                    for (Seat seat = SEAT_0; seat < 3; ++seat)
+                        state.cards.hands[seat].setCardSet(0);
+                });
+                t.currentIndex = STATE_ABRECHNUNG;
+                staged.mode = INPUT_GAME_RESULT;
+                break;
+            }
+            }
+            c.stageInput(staged);
+            // On a screen lower than the table the window's smallest client
+            // leaves room for the menu bar and the frame (as the window
+            // makes it there).
+            window->implementor()->setFixedSize(std::min(800, size.width()), std::min(600, size.height()), 3000, 2000);
+            window->fullScreenChanged(screen.full);
+            window->resize(size.width(), size.height());
+            QTest::qWait(10);
+            VORDIX_MESSAGE resized(MESSAGE_RESIZE);
+            window->onMessage(resized);
+            window->views().attachSeats();
+            c.updateView();
+            cardsSettle();
+            if (moment == SETTLEMENT)
+                window->texts().prepareTrickDisplay(0, settledPile);
+            ASSERT_EQ(client->size(), size);
+            client->grab();
+            // The stand-in table runs no game loop, so the window offers its
+            // start buttons too: they are not part of a game's moments.
+            std::vector<DrawnElement> drawn = DrawnElements::active()->all();
+            std::erase_if(drawn, [&](const DrawnElement& e) {
+                auto named = [&](int index) {
+                    std::string text = vordix::toUtf8(window->buttons()[index].text);
+                    std::replace(text.begin(), text.end(), ' ', '_');
+                    return e.name == text;
+                };
+                return e.kind == "button" && (named(BUTTON_NEW_LIST) || named(BUTTON_EXERCISES));
+            });
+            const auto count = [&](const char* kind) {
+                return std::count_if(drawn.begin(), drawn.end(), [&](const DrawnElement& e) { return e.kind == kind; });
+            };
+            // Each moment shows what it is about.
+            switch (moment) {
+            case BIDDING: EXPECT_GE(count("button"), 2); break;
+            case PUT_AWAY: EXPECT_EQ(count("skat"), 2); break;
+            case TRICK: EXPECT_EQ(count("trick"), 3); break;
+            case SETTLEMENT: EXPECT_EQ(count("row"), 26); break;
+            }
+            EXPECT_EQ(count("hand"), moment == SETTLEMENT ? 0 : moment == PUT_AWAY ? 11 : moment == TRICK ? 8 : 10);
+            for (const std::string& fault : layoutFaults(drawn, size.width(), size.height()))
+                ADD_FAILURE() << fault;
+        }
+    window->fullScreenChanged(false);
+}
+
+} // namespace
