@@ -6,9 +6,12 @@ hidden cards.
     python3 scripts/check-frames.py HOST_FRAMES [HOST_SHEET]
     python3 scripts/check-frames.py --last-sheet FRAMES OUT
 
-The seat of each connection comes from the wire: the id a guest joined with
-(its join request) and the slot the host's seating gives that id. Every
-frame that carries cards is checked twice:
+The seat of each connection comes from the wire, connection by connection:
+the id that connection joined with (its own join request) and the slot the
+seating sent to that same connection gives that id (a seating names no
+other guest's id). A frame with cards to a connection whose seat is not
+known goes unchecked: it is reported and fails the check. Every frame that
+carries cards is checked twice:
 - by its parts: another seat's hand (but an open declarer's), a skat the
   seat has not laid away itself, a row of the game in play on the score
   sheet;
@@ -113,23 +116,26 @@ def own_hand(snm, seat):
 
 
 def seats_of_connections(frames):
-    """Connection id -> seat, from the join requests and the seatings sent."""
+    """Connection id -> seat: the id each connection asked to join with, found
+    in a seating sent to that same connection. A connection is used again
+    after it ended: each join request starts its story anew."""
     joined_as = {}
-    for direction, connection, snm in frames:
-        if direction == 'in' and snm is not None and snm.get('TYP') == '3':
-            vnm = snm.find('VNM')
-            if vnm is not None:
-                joined_as[vnm.get('SUID')] = connection
     slots = {}
     for direction, connection, snm in frames:
-        reply = snm.find('SPIELAUFBAU_REPLY') if direction == 'out' and snm is not None else None
-        if reply is None:
+        if snm is None:
+            continue
+        if direction == 'in' and snm.get('TYP') == '3':
+            vnm = snm.find('VNM')
+            joined_as[connection] = vnm.get('SUID') if vnm is not None else None
+            continue
+        reply = snm.find('SPIELAUFBAU_REPLY') if direction == 'out' else None
+        if reply is None or not joined_as.get(connection):
             continue
         for slot in range(3):
             seat = reply.find('S%d' % slot)
             link = seat.find('CONNECTABLE') if seat is not None else None
-            if link is not None and link.get('PROXY_UID') in joined_as:
-                slots[joined_as[link.get('PROXY_UID')]] = slot
+            if link is not None and link.get('PROXY_UID') == joined_as[connection]:
+                slots[connection] = slot
     return {connection: (slot + 1) % 3 for connection, slot in slots.items()}
 
 
@@ -176,15 +182,22 @@ def check(frames, sheet_path):
     seats = seats_of_connections(frames)
     truth = sheet_games(sheet_path)
     games_begun = {}  # connection -> games begun (NEW_GAME events seen)
-    checked = hidden = 0
+    checked = hidden = unchecked = 0
     for direction, connection, snm in frames:
-        if direction != 'out' or connection not in seats or snm is None:
+        if direction != 'out' or snm is None:
+            continue
+        carries_cards = snm.find('PARTIELLE_SPIELKARTEN') is not None or snm.find('SPIELKARTEN_CORE') is not None \
+            or snm.find('Spielliste') is not None
+        if connection not in seats:
+            if carries_cards:
+                print('frame to connection %d, state %s: no seat known for it, not checked' %
+                      (connection, snm.get('ZI')))
+                unchecked += 1
             continue
         event = snm.find('BNF')
         if event is not None and event.get('TYP') == '3':  # a new game
             games_begun[connection] = games_begun.get(connection, 0) + 1
-        if snm.find('PARTIELLE_SPIELKARTEN') is None and snm.find('SPIELKARTEN_CORE') is None \
-                and snm.find('Spielliste') is None:
+        if not carries_cards:
             continue
         checked += 1
         if snm.get('ZI') == SETTLEMENT:
@@ -215,7 +228,7 @@ def check(frames, sheet_path):
             print('frame to connection %d (seat %d), state %s: shows %s' %
                   (connection, seat, snm.get('ZI'), ' '.join(sorted(bad))))
             hidden += len(bad)
-    return checked, hidden, len(seats)
+    return checked, hidden, len(seats), unchecked
 
 
 def last_sheet(frames_path, out_path):
@@ -238,9 +251,11 @@ def main(argv):
     if len(argv) not in (2, 3):
         print(__doc__)
         return 2
-    checked, hidden, seated = check(parse_frames(read_frames(argv[1])), argv[2] if len(argv) == 3 else None)
-    print('connections seated %d, frames checked %d, hidden cards sent %d' % (seated, checked, hidden))
-    return 1 if hidden or not checked else 0
+    checked, hidden, seated, unchecked = check(parse_frames(read_frames(argv[1])),
+                                               argv[2] if len(argv) == 3 else None)
+    print('connections seated %d, frames not checked %d, frames checked %d, hidden cards sent %d' %
+          (seated, unchecked, checked, hidden))
+    return 1 if hidden or unchecked or not checked else 0
 
 
 if __name__ == '__main__':

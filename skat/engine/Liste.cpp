@@ -141,6 +141,13 @@ void LISTE::reset()
         file = fileInSheetsFolder(sheetServices()->currentSheetFileName());
 }
 
+void LISTE::makeNetworkSheet()
+{
+    networkGame = true;
+    file = fileInSheetsFolder(L"");
+    loadedFromFile = false;
+}
+
 int LISTE::onLoadFailed()
 {
     std::error_code error;

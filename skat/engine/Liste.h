@@ -56,6 +56,9 @@ public:
     // sheet without a file gets the default "SKAT/Spiellisten/Aktuell.skt"
     // in the application-data folder; a named file is kept.
     void reset();
+    // The sheet of a network table: marked as such, and without a file of
+    // its own, so that it never goes by the name of the user's list.
+    void makeNetworkSheet();
 
     // Enters a game from the table's card state (its tricks and the deal as
     // dealt); sets the modified flag. No row limit.

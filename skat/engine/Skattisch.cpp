@@ -217,9 +217,10 @@ void SKATTISCH::openSheetWithDialog()
     }
 }
 
-void SKATTISCH::saveSheetWithDialog()
+void SKATTISCH::saveSheetWithDialog(const std::function<bool(const VORDIX_FILE&)>& mayTakeFile)
 {
-    if (const std::optional<VORDIX_FILE> chosen = chooseSheetFile(*this, true)) {
+    const std::optional<VORDIX_FILE> chosen = chooseSheetFile(*this, true);
+    if (chosen && (!mayTakeFile || mayTakeFile(*chosen))) {
         const vordix::HeldMessages held;
         std::lock_guard lock(tableLock);
         state_.sheet.saveChosen(*chosen);

@@ -228,7 +228,9 @@ public:
     void openSheet(const VORDIX_FILE& file);
     void openSheetWithDialog();
     bool saveSheet();
-    void saveSheetWithDialog();
+    // The file the user chose is saved to only when mayTakeFile agrees (no
+    // check: always).
+    void saveSheetWithDialog(const std::function<bool(const VORDIX_FILE&)>& mayTakeFile = {});
 
     TISCH_BEOBACHTER_MANAGER observers;
     LAUFENDES_SPIEL_DOKUMENT runningGame;

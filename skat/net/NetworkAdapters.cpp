@@ -3,10 +3,10 @@
 #include "skat/engine/TableTypes.h"
 #include "skat/net/FrameLog.h"
 #include "skat/net/SkatNetworkMessage.h"
-#include "vordix/Utf8.h"
 #include "vordix/ipc/AsyncMessage.h"
 
 #include <cstdlib>
+#include <utility>
 
 std::uint16_t gamePort()
 {
@@ -90,7 +90,13 @@ void SKAT_IPC_RECIPIENT::receive(VORDIX_IPC::IMessage& message)
 
 SKAT_IPC_SERVER::SKAT_IPC_SERVER(VORDIX_IPC::CIPCServer_imp& manager, MessagePosting post, NetworkLog log)
     : manager_(manager)
-    , recipient_(VORDIX_IPC::SERVER_CHANNEL_TAG, post, log)
+    , recipient_(
+          VORDIX_IPC::SERVER_CHANNEL_TAG,
+          [this, post](PostedMessage message) {
+              heard(message);
+              post(std::move(message));
+          },
+          log)
     , post_(std::move(post))
     , log_(std::move(log))
     , watcher_([this] { watch(); })
@@ -107,72 +113,106 @@ SKAT_IPC_SERVER::~SKAT_IPC_SERVER()
     watcher_.join();
 }
 
-SKAT_IPC_SERVER::Admission SKAT_IPC_SERVER::admit(const std::string& address) const
+SKAT_IPC_SERVER::Admission SKAT_IPC_SERVER::admit() const
 {
-    std::map<std::string, std::size_t> waitingFrom;
     std::size_t waiting = 0;
     for (const auto& [id, client] : clients_)
-        if (!client.joined) {
-            ++waitingFrom[client.address];
-            ++waiting;
-        }
-    if (waitingFrom[address] >= MAX_WAITING_PER_ADDRESS)
-        return {false, 0};
+        waiting += client.joined ? 0 : 1;
     if (waiting < MAX_WAITING)
         return {true, 0};
-    std::string crowded;
-    std::size_t most = 0;
-    for (const auto& [from, count] : waitingFrom)
-        if (count > most) {
-            most = count;
-            crowded = from;
+    using Rank = std::pair<bool, std::chrono::steady_clock::time_point>;
+    std::uint32_t leaving = 0;
+    Rank lowest;
+    for (const auto& [id, client] : clients_) {
+        if (client.joined || client.asked)
+            continue;
+        const Rank rank{client.spoke, client.accepted};
+        if (leaving == 0 || rank < lowest) {
+            leaving = id;
+            lowest = rank;
         }
-    std::uint32_t oldest = 0;
-    for (const auto& [id, client] : clients_)
-        if (!client.joined && client.address == crowded
-            && (oldest == 0 || client.accepted < clients_.at(oldest).accepted))
-            oldest = id;
-    return {true, oldest};
+    }
+    return {leaving != 0, leaving};
+}
+
+std::wstring SKAT_IPC_SERVER::takeAdmissionSummary()
+{
+    if (!hasAdmissionNews())
+        return {};
+    std::wstring summary = L"Connections that had not joined: " + std::to_wstring(endedSinceSummary_) + L" ended ("
+                           + std::to_wstring(evictedSinceSummary_) + L" of them making room for newcomers), "
+                           + std::to_wstring(refusedSinceSummary_)
+                           + L" newcomers refused (every waiting one had asked to join)";
+    refusedSinceSummary_ = 0;
+    evictedSinceSummary_ = 0;
+    endedSinceSummary_ = 0;
+    return summary;
 }
 
 bool SKAT_IPC_SERVER::connectionAccepted(std::uint32_t connectionId)
 {
-    const std::string address = manager_.getPeerAddress(connectionId);
+    // A program that joins speaks at once: its first bytes are often there
+    // before the connection is taken from the queue.
+    const bool spoke = manager_.hasUnreadInput(connectionId);
     Admission admission;
     {
         std::lock_guard lock(mutex_);
-        admission = admit(address);
+        admission = admit();
+        // Counted, and told in the log in sums: a peer that comes back at
+        // once must not write a line each time.
+        if (!admission.accepted)
+            ++refusedSinceSummary_;
+        else if (admission.dropped != 0)
+            ++evictedSinceSummary_;
     }
     if (!admission.accepted) {
-        // Refused at once, before it has threads of its own: an address that
-        // keeps coming back costs the host next to nothing.
-        if (log_)
-            log_(L"Connection " + std::to_wstring(connectionId) + L" refused: " + vordix::fromUtf8(address)
-                 + L" has connections waiting to join already");
+        // Refused at once, before it has threads of its own.
+        wake_.notify_all();
         return false;
     }
-    if (admission.dropped != 0) {
-        // Outside the lock: the dropped connection's end is told on the way.
-        if (log_)
-            log_(L"Connection " + std::to_wstring(admission.dropped) + L" had not joined and makes room for connection "
-                 + std::to_wstring(connectionId));
+    // Outside the lock: the dropped connection's end is told on the way.
+    if (admission.dropped != 0)
         manager_.removeConnection(admission.dropped, true);
-    }
     {
         std::lock_guard lock(mutex_);
-        clients_[connectionId] = Client{std::chrono::steady_clock::now(), address};
+        Client& client = clients_[connectionId];
+        client.accepted = std::chrono::steady_clock::now();
+        client.spoke = spoke;
     }
     wake_.notify_all();
     manager_.setRecipient(connectionId, &recipient_);
     return true;
 }
 
+void SKAT_IPC_SERVER::heard(const PostedMessage& message)
+{
+    const std::uint32_t from = message.senderId;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = clients_.find(from);
+        if (it == clients_.end() || it->second.joined)
+            return;
+        it->second.spoke = true;
+    }
+    // Only a waiting connection's messages are read here, outside the lock.
+    SKAT_NETWORKMESSAGE read;
+    if (streamFromXml(message.text(), read) != STREAM_READ_OK || read.kind != SETUP_REQUEST)
+        return;
+    std::lock_guard lock(mutex_);
+    if (const auto it = clients_.find(from); it != clients_.end())
+        it->second.asked = true;
+}
+
 void SKAT_IPC_SERVER::connectionClosed(std::uint32_t connectionId)
 {
     {
         std::lock_guard lock(mutex_);
-        clients_.erase(connectionId);
+        if (const auto it = clients_.find(connectionId); it != clients_.end()) {
+            endedSinceSummary_ += it->second.joined ? 0 : 1;
+            clients_.erase(it);
+        }
     }
+    wake_.notify_all();
     postEnded(post_, CLIENT_DISCONNECTED, connectionId);
 }
 
@@ -193,6 +233,19 @@ void SKAT_IPC_SERVER::setJoinTimeout(std::chrono::milliseconds timeout)
         joinTimeout_ = timeout;
     }
     wake_.notify_all();
+}
+
+void SKAT_IPC_SERVER::setTimeoutNotice(const GameFrame& notice)
+{
+    std::lock_guard lock(mutex_);
+    timeoutNotice_ = notice;
+}
+
+void SKAT_IPC_SERVER::markRefused(std::uint32_t connectionId)
+{
+    std::lock_guard lock(mutex_);
+    if (const auto it = clients_.find(connectionId); it != clients_.end())
+        it->second.asked = false;
 }
 
 void SKAT_IPC_SERVER::markJoined(std::uint32_t connectionId)
@@ -239,12 +292,28 @@ void SKAT_IPC_SERVER::sendToAll(const GameFrame& frame)
 void SKAT_IPC_SERVER::watch()
 {
     std::unique_lock lock(mutex_);
+    auto lastSummary = std::chrono::steady_clock::now() - LOG_SUMMARY_INTERVAL;
+    const auto tell = [&](const std::wstring& text) {
+        if (text.empty() || !log_)
+            return;
+        lock.unlock();
+        log_(text);
+        lock.lock();
+    };
     while (!stopping_) {
         const auto now = std::chrono::steady_clock::now();
         auto next = now + std::chrono::hours(1);
+        if (hasAdmissionNews()) {
+            if (now >= lastSummary + LOG_SUMMARY_INTERVAL) {
+                lastSummary = now;
+                tell(takeAdmissionSummary());
+                continue;
+            }
+            next = lastSummary + LOG_SUMMARY_INTERVAL;
+        }
         std::vector<std::uint32_t> late;
         for (const auto& [id, client] : clients_) {
-            if (client.joined)
+            if (client.joined || client.asked)
                 continue;
             const auto deadline = client.accepted + joinTimeout_;
             if (deadline <= now)
@@ -253,10 +322,14 @@ void SKAT_IPC_SERVER::watch()
                 next = std::min(next, deadline);
         }
         if (!late.empty()) {
+            const GameFrame notice = timeoutNotice_;
             lock.unlock();
             for (std::uint32_t id : late) {
                 if (log_)
                     log_(L"Connection " + std::to_wstring(id) + L" did not join in time and is closed");
+                // The guest hears why before the connection ends.
+                if (!notice.text.empty())
+                    sendGameFrame(manager_, id, VORDIX_IPC::CLIENT_CHANNEL_TAG, notice);
                 manager_.removeConnection(id, true);
             }
             lock.lock();
@@ -264,6 +337,7 @@ void SKAT_IPC_SERVER::watch()
         }
         wake_.wait_until(lock, next);
     }
+    tell(takeAdmissionSummary());
 }
 
 // ---------------------------------------------------------------- client

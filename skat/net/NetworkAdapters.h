@@ -71,20 +71,32 @@ public:
     SKAT_IPC_SERVER& operator=(const SKAT_IPC_SERVER&) = delete;
 
     // Connections that have not joined wait in a small pool of their own,
-    // so that they never crowd out the guests' seats: one from an address
-    // that has MAX_WAITING_PER_ADDRESS waiting already is refused; when
-    // MAX_WAITING wait in all, the newcomer takes the place of the oldest
-    // waiting one of the address that waits with the most.
+    // so that they never crowd out the guests' seats: at most MAX_WAITING
+    // (the connection manager's limit leaves room for the two guests and a
+    // newcomer beside them).
+    // A newcomer to a full pool takes the place of a waiting connection that
+    // has not asked to join: one that said nothing before one that spoke,
+    // the oldest first (wherever it comes from: peers that come back at once
+    // only take each other's places, and a guest, who speaks at once, is
+    // never the one to go). A connection whose join request arrived is never
+    // the one to go; only when every waiting one has asked is the newcomer
+    // refused.
     static constexpr std::size_t MAX_WAITING = 4;
-    static constexpr std::size_t MAX_WAITING_PER_ADDRESS = 2;
     bool connectionAccepted(std::uint32_t connectionId) override;
     // Posts a local kind-6 notice naming the connection.
     void connectionClosed(std::uint32_t connectionId) override;
 
     // A connection that has not joined this long after it was accepted is
-    // closed, so idle connections cannot hold the manager's slots.
+    // told so (the frame set here) and closed, so idle connections cannot
+    // hold the manager's slots: time enough for a person to look at the
+    // seats before taking one.
+    static constexpr std::chrono::milliseconds DEFAULT_JOIN_TIMEOUT = std::chrono::minutes(5);
     void setJoinTimeout(std::chrono::milliseconds timeout);
+    void setTimeoutNotice(const GameFrame& notice);
     void markJoined(std::uint32_t connectionId);
+    // The join request of a connection was answered without a seat: it
+    // waits like any other again.
+    void markRefused(std::uint32_t connectionId);
     bool hasClient(std::uint32_t connectionId) const;
     bool hasJoined(std::uint32_t connectionId) const;
     // True the first time a connection that has not joined says hello: it
@@ -95,15 +107,25 @@ public:
     // To every joined client, in ascending id order.
     void sendToAll(const GameFrame& frame);
 
+    // How often the refusals and the ends of connections that had not
+    // joined are told in the log (summed up, not one line each).
+    static constexpr std::chrono::seconds LOG_SUMMARY_INTERVAL{10};
+
 private:
     void watch();
-    // Whether a newcomer from the address is let in, and the waiting
-    // connection that makes room for it (0: none). Called under mutex_.
+    // A game message arrived from a connection (its receiving thread).
+    void heard(const PostedMessage& message);
+    // Whether a newcomer is let in, and the waiting connection that makes
+    // room for it (0: none). Called under mutex_.
     struct Admission {
         bool accepted = true;
         std::uint32_t dropped = 0;
     };
-    Admission admit(const std::string& address) const;
+    Admission admit() const;
+    // The summary of refusals, evictions and ends of waiting connections
+    // since the last one, or empty; called under mutex_, resets the counts.
+    bool hasAdmissionNews() const { return refusedSinceSummary_ + evictedSinceSummary_ + endedSinceSummary_ != 0; }
+    std::wstring takeAdmissionSummary();
 
     VORDIX_IPC::CIPCServer_imp& manager_;
     SKAT_IPC_RECIPIENT recipient_;
@@ -111,16 +133,22 @@ private:
     NetworkLog log_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    // An accepted connection: when it was accepted, where from, whether it
-    // has joined and whether its hello was answered.
+    // An accepted connection: when it was accepted, whether it has joined,
+    // whether its hello was answered, whether it sent anything and whether a
+    // join request of its waits for an answer.
     struct Client {
         std::chrono::steady_clock::time_point accepted;
-        std::string address;
         bool joined = false;
         bool greeted = false;
+        bool spoke = false;
+        bool asked = false;
     };
     std::map<std::uint32_t, Client> clients_;
-    std::chrono::milliseconds joinTimeout_{10000};
+    std::chrono::milliseconds joinTimeout_{DEFAULT_JOIN_TIMEOUT};
+    GameFrame timeoutNotice_;
+    int refusedSinceSummary_ = 0;
+    int evictedSinceSummary_ = 0;
+    int endedSinceSummary_ = 0;
     bool stopping_ = false;
     std::thread watcher_;
 };

@@ -11,7 +11,22 @@
 #include "skat/engine/TableWindows.h"
 #include "skat/net/ServerDialogs.h"
 
+#include <filesystem>
+
 namespace {
+
+// Whether two files are one on disk, however their paths are spelt.
+bool isSameFile(const VORDIX_FILE& a, const VORDIX_FILE& b)
+{
+    if (a.name.empty() || b.name.empty())
+        return false;
+    const auto resolved = [](const VORDIX_FILE& file) {
+        std::error_code error;
+        const std::filesystem::path path = std::filesystem::weakly_canonical(file.fsPath(), error);
+        return error ? file.fsPath().lexically_normal() : path;
+    };
+    return resolved(a) == resolved(b);
+}
 
 SERVER_DIALOGS::LeaveQuestion leaveQuestionOf(const SKATTISCH& table)
 {
@@ -232,6 +247,30 @@ bool SKAT_SERVER::playDistributionByUser(const KARTENVERTEILUNG& deal)
         table->setPlayer(slot, PLAYER_KIND_HUMAN); // the user plays all three hands
     startWith(*table, false, [&](TableState& state) { state.modus.setDistribution(deal); });
     return true;
+}
+
+void SKAT_SERVER::saveSheetWithDialog()
+{
+    SKATTISCH_SERVER* table = serverTable();
+    if (!table)
+        return;
+    if (!networkTableInFront_) {
+        table->saveSheetWithDialog();
+        return;
+    }
+    // The user's list: the own table's file, and the one the program keeps
+    // the current list in.
+    std::vector<VORDIX_FILE> usersLists{fileInSheetsFolder(sheetServices()->currentSheetFileName())};
+    if (ownTable_)
+        usersLists.push_back(ownTable_->readState([](const TableState& state) { return state.sheet.file; }));
+    table->saveSheetWithDialog([&](const VORDIX_FILE& chosen) {
+        for (const VORDIX_FILE& list : usersLists)
+            if (isSameFile(chosen, list)) {
+                serverDialogs()->networkNotice(SERVER_DIALOGS::NOTICE_NOT_OVER_OWN_SHEET);
+                return false;
+            }
+        return true;
+    });
 }
 
 void SKAT_SERVER::hostNetworkGame()

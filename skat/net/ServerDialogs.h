@@ -44,6 +44,8 @@ public:
         NOTICE_CLIENT_CONNECTION_ENDED, // the connection to a guest ended
         NOTICE_HOST_CONNECTION_ENDED,   // the connection to the host ended
         NOTICE_HOSTING_FAILED,          // no table could be offered (the port is taken)
+        NOTICE_NOT_OVER_OWN_SHEET,      // the network sheet is not saved over the user's list
+        NOTICE_JOIN_TIMED_OUT,          // the host closed the connection: no seat was taken in time
     };
     virtual void networkNotice(NetworkNotice notice);
     // The seats of a network table changed (a guest joined or left, the

@@ -147,6 +147,7 @@ bool SKAT_SERVER::openNetworkTable(std::uint16_t port, unsigned remoteSlots)
     SKATTISCH_SERVER& table = newLocalTable();
     // The hosted games stay out of the user's own sheet and running game.
     table.setSavesFiles(false);
+    table.changeState([](TableState& state) { state.sheet.makeNetworkSheet(); });
     hostedGameStarted_ = false;
     for (int slot = 1; slot < 3; ++slot)
         table.setPlayer(slot, remoteSlots & (1u << slot) ? PLAYER_KIND_REMOTE : PLAYER_KIND_COMPUTER);
@@ -156,6 +157,9 @@ bool SKAT_SERVER::openNetworkTable(std::uint16_t port, unsigned remoteSlots)
     auto log = [](const std::wstring& text) { tableServices()->log(text); };
     auto server = std::make_shared<SKAT_IPC_SERVER>(connections, post_, log);
     server->setJoinTimeout(joinTimeout_);
+    SKAT_NETWORKMESSAGE lateNotice(SETUP_REPLY, serverId_);
+    lateNotice.reply = REPLY_JOIN_TIMED_OUT;
+    server->setTimeoutNotice(GameFrame{streamToXml(lateNotice), {}});
     if (!connections.offerService(port, L"", L"skat")) {
         tableServices()->log(L"A network table is already offered");
         prepareLocalTable();
@@ -210,6 +214,13 @@ void SKAT_SERVER::sendSetupReply(int code, std::uint32_t connectionId)
         server->sendTo(connectionId, GameFrame{streamToXml(reply), {}});
 }
 
+void SKAT_SERVER::refuseJoin(int code, std::uint32_t connectionId)
+{
+    sendSetupReply(code, connectionId);
+    if (auto server = ipcServer())
+        server->markRefused(connectionId);
+}
+
 void SKAT_SERVER::handleJoinRequest(const SKAT_NETWORKMESSAGE& message, std::uint32_t connectionId,
                                     const std::vector<std::string>& pictures)
 {
@@ -227,12 +238,12 @@ void SKAT_SERVER::handleJoinRequest(const SKAT_NETWORKMESSAGE& message, std::uin
             continue;
         if (remote->connection.connected
             && (remote->connection.proxyUid() == joiner || remote->connection.connectionId == connectionId))
-            return sendSetupReply(2, connectionId);
+            return refuseJoin(2, connectionId);
         if (!remote->connection.connected && freeSlot < 0)
             freeSlot = slot;
     }
     if (freeSlot < 0 || table->allSeatsReady() || table->isLoopRunning())
-        return sendSetupReply(3, connectionId);
+        return refuseJoin(3, connectionId);
 
     auto player = std::make_unique<REMOTE_PLAYER>(freeSlot);
     player->connection.connect(connectionId, joiner);
@@ -256,7 +267,7 @@ void SKAT_SERVER::handleJoinRequest(const SKAT_NETWORKMESSAGE& message, std::uin
     serverDialogs()->networkSeatsChanged();
 }
 
-GameFrame SKAT_SERVER::seatingFrame() const
+GameFrame SKAT_SERVER::seatingFrame(std::uint32_t connectionId) const
 {
     SKAT_NETWORKMESSAGE seating(SETUP_REPLY, serverId_);
     seating.reply = 1;
@@ -267,8 +278,15 @@ GameFrame SKAT_SERVER::seatingFrame() const
             // part for a seat without one or with one over the size a guest takes).
             for (int slot = 0; slot < 3; ++slot) {
                 const PLAYER* player = table->playerInSlot(slot);
-                if (player)
-                    seating.seatPlayers[static_cast<std::size_t>(slot)] = PlayerDescription::of(*player);
+                if (player) {
+                    PlayerDescription seat = PlayerDescription::of(*player);
+                    // A guest learns no network id but its own: another's
+                    // would let it pass for that guest.
+                    const REMOTE_PLAYER* remote = player->isRemote();
+                    if (!remote || !remote->connection.connected || remote->connection.connectionId != connectionId)
+                        seat.proxyUid.clear();
+                    seating.seatPlayers[static_cast<std::size_t>(slot)] = seat;
+                }
                 const std::vector<unsigned char> none;
                 const std::vector<unsigned char>& bytes = player ? player->pictureData() : none;
                 frame.pictures.emplace_back(bytes.size() <= MAX_PICTURE_BYTES ? std::string(bytes.begin(), bytes.end())
@@ -282,8 +300,12 @@ GameFrame SKAT_SERVER::seatingFrame() const
 
 void SKAT_SERVER::sendSeating()
 {
-    if (auto server = ipcServer(); server && currentTable())
-        server->sendToAll(seatingFrame());
+    auto server = ipcServer();
+    if (!server || !currentTable())
+        return;
+    for (std::uint32_t id : server->clients())
+        if (server->hasJoined(id))
+            server->sendTo(id, seatingFrame(id));
 }
 
 void SKAT_SERVER::answerHello(std::uint32_t connectionId)
@@ -297,7 +319,7 @@ void SKAT_SERVER::answerHello(std::uint32_t connectionId)
         tableServices()->log(L"Connection " + std::to_wstring(connectionId) + L": a further hello is not answered");
         return;
     }
-    GameFrame frame = seatingFrame();
+    GameFrame frame = seatingFrame(connectionId);
     if (!server->hasJoined(connectionId))
         frame.pictures.clear();
     server->sendTo(connectionId, frame);
@@ -395,14 +417,17 @@ void SKAT_SERVER::handleSeating(const SKAT_NETWORKMESSAGE& message, const std::v
     case 2: return refused(SERVER_DIALOGS::NOTICE_ALREADY_SEATED);
     case 3: return refused(SERVER_DIALOGS::NOTICE_TABLE_FULL);
     case 4: return refused(SERVER_DIALOGS::NOTICE_TABLE_CLOSED);
+    case REPLY_JOIN_TIMED_OUT: return refused(SERVER_DIALOGS::NOTICE_JOIN_TIMED_OUT);
     default: return;
     }
     int own = -1;
+    seatKindsAtHost_.fill(PLAYER_KIND_NONE);
     table->changeSeating([&] {
         for (int slot = 0; slot < 3; ++slot) {
             const std::optional<PlayerDescription>& seat = message.seatPlayers[static_cast<std::size_t>(slot)];
             if (!seat)
                 break;
+            seatKindsAtHost_[static_cast<std::size_t>(slot)] = seat->kind;
             if (seat->kind == PLAYER_KIND_REMOTE && seat->proxyUid == serverId_ && own < 0) {
                 own = slot;
                 table->setPlayer(slot, PLAYER_KIND_NETWORK_CLIENT);
@@ -467,16 +492,13 @@ void SKAT_SERVER::handleConnectionEnded(int kind, std::uint32_t connectionId)
     // unseated everybody before the connections end.
     const int slot = slotOfConnection(connectionId);
     SKATTISCH_SERVER* table = serverTable();
-    if (!hosting_ || slot < 0 || !table) {
-        tableServices()->log(L"Connection " + std::to_wstring(connectionId) + L" ended (not seated)");
+    // (The network adapter sums up the ends of connections that had not
+    // joined in its log: a peer coming back at once must not fill it.)
+    if (!hosting_ || slot < 0 || !table)
         return;
-    }
     if (!hostedGameStarted_) {
-        // Before the game the seat waits for a guest again.
-        table->changeSeating([&] {
-            if (REMOTE_PLAYER* remote = table->playerInSlot(slot)->isRemote())
-                remote->connection.connected = false;
-        });
+        // Before the game the seat waits for a guest again, under no name.
+        table->changeSeating([&] { table->setPlayer(slot, PLAYER_KIND_REMOTE); });
         manager().removeConnection(connectionId, true);
         tableServices()->log(L"The player at slot " + std::to_wstring(slot) + L" left before the game (connection "
                              + std::to_wstring(connectionId) + L")");

@@ -19,6 +19,11 @@
 class LISTE;
 class SKATTISCH;
 
+// A setup reply's code beyond the seating (1) and the refusals (2 seated
+// already, 3 table full, 4 table closed): the host closes a connection that
+// took no seat in time.
+inline constexpr int REPLY_JOIN_TIMED_OUT = 5;
+
 class SKAT_NETWORKMESSAGE : public VORDIX_NETWORKMESSAGE {
 public:
     SKAT_NETWORKMESSAGE();

@@ -114,6 +114,9 @@ public:
     // running game).
     bool playDistribution(const KARTENVERTEILUNG& deal);
     bool playDistributionByUser(const KARTENVERTEILUNG& deal);
+    // The sheet in front, saved to a file the user chooses; a network
+    // table's sheet never over the user's own list.
+    void saveSheetWithDialog();
     // The host and join dialogs (after stopping the running game).
     void hostNetworkGame();
     void joinNetworkGame();
@@ -156,6 +159,12 @@ public:
     bool setHostSeatKind(int slot, bool remote);
     bool isJoined() const;
     int ownSlot() const { return ownSlot_; }
+    // At a joined table (GUI thread): the kind of player the host's last
+    // seating put in the slot (its user, its computer, a guest).
+    int seatKindAtHost(int slot) const
+    {
+        return slot >= 0 && slot < 3 ? seatKindsAtHost_[static_cast<std::size_t>(slot)] : PLAYER_KIND_NONE;
+    }
     // Leaves the host's table: tells it and closes the connection.
     void leaveNetworkTable();
     // A record of the message queue (GUI thread): a message from the wire
@@ -210,13 +219,16 @@ private:
     bool acceptFromWire(const PostedMessage& posted, SKAT_NETWORKMESSAGE& message);
     void handleJoinRequest(const SKAT_NETWORKMESSAGE& message, std::uint32_t connectionId,
                            const std::vector<std::string>& pictures);
-    GameFrame seatingFrame() const;
+    // The seating as the connection is told it.
+    GameFrame seatingFrame(std::uint32_t connectionId) const;
     void sendSeating();
     void answerHello(std::uint32_t connectionId);
     void handleSeating(const SKAT_NETWORKMESSAGE& message, const std::vector<std::string>& pictures);
     void handleConnectionEnded(int kind, std::uint32_t connectionId);
     void relayChat(SKAT_NETWORKMESSAGE& message, std::uint32_t connectionId);
     void sendSetupReply(int code, std::uint32_t connectionId);
+    // A join request answered without a seat (code 2 or 3).
+    void refuseJoin(int code, std::uint32_t connectionId);
     int slotOfConnection(std::uint32_t connectionId) const;
     void endNetworkSide();
 
@@ -260,6 +272,7 @@ private:
     bool advertised_ = false;
     bool hostClosedTable_ = false;
     int ownSlot_ = -1;
+    std::array<int, 3> seatKindsAtHost_{};
     std::vector<std::uint32_t> observedConnections_;
-    std::chrono::milliseconds joinTimeout_{10000};
+    std::chrono::milliseconds joinTimeout_{SKAT_IPC_SERVER::DEFAULT_JOIN_TIMEOUT};
 };

@@ -458,8 +458,8 @@ bool SKAT_APPLICATION::executeCommand(const VORDIX_MESSAGE& message)
     case menu::JOIN_NETWORK: server.joinNetworkGame(); break;
     case menu::STOP_GAME: server.stopRunningGame(); break;
     case menu::SAVE_SHEET:
-        if (auto* own = server.serverTable()) {
-            own->saveSheetWithDialog();
+        if (server.serverTable()) {
+            server.saveSheetWithDialog();
             refreshSheetWindow();
         } else {
             vordix::showMessage(vordix::MessageKind::Information,

@@ -69,6 +69,12 @@ bool DIALOG_NETZ_SPIEL_EINLEITEN::run()
     const auto& imp = implementor();
     if (!imp)
         return false;
+    // The framework sets a modal dialog up on its first showing only: every
+    // later opening starts from the new table as well.
+    if (openedBefore_)
+        initDialog();
+    openedBefore_ = true;
+    imp->result = 2;
     imp->show();
     return imp->result == START;
 }
@@ -101,8 +107,11 @@ void DIALOG_NETZ_SPIEL_EINLEITEN::onCommand(int controlId)
     }
     for (int slot = 1; slot < 3; ++slot)
         if (controlId == POPUP[slot]) {
-            const bool computer = imp->getControlText(controlId) == skat::text(TextKey::Computer);
-            server_.setHostSeatKind(slot, !computer);
+            const bool remote = imp->getControlText(controlId) != skat::text(TextKey::Computer);
+            const PLAYER* player = server_.serverTable() ? server_.serverTable()->playerInSlot(slot) : nullptr;
+            // Showing the seat's kind in its box is no choice of the user's.
+            if (player && (player->isRemote() != nullptr) != remote)
+                server_.setHostSeatKind(slot, remote);
         }
     updateSeats();
 }
@@ -117,8 +126,12 @@ void DIALOG_NETZ_SPIEL_EINLEITEN::updateSeats()
         const SeatLine line = seatLineOf(server_, table->playerInSlot(slot), slot);
         imp->setControlText(NAME[slot], line.name);
         imp->setControlText(ADDRESS[slot], line.address);
-        if (slot > 0)
+        if (slot > 0) {
             imp->setControlState(POPUP[slot], line.guestSeated ? OB_DISABLED : OB_ENABLED);
+            // The box shows who sits there: its entries are the network
+            // player, then the computer.
+            imp->setCurrentIndex(POPUP[slot], line.remote ? 0 : 1);
+        }
     }
     const bool ready = table->allSeatsReady();
     std::wstring status = skat::text(ready ? TextKey::Status_Netzwerkspiel_Tisch_ist_komplett
@@ -146,6 +159,12 @@ bool DIALOG_NETZ_SPIEL_TEILNEHMEN::run()
     const auto& imp = implementor();
     if (!imp)
         return false;
+    // Every opening starts from the connection as it is now (the framework
+    // sets a modal dialog up on its first showing only).
+    if (openedBefore_)
+        initDialog();
+    openedBefore_ = true;
+    imp->result = 2;
     running_ = true;
     imp->show();
     running_ = false;
@@ -281,7 +300,11 @@ void DIALOG_NETZ_SPIEL_TEILNEHMEN::fillSeatLines()
     const auto& imp = implementor();
     if (!imp)
         return;
+    const bool wasConnected = connected_;
     connected_ = server_.isJoined();
+    // The host closed the table, or the connection ended.
+    if (wasConnected && !connected_)
+        imp->setControlText(STATUS, skat::text(TextKey::Status_Netzwerkspiel_Nicht_verbunden));
     seated_ = false;
     const SKATTISCH* table = server_.clientTable();
     for (int slot = 0; slot < 3; ++slot) {
@@ -294,7 +317,9 @@ void DIALOG_NETZ_SPIEL_TEILNEHMEN::fillSeatLines()
                 address = skat::text(TextKey::Eigener_Platz_Lokal);
                 seated_ = true;
             } else {
-                type = skat::text(TextKey::Netzwerkspieler);
+                // What sits there at the host: its computer, or a person.
+                type = skat::text(server_.seatKindAtHost(slot) == PLAYER_KIND_COMPUTER ? TextKey::Computer
+                                                                                       : TextKey::Netzwerkspieler);
                 // A seat the host keeps for a guest who has not come yet.
                 if (name.empty() && player->kind() == PLAYER_KIND_REMOTE_VIEW)
                     name = skat::text(TextKey::Warte_auf_Verbindung);

@@ -40,6 +40,7 @@ public:
 
 private:
     SKAT_SERVER& server_;
+    bool openedBefore_ = false;
 };
 
 class DIALOG_NETZ_SPIEL_TEILNEHMEN : public VORDIX_DIALOG {
@@ -84,5 +85,6 @@ private:
     int selected_ = -1;
     bool connected_ = false;
     bool seated_ = false;
+    bool openedBefore_ = false;
     std::atomic<bool> running_{false};
 };

@@ -10,6 +10,7 @@
 #include "tests/engine/test_table_support.h"
 #include "tests/net/NetworkGuest.h"
 #include "tests/support/ScratchDataHome.h"
+#include "vordix/FileDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,57 @@ TEST_F(OwnTable, AHostedGameLeavesTheSheetAloneAndTheGuestsLeavingIsToldOnce)
     playOwnGames(1);
     EXPECT_EQ(sheetRows(host.table()), 3);
     EXPECT_EQ(rowsInFile(sheetFile()), 3);
+}
+
+// The hosted table's sheet is the network's: it goes by no file of the
+// user's, and saving it never replaces the user's list, whatever name the
+// user picks; under a name of its own it is saved.
+TEST_F(OwnTable, TheNetworkSheetIsNeverSavedOverTheUsersList)
+{
+    playOwnGames(2);
+    dialogs->hostDialog = [&] {
+        host.table().setPlayer(0, PLAYER_KIND_COMPUTER);
+        host.table().setPlayer(1, PLAYER_KIND_COMPUTER);
+        Guest& a = addGuest(L"guest-a", L"Anna");
+        return host.pumpUntil([&] { return a.ownSlot() == 2; });
+    };
+    host.server->hostNetworkGame();
+    ASSERT_TRUE(host.server->isHosting());
+    ASSERT_TRUE(host.pumpUntil([&] { return games.load() == 3; }));
+    ASSERT_TRUE(host.table().waitForLoopEnd(20000));
+    host.table().readState([](const TableState& state) {
+        EXPECT_TRUE(state.sheet.networkGame);
+        EXPECT_TRUE(state.sheet.file.name.empty()) << "no name of the user's list";
+    });
+
+    fs::path offered;
+    fs::path chosen;
+    vordix::setFileDialogHandler([&](VORDIX_FENSTER*, int, VORDIX_FILE& file, const std::wstring&, bool save) {
+        EXPECT_TRUE(save);
+        offered = file.fsPath();
+        file.folder.setPath(chosen.parent_path().wstring());
+        file.name = chosen.filename().wstring();
+        return true;
+    });
+    struct Case {
+        fs::path chosen;
+        bool saved;
+    };
+    const fs::path folder = home / "SKAT" / "Spiellisten";
+    for (const Case& c :
+         {Case{sheetFile(), false}, Case{folder / "." / "Aktuell.skt", false}, Case{folder / "Netzwerk.skt", true}}) {
+        SCOPED_TRACE(c.chosen.string());
+        chosen = c.chosen;
+        dialogs->notices.clear();
+        host.server->saveSheetWithDialog();
+        EXPECT_EQ(offered.filename(), fs::path()) << "the dialog offers no file name";
+        EXPECT_EQ(dialogs->notices.size(), c.saved ? 0u : 1u);
+        EXPECT_EQ(rowsInFile(sheetFile()), 2) << "the user's list is untouched";
+        if (c.saved) {
+            EXPECT_EQ(rowsInFile(c.chosen), 1);
+        }
+    }
+    vordix::setFileDialogHandler({});
 }
 
 TEST_F(OwnTable, AGuestWhoLeavesBeforeTheGameFreesItsSeat)

@@ -1,12 +1,14 @@
-// A host that strangers try to hold up: connections from another address
-// that never join and come back the moment they are closed do not keep the
-// guests from their seats, and one who comes to a full table hears so, and
-// only that; a connection that has not joined is told the seating once,
-// without the players' pictures, however often it says hello.
+// A host that strangers try to hold up: connections from other addresses
+// (and from the guest's own) that never join and come back the moment they
+// are closed do not keep the guests from their seats nor fill the log, and
+// one who comes to a full table hears so, and only that; one closed for
+// taking no seat hears that; a connection that has not joined is told the
+// seating once, without the players' pictures, however often it says hello.
 
 #include "skat/net/ServerDialogs.h"
 #include "tests/engine/test_table_support.h"
 #include "tests/net/NetworkGuest.h"
+#include "vordix/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,89 @@ TEST_F(SquattingClients, ReconnectingIdleConnectionsKeepNoGuestFromItsSeat)
     EXPECT_FALSE(bert.closed());
 }
 
+class NoticeLog : public SERVER_DIALOGS {
+public:
+    void networkNotice(NetworkNotice notice) override { notices.push_back(notice); }
+    std::vector<NetworkNotice> notices;
+};
+
+int attemptsOf(const std::vector<std::unique_ptr<Squatter>>& squatters)
+{
+    int attempts = 0;
+    for (const auto& squatter : squatters)
+        attempts += squatter->connections();
+    return attempts;
+}
+
+// Idle peers from many addresses, two of them from the guest's own, come
+// back the moment they are closed: a guest who asks to join is seated all
+// the same, within seconds, whether it asks at once or as the join dialog
+// does (hello first, the seat after). The host writes no line per peer.
+TEST_F(SquattingClients, IdlePeersFromManyAddressesKeepNoGuestWhoAsksToJoin)
+{
+    host.server->setJoinTimeout(SKAT_IPC_SERVER::DEFAULT_JOIN_TIMEOUT);
+    std::vector<std::unique_ptr<Squatter>> squatters;
+    for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6", "127.0.0.7", "127.0.0.8",
+                             "127.0.0.9", "127.0.0.1", "127.0.0.1"})
+        squatters.push_back(std::make_unique<Squatter>(from, host.port()));
+    // The waiting pool is full and its places change hands all the time.
+    ASSERT_TRUE(eventually([&] { return attemptsOf(squatters) > 50; }));
+    host.pumpFor(std::chrono::milliseconds(100));
+
+    const auto seatedWithin5s = [&](auto seated) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = start + std::chrono::seconds(5);
+        return host.pumpUntil([&] { return seated() || std::chrono::steady_clock::now() >= end; }) && seated();
+    };
+    Guest anna(L"guest-a");
+    ASSERT_TRUE(anna.connect(host.port()) && anna.join(L"Anna"));
+    EXPECT_TRUE(seatedWithin5s([&] { return anna.ownSlot() == 1; }));
+
+    Host program; // another program, joining through its dialog's two steps
+    ASSERT_TRUE(program.server->connectToTable(L"127.0.0.1", host.port()));
+    ASSERT_TRUE(program.server->requestSeat());
+    EXPECT_TRUE(seatedWithin5s([&] {
+        const REMOTE_PLAYER* remote = host.table().playerInSlot(2)->isRemote();
+        return remote && remote->connection.connected;
+    }));
+    const int attempts = attemptsOf(squatters);
+    squatters.clear();
+    EXPECT_GT(attempts, 100);
+    EXPECT_FALSE(anna.closed());
+    EXPECT_TRUE(program.server->isJoined());
+
+    // Refusals and evictions are summed up, not written one by one.
+    host.server.reset(); // the last sum is written as the host closes
+    int lines = 0;
+    for (const std::wstring& line : services->logLines())
+        lines +=
+            line.find(L"Connection") != std::wstring::npos || line.find(L"onnections waiting") != std::wstring::npos;
+    EXPECT_LT(lines, attempts / 10) << lines << " lines for " << attempts << " connections, e.g. "
+                                    << vordix::toUtf8(services->logLines().back());
+    program.server.reset();
+}
+
+// A person who connected gets minutes to look at the seats; when the host
+// does close a connection that took no seat, the guest is told so, not
+// that the connection broke.
+TEST_F(SquattingClients, AConnectionClosedForTakingNoSeatIsToldWhy)
+{
+    EXPECT_GE(SKAT_IPC_SERVER::DEFAULT_JOIN_TIMEOUT, std::chrono::minutes(2));
+    auto notices = std::make_shared<NoticeLog>();
+    installServerDialogs(notices);
+    Host late; // another program that connects and takes no seat
+    ASSERT_TRUE(late.server->connectToTable(L"127.0.0.1", host.port()));
+    for (int round = 0; round < 300 && late.server->isJoined(); ++round) {
+        host.pumpFor(std::chrono::milliseconds(10));
+        late.pumpFor(std::chrono::milliseconds(10));
+    }
+    late.pumpFor(std::chrono::milliseconds(300));
+    EXPECT_FALSE(late.server->isJoined());
+    EXPECT_EQ(notices->notices, std::vector<SERVER_DIALOGS::NetworkNotice>{SERVER_DIALOGS::NOTICE_JOIN_TIMED_OUT});
+    installServerDialogs(nullptr);
+    late.server.reset();
+}
+
 TEST_F(SquattingClients, HellosBeforeJoiningAreAnsweredOnceWithoutPictures)
 {
     const std::string picture = "\x89PNG" + std::string(20000, 'p');
@@ -132,8 +217,9 @@ TEST_F(SquattingClients, HellosBeforeJoiningAreAnsweredOnceWithoutPictures)
     ASSERT_TRUE(host.pumpUntil([&] { return stranger.lastReply() == 1; }));
     host.pumpFor(std::chrono::milliseconds(300));
     int replies = 0;
+    // (The host's word that it waited too long may follow the seating.)
     for (const auto& [message, xml] : stranger.received())
-        replies += message.kind == SETUP_REPLY;
+        replies += message.kind == SETUP_REPLY && message.reply == 1;
     EXPECT_EQ(replies, 1);
     for (const std::string& part : stranger.seatingPictures())
         EXPECT_TRUE(part.empty());
@@ -141,13 +227,17 @@ TEST_F(SquattingClients, HellosBeforeJoiningAreAnsweredOnceWithoutPictures)
     const auto seen = stranger.received().front().first;
     ASSERT_TRUE(seen.seatPlayers[1].has_value());
     EXPECT_EQ(seen.seatPlayers[1]->name, L"Anna");
+    // But not the guest's network id, with which one could pass for her;
+    // nor does a guest seated beside her learn it.
+    EXPECT_EQ(seen.seatPlayers[1]->proxyUid, L"");
+    Guest bert(L"guest-b");
+    ASSERT_TRUE(bert.connect(host.port()) && bert.join(L"Bert"));
+    ASSERT_TRUE(host.pumpUntil([&] { return bert.ownSlot() == 2; }));
+    for (const auto& [message, xml] : bert.received())
+        EXPECT_EQ(xml.find("guest-a"), std::string::npos) << xml;
+    for (const auto& [message, xml] : anna.received())
+        EXPECT_EQ(xml.find("guest-b"), std::string::npos) << xml;
 }
-
-class NoticeLog : public SERVER_DIALOGS {
-public:
-    void networkNotice(NetworkNotice notice) override { notices.push_back(notice); }
-    std::vector<NetworkNotice> notices;
-};
 
 TEST_F(SquattingClients, AJoiningProgramTurnedAwayFromAFullTableHearsWhyAndNothingElse)
 {

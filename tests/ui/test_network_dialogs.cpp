@@ -327,6 +327,115 @@ TEST_F(NetworkDialogs, CancellingTheHostDialogLeavesTheOwnTableAsItWas)
     EXPECT_TRUE(QTest::qWaitFor([&] { return anna.closed(); }, 10000)) << "the guest was let go";
 }
 
+// Each opening of the host dialog shows the new table: after a session
+// with a guest and both boxes set to the computer, cancelled, the next one
+// waits for its guests, its boxes say who sits there, and a choice in a box
+// changes the seat.
+TEST_F(NetworkDialogs, TheHostDialogOpenedAgainShowsTheNewTable)
+{
+    const auto choose = [](int slot, TextKey entry) {
+        auto* popup = control<QComboBox>(HOST::POPUP[slot]);
+        popup->setCurrentIndex(popup->findText(QString::fromStdWString(skat::text(entry))));
+    };
+    const auto boxText = [](int slot) { return control<QComboBox>(HOST::POPUP[slot])->currentText().toStdWString(); };
+    const auto firstLine = [] {
+        const std::wstring status = textOf(HOST::STATUS);
+        return status.substr(0, status.find(L'\n'));
+    };
+    for (int opening = 0; opening < 3; ++opening) {
+        SCOPED_TRACE(opening);
+        Guest anna(L"guest-a");
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            ASSERT_EQ(form()->objectName(), QStringLiteral("F_netz_spiel_einleiten"));
+            EXPECT_EQ(firstLine(), skat::text(TextKey::Status_Netzwerkspiel_Server_Laeuft_Warte_auf_Mitspieler));
+            EXPECT_FALSE(enabled(HOST::START));
+            for (int slot : {1, 2}) {
+                EXPECT_EQ(textOf(HOST::NAME[slot]), skat::text(TextKey::Warte_auf_Verbindung));
+                EXPECT_EQ(boxText(slot), skat::text(TextKey::Netzwerkspieler));
+                EXPECT_TRUE(enabled(HOST::POPUP[slot]));
+            }
+            ASSERT_TRUE(anna.connect(own.server->hostingPort()) && anna.join(L"Bert"));
+            EXPECT_TRUE(QTest::qWaitFor([] { return textOf(HOST::NAME[1]) == L"Bert"; }, 10000));
+            // The second seat to the computer, then back to a guest's seat.
+            choose(2, TextKey::Computer);
+            const auto kindAt2 = [&] { return own.server->serverTable()->playerInSlot(2)->kind(); };
+            EXPECT_EQ(kindAt2(), PLAYER_KIND_COMPUTER);
+            EXPECT_EQ(textOf(HOST::ADDRESS[2]), skat::text(TextKey::Computer));
+            EXPECT_TRUE(enabled(HOST::START));
+            EXPECT_EQ(firstLine(), skat::text(TextKey::Status_Netzwerkspiel_Tisch_ist_komplett));
+            if (opening == 1) {
+                choose(2, TextKey::Netzwerkspieler);
+                EXPECT_EQ(kindAt2(), PLAYER_KIND_REMOTE);
+                EXPECT_EQ(boxText(2), skat::text(TextKey::Netzwerkspieler));
+                EXPECT_FALSE(enabled(HOST::START));
+            }
+            driven = true;
+            cancel();
+        });
+        own.server->hostNetworkGame();
+        ASSERT_TRUE(driven);
+        EXPECT_FALSE(own.server->isHosting());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return anna.closed(); }, 10000)) << "the guest was let go";
+    }
+}
+
+// A guest who took a seat and cancelled opens the dialog unconnected and
+// joins again; each seat shows what sits there (the host's computer is a
+// computer); when the host closes its table the dialog says so.
+TEST_F(NetworkDialogs, AGuestWhoCancelledJoinsAgainAndSeesTheHostClose)
+{
+    ASSERT_TRUE(other.server->openNetworkTable(gamePort()));
+    ASSERT_TRUE(other.server->setHostSeatKind(2, false));
+    const auto seatedAtHost = [&] {
+        const REMOTE_PLAYER* remote = other.server->serverTable()->playerInSlot(1)->isRemote();
+        return remote && remote->connection.connected;
+    };
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            EXPECT_EQ(textOf(JOIN::STATUS), skat::text(TextKey::Status_Netzwerkspiel_Nicht_verbunden));
+            EXPECT_TRUE(enabled(JOIN::CONNECT));
+            EXPECT_FALSE(enabled(JOIN::JOIN));
+            for (int slot = 0; slot < 3; ++slot)
+                EXPECT_EQ(textOf(JOIN::NAME[slot]), L"") << slot;
+            control<QLineEdit>(JOIN::HOST)->setText(QStringLiteral("127.0.0.1"));
+            click(JOIN::CONNECT);
+            // The host's seating: its user, a free seat, its computer.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [] {
+                    return enabled(JOIN::JOIN) && textOf(JOIN::NAME[1]) == skat::text(TextKey::Warte_auf_Verbindung);
+                },
+                10000));
+            // Each seat says what sits there.
+            EXPECT_EQ(textOf(JOIN::TYPE[0]), skat::text(TextKey::Netzwerkspieler));
+            EXPECT_EQ(textOf(JOIN::TYPE[1]), skat::text(TextKey::Netzwerkspieler));
+            EXPECT_EQ(textOf(JOIN::TYPE[2]), skat::text(TextKey::Computer));
+            click(JOIN::JOIN);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [] { return textOf(JOIN::ADDRESS[1]) == skat::text(TextKey::Eigener_Platz_Lokal); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor(seatedAtHost, 10000));
+            if (opening == 1) {
+                other.server->closeNetworkTable();
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [] { return textOf(JOIN::STATUS) == skat::text(TextKey::Status_Netzwerkspiel_Nicht_verbunden); },
+                    10000))
+                    << textOf(JOIN::STATUS);
+                EXPECT_TRUE(enabled(JOIN::CONNECT));
+                EXPECT_FALSE(enabled(JOIN::JOIN));
+            }
+            driven = true;
+            cancel();
+        });
+        own.server->joinNetworkGame();
+        ASSERT_TRUE(driven);
+        if (opening == 0) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !seatedAtHost(); }, 10000)) << "the seat waits again";
+        }
+    }
+}
+
 TEST_F(NetworkDialogs, JoinDialogConnectsToTheTypedAddressAndTakesASeatUnderAnOwnName)
 {
     const SKATTISCH* ownTable = &ownTableWithRows(2);

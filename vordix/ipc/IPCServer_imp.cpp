@@ -362,6 +362,16 @@ std::string CIPCServer_imp::getPeerAddress(uint32_t connectionId) const
     return info ? peerAddress(info->getSocket()) : std::string();
 }
 
+bool CIPCServer_imp::hasUnreadInput(uint32_t connectionId) const
+{
+    std::shared_ptr<CSocketInfo> info;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        info = findConnection(connectionId);
+    }
+    return info && VORDIX_IPC::hasUnreadInput(info->getSocket());
+}
+
 std::shared_ptr<CSocketInfo> CIPCServer_imp::findConnection(uint32_t connectionId) const
 {
     auto it = m_connections.find(connectionId);

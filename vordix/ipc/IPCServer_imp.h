@@ -59,6 +59,8 @@ public:
     size_t getConnectionCount() const;
     // The dotted IPv4 address of the connection's peer; empty when unknown.
     std::string getPeerAddress(uint32_t connectionId) const;
+    // Whether the connection's peer has sent bytes not read yet.
+    bool hasUnreadInput(uint32_t connectionId) const;
 
     // Used by the listening and receiving threads.
     uint32_t addConnection(SocketHandle socket);

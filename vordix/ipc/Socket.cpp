@@ -72,7 +72,10 @@ SocketHandle openListeningSocket(uint16_t port)
     addr.sin_port = htons(port);
     if (::bind(s->fd(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
         return nullptr;
-    if (::listen(s->fd(), 5) != 0)
+    // A queue long enough that, while peers that come back at once keep the
+    // accepting thread busy, a newcomer waits its turn instead of having its
+    // connection attempt dropped (and retried only seconds later).
+    if (::listen(s->fd(), LISTEN_BACKLOG) != 0)
         return nullptr;
     return s;
 }
@@ -99,6 +102,14 @@ std::string peerAddress(const SocketHandle& socket)
         || !inet_ntop(AF_INET, &addr.sin_addr, dotted, sizeof dotted))
         return {};
     return dotted;
+}
+
+bool hasUnreadInput(const SocketHandle& socket)
+{
+    if (!socket)
+        return false;
+    char byte = 0;
+    return ::recv(socket->fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
 }
 
 std::vector<std::string> localAddresses()

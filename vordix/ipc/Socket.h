@@ -32,13 +32,17 @@ using SocketHandle = std::shared_ptr<CSocketHandle>;
 
 constexpr int DEFAULT_CONNECT_TIMEOUT_MS = 5000;
 
+constexpr int LISTEN_BACKLOG = 32;
+
 // A TCP socket bound to any local IPv4 address at `port` (0 picks a free
-// one), listening with a backlog of 5. Null on any failure.
+// one), listening with a backlog of LISTEN_BACKLOG. Null on any failure.
 SocketHandle openListeningSocket(uint16_t port);
 // The local port a socket is bound to; 0 on failure.
 uint16_t localPort(const SocketHandle& socket);
 // The dotted IPv4 address of the connected peer; empty on failure.
 std::string peerAddress(const SocketHandle& socket);
+// Whether the peer has sent bytes that wait to be read (nothing is taken).
+bool hasUnreadInput(const SocketHandle& socket);
 // This computer's IPv4 addresses on the interfaces that are up, loopback
 // left out, in the order the system lists them.
 std::vector<std::string> localAddresses();
