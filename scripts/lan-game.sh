@@ -3,21 +3,26 @@
 # user would: each runs in an X server of its own (Xvfb) with a private home
 # folder and the fixed seed SKAT_SEED. The host (Hanna) has a list of games
 # of her own (SKAT_LAN_HOST_ROWS, default 3) and opens "Netzwerkspiel
-# einleiten" from the game menu; the two guests (Anna, Bert) open
+# einleiten" from the game menu, first to set a seat to the computer and
+# cancel, then again to host; the two guests (Anna, Bert) open
 # "Netzwerkspiel teilnehmen", connect to the address the dialog offers
 # (127.0.0.1, the port all three take from SKAT_NETWORK_PORT) and take their
-# seats; the host starts the game from its dialog once both sit. All three
+# seats: Anna takes hers, cancels and joins again through the dialog opened
+# anew; Bert waits a minute after "Verbinden" before "Teilnehmen". The host
+# starts the game from its dialog once both sit. All three
 # are played by the keys play-keys.sh sends, until the hosted table's sheet
-# holds the games asked for; then one guest is killed with SIGKILL in the
-# middle of the next game, and the host must report the lost seat, stay up
-# and end normally through its menu.
+# holds the games asked for; the host then saves the network sheet through
+# its sheet window (titled as the network game's, under a name of its own);
+# then one guest is killed with SIGKILL in the middle of the next game, and
+# the host must report the lost seat, stay up and end normally through its
+# menu.
 # Checked: every program names the same player forehand, middlehand and
 # rearhand in every game (their "Roles:" lines); every frame the host sends
 # is recorded (SKAT_FRAME_LOG) and checked by scripts/check-frames.py: no
 # frame to a seat shows another seat's hidden cards; every score sheet holds
-# the games played; and the host's own list is back as it was. The last line
-# sums it up:
-#   LAN game: 3 processes, N complete games on every score sheet, frames checked F, hidden cards sent 0, roles agree, host's list kept (R rows)
+# the games played; the saved network sheet holds them; and the host's own
+# list is back byte for byte as it was. The last line sums it up:
+#   LAN game: 3 processes, N complete games on every score sheet, frames checked F, hidden cards sent 0, roles agree, host's list kept (R rows), rejoined after a cancel, dialogs fresh, user's list untouched by the network sheet
 #   scripts/lan-game.sh [games, default 1]
 # SKAT_LAN_DISPLAYS gives the three X display numbers to use (else the first
 # free ones from 90 on); SKAT_LANGUAGE=English plays in English.
@@ -63,9 +68,11 @@ fail() {
 # The menu's entries and the dialogs' titles in the language played.
 if [ "${SKAT_LANGUAGE:-}" = English ]; then
   host_key=h join_key=j host_title="Start a new network game" join_title="Join a network game" quit_keys="alt+g x"
+  sheet_key=s network_sheet_title="Score sheet of the network game" save_title="Save score sheet"
 else
   host_key=w join_key=n host_title="Neues Netzwerkspiel starten" join_title="An Netzwerkspiel teilnehmen"
   quit_keys="alt+s e"
+  sheet_key=z network_sheet_title="Spielliste des Netzwerkspiels" save_title="Spielliste speichern"
 fi
 
 # A free TCP port on the loopback interface.
@@ -187,8 +194,19 @@ tree.write(out, encoding='utf-8', xml_declaration=True)
 PY
 host_list=$(sha256sum < "$work/host/home/.local/share/SKAT/Spiellisten/Aktuell.skt")
 
-# The host opens its table through the game menu.
+# The host opens its table through the game menu: first it sets the second
+# guest's seat to the computer and cancels; the dialog opened again shows
+# the new table, whose both seats wait for guests.
 start_skat host Hanna
+first_dialog=$(open_dialog host "$host_key" "$host_title")
+sleep 1
+click host "$first_dialog" 425 81 # seat 2's box
+sleep 0.5
+keys host Down Return
+sleep 0.5
+click host "$first_dialog" 330 222 # "Abbrechen"
+sleep 1
+alive host || fail "the host ended when its dialog was cancelled"
 host_dialog=$(open_dialog host "$host_key" "$host_title")
 sleep 1
 DISPLAY="${display[host]}" xdotool windowmove "$host_dialog" 257 200
@@ -199,19 +217,36 @@ if [ -n "${SKAT_LAN_SHOTS:-}" ]; then
 fi
 
 # Each guest joins through its own dialog: "Verbinden" to the address it
-# offers, then "Teilnehmen".
-join() {
-  local name=$1 user=$2 slot=$3 dialog
-  start_skat "$name" "$user"
+# offers, then (after a pause, if given) "Teilnehmen".
+seated_at() { grep -c "joined at slot $1\$" "$work/host/out" || true; }
+join_dialog() {
+  local name=$1 user=$2 slot=$3 pause=${4:-1.5} dialog before
+  before=$(seated_at "$slot")
   dialog=$(open_dialog "$name" "$join_key" "$join_title")
   sleep 1
   click "$name" "$dialog" 430 181
-  sleep 1.5
+  sleep "$pause"
   click "$name" "$dialog" 440 382
-  wait_for_output host 20 "joined at slot $slot" || fail "$user was not seated"
+  for _ in $(seq 1 100); do
+    [ "$(seated_at "$slot")" -gt "$before" ] && { echo "$dialog"; return 0; }
+    sleep 0.2
+  done
+  fail "$user was not seated"
 }
-join anna Anna 1
-join bert Bert 2
+# Anna takes her seat, cancels and joins again through the dialog opened anew.
+start_skat anna Anna
+anna_dialog=$(join_dialog anna Anna 1)
+click anna "$anna_dialog" 330 382 # "Abbrechen"
+wait_for_output host 20 'left before the game' || fail "the host did not free Anna's seat after her cancel"
+sleep 1
+join_dialog anna Anna 1 > /dev/null
+echo "Anna took her seat, cancelled and joined again"
+# Bert looks at the seats for a minute before he takes his.
+start_skat bert Bert
+join_dialog bert Bert 2 60 > /dev/null
+alive bert || fail "Bert ended while he looked at the seats"
+grep -q 'did not join in time' "$work/host/out" && fail "the host closed Bert's connection while he looked"
+echo "Bert joined a minute after connecting"
 click host "$host_dialog" 439 222 # "Spiel starten"
 wait_for_output host 20 'Roles:' || fail "the host's game did not begin"
 echo "host on port $port, guests seated at slots 1 and 2 through the dialogs"
@@ -265,6 +300,40 @@ while :; do
   [ $((SECONDS - start)) -le "$limit" ] || fail "the guests did not get the sheet of $rows games"
   play_round
 done
+# After the games the host saves the network sheet through its sheet
+# window: the window is the network game's, and the sheet goes under a
+# name of its own, not over the host's list.
+focus host
+DISPLAY="${display[host]}" xdotool mousemove --window "${win[host]}" 30 8 click 1
+sleep 0.5
+keys host "$sheet_key"
+sheet_window=$(DISPLAY="${display[host]}" timeout 10 xdotool search --sync --onlyvisible --name "^$network_sheet_title\$" |
+  head -n1) || true
+[ -n "$sheet_window" ] || fail "the host's sheet window is not titled \"$network_sheet_title\""
+DISPLAY="${display[host]}" xdotool windowfocus "$sheet_window" 2> /dev/null || true
+sleep 0.5
+keys host ctrl+s
+save_dialog=$(DISPLAY="${display[host]}" timeout 10 xdotool search --sync --onlyvisible --name "^$save_title\$" |
+  head -n1) || true
+[ -n "$save_dialog" ] || fail "no \"$save_title\" from the sheet window"
+sleep 0.5
+DISPLAY="${display[host]}" xdotool type --delay 60 Netzwerk.skt
+keys host Return
+saved=
+for _ in $(seq 1 25); do
+  saved=$(find "$work/host/home" -name Netzwerk.skt 2> /dev/null | head -n1)
+  [ -n "$saved" ] && break
+  sleep 0.2
+done
+[ -n "$saved" ] || fail "the network sheet was not saved"
+[ "$(rows_in "$saved")" -ge "$rows" ] || fail "the saved network sheet holds $(rows_in "$saved") games, not $rows"
+grep -q '<Netzwerkspiel' "$saved" || fail "the saved sheet is not marked as the network game's"
+[ "$(sha256sum < "$work/host/home/.local/share/SKAT/Spiellisten/Aktuell.skt")" = "$host_list" ] ||
+  fail "saving the network sheet wrote over the host's list"
+keys host Escape
+focus host
+echo "host saved the network sheet ($(rows_in "$saved") games) through its sheet window"
+
 # Bert is killed once his game is in the bidding or the card play.
 bert_connection=$(sed -n 's/^Connection \([0-9]*\) joined at slot 2$/\1/p' "$work/host/out" | tail -n1)
 bert_state() {
@@ -339,4 +408,4 @@ report=$(python3 "$root/scripts/check-frames.py" "$work/host/frames" "$work/host
 }
 frames=$(echo "$report" | sed -n 's/.*frames checked \([0-9]*\),.*/\1/p' | tail -n1)
 hidden=$(echo "$report" | sed -n 's/.*hidden cards sent \([0-9]*\).*/\1/p' | tail -n1)
-echo "LAN game: 3 processes, $rows complete games on every score sheet, frames checked $frames, hidden cards sent $hidden, roles agree, host's list kept ($kept rows)"
+echo "LAN game: 3 processes, $rows complete games on every score sheet, frames checked $frames, hidden cards sent $hidden, roles agree, host's list kept ($kept rows), rejoined after a cancel, dialogs fresh, user's list untouched by the network sheet"

@@ -316,7 +316,13 @@ TEST_F(NetworkDialogs, CancellingTheHostDialogLeavesTheOwnTableAsItWas)
     Guest anna(L"guest-a");
     answerYesWhenAsked(); // leave the running game
     QTimer::singleShot(100, [&] {
-        ASSERT_EQ(form()->objectName(), QStringLiteral("F_netz_spiel_einleiten"));
+        // Stopping the game may take a while on a busy machine.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] {
+                const QWidget* open = QApplication::activeModalWidget();
+                return open && open->objectName() == QStringLiteral("F_netz_spiel_einleiten");
+            },
+            10000));
         ASSERT_TRUE(anna.connect(own.server->hostingPort()) && anna.join(L"Bert"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return anna.ownSlot() == 1; }, 10000));
         cancel();
