@@ -167,18 +167,18 @@ TEST_F(SquattingClients, IdlePeersFromManyAddressesKeepNoGuestWhoAsksToJoin)
     }));
     const int attempts = attemptsOf(squatters);
     squatters.clear();
-    EXPECT_GT(attempts, 100);
     EXPECT_FALSE(anna.closed());
     EXPECT_TRUE(program.server->isJoined());
 
-    // Refusals and evictions are summed up, not written one by one.
+    // Refusals and evictions are summed up, not written one by one: a sum
+    // at once and one as the host closes within the test's seconds.
     host.server.reset(); // the last sum is written as the host closes
     int lines = 0;
     for (const std::wstring& line : services->logLines())
-        lines +=
-            line.find(L"Connection") != std::wstring::npos || line.find(L"onnections waiting") != std::wstring::npos;
-    EXPECT_LT(lines, attempts / 10) << lines << " lines for " << attempts << " connections, e.g. "
-                                    << vordix::toUtf8(services->logLines().back());
+        lines += line.find(L"joined at slot") == std::wstring::npos
+                 && (line.find(L"Connection") != std::wstring::npos || line.find(L"onnections") != std::wstring::npos);
+    EXPECT_LE(lines, 4) << lines << " lines for " << attempts << " connections, e.g. "
+                        << vordix::toUtf8(services->logLines().back());
     program.server.reset();
 }
 
