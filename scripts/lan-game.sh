@@ -311,6 +311,7 @@ sheet_window=$(DISPLAY="${display[host]}" timeout 10 xdotool search --sync --onl
   head -n1) || true
 [ -n "$sheet_window" ] || fail "the host's sheet window is not titled \"$network_sheet_title\""
 DISPLAY="${display[host]}" xdotool windowfocus "$sheet_window" 2> /dev/null || true
+click host "$sheet_window" 240 40 # into the window, so that it has the keys
 sleep 0.5
 keys host ctrl+s
 save_dialog=$(DISPLAY="${display[host]}" timeout 10 xdotool search --sync --onlyvisible --name "^$save_title\$" |
