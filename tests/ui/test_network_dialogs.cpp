@@ -319,7 +319,10 @@ TEST_F(NetworkDialogs, CancellingTheHostDialogLeavesTheOwnTableAsItWas)
         // Stopping the game may take a while on a busy machine.
         ASSERT_TRUE(QTest::qWaitFor(
             [] {
-                const QWidget* open = QApplication::activeModalWidget();
+                QWidget* open = QApplication::activeModalWidget();
+                // The question may come only now: "Ja" to it.
+                if (open && open->objectName() == QStringLiteral("F_ja_nein"))
+                    open->findChild<QAbstractButton*>("F_jn_ja")->click();
                 return open && open->objectName() == QStringLiteral("F_netz_spiel_einleiten");
             },
             10000));
