@@ -660,7 +660,7 @@ bool SKAT_SERVER::handlePosted(const PostedMessage& posted, SKAT_NETWORKMESSAGE&
     case CLIENT_DISCONNECTED:
     case SERVER_DISCONNECTED: handleConnectionEnded(message.kind, from); return true;
     case TABLE_NOTIFICATION:
-    case PLAYER_ACTION_REQUEST: queueMessage(message); return true;
+    case PLAYER_ACTION_REQUEST: queueMessage(std::move(message)); return true;
     case PLAYER_ACTION_REPLY:
         if (SKATTISCH_SERVER* table = serverTable())
             return applyPlayerAnswer(*table, message, from);

@@ -67,11 +67,11 @@ bool SKAT_SERVER::isBusy() const
 
 // --- queue and worker -------------------------------------------------------
 
-void SKAT_SERVER::queueMessage(const SKAT_NETWORKMESSAGE& message)
+void SKAT_SERVER::queueMessage(SKAT_NETWORKMESSAGE message)
 {
-    auto copy = std::make_unique<SKAT_NETWORKMESSAGE>(message);
+    auto queued = std::make_unique<SKAT_NETWORKMESSAGE>(std::move(message));
     std::lock_guard lock(serverQueueLock_);
-    serverMessageQueue_.push_back(std::move(copy));
+    serverMessageQueue_.push_back(std::move(queued));
     // Set under the lock, so that a worker that is just ending and the next
     // one never overlap even when the game loop queues its own messages.
     if (!queueWorkerRunning_)

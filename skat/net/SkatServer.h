@@ -55,7 +55,7 @@ public:
     // the network); both are run strictly in arrival order by one worker at
     // a time, which is started when something arrives and ends when it finds
     // the queue empty.
-    void queueMessage(const SKAT_NETWORKMESSAGE& message);
+    void queueMessage(SKAT_NETWORKMESSAGE message);
     // An event or request as the local table posts it.
     bool queueLocal(const LocalTableCall& call);
     bool isWorkerRunning() const;
@@ -171,7 +171,8 @@ public:
     // is acted on only when this side takes its kind from that connection
     // and its numbers fit; anything else is dropped and logged. False when
     // dropped. Shows nothing itself: a chat line that passed is for the
-    // caller to show.
+    // caller to show. A table event or request is moved on into the queue:
+    // of it, message keeps only its kind.
     bool handlePosted(const PostedMessage& posted, SKAT_NETWORKMESSAGE& message);
     // A game message's text to one client or to the host, sent as this
     // server's id: the way out of the tables it owns.

@@ -560,11 +560,11 @@ MenuInputs SKAT_APPLICATION::menuInputs()
     }
     if (controller) {
         in.putAwayShown = controller->input().mode == INPUT_PUT_AWAY;
-        in.openHands = controller->allHandsOpen;
+        in.openHands = controller->allHandsOpen();
         in.analysisShown = controller->isAnalysisShown();
     }
     in.pointsShown = mainWindow.views().pileController.labels;
-    in.lastTricksShown = controller && controller->courseWanted;
+    in.lastTricksShown = controller && controller->courseWanted();
     in.serviceDiscovery = !implementor() || implementor()->isServiceDiscoveryAvailable();
     return in;
 }

@@ -53,22 +53,23 @@ bool FENSTER_SKAT_CONTROLLER::hasTable() const { return currentTable() != nullpt
 bool FENSTER_SKAT_CONTROLLER::isAnalysisShown() const
 {
     SKATTISCH* table = currentTable();
-    return table && assistanceAllowed(*table) && analysisWanted && view && view->geometry().kind() != LayoutKind::Small;
+    return table && assistanceAllowed(*table) && analysisWanted_ && view
+           && view->geometry().kind() != LayoutKind::Small;
 }
 
 bool FENSTER_SKAT_CONTROLLER::isCourseShown() const
 {
     SKATTISCH* table = currentTable();
-    return table && assistanceAllowed(*table) && courseWanted;
+    return table && assistanceAllowed(*table) && courseWanted_;
 }
 
 void FENSTER_SKAT_CONTROLLER::setAnalysisShown(bool shown)
 {
-    analysisWanted = shown;
+    analysisWanted_ = shown;
     if (!shown)
-        infoTextShown = false;
-    else if (view && view->geometry().kind() != LayoutKind::Small && !infoTextShown)
-        infoTextShown = true;
+        infoTextShown_ = false;
+    else if (view && view->geometry().kind() != LayoutKind::Small && !infoTextShown_)
+        infoTextShown_ = true;
     // The box beside the table says the advice at once, or goes.
     if (view)
         view->updateInfoText();
@@ -164,19 +165,19 @@ void FENSTER_SKAT_CONTROLLER::showOverlayMessage(const std::wstring& text, bool 
 {
     if (text.empty())
         return;
-    overlayMessage.shown = true;
-    overlayMessage.text = text;
-    overlayMessage.centred = centred;
-    overlayMessage.seat = second ? 1 : 0;
+    overlayMessage_.shown = true;
+    overlayMessage_.text = text;
+    overlayMessage_.centred = centred;
+    overlayMessage_.seat = second ? 1 : 0;
     if (view)
         view->repaintOverlay();
 }
 
 void FENSTER_SKAT_CONTROLLER::hideOverlayMessage()
 {
-    if (!overlayMessage.shown)
+    if (!overlayMessage_.shown)
         return;
-    overlayMessage.shown = false;
+    overlayMessage_.shown = false;
     if (view)
         view->repaintOverlay();
 }
@@ -329,7 +330,7 @@ void FENSTER_SKAT::prepareImages(TableLayout layout)
     buttons_.place(placement_);
     buttons_.bindImages(isFullScreen_);
     if (layoutKindOf(layout) == LayoutKind::Small && controller)
-        controller->infoTextShown = false;
+        controller->setInfoTextShown(false);
     BILDER& images = BILDER::instance();
     const bool fullSize = layoutKindOf(layout) != LayoutKind::Small;
     if (images.fullSizeImages() != fullSize)
@@ -472,7 +473,7 @@ const TableInputState& FENSTER_SKAT::inputState() const
 
 bool FENSTER_SKAT::sidePanelShown() const
 {
-    return controller && (controller->infoTextShown || controller->isAnalysisShown());
+    return controller && (controller->infoTextShown() || controller->isAnalysisShown());
 }
 
 bool FENSTER_SKAT::statusPanelBeside() const
@@ -513,11 +514,11 @@ bool FENSTER_SKAT::sideHandFaceDown(int view) const
     SKATTISCH* table = currentTable();
     const int seat = views_.handControllers[view].seat;
     if (!table || !isValidSeat(seat))
-        return !(controller && controller->allHandsOpen);
+        return !(controller && controller->allHandsOpen());
     // A hand this program was not shown stays face down whatever the user asked.
     if (TableSnapshot(*table).handHidden(static_cast<Seat>(seat)))
         return true;
-    if (controller && controller->allHandsOpen)
+    if (controller && controller->allHandsOpen())
         return false;
     const SPIELSTRUCT record = table->recordCopy();
     const int level = record.SPIELART.GEWINN_STUFE;
@@ -596,7 +597,7 @@ void FENSTER_SKAT::paint(VORDIX_ZEICHENBEREICH& area)
         background_.draw(area, key, where, glowPosition(currentTable(), key.activeSeat), currentTable());
         if (table) {
             const bool settled = texts_.settlementRowShown(*table);
-            if (assistanceAllowed(*table) && controller->courseWanted && !settled)
+            if (assistanceAllowed(*table) && controller->courseWanted() && !settled)
                 paintTakenTricks(area, where, table->cards.pile);
             paintModeContent(area, *table);
             // The row of the cards a side took replaces the trick piles.
@@ -680,7 +681,7 @@ void FENSTER_SKAT::paintModeContent(VORDIX_ZEICHENBEREICH& area, const TableSnap
                           controller->input().skatPlaces.isComplete());
     }
     // The small layout shows no game course (its tricks are not drawn either).
-    const bool course = table.isInCardPlayStrict() && assistanceAllowed(table) && controller->courseWanted
+    const bool course = table.isInCardPlayStrict() && assistanceAllowed(table) && controller->courseWanted()
                         && layoutKindOf(currentLayout_) != LayoutKind::Small;
     for (int index : {BUTTON_TAKE_BACK, BUTTON_HINT}) {
         buttons_[index].visible = course;
@@ -708,7 +709,7 @@ void FENSTER_SKAT::paintOverlay(VORDIX_ZEICHENBEREICH& area)
     } else {
         buttons_.hideStart();
         if (table && controller)
-            texts_.paintOverlayTexts(area, *table, controller->overlayMessage, activeSeat());
+            texts_.paintOverlayTexts(area, *table, controller->overlayMessage(), activeSeat());
     }
     if (table)
         texts_.paintTutor(area);
@@ -731,7 +732,7 @@ void FENSTER_SKAT::updateInfoText()
         const bool empty = text.size() <= 2;
         texts_.setStatusText(empty ? std::wstring{} : text);
         const std::wstring& statusText = texts_.statusText();
-        const bool hidden = statusText.empty() || !(controller->infoTextShown || analysed)
+        const bool hidden = statusText.empty() || !(controller->infoTextShown() || analysed)
                             || layoutKindOf(currentLayout_) == LayoutKind::Small;
         if (imp && isOpen) {
             imp->setControlText(TUTOR_TEXT_CONTROL, statusText);

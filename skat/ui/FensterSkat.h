@@ -119,14 +119,27 @@ public:
     // a position of the game with it.
     void stageInput(const TableInputState& staged) { input_ = staged; }
 
-    SeatText overlayMessage;
-    bool infoTextShown = false;
-    bool analysisWanted = false;
-    bool courseWanted = false;
-    bool allHandsOpen = false;
+    // The overlay's message box (showOverlayMessage, hideOverlayMessage).
+    const SeatText& overlayMessage() const { return overlayMessage_; }
+    // The status text stands beside the table (the analysis shows it anyway).
+    bool infoTextShown() const { return infoTextShown_; }
+    void setInfoTextShown(bool shown) { infoTextShown_ = shown; }
+    // The aids the user asked for; the window shows them where the game
+    // allows (isAnalysisShown, isCourseShown, TableAids.h).
+    bool analysisWanted() const { return analysisWanted_; }
+    bool courseWanted() const { return courseWanted_; }
+    bool allHandsOpen() const { return allHandsOpen_; }
+    void setAnalysisWanted(bool wanted) { analysisWanted_ = wanted; }
+    void setCourseWanted(bool wanted) { courseWanted_ = wanted; }
+    void setAllHandsOpen(bool open) { allHandsOpen_ = open; }
 
 private:
     TableInputState input_;
+    SeatText overlayMessage_;
+    bool infoTextShown_ = false;
+    bool analysisWanted_ = false;
+    bool courseWanted_ = false;
+    bool allHandsOpen_ = false;
 
     // The handler's steps (FensterSkatActions.cpp).
     void playOwnCard(const UserAction& action);

@@ -182,19 +182,19 @@ void FENSTER_SKAT_TABLE_WINDOWS::showMainWindow()
 
 void FENSTER_SKAT_TABLE_WINDOWS::updateInfoTextOnce()
 {
-    post([](FENSTER_SKAT_CONTROLLER& c) { c.infoTextShown = true; });
+    post([](FENSTER_SKAT_CONTROLLER& c) { c.setInfoTextShown(true); });
     updateInfoText();
 }
 
 void FENSTER_SKAT_TABLE_WINDOWS::clearInfoShown()
 {
-    post([](FENSTER_SKAT_CONTROLLER& c) { c.infoTextShown = false; });
+    post([](FENSTER_SKAT_CONTROLLER& c) { c.setInfoTextShown(false); });
 }
 
 void FENSTER_SKAT_TABLE_WINDOWS::switchAidsOff()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
-        c.infoTextShown = false;
+        c.setInfoTextShown(false);
         if (c.view)
             applyAids(*c.view, TableAids{});
     });

@@ -163,7 +163,7 @@ void FENSTER_SKAT_CONTROLLER::beginDiscard()
         const TableSnapshot shown(*table);
         exerciseOnTrack = shown.modus.exerciseOnTrack();
     }
-    if ((analysisWanted || exerciseOnTrack) && isRealCard(input_.discardProposal.cardId(1)))
+    if ((analysisWanted_ || exerciseOnTrack) && isRealCard(input_.discardProposal.cardId(1)))
         own.setHighlightedCard(input_.discardProposal.cardId(1));
     // The advice now names the cards to put away.
     view->updateInfoText();

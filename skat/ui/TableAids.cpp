@@ -9,9 +9,9 @@ TableAids wantedAids(const FENSTER_SKAT& window)
 {
     TableAids aids;
     if (const FENSTER_SKAT_CONTROLLER* c = window.windowController()) {
-        aids.suggestions = c->analysisWanted;
-        aids.history = c->courseWanted;
-        aids.otherHands = c->allHandsOpen;
+        aids.suggestions = c->analysisWanted();
+        aids.history = c->courseWanted();
+        aids.otherHands = c->allHandsOpen();
     }
     aids.points = window.views().pileController.labels;
     return aids;
@@ -36,8 +36,8 @@ void applyAids(FENSTER_SKAT& window, const TableAids& aids)
         return;
     const TableAids before = wantedAids(window);
     window.views().pileController.labels = aids.points;
-    c->courseWanted = aids.history;
-    c->allHandsOpen = aids.otherHands;
+    c->setCourseWanted(aids.history);
+    c->setAllHandsOpen(aids.otherHands);
     if (aids.suggestions != before.suggestions)
         c->setAnalysisShown(aids.suggestions);
     // The status text follows the suggestions; the hands follow the open hands.

@@ -364,8 +364,8 @@ TEST_F(AidsOnTheTable, TheFreeGameDialogSetsTheAidsOnTheTableAndKeepsTheSeat)
 {
     DIALOG_FREIES_SPIEL dialog(window.get());
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
-    c.allHandsOpen = true; // shown whatever the game
-    c.courseWanted = true; // only in a free game
+    c.setAllHandsOpen(true); // shown whatever the game
+    c.setCourseWanted(true); // only in a free game
     setFreeGame(false);
     struct Seen {
         bool suggestions, points, otherHands, history, forehand;
@@ -386,11 +386,11 @@ TEST_F(AidsOnTheTable, TheFreeGameDialogSetsTheAidsOnTheTableAndKeepsTheSeat)
     EXPECT_TRUE(seen.forehand) << "forehand the first time";
 
     // The aids reached the table.
-    EXPECT_TRUE(c.analysisWanted);
-    EXPECT_TRUE(c.infoTextShown) << "the suggestion waits in the status text";
+    EXPECT_TRUE(c.analysisWanted());
+    EXPECT_TRUE(c.infoTextShown()) << "the suggestion waits in the status text";
     EXPECT_TRUE(window->views().pileController.labels);
-    EXPECT_TRUE(c.courseWanted);
-    EXPECT_FALSE(c.allHandsOpen);
+    EXPECT_TRUE(c.courseWanted());
+    EXPECT_FALSE(c.allHandsOpen());
     EXPECT_TRUE(window->views().handViews[1].faceDown) << "the other hands are turned down again";
 
     // In the free game the dialog shows them again with the seat kept;
@@ -518,7 +518,7 @@ TEST_F(AidsOnTheTable, HintsPanelSendsTheMenuCommandsAndShowsWhatTheyDid)
     EXPECT_TRUE(control(panel, "F_wiz_blatt_mitspieler")->isChecked());
     EXPECT_FALSE(control(panel, "F_wiz_vorschlaege")->isChecked());
     EXPECT_FALSE(control(panel, "F_wiz_spielverlauf")->isChecked());
-    EXPECT_TRUE(c.allHandsOpen);
+    EXPECT_TRUE(c.allHandsOpen());
     EXPECT_TRUE(widgetOf(panel)->isVisible()) << "the panel stays open";
     // Flush right at the top of the table.
     EXPECT_EQ(widgetOf(panel)->x() + widgetOf(panel)->width(), widgetOf(panel)->parentWidget()->width());

@@ -239,7 +239,8 @@ TEST_F(GameWindow, BeforeCreationNothingIsPaintedAndWithoutTableNothingIsShown)
 
     server->withTable = false;
     FENSTER_SKAT_CONTROLLER& controller = *window->windowController();
-    controller.analysisWanted = controller.courseWanted = true;
+    controller.setAnalysisWanted(true);
+    controller.setCourseWanted(true);
     EXPECT_FALSE(controller.hasTable());
     EXPECT_FALSE(controller.isAnalysisShown());
     EXPECT_FALSE(controller.isCourseShown());
@@ -637,7 +638,7 @@ TEST_F(GameWindow, TheOpenDeclarersHandLiesFaceUp)
             state.record.ALLEIN = seat;
             state.record.SPIELART.GEWINN_STUFE = c.winLevel;
         });
-        controller.allHandsOpen = c.allOpen;
+        controller.setAllHandsOpen(c.allOpen);
         controller.updateView();
         EXPECT_EQ(window->views().handViews[1].faceDown, c.declarerDown);
         EXPECT_EQ(window->views().handViews[2].faceDown, c.otherDown);
@@ -1023,7 +1024,7 @@ TEST_F(GameWindow, OpenSideHandsStayInsideTheWindow)
             window->resize(size.width(), size.height());
             QTest::qWait(20);
             window->views().attachSeats();
-            window->windowController()->allHandsOpen = true;
+            window->windowController()->setAllHandsOpen(true);
             window->windowController()->updateView();
             QTest::qWait(300); // the cards reach their places
             const QRectF inside(0, 0, size.width(), size.height());
@@ -1039,7 +1040,7 @@ TEST_F(GameWindow, OpenSideHandsStayInsideTheWindow)
                         << "view " << view << ": " << drawn.left() << ".." << drawn.right();
                 }
             }
-            window->windowController()->allHandsOpen = false;
+            window->windowController()->setAllHandsOpen(false);
         }
     prefs.tableTheme = savedTheme;
 }
@@ -1523,7 +1524,7 @@ TEST_F(GameWindow, TheCourseHintButtonPlaysTheProposedCard)
         ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
         installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
         window->views().attachSeats();
-        window->windowController()->courseWanted = course;
+        window->windowController()->setCourseWanted(course);
         PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
         window->windowController()->beginCardChoice(NO_CARD);
         const CardId proposed = hand.shownHand.cardIdAt(2);
@@ -1535,7 +1536,7 @@ TEST_F(GameWindow, TheCourseHintButtonPlaysTheProposedCard)
             EXPECT_TRUE(table_test::eventually(played));
         else
             EXPECT_FALSE(played());
-        window->windowController()->courseWanted = false;
+        window->windowController()->setCourseWanted(false);
         installTableServer(server);
         window->views().attachSeats();
     }
@@ -2066,11 +2067,11 @@ TEST_F(GameWindow, TableTalkShowsInTheSeatsBalloonsAndGoes)
     EXPECT_TRUE(window->texts().seatTexts()[0].shown);
     EXPECT_EQ(window->texts().seatTexts()[0].text, skat::text(TextKey::Sprechblase_Kontra));
     EXPECT_FALSE(window->texts().seatTexts()[1].shown);
-    EXPECT_TRUE(window->windowController()->overlayMessage.shown);
+    EXPECT_TRUE(window->windowController()->overlayMessage().shown);
     std::thread([&] { windows->hideOverlay(); }).join();
     QTest::qWait(10);
     EXPECT_FALSE(window->texts().seatTexts()[0].shown);
-    EXPECT_FALSE(window->windowController()->overlayMessage.shown);
+    EXPECT_FALSE(window->windowController()->overlayMessage().shown);
 }
 
 // The others' last words of the bidding ("Ich bin weg!") stand beside their
@@ -2147,7 +2148,7 @@ TEST_F(GameWindow, TheTutorsPictureStandsBehindTheStatusText)
     };
     const QImage without = cornerAboveTheText();
     table.changeState([](TableState& state) { state.modus.exerciseFlag = true; });
-    window->windowController()->infoTextShown = true;
+    window->windowController()->setInfoTextShown(true);
     window->updateInfoText();
     ASSERT_FALSE(window->texts().statusText().empty());
     const QImage with = cornerAboveTheText();
@@ -2157,7 +2158,7 @@ TEST_F(GameWindow, TheTutorsPictureStandsBehindTheStatusText)
             changed += with.pixel(x, y) != without.pixel(x, y);
     EXPECT_GT(changed, 1000) << "the figure's head and hat over the text";
     table.changeState([](TableState& state) { state.modus.exerciseFlag = false; });
-    window->windowController()->infoTextShown = false;
+    window->windowController()->setInfoTextShown(false);
     window->texts().setStatusText(L"");
     EXPECT_EQ(cornerAboveTheText(), without);
 }

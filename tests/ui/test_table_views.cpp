@@ -470,8 +470,8 @@ TEST_F(TableViews, CutByKeysIsRefusedOutsideFourToTwentyEight)
         } else {
             EXPECT_EQ(view.cutIndex, c.index) << "the user may choose again";
             EXPECT_EQ(window->windowController()->input().mode, INPUT_CUT);
-            EXPECT_TRUE(window->windowController()->overlayMessage.shown);
-            EXPECT_EQ(window->windowController()->overlayMessage.text, skat::text(c.refusal));
+            EXPECT_TRUE(window->windowController()->overlayMessage().shown);
+            EXPECT_EQ(window->windowController()->overlayMessage().text, skat::text(c.refusal));
         }
     }
     // Up stops at 0 and Down at 32.
