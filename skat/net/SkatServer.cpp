@@ -6,8 +6,6 @@
 #include "skat/engine/TableWindows.h"
 #include "skat/net/GameMessages.h"
 #include "skat/net/ServerDialogs.h"
-#include "vordix/Folder.h"
-#include "vordix/MessageSink.h"
 #include "vordix/TextHelpers.h"
 #include "vordix/ThreadHooks.h"
 
@@ -35,13 +33,12 @@ SKAT_SERVER::SKAT_SERVER()
                 + std::to_wstring(std::random_device{}()))
 {
     installGameMessenger(); // requests and answers travel to joined programs as game messages
-    historySheet_.reset();
 }
 
 SKAT_SERVER::~SKAT_SERVER()
 {
     shutdown();
-    joinDataLoading();
+    history_.joinDataLoading();
     replaceTable(nullptr);
     std::thread last;
     {
@@ -275,118 +272,6 @@ void SKAT_SERVER::shutdown()
     if (SKATTISCH_SERVER* server = serverTable())
         server->stopGameLoop();
     waitUntilIdle();
-}
-
-// --- history sheet ------------------------------------------------------------
-
-void SKAT_SERVER::withStatisticsSheet(const std::function<void(LISTE&)>& use)
-{
-    std::lock_guard lock(serverDataLock_);
-    use(historySheet_);
-}
-
-void SKAT_SERVER::addToStatisticsSheet(const SPIELSTRUCT& record, const SPIELKARTEN& cards)
-{
-    std::lock_guard lock(serverDataLock_);
-    historySheet_.addGame(record, cards, false);
-}
-
-bool SKAT_SERVER::saveStatisticsSheet()
-{
-    std::lock_guard lock(serverDataLock_);
-    if (historySheet_.file.name.empty())
-        return false;
-    return historySheet_.save();
-}
-
-void SKAT_SERVER::resetStatisticsSheet()
-{
-    std::lock_guard lock(serverDataLock_);
-    const VORDIX_FILE file = historySheet_.file;
-    historySheet_.reset();
-    historySheet_.file = file;
-    historySheet_.modified = true;
-}
-
-void SKAT_SERVER::setHistoryFiles(const VORDIX_FILE& user, const VORDIX_FILE& shipped)
-{
-    std::lock_guard lock(serverDataLock_);
-    userHistory_ = user;
-    shippedHistory_ = shipped;
-    historyFilesSet_ = true;
-}
-
-void SKAT_SERVER::setProfileFeeder(std::function<void(const LISTE&)> feeder)
-{
-    std::lock_guard lock(serverDataLock_);
-    profileFeeder_ = std::move(feeder);
-}
-
-void SKAT_SERVER::startDataLoading()
-{
-    if (dataLoadingThread_.joinable())
-        return;
-    dataLoadingThread_ = std::thread([this] {
-        const vordix::ThreadScope scope;
-        loadData();
-    });
-}
-
-void SKAT_SERVER::joinDataLoading()
-{
-    if (dataLoadingThread_.joinable())
-        dataLoadingThread_.join();
-}
-
-bool SKAT_SERVER::loadHistory(LISTE& sheet, const VORDIX_FILE& file)
-{
-    if (file.name.empty())
-        return false;
-    // A file that cannot be read is kept aside at the next save, never overwritten.
-    return sheet.open(file) == DOCUMENT_OK;
-}
-
-void SKAT_SERVER::loadData()
-{
-    {
-        // What reading a history file has to tell the user is shown after
-        // the data lock is released: the GUI thread may be waiting for it.
-        const vordix::HeldMessages held;
-        loadHistories();
-    }
-    // Outside the data lock: the windows may wait for a reader of the sheet.
-    if (dataLoaded_)
-        serverDialogs()->refreshStartState();
-}
-
-void SKAT_SERVER::loadHistories()
-{
-    std::lock_guard lock(serverDataLock_);
-    if (!historyFilesSet_) {
-        VORDIX_FOLDER user;
-        user.setStandardFolder(FOLDER_APPDATA);
-        user.createSubfolder(sheetServices()->programFolderName());
-        user.createSubfolder(L"Spiellogik");
-        userHistory_ = VORDIX_FILE(user, L"Historie.skt");
-        VORDIX_FOLDER shipped;
-        shipped.setStandardFolder(FOLDER_PROGRAM);
-        shipped.setPath(shipped.path() + L"Ressourcen/Spiellogik/");
-        shippedHistory_ = VORDIX_FILE(shipped, L"Historie.skt");
-    }
-    if (loadHistory(historySheet_, userHistory_)) {
-        if (profileFeeder_)
-            profileFeeder_(historySheet_);
-    } else {
-        historySheet_.reset();
-        historySheet_.file = userHistory_;
-        historySheet_.modified = true; // the next save creates the file
-    }
-    LISTE shipped;
-    if (loadHistory(shipped, shippedHistory_)) {
-        if (profileFeeder_)
-            profileFeeder_(shipped);
-        dataLoaded_ = true;
-    }
 }
 
 // --- start-up -------------------------------------------------------------------

@@ -7,8 +7,8 @@
 // (ServerCommands.cpp) stop the running game first, then build or reset the
 // table and start its game loop.
 
-#include "skat/engine/Liste.h"
 #include "skat/engine/Skattisch.h"
+#include "skat/net/HistorySheet.h"
 #include "skat/net/NetworkAdapters.h"
 #include "skat/net/SkatNetworkMessage.h"
 #include "skat/net/TableNetworkSide.h"
@@ -73,25 +73,8 @@ public:
     // turn off saving here.
     void setTableSetup(std::function<void(SKATTISCH_SERVER&)> setup);
 
-    // History sheet: every finished game. Each call takes the data lock, so
-    // the first user after start-up waits until the data loading finished.
-    void withStatisticsSheet(const std::function<void(LISTE&)>& use);
-    void addToStatisticsSheet(const SPIELSTRUCT& record, const SPIELKARTEN& cards);
-    bool saveStatisticsSheet();
-    void resetStatisticsSheet();
-    bool dataLoaded() const { return dataLoaded_.load(); }
-    // Files of the user's and of the shipped history; empty ones are
-    // skipped. The defaults are "SKAT/Spiellogik/Historie.skt" in the
-    // user's application-data folder and "Ressourcen/Spiellogik/Historie.skt"
-    // in the program's folder.
-    void setHistoryFiles(const VORDIX_FILE& user, const VORDIX_FILE& shipped);
-    // Fed with every history sheet that was read (the computer players'
-    // profiles); called under the data lock, so it must not wait for the GUI.
-    void setProfileFeeder(std::function<void(const LISTE&)> feeder);
-    // Loads both history sheets on a thread of its own (once, at start-up).
-    void startDataLoading();
-    void loadData();
-    void joinDataLoading();
+    // The history sheet of every finished game and its loading at start-up.
+    HISTORY_SHEET& history() { return history_; }
 
     // Start-up: loads "Aktuell.skt" and "LfdSpiel.skt" from the sheets'
     // folder and resumes a game saved in the middle.
@@ -210,8 +193,6 @@ private:
     // Resets the table when asked, sets up the next game under the table
     // lock and starts the game loop.
     void startWith(SKATTISCH_SERVER& table, bool reset, const std::function<void(TableState&)>& setUp);
-    void loadHistories();
-    bool loadHistory(LISTE& sheet, const VORDIX_FILE& file);
 
     VORDIX_IPC::CIPCServer_imp& manager() const;
     std::shared_ptr<SKAT_IPC_SERVER> ipcServer() const;
@@ -253,14 +234,7 @@ private:
 
     std::function<void(SKATTISCH_SERVER&)> tableSetup_;
 
-    LISTE historySheet_;
-    std::recursive_mutex serverDataLock_;
-    std::atomic<bool> dataLoaded_{false};
-    VORDIX_FILE userHistory_;
-    VORDIX_FILE shippedHistory_;
-    bool historyFilesSet_ = false;
-    std::function<void(const LISTE&)> profileFeeder_;
-    std::thread dataLoadingThread_;
+    HISTORY_SHEET history_;
 
     VORDIX_IPC::CIPCServer_imp* manager_ = nullptr;
     MessagePosting post_;

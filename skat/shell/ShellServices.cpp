@@ -70,10 +70,10 @@ void SHELL_TABLE_SERVICES::loadHighScores()
 
 void SHELL_TABLE_SERVICES::addToStatisticsSheet(const SPIELSTRUCT& record, const SPIELKARTEN& cards)
 {
-    SKAT_SERVER::instance().addToStatisticsSheet(record, cards);
+    SKAT_SERVER::instance().history().addToStatisticsSheet(record, cards);
 }
 
-void SHELL_TABLE_SERVICES::saveStatisticsSheet() { SKAT_SERVER::instance().saveStatisticsSheet(); }
+void SHELL_TABLE_SERVICES::saveStatisticsSheet() { SKAT_SERVER::instance().history().saveStatisticsSheet(); }
 
 std::wstring SHELL_TABLE_SERVICES::serverId() const { return SKAT_SERVER::instance().idString(); }
 

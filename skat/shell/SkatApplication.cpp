@@ -240,13 +240,13 @@ bool SKAT_APPLICATION::initialize()
 void SKAT_APPLICATION::startDataLoading()
 {
     SKAT_SERVER& server = SKAT_SERVER::instance();
-    server.setProfileFeeder([](const LISTE& sheet) { profileStore().learnFromSheet(sheet); });
+    server.history().setProfileFeeder([](const LISTE& sheet) { profileStore().learnFromSheet(sheet); });
     std::shared_ptr<SHELL_TABLE_SERVICES> services = g_tableServices;
     vordix::WorkerThreads::start("data loading", [services, &server](std::stop_token) {
         if (services)
             services->loadHighScores();
-        server.loadData();
-        profileStore().setLoaded(server.dataLoaded());
+        server.history().loadData();
+        profileStore().setLoaded(server.history().dataLoaded());
     });
 }
 
@@ -335,7 +335,7 @@ void SKAT_APPLICATION::runStatisticsDialog()
             sources.highScores = &g_tableServices->highScores;
             sources.highScoreMutex = &g_tableServices->highScoreMutex;
         }
-        sources.server = &SKAT_SERVER::instance();
+        sources.history = &SKAT_SERVER::instance().history();
         statisticsDialog = std::make_unique<DIALOG_SPIELERSTATISTIK>(&mainWindow, sources);
     }
     statisticsDialog->run();

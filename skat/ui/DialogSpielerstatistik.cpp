@@ -4,7 +4,7 @@
 #include "skat/app/SkatText.h"
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/Liste.h"
-#include "skat/net/SkatServer.h"
+#include "skat/net/HistorySheet.h"
 #include "skat/ui/DialogJaNein.h"
 #include "skat/ui/PlayerStatistics.h"
 #include "vordix/MessageSink.h"
@@ -55,8 +55,8 @@ void DIALOG_SPIELERSTATISTIK::fill()
         best = bestEntries(*sources_.highScores);
     }
     PlayerStatistics statistics;
-    if (sources_.server)
-        sources_.server->withStatisticsSheet([&](LISTE& sheet) { statistics = playerStatistics(sheet); });
+    if (sources_.history)
+        sources_.history->withStatisticsSheet([&](LISTE& sheet) { statistics = playerStatistics(sheet); });
     if (!imp) {
         filled = true;
         return;
@@ -98,9 +98,9 @@ void DIALOG_SPIELERSTATISTIK::deleteAll()
             sources_.highScores->save();
         }
     }
-    if (sources_.server) {
-        sources_.server->resetStatisticsSheet();
-        sources_.server->saveStatisticsSheet();
+    if (sources_.history) {
+        sources_.history->resetStatisticsSheet();
+        sources_.history->saveStatisticsSheet();
     }
     fill();
 }

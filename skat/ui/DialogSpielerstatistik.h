@@ -12,14 +12,14 @@
 
 class BESTENLISTE;
 class SHEET_JA_NEIN;
-class SKAT_SERVER;
+class HISTORY_SHEET;
 
 // Where the statistics come from: the high-score list with the lock its
 // writer (the end of a list) takes, and the table server's sheet of all games.
 struct STATISTICS_SOURCES {
     BESTENLISTE* highScores = nullptr;
     std::mutex* highScoreMutex = nullptr;
-    SKAT_SERVER* server = nullptr;
+    HISTORY_SHEET* history = nullptr;
 };
 
 class DIALOG_SPIELERSTATISTIK : public VORDIX_DIALOG {

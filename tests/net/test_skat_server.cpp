@@ -352,10 +352,10 @@ public:
     void addToStatisticsSheet(const SPIELSTRUCT& record, const SPIELKARTEN& cards) override
     {
         adding = true;
-        server_.addToStatisticsSheet(record, cards);
+        server_.history().addToStatisticsSheet(record, cards);
     }
     std::atomic<bool> adding{false};
-    void saveStatisticsSheet() override { server_.saveStatisticsSheet(); }
+    void saveStatisticsSheet() override { server_.history().saveStatisticsSheet(); }
 
 private:
     SKAT_SERVER& server_;
@@ -375,10 +375,10 @@ TEST_F(ServerTest, ResumedGameSettledWhileTheDataLoadsDoesNotDeadlock)
         shipped.file = VORDIX_FILE(folder, L"Shipped.skt");
         ASSERT_TRUE(shipped.save());
     }
-    server->setHistoryFiles(VORDIX_FILE(folder, L"Historie.skt"), VORDIX_FILE(folder, L"Shipped.skt"));
+    server->history().setHistoryFiles(VORDIX_FILE(folder, L"Historie.skt"), VORDIX_FILE(folder, L"Shipped.skt"));
     // The profiles are built slowly: the resumed game settles meanwhile and
     // its statistics wait for the data lock.
-    server->setProfileFeeder([&](const LISTE&) {
+    server->history().setProfileFeeder([&](const LISTE&) {
         for (int i = 0; i < 500 && !statistics->adding; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -392,12 +392,12 @@ TEST_F(ServerTest, ResumedGameSettledWhileTheDataLoadsDoesNotDeadlock)
         std::atomic<int>* failures = nullptr;
         void refreshStartState() override
         {
-            if (!server->dataLoaded())
+            if (!server->history().dataLoaded())
                 return;
             auto read = std::make_shared<std::promise<void>>();
             std::future<void> done = read->get_future();
             std::thread([s = server, read] {
-                s->withStatisticsSheet([](LISTE&) {});
+                s->history().withStatisticsSheet([](LISTE&) {});
                 read->set_value();
             }).detach();
             if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
@@ -409,15 +409,15 @@ TEST_F(ServerTest, ResumedGameSettledWhileTheDataLoadsDoesNotDeadlock)
     refresh->failures = &refreshFailures;
     installServerDialogs(refresh);
 
-    server->startDataLoading();
+    server->history().startDataLoading();
     server->loadRunningGame();
     ASSERT_TRUE(eventually([&] { return finishedGames().size() == 1; }));
     ASSERT_TRUE(table().waitForLoopEnd(20000));
-    server->joinDataLoading();
-    EXPECT_TRUE(server->dataLoaded());
+    server->history().joinDataLoading();
+    EXPECT_TRUE(server->history().dataLoaded());
     EXPECT_EQ(refreshFailures.load(), 0);
     int rows = 0;
-    server->withStatisticsSheet([&](LISTE& sheet) { rows = sheet.rowCount(); });
+    server->history().withStatisticsSheet([&](LISTE& sheet) { rows = sheet.rowCount(); });
     EXPECT_EQ(rows, 1);
 }
 
@@ -483,7 +483,7 @@ TEST_F(ServerTest, AnUnreadableOrNewerHistoryIsToldAfterTheLoadAndKeptAside)
             auto read = std::make_shared<std::promise<void>>();
             std::future<void> done = read->get_future();
             std::thread([s = server, read] {
-                s->withStatisticsSheet([](LISTE&) {});
+                s->history().withStatisticsSheet([](LISTE&) {});
                 read->set_value();
             }).detach();
             if (done.wait_for(std::chrono::seconds(2)) != std::future_status::ready)
@@ -505,15 +505,16 @@ TEST_F(ServerTest, AnUnreadableOrNewerHistoryIsToldAfterTheLoadAndKeptAside)
         auto sink = std::make_shared<ProbingSink>();
         sink->server = server.get();
         const auto previousSink = vordix::setMessageSink(sink);
-        server->setHistoryFiles(VORDIX_FILE(userFolder, L"Historie.skt"), VORDIX_FILE(folder, L"missing.skt"));
-        server->startDataLoading();
-        server->joinDataLoading();
+        server->history().setHistoryFiles(VORDIX_FILE(userFolder, L"Historie.skt"),
+                                          VORDIX_FILE(folder, L"missing.skt"));
+        server->history().startDataLoading();
+        server->history().joinDataLoading();
         vordix::setMessageSink(previousSink);
         ASSERT_EQ(sink->texts.size(), 1u);
         EXPECT_NE(sink->texts[0].find(L"Historie.skt"), std::wstring::npos);
         EXPECT_EQ(sink->shownUnderLock.load(), 0);
-        server->addToStatisticsSheet(SPIELSTRUCT{}, SPIELKARTEN{});
-        ASSERT_TRUE(server->saveStatisticsSheet());
+        server->history().addToStatisticsSheet(SPIELSTRUCT{}, SPIELKARTEN{});
+        ASSERT_TRUE(server->history().saveStatisticsSheet());
         std::vector<std::string> aside;
         for (const auto& entry : fs::directory_iterator(home / "user"))
             if (entry.path().filename() != "Historie.skt")
@@ -532,11 +533,12 @@ TEST_F(ServerTest, HistorySheetWaitsForTheDataLoadAndAnUnreadableOneIsKept)
     VORDIX_FOLDER userFolder, shippedFolder;
     userFolder.setPath(home.wstring() + L"/");
     shippedFolder.setPath((home / "shipped").wstring() + L"/");
-    server->setHistoryFiles(VORDIX_FILE(userFolder, L"Historie.skt"), VORDIX_FILE(shippedFolder, L"Historie.skt"));
+    server->history().setHistoryFiles(VORDIX_FILE(userFolder, L"Historie.skt"),
+                                      VORDIX_FILE(shippedFolder, L"Historie.skt"));
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<int> fed{0};
-    server->setProfileFeeder([&](const LISTE&) {
+    server->history().setProfileFeeder([&](const LISTE&) {
         ++fed;
         released.wait();
     });
@@ -544,41 +546,41 @@ TEST_F(ServerTest, HistorySheetWaitsForTheDataLoadAndAnUnreadableOneIsKept)
     {
         SKAT_SERVER maker;
         fs::create_directories(home / "shipped");
-        maker.setHistoryFiles(VORDIX_FILE(shippedFolder, L"Historie.skt"), {});
-        maker.loadData();
+        maker.history().setHistoryFiles(VORDIX_FILE(shippedFolder, L"Historie.skt"), {});
+        maker.history().loadData();
         SPIELSTRUCT record;
         SPIELKARTEN cards;
-        maker.addToStatisticsSheet(record, cards);
-        ASSERT_TRUE(maker.saveStatisticsSheet());
+        maker.history().addToStatisticsSheet(record, cards);
+        ASSERT_TRUE(maker.history().saveStatisticsSheet());
     }
     ASSERT_TRUE(fs::exists(shipped));
 
-    server->startDataLoading();
+    server->history().startDataLoading();
     ASSERT_TRUE(eventually([&] { return fed.load() == 1; })); // the shipped sheet; the user's was unreadable
     std::atomic<bool> added{false};
     std::thread bookkeeping([&] {
-        server->addToStatisticsSheet(SPIELSTRUCT{}, SPIELKARTEN{});
+        server->history().addToStatisticsSheet(SPIELSTRUCT{}, SPIELKARTEN{});
         added = true;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(added.load()); // waits for the load to finish
-    EXPECT_FALSE(server->dataLoaded());
+    EXPECT_FALSE(server->history().dataLoaded());
     release.set_value();
     bookkeeping.join();
-    server->joinDataLoading();
-    EXPECT_TRUE(server->dataLoaded());
+    server->history().joinDataLoading();
+    EXPECT_TRUE(server->history().dataLoaded());
     int rows = -1;
-    server->withStatisticsSheet([&](LISTE& sheet) { rows = sheet.rowCount(); });
+    server->history().withStatisticsSheet([&](LISTE& sheet) { rows = sheet.rowCount(); });
     EXPECT_EQ(rows, 1);
-    ASSERT_TRUE(server->saveStatisticsSheet());
+    ASSERT_TRUE(server->history().saveStatisticsSheet());
     // The unreadable history was moved aside, not overwritten.
     bool aside = false;
     for (const auto& entry : fs::directory_iterator(home))
         if (entry.path().filename().string().rfind("Historie.skt.", 0) == 0)
             aside = readFile(entry.path()) == "not a sheet";
     EXPECT_TRUE(aside);
-    server->resetStatisticsSheet();
-    server->withStatisticsSheet([&](LISTE& sheet) { rows = sheet.rowCount(); });
+    server->history().resetStatisticsSheet();
+    server->history().withStatisticsSheet([&](LISTE& sheet) { rows = sheet.rowCount(); });
     EXPECT_EQ(rows, 0);
 }
 

@@ -220,7 +220,7 @@ protected:
         highScores.addEntry(310, L"Cleo", L"03.02.2026");
         highScores.addEntry(450, L"Anna", L"01.02.2026");
         highScores.addEntry(120, L"Bert", L"05.02.2026");
-        server.withStatisticsSheet([&](LISTE& sheet) {
+        server.history().withStatisticsSheet([&](LISTE& sheet) {
             fillSheet(sheet, SIX_GAMES);
             sheet.file = historyFile;
         });
@@ -230,7 +230,7 @@ protected:
         USER_PREFS::instance().playerNames = names;
         AidsOnTheTable::TearDown();
     }
-    STATISTICS_SOURCES sources() { return {&highScores, &highScoreMutex, &server}; }
+    STATISTICS_SOURCES sources() { return {&highScores, &highScoreMutex, &server.history()}; }
     std::string fileText(const VORDIX_FILE& file)
     {
         std::ifstream in(file.fsPath(), std::ios::binary);
@@ -293,7 +293,7 @@ TEST_F(StatisticsDialog, DeletingAsksOnTheSheetAndOnlyYesEmptiesAndSavesBoth)
     dialog.fill();
     const auto games = [&] {
         int rows = -1;
-        server.withStatisticsSheet([&](LISTE& sheet) { rows = sheet.rowCount(); });
+        server.history().withStatisticsSheet([&](LISTE& sheet) { rows = sheet.rowCount(); });
         return rows;
     };
     struct Case {
