@@ -6,34 +6,69 @@
 // bid-value calculator with Hand ticked. scripts/status-text-screenshots.sh
 // takes them in both languages.
 
+#include "skat/app/SkatText.h"
 #include "skat/engine/Liste.h"
 #include "skat/shell/MenuCommands.h"
 #include "tests/app/user_at_the_table.h"
 #include "vordix/Folder.h"
 #include "vordix/Message.h"
 #include "vordix/WinFilePath.h"
+#include "vordix/windows/WinApplication.h"
 #include "vordix/windows/WinFenster.h"
 
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 using namespace app_test;
 
 namespace {
 
-class StatusPictures : public GameAtTheTable {
+// The program's platform application is made before the program object,
+// which keeps it, and reads the language once: English when
+// SKAT_SCREENSHOT_ENGLISH is set (the exercises and the help of the
+// language). The text table is read again for it; the forms' translation
+// lies in the build's program folder, not beside the test.
+class PlatformLanguage {
+protected:
+    PlatformLanguage()
+    {
+        if (!english)
+            return;
+        WIN_APPLICATION::LanguageStore store;
+        store.read = []() -> std::optional<std::wstring> { return L"English"; };
+        store.write = [](const std::wstring&) {};
+        WIN_APPLICATION::instance(std::move(store));
+        SKAT_TEXT::destroyInstance();
+        if (forms.load(QStringLiteral(SKAT_BINARY_DIR "/skat/windows/Skat.en.qm")))
+            QCoreApplication::installTranslator(&forms);
+    }
+    ~PlatformLanguage()
+    {
+        if (!english)
+            return;
+        QCoreApplication::removeTranslator(&forms);
+        SKAT_TEXT::destroyInstance();
+        WIN_APPLICATION::destroyInstance();
+    }
+    QTranslator forms;
+    const bool english = std::getenv("SKAT_SCREENSHOT_ENGLISH") != nullptr;
+};
+
+class StatusPictures : public PlatformLanguage, public GameAtTheTable {
 protected:
     void SetUp() override
     {
         folder = std::getenv("SKAT_SCREENSHOT_DIR");
         if (!folder)
             GTEST_SKIP() << "SKAT_SCREENSHOT_DIR not set";
-        english = std::getenv("SKAT_SCREENSHOT_ENGLISH") != nullptr;
         GameAtTheTable::SetUp();
         app.mainWindow.resize(1024, 768);
     }
@@ -42,18 +77,12 @@ protected:
         if (folder)
             GameAtTheTable::TearDown();
     }
-    void beforeStart() override
-    {
-        if (english)
-            writeText(dir / "config/Quorvenel/SKAT.ini", "[Software]\nQuorvenel\\SKAT\\Preferences\\Sprache=English\n");
-    }
-
     // Saves the window (the table with its panels and the box) as NAME.png
-    // or NAME-en.png.
+    // or NAME-en.png, once the cards that move (a hand sorted for the
+    // proposed game) have landed.
     void save(QWidget* window, const std::string& name)
     {
-        for (int round = 0; round < 5; ++round)
-            QCoreApplication::processEvents();
+        QTest::qWait(1500);
         ASSERT_NE(window, nullptr);
         const std::string file = std::string(folder) + "/" + name + (english ? "-en" : "") + ".png";
         EXPECT_TRUE(window->grab().save(QString::fromStdString(file))) << file;
@@ -71,7 +100,6 @@ protected:
     }
 
     const char* folder = nullptr;
-    bool english = false;
 };
 
 } // namespace

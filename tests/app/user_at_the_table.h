@@ -222,7 +222,6 @@ protected:
     void SetUp() override
     {
         StartUp::SetUp();
-        beforeStart();
         ASSERT_TRUE(startWithoutGame(app));
         USER_PREFS& prefs = USER_PREFS::instance();
         prefs.playDelayMs = 0;
@@ -246,9 +245,6 @@ protected:
         sayYes.stop();
         StartUp::TearDown();
     }
-
-    // What a fixture sets up in the scratch home before the program starts.
-    virtual void beforeStart() { }
 
     TestApplication app;
     QTimer sayYes;
