@@ -347,6 +347,7 @@ void FENSTER_SKAT::prepareImages(TableLayout layout)
         implementor()->setControlGeometry(TUTOR_TEXT_CONTROL, tutorTextRect_.x, tutorTextRect_.y, tutorTextRect_.width,
                                           tutorTextRect_.height);
     placeHandViews();
+    views_.trickCards.followPlacement();
     views_.biddingView.setPosition(placement_.originX, placement_.originY);
     views_.pileView.setPosition(placement_.pile.x, placement_.pile.y);
     // A panel that is open moves with the layout.

@@ -129,6 +129,7 @@ void TrickCardViews::layout(bool animate, const TableSnapshot& shown)
             }
         }
         cards_[slot] = cards[slot].card;
+        positions_[slot] = cards[slot].position;
         view->referenceView = slot > 0 ? views_[slot - 1].get() : nullptr;
         if (view->implementor()) {
             view->implementor()->restack();
@@ -169,7 +170,16 @@ void TrickCardViews::takeOver(int slot, std::unique_ptr<VORDIX_IMAGEVIEW> view, 
         view->implementor()->setVisible(true);
     views_[slot] = std::move(view);
     cards_[slot] = card;
+    positions_[slot] = position;
     carried_ = false;
+}
+
+void TrickCardViews::followPlacement()
+{
+    const TableGeometry geometry = host_.geometry();
+    for (int slot = 0; slot < 3; ++slot)
+        if (views_[slot] && cards_[slot] != NO_CARD)
+            views_[slot]->setGeometry(geometry.trickCard(positions_[slot]), 0.0f);
 }
 
 void TrickCardViews::carryToWinner()

@@ -46,6 +46,9 @@ public:
     void takeOver(int slot, std::unique_ptr<VORDIX_IMAGEVIEW> view, CardId card, int ms, int position = -1);
     // The finished trick flies to its winner's side and fades out.
     void carryToWinner();
+    // Puts every card of the trick at its place at once, the window's
+    // placement having changed (a new size, full screen).
+    void followPlacement();
     // Deletes every view (a card-set switch, the window going).
     void clear();
 
@@ -62,6 +65,7 @@ private:
     HandAt handAt_;
     std::array<std::unique_ptr<VORDIX_IMAGEVIEW>, 3> views_;
     std::array<CardId, 3> cards_{};
+    std::array<int, 3> positions_{1, 1, 1}; // the screen position each card was played from
     std::array<CardId, 3> collected_{};
     bool carried_ = false; // the trick still on the table has been carried away
     TableAnimations animations_;

@@ -25,6 +25,7 @@
 #include "vordix/WinFilePath.h"
 #include "vordix/windows/ClientFenster.h"
 #include "vordix/windows/WinFenster.h"
+#include "vordix/windows/WinImageView.h"
 #include "vordix/windows/WinImplementorFactory.h"
 
 #include <QApplication>
@@ -251,6 +252,52 @@ TEST_F(TableViews, TheTrickFliesToItsWinnerAndStaysAway)
     window->views().trickCards.layout(false);
     ASSERT_NE(window->views().trickCards.view(0), nullptr);
     EXPECT_EQ(window->views().trickCards.view(0)->rectangle(), window->geometry().trickCard(1));
+}
+
+// A trick laid out before the window took its size (a game resumed at
+// start-up, then the window going full screen) moves with the table at once,
+// not only when the next card is played.
+TEST_F(TableViews, TheTrickOnTheTableMovesWithTheWindowsSize)
+{
+    dealGrandWithSpadeLead();
+    table_test::playCards(server->table, {cardIdFromCode("P1")});
+    window->views().trickCards.layout(false);
+    const int positions[2] = {0, 1}; // seat 0 led, seat 1 followed
+    const auto trickInPlace = [&] {
+        for (int slot = 0; slot < 2; ++slot) {
+            SCOPED_TRACE(slot);
+            const VORDIX_IMAGEVIEW* view = window->views().trickCards.view(slot);
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->rectangle(), window->geometry().trickCard(positions[slot]));
+            const auto* widget = dynamic_cast<const WIN_IMAGEVIEW*>(view->implementor().get());
+            ASSERT_NE(widget, nullptr);
+            EXPECT_FALSE(widget->runningAnimation()) << "in its place at once";
+        }
+    };
+    struct Case {
+        const char* name;
+        int width, height;
+        bool fullScreen;
+    };
+    const Case cases[] = {
+        {"1280x1024", 1280, 1024, false},
+        {"1920x1080", 1920, 1080, false},
+        {"back to 1024x768", 1024, 768, false},
+        {"full screen at 1280x1024", 1280, 1024, true},
+        {"full screen at 1920x1080", 1920, 1080, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fullScreen) {
+            window->resize(c.width, c.height);
+            QTest::qWait(20);
+            window->fullScreenChanged(true);
+        } else {
+            resizeTo(c.width, c.height);
+        }
+        trickInPlace();
+        window->fullScreenChanged(false);
+    }
 }
 
 TEST_F(TableViews, TheWinnerTargetFadesTheCardsOut)
