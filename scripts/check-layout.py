@@ -24,6 +24,8 @@ CORNER_PART = 0.3
 # pile's slices likewise, each side and pile on its own.
 GROUPED = {"hand", "trick", "row", "skat"}
 OWN_NAME_GROUPED = {"side", "pile"}
+# The status box stands in front of the tutor's picture, who says it.
+TOGETHER = {("panel", "tutor"): "tutor", ("panel", "status"): "tutor"}
 ONLY_INSIDE = {"balloon"}
 
 
@@ -138,6 +140,7 @@ def check(path, label):
                 continue
             points = rect_points(box)
         group = kind if kind in GROUPED else kind + " " + name if kind in OWN_NAME_GROUPED else None
+        group = TOGETHER.get((kind, name), group)
         shown.append((kind, name, rect, points, group))
     overlapping = 0
     for i in range(len(shown)):

@@ -335,19 +335,9 @@ void FENSTER_SKAT::prepareImages(TableLayout layout)
     const bool fullSize = layoutKindOf(layout) != LayoutKind::Small;
     if (images.fullSizeImages() != fullSize)
         images.setFullSizeImages(fullSize);
-    const ViewPlace& tutor = placement_.tutorText;
-    // The status text starts right of the shortening button in the corner.
-    int tutorX = tutor.x;
-    const SKAT_BUTTON& shorten = buttons_[BUTTON_SHORTEN];
-    if (shorten.image && shorten.image->isLoaded())
-        tutorX = std::max(tutorX, shorten.x + shorten.image->getWidth() + 4);
-    tutorTextRect_ = {tutorX, tutor.y, tutorTextRect_.width ? tutorTextRect_.width : tutor.width,
-                      tutorTextRect_.height ? tutorTextRect_.height : tutor.height};
-    if (isOpen && implementor())
-        implementor()->setControlGeometry(TUTOR_TEXT_CONTROL, tutorTextRect_.x, tutorTextRect_.y, tutorTextRect_.width,
-                                          tutorTextRect_.height);
     placeHandViews();
     views_.trickCards.followPlacement();
+    placeStatusBox();
     views_.biddingView.setPosition(placement_.originX, placement_.originY);
     views_.pileView.setPosition(placement_.pile.x, placement_.pile.y);
     // A panel that is open moves with the layout.
@@ -356,6 +346,30 @@ void FENSTER_SKAT::prepareImages(TableLayout layout)
     views_.pileView.anchorX = placement_.pileAnchorX;
     views_.pileView.anchorY = placement_.pileAnchorY;
     views_.pileView.labelLine = placement_.pileLabelLine;
+}
+
+void FENSTER_SKAT::placeStatusBox()
+{
+    const ViewPlace& design = placement_.tutorText;
+    // The status text starts right of the shortening button in the corner.
+    int x = design.x;
+    const SKAT_BUTTON& shorten = buttons_[BUTTON_SHORTEN];
+    if (shorten.image && shorten.image->isLoaded())
+        x = std::max(x, shorten.x + shorten.image->getWidth() + 4);
+    // It ends left of the own fan, of a hand with the skat as it is drawn
+    // beside the box, and stands below the name of the left trick pile:
+    // where the window is small the box gives up width and height for them.
+    HandFan fan = views_.handViews[0].fan();
+    fan.panelShown = true;
+    const int handLeft = static_cast<int>(std::floor(fan.reach(12).left)) - STATUS_BOX_GAP;
+    const int pileNameBottom = placement_.pile.y + placement_.pileLabelLine + PILE_NAME_BELOW_LINE + STATUS_BOX_GAP;
+    const int bottom = design.y + design.height;
+    const int top = std::max(design.y, std::min(pileNameBottom, bottom - STATUS_BOX_MIN_HEIGHT));
+    const int width = std::clamp(handLeft - x, std::min(design.width, STATUS_BOX_MIN_WIDTH), design.width);
+    tutorTextRect_ = {x, top, width, bottom - top};
+    if (isOpen && implementor())
+        implementor()->setControlGeometry(TUTOR_TEXT_CONTROL, tutorTextRect_.x, tutorTextRect_.y, tutorTextRect_.width,
+                                          tutorTextRect_.height);
 }
 
 void FENSTER_SKAT::placeTableDialog(VORDIX_DIALOG& dialog)
@@ -741,6 +755,7 @@ void FENSTER_SKAT::updateInfoText()
                 imp->hideControl(TUTOR_TEXT_CONTROL);
             else
                 imp->showControl(TUTOR_TEXT_CONTROL);
+            statusBoxShown_ = !hidden;
         }
         invalidate();
         return;
@@ -748,6 +763,7 @@ void FENSTER_SKAT::updateInfoText()
     if (!texts_.statusText().empty()) {
         if (imp && isOpen)
             imp->hideControl(TUTOR_TEXT_CONTROL);
+        statusBoxShown_ = false;
         invalidate();
     }
 }

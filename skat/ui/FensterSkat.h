@@ -171,6 +171,13 @@ public:
     static constexpr int SIDE_HAND_GAP = 4;
     // The height of the menu bar over the top of the client area in full screen.
     static constexpr int FULL_SCREEN_MENU_STRIP = 22;
+    // The status box: what keeps it from the own hand and the left pile's
+    // name, how far below the pile's line that name reaches, and the least
+    // it keeps of its size for two short lines.
+    static constexpr int STATUS_BOX_GAP = 4;
+    static constexpr int PILE_NAME_BELOW_LINE = 12;
+    static constexpr int STATUS_BOX_MIN_WIDTH = 180;
+    static constexpr int STATUS_BOX_MIN_HEIGHT = 60;
 
     explicit FENSTER_SKAT(MAIN_WINDOW_SHELL& shell);
     ~FENSTER_SKAT() override;
@@ -296,6 +303,8 @@ private:
     // buttons, and the course's take-back and hint.
     void paintModeContent(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table);
     void placeHandViews();
+    // The status text's box, in the corner left of the own hand.
+    void placeStatusBox();
     // ---- Input (FensterSkatInput.cpp).
     void handleKey(VORDIX_MESSAGE& message, SKATTISCH& table);
     void toggleFullScreen();
@@ -312,8 +321,9 @@ private:
     TableLayout currentLayout_ = landscape_;
     TablePlacement placement_;
     TableButtons buttons_{*this};
-    // Where the status text's control stands.
+    // Where the status text's control stands, and whether it shows.
     RECTANGLE tutorTextRect_;
+    bool statusBoxShown_ = false;
     SKAT_OVERLAY_VIEW overlay_;
     TableBackground background_;
     std::unique_ptr<FENSTER_SKAT_CONTROLLER> ownedController_;

@@ -799,7 +799,8 @@ void TableTextPainter::paintTutor(VORDIX_ZEICHENBEREICH& area)
     const int x = where.originX - 6 < 5 ? 4 : where.originX - 6;
     const int y = (where.clientHeight > 0 ? where.clientHeight : where.layout.designHeight()) - 204;
     panel.draw(area, x, y);
-    noteDrawn("panel", "tutor", {x, y, panel.getWidth(), panel.getHeight()});
+    const RECTANGLE seen = panel.opaqueRect();
+    noteDrawn("panel", "tutor", {x + seen.x, y + seen.y, seen.width, seen.height});
 }
 
 // ---------------------------------------------------------------- settlement trick row

@@ -110,6 +110,9 @@ std::vector<std::string> layoutFaults(const std::vector<DrawnElement>& drawn, in
             group = e.kind;
         else if (e.kind == "side" || e.kind == "pile")
             group = e.kind + " " + e.name;
+        // The status box stands in front of the tutor's picture, who says it.
+        if (e.kind == "panel" && (e.name == "tutor" || e.name == "status"))
+            group = "tutor";
         QPolygonF shape = outline(e);
         if (e.angle == 0.0f)
             shape = QPolygonF(shape.boundingRect().intersected(client));
@@ -210,9 +213,14 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
     SKATTISCH_SERVER& t = server->table;
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
     for (const Screen& screen : screens)
-        for (const Moment moment : {BIDDING, PUT_AWAY, TRICK, SETTLEMENT}) {
-            SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height
-                                            << (screen.full ? " full screen, " : " windowed, ") << momentNames[moment]);
+        for (int step = 0; step < 8; ++step) {
+            // Each moment, then each again with the suggestions' box in the
+            // lower left corner.
+            const auto moment = static_cast<Moment>(step % 4);
+            const bool suggestions = step >= 4;
+            SCOPED_TRACE(testing::Message()
+                         << screen.width << "x" << screen.height << (screen.full ? " full screen, " : " windowed, ")
+                         << momentNames[moment] << (suggestions ? ", with the suggestions" : ""));
             // The window's client on that screen: in full screen the whole
             // screen; windowed the table's size, less what the menu bar and
             // the frame take where the screen is smaller.
@@ -283,6 +291,8 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             window->onMessage(resized);
             window->views().attachSeats();
             c.updateView();
+            // The box says what it would do now.
+            c.setAnalysisShown(suggestions);
             cardsSettle();
             if (moment == SETTLEMENT)
                 window->texts().prepareTrickDisplay(0, settledPile);
@@ -309,10 +319,18 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             case TRICK: EXPECT_EQ(count("trick"), 3); break;
             case SETTLEMENT: EXPECT_EQ(count("row"), 26); break;
             }
+            const auto statusBoxes = std::count_if(drawn.begin(), drawn.end(), [](const DrawnElement& e) {
+                return e.kind == "panel" && e.name == "status";
+            });
+            // (It has nothing to say while the others finish the trick.)
+            if (moment == BIDDING || moment == PUT_AWAY) {
+                EXPECT_EQ(statusBoxes, suggestions ? 1 : 0);
+            }
             EXPECT_EQ(count("hand"), moment == SETTLEMENT ? 0 : moment == PUT_AWAY ? 11 : moment == TRICK ? 8 : 10);
             for (const std::string& fault : layoutFaults(drawn, size.width(), size.height()))
                 ADD_FAILURE() << fault;
         }
+    c.setAnalysisShown(false);
     window->fullScreenChanged(false);
 }
 

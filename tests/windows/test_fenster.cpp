@@ -289,6 +289,25 @@ TEST_F(MainWindowTest, ResizeSetsTheClientSizeExactly)
     EXPECT_FALSE(window->ofKind(MESSAGE_RESIZE).empty());
 }
 
+// Leaving full screen brings the menu bar back over a window that keeps its
+// size: the client is lower then, and the window is told so, as when the
+// window itself is resized.
+TEST_F(MainWindowTest, AClientThatChangesSizeInsideItsWindowIsAResize)
+{
+    win->show();
+    ClientFenster* client = win->clientWidget();
+    win->currentMenuBar()->hide();
+    QCoreApplication::processEvents();
+    const QSize outer = win->size();
+    const int tall = client->height();
+    window->messages.clear();
+    win->currentMenuBar()->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(win->size(), outer);
+    ASSERT_LT(client->height(), tall);
+    EXPECT_FALSE(window->ofKind(MESSAGE_RESIZE).empty());
+}
+
 TEST_F(MainWindowTest, SizingHandlerKeepsTheClientWithinItsSizes)
 {
     win->show();

@@ -83,6 +83,13 @@ void ClientFenster::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (inputView)
         inputView->resize(size());
+    // The client also changes its size while its window keeps its own (the
+    // menu bar comes back as the window leaves full screen): the window
+    // lays itself out again for the client it has now.
+    if (ownerWindow && event->oldSize().isValid() && event->oldSize() != event->size()) {
+        VORDIX_MESSAGE message(MESSAGE_RESIZE);
+        deliverTo(ownerWindow, message);
+    }
 }
 
 void ClientFenster::paintEvent(QPaintEvent* event)
