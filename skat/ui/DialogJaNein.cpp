@@ -71,8 +71,8 @@ void DIALOG_ABBRUCH::initDialog()
     auto* form = dynamic_cast<QWidget*>(implementor().get());
     if (!form)
         return;
-    const std::pair<const char*, TextKey> texts[] = {{"label", TextKey::Dialog_Abbruch_Frage},
-                                                     {"label_2", TextKey::Dialog_Abbruch_Hinweis}};
+    const TextKey note = gameNotSaved ? TextKey::Dialog_Abbruch_Hinweis_Netzwerkspiel : TextKey::Dialog_Abbruch_Hinweis;
+    const std::pair<const char*, TextKey> texts[] = {{"label", TextKey::Dialog_Abbruch_Frage}, {"label_2", note}};
     for (const auto& [name, key] : texts)
         if (auto* label = form->findChild<QLabel*>(QLatin1String(name)))
             label->setText(QString::fromStdWString(skat::text(key)));

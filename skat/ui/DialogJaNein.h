@@ -49,11 +49,15 @@ public:
     static constexpr int END = 213, BACK = 214;
 
     explicit DIALOG_ABBRUCH(VORDIX_FENSTER* parent);
-    // The question and the note that the game is kept, in the program's language.
+    // The question and the note on what becomes of the game (kept, or, at a
+    // table that saves nothing, ended), in the program's language.
     void initDialog() override;
     void onCommand(int controlId) override;
     // True when the user chose to stop.
     bool confirm();
+
+    // The game is not saved (a hosted network game): the note says that it ends.
+    bool gameNotSaved = false;
 };
 
 // The final result of each of the three seats from the sheet's last row.

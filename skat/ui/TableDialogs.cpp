@@ -117,6 +117,7 @@ bool confirmQuit(VORDIX_FENSTER* parent)
     if (state < STATE_ABHEBEN_UND_GEBEN || state >= STATE_ABRECHNUNG)
         return true;
     DIALOG_ABBRUCH question(parent);
+    question.gameNotSaved = !server->savesFiles();
     return question.confirm();
 }
 

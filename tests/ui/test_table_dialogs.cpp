@@ -900,6 +900,44 @@ TEST_F(TableDialogForms, TheQuitQuestionSaysTheGameIsKeptAndFits)
     SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>());
 }
 
+// Quitting in the middle of a game promises only what happens: the user's
+// own game is saved to go on at the next start; a hosted network game,
+// which is never saved, ends for everyone.
+TEST_F(TableDialogForms, TheQuitQuestionSaysWhatBecomesOfTheGame)
+{
+    harness.windows->game = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
+    ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
+    const struct {
+        const char* name;
+        bool savesFiles;
+        TextKey note;
+    } cases[] = {
+        {"the user's own table", true, TextKey::Dialog_Abbruch_Hinweis},
+        {"a hosted network table", false, TextKey::Dialog_Abbruch_Hinweis_Netzwerkspiel},
+    };
+    for (const bool english : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (english ? ", English" : ", German"));
+            SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
+            harness.table->setSavesFiles(c.savesFiles);
+            bool asked = false;
+            QTimer::singleShot(0, [&] {
+                QWidget* form = QApplication::activeModalWidget();
+                ASSERT_NE(form, nullptr);
+                auto* note = form->findChild<QLabel*>("label_2");
+                ASSERT_NE(note, nullptr);
+                EXPECT_EQ(note->text().toStdWString(), skat::text(c.note));
+                EXPECT_LE(note->heightForWidth(note->width()), note->height()) << "cut off";
+                asked = true;
+                form->findChild<QAbstractButton*>("F_abbr_abr")->click();
+            });
+            EXPECT_FALSE(confirmQuit(window.get())) << "the user went back to the game";
+            EXPECT_TRUE(asked);
+            harness.table->setSavesFiles(false);
+        }
+    SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>());
+}
+
 // The table server's questions come over the game window in the program's
 // own yes/no dialog with the text-table texts, not in a message box.
 TEST_F(TableDialogForms, TheServersQuestionsUseTheYesNoDialogOverTheWindow)
