@@ -56,3 +56,8 @@ std::wstring TABLE_SHEET_SERVICES::sheetInMessageRefusedText() const
 {
     return skat::text(TextKey::Alert_Liste_Nachricht_abgelehnt);
 }
+
+std::wstring TABLE_SHEET_SERVICES::sheetDialogTitle(bool save) const
+{
+    return skat::text(save ? TextKey::FS_Titel_Spielliste_speichern : TextKey::FS_Titel_Spielliste_laden);
+}

@@ -15,4 +15,5 @@ public:
     std::wstring repairedSheetText(const std::wstring& fileName, const std::vector<int>& rowsWithValues,
                                    const std::vector<int>& rowsWithoutTricks, bool rowsDropped) const override;
     std::wstring sheetInMessageRefusedText() const override;
+    std::wstring sheetDialogTitle(bool save) const override;
 };

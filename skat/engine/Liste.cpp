@@ -2,6 +2,7 @@
 
 #include "skat/engine/SheetServices.h"
 #include "skat/engine/Spielkarten.h"
+#include "vordix/FileDialog.h"
 #include "vordix/MessageSink.h"
 #include "vordix/XmlHelpers.h"
 
@@ -122,7 +123,7 @@ void rotateRowSeats(EIN_SPIEL& row, int offset)
 
 } // namespace
 
-LISTE::LISTE() : playerNames(sheetServices()->playerNames()) { }
+LISTE::LISTE() : playerNames(sheetServices()->playerNames()) { fileKind = vordix::FILE_KIND_GAME_LISTS; }
 
 LISTE::~LISTE() = default;
 

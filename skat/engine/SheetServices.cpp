@@ -68,6 +68,11 @@ std::wstring SHEET_SERVICES::sheetInMessageRefusedText() const
            L"Programmversion.|Die Nachricht wird nicht \u00fcbernommen.";
 }
 
+std::wstring SHEET_SERVICES::sheetDialogTitle(bool save) const
+{
+    return save ? L"Spielliste speichern" : L"Spielliste laden";
+}
+
 std::array<std::wstring, 4> SHEET_SERVICES::playerNames() const
 {
     return {L"Spieler 1", L"Spieler 2", L"Spieler 3", L""};

@@ -43,6 +43,9 @@ public:
     // Shown when a score sheet in a network message cannot be read (another
     // program's newer version); the message is refused.
     virtual std::wstring sheetInMessageRefusedText() const;
+    // The caption of the dialog in which the user saves a score sheet (save)
+    // or chooses one to open.
+    virtual std::wstring sheetDialogTitle(bool save) const;
 
     // Names of players 1 to 4 for a new score sheet (the fourth may be empty).
     virtual std::array<std::wstring, 4> playerNames() const;

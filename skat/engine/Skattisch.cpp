@@ -2,6 +2,7 @@
 
 #include "skat/engine/AnswerCheck.h"
 #include "skat/engine/GameRules.h"
+#include "skat/engine/SheetServices.h"
 #include "skat/engine/TableMessenger.h"
 #include "skat/engine/TableServices.h"
 #include "skat/engine/TableWindows.h"
@@ -187,7 +188,9 @@ namespace {
 
 // The file the user chooses in the sheet's open or save dialog; none when
 // cancelled. The dialog starts from the sheet's file and is shown without
-// the table lock.
+// the table lock. The windows show copies of the table's sheet, so the
+// table's own sheet has no captions of theirs: its dialogs are the score
+// sheet's, named in the user's language.
 std::optional<VORDIX_FILE> chooseSheetFile(const SKATTISCH& table, bool save)
 {
     struct Dialog {
@@ -201,6 +204,8 @@ std::optional<VORDIX_FILE> chooseSheetFile(const SKATTISCH& table, bool save)
         return Dialog{sheet.ownerWindow, sheet.fileKind, sheet.file,
                       save ? sheet.saveDialogTitle : sheet.openDialogTitle};
     });
+    if (dialog.caption.empty())
+        dialog.caption = sheetServices()->sheetDialogTitle(save);
     if (!vordix::showFileDialog(dialog.owner, dialog.kind, dialog.file, dialog.caption, save))
         return std::nullopt;
     return dialog.file;

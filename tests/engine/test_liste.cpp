@@ -943,10 +943,16 @@ TEST_F(ListeTest, TheTablesSheetDialogsStandWithoutTheTableLock)
     std::vector<std::wstring> startedFrom;
     std::wstring chosen = L"Gewaehlt.skt";
     bool freeWhileShown = true;
-    auto previous =
-        vordix::setFileDialogHandler([&](VORDIX_FENSTER*, int, VORDIX_FILE& file, const std::wstring&, bool) {
+    // Each is the score sheet's dialog: its files, and a caption that says
+    // whether the sheet is saved or opened (no window gave the table's sheet
+    // captions of its own).
+    bool sheetDialogs = true;
+    auto previous = vordix::setFileDialogHandler(
+        [&](VORDIX_FENSTER*, int kind, VORDIX_FILE& file, const std::wstring& caption, bool save) {
             startedFrom.push_back(file.name);
             freeWhileShown = freeWhileShown && lockFree();
+            sheetDialogs = sheetDialogs && kind == vordix::FILE_KIND_GAME_LISTS
+                           && caption == (save ? L"Spielliste speichern" : L"Spielliste laden");
             file.name = chosen;
             return true;
         });
@@ -979,6 +985,7 @@ TEST_F(ListeTest, TheTablesSheetDialogsStandWithoutTheTableLock)
     vordix::setFileDialogHandler(previous);
     EXPECT_EQ(startedFrom, (std::vector<std::wstring>{L"Aktuell.skt", L"Gewaehlt.skt", L"Gewaehlt.skt"}));
     EXPECT_TRUE(freeWhileShown);
+    EXPECT_TRUE(sheetDialogs);
     EXPECT_EQ(checking->freeWhenShown, std::vector<bool>{true});
 }
 

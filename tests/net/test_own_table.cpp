@@ -260,13 +260,17 @@ TEST_F(OwnTable, TheNetworkSheetIsNeverSavedOverTheUsersList)
 
     fs::path offered;
     fs::path chosen;
-    vordix::setFileDialogHandler([&](VORDIX_FENSTER*, int, VORDIX_FILE& file, const std::wstring&, bool save) {
-        EXPECT_TRUE(save);
-        offered = file.fsPath();
-        file.folder.setPath(chosen.parent_path().wstring());
-        file.name = chosen.filename().wstring();
-        return true;
-    });
+    vordix::setFileDialogHandler(
+        [&](VORDIX_FENSTER*, int kind, VORDIX_FILE& file, const std::wstring& caption, bool save) {
+            EXPECT_TRUE(save);
+            // The score sheet's own save dialog, whichever window asked for it.
+            EXPECT_EQ(kind, vordix::FILE_KIND_GAME_LISTS);
+            EXPECT_EQ(caption, L"Spielliste speichern");
+            offered = file.fsPath();
+            file.folder.setPath(chosen.parent_path().wstring());
+            file.name = chosen.filename().wstring();
+            return true;
+        });
     struct Case {
         fs::path chosen;
         bool saved;
