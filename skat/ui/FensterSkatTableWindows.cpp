@@ -255,6 +255,13 @@ void FENSTER_SKAT_TABLE_WINDOWS::rebuildCardViews()
 
 void FENSTER_SKAT_TABLE_WINDOWS::setHand(Seat seat, CardSet hand)
 {
+    // A hand this program is not shown (another seat's, at a joined table)
+    // comes without its cards: it shows as many backs as the seat holds.
+    if (SKATTISCH* table = currentTable(); table && isValidSeat(seat)) {
+        const TableSnapshot shown(*table);
+        if (shown.handHidden(seat))
+            hand = shown.handShown(seat);
+    }
     post([seat, hand](FENSTER_SKAT_CONTROLLER& c) {
         if (PLAYER_EINBLATT_CONTROLLER* controller = handOfSeat(c, seat))
             controller->setHand(hand);

@@ -5,9 +5,12 @@
 #include "skat/app/Bilder.h"
 #include "skat/app/SkatText.h"
 #include "skat/app/UserPrefs.h"
+#include "skat/engine/LocalTischBeobachter.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/engine/TableServices.h"
 #include "skat/engine/TableWindows.h"
+#include "skat/net/GameMessages.h"
+#include "skat/net/SkatNetworkMessage.h"
 #include "skat/ui/DialogReizwerte.h"
 #include "skat/ui/DialogSpielansage.h"
 #include "skat/ui/FensterSkat.h"
@@ -609,6 +612,51 @@ TEST_F(GameWindow, OwnHandIsAFanOfFacesAndTheOthersShowBacks)
         for (const auto& view : hand.cardViews())
             EXPECT_EQ(view->bitmap, &BILDER::instance().back);
     }
+}
+
+// A guest is told only how many cards the other seats hold: their hands
+// show that many backs, also when the hands change while another guest,
+// the declarer, announces after putting the skat away.
+TEST_F(GameWindow, AGuestShowsTheOtherHandsBacksWhileAnotherGuestAnnounces)
+{
+    SKATTISCH_SERVER host;
+    host.standardSeating();
+    const Seat declarer = seatOfSlot(1);
+    const Seat own = seatOfSlot(2);
+    host.changeState([declarer](TableState& state) {
+        for (Seat seat = SEAT_0; seat < 3; ++seat)
+            state.cards.hands[seat].setCardSet(table_test::DEAL[seat]);
+        state.record.ALLEIN = declarer;
+    });
+    host.currentIndex = STATE_SPIEL_ANSAGEN;
+    SKAT_NETWORKMESSAGE sent(TABLE_NOTIFICATION, L"host");
+    sent.event = HANDS_CHANGED;
+    sent.fillViewFromTable(host, own);
+    SKAT_NETWORKMESSAGE arrived;
+    ASSERT_EQ(streamFromXml(streamToXml(sent), arrived), STREAM_READ_OK);
+
+    SKATTISCH_CLIENT guest;
+    for (int slot = 0; slot < 3; ++slot)
+        guest.setPlayer(slot, slot == 2 ? PLAYER_KIND_NETWORK_CLIENT : PLAYER_KIND_REMOTE_VIEW);
+    guest.observers.add(std::make_unique<LOCAL_TISCH_BEOBACHTER>(guest));
+    installTableServer(std::make_shared<FixedTableAccess>(guest));
+    window->views().attachSeats();
+    applyTableEvent(guest, arrived);
+
+    const PLAYER_EINBLATT_VIEW& ownHand = window->views().handViews[0];
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ownHand.controller->shownHand.cardSet() == table_test::DEAL[own]; }));
+    for (const Seat seat : {declarer, seatOfSlot(0)}) {
+        SCOPED_TRACE(seat);
+        const int position = screenPositionOfSeat(&guest, seat);
+        ASSERT_NE(position, 1);
+        const PLAYER_EINBLATT_VIEW& hand = window->views().handAt(position);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return hand.cardViews().size() == 10u; }))
+            << hand.cardViews().size() << " cards shown";
+        for (const auto& view : hand.cardViews())
+            EXPECT_EQ(view->bitmap, &BILDER::instance().back);
+        EXPECT_EQ(hand.controller->shownHand.cardSet() & table_test::DEAL[own], 0u) << "no card of the own hand";
+    }
+    guest.observers.clear();
 }
 
 // The computer declarer of an open game plays with its cards face up; the
