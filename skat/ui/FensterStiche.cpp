@@ -67,6 +67,7 @@ void FENSTER_STICHE::showListGame(LISTE& list, int index, TextKey titleKey)
     if (isOpen && implementor())
         implementor()->setTitle(skat::formatText(titleKey, {index + 1}));
     view.renderer.showListEntry(list.rows[static_cast<std::size_t>(index)].get(), 0, index);
+    view.renderer.nameSeatsFrom(list);
     view.updateRect(0, 0, -1, -1);
     const bool replayable = shownGameReplayable();
     enable(ACTION_REPEAT, replayable);

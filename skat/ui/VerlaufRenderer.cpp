@@ -4,6 +4,8 @@
 #include "skat/app/SkatText.h"
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/EinSpiel.h"
+#include "skat/engine/Liste.h"
+#include "skat/engine/Player.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/engine/Stich.h"
 #include "skat/ui/TableSnapshot.h"
@@ -72,6 +74,12 @@ void VERLAUF_RENDERER::loadFromTable(SKATTISCH& table)
     copyGame(shown.cards.pile, shown.record);
     skat = dealt;
     showsTableGame = true;
+    // At a network table the seats go by the names the table shows, not by
+    // the ones this program's user gave its own players.
+    for (Seat seat = SEAT_0; seat < SEAT_COUNT; ++seat) {
+        const PLAYER* player = shown.isNetworkGame() ? shown.playerAtSeat(seat) : nullptr;
+        tableNames[static_cast<std::size_t>(seat)] = player ? player->name() : std::wstring();
+    }
 }
 
 void VERLAUF_RENDERER::showListEntry(EIN_SPIEL* game, int, int index)
@@ -86,6 +94,15 @@ void VERLAUF_RENDERER::showListEntry(EIN_SPIEL* game, int, int index)
     scrollOffset = 0;
     copyGame(game->pile, game->record);
     skat = game->deal.skat;
+    tableNames = {};
+}
+
+void VERLAUF_RENDERER::nameSeatsFrom(const LISTE& list)
+{
+    // A sheet's columns are the table's slots.
+    for (Seat seat = SEAT_0; seat < SEAT_COUNT; ++seat)
+        tableNames[static_cast<std::size_t>(seat)] =
+            list.networkGame ? list.playerNames[static_cast<std::size_t>(slotOfSeat(seat))] : std::wstring();
 }
 
 void VERLAUF_RENDERER::copyGame(const STAPEL& pile, const SPIELSTRUCT& gameRecord)
@@ -111,6 +128,8 @@ std::wstring VERLAUF_RENDERER::headLine(int seat) const
 
 std::wstring VERLAUF_RENDERER::seatName(int seat) const
 {
+    if (seat >= 0 && seat < 3 && !tableNames[static_cast<std::size_t>(seat)].empty())
+        return tableNames[static_cast<std::size_t>(seat)];
     const auto& names = USER_PREFS::instance().playerNames;
     return seat == 0 ? names[2] : seat == 1 ? names[0] : names[1];
 }

@@ -11,11 +11,13 @@
 #include "skat/engine/Stapel.h"
 #include "vordix/View.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class EIN_SPIEL;
+class LISTE;
 class SKATTISCH;
 
 class VERLAUF_RENDERER : public OBSERVER {
@@ -30,6 +32,9 @@ public:
     void loadFromTable(SKATTISCH& table);
     void showListEntry(EIN_SPIEL* entry, int flags, int index);
     void copyGame(const STAPEL& stapel, const SPIELSTRUCT& record);
+    // The shown stored game comes from this list: a network game's sheet
+    // names the players who sat at its table (call after showListEntry).
+    void nameSeatsFrom(const LISTE& list);
 
     // The texts of the picture, top to bottom (tests read them).
     std::vector<std::wstring> bidLines() const;
@@ -60,6 +65,9 @@ public:
     std::int32_t scrollOffset = 0;
     std::int32_t cardWidth = 32;
     std::int32_t cardHeight = 48;
+    // The names of the seats at the table the game was played at, by seat;
+    // empty: the names the user gave the players (this program's own table).
+    std::array<std::wstring, 3> tableNames;
 
 private:
     void leaveEntry();

@@ -6,6 +6,7 @@
 #include "skat/app/SkatFolders.h"
 #include "skat/app/SkatText.h"
 #include "skat/app/UserPrefs.h"
+#include "skat/engine/Player.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/ui/FensterListe.h"
 #include "skat/ui/ListeRenderer.h"
@@ -574,6 +575,52 @@ TEST_F(ScoreSheetWindow, ATablesSheetIsShownAsACopyTakenAtEachRefresh)
     EXPECT_EQ(window->selectedRow(), -1);
     window->showSheetOf(nullptr);
     EXPECT_EQ(window->shownList(), nullptr);
+}
+
+// At a network table the history names the players who sat at it, not
+// the ones this program's user named for its own games: a game of the
+// network sheet by the sheet's names, the running game by the table's; a
+// game of the user's own list keeps the user's names.
+TEST_F(ScoreSheetWindow, TheHistoryAtANetworkTableNamesItsPlayers)
+{
+    const auto savedNames = USER_PREFS::instance().playerNames;
+    USER_PREFS::instance().playerNames = {L"Hanna", L"Kazzle", L"Brummo", L""};
+    const auto game = sheettest::playedClubsGame(); // seat 1 forehand, seat 0 did not bid
+    SKATTISCH_SERVER table;
+    for (int slot : {1, 2})
+        table.setPlayer(slot, PLAYER_KIND_REMOTE);
+    table.playerInSlot(1)->setHeldName(L"Anna");
+    table.playerInSlot(2)->setHeldName(L"Bert");
+    table.changeState([&game](TableState& state) {
+        state.sheet.makeNetworkSheet();
+        state.sheet.playerNames = {L"Hanna", L"Anna", L"Bert", L""};
+        state.sheet.insertRow(std::make_unique<EIN_SPIEL>(*game));
+        state.cards.pile = game->pile;
+        state.record = game->record;
+    });
+    table.currentIndex = STATE_KARTE_AUSSPIELEN;
+    const VERLAUF_RENDERER& history = window->tricks.view.renderer;
+
+    window->showSheetOf(&table);
+    pressRow(0, MESSAGE_DOUBLE_CLICK);
+    ASSERT_NE(history.entry, nullptr);
+    auto lines = history.bidLines();
+    EXPECT_EQ(lines[SEAT_2], L"Anna (MH) reizt bis 33.");
+    EXPECT_EQ(lines[SEAT_0], L"Bert (HH) reizt nicht.");
+    EXPECT_EQ(lines[SEAT_1], L"Hanna (VH) reizt bis 36.");
+
+    window->tricks.refresh(table);
+    ASSERT_TRUE(history.showsTableGame);
+    lines = history.bidLines();
+    EXPECT_EQ(lines[SEAT_2], L"Anna (MH) reizt bis 33.");
+    EXPECT_EQ(lines[SEAT_0], L"Bert (HH) reizt nicht.");
+
+    window->attachList(sheet.get());
+    pressRow(0, MESSAGE_DOUBLE_CLICK);
+    lines = history.bidLines();
+    EXPECT_EQ(lines[SEAT_2], L"Kazzle (MH) reizt bis 33.");
+    EXPECT_EQ(lines[SEAT_0], L"Brummo (HH) reizt nicht.");
+    USER_PREFS::instance().playerNames = savedNames;
 }
 
 // The history's texts in German from the program's text file.
