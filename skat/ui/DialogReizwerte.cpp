@@ -254,8 +254,10 @@ void DIALOG_REIZWERTE_KALKULATOR::onCommand(int c)
                                 skat::text(TextKey::Alert_Netzwerkspiel_Keine_Hilfestellungen));
             return;
         }
+        // With no game at the table there is nothing to propose and no game
+        // that could become free: nobody is asked.
         auto* server = dynamic_cast<SKATTISCH_SERVER*>(table);
-        if (!server)
+        if (!server || server->currentIndex == STATE_NONE)
             return;
         server->confirmInterruption();
         // Hints only in a free game: a user who keeps the game on the sheet

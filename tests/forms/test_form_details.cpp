@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -689,3 +690,62 @@ TEST_F(FormDetails, EveryFormShowsItsTextsWholeInBothLanguages)
 }
 
 } // namespace
+
+namespace {
+
+double luminance(QRgb pixel)
+{
+    auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(pixel)) + 0.7152 * channel(qGreen(pixel)) + 0.0722 * channel(qBlue(pixel));
+}
+
+// The contrast (1 to 21) between a button's label and its face as drawn:
+// the darkest pixel inside the frame against the face's lightest row colour
+// in the middle of the button, where the label lies.
+double labelContrast(QAbstractButton* button)
+{
+    const QImage image = button->grab().toImage();
+    const QRect inside = QRect(QPoint(0, 0), image.size()).adjusted(3, 3, -3, -3);
+    double darkest = 1.0;
+    double face = 0.0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            darkest = std::min(darkest, luminance(image.pixel(x, y)));
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        face = std::max(face, luminance(image.pixel(inside.left(), y)));
+    return (face + 0.05) / (darkest + 0.05);
+}
+
+} // namespace
+
+// A button switched off still shows what it would do (the calculator's
+// levels that the chosen game does not allow): its label stands out from its
+// face, though less than an enabled one's.
+TEST_F(FormDetails, SwitchedOffButtonsKeepTheirLabelsReadable)
+{
+    vordix::windows::applyStyleSheet(false);
+    ASSERT_FALSE(qApp->styleSheet().isEmpty());
+    for (const auto& entry : FormRegistry::dialogForms()) {
+        DialogForm form(entry.first);
+        form.host().show();
+        for (QTabWidget* tab : form.host().findChildren<QTabWidget*>())
+            for (int page = 0; page < tab->count(); ++page) {
+                tab->setCurrentIndex(page);
+                QCoreApplication::processEvents();
+            }
+        for (QAbstractButton* button : form.host().findChildren<QAbstractButton*>()) {
+            if (button->text().isEmpty() || !button->icon().isNull()
+                || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
+                continue;
+            button->setEnabled(false);
+            button->ensurePolished();
+            EXPECT_GE(labelContrast(button), 2.5)
+                << "form " << entry.first << ": " << button->objectName().toStdString() << " \""
+                << button->text().toStdString() << "\"";
+        }
+    }
+    qApp->setStyleSheet(QString());
+}

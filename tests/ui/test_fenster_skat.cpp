@@ -2331,6 +2331,8 @@ TEST_F(GameWindow, TheCalculatorsProposalShowsHintsOnlyInAFreeGame)
 {
     SKATTISCH_SERVER& table = server->table;
     DIALOG_REIZWERTE_KALKULATOR calculator;
+    // In a game of the list the user is asked; "Weiter" makes it free.
+    table.currentIndex = STATE_REIZEN;
     for (const auto& [button, free] : {std::pair{"F_wfs_weiter", true}, std::pair{"F_wfs_abbr", false}}) {
         SCOPED_TRACE(button);
         table.changeState([](TableState& state) {
@@ -2346,4 +2348,18 @@ TEST_F(GameWindow, TheCalculatorsProposalShowsHintsOnlyInAFreeGame)
         EXPECT_EQ(table_test::modusOf(table).freeGame, free);
         EXPECT_EQ(window->windowController()->isAnalysisShown(), free);
     }
+    // Between games nothing could become free: nobody is asked.
+    table.currentIndex = STATE_NONE;
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        if (QWidget* question = QApplication::activeModalWidget()) {
+            asked = true;
+            question->findChild<QAbstractButton*>("F_wfs_abbr")->click();
+        }
+    });
+    calculator.onCommand(DIALOG_REIZWERTE_KALKULATOR::PROPOSAL);
+    QTest::qWait(20);
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(table_test::modusOf(table).freeGame);
+    EXPECT_FALSE(window->windowController()->isAnalysisShown());
 }
