@@ -123,7 +123,7 @@ std::uint16_t SKAT_SERVER::hostingPort() const { return hosting_ ? manager().get
 std::vector<std::wstring> SKAT_SERVER::hostAddresses() const
 {
     std::vector<std::wstring> addresses;
-    for (const std::string& address : VORDIX_IPC::localAddresses())
+    for (const std::string& address : localAddresses_ ? localAddresses_() : VORDIX_IPC::localAddresses())
         addresses.push_back(vordix::fromUtf8(address));
     if (addresses.empty())
         addresses.push_back(L"127.0.0.1");

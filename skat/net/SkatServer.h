@@ -121,6 +121,9 @@ public:
     // Where guests reach this computer: its IPv4 addresses (the loopback
     // address only when it has no other).
     std::vector<std::wstring> hostAddresses() const;
+    // Where the addresses come from: the computer's network interfaces,
+    // unless a test gives a list of its own.
+    void setLocalAddresses(std::function<std::vector<std::string>()> source) { localAddresses_ = std::move(source); }
     bool isAdvertised() const { return advertised_; }
     // Where a guest's connection comes from (dotted IPv4); empty when unknown.
     std::wstring guestAddress(std::uint32_t connectionId) const;
@@ -237,6 +240,7 @@ private:
     HISTORY_SHEET history_;
 
     VORDIX_IPC::CIPCServer_imp* manager_ = nullptr;
+    std::function<std::vector<std::string>()> localAddresses_;
     MessagePosting post_;
     mutable std::mutex networkMutex_;
     std::shared_ptr<SKAT_IPC_SERVER> ipcServer_;

@@ -6,6 +6,7 @@
 // host's first game ends the dialog; "?" opens the help; cancelling either
 // dialog leaves the user's own table as it was, without a game on it.
 
+#include "skat/app/SkatFolders.h"
 #include "skat/app/SkatText.h"
 #include "skat/engine/Player.h"
 #include "skat/engine/Skattisch.h"
@@ -20,6 +21,7 @@
 #include "skat/ui/WindowServerDialogs.h"
 #include "tests/engine/test_table_support.h"
 #include "tests/net/NetworkGuest.h"
+#include "tests/support/TextCutOff.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/table_access.h"
 #include "vordix/ipc/DnsSd.h"
@@ -34,6 +36,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -51,8 +54,9 @@ class NamedServices : public TestServices {
 public:
     std::wstring seatName(int playerId) const override
     {
-        return playerId == 0 ? L"Anna" : TABLE_SERVICES::seatName(playerId);
+        return playerId == 0 ? ownName : TABLE_SERVICES::seatName(playerId);
     }
+    std::wstring ownName = L"Anna";
 };
 
 class HelpShell : public MAIN_WINDOW_SHELL {
@@ -305,6 +309,86 @@ TEST_F(NetworkDialogs, HostDialogTellsWhereToConnectSeatsTheGuestsAndStartsOnceA
     ASSERT_NE(own.server->serverTable(), nullptr);
     EXPECT_TRUE(own.server->serverTable()->isLoopRunning()) << "the hosted game began";
     EXPECT_TRUE(QTest::qWaitFor([&] { return anna.ownSlot() == 1 && bert.ownSlot() == 2; }, 10000));
+}
+
+// Every text the two dialogs show while a table fills is whole, with the
+// longest values they meet: a computer with five addresses, names of thirty
+// characters (a guest of the host's name gets a number after it), in German
+// and in English.
+TEST_F(NetworkDialogs, TheNetworkDialogsShowEveryTextWholeWithTheLongestValues)
+{
+    const std::wstring longName = L"Maximiliane-Alexandra Grünwald";
+    const std::wstring otherName = L"Bartholomäus von Zweibrücken-H";
+    ASSERT_EQ(longName.size(), 30u);
+    ASSERT_EQ(otherName.size(), 30u);
+    services->ownName = longName;
+    for (GuiServer* side : {&own, &other})
+        side->server->setLocalAddresses([] {
+            return std::vector<std::string>{"192.168.178.123", "172.217.255.254", "100.115.222.201", "169.254.123.234",
+                                            "192.168.122.201"};
+        });
+    std::vector<std::string> faults;
+    auto measure = [&](const char* moment) {
+        QCoreApplication::processEvents();
+        for (QWidget* control : form()->findChildren<QWidget*>()) {
+            if (!control->isVisible())
+                continue;
+            if (const std::string fault = cutOff(control); !fault.empty())
+                faults.push_back(std::string(moment) + ": " + control->objectName().toStdString() + " \""
+                                 + control->property("text").toString().toStdString() + "\" needs " + fault);
+        }
+    };
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "German");
+        QTranslator translator;
+        if (english) {
+            ASSERT_TRUE(translator.load(QStringLiteral(SKAT_BINARY_DIR "/skat/windows/Skat.en.qm")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
+        hostDialog = std::make_unique<HOST>(window.get(), *own.server);
+        joinDialog = std::make_unique<JOIN>(window.get(), *own.server, &stubLibrary);
+
+        // Hosting: waiting, one guest seated, the table full.
+        QTimer::singleShot(0, [&] {
+            measure("host, waiting");
+            Guest first(L"guest-a"), second(L"guest-b");
+            const std::uint16_t port = own.server->hostingPort();
+            ASSERT_TRUE(first.connect(port) && first.join(longName));
+            ASSERT_TRUE(QTest::qWaitFor([] { return enabled(HOST::POPUP[1]) == false; }, 10000));
+            measure("host, one guest");
+            ASSERT_TRUE(second.connect(port) && second.join(otherName));
+            ASSERT_TRUE(QTest::qWaitFor([] { return enabled(HOST::START); }, 10000));
+            measure("host, table full");
+            cancel();
+        });
+        own.server->hostNetworkGame();
+        own.server->prepareLocalTable();
+
+        // Joining that table of another program's: connected, seated.
+        ASSERT_TRUE(other.server->openNetworkTable(gamePort()));
+        QTimer::singleShot(0, [&] {
+            measure("join, not connected");
+            control<QLineEdit>(JOIN::HOST)->setText(QStringLiteral("127.0.0.1"));
+            ::setenv("SKAT_NETWORK_PORT", std::to_string(other.server->hostingPort()).c_str(), 1);
+            click(JOIN::CONNECT);
+            ASSERT_TRUE(QTest::qWaitFor([] { return enabled(JOIN::JOIN); }, 10000));
+            measure("join, connected");
+            click(JOIN::JOIN);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [] { return textOf(JOIN::ADDRESS[1]) == skat::text(TextKey::Eigener_Platz_Lokal); }, 10000));
+            measure("join, seated");
+            cancel();
+        });
+        own.server->joinNetworkGame();
+        other.server->prepareLocalTable();
+        ::unsetenv("SKAT_NETWORK_PORT");
+        QCoreApplication::removeTranslator(&translator);
+        for (const std::string& fault : faults)
+            ADD_FAILURE() << fault;
+        faults.clear();
+    }
+    SKAT_TEXT::installInstance(nullptr);
 }
 
 TEST_F(NetworkDialogs, CancellingTheHostDialogLeavesTheOwnTableAsItWas)

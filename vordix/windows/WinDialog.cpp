@@ -8,6 +8,7 @@
 #include "vordix/windows/ControlIds.h"
 #include "vordix/windows/DialogPlacement.h"
 #include "vordix/windows/EventHandoff.h"
+#include "vordix/windows/FittedLabel.h"
 #include "vordix/windows/FormRegistry.h"
 #include "vordix/windows/GuiThread.h"
 #include "vordix/windows/MessageQueue.h"
@@ -705,8 +706,10 @@ void WIN_DIALOG::setControlText(int controlId, const std::wstring& value)
             edit->setPlainText(t);
         else if (auto* line = findControl<QLineEdit>(controlId))
             line->setText(t);
-        else if (auto* label = findControl<QLabel>(controlId))
+        else if (auto* label = findControl<QLabel>(controlId)) {
             label->setText(t);
+            vordix::windows::fitLabelText(*label);
+        }
     });
 }
 

@@ -1,0 +1,43 @@
+#include "vordix/windows/FittedLabel.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QVariant>
+
+namespace vordix::windows {
+
+namespace {
+
+constexpr const char* MARK = "fitsText";
+constexpr const char* FORM_FONT = "fitsTextFormFont";
+
+} // namespace
+
+bool labelTextFits(const QLabel& label)
+{
+    if (label.text().isEmpty())
+        return true;
+    if (!label.wordWrap()) {
+        const QSize need = label.sizeHint();
+        return need.width() <= label.width() && need.height() <= label.height();
+    }
+    return label.minimumSizeHint().width() <= label.width() && label.heightForWidth(label.width()) <= label.height();
+}
+
+void fitLabelText(QLabel& label)
+{
+    if (!label.property(MARK).toBool())
+        return;
+    // The form's font is kept on the first fitting: each new text starts from it.
+    if (!label.property(FORM_FONT).isValid())
+        label.setProperty(FORM_FONT, label.font());
+    QFont font = label.property(FORM_FONT).value<QFont>();
+    label.setFont(font);
+    label.ensurePolished();
+    while (!labelTextFits(label) && font.pointSize() > FITTED_LABEL_MIN_POINTS) {
+        font.setPointSize(font.pointSize() - 1);
+        label.setFont(font);
+    }
+}
+
+} // namespace vordix::windows

@@ -1,0 +1,20 @@
+#pragma once
+// A label whose form marks it "fitsText" (a name of any length in a narrow
+// column, a line of addresses) shows a text given at run time whole: its font
+// gets smaller, down to a least size, where the text would not fit its
+// rectangle at the form's font.
+
+class QLabel;
+
+namespace vordix::windows {
+
+// The smallest point size a fitted label takes.
+constexpr int FITTED_LABEL_MIN_POINTS = 7;
+
+// Whether the label's text fits it at its current font.
+bool labelTextFits(const QLabel& label);
+// Back to the form's font, then smaller until the text fits (or the least
+// size is reached). Labels not marked are left alone.
+void fitLabelText(QLabel& label);
+
+} // namespace vordix::windows
