@@ -40,6 +40,8 @@
 #include "vordix/Message.h"
 #include "vordix/Stream.h"
 #include "vordix/WinFilePath.h"
+#include "vordix/windows/ClientFenster.h"
+#include "vordix/windows/WinFenster.h"
 #include "vordix/windows/WinImplementorFactory.h"
 
 #include <QAbstractButton>
@@ -52,6 +54,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -522,6 +525,43 @@ TEST_F(AidsOnTheTable, HintsPanelSendsTheMenuCommandsAndShowsWhatTheyDid)
     EXPECT_TRUE(widgetOf(panel)->isVisible()) << "the panel stays open";
     // Flush right at the top of the table.
     EXPECT_EQ(widgetOf(panel)->x() + widgetOf(panel)->width(), widgetOf(panel)->parentWidget()->width());
+}
+
+// Escape closes the panel that lies open over the table, as it closes
+// every other tool window, whether the table or the panel has the keys; the
+// key does nothing else (the bidding panel's keys stay with the table).
+TEST_F(AidsOnTheTable, EscapeClosesTheOpenPanel)
+{
+    DIALOG_HILFESTELLUNGEN hints(window.get());
+    DIALOG_SPIEL_ABKUERZEN shortening(window.get());
+    position(STATE_KARTE_AUSSPIELEN, 1);
+    QWidget* client = dynamic_cast<WIN_FENSTER*>(window->implementor().get())->clientWidget();
+    ASSERT_NE(client, nullptr);
+    const struct {
+        const char* what;
+        VORDIX_DIALOG& panel;
+        std::function<void()> open;
+        bool keysInThePanel;
+    } cases[] = {
+        {"hints, keys at the table", hints, [&] { hints.open(); }, false},
+        {"hints, keys in the panel", hints, [&] { hints.open(); }, true},
+        {"shortening, keys at the table", shortening, [&] { shortening.open(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        QWidget* panel = widgetOf(c.panel);
+        ASSERT_TRUE(panel->isVisible());
+        QWidget* keys = client;
+        if (c.keysInThePanel) {
+            keys = control(c.panel, "F_wiz_punktekonten");
+            keys->setFocus();
+        }
+        shell.commands.clear();
+        QTest::keyClick(keys, Qt::Key_Escape);
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_TRUE(shell.commands.empty());
+    }
 }
 
 // ---------------------------------------------------------------- shortening

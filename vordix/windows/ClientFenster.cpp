@@ -6,6 +6,7 @@
 #include "vordix/windows/KeyMapping.h"
 #include "vordix/windows/WinControl.h"
 #include "vordix/windows/WinZeichenbereich.h"
+#include "vordix/windows/WindowPopup.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -130,6 +131,13 @@ void ClientFenster::mouseMoveEvent(QMouseEvent* event)
 
 void ClientFenster::keyPressEvent(QKeyEvent* event)
 {
+    // Escape first closes a popup lying open over the window, and only that.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        for (QWidget* child : window()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (auto* popup = dynamic_cast<WindowPopup*>(child); popup && popup->closePopup()) {
+                event->accept();
+                return;
+            }
     keysDown_.insert(event->key());
     const auto code = vordix::keys::pressCode(vordix::keys::nativeValue(*event));
     if (!ownerWindow || !code) {

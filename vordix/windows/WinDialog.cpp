@@ -393,6 +393,8 @@ void WIN_DIALOG::reject()
 
 void WIN_DIALOG::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Escape && closePopup())
+        return;
     if (hasCancel_)
         QDialog::keyPressEvent(event);
     else if (!embedded_ && event->key() == Qt::Key_Escape)
@@ -426,8 +428,16 @@ void WIN_DIALOG::leaveEvent(QEvent* event)
         return;
     if (rect().contains(mapFromGlobal(QCursor::pos())))
         return; // onto a child of ours
+    closePopup();
+}
+
+bool WIN_DIALOG::closePopup()
+{
+    if (!closeOnMouseLeave_ || !isVisible())
+        return false;
     VORDIX_DIALOG_imp::done = true;
     finishIfDone(-1);
+    return true;
 }
 
 bool WIN_DIALOG::event(QEvent* event)

@@ -9,6 +9,7 @@
 
 #include "vordix/Dialog.h"
 #include "vordix/windows/ParentFollower.h"
+#include "vordix/windows/WindowPopup.h"
 
 #include <QDialog>
 #include <QSize>
@@ -37,7 +38,11 @@ public:
     static void reloadPositions();
 };
 
-class WIN_DIALOG : public QDialog, public CWindowPosition, public VORDIX_DIALOG_imp, public ParentFollower {
+class WIN_DIALOG : public QDialog,
+                   public CWindowPosition,
+                   public VORDIX_DIALOG_imp,
+                   public ParentFollower,
+                   public WindowPopup {
     Q_OBJECT
 public:
     // A free (top-level, modeless) dialog.
@@ -88,6 +93,9 @@ public:
     // resized or its menu bar came or went (GUI thread).
     void followParent() override;
     bool isModeless() const { return modeless_; }
+    // A popup lying open over its window closes as when the pointer leaves
+    // it (Escape on the window or in the popup). False when none was open.
+    bool closePopup() override;
 
     // The child of type T that bears the control id's name; for the OK and
     // cancel ids (1, 2), which several names share, the first child whose
