@@ -79,16 +79,11 @@ std::wstring kindOfGame(const TableSnapshot& table, int number)
     return {};
 }
 
-std::wstring levelWords(int winLevel)
+// The game is announced after a bid (a hand game's panel leaves the
+// window's input mode at none): the bid reached stays in the line.
+bool bidReachedBeingAnnounced(const TableSnapshot& table, InputMode mode)
 {
-    switch (winLevel) {
-    case 1: return L" " + t(TextKey::Element_ouvert);
-    case 2: return L" " + t(TextKey::Element_Hand);
-    case 3: return L" " + t(TextKey::Element_schneider_ang);
-    case 4: return L" " + t(TextKey::Element_schwarz_ang);
-    case 5: return L" " + t(TextKey::Element_Hand) + L" " + t(TextKey::Element_ouvert);
-    default: return {};
-    }
+    return mode < INPUT_CARD_PLAY && table.currentIndex == STATE_SPIEL_ANSAGEN && table.record.GEREIZT > 0;
 }
 
 std::wstring whoPlaysWhat(const TableSnapshot& table, bool shortForm)
@@ -103,7 +98,10 @@ std::wstring whoPlaysWhat(const TableSnapshot& table, bool shortForm)
         line = t(TextKey::Status_Du_spielst);
     else if (seatOccupied(table, declarer))
         line = playerName(table, declarer) + L" " + t(TextKey::Status_spielt);
-    line += L" " + gameName(type) + levelWords(record.SPIELART.GEWINN_STUFE);
+    // The same words as the game's title: a hand game announced Schneider
+    // or Schwarz says "Hand" too.
+    const GameTitleParts parts = gameTitleParts(table);
+    line += L" " + parts.game + parts.level;
     if (record.KONTRA) {
         line += L" " + t(TextKey::Element_Kontra);
         if (!shortForm && seatOccupied(table, record.KONTRA_WER))
@@ -178,7 +176,7 @@ std::wstring gameInfoLine(const TableSnapshot& table, const InfoLineContext& con
     const InputMode mode = context.inputMode;
     if (mode >= INPUT_BID && mode <= INPUT_ANNOUNCING && context.biddingMode == 2)
         line += L" - " + t(TextKey::Status_Geboten_Wert) + L" " + std::to_wstring(context.offeredValue);
-    else if (mode >= INPUT_SKAT_OR_HAND && mode <= INPUT_PUT_AWAY_DONE)
+    else if ((mode >= INPUT_SKAT_OR_HAND && mode <= INPUT_PUT_AWAY_DONE) || bidReachedBeingAnnounced(table, mode))
         line += L" - " + t(TextKey::Status_Gereiz_Wert) + L" " + std::to_wstring(table.record.GEREIZT);
     else if (mode >= INPUT_CARD_PLAY && mode < INPUT_GAME_RESULT)
         line += L" - " + whoPlaysWhat(table, context.shortForm);
