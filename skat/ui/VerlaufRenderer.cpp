@@ -126,6 +126,14 @@ std::wstring VERLAUF_RENDERER::headLine(int seat) const
     return seatName(seat) + L" " + gameLine();
 }
 
+std::wstring VERLAUF_RENDERER::announcementLine() const
+{
+    const int declarer = record.declarer();
+    if (declarer >= 0 && declarer < 3 && isValidGameType(record.SPIELART.SPIEL_TYP))
+        return headLine(declarer);
+    return gameLine();
+}
+
 std::wstring VERLAUF_RENDERER::seatName(int seat) const
 {
     if (seat >= 0 && seat < 3 && !tableNames[static_cast<std::size_t>(seat)].empty())
@@ -252,7 +260,7 @@ void VERLAUF_RENDERER::draw(VORDIX_ZEICHENBEREICH& area)
         }
         line.opacity = 1.0f;
     } else {
-        put(area, text, gameLine(), 25, 107 + dy, 14);
+        put(area, text, announcementLine(), 25, 107 + dy, 14);
     }
 
     const Running running = runningPoints();

@@ -43,6 +43,10 @@ public:
     // Above the seat's column of cards: its name, for the declarer followed
     // by the game line; the user's own game as "you play ...".
     std::wstring headLine(int seat) const;
+    // Before the first trick, the one line under the bidding: who plays
+    // what ("Links spielt Grand", "Du spielst Grand"), or that no game is
+    // announced yet.
+    std::wstring announcementLine() const;
     static constexpr int USER_SEAT = 1;
     // Running totals after each trick: declarer party, defenders; and the
     // trick (1-based) that gets each party's highlight (0 for none).

@@ -689,6 +689,32 @@ TEST_F(GameHistory, HeadLinesSayWhoPlaysInBothLanguages)
     }
 }
 
+// Before the first trick the line under the bidding names who plays, as the
+// columns' heads do once the tricks come.
+TEST_F(GameHistory, TheAnnouncedGameBeforeTheFirstTrickNamesItsDeclarer)
+{
+    USER_PREFS::instance().playerNames = {L"Du", L"Links", L"Rechts", L""};
+    STAPEL noTrick;
+    noTrick.setVh(SEAT_1);
+    const struct {
+        GameType type;
+        int declarer;
+        const wchar_t* line;
+    } cases[] = {
+        {GAME_GRAND, SEAT_2, L"Links spielt Grand"},
+        {GAME_GRAND, SEAT_1, L"Du spielst Grand"},
+        {GAME_NONE, SEAT_0, L"Noch kein Spiel angesagt."},
+    };
+    for (const auto& c : cases) {
+        SPIELSTRUCT record;
+        record.SPIELART = SPIELART(c.type, 0);
+        record.ALLEIN = static_cast<Seat>(c.declarer);
+        VERLAUF_RENDERER r;
+        r.copyGame(noTrick, record);
+        EXPECT_EQ(r.announcementLine(), c.line);
+    }
+}
+
 TEST_F(GameHistory, NoAnnouncedGameAndNoPointsForNullOrRamsch)
 {
     USER_PREFS::instance().playerNames = {L"Du", L"Links", L"Rechts", L""};
