@@ -391,6 +391,9 @@ void FENSTER_SKAT::placeTableDialog(VORDIX_DIALOG& dialog)
 void FENSTER_SKAT::placeHandViews()
 {
     const LayoutKind kind = layoutKindOf(currentLayout_);
+    // The trick keeps to the own cards' size only once the hand has its own.
+    ownCardWidth_ = 0;
+    ownCardHeight_ = 0;
     for (int i = 0; i < 3; ++i) {
         PLAYER_EINBLATT_VIEW& hand = views_.handViews[i];
         const ViewPlace& place = placement_.hands[i];
@@ -437,6 +440,8 @@ void FENSTER_SKAT::placeHandViews()
     const HandFan fan = own.fan();
     ownHandTop_ = own.rowTop + static_cast<int>(std::floor(fan.reach(10).top));
     ownHandTopWithSkat_ = own.rowTop + static_cast<int>(std::floor(fan.reach(12).top));
+    ownCardWidth_ = fan.cardWidth();
+    ownCardHeight_ = fan.cardHeight();
     for (PLAYER_EINBLATT_VIEW& hand : views_.handViews)
         hand.rebuildCardViews();
 }
@@ -476,8 +481,8 @@ void FENSTER_SKAT::fitSideHands()
 TableGeometry FENSTER_SKAT::geometry() const
 {
     const RECTANGLE client = clientRect();
-    return {currentLayout_, placement_.originX, placement_.originY, client.width,
-            client.height,  ownHandTop_,        ownHandTopWithSkat_};
+    return {currentLayout_, placement_.originX,  placement_.originY, client.width,  client.height,
+            ownHandTop_,    ownHandTopWithSkat_, ownCardWidth_,      ownCardHeight_};
 }
 
 const TableInputState& FENSTER_SKAT::inputState() const

@@ -298,6 +298,9 @@ private:
     // Where the own hand's fan begins (TableGeometry::ownHandTop).
     int ownHandTop_ = 0;
     int ownHandTopWithSkat_ = 0;
+    // The size of its cards (TableGeometry::ownCardWidth).
+    int ownCardWidth_ = 0;
+    int ownCardHeight_ = 0;
 
     // The skat lying face down, the skat choice's and putting away's
     // buttons, and the course's take-back and hint.

@@ -29,6 +29,8 @@ namespace {
 int whole(double value) { return static_cast<int>(value); }
 
 constexpr int DECK = 32;
+// What keeps a pile's name from the table's edge.
+constexpr int LABEL_MARGIN = 4;
 // The last trick on demand: its cards' size and how far apart they lie,
 // both as parts of the trick in the middle of the table.
 constexpr double LAST_TRICK_SIZE = 0.75;
@@ -377,9 +379,16 @@ RECTANGLE STAPEL_VIEW::drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label
     int height = 0;
     text.measureText(width, height);
     const int above = height * 4 / 5;
-    const RECTANGLE box{label.x - width / 2 - 4, label.y - above - 1, width + 8, height + 2};
+    // A long name keeps on the table (the small layout's piles lie at its edges).
+    int x = label.x;
+    if (host) {
+        const RECTANGLE table = host->geometry().tableArea();
+        const int half = width / 2 + 4 + LABEL_MARGIN;
+        x = std::max(table.x + half, std::min(x, table.x + table.width - half));
+    }
+    const RECTANGLE box{x - width / 2 - 4, label.y - above - 1, width + 8, height + 2};
     fillLabelPlate(area, box, text);
-    text.drawText(area, label.x, label.y);
+    text.drawText(area, x, label.y);
     noteDrawn("plate", label.text, box);
     return box;
 }
@@ -457,7 +466,7 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
     }
     // The parties' names under their piles.
     const Seat declarer = shown.record.declarer();
-    if (inputMode >= INPUT_CARD_PLAY && isValidSeat(declarer) && host->geometry().kind() != LayoutKind::Small) {
+    if (inputMode >= INPUT_CARD_PLAY && isValidSeat(declarer)) {
         if (const PLAYER* player = table->playerAtSeat(declarer); player && won[0] > 0)
             out.push_back({player->name(), x + stackX(0) + 64, y + labelLine - 10});
         const bool ownDeclarer = screenPositionOfSeat(table, declarer) == 1;

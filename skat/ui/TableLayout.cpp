@@ -48,6 +48,8 @@ void keepSmallTableApart(TablePlacement& p, int x0, int y0, bool mono)
     p.pile.x = x0 - 12;
     p.pileAnchorX = 386;
     p.pileAnchorY = 99;
+    // Their names below their feet, on the table's near rim.
+    p.pileLabelLine = 186;
 }
 
 } // namespace
@@ -257,12 +259,20 @@ RECTANGLE TableGeometry::trickCard(int position) const
     }
     const bool small = k == LayoutKind::Small;
     const int h = small ? 136 : 216;
+    const int w = small ? 91 : 144;
+    int x = originX + layout[TableLayout::MIDDLE_X] + dx;
     int y = originY + layout[TableLayout::MIDDLE_Y] + dy;
     // Where the window is low the trick keeps above the own hand, as the
     // skat's places do.
     if (k == LayoutKind::Landscape && ownHandTop > 0)
         y = std::min(y, ownHandTop - SKAT_PLACE_GAP - h);
-    return {originX + layout[TableLayout::MIDDLE_X] + dx, y, small ? 91 : 144, h};
+    // The small layout's own hand may be smaller than its trick cards: they
+    // shrink to the hand's size about their middles.
+    if (small && ownCardWidth > 0 && ownCardWidth < w) {
+        const int height = std::min(h, ownCardHeight);
+        return {x + (w - ownCardWidth) / 2, y + (h - height) / 2, ownCardWidth, height};
+    }
+    return {x, y, w, h};
 }
 
 bool TableGeometry::inSheetCorner(int x, int y) const

@@ -158,6 +158,10 @@ struct TableGeometry {
     // above it.
     int ownHandTop = 0;
     int ownHandTopWithSkat = 0;
+    // The size of the own hand's cards (0: not known): in the small layout
+    // the trick's cards are no larger.
+    int ownCardWidth = 0;
+    int ownCardHeight = 0;
 
     LayoutKind kind() const { return layoutKindOf(layout); }
     int width() const { return clientWidth > 0 ? clientWidth : layout.designWidth(); }

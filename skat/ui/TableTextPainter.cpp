@@ -34,6 +34,8 @@ constexpr int UI_INFO_RIGHT = 17;
 // The game line's height in the corner panel, and the totals' box below it.
 constexpr int INFO_LINE_HEIGHT = 26;
 constexpr int TOTALS_HEIGHT = 54;
+// In the small layout a side seat's name stands this far above its role.
+constexpr int SMALL_NAME_ROOM = 18;
 
 ThemeColour themeColour() { return USER_PREFS::instance().themeColours(); }
 int theme() { return USER_PREFS::instance().tableTheme; }
@@ -243,7 +245,7 @@ TableTextPainter::LabelAnchor TableTextPainter::seatLabelOffset(int position) co
         const PLAYER_EINBLATT_VIEW& hand = hands_[viewOfPosition(position)];
         const HandFan fan = hand.fan();
         const HandFan::Extent reach = fan.reach(0);
-        const int nameRoom = kind == LayoutKind::Small ? 0 : 22;
+        const int nameRoom = kind == LayoutKind::Small ? SMALL_NAME_ROOM : 22;
         x = static_cast<int>((reach.left + reach.right) / 2) + fan.insideShift(0) - currentLayout[TableLayout::MIDDLE_X]
             - where.originX;
         y = hand.rowTop + static_cast<int>(reach.bottom) + 17 + nameRoom - currentLayout[TableLayout::MIDDLE_Y]
@@ -427,8 +429,6 @@ int TableTextPainter::seatLabelLift(const TableSnapshot& table, int position) co
 void TableTextPainter::paintSeatNames(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown, int active)
 {
     const SKATTISCH* table = &shown.table();
-    if (host_.geometry().kind() == LayoutKind::Small)
-        return;
     if (theme() == USER_PREFS::THEME_MONO)
         return;
     VORDIX_TEXT label;
@@ -436,7 +436,9 @@ void TableTextPainter::paintSeatNames(VORDIX_ZEICHENBEREICH& area, const TableSn
         setColour(label, themeColour());
     else
         setDefaultColour(label);
-    label.size = 17;
+    // The small layout's names are no larger than the roles under them.
+    const bool small = host_.geometry().kind() == LayoutKind::Small;
+    label.size = small ? 13 : 17;
     const InputMode mode = host_.inputState().mode;
     const bool highlightMode = mode == INPUT_OTHERS_BID || (mode >= INPUT_ANNOUNCING && mode <= INPUT_PUT_AWAY_DONE)
                                || mode == INPUT_OTHERS_PLAY;
@@ -449,7 +451,7 @@ void TableTextPainter::paintSeatNames(VORDIX_ZEICHENBEREICH& area, const TableSn
         const bool highlight =
             table->isNetworkGame() && highlightMode && active >= 0 && screenPositionOfSeat(table, active) == position;
         label.styleBits = highlight ? VORDIX_TEXT::BOLD | VORDIX_TEXT::UNDERLINE : VORDIX_TEXT::BOLD;
-        drawSeatLabel(shown, label, seat, area, -20);
+        drawSeatLabel(shown, label, seat, area, small ? -SMALL_NAME_ROOM : -20);
     }
 }
 

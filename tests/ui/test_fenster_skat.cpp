@@ -13,6 +13,7 @@
 #include "skat/net/SkatNetworkMessage.h"
 #include "skat/ui/DialogReizwerte.h"
 #include "skat/ui/DialogSpielansage.h"
+#include "skat/ui/DrawnElements.h"
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/FensterSkatTableWindows.h"
 #include "skat/ui/LocalTableServer.h"
@@ -35,6 +36,7 @@
 #include "vordix/Area.h"
 #include "vordix/Message.h"
 #include "vordix/MessageSink.h"
+#include "vordix/Utf8.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/Zeichenbereich.h"
 #include "vordix/windows/ClientFenster.h"
@@ -837,6 +839,115 @@ TEST_F(GameWindow, TheSkatPlacesLieClearOfTheSideFans)
 // the skat, putting two cards away, and a whole trick with the piles of the
 // tricks taken. The cards of one hand, and those of the trick, lie over
 // one another as a fan does.
+// The small layout during card play, as a window made full screen by the
+// window manager shows it: the trick's cards are no larger than the own
+// hand's, each other seat's role stands under its player's name, and each
+// trick pile has the name of the party that took it.
+TEST_F(GameWindow, TheSmallLayoutNamesEverySeatAndPileAndKeepsTheTrickToTheHandsSize)
+{
+    SKATTISCH_SERVER& table = server->table;
+    FENSTER_SKAT_CONTROLLER& c = *window->windowController();
+    table.resetGame();
+    table.standardSeating();
+    // The user declares Grand and took the first trick; the defenders the
+    // second; the third lies whole on the table.
+    table.changeState([](TableState& state) {
+        for (Seat seat = SEAT_0; seat < 3; ++seat)
+            state.cards.hands[seat].setCardSet(table_test::DEAL[seat]);
+        state.cards.pile.setVh(SEAT_1);
+        state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
+        state.record.ALLEIN = SEAT_1;
+        state.cards.AUSP = SEAT_1;
+        for (const char* code : {"HA", "C7", "K7"})
+            state.cards.playCard(cardIdFromCode(code));
+        state.cards.collectTrick(GAME_GRAND, SEAT_1);
+        for (const char* code : {"H1", "C8", "K8"})
+            state.cards.playCard(cardIdFromCode(code));
+        state.cards.collectTrick(GAME_GRAND, SEAT_2);
+        for (const char* code : {"HK", "C9", "K9"})
+            state.cards.playCard(cardIdFromCode(code));
+    });
+    table.currentIndex = STATE_KARTE_AUSSPIELEN;
+    c.clearInput();
+    window->texts().clearSeatTexts();
+    c.setMode(INPUT_CARD_PLAY);
+    window->resize(800, 600);
+    QTest::qWait(10);
+    window->prepareImages(smallLayout());
+    window->views().attachSeats();
+    c.updateView();
+    cardsSettle();
+    DrawnElements::enableForTests(true);
+    grabbed();
+    // The texts over the table, as the overlay paints them while a game
+    // runs, with the user's input in the mode given.
+    auto paintOverlay = [&](InputMode mode) {
+        c.setMode(mode);
+        VORDIX_BITMAP target;
+        VORDIX_ZEICHENBEREICH area(&target, 800, 600);
+        area.beginPaint();
+        DrawnElements::active()->beginPass(DrawnElements::OVERLAY_PASS);
+        window->texts().paintOverlayTexts(area, TableSnapshot(table), SeatText{}, -1);
+        area.endPaint();
+        return DrawnElements::active()->all();
+    };
+    std::vector<DrawnElement> drawn = paintOverlay(INPUT_CARD_PLAY);
+    auto plateOf = [&](const std::wstring& text) -> const DrawnElement* {
+        std::string name = vordix::toUtf8(text);
+        std::replace(name.begin(), name.end(), ' ', '_');
+        for (const DrawnElement& e : drawn)
+            if (e.kind == "plate" && e.name == name)
+                return &e;
+        return nullptr;
+    };
+    int handWidth = 0, handHeight = 0, trickCards = 0;
+    for (const DrawnElement& e : drawn)
+        if (e.kind == "hand") {
+            handWidth = std::max(handWidth, e.rect.width);
+            handHeight = std::max(handHeight, e.rect.height);
+        }
+    ASSERT_GT(handWidth, 0);
+    for (const DrawnElement& e : drawn)
+        if (e.kind == "trick") {
+            ++trickCards;
+            EXPECT_LE(e.rect.width, handWidth) << "trick card " << e.name;
+            EXPECT_LE(e.rect.height, handHeight) << "trick card " << e.name;
+        }
+    EXPECT_EQ(trickCards, 3);
+    const TableSnapshot shown(table);
+    for (const int position : {0, 2}) {
+        SCOPED_TRACE(position);
+        const Seat seat = static_cast<Seat>(seatAtScreenPosition(&table, position));
+        const DrawnElement* name = plateOf(table.playerAtSeat(seat)->name());
+        ASSERT_NE(name, nullptr) << "the seat's name";
+        const std::wstring roleText = table_texts::seatRoleText(shown, INPUT_CARD_PLAY, position);
+        if (roleText.empty())
+            continue;
+        const DrawnElement* role = plateOf(roleText);
+        ASSERT_NE(role, nullptr) << "the seat's role";
+        EXPECT_LE(name->rect.y + name->rect.height, role->rect.y) << "the name above the role";
+    }
+    EXPECT_NE(plateOf(table.playerAtSeat(SEAT_1)->name()), nullptr) << "the declarer's pile";
+    EXPECT_NE(plateOf(table.playerAtSeat(SEAT_2)->name() + L" " + skat::text(TextKey::Element_und) + L" "
+                      + table.playerAtSeat(SEAT_0)->name()),
+              nullptr)
+        << "the defenders' pile";
+
+    // While the others bid, each role stands under its player's name.
+    drawn = paintOverlay(INPUT_OTHERS_BID);
+    for (const int position : {0, 2}) {
+        SCOPED_TRACE(position);
+        const Seat seat = static_cast<Seat>(seatAtScreenPosition(&table, position));
+        const DrawnElement* name = plateOf(table.playerAtSeat(seat)->name());
+        const DrawnElement* role = plateOf(table_texts::seatRoleText(shown, INPUT_OTHERS_BID, position));
+        ASSERT_NE(name, nullptr) << "the seat's name";
+        ASSERT_NE(role, nullptr) << "the seat's role";
+        EXPECT_LE(name->rect.y + name->rect.height, role->rect.y) << "the name above the role";
+    }
+    DrawnElements::enableForTests(false);
+    window->prepareImages(landscapeLayout());
+}
+
 TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
 {
     struct Shape {

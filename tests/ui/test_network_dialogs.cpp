@@ -365,8 +365,9 @@ TEST_F(NetworkDialogs, TheNetworkDialogsShowEveryTextWholeWithTheLongestValues)
         own.server->hostNetworkGame();
         own.server->prepareLocalTable();
 
-        // Joining that table of another program's: connected, seated.
-        ASSERT_TRUE(other.server->openNetworkTable(gamePort()));
+        // Joining another program's table (on a port of its own: the one
+        // just hosted on may still be held): connected, seated.
+        ASSERT_TRUE(other.server->openNetworkTable(0));
         QTimer::singleShot(0, [&] {
             measure("join, not connected");
             control<QLineEdit>(JOIN::HOST)->setText(QStringLiteral("127.0.0.1"));
@@ -382,7 +383,8 @@ TEST_F(NetworkDialogs, TheNetworkDialogsShowEveryTextWholeWithTheLongestValues)
         });
         own.server->joinNetworkGame();
         other.server->prepareLocalTable();
-        ::unsetenv("SKAT_NETWORK_PORT");
+        // The next language hosts on a free port again.
+        freePortForHosting();
         QCoreApplication::removeTranslator(&translator);
         for (const std::string& fault : faults)
             ADD_FAILURE() << fault;
