@@ -65,9 +65,10 @@ PdfExportSettings pdfExportSettings(const USER_PREFS& prefs)
     return settings;
 }
 
-fs::path defaultPdfTarget()
+fs::path defaultPdfTarget(std::optional<PdfLanguage> language)
 {
-    return WIN_FILEPATH::toFsPath(WIN_FILEPATH::standardFolderPath(FOLDER_DOCUMENTS)) / PDF_SHEET_FILE_NAME;
+    const std::wstring name = (language ? pdfSheetTexts(*language) : pdfSheetTexts()).fileName;
+    return WIN_FILEPATH::toFsPath(WIN_FILEPATH::standardFolderPath(FOLDER_DOCUMENTS)) / fs::path(name);
 }
 
 bool exportScoreSheetPdf(const LISTE& sheet, const fs::path& target, const PdfExportSettings& settings)
@@ -99,7 +100,7 @@ bool exportScoreSheetPdf(const LISTE& sheet, const fs::path& target, const PdfEx
 bool printScoreSheet(const LISTE& sheet, const PdfExportSettings& settings, const PdfTargetChooser& choose,
                      const std::function<bool(const fs::path&)>& open)
 {
-    fs::path target = defaultPdfTarget();
+    fs::path target = defaultPdfTarget(settings.language);
     // The documents folder may not exist yet; the dialog starts there.
     std::error_code ignored;
     fs::create_directories(target.parent_path(), ignored);

@@ -1,5 +1,5 @@
 #pragma once
-// Exporting a score sheet as "Skatliste.pdf".
+// Exporting a score sheet as "Skatliste.pdf" ("ScoreSheet.pdf" in English).
 
 #include "skat/app/PdfSheetTexts.h"
 #include "skat/engine/Liste.h"
@@ -21,8 +21,6 @@ struct PdfExportSettings {
     std::wstring date;
 };
 
-inline constexpr const char* PDF_SHEET_FILE_NAME = "Skatliste.pdf";
-
 class USER_PREFS;
 // The user's scoring and tariff, the program's texts, the fonts beside the
 // program.
@@ -30,9 +28,10 @@ PdfExportSettings pdfExportSettings(const USER_PREFS& prefs);
 
 // "Ressourcen/PdfListe" in the program's folder.
 std::filesystem::path defaultPdfFontFolder();
-// "Skatliste.pdf" in the user's documents folder (XDG_DOCUMENTS_DIR, else
-// "Documents" in the home folder).
-std::filesystem::path defaultPdfTarget();
+// The sheet's file name in the language ("Skatliste.pdf", "ScoreSheet.pdf";
+// unset: the program's) in the user's documents folder (XDG_DOCUMENTS_DIR,
+// else "Documents" in the home folder).
+std::filesystem::path defaultPdfTarget(std::optional<PdfLanguage> language = std::nullopt);
 
 // Writes the sheet to the target path. The document goes to a new file
 // beside the target and replaces the target only once it is complete. On a
@@ -46,7 +45,7 @@ bool exportScoreSheetPdf(const LISTE& sheet, const std::filesystem::path& target
 using PdfTargetChooser = std::function<bool(std::filesystem::path& target)>;
 
 // The score-sheet window's print command: the user chooses the file
-// (proposed: "Skatliste.pdf" in the documents folder), which is handed to
+// (proposed: the sheet's file name in the documents folder), which is handed to
 // open (the user's PDF viewer) once complete; when open answers that no
 // program took it, the user is told where the sheet was saved. False when
 // cancelled or after a failure, which the user has been shown.

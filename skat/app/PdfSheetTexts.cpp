@@ -44,6 +44,7 @@ const Entry ENTRIES[] = {
     {&PdfSheetTexts::tariffLine, TextKey::PdfListe_Tarifzeile},
     {&PdfSheetTexts::exportFailed, TextKey::PdfListe_Export_fehlgeschlagen},
     {&PdfSheetTexts::savedNotShown, TextKey::PdfListe_Gespeichert},
+    {&PdfSheetTexts::fileName, TextKey::PdfListe_Dateiname},
     {&PdfSheetTexts::ramsch, TextKey::Spieltyp_Ramsch},
     {&PdfSheetTexts::kontra, TextKey::Element_Kontra},
     {&PdfSheetTexts::re, TextKey::Element_Re},

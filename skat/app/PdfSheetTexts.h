@@ -39,6 +39,8 @@ struct PdfSheetTexts {
     // Shown when the sheet was saved but no program showed it: "%ls" the
     // file's path (PdfListe_Gespeichert).
     std::wstring savedNotShown;
+    // The file name proposed for the sheet (PdfListe_Dateiname).
+    std::wstring fileName;
     // Words of a game row (Spieltyp_Ramsch, Element_Kontra, Element_Re,
     // PdfListe_Bock).
     std::wstring ramsch;

@@ -263,8 +263,8 @@ TEST_F(PdfExportTest, FontsAreFoundBesideTheProgram)
     WIN_FILEPATH::setProgramFolder(L"");
 }
 
-// Printing asks where to save, proposing "Skatliste.pdf" in the documents
-// folder the desktop names; the file the user chose is opened once complete.
+// Printing asks where to save, proposing "Skatliste.pdf" ("ScoreSheet.pdf"
+// in English) in the documents folder the desktop names; the file the user chose is opened once complete.
 TEST_F(PdfExportTest, PrintAsksWhereToSaveInTheDocumentsFolderAndOpensOnlyACompleteFile)
 {
     std::vector<std::pair<const char*, std::string>> savedEnv;
@@ -277,7 +277,8 @@ TEST_F(PdfExportTest, PrintAsksWhereToSaveInTheDocumentsFolderAndOpensOnlyACompl
     fs::create_directories(dir_ / "config");
     std::ofstream(dir_ / "config" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
                                                       << "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
-    EXPECT_EQ(defaultPdfTarget(), dir_ / "Dokumente" / "Skatliste.pdf");
+    EXPECT_EQ(defaultPdfTarget(PdfLanguage::German), dir_ / "Dokumente" / "Skatliste.pdf");
+    EXPECT_EQ(defaultPdfTarget(PdfLanguage::English), dir_ / "Dokumente" / "ScoreSheet.pdf");
 
     LISTE sheet;
     pdftest::fillSheet(sheet, 4, 8, 4);
@@ -304,8 +305,15 @@ TEST_F(PdfExportTest, PrintAsksWhereToSaveInTheDocumentsFolderAndOpensOnlyACompl
     EXPECT_EQ(contentOf(answer).rfind("%PDF-", 0), 0u);
     EXPECT_TRUE(sink_->texts.empty()) << "the viewer shows the sheet; nothing to say";
 
-    // Cancelled: nothing written, opened or said.
+    // The English program proposes an English name.
     answer.clear();
+    PdfExportSettings english = settings_;
+    english.language = PdfLanguage::English;
+    EXPECT_FALSE(printScoreSheet(sheet, english, choose, open));
+    ASSERT_EQ(proposed.size(), 2u);
+    EXPECT_EQ(proposed[1], dir_ / "Dokumente" / "ScoreSheet.pdf");
+
+    // Cancelled: nothing written, opened or said.
     EXPECT_FALSE(printScoreSheet(sheet, settings_, choose, open));
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_FALSE(fs::exists(dir_ / "Dokumente" / "Skatliste.pdf"));
