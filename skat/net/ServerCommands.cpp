@@ -67,7 +67,7 @@ bool SKAT_SERVER::stopRunningGame()
                 // Nothing of the abandoned game stays drawn: no bidding
                 // panel, no table dialog, no input. The worker is idle
                 // first, so none of the game's last steps draws it again.
-                waitUntilIdle();
+                queue_.waitUntilIdle();
                 tableWindows()->clearTable();
             }
         }

@@ -337,7 +337,7 @@ bool SKAT_SERVER::connectToTable(const std::wstring& host, std::uint16_t port)
         setOwnTableAside();
         auto table = std::make_unique<SKATTISCH_CLIENT>();
         table->observers.add(std::make_unique<LOCAL_TISCH_BEOBACHTER>(*table));
-        table->setLocalPoster([this](const LocalTableCall& call) { return queueLocal(call); });
+        table->setLocalPoster([this](const LocalTableCall& call) { return queue_.queueLocal(call); });
         replaceTable(std::move(table));
     }
     ownSlot_ = -1;
@@ -660,7 +660,7 @@ bool SKAT_SERVER::handlePosted(const PostedMessage& posted, SKAT_NETWORKMESSAGE&
     case CLIENT_DISCONNECTED:
     case SERVER_DISCONNECTED: handleConnectionEnded(message.kind, from); return true;
     case TABLE_NOTIFICATION:
-    case PLAYER_ACTION_REQUEST: queueMessage(std::move(message)); return true;
+    case PLAYER_ACTION_REQUEST: queue_.queueMessage(std::move(message)); return true;
     case PLAYER_ACTION_REPLY:
         if (SKATTISCH_SERVER* table = serverTable())
             return applyPlayerAnswer(*table, message, from);

@@ -7,7 +7,6 @@
 #include "skat/net/GameMessages.h"
 #include "skat/net/ServerDialogs.h"
 #include "vordix/TextHelpers.h"
-#include "vordix/ThreadHooks.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -31,6 +30,8 @@ SKAT_SERVER::SKAT_SERVER()
     // a joining program is recognised by this id.
     : serverId_(vordix::localTimeText() + L"." + std::to_wstring(static_cast<unsigned long long>(std::clock())) + L"."
                 + std::to_wstring(std::random_device{}()))
+    , queue_([this](const LocalTableCall& call) { handleLocal(call); },
+             [this](const SKAT_NETWORKMESSAGE& message) { handle(message); })
 {
     installGameMessenger(); // requests and answers travel to joined programs as game messages
 }
@@ -40,13 +41,6 @@ SKAT_SERVER::~SKAT_SERVER()
     shutdown();
     history_.joinDataLoading();
     replaceTable(nullptr);
-    std::thread last;
-    {
-        std::lock_guard lock(serverQueueLock_);
-        last = std::move(queueWorker_);
-    }
-    if (last.joinable())
-        last.join();
 }
 
 SKATTISCH_SERVER* SKAT_SERVER::serverTable() const { return dynamic_cast<SKATTISCH_SERVER*>(currentTable()); }
@@ -60,70 +54,6 @@ bool SKAT_SERVER::isBusy() const
     if (const SKATTISCH_CLIENT* client = clientTable())
         return client->currentIndex.load() != STATE_NONE;
     return false;
-}
-
-// --- queue and worker -------------------------------------------------------
-
-void SKAT_SERVER::queueMessage(SKAT_NETWORKMESSAGE message)
-{
-    auto queued = std::make_unique<SKAT_NETWORKMESSAGE>(std::move(message));
-    std::lock_guard lock(serverQueueLock_);
-    serverMessageQueue_.push_back(std::move(queued));
-    // Set under the lock, so that a worker that is just ending and the next
-    // one never overlap even when the game loop queues its own messages.
-    if (!queueWorkerRunning_)
-        startWorker();
-}
-
-bool SKAT_SERVER::queueLocal(const LocalTableCall& call)
-{
-    std::lock_guard lock(serverQueueLock_);
-    serverMessageQueue_.push_back(call);
-    if (!queueWorkerRunning_)
-        startWorker();
-    return true;
-}
-
-void SKAT_SERVER::startWorker()
-{
-    // Called under serverQueueLock_. The previous worker cleared the flag
-    // inside the lock as its last step, so joining it waits only for its exit.
-    if (queueWorker_.joinable())
-        queueWorker_.join();
-    queueWorkerRunning_ = true;
-    ++workersStarted_;
-    queueWorker_ = std::thread([this] {
-        const vordix::ThreadScope scope;
-        queueWorker();
-    });
-}
-
-void SKAT_SERVER::queueWorker()
-{
-    for (;;) {
-        Queued next;
-        std::function<void(const SKAT_NETWORKMESSAGE&)> inspector;
-        {
-            std::lock_guard lock(serverQueueLock_);
-            if (serverMessageQueue_.empty()) {
-                queueWorkerRunning_ = false;
-                workerIdle_.notify_all();
-                return;
-            }
-            next = std::move(serverMessageQueue_.front());
-            serverMessageQueue_.pop_front();
-            inspector = inspector_;
-        }
-        // Never under the queue lock: a handler may queue further messages.
-        if (const LocalTableCall* call = std::get_if<LocalTableCall>(&next)) {
-            handleLocal(*call);
-            continue;
-        }
-        const SKAT_NETWORKMESSAGE& message = *std::get<std::unique_ptr<SKAT_NETWORKMESSAGE>>(next);
-        if (inspector)
-            inspector(message);
-        handle(message);
-    }
 }
 
 void SKAT_SERVER::handleLocal(const LocalTableCall& call)
@@ -154,45 +84,6 @@ void SKAT_SERVER::handle(const SKAT_NETWORKMESSAGE& message)
     }
 }
 
-bool SKAT_SERVER::isWorkerRunning() const
-{
-    std::lock_guard lock(serverQueueLock_);
-    return queueWorkerRunning_;
-}
-
-void SKAT_SERVER::waitUntilIdle()
-{
-    std::thread ended;
-    {
-        std::unique_lock lock(serverQueueLock_);
-        while (queueWorkerRunning_) {
-            // A handler may wait for the GUI thread (a marshalled window call):
-            // let it work between short waits.
-            workerIdle_.wait_for(lock, std::chrono::milliseconds(10));
-            if (!queueWorkerRunning_)
-                break;
-            lock.unlock();
-            tableServices()->processEvents(1);
-            lock.lock();
-        }
-        // The worker that ended is joined here, not only by the next one:
-        // the server lives to the end of the process, and a thread nobody
-        // joins would end with it unjoined.
-        if (queueWorker_.get_id() != std::this_thread::get_id())
-            ended = std::move(queueWorker_);
-    }
-    // Outside the lock: the ended worker cleared its flag under it as its
-    // last step, so the join waits only for its exit.
-    if (ended.joinable())
-        ended.join();
-}
-
-void SKAT_SERVER::setInspector(std::function<void(const SKAT_NETWORKMESSAGE&)> inspector)
-{
-    std::lock_guard lock(serverQueueLock_);
-    inspector_ = std::move(inspector);
-}
-
 void SKAT_SERVER::setTableSetup(std::function<void(SKATTISCH_SERVER&)> setup) { tableSetup_ = std::move(setup); }
 
 // --- the table ---------------------------------------------------------------
@@ -206,7 +97,7 @@ void SKAT_SERVER::replaceTable(std::unique_ptr<SKATTISCH> table)
     // loop's events are dropped) before the table is swapped and deleted.
     if (table_)
         table_->setLocalPoster({});
-    waitUntilIdle();
+    queue_.waitUntilIdle();
     if (table)
         setTableNetworkSide(table.get(), this);
     tablePtr_ = table.get();
@@ -222,7 +113,7 @@ SKATTISCH_SERVER& SKAT_SERVER::newLocalTable()
     auto table = std::make_unique<SKATTISCH_SERVER>();
     table->standardSeating();
     table->observers.add(std::make_unique<LOCAL_TISCH_BEOBACHTER>(*table));
-    table->setLocalPoster([this](const LocalTableCall& call) { return queueLocal(call); });
+    table->setLocalPoster([this](const LocalTableCall& call) { return queue_.queueLocal(call); });
     // Scripted runs deal the same games every time.
     if (const char* seed = std::getenv("SKAT_FIXED_SEED"))
         table->setFixedSeed(static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10)));
@@ -244,7 +135,7 @@ void SKAT_SERVER::setOwnTableAside()
     own->stopGameLoop();
     // It shows nothing while it is aside; the worker finishes what it had first.
     own->setLocalPoster({});
-    waitUntilIdle();
+    queue_.waitUntilIdle();
     setTableNetworkSide(own, nullptr);
     tablePtr_ = nullptr;
     ownTable_ = std::move(table_);
@@ -256,7 +147,7 @@ void SKAT_SERVER::bringBackOwnTable()
     hostedGameStarted_ = false;
     std::unique_ptr<SKATTISCH> own = std::move(ownTable_);
     if (own)
-        own->setLocalPoster([this](const LocalTableCall& call) { return queueLocal(call); });
+        own->setLocalPoster([this](const LocalTableCall& call) { return queue_.queueLocal(call); });
     replaceTable(std::move(own));
     SKATTISCH* table = currentTable();
     if (!table)
@@ -271,7 +162,7 @@ void SKAT_SERVER::shutdown()
     endNetworkSide();
     if (SKATTISCH_SERVER* server = serverTable())
         server->stopGameLoop();
-    waitUntilIdle();
+    queue_.waitUntilIdle();
 }
 
 // --- start-up -------------------------------------------------------------------

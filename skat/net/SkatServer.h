@@ -10,20 +10,17 @@
 #include "skat/engine/Skattisch.h"
 #include "skat/net/HistorySheet.h"
 #include "skat/net/NetworkAdapters.h"
+#include "skat/net/ServerQueue.h"
 #include "skat/net/SkatNetworkMessage.h"
 #include "skat/net/TableNetworkSide.h"
 
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <variant>
 
 class EIN_SPIEL;
 class KARTENVERTEILUNG;
@@ -50,23 +47,9 @@ public:
     // it has replayed its opening events.
     std::atomic<bool> noGameResumed{false};
 
-    // Queue and worker. Any thread may queue (the table's own events and
-    // requests come from its game loop, as plain values; messages come from
-    // the network); both are run strictly in arrival order by one worker at
-    // a time, which is started when something arrives and ends when it finds
-    // the queue empty.
-    void queueMessage(SKAT_NETWORKMESSAGE message);
-    // An event or request as the local table posts it.
-    bool queueLocal(const LocalTableCall& call);
-    bool isWorkerRunning() const;
-    // Waits until the queue is empty and no worker runs, letting the GUI
-    // work meanwhile (a handler may wait for it), and joins the worker that
-    // ended.
-    void waitUntilIdle();
-    // How many workers were started so far (tests).
-    int workersStarted() const { return workersStarted_.load(); }
-    // Called on the worker for every network message before the table sees it.
-    void setInspector(std::function<void(const SKAT_NETWORKMESSAGE&)> inspector);
+    // The queue of the table's events and requests and of the network's
+    // messages, run in arrival order by its worker.
+    SERVER_QUEUE& queue() { return queue_; }
 
     // Called for every local table the server creates (default seating and
     // observer already in place): tests and batch play add observers or
@@ -179,8 +162,6 @@ public:
     void shutdown();
 
 private:
-    void startWorker();
-    void queueWorker();
     void handle(const SKAT_NETWORKMESSAGE& message);
     void handleLocal(const LocalTableCall& call);
     void replaceTable(std::unique_ptr<SKATTISCH> table);
@@ -225,16 +206,6 @@ private:
     bool networkTableInFront_ = false;
     std::wstring serverId_;
 
-    // A local call or a network message.
-    using Queued = std::variant<LocalTableCall, std::unique_ptr<SKAT_NETWORKMESSAGE>>;
-    std::deque<Queued> serverMessageQueue_;
-    std::thread queueWorker_;
-    bool queueWorkerRunning_ = false;
-    mutable std::recursive_mutex serverQueueLock_;
-    std::condition_variable_any workerIdle_;
-    std::atomic<int> workersStarted_{0};
-    std::function<void(const SKAT_NETWORKMESSAGE&)> inspector_;
-
     std::function<void(SKATTISCH_SERVER&)> tableSetup_;
 
     HISTORY_SHEET history_;
@@ -254,4 +225,7 @@ private:
     std::array<int, 3> seatKindsAtHost_{};
     std::vector<std::uint32_t> observedConnections_;
     std::chrono::milliseconds joinTimeout_{SKAT_IPC_SERVER::DEFAULT_JOIN_TIMEOUT};
+
+    // Last, so that the worker is joined before anything it may use goes.
+    SERVER_QUEUE queue_;
 };

@@ -285,7 +285,7 @@ void SKAT_APPLICATION::shutdown()
     SKATTISCH_SERVER* table = server.serverTable();
     if (table && table->isLoopRunning())
         table->stopGameLoop();
-    server.waitUntilIdle();
+    server.queue().waitUntilIdle();
     if (table && table->readState([](const TableState& state) { return state.sheet.modified; })) {
         table->saveSheet();
         table->runningGame.save();

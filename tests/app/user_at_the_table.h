@@ -54,7 +54,7 @@ public:
         within(30000, [&] {
             QCoreApplication::processEvents();
             asked = REQUEST_NONE;
-            if (HUMAN_PLAYER::awaited() && !SKAT_SERVER::instance().isWorkerRunning())
+            if (HUMAN_PLAYER::awaited() && !SKAT_SERVER::instance().queue().isWorkerRunning())
                 for (PlayerRequest kind : USER_STEPS)
                     if (isAwaited(kind) && awaitedRequestSerial(kind) != lastSerial_)
                         asked = kind;

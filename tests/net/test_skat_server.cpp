@@ -176,7 +176,7 @@ TEST_F(ServerTest, WorkerRunsMessagesInOrderOneAtATimeAndStartsOnDemand)
     std::atomic<int> inside{0}, mostInside{0};
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    server->setInspector([&](const SKAT_NETWORKMESSAGE& message) {
+    server->queue().setInspector([&](const SKAT_NETWORKMESSAGE& message) {
         const int now = ++inside;
         mostInside = std::max(mostInside.load(), now);
         if (message.event == 1)
@@ -187,20 +187,20 @@ TEST_F(ServerTest, WorkerRunsMessagesInOrderOneAtATimeAndStartsOnDemand)
         }
         --inside;
     });
-    EXPECT_FALSE(server->isWorkerRunning());
-    EXPECT_EQ(server->workersStarted(), 0); // no idle thread before the first message
+    EXPECT_FALSE(server->queue().isWorkerRunning());
+    EXPECT_EQ(server->queue().workersStarted(), 0); // no idle thread before the first message
     for (int n = 1; n <= 3; ++n)
-        server->queueMessage(requestNumbered(n));
-    EXPECT_TRUE(server->isWorkerRunning());
+        server->queue().queueMessage(requestNumbered(n));
+    EXPECT_TRUE(server->queue().isWorkerRunning());
     release.set_value();
-    server->waitUntilIdle();
+    server->queue().waitUntilIdle();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(server->workersStarted(), 1);
+    EXPECT_EQ(server->queue().workersStarted(), 1);
 
     // After the worker found the queue empty, the next message starts a new one.
-    server->queueMessage(requestNumbered(4));
-    server->waitUntilIdle();
-    EXPECT_EQ(server->workersStarted(), 2);
+    server->queue().queueMessage(requestNumbered(4));
+    server->queue().waitUntilIdle();
+    EXPECT_EQ(server->queue().workersStarted(), 2);
 
     // Four threads queue at once: each one's messages keep their order and
     // never two workers run.
@@ -208,11 +208,11 @@ TEST_F(ServerTest, WorkerRunsMessagesInOrderOneAtATimeAndStartsOnDemand)
     for (int t = 0; t < 4; ++t)
         senders.emplace_back([&, t] {
             for (int i = 0; i < 50; ++i)
-                server->queueMessage(requestNumbered(1000 * (t + 1) + i));
+                server->queue().queueMessage(requestNumbered(1000 * (t + 1) + i));
         });
     for (std::thread& sender : senders)
         sender.join();
-    server->waitUntilIdle();
+    server->queue().waitUntilIdle();
     EXPECT_EQ(mostInside.load(), 1);
     ASSERT_EQ(order.size(), 204u);
     std::array<int, 4> last{-1, -1, -1, -1};
@@ -234,13 +234,13 @@ TEST_F(ServerTest, TheTableGoesOnlyAfterTheWorkerHandledItsMessages)
     std::atomic<bool> inside{false};
     std::vector<SKATTISCH*> seen;
     SKAT_SERVER* const ending = server.get();
-    server->setInspector([&, ending](const SKAT_NETWORKMESSAGE&) {
+    server->queue().setInspector([&, ending](const SKAT_NETWORKMESSAGE&) {
         inside = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         seen.push_back(ending->currentTable());
     });
-    server->queueMessage(requestNumbered(1));
-    server->queueMessage(requestNumbered(2));
+    server->queue().queueMessage(requestNumbered(1));
+    server->queue().queueMessage(requestNumbered(2));
     ASSERT_TRUE(eventually([&] { return inside.load(); }));
     server.reset();
     EXPECT_EQ(seen, (std::vector<SKATTISCH*>{table, table}));
@@ -254,17 +254,17 @@ TEST_F(ServerTest, TableEventWithoutTableIsDroppedAndReleasesTheWaitingLoop)
     // Would wait for ever if the dropped event were not counted as handled.
     EVENT_HANDOFF::instance().postAndWait(
         [&] {
-            server->queueMessage(event);
+            server->queue().queueMessage(event);
             return true;
         },
         [] { return false; });
-    server->waitUntilIdle();
+    server->queue().waitUntilIdle();
     // The same for an event the local table handed over as a value; a
     // request without a table is dropped without a word.
     EVENT_HANDOFF::instance().postAndWait(
-        [&] { return server->queueLocal(LocalTableCall::eventOf(0, CARD_PLAYED, 1)); }, [] { return false; });
-    server->queueLocal(LocalTableCall::requestOf(0, 0, REQUEST_PLAY_CARD));
-    server->waitUntilIdle();
+        [&] { return server->queue().queueLocal(LocalTableCall::eventOf(0, CARD_PLAYED, 1)); }, [] { return false; });
+    server->queue().queueLocal(LocalTableCall::requestOf(0, 0, REQUEST_PLAY_CARD));
+    server->queue().waitUntilIdle();
     EXPECT_EQ(server->currentTable(), nullptr);
 }
 

@@ -174,7 +174,7 @@ protected:
         ASSERT_TRUE(eventually(
             [&] { return !windows->stepsOf(GAME_FINISHED, 0).empty() || !windows->stepsOf(ALL_PASSED, 0).empty(); }));
         ASSERT_TRUE(server.serverTable()->waitForLoopEnd(20000));
-        server.waitUntilIdle();
+        server.queue().waitUntilIdle();
     }
 
     std::shared_ptr<TestServices> services = std::make_shared<TestServices>();
@@ -350,7 +350,7 @@ TEST_F(TableEventsTest, TheLastGameOfTheSheetShowsTheListEndAndEndsTheLoop)
     server.startNewGameOfList();
     ASSERT_TRUE(eventually([&] { return !windows->stepsOf(GAME_LOOP_ENDED, 0).empty(); }));
     ASSERT_TRUE(server.serverTable()->waitForLoopEnd(20000));
-    server.waitUntilIdle();
+    server.queue().waitUntilIdle();
 
     const auto all = windows->all();
     EXPECT_TRUE(inOrder({"E23:0", "settlement", "E1:0", "listcomplete", "E0:0"}, all)) << testing::PrintToString(all);

@@ -158,7 +158,7 @@ protected:
         joinDialog.reset();
         if (SKATTISCH_SERVER* table = own.server->serverTable())
             table->stopGameLoop();
-        own.server->waitUntilIdle();
+        own.server->queue().waitUntilIdle();
         window.reset();
         installTableServer(nullptr);
         access.reset();
