@@ -10,6 +10,7 @@
 #include "skat/engine/TableServices.h"
 #include "skat/net/GameMessages.h"
 #include "skat/net/RemoteTischBeobachter.h"
+#include "skat/net/ServerCommands.h"
 #include "skat/net/ServerDialogs.h"
 #include "vordix/Utf8.h"
 #include "vordix/ipc/OfferedService.h"
@@ -193,7 +194,7 @@ bool SKAT_SERVER::startNetworkGame()
     if (!hosting_ || !table || table->isLoopRunning() || !table->allSeatsReady())
         return false;
     hostedGameStarted_ = true;
-    startWith(*table, true, [](TableState& state) { state.modus.setNextGameOfSheet(state.sheet); });
+    startGameOn(*table, true, [](TableState& state) { state.modus.setNextGameOfSheet(state.sheet); });
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <random>
 
 namespace {
@@ -165,21 +166,103 @@ void SKAT_SERVER::shutdown()
     queue_.waitUntilIdle();
 }
 
-// --- start-up -------------------------------------------------------------------
+// --- the table in front ---------------------------------------------------------
 
-void SKAT_SERVER::loadRunningGame()
+namespace {
+
+// Whether two files are one on disk, however their paths are spelt.
+bool isSameFile(const VORDIX_FILE& a, const VORDIX_FILE& b)
 {
-    noGameResumed = false;
-    openList(fileInSheetsFolder(sheetServices()->currentSheetFileName()));
-    SKATTISCH_SERVER* server = serverTable();
-    if (server) {
-        server->runningGame.open(fileInSheetsFolder(sheetServices()->runningGameFileName()));
-        if (server->runningGame.stateIndex > STATE_NONE) {
-            server->startGame();
-            serverDialogs()->refreshStartState();
-            return;
+    if (a.name.empty() || b.name.empty())
+        return false;
+    const auto resolved = [](const VORDIX_FILE& file) {
+        std::error_code error;
+        const std::filesystem::path path = std::filesystem::weakly_canonical(file.fsPath(), error);
+        return error ? file.fsPath().lexically_normal() : path;
+    };
+    return resolved(a) == resolved(b);
+}
+
+SERVER_DIALOGS::LeaveQuestion leaveQuestionOf(const SKATTISCH& table)
+{
+    return table.readState([](const TableState& state) {
+        const SPIELMODUS& modus = state.modus;
+        if (modus.repeatFlag)
+            return SERVER_DIALOGS::LEAVE_REPEATED_GAME;
+        if (modus.mode == MODE_NEXT_OF_LIST || modus.mode == MODE_FREE_GAME)
+            return SERVER_DIALOGS::LEAVE_GAME;
+        return SERVER_DIALOGS::LEAVE_SPECIAL_GAME;
+    });
+}
+
+} // namespace
+
+bool SKAT_SERVER::stopRunningGame()
+{
+    if (SKATTISCH_CLIENT* client = clientTable()) {
+        // Only a table the user sits at (or plays at) is left after asking;
+        // one whose connection failed or ended is simply left.
+        if (!(isJoined() || isBusy()) || serverDialogs()->askLeaveGame(leaveQuestionOf(*client))) {
+            leaveNetworkTable();
+            client->leaveGame();
+            client->resetGame();
+        }
+    } else if (SKATTISCH_SERVER* server = serverTable()) {
+        if (server->isLoopRunning()) {
+            if (!serverDialogs()->askLeaveGame(leaveQuestionOf(*server)))
+                return false;
+            // A hosted game ends for the guests too; the user's own table comes back.
+            const bool hosted = hosting_;
+            if (hosted)
+                closeNetworkTable();
+            server->stopGameLoop();
+            if (hosted) {
+                prepareLocalTable();
+            } else {
+                // Nothing of the abandoned game stays drawn: no bidding
+                // panel, no table dialog, no input. The worker is idle
+                // first, so none of the game's last steps draws it again.
+                queue_.waitUntilIdle();
+                tableWindows()->clearTable();
+            }
         }
     }
-    noGameResumed = true;
-    serverDialogs()->refreshStartState();
+    return !isBusy();
+}
+
+void SKAT_SERVER::prepareLocalTable()
+{
+    SKATTISCH* table = currentTable();
+    if (table && (networkTableInFront_ || table->isClientTable() || table->isServerTableWithRemote())) {
+        endNetworkSide();
+        if (SKATTISCH_CLIENT* client = clientTable())
+            client->leaveGame();
+        bringBackOwnTable();
+    }
+    if (!currentTable())
+        newLocalTable();
+}
+
+void SKAT_SERVER::saveSheetWithDialog()
+{
+    SKATTISCH_SERVER* table = serverTable();
+    if (!table)
+        return;
+    if (!networkTableInFront_) {
+        table->saveSheetWithDialog();
+        return;
+    }
+    // The user's list: the own table's file, and the one the program keeps
+    // the current list in.
+    std::vector<VORDIX_FILE> usersLists{fileInSheetsFolder(sheetServices()->currentSheetFileName())};
+    if (ownTable_)
+        usersLists.push_back(ownTable_->readState([](const TableState& state) { return state.sheet.file; }));
+    table->saveSheetWithDialog([&](const VORDIX_FILE& chosen) {
+        for (const VORDIX_FILE& list : usersLists)
+            if (isSameFile(chosen, list)) {
+                serverDialogs()->networkNotice(SERVER_DIALOGS::NOTICE_NOT_OVER_OWN_SHEET);
+                return false;
+            }
+        return true;
+    });
 }

@@ -1,15 +1,18 @@
 #pragma once
-// The process-wide hub of the game side: it owns the current table, runs the
-// table's events and its local players' requests in arrival order on a
-// worker thread that exists only while there is work, keeps the history
-// sheet of every finished game, loads the current sheet and the running game
-// at start-up and resumes a game stopped in the middle. Its start commands
-// (ServerCommands.cpp) stop the running game first, then build or reset the
-// table and start its game loop.
+// The process-wide hub of the game side: it owns the current table and,
+// while a hosted or joined table is in front, the user's own table set
+// aside, and is the network side of the tables it owns. Its parts, each a
+// class of its own: the queue that runs the table's events and its local
+// players' requests in arrival order (SERVER_QUEUE), the history sheet of
+// every finished game (HISTORY_SHEET) and the start commands, start-up's
+// loading of the running game among them (SERVER_COMMANDS). The parts see
+// the server through SERVER_CORE.
 
 #include "skat/engine/Skattisch.h"
 #include "skat/net/HistorySheet.h"
 #include "skat/net/NetworkAdapters.h"
+#include "skat/net/ServerCommands.h"
+#include "skat/net/ServerCore.h"
 #include "skat/net/ServerQueue.h"
 #include "skat/net/SkatNetworkMessage.h"
 #include "skat/net/TableNetworkSide.h"
@@ -25,7 +28,7 @@
 class EIN_SPIEL;
 class KARTENVERTEILUNG;
 
-class SKAT_SERVER : public TABLE_NETWORK_SIDE {
+class SKAT_SERVER : public TABLE_NETWORK_SIDE, public SERVER_CORE {
 public:
     // The one server of the process, created on first use (during start-up,
     // on the GUI thread) and kept to the end of the process.
@@ -37,16 +40,12 @@ public:
     SKAT_SERVER(const SKAT_SERVER&) = delete;
     SKAT_SERVER& operator=(const SKAT_SERVER&) = delete;
 
-    SKATTISCH* currentTable() const { return tablePtr_.load(); }
-    SKATTISCH_SERVER* serverTable() const;
+    SKATTISCH* currentTable() const override { return tablePtr_.load(); }
+    SKATTISCH_SERVER* serverTable() const override;
     SKATTISCH_CLIENT* clientTable() const;
-    std::wstring idString() const { return serverId_; }
+    std::wstring idString() const override { return serverId_; }
     // A server table whose game loop runs, or a client table inside a game.
-    bool isBusy() const;
-    // Set when start-up found no game to resume, and by every game loop once
-    // it has replayed its opening events.
-    std::atomic<bool> noGameResumed{false};
-
+    bool isBusy() const override;
     // The queue of the table's events and requests and of the network's
     // messages, run in arrival order by its worker.
     SERVER_QUEUE& queue() { return queue_; }
@@ -59,34 +58,12 @@ public:
     // The history sheet of every finished game and its loading at start-up.
     HISTORY_SHEET& history() { return history_; }
 
-    // Start-up: loads "Aktuell.skt" and "LfdSpiel.skt" from the sheets'
-    // folder and resumes a game saved in the middle.
-    void loadRunningGame();
+    // The start commands and the start-up's loading of the running game.
+    SERVER_COMMANDS& commands() { return commands_; }
 
-    // The start commands (GUI thread). Each stops the running game first
-    // (asking the user while a game loop runs) and does nothing while the
-    // table stays busy.
-    void startNewSheet();
-    // Replaces the sheet by the file (or one the user picks for a file
-    // without a name) and prepares its next game without starting it.
-    void openList(const VORDIX_FILE& file);
-    void startNewGameOfList();
-    void startFreeGame();
-    void replayGame(const SPIELKARTEN& shown);
-    void repeatGame();
-    void playGivenGame(const EIN_SPIEL& game, int startTrick);
-    void playExerciseGame(const EIN_SPIEL& game);
-    // Each true when the deal is played now (false: the user kept the
-    // running game).
-    bool playDistribution(const KARTENVERTEILUNG& deal);
-    bool playDistributionByUser(const KARTENVERTEILUNG& deal);
     // The sheet in front, saved to a file the user chooses; a network
     // table's sheet never over the user's own list.
     void saveSheetWithDialog();
-    // The host and join dialogs (after stopping the running game).
-    void hostNetworkGame();
-    void joinNetworkGame();
-
     // --- network play (ServerNetwork.cpp) ---
     // The connection manager (the process-wide one unless a test gives
     // each of its servers one of their own) and where received messages
@@ -98,8 +75,9 @@ public:
     // joining programs, the others computer players beside the user in slot
     // 0, offered on the port (0: any) and over DNS-SD. False when nothing
     // listens; a failed advertisement is only a warning.
-    bool openNetworkTable(std::uint16_t port, unsigned remoteSlots = 0b110u);
-    bool isHosting() const { return hosting_; }
+    bool openNetworkTable(std::uint16_t port, unsigned remoteSlots = 0b110u) override;
+    bool isHosting() const override { return hosting_; }
+    std::shared_ptr<SKAT_IPC_SERVER> ipcServer() const override;
     std::uint16_t hostingPort() const;
     // Where guests reach this computer: its IPv4 addresses (the loopback
     // address only when it has no other).
@@ -111,10 +89,10 @@ public:
     // Where a guest's connection comes from (dotted IPv4); empty when unknown.
     std::wstring guestAddress(std::uint32_t connectionId) const;
     // Starts the hosted game once every seat is taken.
-    bool startNetworkGame();
+    bool startNetworkGame() override;
     // Tells the clients (reply code 4), stops offering and closes every
     // connection, without "connection ended" notices.
-    void closeNetworkTable();
+    void closeNetworkTable() override;
     // Joining: a client table, the connection to the host and the join
     // request with the user's name and picture bytes.
     bool joinNetworkTable(const std::wstring& host, std::uint16_t port, const std::string& picture = {});
@@ -152,11 +130,11 @@ public:
     void setJoinTimeout(std::chrono::milliseconds timeout);
 
     // The common prologue: true when the command may go on.
-    bool stopRunningGame();
+    bool stopRunningGame() override;
     // Ends a hosted or joined table in front and brings the user's own table
     // back (its sheet and running game as they were before), with the
     // windows showing it without a game; makes sure a local table exists.
-    void prepareLocalTable();
+    void prepareLocalTable() override;
     // Program end: stops the game loop (the running game stays saved) and
     // drains the queue.
     void shutdown();
@@ -170,16 +148,7 @@ private:
     // table goes aside as it is (its game stopped).
     void setOwnTableAside();
     void bringBackOwnTable();
-    void emptyAndSaveSheet(SKATTISCH& table);
-    bool askAndEmptySheet(SKATTISCH& table, bool onlyWhenFull);
-    // The prologue of a command: the local table, or null when it may not go on.
-    SKATTISCH_SERVER* commandTable();
-    // Resets the table when asked, sets up the next game under the table
-    // lock and starts the game loop.
-    void startWith(SKATTISCH_SERVER& table, bool reset, const std::function<void(TableState&)>& setUp);
-
     VORDIX_IPC::CIPCServer_imp& manager() const;
-    std::shared_ptr<SKAT_IPC_SERVER> ipcServer() const;
     std::shared_ptr<SKAT_IPC_CLIENT> ipcClient() const;
     void logDropped(std::uint32_t connectionId, const SKAT_NETWORKMESSAGE& message, const std::wstring& why);
     bool acceptFromWire(const PostedMessage& posted, SKAT_NETWORKMESSAGE& message);
@@ -209,6 +178,7 @@ private:
     std::function<void(SKATTISCH_SERVER&)> tableSetup_;
 
     HISTORY_SHEET history_;
+    SERVER_COMMANDS commands_{*this};
 
     VORDIX_IPC::CIPCServer_imp* manager_ = nullptr;
     std::function<std::vector<std::string>()> localAddresses_;

@@ -434,7 +434,7 @@ bool SKAT_APPLICATION::executeCommand(const VORDIX_MESSAGE& message)
 {
     SKAT_SERVER& server = SKAT_SERVER::instance();
     if (message.kind == MESSAGE_OPEN_FILE) {
-        server.openList(message.file);
+        server.commands().openList(message.file);
         refreshSheetWindow();
         return true;
     }
@@ -442,20 +442,20 @@ bool SKAT_APPLICATION::executeCommand(const VORDIX_MESSAGE& message)
         return true;
     SKATTISCH* table = currentTable();
     switch (message.commandId) {
-    case menu::NEW_SHEET: server.startNewSheet(); break;
+    case menu::NEW_SHEET: server.commands().startNewSheet(); break;
     case menu::OPEN_SHEET:
-        server.openList(VORDIX_FILE());
+        server.commands().openList(VORDIX_FILE());
         refreshSheetWindow();
         break;
-    case menu::CONTINUE_SHEET: server.startNewGameOfList(); break;
+    case menu::CONTINUE_SHEET: server.commands().startNewGameOfList(); break;
     case menu::EXERCISES: runExerciseDialog(); break;
-    case menu::FREE_GAME: server.startFreeGame(); break;
+    case menu::FREE_GAME: server.commands().startFreeGame(); break;
     case menu::DEAL_EDITOR: dealEditor.open(); break;
     case menu::SETTINGS: runSettingsDialog(); break;
     case menu::STATISTICS: runStatisticsDialog(); break;
     case menu::BID_VALUES: showBidCalculator(); break;
-    case menu::HOST_NETWORK: server.hostNetworkGame(); break;
-    case menu::JOIN_NETWORK: server.joinNetworkGame(); break;
+    case menu::HOST_NETWORK: server.commands().hostNetworkGame(); break;
+    case menu::JOIN_NETWORK: server.commands().joinNetworkGame(); break;
     case menu::STOP_GAME: server.stopRunningGame(); break;
     case menu::SAVE_SHEET:
         if (server.serverTable()) {

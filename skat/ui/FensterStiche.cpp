@@ -9,18 +9,24 @@
 #include "vordix/Dialog.h"
 #include "vordix/Message.h"
 
-void TRICKS_WINDOW_COMMANDS::repeatTableGame() { SKAT_SERVER::instance().repeatGame(); }
+void TRICKS_WINDOW_COMMANDS::repeatTableGame() { SKAT_SERVER::instance().commands().repeatGame(); }
 
 void TRICKS_WINDOW_COMMANDS::replayStoredGame(const EIN_SPIEL& game)
 {
     SPIELKARTEN cards;
     cards.setUpFromGame(game.storedCards());
-    SKAT_SERVER::instance().replayGame(cards);
+    SKAT_SERVER::instance().commands().replayGame(cards);
 }
 
-void TRICKS_WINDOW_COMMANDS::playGivenGame(const EIN_SPIEL& game) { SKAT_SERVER::instance().playGivenGame(game, 0); }
+void TRICKS_WINDOW_COMMANDS::playGivenGame(const EIN_SPIEL& game)
+{
+    SKAT_SERVER::instance().commands().playGivenGame(game, 0);
+}
 
-void TRICKS_WINDOW_COMMANDS::playExercise(const EIN_SPIEL& game) { SKAT_SERVER::instance().playExerciseGame(game); }
+void TRICKS_WINDOW_COMMANDS::playExercise(const EIN_SPIEL& game)
+{
+    SKAT_SERVER::instance().commands().playExerciseGame(game);
+}
 
 FENSTER_STICHE::FENSTER_STICHE() = default;
 FENSTER_STICHE::~FENSTER_STICHE() = default;

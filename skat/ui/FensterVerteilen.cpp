@@ -48,8 +48,8 @@ FENSTER_VERTEILEN::FENSTER_VERTEILEN() : alive_(std::make_shared<std::atomic<FEN
 {
     random.seed = static_cast<std::uint32_t>(std::time(nullptr));
     playDeal = [](const KARTENVERTEILUNG& deal, bool byUser) {
-        return byUser ? SKAT_SERVER::instance().playDistributionByUser(deal)
-                      : SKAT_SERVER::instance().playDistribution(deal);
+        return byUser ? SKAT_SERVER::instance().commands().playDistributionByUser(deal)
+                      : SKAT_SERVER::instance().commands().playDistribution(deal);
     };
     raterFor = [](int action) { return action == ACTION_GRAND ? grandRater() : nullRater(); };
 }

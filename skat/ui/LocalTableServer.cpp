@@ -10,11 +10,11 @@ LOCAL_TABLE_SERVER::~LOCAL_TABLE_SERVER() { stop(); }
 
 SKATTISCH* LOCAL_TABLE_SERVER::currentTable() { return server_.currentTable(); }
 
-void LOCAL_TABLE_SERVER::startNewSheet() { server_.startNewSheet(); }
+void LOCAL_TABLE_SERVER::startNewSheet() { server_.commands().startNewSheet(); }
 
-void LOCAL_TABLE_SERVER::startNewGameOfList() { server_.startNewGameOfList(); }
+void LOCAL_TABLE_SERVER::startNewGameOfList() { server_.commands().startNewGameOfList(); }
 
-void LOCAL_TABLE_SERVER::loadRunningGame() { server_.loadRunningGame(); }
+void LOCAL_TABLE_SERVER::loadRunningGame() { server_.commands().loadRunningGame(); }
 
 void LOCAL_TABLE_SERVER::stop() { server_.shutdown(); }
 

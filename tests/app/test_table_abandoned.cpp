@@ -47,7 +47,7 @@ TEST_F(GameAtTheTable, ALeftGameLeavesNoPanelOnTheTable)
     UserAtTheTable user(app);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(SKAT_SERVER::instance().playDistribution(strongHandFor(user.seat())));
+        ASSERT_TRUE(SKAT_SERVER::instance().commands().playDistribution(strongHandFor(user.seat())));
         ASSERT_TRUE(user.playUntil(c.at));
         if (c.at == REQUEST_BID)
             ASSERT_NE(app.mainWindow.views().biddingController.mode, REIZEN_CONTROLLER::MODE_IDLE);

@@ -29,7 +29,7 @@ bool contains(const std::wstring& text, const std::wstring& part) { return text.
 TEST_F(GameAtTheTable, TheGameLineKeepsTheBidAndTheHandGame)
 {
     UserAtTheTable user(app);
-    ASSERT_TRUE(SKAT_SERVER::instance().playDistribution(strongHandFor(user.seat())));
+    ASSERT_TRUE(SKAT_SERVER::instance().commands().playDistribution(strongHandFor(user.seat())));
     ASSERT_TRUE(user.playUntil(REQUEST_SKAT_OR_HAND));
     const std::wstring bid =
         skat::text(TextKey::Status_Gereiz_Wert) + L" " + std::to_wstring(TableSnapshot(user.table()).record.GEREIZT);

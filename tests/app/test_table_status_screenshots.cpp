@@ -108,7 +108,7 @@ TEST_F(StatusPictures, TheBoxBesideTheTable)
 {
     UserAtTheTable user(app);
     // The suggestions in the middle of card play.
-    ASSERT_TRUE(SKAT_SERVER::instance().playDistribution(strongHandFor(user.seat())));
+    ASSERT_TRUE(SKAT_SERVER::instance().commands().playDistribution(strongHandFor(user.seat())));
     VORDIX_MESSAGE suggestions(MESSAGE_COMMAND);
     suggestions.commandId = menu::ANALYSIS;
     app.executeCommand(suggestions);
@@ -117,7 +117,7 @@ TEST_F(StatusPictures, TheBoxBesideTheTable)
 
     // The proposal after "Vorschlag" on the announcement panel of a game without suggestions.
     app.executeCommand(suggestions);
-    ASSERT_TRUE(SKAT_SERVER::instance().playDistribution(strongHandFor(user.seat())));
+    ASSERT_TRUE(SKAT_SERVER::instance().commands().playDistribution(strongHandFor(user.seat())));
     ASSERT_TRUE(user.playUntil(REQUEST_ANNOUNCE));
     ASSERT_TRUE(user.click("F_spe_vorschlag"));
     save(table(), "status-box-proposal");
@@ -127,7 +127,7 @@ TEST_F(StatusPictures, TheBoxBesideTheTable)
     VORDIX_FOLDER where;
     where.setPath(WIN_FILEPATH::fromFsPath(fs::path(SKAT_BINARY_DIR) / "skat/windows/Ressourcen/Uebungspartien"));
     ASSERT_EQ(exercises.open(VORDIX_FILE(where, english ? L"uebungsliste.en.skt" : L"uebungsliste.de.skt")), 0);
-    SKAT_SERVER::instance().playExerciseGame(exercises.rowAt(0));
+    SKAT_SERVER::instance().commands().playExerciseGame(exercises.rowAt(0));
     playToTrick(user, 3);
     save(table(), "status-box-exercise-trick3");
 

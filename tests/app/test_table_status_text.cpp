@@ -23,7 +23,7 @@ using namespace app_test;
 TEST_F(GameAtTheTable, TheSuggestionsFollowEveryStepOfAGame)
 {
     UserAtTheTable user(app);
-    SKAT_SERVER::instance().playDistribution(strongHandFor(user.seat()));
+    SKAT_SERVER::instance().commands().playDistribution(strongHandFor(user.seat()));
     VORDIX_MESSAGE suggestions(MESSAGE_COMMAND);
     suggestions.commandId = menu::ANALYSIS;
     app.executeCommand(suggestions);
@@ -92,7 +92,7 @@ TEST_F(GameAtTheTable, AnExercisesCommentaryFollowsEveryTrick)
     UserAtTheTable user(app);
     const EIN_SPIEL& exercise = exercises.rowAt(0);
     const RecordTexts& texts = exercise.record.texts();
-    SKAT_SERVER::instance().playExerciseGame(exercise);
+    SKAT_SERVER::instance().commands().playExerciseGame(exercise);
     const SKAT_TEXT& words = SKAT_TEXT::instance();
 
     int commented = 0;
@@ -131,7 +131,7 @@ TEST_F(GameAtTheTable, TheAnnouncementPanelsProposalShowsTheGameToAnnounce)
                 return true;
         return false;
     };
-    ASSERT_TRUE(SKAT_SERVER::instance().playDistribution(strongHandFor(user.seat())));
+    ASSERT_TRUE(SKAT_SERVER::instance().commands().playDistribution(strongHandFor(user.seat())));
     ASSERT_TRUE(user.playUntil(REQUEST_ANNOUNCE));
     EXPECT_EQ(user.shown(), L"") << "no suggestions were asked for";
     ASSERT_TRUE(proposalOffered());
@@ -144,7 +144,7 @@ TEST_F(GameAtTheTable, TheAnnouncementPanelsProposalShowsTheGameToAnnounce)
 
     // The next free game keeps the suggestions: its panel has no proposal to offer.
     sink->answer = vordix::MessageAnswer::Yes;
-    ASSERT_TRUE(SKAT_SERVER::instance().playDistribution(strongHandFor(user.seat())));
+    ASSERT_TRUE(SKAT_SERVER::instance().commands().playDistribution(strongHandFor(user.seat())));
     ASSERT_TRUE(user.playUntil(REQUEST_ANNOUNCE));
     EXPECT_FALSE(user.shown().empty()) << "the box shows";
     EXPECT_FALSE(proposalOffered());

@@ -114,7 +114,7 @@ protected:
     {
         for (int i = 0; i < count; ++i) {
             const int before = games;
-            host.server->startNewGameOfList();
+            host.server->commands().startNewGameOfList();
             ASSERT_TRUE(host.pumpUntil([&] { return games > before; }));
             ASSERT_TRUE(host.table().waitForLoopEnd(20000));
         }
@@ -174,7 +174,7 @@ TEST_F(OwnTable, HostingOrJoiningAndCancellingKeepsTheSheetAndItsNextGame)
         return false;
     };
     windows->cleared = 0;
-    host.server->hostNetworkGame();
+    host.server->commands().hostNetworkGame();
     expectOwnTableAsItWas(own, 2);
     EXPECT_GE(windows->cleared.load(), 1);
 
@@ -186,14 +186,14 @@ TEST_F(OwnTable, HostingOrJoiningAndCancellingKeepsTheSheetAndItsNextGame)
         return false;
     };
     windows->cleared = 0;
-    host.server->joinNetworkGame();
+    host.server->commands().joinNetworkGame();
     expectOwnTableAsItWas(own, 2);
     EXPECT_GE(windows->cleared.load(), 1);
     // The host hears that its guest left: the seat waits again.
     ASSERT_TRUE(pumpBoth([&] { return !other.table().playerInSlot(1)->isRemote()->connection.connected; }));
 
     // A new sheet still asks before the two games go.
-    host.server->startNewSheet();
+    host.server->commands().startNewSheet();
     EXPECT_EQ(dialogs->asked, std::vector<std::string>{"sheet:2"});
     EXPECT_EQ(dialogs->notices.size(), 0u);
 }
@@ -209,7 +209,7 @@ TEST_F(OwnTable, AHostedGameLeavesTheSheetAloneAndTheGuestsLeavingIsToldOnce)
         Guest& b = addGuest(L"guest-b", L"Bert");
         return host.pumpUntil([&] { return b.ownSlot() == 2; });
     };
-    host.server->hostNetworkGame();
+    host.server->commands().hostNetworkGame();
     ASSERT_TRUE(host.server->isHosting());
     ASSERT_TRUE(host.pumpUntil([&] { return games.load() == 3; }));
     ASSERT_TRUE(host.table().waitForLoopEnd(20000));
@@ -249,7 +249,7 @@ TEST_F(OwnTable, TheNetworkSheetIsNeverSavedOverTheUsersList)
         Guest& a = addGuest(L"guest-a", L"Anna");
         return host.pumpUntil([&] { return a.ownSlot() == 2; });
     };
-    host.server->hostNetworkGame();
+    host.server->commands().hostNetworkGame();
     ASSERT_TRUE(host.server->isHosting());
     ASSERT_TRUE(host.pumpUntil([&] { return games.load() == 3; }));
     ASSERT_TRUE(host.table().waitForLoopEnd(20000));

@@ -327,8 +327,8 @@ TEST_F(ServerTest, StartUpResumesAGameSavedInCardPlayWithTheSameResultAndKeepsTh
         server = std::make_unique<SKAT_SERVER>();
         server->setTableSetup([this](SKATTISCH_SERVER& table) { setUpTable(table); });
 
-        server->loadRunningGame();
-        EXPECT_FALSE(server->noGameResumed);
+        server->commands().loadRunningGame();
+        EXPECT_FALSE(server->commands().noGameResumed());
         ASSERT_NE(server->serverTable(), nullptr);
         ASSERT_TRUE(eventually([&] { return finishedGames().size() == 1; }));
         ASSERT_TRUE(table().waitForLoopEnd(20000));
@@ -410,7 +410,7 @@ TEST_F(ServerTest, ResumedGameSettledWhileTheDataLoadsDoesNotDeadlock)
     installServerDialogs(refresh);
 
     server->history().startDataLoading();
-    server->loadRunningGame();
+    server->commands().loadRunningGame();
     ASSERT_TRUE(eventually([&] { return finishedGames().size() == 1; }));
     ASSERT_TRUE(table().waitForLoopEnd(20000));
     server->history().joinDataLoading();
@@ -447,8 +447,8 @@ TEST_F(ServerTest, StartUpWithoutSavedGameWaitsAndKeepsAnUnreadableSheetAside)
         if (c.content)
             std::ofstream(sheets / "Aktuell.skt") << c.content;
         const int refreshesBefore = dialogs->refreshes;
-        server->loadRunningGame();
-        EXPECT_TRUE(server->noGameResumed);
+        server->commands().loadRunningGame();
+        EXPECT_TRUE(server->commands().noGameResumed());
         EXPECT_FALSE(table().isLoopRunning());
         EXPECT_GT(dialogs->refreshes.load(), refreshesBefore);
         EXPECT_EQ(sheetRows(table()), 0);
@@ -614,22 +614,30 @@ TEST_F(ServerTest, CommandsAskBeforeLeavingARunningGameAndRestartTheTable)
         bool restarted;
     };
     const Case cases[] = {
-        {"new game, stay", [](SKAT_SERVER& s) { s.startNewGameOfList(); }, {false}, {"leave:1"}, false},
-        {"new game, leave", [](SKAT_SERVER& s) { s.startNewGameOfList(); }, {true}, {"leave:1"}, true},
+        {"new game, stay", [](SKAT_SERVER& s) { s.commands().startNewGameOfList(); }, {false}, {"leave:1"}, false},
+        {"new game, leave", [](SKAT_SERVER& s) { s.commands().startNewGameOfList(); }, {true}, {"leave:1"}, true},
         // The sheet has no rows, so only leaving is asked.
-        {"new sheet, leave", [](SKAT_SERVER& s) { s.startNewSheet(); }, {true}, {"leave:1"}, true},
-        {"replay, leave", [](SKAT_SERVER& s) { s.replayGame(SPIELKARTEN{}); }, {true}, {"leave:1"}, true},
-        {"free game, dialog closed", [](SKAT_SERVER& s) { s.startFreeGame(); }, {true}, {"leave:1", "free:2"}, false},
-        {"repeat, leave", [](SKAT_SERVER& s) { s.repeatGame(); }, {true}, {"leave:1"}, true},
-        {"given game, leave", [&](SKAT_SERVER& s) { s.playGivenGame(stored, 0); }, {true}, {"leave:1"}, true},
-        {"exercise, stay", [&](SKAT_SERVER& s) { s.playExerciseGame(stored); }, {false}, {"leave:1"}, false},
-        {"exercise, leave", [&](SKAT_SERVER& s) { s.playExerciseGame(stored); }, {true}, {"leave:1"}, true},
+        {"new sheet, leave", [](SKAT_SERVER& s) { s.commands().startNewSheet(); }, {true}, {"leave:1"}, true},
+        {"replay, leave", [](SKAT_SERVER& s) { s.commands().replayGame(SPIELKARTEN{}); }, {true}, {"leave:1"}, true},
+        {"free game, dialog closed",
+         [](SKAT_SERVER& s) { s.commands().startFreeGame(); },
+         {true},
+         {"leave:1", "free:2"},
+         false},
+        {"repeat, leave", [](SKAT_SERVER& s) { s.commands().repeatGame(); }, {true}, {"leave:1"}, true},
+        {"given game, leave",
+         [&](SKAT_SERVER& s) { s.commands().playGivenGame(stored, 0); },
+         {true},
+         {"leave:1"},
+         true},
+        {"exercise, stay", [&](SKAT_SERVER& s) { s.commands().playExerciseGame(stored); }, {false}, {"leave:1"}, false},
+        {"exercise, leave", [&](SKAT_SERVER& s) { s.commands().playExerciseGame(stored); }, {true}, {"leave:1"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs = std::make_shared<ScriptedDialogs>();
         installServerDialogs(dialogs);
-        server->startNewGameOfList();
+        server->commands().startNewGameOfList();
         ASSERT_TRUE(table().isLoopRunning());
         const std::uint32_t run = table().tableRunId;
         dialogs->answers.assign(c.answers.begin(), c.answers.end());
@@ -652,14 +660,14 @@ TEST_F(ServerTest, FreeGameStartsWithTheChosenForehandOnlyFromTheDialog)
 {
     dialogs->freeGameSeat = 1;
     savesFiles = false;
-    server->startFreeGame();
+    server->commands().startFreeGame();
     ASSERT_TRUE(eventually([&] { return finishedGames().size() == 1; }));
     EXPECT_TRUE(modusOf(table()).freeGame);
     EXPECT_EQ(modusOf(table()).forehand, 1);
     EXPECT_EQ(dialogs->asked(), (std::vector<std::string>{"free:1"}));
     server->shutdown();
     // Then the next game of the sheet is no free game.
-    server->startNewGameOfList();
+    server->commands().startNewGameOfList();
     ASSERT_TRUE(eventually([&] { return finishedGames().size() == 2; }));
     EXPECT_FALSE(modusOf(table()).freeGame);
 }
@@ -667,7 +675,7 @@ TEST_F(ServerTest, FreeGameStartsWithTheChosenForehandOnlyFromTheDialog)
 TEST_F(ServerTest, SheetQuestionsOnlyForSheetsWithRows)
 {
     savesFiles = true;
-    server->startNewSheet(); // an empty sheet: no question; one game is played
+    server->commands().startNewSheet(); // an empty sheet: no question; one game is played
     ASSERT_TRUE(eventually([&] { return finishedGames().size() == 1; }));
     ASSERT_TRUE(table().waitForLoopEnd(20000));
     ASSERT_EQ(sheetRows(table()), 1);
@@ -676,9 +684,9 @@ TEST_F(ServerTest, SheetQuestionsOnlyForSheetsWithRows)
     // Declined: the sheet and its file stay as they are.
     const std::string saved = readFile(sheets / "Aktuell.skt");
     dialogs->answers = {false};
-    server->startNewSheet();
+    server->commands().startNewSheet();
     dialogs->answers = {false};
-    server->openList(VORDIX_FILE{});
+    server->commands().openList(VORDIX_FILE{});
     EXPECT_EQ(dialogs->asked(), (std::vector<std::string>{"sheet:1", "sheet:1"}));
     EXPECT_EQ(sheetRows(table()), 1);
     EXPECT_FALSE(table().isLoopRunning());
@@ -686,7 +694,7 @@ TEST_F(ServerTest, SheetQuestionsOnlyForSheetsWithRows)
 
     // Agreed: emptied, saved, and the first game of the new sheet starts.
     dialogs->answers = {true};
-    server->startNewSheet();
+    server->commands().startNewSheet();
     ASSERT_TRUE(eventually([&] { return finishedGames().size() == 2; }));
     ASSERT_TRUE(table().waitForLoopEnd(20000));
     EXPECT_EQ(sheetRows(table()), 1);
@@ -694,11 +702,11 @@ TEST_F(ServerTest, SheetQuestionsOnlyForSheetsWithRows)
 
 TEST_F(ServerTest, NetworkCommandsAreNotAvailableAndLeaveTheTable)
 {
-    server->startNewGameOfList();
+    server->commands().startNewGameOfList();
     ASSERT_TRUE(eventually([&] { return finishedGames().size() == 1; }));
     SKATTISCH* before = server->currentTable();
-    server->hostNetworkGame();
-    server->joinNetworkGame();
+    server->commands().hostNetworkGame();
+    server->commands().joinNetworkGame();
     EXPECT_EQ(dialogs->asked(), (std::vector<std::string>{"unavailable", "unavailable"}));
     EXPECT_EQ(server->currentTable(), before);
 }
@@ -730,7 +738,8 @@ TEST_F(ServerTest, DistributionCommandsDealTheEditorsCardsToTheirPlayers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(c.byUser ? server->playDistributionByUser(deal) : server->playDistribution(deal));
+        EXPECT_TRUE(c.byUser ? server->commands().playDistributionByUser(deal)
+                             : server->commands().playDistribution(deal));
         EXPECT_TRUE(table().isLoopRunning());
         EXPECT_EQ(modusOf(table()).mode, MODE_DISTRIBUTION);
         EXPECT_TRUE(modusOf(table()).freeGame);
@@ -748,7 +757,8 @@ TEST_F(ServerTest, DistributionCommandsDealTheEditorsCardsToTheirPlayers)
     // The user who keeps the running game is told so: the deal is not played.
     dialogs->answers = {false, false};
     for (const bool byUser : {false, true})
-        EXPECT_FALSE(byUser ? server->playDistributionByUser(deal) : server->playDistribution(deal));
+        EXPECT_FALSE(byUser ? server->commands().playDistributionByUser(deal)
+                            : server->commands().playDistribution(deal));
     EXPECT_TRUE(table().isLoopRunning()) << "the running game goes on";
     // Leaving the running distribution game was asked with the question for special games.
     EXPECT_EQ(dialogs->asked(), (std::vector<std::string>{"leave:2", "leave:2", "leave:2"}));

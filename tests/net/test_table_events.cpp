@@ -170,7 +170,7 @@ protected:
 
     void playOneGame()
     {
-        server.startNewGameOfList();
+        server.commands().startNewGameOfList();
         ASSERT_TRUE(eventually(
             [&] { return !windows->stepsOf(GAME_FINISHED, 0).empty() || !windows->stepsOf(ALL_PASSED, 0).empty(); }));
         ASSERT_TRUE(server.serverTable()->waitForLoopEnd(20000));
@@ -347,7 +347,7 @@ TEST_F(TableEventsTest, TheLastGameOfTheSheetShowsTheListEndAndEndsTheLoop)
     {
         fillSheetButItsLastGame(*server.serverTable());
     }
-    server.startNewGameOfList();
+    server.commands().startNewGameOfList();
     ASSERT_TRUE(eventually([&] { return !windows->stepsOf(GAME_LOOP_ENDED, 0).empty(); }));
     ASSERT_TRUE(server.serverTable()->waitForLoopEnd(20000));
     server.queue().waitUntilIdle();

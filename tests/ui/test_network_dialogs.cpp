@@ -215,7 +215,7 @@ protected:
     // A game at the user's own table that waits for the user.
     void startOwnGameWaitingForTheUser()
     {
-        own.server->startNewGameOfList();
+        own.server->commands().startNewGameOfList();
         ASSERT_TRUE(QTest::qWaitFor([&] { return HUMAN_PLAYER::awaited() != nullptr; }, 20000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->windowController()->input().mode != INPUT_NONE; }));
     }
@@ -304,7 +304,7 @@ TEST_F(NetworkDialogs, HostDialogTellsWhereToConnectSeatsTheGuestsAndStartsOnceA
         driven = true;
         click(HOST::START);
     });
-    own.server->hostNetworkGame();
+    own.server->commands().hostNetworkGame();
     ASSERT_TRUE(driven);
     ASSERT_NE(own.server->serverTable(), nullptr);
     EXPECT_TRUE(own.server->serverTable()->isLoopRunning()) << "the hosted game began";
@@ -362,7 +362,7 @@ TEST_F(NetworkDialogs, TheNetworkDialogsShowEveryTextWholeWithTheLongestValues)
             measure("host, table full");
             cancel();
         });
-        own.server->hostNetworkGame();
+        own.server->commands().hostNetworkGame();
         own.server->prepareLocalTable();
 
         // Joining another program's table (on a port of its own: the one
@@ -381,7 +381,7 @@ TEST_F(NetworkDialogs, TheNetworkDialogsShowEveryTextWholeWithTheLongestValues)
             measure("join, seated");
             cancel();
         });
-        own.server->joinNetworkGame();
+        own.server->commands().joinNetworkGame();
         other.server->prepareLocalTable();
         // The next language hosts on a free port again.
         freePortForHosting();
@@ -416,7 +416,7 @@ TEST_F(NetworkDialogs, CancellingTheHostDialogLeavesTheOwnTableAsItWas)
         EXPECT_TRUE(QTest::qWaitFor([&] { return anna.ownSlot() == 1; }, 10000));
         cancel();
     });
-    own.server->hostNetworkGame();
+    own.server->commands().hostNetworkGame();
     expectOwnTableWithoutGame(&table, 3);
     EXPECT_FALSE(own.server->isHosting());
     EXPECT_TRUE(QTest::qWaitFor([&] { return anna.closed(); }, 10000)) << "the guest was let go";
@@ -468,7 +468,7 @@ TEST_F(NetworkDialogs, TheHostDialogOpenedAgainShowsTheNewTable)
             driven = true;
             cancel();
         });
-        own.server->hostNetworkGame();
+        own.server->commands().hostNetworkGame();
         ASSERT_TRUE(driven);
         EXPECT_FALSE(own.server->isHosting());
         EXPECT_TRUE(QTest::qWaitFor([&] { return anna.closed(); }, 10000)) << "the guest was let go";
@@ -523,7 +523,7 @@ TEST_F(NetworkDialogs, AGuestWhoCancelledJoinsAgainAndSeesTheHostClose)
             driven = true;
             cancel();
         });
-        own.server->joinNetworkGame();
+        own.server->commands().joinNetworkGame();
         ASSERT_TRUE(driven);
         if (opening == 0) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !seatedAtHost(); }, 10000)) << "the seat waits again";
@@ -580,7 +580,7 @@ TEST_F(NetworkDialogs, JoinDialogConnectsToTheTypedAddressAndTakesASeatUnderAnOw
         driven = true;
         cancel();
     });
-    own.server->joinNetworkGame();
+    own.server->commands().joinNetworkGame();
     ASSERT_TRUE(driven);
     expectOwnTableWithoutGame(ownTable, 2);
     // The host sees its guest go: the seat waits again.
@@ -615,7 +615,7 @@ TEST_F(NetworkDialogs, JoinDialogListsTheTablesFoundAndConnectsToTheChosenOne)
         driven = true;
         cancel();
     });
-    own.server->joinNetworkGame();
+    own.server->commands().joinNetworkGame();
     EXPECT_TRUE(driven);
 }
 
@@ -637,7 +637,7 @@ TEST_F(NetworkDialogs, TheHostsFirstGameEndsTheJoinDialogAndIsNotShownTwice)
         ASSERT_TRUE(QTest::qWaitFor([&] { return host.allSeatsReady(); }, 10000));
         ASSERT_TRUE(other.server->startNetworkGame());
     });
-    own.server->joinNetworkGame();
+    own.server->commands().joinNetworkGame();
     ASSERT_NE(seen, nullptr);
     // The game goes on at the joined table; its first event only ended the dialog.
     EXPECT_TRUE(QTest::qWaitFor([&] { return seen->count(SCORE_SHEET_CHANGED) >= 1; }, 10000));
