@@ -1,5 +1,5 @@
-// The table server's network side: hosting a table and seating the
-// programs that join it, joining another program's table, and every game
+// The table server's network side: hosting a table (HOST_SEATING seats the
+// programs that join it), joining another program's table, and every game
 // message that arrives from the wire. Peers are not trusted: each side takes
 // only the kinds it expects from the connection it expects them from, and a
 // player's answer only for the seat, run, state and request that are open.
@@ -9,51 +9,17 @@
 #include "skat/engine/LocalTischBeobachter.h"
 #include "skat/engine/TableServices.h"
 #include "skat/net/GameMessages.h"
-#include "skat/net/RemoteTischBeobachter.h"
+#include "skat/net/HostSeating.h"
 #include "skat/net/ServerCommands.h"
 #include "skat/net/ServerDialogs.h"
 #include "vordix/Utf8.h"
 #include "vordix/ipc/OfferedService.h"
 #include "vordix/ipc/Socket.h"
 
-#include <algorithm>
-
 namespace {
 
-// Names longer than this are cut; control characters become blanks.
-constexpr std::size_t MAX_NAME_LENGTH = 32;
 constexpr std::size_t MAX_CHAT_LENGTH = 400;
 constexpr std::size_t MAX_SENDER_ID_LENGTH = 64;
-
-std::wstring cleanText(const std::wstring& text, std::size_t limit)
-{
-    std::wstring clean = text.substr(0, limit);
-    for (wchar_t& c : clean)
-        if (c < 0x20 || (c >= 0x7F && c < 0xA0))
-            c = L' ';
-    return clean;
-}
-
-// The name a joining player is seated under: its own, or, when another seat
-// shows that name already, the name with the first free number after it.
-std::wstring distinctName(const SKATTISCH& table, int slot, const std::wstring& name)
-{
-    const auto taken = [&](const std::wstring& candidate) {
-        for (int other = 0; other < 3; ++other) {
-            const PLAYER* player = other == slot ? nullptr : table.playerInSlot(other);
-            const REMOTE_PLAYER* remote = player ? player->isRemote() : nullptr;
-            if (player && (!remote || remote->connection.connected) && player->name() == candidate)
-                return true;
-        }
-        return false;
-    };
-    std::wstring candidate = name;
-    for (int number = 2; taken(candidate); ++number) {
-        const std::wstring suffix = L" (" + std::to_wstring(number) + L")";
-        candidate = name.substr(0, MAX_NAME_LENGTH - std::min(MAX_NAME_LENGTH, suffix.size())) + suffix;
-    }
-    return candidate;
-}
 
 bool hostTakes(int kind)
 {
@@ -184,7 +150,7 @@ bool SKAT_SERVER::openNetworkTable(std::uint16_t port, unsigned remoteSlots)
     if (!advertised_)
         tableServices()->log(L"Warning: the network table is not advertised (no DNS-SD); joining by address works");
     hosting_ = true;
-    observedConnections_.clear();
+    seating_.reset();
     return true;
 }
 
@@ -196,134 +162,6 @@ bool SKAT_SERVER::startNetworkGame()
     hostedGameStarted_ = true;
     startGameOn(*table, true, [](TableState& state) { state.modus.setNextGameOfSheet(state.sheet); });
     return true;
-}
-
-int SKAT_SERVER::slotOfConnection(std::uint32_t connectionId) const
-{
-    const SKATTISCH* table = currentTable();
-    if (!table || connectionId == 0)
-        return -1;
-    const Seat seat = seatOfConnection(*table, connectionId);
-    return isValidSeat(seat) ? slotOfSeat(seat) : -1;
-}
-
-void SKAT_SERVER::sendSetupReply(int code, std::uint32_t connectionId)
-{
-    SKAT_NETWORKMESSAGE reply(SETUP_REPLY, serverId_);
-    reply.reply = code;
-    if (auto server = ipcServer())
-        server->sendTo(connectionId, GameFrame{streamToXml(reply), {}});
-}
-
-void SKAT_SERVER::refuseJoin(int code, std::uint32_t connectionId)
-{
-    sendSetupReply(code, connectionId);
-    if (auto server = ipcServer())
-        server->markRefused(connectionId);
-}
-
-void SKAT_SERVER::handleJoinRequest(const SKAT_NETWORKMESSAGE& message, std::uint32_t connectionId,
-                                    const std::vector<std::string>& pictures)
-{
-    SKATTISCH_SERVER* table = serverTable();
-    if (!table || !message.clientPlayer)
-        return;
-    // The joining program is known by the id it sends as, compared only
-    // with seats that are connected now.
-    const std::wstring& joiner = message.sender();
-    int freeSlot = -1;
-    for (int slot = 1; slot < 3; ++slot) {
-        const PLAYER* player = table->playerInSlot(slot);
-        const REMOTE_PLAYER* remote = player ? player->isRemote() : nullptr;
-        if (!remote)
-            continue;
-        if (remote->connection.connected
-            && (remote->connection.proxyUid() == joiner || remote->connection.connectionId == connectionId))
-            return refuseJoin(2, connectionId);
-        if (!remote->connection.connected && freeSlot < 0)
-            freeSlot = slot;
-    }
-    if (freeSlot < 0 || table->allSeatsReady() || table->isLoopRunning())
-        return refuseJoin(3, connectionId);
-
-    auto player = std::make_unique<REMOTE_PLAYER>(freeSlot);
-    player->connection.connect(connectionId, joiner);
-    // The guest's picture, or none: never the picture this program keeps for the slot.
-    player->setPictureData(pictures.empty() ? std::string() : pictures.front());
-    table->changeSeating([&] {
-        player->setHeldName(distinctName(*table, freeSlot, cleanText(message.clientPlayer->name, MAX_NAME_LENGTH)));
-        table->seatPlayer(freeSlot, std::move(player));
-        table->nameSheetColumns();
-    });
-    if (std::find(observedConnections_.begin(), observedConnections_.end(), connectionId)
-        == observedConnections_.end()) {
-        observedConnections_.push_back(connectionId);
-        table->observers.add(std::make_unique<REMOTE_TISCH_BEOBACHTER>(*table, connectionId));
-    }
-    if (auto server = ipcServer())
-        server->markJoined(connectionId);
-    tableServices()->log(L"Connection " + std::to_wstring(connectionId) + L" joined at slot "
-                         + std::to_wstring(freeSlot));
-    sendSeating();
-    serverDialogs()->networkSeatsChanged();
-}
-
-GameFrame SKAT_SERVER::seatingFrame(std::uint32_t connectionId) const
-{
-    SKAT_NETWORKMESSAGE seating(SETUP_REPLY, serverId_);
-    seating.reply = 1;
-    GameFrame frame;
-    if (SKATTISCH* table = currentTable()) {
-        table->readSeating([&] {
-            // Every seat's picture goes as one part, in slot order (an empty
-            // part for a seat without one or with one over the size a guest takes).
-            for (int slot = 0; slot < 3; ++slot) {
-                const PLAYER* player = table->playerInSlot(slot);
-                if (player) {
-                    PlayerDescription seat = PlayerDescription::of(*player);
-                    // A guest learns no network id but its own: another's
-                    // would let it pass for that guest.
-                    const REMOTE_PLAYER* remote = player->isRemote();
-                    if (!remote || !remote->connection.connected || remote->connection.connectionId != connectionId)
-                        seat.proxyUid.clear();
-                    seating.seatPlayers[static_cast<std::size_t>(slot)] = seat;
-                }
-                const std::vector<unsigned char> none;
-                const std::vector<unsigned char>& bytes = player ? player->pictureData() : none;
-                frame.pictures.emplace_back(bytes.size() <= MAX_PICTURE_BYTES ? std::string(bytes.begin(), bytes.end())
-                                                                              : std::string());
-            }
-        });
-    }
-    frame.text = streamToXml(seating);
-    return frame;
-}
-
-void SKAT_SERVER::sendSeating()
-{
-    auto server = ipcServer();
-    if (!server || !currentTable())
-        return;
-    for (std::uint32_t id : server->clients())
-        if (server->hasJoined(id))
-            server->sendTo(id, seatingFrame(id));
-}
-
-void SKAT_SERVER::answerHello(std::uint32_t connectionId)
-{
-    auto server = ipcServer();
-    if (!server || !currentTable())
-        return;
-    // Once per connection, and before it joined only what the join dialog
-    // shows: a hello must not buy more than its own size many times over.
-    if (!server->firstHello(connectionId)) {
-        tableServices()->log(L"Connection " + std::to_wstring(connectionId) + L": a further hello is not answered");
-        return;
-    }
-    GameFrame frame = seatingFrame(connectionId);
-    if (!server->hasJoined(connectionId))
-        frame.pictures.clear();
-    server->sendTo(connectionId, frame);
 }
 
 // ---------------------------------------------------------------- joining
@@ -378,26 +216,6 @@ bool SKAT_SERVER::requestSeat(const std::string& picture)
 bool SKAT_SERVER::joinNetworkTable(const std::wstring& host, std::uint16_t port, const std::string& picture)
 {
     return connectToTable(host, port) && requestSeat(picture);
-}
-
-bool SKAT_SERVER::setHostSeatKind(int slot, bool remote)
-{
-    SKATTISCH_SERVER* table = serverTable();
-    if (!hosting_ || !table || slot < 1 || slot > 2 || table->isLoopRunning())
-        return false;
-    const bool reseated = table->changeSeating([&] {
-        const PLAYER* player = table->playerInSlot(slot);
-        const REMOTE_PLAYER* seated = player ? player->isRemote() : nullptr;
-        if (seated && seated->connection.connected)
-            return false; // a guest sits there
-        table->setPlayer(slot, remote ? PLAYER_KIND_REMOTE : PLAYER_KIND_COMPUTER);
-        return true;
-    });
-    if (!reseated)
-        return false;
-    sendSeating();
-    serverDialogs()->networkSeatsChanged();
-    return true;
 }
 
 void SKAT_SERVER::handleSeating(const SKAT_NETWORKMESSAGE& message, const std::vector<std::string>& pictures)
@@ -491,7 +309,7 @@ void SKAT_SERVER::handleConnectionEnded(int kind, std::uint32_t connectionId)
     }
     // A client: only a seated one matters; the host's own close has
     // unseated everybody before the connections end.
-    const int slot = slotOfConnection(connectionId);
+    const int slot = seating_.slotOfConnection(connectionId);
     SKATTISCH_SERVER* table = serverTable();
     // (The network adapter sums up the ends of connections that had not
     // joined in its log: a peer coming back at once must not fill it.)
@@ -503,7 +321,7 @@ void SKAT_SERVER::handleConnectionEnded(int kind, std::uint32_t connectionId)
         manager().removeConnection(connectionId, true);
         tableServices()->log(L"The player at slot " + std::to_wstring(slot) + L" left before the game (connection "
                              + std::to_wstring(connectionId) + L")");
-        sendSeating();
+        seating_.sendSeating();
         serverDialogs()->networkSeatsChanged();
         return;
     }
@@ -569,7 +387,7 @@ void SKAT_SERVER::relayChat(SKAT_NETWORKMESSAGE& message, std::uint32_t connecti
         return;
     // A client speaks for its own seat only.
     if (connectionId != 0)
-        message.seat = slotOfConnection(connectionId);
+        message.seat = seating_.slotOfConnection(connectionId);
     SKAT_NETWORKMESSAGE relayed(CHAT_MESSAGE, serverId_);
     relayed.chatText = message.chatText;
     relayed.seat = message.seat;
@@ -596,7 +414,7 @@ bool SKAT_SERVER::acceptFromWire(const PostedMessage& posted, SKAT_NETWORKMESSAG
             logDropped(from, message, L"a host does not take this kind");
             return false;
         }
-        const int slot = slotOfConnection(from);
+        const int slot = seating_.slotOfConnection(from);
         if (message.kind != SETUP_REQUEST && message.kind != CLIENT_HELLO && slot < 0) {
             logDropped(from, message, L"the connection has not joined");
             return false;
@@ -654,8 +472,8 @@ bool SKAT_SERVER::handlePosted(const PostedMessage& posted, SKAT_NETWORKMESSAGE&
     const std::uint32_t from = posted.senderId;
     switch (message.kind) {
     case CHAT_MESSAGE: relayChat(message, fromWire ? from : 0); return true;
-    case CLIENT_HELLO: answerHello(from); return true;
-    case SETUP_REQUEST: handleJoinRequest(message, from, posted.extraParts()); return true;
+    case CLIENT_HELLO: seating_.answerHello(from); return true;
+    case SETUP_REQUEST: seating_.handleJoinRequest(message, from, posted.extraParts()); return true;
     case SETUP_REPLY: handleSeating(message, posted.extraParts()); return true;
     case CLIENT_LEAVING:
     case CLIENT_DISCONNECTED:

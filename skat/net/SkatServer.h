@@ -5,11 +5,13 @@
 // class of its own: the queue that runs the table's events and its local
 // players' requests in arrival order (SERVER_QUEUE), the history sheet of
 // every finished game (HISTORY_SHEET) and the start commands, start-up's
-// loading of the running game among them (SERVER_COMMANDS). The parts see
+// loading of the running game among them (SERVER_COMMANDS) and the host's
+// seating of the programs that join its table (HOST_SEATING). The parts see
 // the server through SERVER_CORE.
 
 #include "skat/engine/Skattisch.h"
 #include "skat/net/HistorySheet.h"
+#include "skat/net/HostSeating.h"
 #include "skat/net/NetworkAdapters.h"
 #include "skat/net/ServerCommands.h"
 #include "skat/net/ServerCore.h"
@@ -88,6 +90,8 @@ public:
     bool isAdvertised() const { return advertised_; }
     // Where a guest's connection comes from (dotted IPv4); empty when unknown.
     std::wstring guestAddress(std::uint32_t connectionId) const;
+    // The host's seating of the programs that join its table.
+    HOST_SEATING& seating() { return seating_; }
     // Starts the hosted game once every seat is taken.
     bool startNetworkGame() override;
     // Tells the clients (reply code 4), stops offering and closes every
@@ -101,9 +105,6 @@ public:
     // of the user's picture (left out when over MAX_PICTURE_BYTES).
     bool connectToTable(const std::wstring& host, std::uint16_t port);
     bool requestSeat(const std::string& picture = {});
-    // The host's choice for slot 1 or 2 before the game: a seat waiting for
-    // a guest or a computer player. False while a guest sits there.
-    bool setHostSeatKind(int slot, bool remote);
     bool isJoined() const;
     int ownSlot() const { return ownSlot_; }
     // At a joined table (GUI thread): the kind of player the host's last
@@ -152,19 +153,9 @@ private:
     std::shared_ptr<SKAT_IPC_CLIENT> ipcClient() const;
     void logDropped(std::uint32_t connectionId, const SKAT_NETWORKMESSAGE& message, const std::wstring& why);
     bool acceptFromWire(const PostedMessage& posted, SKAT_NETWORKMESSAGE& message);
-    void handleJoinRequest(const SKAT_NETWORKMESSAGE& message, std::uint32_t connectionId,
-                           const std::vector<std::string>& pictures);
-    // The seating as the connection is told it.
-    GameFrame seatingFrame(std::uint32_t connectionId) const;
-    void sendSeating();
-    void answerHello(std::uint32_t connectionId);
     void handleSeating(const SKAT_NETWORKMESSAGE& message, const std::vector<std::string>& pictures);
     void handleConnectionEnded(int kind, std::uint32_t connectionId);
     void relayChat(SKAT_NETWORKMESSAGE& message, std::uint32_t connectionId);
-    void sendSetupReply(int code, std::uint32_t connectionId);
-    // A join request answered without a seat (code 2 or 3).
-    void refuseJoin(int code, std::uint32_t connectionId);
-    int slotOfConnection(std::uint32_t connectionId) const;
     void endNetworkSide();
 
     std::unique_ptr<SKATTISCH> table_;
@@ -179,6 +170,7 @@ private:
 
     HISTORY_SHEET history_;
     SERVER_COMMANDS commands_{*this};
+    HOST_SEATING seating_{*this};
 
     VORDIX_IPC::CIPCServer_imp* manager_ = nullptr;
     std::function<std::vector<std::string>()> localAddresses_;
@@ -193,7 +185,6 @@ private:
     bool hostClosedTable_ = false;
     int ownSlot_ = -1;
     std::array<int, 3> seatKindsAtHost_{};
-    std::vector<std::uint32_t> observedConnections_;
     std::chrono::milliseconds joinTimeout_{SKAT_IPC_SERVER::DEFAULT_JOIN_TIMEOUT};
 
     // Last, so that the worker is joined before anything it may use goes.

@@ -111,7 +111,7 @@ void DIALOG_NETZ_SPIEL_EINLEITEN::onCommand(int controlId)
             const PLAYER* player = server_.serverTable() ? server_.serverTable()->playerInSlot(slot) : nullptr;
             // Showing the seat's kind in its box is no choice of the user's.
             if (player && (player->isRemote() != nullptr) != remote)
-                server_.setHostSeatKind(slot, remote);
+                server_.seating().setHostSeatKind(slot, remote);
         }
     updateSeats();
 }

@@ -481,7 +481,7 @@ TEST_F(NetworkDialogs, TheHostDialogOpenedAgainShowsTheNewTable)
 TEST_F(NetworkDialogs, AGuestWhoCancelledJoinsAgainAndSeesTheHostClose)
 {
     ASSERT_TRUE(other.server->openNetworkTable(gamePort()));
-    ASSERT_TRUE(other.server->setHostSeatKind(2, false));
+    ASSERT_TRUE(other.server->seating().setHostSeatKind(2, false));
     const auto seatedAtHost = [&] {
         const REMOTE_PLAYER* remote = other.server->serverTable()->playerInSlot(1)->isRemote();
         return remote && remote->connection.connected;
@@ -624,7 +624,7 @@ TEST_F(NetworkDialogs, TheHostsFirstGameEndsTheJoinDialogAndIsNotShownTwice)
     ASSERT_TRUE(other.server->openNetworkTable(gamePort()));
     SKATTISCH_SERVER& host = *other.server->serverTable();
     host.setPlayer(0, PLAYER_KIND_COMPUTER);
-    ASSERT_TRUE(other.server->setHostSeatKind(2, false));
+    ASSERT_TRUE(other.server->seating().setHostSeatKind(2, false));
     RecordingObserver* seen = nullptr;
     QTimer::singleShot(0, [&] {
         control<QLineEdit>(JOIN::HOST)->setText(QStringLiteral("127.0.0.1"));
