@@ -475,6 +475,19 @@ void SKATTISCH_SERVER::stopGameLoop()
         tableServices()->setSuppressTableCallbacks(true);
 }
 
+void SKATTISCH_SERVER::setGameAside()
+{
+    keepSavedAtStop_ = true;
+    stopGameLoop();
+    keepSavedAtStop_ = false;
+}
+
+bool SKATTISCH_SERVER::hasGameToResume()
+{
+    std::lock_guard saving(runningGameMutex_);
+    return !loopRunning_ && runningGame.stateIndex > STATE_NONE;
+}
+
 bool SKATTISCH_SERVER::waitForLoopEnd(int ms)
 {
     std::unique_lock lock(loopEndMutex_);
@@ -593,7 +606,7 @@ void SKATTISCH_SERVER::gameLoop()
     const bool closing = services->applicationClosing();
     // A stopped or normally ended game is over; after a failure the user did
     // not cause (or at shutdown) the saved game keeps its state to resume.
-    const bool keepSaved = closing || requestFailed_;
+    const bool keepSaved = closing || requestFailed_ || keepSavedAtStop_;
     changeState([this](TableState& state) {
         currentIndex = STATE_STOP;
         state.cards.reset();

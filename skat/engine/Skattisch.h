@@ -284,6 +284,13 @@ public:
     // Stops the loop: wakes every wait, lets the GUI work while the loop
     // ends and joins it. Called by the loop itself it only asks the loop to end.
     void stopGameLoop();
+    // Stops the loop as stopGameLoop does, but the running game stays saved
+    // where it stood (a network table comes to the front): startGame goes on
+    // with it later, as after a restart.
+    void setGameAside();
+    // A saved game waits to go on (one set aside, or one whose loop ended by
+    // a failure the user did not cause); GUI thread, with the loop stopped.
+    bool hasGameToResume();
     bool isLoopRunning() const { return loopRunning_; }
     // Waits until no loop runs; false when ms passed first.
     bool waitForLoopEnd(int ms);
@@ -354,6 +361,8 @@ private:
     // A request ended without an answer for a reason the user did not
     // cause (delivery failed, connection lost, refused).
     std::atomic<bool> requestFailed_{false};
+    // The loop being stopped keeps the saved running game (setGameAside).
+    std::atomic<bool> keepSavedAtStop_{false};
     std::mutex loopEndMutex_;
     std::condition_variable loopEnded_;
     // Loops started and ended so far: a stop waits for the loop it stopped,

@@ -105,8 +105,15 @@ void SERVER_COMMANDS::openList(const VORDIX_FILE& file)
 
 void SERVER_COMMANDS::startNewGameOfList()
 {
-    if (SKATTISCH_SERVER* table = commandTable())
-        startGameOn(*table, true, nextOfSheet);
+    SKATTISCH_SERVER* table = commandTable();
+    if (!table)
+        return;
+    // "Fortsetzen" after a network game: the own game set aside goes on first.
+    if (table->hasGameToResume()) {
+        server_.resumeGameSetAside();
+        return;
+    }
+    startGameOn(*table, true, nextOfSheet);
 }
 
 void SERVER_COMMANDS::startFreeGame()
@@ -197,15 +204,17 @@ void SERVER_COMMANDS::hostNetworkGame()
     if (!server_.openNetworkTable(gamePort())) {
         if (!server_.isBusy())
             dialogs->networkNotice(SERVER_DIALOGS::NOTICE_HOSTING_FAILED);
+        server_.resumeGameSetAside();
         return;
     }
     // Nothing of a game the user left stays under the dialog.
     tableWindows()->clearTable();
     if (dialogs->runHostDialog() && server_.startNetworkGame())
         return;
-    // Cancelled: the user's own table as it was.
+    // Cancelled: the user's own table as it was, its game going on.
     server_.closeNetworkTable();
     server_.prepareLocalTable();
+    server_.resumeGameSetAside();
 }
 
 void SERVER_COMMANDS::joinNetworkGame()
@@ -215,12 +224,15 @@ void SERVER_COMMANDS::joinNetworkGame()
         dialogs->notAvailable(L"joinNetworkGame");
         return;
     }
-    if (!server_.stopRunningGame())
+    if (!server_.stopRunningGame(true))
         return;
     tableWindows()->clearTable();
     if (dialogs->runJoinDialog())
         return;
-    // Closed without a game: leave the host; the user's own table as it was.
-    if (!server_.isBusy())
+    // Closed without a game: leave the host; the user's own table as it
+    // was, its game going on.
+    if (!server_.isBusy()) {
         server_.prepareLocalTable();
+        server_.resumeGameSetAside();
+    }
 }

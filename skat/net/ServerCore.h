@@ -25,8 +25,14 @@ public:
     // The host's network adapter; null unless hosting.
     virtual std::shared_ptr<SKAT_IPC_SERVER> ipcServer() const = 0;
 
-    // The common prologue of a command: true when it may go on.
-    virtual bool stopRunningGame() = 0;
+    // The common prologue of a command: true when it may go on. For a
+    // network table (forNetwork) the user's own running game is set aside,
+    // to go on when the own table is back (resumeGameSetAside), instead of
+    // ending.
+    virtual bool stopRunningGame(bool forNetwork = false) = 0;
+    // The own table's game set aside for a network table goes on, when the
+    // own table is in front again and no game runs.
+    virtual void resumeGameSetAside() = 0;
     // Ends a hosted or joined table in front and brings the user's own
     // table back; makes sure a local table exists.
     virtual void prepareLocalTable() = 0;

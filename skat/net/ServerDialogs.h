@@ -19,6 +19,7 @@ public:
         LEAVE_REPEATED_GAME = 0, // the repeat flag is set
         LEAVE_GAME = 1,          // a game of the sheet or a free game
         LEAVE_SPECIAL_GAME = 2,  // a replayed, stored, exercise or distribution game
+        LEAVE_FOR_NETWORK = 3,   // the user's own game goes aside for a network table
     };
 
     // Asked before a sheet with rows is emptied; the text depends on whether

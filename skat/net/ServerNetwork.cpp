@@ -107,7 +107,7 @@ void SKAT_SERVER::logDropped(std::uint32_t connectionId, const SKAT_NETWORKMESSA
 
 bool SKAT_SERVER::openNetworkTable(std::uint16_t port, unsigned remoteSlots)
 {
-    if (!stopRunningGame())
+    if (!stopRunningGame(true))
         return false;
     endNetworkSide();
     setOwnTableAside();
@@ -168,7 +168,7 @@ bool SKAT_SERVER::startNetworkGame()
 
 bool SKAT_SERVER::connectToTable(const std::wstring& host, std::uint16_t port)
 {
-    if (!stopRunningGame())
+    if (!stopRunningGame(true))
         return false;
     // A quick reconnect: the old connection has ended before the new one starts.
     endNetworkSide();

@@ -197,7 +197,7 @@ SERVER_DIALOGS::LeaveQuestion leaveQuestionOf(const SKATTISCH& table)
 
 } // namespace
 
-bool SKAT_SERVER::stopRunningGame()
+bool SKAT_SERVER::stopRunningGame(bool forNetwork)
 {
     if (SKATTISCH_CLIENT* client = clientTable()) {
         // Only a table the user sits at (or plays at) is left after asking;
@@ -209,13 +209,19 @@ bool SKAT_SERVER::stopRunningGame()
         }
     } else if (SKATTISCH_SERVER* server = serverTable()) {
         if (server->isLoopRunning()) {
-            if (!serverDialogs()->askLeaveGame(leaveQuestionOf(*server)))
-                return false;
             // A hosted game ends for the guests too; the user's own table comes back.
             const bool hosted = hosting_;
+            // The user's own game waits aside, as its sheet does, while a
+            // network table is in front.
+            const bool aside = forNetwork && !hosted && !networkTableInFront_;
+            if (!serverDialogs()->askLeaveGame(aside ? SERVER_DIALOGS::LEAVE_FOR_NETWORK : leaveQuestionOf(*server)))
+                return false;
             if (hosted)
                 closeNetworkTable();
-            server->stopGameLoop();
+            if (aside)
+                server->setGameAside();
+            else
+                server->stopGameLoop();
             if (hosted) {
                 prepareLocalTable();
             } else {
@@ -228,6 +234,15 @@ bool SKAT_SERVER::stopRunningGame()
         }
     }
     return !isBusy();
+}
+
+void SKAT_SERVER::resumeGameSetAside()
+{
+    SKATTISCH_SERVER* own = serverTable();
+    if (!own || networkTableInFront_ || own->isServerTableWithRemote() || isBusy() || !own->hasGameToResume())
+        return;
+    own->startGame();
+    serverDialogs()->refreshStartState();
 }
 
 void SKAT_SERVER::prepareLocalTable()

@@ -131,7 +131,8 @@ public:
     void setJoinTimeout(std::chrono::milliseconds timeout);
 
     // The common prologue: true when the command may go on.
-    bool stopRunningGame() override;
+    bool stopRunningGame(bool forNetwork = false) override;
+    void resumeGameSetAside() override;
     // Ends a hosted or joined table in front and brings the user's own table
     // back (its sheet and running game as they were before), with the
     // windows showing it without a game; makes sure a local table exists.

@@ -4,6 +4,8 @@
 // ends because the guests left; then the user hears of it once. A guest who
 // leaves before the game only frees the seat.
 
+#include "skat/engine/LaufendesSpielDokument.h"
+#include "skat/engine/Player.h"
 #include "skat/engine/SheetServices.h"
 #include "skat/engine/TableWindows.h"
 #include "skat/net/ServerDialogs.h"
@@ -31,6 +33,11 @@ public:
     {
         asked.push_back("sheet:" + std::to_string(rows));
         return false;
+    }
+    bool askLeaveGame(LeaveQuestion question) override
+    {
+        asked.push_back("leave:" + std::to_string(question));
+        return true;
     }
     bool hasNetworkDialogs() const override { return true; }
     bool runHostDialog() override { return hostDialog && hostDialog(); }
@@ -149,6 +156,30 @@ protected:
         EXPECT_EQ(rowsInFile(sheetFile()), rows);
     }
     fs::path sheetFile() const { return home / "SKAT" / "Spiellisten" / "Aktuell.skt"; }
+    fs::path runningGameFile() const { return home / "SKAT" / "Spiellisten" / "LfdSpiel.skt"; }
+    // The state the running game's file was saved at (0: no game).
+    int savedStateInFile() const
+    {
+        VORDIX_FOLDER folder;
+        folder.setPath(runningGameFile().parent_path().wstring() + L"/");
+        LAUFENDES_SPIEL_DOKUMENT saved;
+        saved.open(VORDIX_FILE(folder, runningGameFile().filename().wstring()));
+        return saved.stateIndex;
+    }
+    // The own table's game waits for the user (seat 0, whom nobody answers).
+    void startOwnGameThatWaits()
+    {
+        host.table().setPlayer(0, PLAYER_KIND_HUMAN);
+        host.server->commands().startNewGameOfList();
+        ASSERT_TRUE(host.pumpUntil([] { return HUMAN_PLAYER::awaited() != nullptr; }));
+    }
+    std::array<CardSet, 3> ownHands()
+    {
+        return host.table().readState([](const TableState& state) {
+            return std::array<CardSet, 3>{state.cards.hands[0].cardSet(), state.cards.hands[1].cardSet(),
+                                          state.cards.hands[2].cardSet()};
+        });
+    }
 
     testsupport::ScratchDataHome dataHome{"skat-own-table"};
     const fs::path home = dataHome.path();
@@ -314,6 +345,86 @@ TEST_F(OwnTable, AGuestWhoLeavesBeforeTheGameFreesItsSeat)
     Guest& c = addGuest(L"guest-c", L"Carl");
     ASSERT_TRUE(host.pumpUntil([&] { return c.ownSlot() == 1; }));
     EXPECT_TRUE(host.table().allSeatsReady());
+}
+
+// The user's own game, running when a network table is hosted or joined,
+// goes aside with the sheet (the question says so) and keeps its save; it
+// goes on where it stood when the dialog is cancelled, and after a hosted
+// game that the guests ended with "Fortsetzen", never as a new deal.
+TEST_F(OwnTable, TheRunningGameGoesAsideForANetworkTableAndComesBack)
+{
+    playOwnGames(1);
+    const SKATTISCH* own = host.server->currentTable();
+    ASSERT_TRUE(other.server->openNetworkTable(0));
+    struct Case {
+        const char* name;
+        std::function<void()> openAndLeave;
+    };
+    int savedWhileAway = 0;
+    const Case cases[] = {
+        {"host, cancelled",
+         [&] {
+             dialogs->hostDialog = [&] {
+                 savedWhileAway = savedStateInFile();
+                 return false;
+             };
+             host.server->commands().hostNetworkGame();
+         }},
+        {"join, cancelled",
+         [&] {
+             dialogs->joinDialog = [&] {
+                 EXPECT_TRUE(host.server->connectToTable(L"127.0.0.1", other.port()) && host.server->requestSeat());
+                 EXPECT_TRUE(pumpBoth([&] { return host.server->ownSlot() == 1; }));
+                 savedWhileAway = savedStateInFile();
+                 return false;
+             };
+             host.server->commands().joinNetworkGame();
+         }},
+        {"a hosted game the guests end, then Fortsetzen",
+         [&] {
+             dialogs->hostDialog = [&] {
+                 host.table().setPlayer(0, PLAYER_KIND_COMPUTER);
+                 Guest& a = addGuest(L"guest-a", L"Anna");
+                 EXPECT_TRUE(host.pumpUntil([&] { return a.ownSlot() == 1; }));
+                 Guest& b = addGuest(L"guest-b", L"Bert");
+                 return host.pumpUntil([&] { return b.ownSlot() == 2; });
+             };
+             const int before = games;
+             host.server->commands().hostNetworkGame();
+             EXPECT_TRUE(host.server->isHosting());
+             EXPECT_TRUE(host.pumpUntil([&] { return games > before; }));
+             savedWhileAway = savedStateInFile();
+             for (auto& guest : guests)
+                 guest->stop();
+             EXPECT_TRUE(host.pumpUntil([&] { return !dialogs->notices.empty(); }));
+             guests.clear();
+             EXPECT_EQ(host.server->currentTable(), own);
+             EXPECT_FALSE(host.table().isLoopRunning()) << "the user's own start screen";
+             host.server->commands().startNewGameOfList();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOwnGameThatWaits();
+        const int state = host.table().currentIndex;
+        const std::array<CardSet, 3> hands = ownHands();
+        ASSERT_EQ(savedStateInFile(), state);
+        dialogs->asked.clear();
+        dialogs->notices.clear();
+        savedWhileAway = -1;
+        c.openAndLeave();
+        EXPECT_EQ(dialogs->asked, std::vector<std::string>{"leave:3"}) << "the question says the game goes aside";
+        EXPECT_EQ(savedWhileAway, state) << "its save is kept while the network table is in front";
+        EXPECT_EQ(host.server->currentTable(), own);
+        ASSERT_TRUE(host.pumpUntil([&] {
+            return host.table().isLoopRunning() && host.table().currentIndex == state
+                   && HUMAN_PLAYER::awaited() != nullptr;
+        })) << "it goes on where it stood";
+        EXPECT_EQ(ownHands(), hands) << "with its own cards";
+        EXPECT_EQ(sheetRows(host.table()), 1);
+        host.table().stopGameLoop();
+        host.table().setPlayer(0, PLAYER_KIND_COMPUTER);
+    }
 }
 
 } // namespace

@@ -393,14 +393,24 @@ TEST_F(NetworkDialogs, TheNetworkDialogsShowEveryTextWholeWithTheLongestValues)
     SKAT_TEXT::installInstance(nullptr);
 }
 
+// The running game goes aside with the sheet while the table is offered,
+// and on where it stood once the dialog is cancelled.
 TEST_F(NetworkDialogs, CancellingTheHostDialogLeavesTheOwnTableAsItWas)
 {
     SKATTISCH_SERVER& table = ownTableWithRows(3);
     table.setPlayer(1, PLAYER_KIND_COMPUTER);
     table.setPlayer(2, PLAYER_KIND_COMPUTER);
     startOwnGameWaitingForTheUser();
+    const int state = table.currentIndex;
+    const auto hands = [&] {
+        return table.readState([](const TableState& s) {
+            return std::array<CardSet, 3>{s.cards.hands[0].cardSet(), s.cards.hands[1].cardSet(),
+                                          s.cards.hands[2].cardSet()};
+        });
+    };
+    const std::array<CardSet, 3> dealt = hands();
     Guest anna(L"guest-a");
-    answerYesWhenAsked(); // leave the running game
+    answerYesWhenAsked(); // set the running game aside
     QTimer::singleShot(100, [&] {
         // Stopping the game may take a while on a busy machine.
         ASSERT_TRUE(QTest::qWaitFor(
@@ -417,8 +427,18 @@ TEST_F(NetworkDialogs, CancellingTheHostDialogLeavesTheOwnTableAsItWas)
         cancel();
     });
     own.server->commands().hostNetworkGame();
-    expectOwnTableWithoutGame(&table, 3);
+    EXPECT_EQ(own.server->currentTable(), &table);
     EXPECT_FALSE(own.server->isHosting());
+    EXPECT_FALSE(table.isNetworkGame());
+    EXPECT_EQ(sheetRows(table), 3);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return table.isLoopRunning() && table.currentIndex == state && HUMAN_PLAYER::awaited() != nullptr
+                   && window->windowController()->input().mode != INPUT_NONE;
+        },
+        20000))
+        << "the game goes on where it stood";
+    EXPECT_EQ(hands(), dealt);
     EXPECT_TRUE(QTest::qWaitFor([&] { return anna.closed(); }, 10000)) << "the guest was let go";
 }
 

@@ -65,6 +65,8 @@ TEST_F(WindowServerDialogsTest, QuestionsGoThroughTheMessageSinkWithTheirTexts)
          TextKey::Dialog_aktuelles_Spiel_loeschen},
         {"special game", [&] { return dialogs.askLeaveGame(SERVER_DIALOGS::LEAVE_SPECIAL_GAME); },
          TextKey::Dialog_Freies_Spiel_abbrechen},
+        {"own game for a network table", [&] { return dialogs.askLeaveGame(SERVER_DIALOGS::LEAVE_FOR_NETWORK); },
+         TextKey::Dialog_Laufendes_Spiel_beiseitelegen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
