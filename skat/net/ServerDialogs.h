@@ -49,6 +49,9 @@ public:
         NOTICE_JOIN_TIMED_OUT,          // the host closed the connection: no seat was taken in time
     };
     virtual void networkNotice(NetworkNotice notice);
+    // The connection to the guest of that name ended during the hosted game
+    // (NOTICE_CLIENT_CONNECTION_ENDED, told of the one guest lost).
+    virtual void guestConnectionLost(const std::wstring& name);
     // The seats of a network table changed (a guest joined or left, the
     // host's seating arrived): the open host or join dialog refreshes.
     virtual void networkSeatsChanged();

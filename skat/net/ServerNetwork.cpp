@@ -327,14 +327,19 @@ void SKAT_SERVER::handleConnectionEnded(int kind, std::uint32_t connectionId)
     }
     tableServices()->log(L"The player at slot " + std::to_wstring(slot) + L" left the network table (connection "
                          + std::to_wstring(connectionId) + L")");
+    // The message names the guest lost, as the table showed it.
+    const PLAYER* lost = table->playerInSlot(slot);
+    const std::wstring lostName = lost ? lost->name() : std::wstring();
     // The table closes before the one message: the other connections' ends,
     // which arrive while it is shown, find nobody seated.
     closeNetworkTable();
     table->stopGameLoop();
     prepareLocalTable();
     serverDialogs()->networkSeatsChanged();
-    serverDialogs()->networkNotice(kind == CLIENT_LEAVING ? SERVER_DIALOGS::NOTICE_CLIENT_LEFT
-                                                          : SERVER_DIALOGS::NOTICE_CLIENT_CONNECTION_ENDED);
+    if (kind == CLIENT_LEAVING)
+        serverDialogs()->networkNotice(SERVER_DIALOGS::NOTICE_CLIENT_LEFT);
+    else
+        serverDialogs()->guestConnectionLost(lostName);
 }
 
 void SKAT_SERVER::closeNetworkTable()

@@ -114,6 +114,16 @@ void WINDOW_SERVER_DIALOGS::networkNotice(NetworkNotice notice)
     vordix::showMessage(vordix::MessageKind::Error, skat::text(key));
 }
 
+void WINDOW_SERVER_DIALOGS::guestConnectionLost(const std::wstring& name)
+{
+    if (name.empty()) {
+        networkNotice(NOTICE_CLIENT_CONNECTION_ENDED);
+        return;
+    }
+    vordix::showMessage(vordix::MessageKind::Error,
+                        skat::formatText(TextKey::Alert_Netzwerkspiel_Verbindung_zu_Teilnehmer, {name}));
+}
+
 void WINDOW_SERVER_DIALOGS::networkSeatsChanged()
 {
     if (windows_.networkSeatsChanged)

@@ -50,10 +50,16 @@ public:
         if (whileShown)
             whileShown();
     }
+    void guestConnectionLost(const std::wstring& name) override
+    {
+        lostGuests.push_back(name);
+        SERVER_DIALOGS::guestConnectionLost(name);
+    }
     std::function<bool()> hostDialog;
     std::function<bool()> joinDialog;
     std::function<void()> whileShown;
     std::vector<NetworkNotice> notices;
+    std::vector<std::wstring> lostGuests;
     std::vector<std::string> asked;
 };
 
@@ -266,6 +272,30 @@ TEST_F(OwnTable, AHostedGameLeavesTheSheetAloneAndTheGuestsLeavingIsToldOnce)
     playOwnGames(1);
     EXPECT_EQ(sheetRows(host.table()), 3);
     EXPECT_EQ(rowsInFile(sheetFile()), 3);
+}
+
+// One guest's connection ends during the hosted game: the one message
+// names that guest.
+TEST_F(OwnTable, TheMessageAboutALostConnectionNamesTheGuest)
+{
+    dialogs->hostDialog = [&] {
+        host.table().setPlayer(0, PLAYER_KIND_COMPUTER);
+        Guest& a = addGuest(L"guest-a", L"Anna");
+        EXPECT_TRUE(host.pumpUntil([&] { return a.ownSlot() == 1; }));
+        Guest& b = addGuest(L"guest-b", L"Bert");
+        return host.pumpUntil([&] { return b.ownSlot() == 2; });
+    };
+    host.server->commands().hostNetworkGame();
+    ASSERT_TRUE(host.server->isHosting());
+    ASSERT_TRUE(host.pumpUntil([&] { return games.load() == 1; }));
+    ASSERT_TRUE(host.table().waitForLoopEnd(20000));
+
+    guests[1]->stop();
+    ASSERT_TRUE(host.pumpUntil([&] { return !dialogs->notices.empty(); }));
+    host.pumpFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(dialogs->notices,
+              std::vector<SERVER_DIALOGS::NetworkNotice>{SERVER_DIALOGS::NOTICE_CLIENT_CONNECTION_ENDED});
+    EXPECT_EQ(dialogs->lostGuests, std::vector<std::wstring>{L"Bert"});
 }
 
 // The hosted table's sheet is the network's: it goes by no file of the

@@ -82,6 +82,19 @@ TEST_F(WindowServerDialogsTest, QuestionsGoThroughTheMessageSinkWithTheirTexts)
     }
 }
 
+// The host lost one guest's connection: the message says whose; without a
+// name it speaks of the guests.
+TEST_F(WindowServerDialogsTest, ALostGuestIsNamed)
+{
+    WINDOW_SERVER_DIALOGS dialogs;
+    dialogs.guestConnectionLost(L"Bert");
+    dialogs.guestConnectionLost(L"");
+    ASSERT_EQ(sink->texts.size(), 2u);
+    EXPECT_EQ(sink->kinds[0], vordix::MessageKind::Error);
+    EXPECT_EQ(sink->texts[0], L"Die Verbindung zu Bert ist abgebrochen.");
+    EXPECT_EQ(sink->texts[1], skat::text(TextKey::Alert_Netzwerkspiel_Server_NetworkShutdown));
+}
+
 TEST_F(WindowServerDialogsTest, FreeGameDialogOrANoteThatItIsNotAvailable)
 {
     {
