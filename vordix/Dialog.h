@@ -87,7 +87,8 @@ public:
     virtual void updateControl(int controlId) = 0;
     // kind 1: pan cursor, 2: eraser cursor.
     virtual void setControlCursor(int controlId, int kind) = 0;
-    virtual void showHtmlFile(int controlId, const VORDIX_FILE& file) = 0;
+    // section: the name of the anchor the page is shown at; empty: its top.
+    virtual void showHtmlFile(int controlId, const VORDIX_FILE& file, const std::wstring& section) = 0;
     virtual void setControlState(int controlId, OBSTATE state) = 0;
     virtual void checkGroupButton(int groupId, int buttonId) = 0;
     virtual void uncheckGroup(int groupId) = 0;

@@ -61,13 +61,13 @@ void DIALOG_HELP::onCommand(int controlId)
         openHelpPage(HelpPage::Rules);
 }
 
-void DIALOG_HELP::showFile(const VORDIX_FILE& file, HelpTopic topic)
+void DIALOG_HELP::showFile(const VORDIX_FILE& file, HelpTopic topic, const std::wstring& section)
 {
     shownFile = file.fullPath();
     if (!implementor())
         return;
     implementor()->show();
-    implementor()->showHtmlFile(WEB_VIEW_ID, file);
+    implementor()->showHtmlFile(WEB_VIEW_ID, file, section);
     const int button = topic == HelpTopic::Program ? PROGRAM_ID
                        : topic == HelpTopic::Rules ? RULES_ID
                                                    : INTRODUCTION_ID;

@@ -46,8 +46,9 @@ public:
 
     DIALOG_HELP();
     void onCommand(int controlId) override;
-    // Shows the window with the file in its browser and the topic's button down.
-    void showFile(const VORDIX_FILE& file, HelpTopic topic);
+    // Shows the window with the file in its browser, at the section's
+    // anchor (empty: at its top), and the topic's button down.
+    void showFile(const VORDIX_FILE& file, HelpTopic topic, const std::wstring& section);
 
     std::function<void(HelpPage page)> openHelpPage;
     std::wstring shownFile;

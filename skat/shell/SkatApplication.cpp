@@ -518,7 +518,7 @@ void SKAT_APPLICATION::showHelp(HelpPage page)
         helpDialog = std::make_unique<DIALOG_HELP>();
         helpDialog->openHelpPage = [this](HelpPage next) { showHelp(next); };
     }
-    helpDialog->showFile(VORDIX_FILE(helpFolder, name), topicOf(page));
+    helpDialog->showFile(VORDIX_FILE(helpFolder, name), topicOf(page), helpSectionOf(page));
 }
 
 // ---------------------------------------------------------------- messages

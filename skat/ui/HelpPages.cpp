@@ -33,4 +33,6 @@ HelpTopic topicOf(HelpPage page)
     }
 }
 
+std::wstring helpSectionOf(HelpPage page) { return page == HelpPage::Network ? L"netzwerkspiel" : L""; }
+
 void showHelp(HelpPage page) { reportUserAction(UserAction::of(UserAction::OPEN_HELP, static_cast<int>(page))); }

@@ -28,6 +28,9 @@ std::wstring helpFileOf(HelpPage page, bool english);
 std::wstring helpFileOfPage(int page, bool english);
 // The topic under which the window shows the page.
 HelpTopic topicOf(HelpPage page);
+// The anchor of the page's section in its file (the network game's part of
+// the program's help); empty: the page is shown from its top.
+std::wstring helpSectionOf(HelpPage page);
 
 // Opens the help window at the page, in the program's language: reported as
 // the user's wish to the table's dialog host (the main window), which hands

@@ -103,7 +103,7 @@ public:
     void setPosition(int dx, int dy, int, int, int, int, int, int) override { moved = {dx, dy}; }
     void updateControl(int) override { }
     void setControlCursor(int, int) override { }
-    void showHtmlFile(int, const VORDIX_FILE&) override { }
+    void showHtmlFile(int, const VORDIX_FILE&, const std::wstring&) override { }
     void setControlState(int, OBSTATE) override { }
     void checkGroupButton(int, int) override { }
     void uncheckGroup(int) override { }

@@ -646,12 +646,15 @@ void WIN_DIALOG::setControlCursor(int controlId, int kind)
     });
 }
 
-void WIN_DIALOG::showHtmlFile(int controlId, const VORDIX_FILE& file)
+void WIN_DIALOG::showHtmlFile(int controlId, const VORDIX_FILE& file, const std::wstring& section)
 {
-    const QString path = text(file.fullPath());
-    runOnGuiThread([this, controlId, path] {
+    QUrl url = QUrl::fromLocalFile(text(file.fullPath()));
+    // The browser scrolls to the anchor (once it is shown), or to the top.
+    if (!section.empty())
+        url.setFragment(text(section));
+    runOnGuiThread([this, controlId, url] {
         if (auto* browser = findControl<QTextBrowser>(controlId))
-            browser->setSource(QUrl::fromLocalFile(path));
+            browser->setSource(url);
     });
 }
 

@@ -64,7 +64,7 @@ public:
     void setClientPlace(int x, int y) override;
     void updateControl(int controlId) override;
     void setControlCursor(int controlId, int kind) override;
-    void showHtmlFile(int controlId, const VORDIX_FILE& file) override;
+    void showHtmlFile(int controlId, const VORDIX_FILE& file, const std::wstring& section) override;
     void setControlState(int controlId, OBSTATE state) override;
     void checkGroupButton(int groupId, int buttonId) override;
     void uncheckGroup(int groupId) override;
