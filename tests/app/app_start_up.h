@@ -6,8 +6,8 @@
 #include "skat/app/UserPrefs.h"
 #include "skat/net/SkatServer.h"
 #include "skat/shell/SkatApplication.h"
-#include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
+#include "tests/app/app_forms_suite.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "vordix/MessageSink.h"
 #include "vordix/WorkerThreads.h"
@@ -72,20 +72,8 @@ public:
     TestApplication() = default;
 };
 
-class StartUp : public ::testing::Test {
+class StartUp : public AppFormsSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "test_app";
-        static char* argv[] = {name, nullptr};
-        if (!qApp)
-            new QApplication(argc, argv);
-        registerControlIds();
-        registerForms();
-        WIN_IMPLEMENTORFACTORY::installDefault();
-    }
-
     void SetUp() override
     {
         dir = scratch("startup");

@@ -7,8 +7,8 @@
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/Liste.h"
 #include "skat/shell/ShellDialogs.h"
-#include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
+#include "tests/app/app_forms_suite.h"
 #include "tests/engine/test_table_support.h"
 #include "vordix/Utf8.h"
 #include "vordix/WinFilePath.h"
@@ -113,20 +113,8 @@ TEST(ShippedExercises, EachOnePlaysToItsEndHeadless)
     }
 }
 
-class ExerciseDialog : public ::testing::Test {
+class ExerciseDialog : public AppFormsSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "test_app";
-        static char* argv[] = {name, nullptr};
-        if (!qApp)
-            new QApplication(argc, argv);
-        registerControlIds();
-        registerForms();
-        WIN_IMPLEMENTORFACTORY::installDefault();
-    }
-
     // Shows the dialog (a window of its own beside the table) and works on it.
     void run(DIALOG_UBUNGSPARTIEN& dialog, const std::function<void(QWidget&)>& steps)
     {

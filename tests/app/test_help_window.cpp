@@ -4,8 +4,8 @@
 
 #include "skat/shell/ShellDialogs.h"
 #include "skat/ui/HelpPages.h"
-#include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
+#include "tests/app/app_forms_suite.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/windows/WinImplementorFactory.h"
 
@@ -23,20 +23,8 @@ namespace {
 
 const std::filesystem::path kHelp = std::filesystem::path(SKAT_BINARY_DIR) / "skat/windows/Ressourcen/Hilfe";
 
-class HelpWindow : public ::testing::Test {
+class HelpWindow : public AppFormsSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "test_app";
-        static char* argv[] = {name, nullptr};
-        if (!qApp)
-            new QApplication(argc, argv);
-        registerControlIds();
-        registerForms();
-        WIN_IMPLEMENTORFACTORY::installDefault();
-    }
-
     // The page of the help in the language, as the application opens it.
     static void open(DIALOG_HELP& help, HelpPage page, bool english)
     {
