@@ -149,6 +149,17 @@ protected:
         EXPECT_TRUE(guest.connect(host.port()) && guest.join(name));
         return guest;
     }
+    // The host dialog as two guests take the seats beside a computer host.
+    void hostWithAnnaAndBert()
+    {
+        dialogs->hostDialog = [this] {
+            host.table().setPlayer(0, PLAYER_KIND_COMPUTER);
+            Guest& a = addGuest(L"guest-a", L"Anna");
+            EXPECT_TRUE(host.pumpUntil([&] { return a.ownSlot() == 1; }));
+            Guest& b = addGuest(L"guest-b", L"Bert");
+            return host.pumpUntil([&] { return b.ownSlot() == 2; });
+        };
+    }
     void expectOwnTableAsItWas(const SKATTISCH* own, int rows)
     {
         SKATTISCH_SERVER* table = host.server->serverTable();
@@ -239,13 +250,7 @@ TEST_F(OwnTable, AHostedGameLeavesTheSheetAloneAndTheGuestsLeavingIsToldOnce)
 {
     playOwnGames(2);
     const SKATTISCH* own = host.server->currentTable();
-    dialogs->hostDialog = [&] {
-        host.table().setPlayer(0, PLAYER_KIND_COMPUTER);
-        Guest& a = addGuest(L"guest-a", L"Anna");
-        EXPECT_TRUE(host.pumpUntil([&] { return a.ownSlot() == 1; }));
-        Guest& b = addGuest(L"guest-b", L"Bert");
-        return host.pumpUntil([&] { return b.ownSlot() == 2; });
-    };
+    hostWithAnnaAndBert();
     host.server->commands().hostNetworkGame();
     ASSERT_TRUE(host.server->isHosting());
     ASSERT_TRUE(host.pumpUntil([&] { return games.load() == 3; }));
@@ -278,13 +283,7 @@ TEST_F(OwnTable, AHostedGameLeavesTheSheetAloneAndTheGuestsLeavingIsToldOnce)
 // names that guest.
 TEST_F(OwnTable, TheMessageAboutALostConnectionNamesTheGuest)
 {
-    dialogs->hostDialog = [&] {
-        host.table().setPlayer(0, PLAYER_KIND_COMPUTER);
-        Guest& a = addGuest(L"guest-a", L"Anna");
-        EXPECT_TRUE(host.pumpUntil([&] { return a.ownSlot() == 1; }));
-        Guest& b = addGuest(L"guest-b", L"Bert");
-        return host.pumpUntil([&] { return b.ownSlot() == 2; });
-    };
+    hostWithAnnaAndBert();
     host.server->commands().hostNetworkGame();
     ASSERT_TRUE(host.server->isHosting());
     ASSERT_TRUE(host.pumpUntil([&] { return games.load() == 1; }));
@@ -412,13 +411,7 @@ TEST_F(OwnTable, TheRunningGameGoesAsideForANetworkTableAndComesBack)
          }},
         {"a hosted game the guests end, then Fortsetzen",
          [&] {
-             dialogs->hostDialog = [&] {
-                 host.table().setPlayer(0, PLAYER_KIND_COMPUTER);
-                 Guest& a = addGuest(L"guest-a", L"Anna");
-                 EXPECT_TRUE(host.pumpUntil([&] { return a.ownSlot() == 1; }));
-                 Guest& b = addGuest(L"guest-b", L"Bert");
-                 return host.pumpUntil([&] { return b.ownSlot() == 2; });
-             };
+             hostWithAnnaAndBert();
              const int before = games;
              host.server->commands().hostNetworkGame();
              EXPECT_TRUE(host.server->isHosting());
