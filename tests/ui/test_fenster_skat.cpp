@@ -855,14 +855,7 @@ TEST_F(GameWindow, TheSmallLayoutNamesEverySeatAndPileAndKeepsTheTrickToTheHands
         for (Seat seat = SEAT_0; seat < 3; ++seat)
             state.cards.hands[seat].setCardSet(table_test::DEAL[seat]);
         state.cards.pile.setVh(SEAT_1);
-        state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
-        state.record.ALLEIN = SEAT_1;
-        state.cards.AUSP = SEAT_1;
-        for (const char* code : {"HA", "C7", "K7"})
-            state.cards.playCard(cardIdFromCode(code));
-        state.cards.collectTrick(GAME_GRAND, SEAT_1);
-        for (const char* code : {"H1", "C8", "K8"})
-            state.cards.playCard(cardIdFromCode(code));
+        table_test::playGrandToItsSecondTrick(state);
         state.cards.collectTrick(GAME_GRAND, SEAT_2);
         for (const char* code : {"HK", "C9", "K9"})
             state.cards.playCard(cardIdFromCode(code));
@@ -1007,16 +1000,7 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
             case TRICK:
                 // One trick taken by the declarer (the user), the next one whole on the table.
                 table.currentIndex = STATE_KARTE_AUSSPIELEN;
-                table.changeState([](TableState& state) {
-                    state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
-                    state.record.ALLEIN = SEAT_1;
-                    state.cards.AUSP = SEAT_1;
-                    for (const char* code : {"HA", "C7", "K7"})
-                        state.cards.playCard(cardIdFromCode(code));
-                    state.cards.collectTrick(GAME_GRAND, SEAT_1);
-                    for (const char* code : {"H1", "C8", "K8"})
-                        state.cards.playCard(cardIdFromCode(code));
-                });
+                table.changeState([](TableState& state) { table_test::playGrandToItsSecondTrick(state); });
                 c.setMode(INPUT_CARD_PLAY);
                 ownLine = L" Du spielst Grand ";
                 break;

@@ -254,16 +254,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 break;
             case TRICK:
                 t.currentIndex = STATE_KARTE_AUSSPIELEN;
-                t.changeState([](TableState& state) {
-                    state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
-                    state.record.ALLEIN = SEAT_1;
-                    state.cards.AUSP = SEAT_1;
-                    for (const char* code : {"HA", "C7", "K7"})
-                        state.cards.playCard(cardIdFromCode(code));
-                    state.cards.collectTrick(GAME_GRAND, SEAT_1);
-                    for (const char* code : {"H1", "C8", "K8"})
-                        state.cards.playCard(cardIdFromCode(code));
-                });
+                t.changeState([](TableState& state) { table_test::playGrandToItsSecondTrick(state); });
                 staged.mode = INPUT_CARD_PLAY;
                 break;
             case SETTLEMENT: {
