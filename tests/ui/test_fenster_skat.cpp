@@ -30,6 +30,7 @@
 #include "tests/engine/test_table_support.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/ui/form_test_suite.h"
+#include "tests/ui/hand_cards_settle.h"
 #include "tests/ui/pointer_gesture.h"
 #include "tests/ui/table_access.h"
 #include "vordix/Application.h"
@@ -193,18 +194,7 @@ protected:
     // their labels as the user sees them.
     QImage grabbed() { return client->grab().toImage(); }
 
-    // Waits until the cards of the three hands have reached their places.
-    void cardsSettle()
-    {
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            for (const PLAYER_EINBLATT_VIEW& hand : window->views().handViews)
-                for (const auto& card : hand.cardViews())
-                    if (const auto* widget = dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get());
-                        widget && widget->runningAnimation())
-                        return false;
-            return true;
-        }));
-    }
+    void cardsSettle() { handCardsSettle(*window); }
 
     // Calls draw for each of the two other seats (the user's, at screen
     // position 1, left out) with its position and one canvas of the size.

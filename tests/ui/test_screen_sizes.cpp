@@ -18,6 +18,7 @@
 #include "skat/ui/TableServerAccess.h"
 #include "tests/engine/test_table_support.h"
 #include "tests/ui/form_test_suite.h"
+#include "tests/ui/hand_cards_settle.h"
 #include "vordix/Message.h"
 #include "vordix/Utf8.h"
 #include "vordix/windows/ClientFenster.h"
@@ -164,17 +165,7 @@ protected:
         return {frame.width - inner.width, frame.height - inner.height};
     }
 
-    void cardsSettle()
-    {
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            for (const PLAYER_EINBLATT_VIEW& hand : window->views().handViews)
-                for (const auto& card : hand.cardViews())
-                    if (const auto* widget = dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get());
-                        widget && widget->runningAnimation())
-                        return false;
-            return true;
-        }));
-    }
+    void cardsSettle() { handCardsSettle(*window); }
 
     int savedSpeed = 0;
     QuietShell shell;
