@@ -4,7 +4,8 @@
 Prints the classes with the most member functions, the classes with public
 data (a plain record, a struct whose members are all public, is listed
 apart), where the table lock is taken by name and how often the windows ask
-for the current table.
+for the current table, and whether the table snapshot's constructors are
+explicit (a snapshot is taken only where it is written out).
 
     python3 scripts/count-structure.py [--top N] [--records] [--limit N]
 
@@ -26,6 +27,9 @@ FOLDERS = ["skat", "vordix", "setup"]
 FUNCTION_KINDS = {"prototype", "function", "slot", "signal"}
 # A public constant is no state: `static constexpr` or `static const`.
 CONSTANT = re.compile(r"\bstatic\b[^;(]*\b(constexpr|const)\b|\b(constexpr|const)\b[^;(]*\bstatic\b")
+# The size a class should stay under, unless --limit says otherwise.
+MEMBER_FUNCTION_LIMIT = 60
+SNAPSHOT_HEADER = "skat/ui/TableSnapshot.h"
 
 
 def read_tags():
@@ -104,6 +108,21 @@ def grep_count(pattern, folders, exclude=()):
     return hits
 
 
+def implicit_snapshot_constructors():
+    """The TableSnapshot constructors that convert silently (copies and moves aside)."""
+    constructor = re.compile(r"^\s*(explicit\s+)?TableSnapshot\s*\(([^)]*)\)")
+    sites = []
+    with open(os.path.join(ROOT, SNAPSHOT_HEADER), encoding="utf-8") as header:
+        for number, line in enumerate(header, 1):
+            match = constructor.match(line)
+            if not match or match.group(1):
+                continue
+            parameter = match.group(2).strip()
+            if parameter and not re.fullmatch(r"(const\s+)?TableSnapshot\s*&{1,2}\s*\w*", parameter):
+                sites.append(f"{SNAPSHOT_HEADER}:{number}")
+    return sites
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--top", type=int, default=10)
@@ -115,6 +134,10 @@ def main():
     print("largest classes (member functions declared in the body):")
     for shape in shapes[:args.top]:
         print(f"  {shape.functions:4d}  {shape.name}  ({shape.path}:{shape.first})")
+    limit = MEMBER_FUNCTION_LIMIT if args.limit is None else args.limit
+    too_large = [s for s in shapes if s.functions > limit]
+    print(f"classes over {limit} member functions: {len(too_large)}"
+          + "".join(f"\n  {s.functions:4d}  {s.name}" for s in too_large))
 
     with_data = [s for s in shapes if s.public_data]
     records = [s for s in with_data if s.is_plain_record()]
@@ -137,10 +160,12 @@ def main():
     print(f"tableLock outside the table's own files: {len(outside)}")
     table_uses = grep_count(r"\bcurrentTable\(", ["skat/ui"])
     print(f"currentTable() in skat/ui: {len(table_uses)} lines")
+    implicit = implicit_snapshot_constructors()
+    print(f"TableSnapshot constructors not explicit: {len(implicit)}"
+          + "".join(f"\n  {site}" for site in implicit))
 
     if args.limit is not None:
-        too_large = [s for s in shapes if s.functions > args.limit]
-        if too_large or offenders:
+        if too_large or offenders or implicit:
             print(f"FAIL: {len(too_large)} classes over {args.limit} member functions, "
                   f"{len(offenders)} with public data")
             return 1
