@@ -3,6 +3,7 @@
 #include "vordix/Fenster.h"
 #include "vordix/Preference.h"
 #include "vordix/ResourceStrings.h"
+#include "vordix/windows/DialogLinks.h"
 #include "vordix/windows/WinCommunication.h"
 #include "vordix/windows/WinPreference.h"
 
@@ -350,7 +351,7 @@ TEST(DialogLinks, WhatALinkMayDo)
     QFile::link(folder.filePath("geheim.txt"), resources + "/Hilfe/verweis.txt");
     QDir().mkpath(folder.filePath("Ressourcen2"));
     QFile(folder.filePath("Ressourcen2/fremd.html")).open(QIODevice::WriteOnly);
-    using LA = WIN_DIALOG::LinkAction;
+    using LA = vordix::windows::LinkAction;
     struct Case {
         QString link;
         LA expected;
@@ -374,7 +375,7 @@ TEST(DialogLinks, WhatALinkMayDo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link.toStdString());
-        EXPECT_EQ(WIN_DIALOG::classifyLink(c.link, resources), c.expected);
+        EXPECT_EQ(vordix::windows::classifyLink(c.link, resources), c.expected);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "vordix/windows/ClientFenster.h"
 #include "vordix/windows/ControlFactories.h"
 #include "vordix/windows/ControlIds.h"
+#include "vordix/windows/DialogLinks.h"
 #include "vordix/windows/DialogPlacement.h"
 #include "vordix/windows/EventHandoff.h"
 #include "vordix/windows/FittedLabel.h"
@@ -27,19 +28,16 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QUrl>
 
-#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -162,10 +160,7 @@ void WIN_DIALOG::initControls(VORDIX_DIALOG* owner, int formId)
         }
         const QVariant embedded = property("isEmbedded");
         embedded_ = embedded.isValid() && embedded.typeId() == QMetaType::Bool && embedded.toBool();
-        const QVariant x = property("xPosition");
-        const QVariant y = property("yPosition");
-        xPosition_ = x.isValid() && x.typeId() == QMetaType::Int ? x.toInt() : 0;
-        yPosition_ = y.isValid() && y.typeId() == QMetaType::Int ? y.toInt() : 0;
+        embeddedPlace_.readForm(*this);
     }
     VORDIX_DIALOG_imp::done = false;
     owner_ = owner;
@@ -173,6 +168,34 @@ void WIN_DIALOG::initControls(VORDIX_DIALOG* owner, int formId)
 
 // ---------------------------------------------------------------------------
 // Showing, placing, ending
+
+namespace {
+
+// A free or modal dialog goes where it was last (kept inside the work
+// area); a free one without a remembered place is centred.
+void placeOnScreen(QDialog& dialog, int formId, bool modeless)
+{
+    const QScreen* screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const pl::Area work{available.x(), available.y(), available.width(), available.height()};
+    const QSize frame = dialog.frameGeometry().size();
+
+    if (const auto packed = CWindowPosition::rememberedPosition(formId)) {
+        const pl::Point stored = pl::unpackPosition(*packed);
+        if (stored.x >= 0 && stored.y >= 0) {
+            const pl::Point p = pl::clampToWorkArea(stored, frame.width(), frame.height(), work);
+            dialog.move(p.x, p.y);
+            return;
+        }
+    }
+    if (modeless) {
+        const pl::Point p = pl::centreInWorkArea(frame.width(), frame.height(), work);
+        dialog.move(p.x, p.y);
+    }
+    // A modal dialog without a remembered place goes where Qt puts it.
+}
+
+} // namespace
 
 void WIN_DIALOG::show()
 {
@@ -214,7 +237,7 @@ void WIN_DIALOG::run()
         if (owner_)
             owner_->initDialog();
         if (!embedded_)
-            placeDialog();
+            placeOnScreen(*this, formId_, modeless_);
         initialised_ = true;
     } else if (embedded_ && owner_) {
         owner_->initDialog();
@@ -237,7 +260,7 @@ void WIN_DIALOG::run()
         // A frameless child over the parent's client area; no loop of its own.
         if (windowFlags() != Qt::WindowFlags(Qt::FramelessWindowHint))
             setWindowFlags(Qt::FramelessWindowHint);
-        placeEmbedded(0, 0, false);
+        embeddedPlace_.place(*this, 0, 0, false);
         QDialog::show();
         raise();
     } else {
@@ -245,104 +268,24 @@ void WIN_DIALOG::run()
     }
 }
 
-void WIN_DIALOG::placeDialog()
-{
-    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const pl::Area work{available.x(), available.y(), available.width(), available.height()};
-    const QSize frame = frameGeometry().size();
-
-    if (const auto packed = rememberedPosition(formId_)) {
-        const pl::Point stored = pl::unpackPosition(*packed);
-        if (stored.x >= 0 && stored.y >= 0) {
-            const pl::Point p = pl::clampToWorkArea(stored, frame.width(), frame.height(), work);
-            move(p.x, p.y);
-            return;
-        }
-    }
-    if (modeless_) {
-        const pl::Point p = pl::centreInWorkArea(frame.width(), frame.height(), work);
-        move(p.x, p.y);
-    }
-    // A modal dialog without a remembered place goes where Qt puts it.
-}
-
-void WIN_DIALOG::placeEmbedded(int shiftX, int shiftY, bool always)
-{
-    QWidget* parent = parentWidget();
-    const auto* window = qobject_cast<WIN_FENSTER*>(parent);
-    const ClientFenster* client = window ? window->clientWidget() : nullptr;
-    if (parent && clientPlace_.x() >= 0) {
-        const QPoint at = clientPlace_ + (client ? client->pos() : QPoint());
-        move(std::clamp(at.x(), 0, std::max(0, parent->width() - width())),
-             std::clamp(at.y(), 0, std::max(0, parent->height() - height())));
-        return;
-    }
-    if (!always && parent && xPosition_ >= 0 && yPosition_ >= 0) {
-        // No place code: the dialog stays where it first showed, and keeps
-        // that place relative to its parent's middle when the parent grows
-        // or shrinks (full screen, a larger window).
-        const QSize now = parent->size();
-        if (placedInParent_.isValid() && now != placedInParent_)
-            move(pos()
-                 + QPoint((now.width() - placedInParent_.width()) / 2, (now.height() - placedInParent_.height()) / 2));
-        placedInParent_ = now;
-        return;
-    }
-    const QSize outer = parent ? parent->size() : QSize();
-    const int x = xPosition_ >= 0 || !parent
-                      ? xPosition_ + shiftX
-                      : pl::resolveCoordinate(xPosition_, outer.width(), width(), client ? client->x() : 0);
-    // In full screen the menu bar lies over the top of the client: a
-    // dialog aligned with the client starts below it.
-    int clientTop = client ? client->y() : 0;
-    if (const auto* menu = client ? client->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-        menu && !menu->isHidden())
-        clientTop += menu->geometry().bottom() + 1;
-    const int y = yPosition_ >= 0 || !parent ? yPosition_ + shiftY
-                                             : pl::resolveCoordinate(yPosition_, outer.height(), height(), clientTop);
-    move(x, y);
-}
-
 void WIN_DIALOG::followParent()
 {
     // A hidden one follows when it is shown again.
     if (embedded_ && isVisible())
-        placeEmbedded(0, 0, false);
+        embeddedPlace_.place(*this, 0, 0, false);
 }
 
 void WIN_DIALOG::setPosition(int dx, int dy, int, int, int, int, int, int)
 {
     runOnGuiThread([this, dx, dy] {
         if (embedded_)
-            placeEmbedded(dx, dy, true);
+            embeddedPlace_.place(*this, dx, dy, true);
     });
 }
 
 void WIN_DIALOG::setClientPlace(int x, int y)
 {
-    runOnGuiThread([this, x, y] {
-        const bool given = clientPlace_.x() >= 0;
-        if (x >= 0) {
-            // The form's place is kept to be given back.
-            if (!given) {
-                formPlace_ = pos();
-                formPlacedInParent_ = placedInParent_;
-            }
-            clientPlace_ = QPoint(x, std::max(0, y));
-            if (embedded_ && isVisible())
-                placeEmbedded(0, 0, true);
-            return;
-        }
-        clientPlace_ = QPoint(-1, -1);
-        if (!given)
-            return;
-        // Back where the form had it, moved as the parent changed since.
-        move(formPlace_);
-        placedInParent_ = formPlacedInParent_;
-        if (embedded_ && isVisible())
-            placeEmbedded(0, 0, false);
-    });
+    runOnGuiThread([this, x, y] { embeddedPlace_.setClientPlace(*this, x, y, embedded_ && isVisible()); });
 }
 
 void WIN_DIALOG::finishIfDone(int value)
@@ -507,27 +450,6 @@ void WIN_DIALOG::onItemDoubleClicked(QTableWidgetItem* item)
     finishIfDone(id);
 }
 
-WIN_DIALOG::LinkAction WIN_DIALOG::classifyLink(const QString& link, const QString& resourcesFolder)
-{
-    if (link.startsWith(QLatin1String("app:")))
-        return LinkAction::Command;
-    const QUrl url(link);
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return url.host().isEmpty() ? LinkAction::Ignore : LinkAction::Open;
-    if (scheme == QLatin1String("mailto"))
-        return LinkAction::Open;
-    if (scheme != QLatin1String("file") || resourcesFolder.isEmpty())
-        return LinkAction::Ignore;
-    // A document of ours: it must lie under the resources folder once links
-    // and ".." are resolved.
-    const QString document = QFileInfo(url.toLocalFile()).canonicalFilePath();
-    const QString root = QFileInfo(resourcesFolder).canonicalFilePath();
-    if (document.isEmpty() || root.isEmpty())
-        return LinkAction::Ignore;
-    return document.startsWith(root + QLatin1Char('/')) ? LinkAction::Open : LinkAction::Ignore;
-}
-
 namespace {
 
 QString resourcesFolder()
@@ -546,7 +468,8 @@ void WIN_DIALOG::onLinkClicked(const QString& link)
 {
     if (!initialised_)
         return;
-    switch (classifyLink(link, resourcesFolder())) {
+    using vordix::windows::LinkAction;
+    switch (vordix::windows::classifyLink(link, resourcesFolder())) {
     case LinkAction::Command: {
         const int id = senderControlId();
         if (owner_)

@@ -8,11 +8,11 @@
 // Free dialogs remember their positions per form id.
 
 #include "vordix/Dialog.h"
+#include "vordix/windows/EmbeddedPlace.h"
 #include "vordix/windows/ParentFollower.h"
 #include "vordix/windows/WindowPopup.h"
 
 #include <QDialog>
-#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -103,12 +103,6 @@ public:
     template <class T>
     T* findControl(int controlId) const;
 
-    // What a link in a dialog may do: run the label's command ("app:"),
-    // open outside the program (web and mail addresses, documents under the
-    // resources folder) or nothing.
-    enum class LinkAction { Command, Open, Ignore };
-    static LinkAction classifyLink(const QString& link, const QString& resourcesFolder);
-
 public slots:
     void onButtonClicked(int controlId);
     void onCurrentIndexChanged(int index);
@@ -129,8 +123,6 @@ protected:
 private:
     void initControls(VORDIX_DIALOG* owner, int formId);
     void run();
-    void placeDialog();
-    void placeEmbedded(int shiftX, int shiftY, bool always);
     void finishIfDone(int result);
     // The frame's close (and Escape): the cancel (else OK) id ends the
     // dialog unless that control is disabled. False when refused.
@@ -145,14 +137,5 @@ private:
     std::unique_ptr<DialogControlFactory> form_;
     bool closeOnMouseLeave_ = false;
     bool embedded_ = false;
-    int xPosition_ = 0;
-    int yPosition_ = 0;
-    // The parent's size when an embedded dialog without place codes was last
-    // placed; invalid before its first show.
-    QSize placedInParent_;
-    // The place its owner gave it in the parent's client area (x < 0: none),
-    // and the form's place before, to be given back.
-    QPoint clientPlace_{-1, -1};
-    QPoint formPlace_;
-    QSize formPlacedInParent_;
+    EmbeddedPlace embeddedPlace_;
 };
