@@ -148,10 +148,7 @@ protected:
         server = std::make_shared<StubServer>();
         installTableServer(server);
         window = std::make_unique<ObservedWindow>(shell);
-        window->create();
-        installTableWindowsFor(*window);
-        window->show();
-        client = dynamic_cast<WIN_FENSTER*>(window->implementor().get())->clientWidget();
+        client = openTableWindow(*window);
         ASSERT_NE(client, nullptr);
         // The offscreen screen is smaller than the table; the tests use the
         // table's own size.

@@ -19,6 +19,7 @@
 #include "tests/engine/test_table_support.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/hand_cards_settle.h"
+#include "tests/ui/table_access.h"
 #include "vordix/Message.h"
 #include "vordix/Utf8.h"
 #include "vordix/windows/ClientFenster.h"
@@ -43,14 +44,6 @@ class QuietShell : public MAIN_WINDOW_SHELL {
 public:
     void runCommand(const VORDIX_MESSAGE&) override { }
     void shutdown() override { }
-};
-
-class StubServer : public TABLE_SERVER_ACCESS {
-public:
-    SKATTISCH* currentTable() override { return &table; }
-    void startNewSheet() override { }
-    void startNewGameOfList() override { }
-    SKATTISCH_SERVER table;
 };
 
 // The faults of one picture, by the rules scripts/check-layout.py applies
@@ -137,13 +130,10 @@ protected:
         savedSpeed = USER_PREFS::instance().playDelayMs;
         USER_PREFS::instance().playDelayMs = 0;
         DrawnElements::enableForTests(true);
-        server = std::make_shared<StubServer>();
+        server = std::make_shared<StagedTableAccess>();
         installTableServer(server);
         window = std::make_unique<FENSTER_SKAT>(shell);
-        window->create();
-        installTableWindowsFor(*window);
-        window->show();
-        client = dynamic_cast<WIN_FENSTER*>(window->implementor().get())->clientWidget();
+        client = openTableWindow(*window);
         ASSERT_NE(client, nullptr);
         QTest::qWait(20);
     }
@@ -169,7 +159,7 @@ protected:
 
     int savedSpeed = 0;
     QuietShell shell;
-    std::shared_ptr<StubServer> server;
+    std::shared_ptr<StagedTableAccess> server;
     std::unique_ptr<FENSTER_SKAT> window;
     ClientFenster* client = nullptr;
 };

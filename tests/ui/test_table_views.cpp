@@ -20,6 +20,7 @@
 #include "tests/engine/test_table_support.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/pointer_gesture.h"
+#include "tests/ui/table_access.h"
 #include "vordix/ImageView.h"
 #include "vordix/Message.h"
 #include "vordix/WinFilePath.h"
@@ -51,14 +52,6 @@ public:
     int calculators = 0;
 };
 
-class StubServer : public TABLE_SERVER_ACCESS {
-public:
-    SKATTISCH* currentTable() override { return &table; }
-    void startNewSheet() override { }
-    void startNewGameOfList() override { }
-    SKATTISCH_SERVER table;
-};
-
 class TableViews : public FormTestSuite {
 protected:
     void SetUp() override
@@ -67,13 +60,10 @@ protected:
         savedSound = USER_PREFS::instance().sound;
         USER_PREFS::instance().playDelayMs = 0; // no animation unless a test asks for one
         USER_PREFS::instance().sound = false;
-        server = std::make_shared<StubServer>();
+        server = std::make_shared<StagedTableAccess>();
         installTableServer(server);
         window = std::make_unique<FENSTER_SKAT>(shell);
-        window->create();
-        installTableWindowsFor(*window);
-        window->show();
-        client = dynamic_cast<WIN_FENSTER*>(window->implementor().get())->clientWidget();
+        client = openTableWindow(*window);
         ASSERT_NE(client, nullptr);
         resizeTo(1024, 768);
     }
@@ -118,7 +108,7 @@ protected:
     int savedSpeed = 0;
     bool savedSound = true;
     QuietShell shell;
-    std::shared_ptr<StubServer> server;
+    std::shared_ptr<StagedTableAccess> server;
     std::unique_ptr<FENSTER_SKAT> window;
     ClientFenster* client = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "skat/ui/TableViewHost.h"
 #include "skat/ui/UserActions.h"
 #include "tests/engine/test_table_support.h"
+#include "tests/ui/table_access.h"
 #include "vordix/windows/WinImplementorFactory.h"
 
 #include <gtest/gtest.h>
@@ -44,14 +45,6 @@ public:
 
     TableInputState input;
     std::wstring note;
-};
-
-class StubServer : public TABLE_SERVER_ACCESS {
-public:
-    SKATTISCH* currentTable() override { return &table; }
-    void startNewSheet() override { }
-    void startNewGameOfList() override { }
-    SKATTISCH_SERVER table;
 };
 
 class UserActions : public ::testing::Test {
@@ -135,7 +128,7 @@ TEST_F(UserActions, ThePileReportsAnAcceptedCutOnly)
 TEST_F(UserActions, TheOwnHandReportsALegalCardAndDimsForAnIllegalOne)
 {
     // A grand: seat 0 led the spade ace, so seat 1 must follow with the spade ten.
-    auto server = std::make_shared<StubServer>();
+    auto server = std::make_shared<StagedTableAccess>();
     installTableServer(server);
     table_test::dealGrandWithSpadeLead(server->table);
 
