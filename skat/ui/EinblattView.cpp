@@ -5,7 +5,6 @@
 #include "skat/engine/AnswerCheck.h"
 #include "skat/engine/Player.h"
 #include "skat/engine/Skattisch.h"
-#include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableSnapshot.h"
 #include "skat/ui/TableViewHost.h"
 #include "skat/ui/UserActions.h"
@@ -35,6 +34,9 @@ GameType sortTypeOf(const SKATTISCH* table)
 
 bool sortsFully(const SKATTISCH* table) { return table && table->currentIndex >= STATE_REIZEN; }
 
+// The table the view's window shows; null without a window or a table.
+SKATTISCH* tableOf(const EINBLATT_VIEW* view) { return view && view->host ? view->host->gameTable() : nullptr; }
+
 } // namespace
 
 SortSettings userSortSettings(bool rankOnly)
@@ -57,19 +59,10 @@ void EINBLATT_CONTROLLER::invalidateView()
         view->invalidate();
 }
 
-PLAYER* PLAYER_EINBLATT_CONTROLLER::seatPlayer() const
-{
-    SKATTISCH* table = currentTable();
-    if (!table || seat < 0 || seat > 2)
-        return nullptr;
-    return table->playerAtSeat(static_cast<Seat>(seat));
-}
-
-void PLAYER_EINBLATT_CONTROLLER::attachSeat(int newSeat)
+void PLAYER_EINBLATT_CONTROLLER::attachSeat(int newSeat, SKATTISCH* table)
 {
     seat = newSeat;
-    SKATTISCH* table = currentTable();
-    if (table && seat >= 0 && seat <= 2 && seatPlayer())
+    if (table && isValidSeat(seat) && table->playerAtSeat(static_cast<Seat>(seat)))
         setHand(TableSnapshot(*table).handShown(static_cast<Seat>(seat)));
 }
 
@@ -92,7 +85,7 @@ void PLAYER_EINBLATT_CONTROLLER::setHand(CardSet cards)
     }
     // A hand that only lost cards keeps the order the user gave it, unless
     // the game it was sorted for has changed.
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = tableOf(view);
     if (added || !(sortedFor_ == SortedFor{sortTypeOf(table), sortsFully(table)}))
         sortForTable();
     if (highlighted != NO_CARD && shownHand.positionOf(highlighted) < 0)
@@ -103,7 +96,7 @@ void PLAYER_EINBLATT_CONTROLLER::setHand(CardSet cards)
 
 void PLAYER_EINBLATT_CONTROLLER::refreshHand()
 {
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = tableOf(view);
     if (!table || seat < 0 || seat > 2)
         return;
     const TableSnapshot shown(*table);
@@ -112,7 +105,7 @@ void PLAYER_EINBLATT_CONTROLLER::refreshHand()
 
 void PLAYER_EINBLATT_CONTROLLER::sortForTable()
 {
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = tableOf(view);
     sortedFor_ = {sortTypeOf(table), sortsFully(table)};
     shownHand.sort(sortedFor_.type, userSortSettings(!sortedFor_.fully));
 }
@@ -634,7 +627,7 @@ int PLAYER_EINBLATT_VIEW::takeCardFromSkat(CardId card, int slot)
     if (!player || slot < 0 || slot > 1 || player->shownHand.positionOf(card) > 0)
         return 0;
     player->shownHand.addCard(card);
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = tableOf(this);
     player->shownHand.sort(sortTypeOf(table), userSortSettings(!sortsFully(table)));
     const int position = player->shownHand.positionOf(card);
     // Its view starts at the Skat place; the rebuild flies it into the fan.
@@ -660,7 +653,7 @@ int PLAYER_EINBLATT_VIEW::dealCards(CardSet cards)
     player->highlighted = NO_CARD;
     for (CardSet rest = cards; rest != 0; rest &= rest - 1)
         player->shownHand.addCard(cardIdOfBit(lowestBit(rest)));
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = tableOf(this);
     player->shownHand.sort(sortTypeOf(table), userSortSettings(!sortsFully(table)));
     const int n = player->shownHand.cardCount();
     const int ms = table_animation::duration(table_animation::playSpeed() / 2 + 250);

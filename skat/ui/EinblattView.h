@@ -49,7 +49,7 @@ public:
 class PLAYER_EINBLATT_CONTROLLER : public EINBLATT_CONTROLLER {
 public:
     // Stores the seat and, when the table seats a player there, shows its hand.
-    void attachSeat(int newSeat);
+    void attachSeat(int newSeat, SKATTISCH* table);
     // Shows the set: cards no longer held go, the rest keep their order, new
     // cards are added and the hand is sorted again. The hand is sorted again
     // too when the table's game changed since (the announced game brings its
@@ -79,8 +79,6 @@ public:
     // The game ends early: the cards gather at the bottom edge, then the
     // hand is laid out anew; returns how long the worker is to wait.
     int resetCardViews();
-
-    PLAYER* seatPlayer() const;
 
     std::int32_t seat = -1;
     USER_ACTIONS* actions = nullptr; // not owned: where a played or put-away card is reported

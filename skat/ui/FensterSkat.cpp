@@ -478,6 +478,8 @@ void FENSTER_SKAT::fitSideHands()
 
 // ---------------------------------------------------------------- what the views and dialogs are given
 
+SKATTISCH* FENSTER_SKAT::gameTable() const { return currentTable(); }
+
 TableGeometry FENSTER_SKAT::geometry() const
 {
     const RECTANGLE client = clientRect();

@@ -201,6 +201,7 @@ public:
     void onKey(VORDIX_MESSAGE&) override { }
 
     // What the views are given (TABLE_VIEW_HOST).
+    SKATTISCH* gameTable() const override;
     TableGeometry geometry() const override;
     const TableInputState& inputState() const override;
     bool sidePanelShown() const override;

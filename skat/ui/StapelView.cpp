@@ -9,7 +9,6 @@
 #include "skat/ui/DrawnElements.h"
 #include "skat/ui/LabelPlate.h"
 #include "skat/ui/SeatPositions.h"
-#include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableSnapshot.h"
 #include "skat/ui/TableViewHost.h"
 #include "skat/ui/UserActions.h"
@@ -57,6 +56,9 @@ InputMode inputModeOf(const STAPEL_VIEW* view)
 {
     return view && view->host ? view->host->inputState().mode : INPUT_NONE;
 }
+
+// The table the view's window shows; null without a window or a table.
+SKATTISCH* tableOf(const STAPEL_VIEW* view) { return view && view->host ? view->host->gameTable() : nullptr; }
 
 VORDIX_RANDOM& shakeRandom()
 {
@@ -107,7 +109,7 @@ void STAPEL_CONTROLLER::performCut()
 
 void STAPEL_CONTROLLER::togglePointsLabels()
 {
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = tableOf(view);
     if (!table)
         return;
     if (table->isNetworkGame()) {
@@ -217,9 +219,9 @@ int STAPEL_VIEW::pileHeight() const
 
 namespace {
 
-int dealerPosition(const STAPEL_VIEW&)
+int dealerPosition(const STAPEL_VIEW& view)
 {
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = tableOf(&view);
     if (!table)
         return 1;
     const int forehand = TableSnapshot(*table).cards.pile.vh();
@@ -228,9 +230,9 @@ int dealerPosition(const STAPEL_VIEW&)
     return screenPositionOfSeat(table, (forehand + 2) % 3);
 }
 
-bool dealerIsSeatZero()
+bool dealerIsSeatZero(const STAPEL_VIEW& view)
 {
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = tableOf(&view);
     if (!table)
         return false;
     const int forehand = TableSnapshot(*table).cards.pile.vh();
@@ -264,7 +266,7 @@ int STAPEL_VIEW::stackTopY() const
     const PileMode mode = controller ? controller->mode : PILE_NONE;
     const float scale = cardScale();
     if (deckMode(mode))
-        return deckY - (dealerIsSeatZero() ? whole(50 * scale) : 0);
+        return deckY - (dealerIsSeatZero(*this) ? whole(50 * scale) : 0);
     return anchorY + whole(10 * scale);
 }
 
@@ -395,7 +397,7 @@ RECTANGLE STAPEL_VIEW::drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label
 
 bool STAPEL_VIEW::ramschPiles() const
 {
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = tableOf(this);
     const PileMode mode = controller ? controller->mode : PILE_NONE;
     return table && inputModeOf(this) >= INPUT_CARD_PLAY && !deckMode(mode)
            && TableSnapshot(*table).record.SPIELART.SPIEL_TYP == GAME_RAMSCH;
@@ -403,7 +405,7 @@ bool STAPEL_VIEW::ramschPiles() const
 
 int STAPEL_VIEW::stackCount(int stack) const
 {
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = tableOf(this);
     if (!table || !controller)
         return 0;
     const TableSnapshot shown(*table);
@@ -428,7 +430,7 @@ int STAPEL_VIEW::stackCount(int stack) const
 std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
 {
     std::vector<Label> out;
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = tableOf(this);
     if (!table || !controller || !host)
         return out;
     const InputMode inputMode = inputModeOf(this);
@@ -483,7 +485,7 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
 
 void STAPEL_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
 {
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = tableOf(this);
     if (!table || !controller)
         return;
     const int h = pileHeight();
@@ -536,7 +538,7 @@ void STAPEL_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
 std::vector<std::pair<CardId, RECTANGLE>> STAPEL_VIEW::lastTrickCards() const
 {
     std::vector<std::pair<CardId, RECTANGLE>> out;
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = tableOf(this);
     if (!table || !controller || !controller->showLastTrick || !host)
         return out;
     const TableSnapshot shown(*table);

@@ -1,7 +1,7 @@
 #pragma once
 // What the views on the game table are given by the window that holds them:
-// where the table lies, what the table expects of the user now, and how the
-// table is painted again. The views know nothing else of the window; what
+// the table whose game they show, where it lies, what the table expects of
+// the user now, and how the table is painted again. The views know nothing else of the window; what
 // the user does with them they report to the window's USER_ACTIONS.
 
 #include "skat/ui/TableInputState.h"
@@ -10,9 +10,15 @@
 
 #include <string>
 
+class SKATTISCH;
+
 class TABLE_VIEW_HOST {
 public:
     virtual ~TABLE_VIEW_HOST() = default;
+
+    // The table whose game the window shows; null while there is none. The
+    // views find it here, not through the program's table server.
+    virtual SKATTISCH* gameTable() const = 0;
 
     // Where the table lies now.
     virtual TableGeometry geometry() const = 0;

@@ -1,7 +1,6 @@
 #include "skat/ui/TableViews.h"
 
 #include "skat/ui/SeatPositions.h"
-#include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableViewHost.h"
 
 TableViews::TableViews(VORDIX_FENSTER& frame, TABLE_VIEW_HOST& host)
@@ -33,7 +32,7 @@ PLAYER_EINBLATT_CONTROLLER& TableViews::handControllerAt(int position)
 
 bool TableViews::seatsAttached() const
 {
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = host_.gameTable();
     for (int seat = 0; seat < 3; ++seat) {
         if (handControllers[viewOfPosition(screenPositionOfSeat(table, seat))].seat != seat)
             return false;
@@ -43,9 +42,9 @@ bool TableViews::seatsAttached() const
 
 void TableViews::attachSeats()
 {
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = host_.gameTable();
     for (int seat = 0; seat < 3; ++seat)
-        handControllerAt(screenPositionOfSeat(table, seat)).attachSeat(seat);
+        handControllerAt(screenPositionOfSeat(table, seat)).attachSeat(seat, table);
 }
 
 void TableViews::reloadCardImages()

@@ -5,7 +5,6 @@
 #include "skat/engine/Stich.h"
 #include "skat/ui/EinblattView.h"
 #include "skat/ui/SeatPositions.h"
-#include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableSnapshot.h"
 #include "skat/ui/TableViewHost.h"
 
@@ -70,7 +69,7 @@ void TrickCardViews::clear()
 
 void TrickCardViews::layout(bool animate)
 {
-    if (SKATTISCH* table = currentTable())
+    if (SKATTISCH* table = host_.gameTable())
         layout(animate, TableSnapshot(*table));
 }
 
@@ -144,7 +143,7 @@ void TrickCardViews::takeOver(int slot, std::unique_ptr<VORDIX_IMAGEVIEW> view, 
 {
     if (slot < 0 || slot > 2 || !view)
         return;
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = host_.gameTable();
     if (position < 0 && table) {
         position = 1;
         const int leader = TableSnapshot(*table).cards.leader();
@@ -184,7 +183,7 @@ void TrickCardViews::followPlacement()
 
 void TrickCardViews::carryToWinner()
 {
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = host_.gameTable();
     if (!table)
         return;
     int winnerPosition = 1;

@@ -42,6 +42,7 @@ public:
     void showNote(const std::wstring& text) override { note = text; }
     void hideNote() override { note.clear(); }
     void sleepMs(unsigned) override { }
+    SKATTISCH* gameTable() const override { return nullptr; }
 
     TableInputState input;
     std::wstring note;
@@ -135,7 +136,7 @@ TEST_F(UserActions, TheOwnHandReportsALegalCardAndDimsForAnIllegalOne)
     RecordingActions actions;
     PLAYER_EINBLATT_CONTROLLER hand;
     hand.actions = &actions;
-    hand.attachSeat(SEAT_1);
+    hand.attachSeat(SEAT_1, &server->table);
     const auto shown = std::make_shared<const TableSnapshot>(server->table);
     EXPECT_FALSE(hand.playCard(cardIdFromCode("HA"), shown));
     EXPECT_TRUE(actions.reported.empty());
