@@ -104,7 +104,14 @@ public:
             handsChanged();
             w_.relayout();
             break;
-        case GAME_RESUMED: resumed(); break;
+        case GAME_RESUMED:
+            resumed();
+            // An exercise read back at the start shows its commentary beside
+            // the table again while it is on its stored play (leaving it
+            // took the commentary away).
+            if (table_.readState([](const TableState& state) { return state.modus.exerciseOnTrack(); }))
+                w_.updateInfoTextOnce();
+            break;
         case NEW_GAME: {
             resumed();
             w_.repaint();

@@ -61,6 +61,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -2291,6 +2292,55 @@ TEST_F(GameWindow, TheTutorsPictureStandsBehindTheStatusText)
     window->windowController()->setInfoTextShown(false);
     window->texts().setStatusText(L"");
     EXPECT_EQ(cornerAboveTheText(), without);
+}
+
+// A game read back at the next start comes back with what stood beside the
+// table: an exercise on its stored play with its commentary and the tutor's
+// figure, as when it was started; one that left its stored play, or a free
+// game, without them.
+TEST_F(GameWindow, AResumedExerciseBringsBackItsCommentaryAndTheTutor)
+{
+    BILDER::instance().loadAssistantImages();
+    DrawnElements::enableForTests(true);
+    SKATTISCH_SERVER& table = server->table;
+    table.standardSeating();
+    LOCAL_TISCH_BEOBACHTER observer(table);
+    const struct {
+        const char* name;
+        bool exercise;
+        int deviation;
+        int state;
+        bool shown;
+    } cases[] = {
+        {"exercise in the bidding", true, -1, STATE_REIZEN, true},
+        {"exercise in card play", true, -1, STATE_KARTE_AUSSPIELEN, true},
+        {"exercise off its stored play", true, 0, STATE_KARTE_AUSSPIELEN, false},
+        {"free game", false, -1, STATE_KARTE_AUSSPIELEN, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The window as the program's start opens it: nothing beside the table.
+        window->windowController()->setInfoTextShown(false);
+        window->texts().setStatusText(L"");
+        table.changeState([&c](TableState& state) {
+            nameExerciseTexts(state);
+            state.modus.exerciseFlag = c.exercise;
+            state.modus.freeGame = true;
+            state.modus.deviationIndex = c.deviation;
+        });
+        table.currentIndex = c.state;
+        observer.handleEvent(GAME_RESUMED);
+        QTest::qWait(20);
+        window->invalidate();
+        QTest::qWait(20);
+        EXPECT_EQ(window->sidePanelShown(), c.shown);
+        EXPECT_EQ(!window->texts().statusText().empty(), c.shown) << "the commentary";
+        const std::vector<DrawnElement> drawn = DrawnElements::active()->all();
+        const bool tutor = std::any_of(drawn.begin(), drawn.end(),
+                                       [](const DrawnElement& e) { return e.kind == "panel" && e.name == "tutor"; });
+        EXPECT_EQ(tutor, c.shown) << "the tutor's figure";
+    }
+    DrawnElements::enableForTests(false);
 }
 
 // Kontra and Re stand beside the declarer's label, inside the client area,
