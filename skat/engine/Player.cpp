@@ -204,6 +204,14 @@ void PLAYER::initProposal()
     proposal_ = logic_->proposeGame(situation_);
 }
 
+SKAT PLAYER::discardWithSkat()
+{
+    const SKAT pair = proposedDiscard(*table_, *logic_, situation_, proposal_);
+    if (!table_->exerciseOnTrack())
+        proposal_ = logic_->proposalAfterDiscard(situation_, proposal_);
+    return pair;
+}
+
 bool mayCallKontra(const PLAYER& player)
 {
     const PLAYER_TABLE* table = player.table();
@@ -292,10 +300,7 @@ void COMPI_PLAYER::chooseSkatOrHand()
 
 void COMPI_PLAYER::discard()
 {
-    action_.discard = proposedDiscard(*table_, *logic_, situation_, proposal_);
-    // The game announced next is the one the discard was chosen for.
-    if (!table_->exerciseOnTrack())
-        proposal_ = logic_->proposalAfterDiscard(situation_, proposal_);
+    action_.discard = discardWithSkat();
     finishAction();
 }
 
@@ -407,7 +412,7 @@ void HUMAN_PLAYER::chooseSkatOrHand()
 
 void HUMAN_PLAYER::discard()
 {
-    const SKAT proposal = proposedDiscard(*table_, *logic_, situation_, proposal_);
+    const SKAT proposal = discardWithSkat();
     awaitAnswer();
     const auto windows = tableWindows();
     windows->beginDiscard(table_->windowsTable(), proposal);

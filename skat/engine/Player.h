@@ -108,6 +108,10 @@ public:
 protected:
     // Refreshes the situation from the table's card state and record.
     void refreshSituation();
+    // The two cards to put away once the skat is in the hand; the proposal
+    // is then judged again on the twelve cards, so that the game proposed
+    // next is the one the cards were chosen for (never a hand game).
+    SKAT discardWithSkat();
     // Copies of the table's record and skat, taken under its lock.
     SPIELSTRUCT tableRecord() const;
     SKAT tableSkat() const;

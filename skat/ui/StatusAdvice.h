@@ -23,12 +23,20 @@ std::wstring announcementSummary(const PLAYER& player);
 // The game to announce once the skat is taken, with Schneider or Schwarz
 // when the proposal reaches them.
 std::wstring gameAdvice(const PLAYER& player);
+// The game advice for the declarer who took up the skat: while the
+// proposal is still the bidding's hand game, that the skat may change it;
+// no game whose value stays below the bid reached.
+std::wstring gameAdviceWithSkat(const PLAYER& player, const TableSnapshot& table);
 // After a hand game was chosen: whether the logic would have played hand.
 std::wstring handGameAdvice(const PLAYER& player);
 // The logic tables' word on the pattern of a suit in the hand.
 std::wstring suitPatternAdvice(const PLAYER& player, CardSet hand, Suit suit);
-// The verdict on the open game and the proposed card; empty without an
-// analysis.
-std::wstring openGameAdvice(const PLAYER& player);
+// During card play: on the user's turn the verdict on the open game and
+// the card to play (the hint's card where the analysis has none for this
+// very position); on another's turn the verdict and who is to play; on a
+// full trick who takes it.
+std::wstring cardPlayAdvice(const PLAYER& player, const TableSnapshot& table, CardId hint);
+// While another seat announces its game.
+std::wstring announcingNow(const TableSnapshot& table);
 
 } // namespace status_advice

@@ -759,12 +759,13 @@ std::wstring TableTextPainter::composeStatusText(const TableSnapshot& table, boo
     if ((mode == INPUT_ANNOUNCING || mode == INPUT_SKAT_OR_HAND) && humanDeclarer && own)
         return status_advice::biddingAdvice(*own, table) + L"\n" + status_advice::announcementSummary(*own);
     if (state == STATE_SPIEL_ANSAGEN && winLevel <= 1 && humanDeclarer && own) {
-        std::wstring text = status_advice::gameAdvice(*own);
+        std::wstring text = status_advice::gameAdviceWithSkat(*own, table);
         if (mode == INPUT_PUT_AWAY && !input.skatPlaces.isComplete() && own->proposal().type != GAME_NULL) {
-            const DiscardPair pair = own->logic().chooseDiscard(own->situation(), own->proposal());
+            // The pair the hint shows, chosen by the player's logic when the skat was taken.
+            const SKAT& pair = input.discardProposal;
             const SKAT_TEXT& texts = SKAT_TEXT::instance();
-            text += L"\n" + skat::text(TextKey::Tipp_Druecke) + L" " + texts.cardName(pair.first) + L" "
-                    + skat::text(TextKey::Element_und) + L" " + texts.cardName(pair.second) + L".";
+            text += L"\n" + skat::text(TextKey::Tipp_Druecke) + L" " + texts.cardName(pair.cardId(1)) + L" "
+                    + skat::text(TextKey::Element_und) + L" " + texts.cardName(pair.cardId(2)) + L".";
             const GameType type = own->proposal().type;
             std::wstring analysis;
             const CardSet hand = table.cards.hands[declarer].cardSet();
@@ -782,11 +783,11 @@ std::wstring TableTextPainter::composeStatusText(const TableSnapshot& table, boo
         }
         return text;
     }
-    if (state == STATE_KARTE_AUSSPIELEN && table.cards.leader() >= 0 && own) {
-        const int toPlay = (table.cards.leader() + table.cards.trick.count()) % 3;
-        if (kindAt(table, toPlay) == PLAYER_KIND_HUMAN)
-            return status_advice::openGameAdvice(*own);
-    }
+    // Between the advice the box says what happens now.
+    if (state == STATE_SPIEL_ANSAGEN)
+        return status_advice::announcingNow(table);
+    if (table.isInCardPlay() && own)
+        return status_advice::cardPlayAdvice(*own, table, input.suggestedCard);
     return {};
 }
 

@@ -15,69 +15,170 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+
 using namespace app_test;
 
-// A game of the card-deal editor with the suggestions on: the advice
-// follows the bidding, the skat, each card put away, the announcement and
-// every card; a proposed card that was played leaves the box.
+namespace {
+
+// " Hand", as the advice names a hand game.
+std::wstring handWord() { return L" " + skat::text(TextKey::Element_Hand); }
+
+} // namespace
+
+// Games of the card-deal editor with the suggestions on, one the user
+// declares and one a computer player declares: the advice follows the
+// bidding, the skat, each card put away, the announcement and every card;
+// a proposed card that was played leaves the box. Between the user's steps,
+// while the others bid, announce and play, the box says what happens now:
+// from the first bid to the last trick it is never empty. Once the skat is
+// taken up no hand game is proposed.
 TEST_F(GameAtTheTable, TheSuggestionsFollowEveryStepOfAGame)
 {
     UserAtTheTable user(app);
-    SKAT_SERVER::instance().commands().playDistribution(strongHandFor(user.seat()));
     VORDIX_MESSAGE suggestions(MESSAGE_COMMAND);
     suggestions.commandId = menu::ANALYSIS;
-    app.executeCommand(suggestions);
-    ASSERT_TRUE(user.controller().isAnalysisShown());
+    for (const bool userDeclares : {true, false}) {
+        SCOPED_TRACE(userDeclares ? "the user declares" : "a computer player declares");
+        KARTENVERTEILUNG deal = strongHandFor(user.seat());
+        if (!userDeclares)
+            std::swap(deal.hands[user.seat()], deal.hands[seatAfter(user.seat(), 1)]);
+        sink->answer = vordix::MessageAnswer::Yes;
+        ASSERT_TRUE(SKAT_SERVER::instance().commands().playDistribution(deal));
+        if (!user.controller().isAnalysisShown())
+            app.executeCommand(suggestions);
+        ASSERT_TRUE(user.controller().isAnalysisShown());
 
-    int cards = 0, advisedCards = 0, tricks = 0;
-    bool putAway = false, announced = false;
-    for (PlayerRequest step = user.nextStep(); step != REQUEST_CONFIRM_SETTLEMENT; step = user.nextStep()) {
-        ASSERT_NE(step, REQUEST_NONE) << "the table waits for the user";
-        const std::string name = "step " + std::to_string(step);
-        user.expectTheBoxSaysWhatHappensNow(name);
-        switch (step) {
-        case REQUEST_BID:
-            EXPECT_NE(user.shown().find(status_advice::biddingAdvice(user.player(), TableSnapshot(user.table()))),
-                      std::wstring::npos);
-            user.bid(true);
-            break;
-        case REQUEST_SKAT_OR_HAND: user.report(UserAction::of(UserAction::TAKE_SKAT)); break;
-        case REQUEST_DISCARD: {
-            ASSERT_TRUE(within(5000, [&] {
-                QCoreApplication::processEvents();
-                return user.controller().input().mode == INPUT_PUT_AWAY;
-            }));
-            user.expectTheBoxSaysWhatHappensNow("the skat taken up");
-            EXPECT_NE(user.shown().find(skat::text(TextKey::Tipp_Druecke)), std::wstring::npos)
-                << "the cards to put away are named";
-            user.putAway(user.controller().input().discardProposal);
-            EXPECT_EQ(user.shown().find(skat::text(TextKey::Tipp_Druecke)), std::wstring::npos)
-                << "once both lie there the advice on them is done";
-            putAway = true;
-            break;
+        bool skatTaken = false;
+        std::set<int> silent; // the table's states in which the box said nothing
+        std::set<std::string> handAfterSkat;
+        user.meanwhile = [&] {
+            const int state = TableSnapshot(user.table()).currentIndex;
+            const std::wstring shown = user.shown();
+            // (Until the window has shown the new game it shows none.)
+            const InputMode mode = user.controller().input().mode;
+            if (state >= STATE_REIZ_VORSCHLAG && state <= STATE_STICH_ABLEGEN && mode != INPUT_NONE && shown.empty())
+                silent.insert(state);
+            // Until the table takes the answer the choice stays open.
+            if (skatTaken && mode != INPUT_SKAT_OR_HAND && shown.find(handWord()) != std::wstring::npos)
+                handAfterSkat.insert(vordix::toUtf8(shown));
+        };
+        int cards = 0, advisedCards = 0, tricks = 0;
+        bool putAway = false, announced = false;
+        for (PlayerRequest step = user.nextStep(); step != REQUEST_CONFIRM_SETTLEMENT; step = user.nextStep()) {
+            ASSERT_NE(step, REQUEST_NONE) << "the table waits for the user";
+            const std::string name = "step " + std::to_string(step);
+            user.expectTheBoxSaysWhatHappensNow(name);
+            user.meanwhile();
+            switch (step) {
+            case REQUEST_BID:
+                EXPECT_NE(user.shown().find(status_advice::biddingAdvice(user.player(), TableSnapshot(user.table()))),
+                          std::wstring::npos);
+                user.bid(userDeclares);
+                break;
+            case REQUEST_SKAT_OR_HAND:
+                user.report(UserAction::of(UserAction::TAKE_SKAT));
+                skatTaken = true;
+                break;
+            case REQUEST_DISCARD: {
+                ASSERT_TRUE(within(5000, [&] {
+                    QCoreApplication::processEvents();
+                    return user.controller().input().mode == INPUT_PUT_AWAY;
+                }));
+                user.expectTheBoxSaysWhatHappensNow("the skat taken up");
+                EXPECT_NE(user.shown().find(skat::text(TextKey::Tipp_Druecke)), std::wstring::npos)
+                    << "the cards to put away are named";
+                user.putAway(user.controller().input().discardProposal);
+                EXPECT_EQ(user.shown().find(skat::text(TextKey::Tipp_Druecke)), std::wstring::npos)
+                    << "once both lie there the advice on them is done";
+                putAway = true;
+                break;
+            }
+            case REQUEST_ANNOUNCE:
+                EXPECT_NE(user.shown().find(status_advice::gameAdvice(user.player())), std::wstring::npos)
+                    << "the game to announce: " << vordix::toUtf8(user.shown());
+                ASSERT_TRUE(user.announce(user.player().proposal().type, false));
+                announced = true;
+                break;
+            case REQUEST_PLAY_CARD: {
+                ++cards;
+                advisedCards += !user.shown().empty();
+                user.playCard(user.cardToPlay());
+                break;
+            }
+            case REQUEST_CONFIRM_TRICK:
+                ++tricks;
+                user.report(UserAction::of(UserAction::CONFIRM, CONFIRM_NEXT_GAME));
+                break;
+            default: FAIL() << "the table asks for " << step;
+            }
         }
-        case REQUEST_ANNOUNCE:
-            EXPECT_FALSE(user.shown().empty()) << "the game to announce";
-            ASSERT_TRUE(user.announce(user.player().proposal().type, false));
-            announced = true;
-            break;
-        case REQUEST_PLAY_CARD: {
-            ++cards;
-            advisedCards += !user.shown().empty();
-            user.playCard(user.cardToPlay());
-            break;
+        user.meanwhile = nullptr;
+        EXPECT_EQ(putAway && announced, userDeclares) << "the user was the declarer";
+        EXPECT_EQ(cards, 10);
+        EXPECT_EQ(tricks, 10);
+        EXPECT_EQ(advisedCards, 10) << "every card of the user has its advice";
+        std::string states;
+        for (int state : silent)
+            states += " " + std::to_string(state);
+        EXPECT_TRUE(silent.empty()) << "the box said nothing in the table's states" << states;
+        for (const std::string& text : handAfterSkat)
+            ADD_FAILURE() << "a hand game proposed after the skat was taken: " << text;
+    }
+}
+
+// "Vorschlag" on the announcement panel once the skat is taken up: the
+// game it proposes is judged with the skat (no hand game) and is one the
+// panel lets the user announce; where no game reaches the bid (the user
+// held every bid beyond the hand's worth) it proposes none and says so.
+TEST_F(GameAtTheTable, TheProposalAfterTheSkatIsAGameThatReachesTheBid)
+{
+    UserAtTheTable user(app);
+    VORDIX_MESSAGE suggestions(MESSAGE_COMMAND);
+    suggestions.commandId = menu::ANALYSIS;
+    const struct {
+        const char* name;
+        KARTENVERTEILUNG deal;
+        bool holdEveryBid;
+    } cases[] = {
+        {"a hand game bid for", strongHandFor(user.seat()), false},
+        {"every bid held",
+         dealFrom({"K7 K8 K9 P7 P8 P9 H7 H8 H9 C7", "KB PB HB CB KA K1 KK KD HA CA", "PA P1 PK PD H1 HK HD C1 CK CD"},
+                  "C9 C8", user.seat()),
+         true},
+    };
+    int overbid = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (user.controller().isAnalysisShown())
+            app.executeCommand(suggestions);
+        ASSERT_FALSE(user.controller().isAnalysisShown());
+        sink->answer = vordix::MessageAnswer::Yes;
+        ASSERT_TRUE(SKAT_SERVER::instance().commands().playDistribution(c.deal));
+        for (PlayerRequest step = user.nextStep(); step != REQUEST_ANNOUNCE; step = user.nextStep()) {
+            ASSERT_TRUE(step == REQUEST_BID || step == REQUEST_SKAT_OR_HAND || step == REQUEST_DISCARD) << step;
+            if (step == REQUEST_BID && c.holdEveryBid)
+                user.bid(true);
+            else
+                ASSERT_TRUE(user.answer(step));
         }
-        case REQUEST_CONFIRM_TRICK:
-            ++tricks;
-            user.report(UserAction::of(UserAction::CONFIRM, CONFIRM_NEXT_GAME));
-            break;
-        default: FAIL() << "the table asks for " << step;
+        ASSERT_TRUE(user.click("F_spe_vorschlag"));
+        QCoreApplication::processEvents();
+        const std::wstring shown = user.shown();
+        user.expectTheBoxSaysWhatHappensNow("the proposal");
+        EXPECT_EQ(shown.find(handWord()), std::wstring::npos) << vordix::toUtf8(shown);
+        const std::wstring advice = status_advice::gameAdvice(user.player());
+        ASSERT_TRUE(user.choose(user.player().proposal().type, false));
+        if (user.offered("F_spe_ok")) {
+            EXPECT_NE(shown.find(advice), std::wstring::npos) << vordix::toUtf8(shown);
+        } else {
+            ++overbid;
+            EXPECT_EQ(shown.find(advice), std::wstring::npos) << "a game below the bid: " << vordix::toUtf8(shown);
+            EXPECT_NE(shown.find(skat::text(TextKey::Vorschlag_Hoeher_Gereizt)), std::wstring::npos);
         }
     }
-    EXPECT_TRUE(putAway && announced) << "the user was the declarer";
-    EXPECT_EQ(cards, 10);
-    EXPECT_EQ(tricks, 10);
-    EXPECT_GT(advisedCards, 0) << "card play has its advice";
+    EXPECT_EQ(overbid, 1) << "the held bids went beyond every game of the hand";
 }
 
 // An exercise played on its stored play: the bidding's commentary during

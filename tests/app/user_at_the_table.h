@@ -22,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,6 +55,8 @@ public:
         PlayerRequest asked = REQUEST_NONE;
         within(30000, [&] {
             QCoreApplication::processEvents();
+            if (meanwhile)
+                meanwhile();
             asked = REQUEST_NONE;
             if (HUMAN_PLAYER::awaited() && !SKAT_SERVER::instance().queue().isWorkerRunning())
                 for (PlayerRequest kind : USER_STEPS)
@@ -91,39 +95,49 @@ public:
         EXPECT_EQ(vordix::toUtf8(shown()), vordix::toUtf8(saysNow())) << "after " << step;
     }
 
+    // Looks at the table while it plays on between the user's steps.
+    std::function<void()> meanwhile;
+
     void report(const UserAction& action) { controller().report(action); }
     // A press on the bidding panel's value (hold) or on "Passe".
     void bid(bool hold) { app_.mainWindow.views().biddingController.choose(hold); }
 
-    // A button of the panel in front, by its name; clicked when it is enabled.
-    bool click(const char* name)
+    // A button of the panel in front, by its name, when it is shown and enabled.
+    QAbstractButton* offered(const char* name)
     {
         for (QWidget* widget : QApplication::allWidgets())
             if (auto* button = dynamic_cast<QAbstractButton*>(widget);
-                button && button->objectName() == name && button->isVisible() && button->isEnabled()) {
-                button->click();
-                return true;
-            }
-        return false;
+                button && button->objectName() == name && button->isVisible() && button->isEnabled())
+                return button;
+        return nullptr;
+    }
+    // Clicks the button of the panel in front when it is enabled.
+    bool click(const char* name)
+    {
+        QAbstractButton* button = offered(name);
+        if (button)
+            button->click();
+        return button != nullptr;
     }
 
-    // Announces the game on the panel in front: its game button, then OK
+    // Chooses the game on the announcement panel in front: its game button
     // (a grand ouvert as a grand).
-    bool announce(GameType type, bool hand)
+    bool choose(GameType type, bool hand)
     {
         static const char* const simple[] = {"",           "F_spe_kreuz", "F_spe_pik",   "F_spe_herz",
                                              "F_spe_karo", "F_spe_grand", "F_spe_grand", "F_spe_null"};
         static const char* const handGame[] = {"",           "F_sph_kreuz", "F_sph_pik",   "F_sph_herz",
                                                "F_sph_karo", "F_sph_grand", "F_sph_grand", "F_sph_null"};
         const int t = type >= GAME_CLUBS && type <= GAME_NULL ? type : GAME_GRAND;
-        if (!within(5000, [&] {
-                QCoreApplication::processEvents();
-                return click(hand ? handGame[t] : simple[t]);
-            }))
-            return false;
+        const bool chosen = within(5000, [&] {
+            QCoreApplication::processEvents();
+            return click(hand ? handGame[t] : simple[t]);
+        });
         QCoreApplication::processEvents();
-        return click(hand ? "F_sph_ok" : "F_spe_ok");
+        return chosen;
     }
+    // Announces the game on the panel in front: its game button, then OK.
+    bool announce(GameType type, bool hand) { return choose(type, hand) && click(hand ? "F_sph_ok" : "F_spe_ok"); }
 
     // The user's card: the proposed one, else the lowest it may play.
     CardId cardToPlay()
@@ -199,22 +213,29 @@ private:
     std::uint32_t lastSerial_ = 0;
 };
 
+// A deal from the hands (forehand's first, written as card codes) and the
+// skat's two cards, the user in forehand.
+inline KARTENVERTEILUNG dealFrom(const std::array<const char*, 3>& hands, const char* skat, Seat user)
+{
+    KARTENVERTEILUNG deal;
+    for (int i = 0; i < 3; ++i) {
+        const char* const codes = hands[static_cast<std::size_t>(i)];
+        EINBLATT_SORTIERBAR hand;
+        for (std::size_t at = 0; at + 1 < std::strlen(codes); at += 3)
+            hand.addCard(cardIdFromCode(codes + at));
+        deal.hands[static_cast<std::size_t>(seatAfter(user, i))] = hand;
+    }
+    deal.skat = SKAT(cardIdFromCode(skat), cardIdFromCode(skat + 3));
+    deal.vhPos = user;
+    return deal;
+}
+
 // A deal for a game the user wins in forehand: the four jacks and long
 // clubs; the others hold little.
 inline KARTENVERTEILUNG strongHandFor(Seat user)
 {
-    const char* const hands[] = {"KB PB HB CB KA K1 KK KD K9 HA", "PA P1 PK PD P9 P8 H1 HK HD H9",
-                                 "CA C1 CK CD C9 C8 C7 H8 P7 K8"};
-    KARTENVERTEILUNG deal;
-    for (int i = 0; i < 3; ++i) {
-        EINBLATT_SORTIERBAR hand;
-        for (std::size_t at = 0; at + 1 < std::strlen(hands[i]); at += 3)
-            hand.addCard(cardIdFromCode(hands[i] + at));
-        deal.hands[static_cast<std::size_t>((user + i) % 3)] = hand;
-    }
-    deal.skat = SKAT(cardIdFromCode("H7"), cardIdFromCode("K7"));
-    deal.vhPos = user;
-    return deal;
+    return dealFrom({"KB PB HB CB KA K1 KK KD K9 HA", "PA P1 PK PD P9 P8 H1 HK HD H9", "CA C1 CK CD C9 C8 C7 H8 P7 K8"},
+                    "H7 K7", user);
 }
 
 class GameAtTheTable : public StartUp {
