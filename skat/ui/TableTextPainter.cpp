@@ -539,7 +539,7 @@ void TableTextPainter::paintGameTitle(VORDIX_ZEICHENBEREICH& area, const TableSn
     label.horizontalAlign = 1;
     label.styleBits = turn ? VORDIX_TEXT::BOLD : 0;
     if (local) {
-        if (table->cards.hands[declarer].cardCount() <= 1)
+        if (table->cards.hands[declarer].cardCount() <= 1 || handControllers_[0].legalDisplay)
             return;
         label.text = L" " + title + L" ";
         drawCentredBoxedText(label, area);
@@ -1097,11 +1097,10 @@ void TableTextPainter::paintOverlayTexts(VORDIX_ZEICHENBEREICH& area, const Tabl
         paintSeatRoles(area, table);
     }
     paintOwnSeatRole(area, table);
+    paintGameTitle(area, table);
     // A card that may not be played was tried: the rule stands where the
-    // own title line would.
+    // own title line would (paintGameTitle leaves that line out then).
     const bool illegalTried = handControllers_[0].legalDisplay;
-    if (!illegalTried)
-        paintGameTitle(area, table);
     paintBalloon(table, area, message, false);
     for (const SeatText& balloon : seatTexts_)
         if (screenPositionOfSeat(&table.table(), balloon.seat) != 1)

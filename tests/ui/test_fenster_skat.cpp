@@ -66,6 +66,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -755,6 +756,52 @@ TEST_F(GameWindow, AnIllegalCardDimsTheOthersAndIsNotPlayed)
     EXPECT_EQ(hand.inputMode, HAND_INPUT_NONE);
     for (const auto& view : own.cardViews())
         EXPECT_EQ(view->shade, 0);
+}
+
+// A card that may not be played puts its notice where the user's own title
+// line stands; another declarer's label beside its seat stays on the table.
+TEST_F(GameWindow, TheIllegalCardNoticeLeavesTheOtherDeclarersLabel)
+{
+    SKATTISCH_SERVER& table = server->table;
+    dealGrandWithSpadeLead(table);
+    window->views().attachSeats();
+    PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
+    const Seat declarer = seatAfter(static_cast<Seat>(hand.seat), 1);
+    table.changeState([declarer](TableState& state) { state.record.ALLEIN = declarer; });
+    table.currentIndex = STATE_KARTE_AUSSPIELEN;
+    FENSTER_SKAT_CONTROLLER& c = *window->windowController();
+    c.setMode(INPUT_CARD_PLAY);
+    c.beginCardChoice(NO_CARD);
+    const std::wstring label =
+        table_texts::gameTitle(TableSnapshot(table), INPUT_CARD_PLAY, false, false, USER_PREFS::instance().tableTheme);
+    ASSERT_FALSE(label.empty());
+    // The plates over the table as the overlay paints them now.
+    auto plates = [&] {
+        DrawnElements::enableForTests(true);
+        VORDIX_BITMAP target;
+        VORDIX_ZEICHENBEREICH area(&target, 1024, 768);
+        area.beginPaint();
+        DrawnElements::active()->beginPass(DrawnElements::OVERLAY_PASS);
+        window->texts().paintOverlayTexts(area, TableSnapshot(table), SeatText{}, -1);
+        area.endPaint();
+        std::set<std::string> names;
+        for (const DrawnElement& e : DrawnElements::active()->all())
+            if (e.kind == "plate")
+                names.insert(e.name);
+        DrawnElements::enableForTests(false);
+        return names;
+    };
+    std::string labelName = vordix::toUtf8(label);
+    std::replace(labelName.begin(), labelName.end(), ' ', '_');
+    EXPECT_EQ(plates().count(labelName), 1u) << "the declarer's label before";
+    PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
+    click(onCard(own, hand.shownHand.positionOf(cardIdFromCode("HA"))));
+    ASSERT_TRUE(hand.legalDisplay) << "the heart ace may not be played";
+    const std::set<std::string> shown = plates();
+    EXPECT_EQ(shown.count(labelName), 1u) << "the declarer's label with the notice";
+    std::string notice = vordix::toUtf8(L" " + table_texts::illegalCardNotice(TableSnapshot(table)) + L" ");
+    std::replace(notice.begin(), notice.end(), ' ', '_');
+    EXPECT_EQ(shown.count(notice), 1u) << "the notice";
 }
 
 // The outline of a card widget as it is drawn on the client, its card's
