@@ -164,6 +164,7 @@ void DIALOG_EINSTELLUNGEN::showChoices(const SettingsChoices& c)
     const auto& imp = implementor();
     if (!imp)
         return;
+    filling_ = true;
     for (int i = 0; i < 3; ++i)
         imp->setControlText(NAME_CONTROLS[i], c.names[static_cast<std::size_t>(i)]);
     imp->setCurrentIndex(LANGUAGE, c.english ? 1 : 0);
@@ -183,6 +184,7 @@ void DIALOG_EINSTELLUNGEN::showChoices(const SettingsChoices& c)
     setChecked(*imp, TRUMPS_TO_JACKS, c.trumpsToJacks);
     for (int id : {PICTURE_USER, PICTURE_LEFT, PICTURE_RIGHT})
         imp->updateControl(id);
+    filling_ = false;
 }
 
 void DIALOG_EINSTELLUNGEN::showCardSets(int checkedSet)
@@ -303,7 +305,7 @@ SettingsChoices DIALOG_EINSTELLUNGEN::shownChoices() const
 void DIALOG_EINSTELLUNGEN::onCommand(int id)
 {
     const auto& imp = implementor();
-    if (!imp)
+    if (!imp || filling_)
         return;
     switch (id) {
     case CLOSE:

@@ -140,4 +140,8 @@ private:
     std::unique_ptr<DIALOG_IMAGE_PICKER> picker_;
     bool open_ = false;
     bool shownOnce_ = false;
+    // While showChoices fills the controls: the signals they send are no
+    // choices of the user (the language box of an English program would
+    // otherwise apply the form's first card set before its own is checked).
+    bool filling_ = false;
 };

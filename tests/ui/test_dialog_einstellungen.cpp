@@ -619,6 +619,39 @@ TEST_F(SettingsDialog, CardSetButtonsFollowTheListAndTheSortingSpeaksTheirWords)
     EXPECT_EQ(images.currentSet, 2) << "the card set switches at once";
 }
 
+// The first opening after a start, in either language, shows each card
+// set and the sorting as chosen and changes nothing: neither the table's
+// cards nor the stored card set or sorting.
+TEST_F(SettingsDialog, TheFirstOpeningKeepsTheCardSetAndTheSorting)
+{
+    BILDER& images = BILDER::instance();
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "German");
+        WIN_APPLICATION::destroyInstance();
+        WIN_APPLICATION* application = WIN_APPLICATION::instance(
+            {[english] { return english ? std::optional<std::wstring>(L"English") : std::nullopt; },
+             [](const std::wstring&) {}});
+        ASSERT_EQ(application->isEnglish(), english);
+        for (int set = 0; set < std::min(images.cardSetCount(), 4); ++set) {
+            SCOPED_TRACE(set);
+            ASSERT_TRUE(images.selectCardSet(set) || images.currentSet == set);
+            prefs().trumpsToJacks = true;
+            const std::wstring stored = prefs().cardSetName();
+            dialog = std::make_unique<DIALOG_EINSTELLUNGEN>();
+            open();
+            EXPECT_TRUE(checked(D::CARD_SET_FIRST + set)) << "the dialog shows the set chosen";
+            EXPECT_TRUE(checked(D::TRUMPS_TO_JACKS));
+            EXPECT_EQ(images.currentSet, set) << "the table keeps its cards";
+            EXPECT_EQ(prefs().cardSetName(), stored);
+            EXPECT_TRUE(prefs().trumpsToJacks) << "the trump suit stays beside the jacks";
+            close();
+            EXPECT_EQ(images.currentSet, set);
+            EXPECT_TRUE(prefs().trumpsToJacks);
+        }
+    }
+    WIN_APPLICATION::destroyInstance();
+}
+
 TEST_F(SettingsDialog, ClosingAppliesCardSetThemeAndSortingToTheOpenTable)
 {
     QuietShell shell;
