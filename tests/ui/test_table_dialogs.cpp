@@ -26,6 +26,7 @@
 #include "skat/windows/ResourceStringTable.h"
 #include "tests/app/MemoryPreferenceStore.h"
 #include "tests/engine/test_table_support.h"
+#include "tests/support/TextCutOff.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/table_access.h"
 #include "vordix/Message.h"
@@ -993,6 +994,30 @@ TEST_F(TableDialogForms, TheTableWaitsUntilTheListCompleteDialogIsClosed)
 // rows instead of across them, the matador bubble's dark text whole on its
 // bubble, and the hand-game button wide enough for its text, in German and
 // English (the forms' English comes from the program's translation).
+// The settlement's row for the game's extra (Schneider, overbid, Ramsch's
+// points in the skat) shows each of its texts whole in both languages.
+TEST_F(TableDialogForms, TheSettlementsExtraRowShowsEachTextWhole)
+{
+    const TextKey extras[] = {TextKey::Abr_Augen_im_Skat, TextKey::Dialog_Abr_Ueberreizt,
+                              TextKey::Element_schneider, TextKey::Element_schneider_ang,
+                              TextKey::Element_schwarz,   TextKey::Element_schwarz_ang,
+                              TextKey::Element_Ouvert};
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "German");
+        SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
+        DIALOG_ABRECHNUNG settlement(window.get());
+        settlement.implementor()->show();
+        auto* row = widgetOf(settlement)->findChild<QLabel*>("F_abr_schneider");
+        ASSERT_NE(row, nullptr);
+        for (const TextKey key : extras) {
+            row->setText(QString::fromStdWString(skat::text(key)));
+            EXPECT_EQ(cutOff(row), "") << row->text().toStdString();
+        }
+        settlement.implementor()->hide();
+    }
+    SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>());
+}
+
 TEST_F(TableDialogForms, TextsOnTheDarkPanelsAreLightWholeAndApart)
 {
     for (const bool english : {false, true}) {
