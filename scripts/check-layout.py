@@ -8,8 +8,8 @@ The window and its menu bar lie inside the screen; every element lies
 inside the screen and the window's client area (each card of the own hand
 at least its upper part, with the corner's index); and no two of the own
 hand, the trick, the side hands, the piles, the panels, the name plates,
-the buttons, the skat's places, the settlement's row and the menu bar
-overlap. The cards of one hand, of the trick, of the row or the two skat
+the buttons, the skat (lying, or its places), the settlement's panel and
+row and the menu bar overlap. The cards of one hand, of the trick, of the row or the two skat
 places lie over one another as they are meant to; a speech balloon is only
 checked to be inside. Cards are taken as they lie, turned.
 Prints one line, "LABEL: E elements, O outside, V overlapping", and one
@@ -27,6 +27,13 @@ OWN_NAME_GROUPED = {"side", "pile"}
 # The status box stands in front of the tutor's picture, who says it.
 TOGETHER = {("panel", "tutor"): "tutor", ("panel", "status"): "tutor"}
 ONLY_INSIDE = {"balloon"}
+# An open panel (the settlement's) lies in front of the corners' icons and
+# score panels: a window narrower than it leaves no room beside it.
+BEHIND_PANEL = {("button", "icon"), ("panel", "info"), ("panel", "totals")}
+
+
+def panel_in_front(a, b):
+    return (a[0] == "dialog" and (b[0], b[1]) in BEHIND_PANEL) or (b[0] == "dialog" and (a[0], a[1]) in BEHIND_PANEL)
 
 
 def read(path):
@@ -146,7 +153,7 @@ def check(path, label):
     for i in range(len(shown)):
         for j in range(i + 1, len(shown)):
             a, b = shown[i], shown[j]
-            if a[4] is not None and a[4] == b[4]:
+            if (a[4] is not None and a[4] == b[4]) or panel_in_front(a, b):
                 continue
             if not separated(a[3], b[3]):
                 overlapping += 1

@@ -82,6 +82,9 @@ public:
         (void)x;
         (void)y;
     }
+    // An embedded dialog that shows: its rectangle in its parent's client
+    // area; else an empty one.
+    virtual RECTANGLE placeInClient() const { return {}; }
     // The owner's drawControl.
     virtual void deliverDrawControl(VORDIX_ZEICHENBEREICH& area, int controlId);
     virtual void updateControl(int controlId) = 0;

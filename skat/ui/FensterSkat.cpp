@@ -336,6 +336,7 @@ void FENSTER_SKAT::prepareImages(TableLayout layout)
     if (images.fullSizeImages() != fullSize)
         images.setFullSizeImages(fullSize);
     placeHandViews();
+    keepChoiceAboveHand();
     views_.trickCards.followPlacement();
     placeStatusBox();
     views_.biddingView.setPosition(placement_.originX, placement_.originY);
@@ -446,6 +447,27 @@ void FENSTER_SKAT::placeHandViews()
         hand.rebuildCardViews();
 }
 
+void FENSTER_SKAT::keepChoiceAboveHand()
+{
+    if (layoutKindOf(currentLayout_) != LayoutKind::Landscape || ownHandTop_ <= 0)
+        return;
+    // Each as far up as the fan's cards below it ask (the outer cards'
+    // corners rise most), the help beside the hand button with it.
+    const PLAYER_EINBLATT_VIEW& own = views_.handViews[0];
+    const HandFan fan = own.fan();
+    for (int index : {BUTTON_TAKE_SKAT, BUTTON_PLAY_HAND}) {
+        SKAT_BUTTON& button = buttons_[index];
+        const int height = button.image && button.image->isLoaded() ? button.image->getHeight() : 0;
+        const double top = own.rowTop + fan.topWithin(10, button.x - SKAT_BUTTON_FRAME, button.x + button.drawnWidth());
+        const int rise = button.y - SKAT_BUTTON_FRAME + height + SKAT_PLACE_GAP - static_cast<int>(std::floor(top));
+        if (rise <= 0)
+            continue;
+        button.y -= rise;
+        if (index == BUTTON_PLAY_HAND)
+            buttons_[BUTTON_SKAT_HELP].y -= rise;
+    }
+}
+
 void FENSTER_SKAT::fitSideHands()
 {
     // Both side fans at one scale, the larger at which each fits its zone
@@ -462,18 +484,30 @@ void FENSTER_SKAT::fitSideHands()
         views_.handViews[i].setPosition(placement_.hands[i].x, placement_.hands[i].y);
     }
     // A window lower than the table brings the fans up to the panel in its
-    // top-left corner: both keep below it.
+    // top-left corner: both keep below it, and shrink by as much as they
+    // move down, so that their feet stay above the seats' names.
     if (layoutKindOf(currentLayout_) != LayoutKind::Landscape)
         return;
-    int shift = 0;
-    for (int i = 1; i < 3; ++i) {
+    auto reach = [&](int i, bool bottom) {
         const PLAYER_EINBLATT_VIEW& hand = views_.handViews[i];
-        const int top = hand.rowTop + static_cast<int>(std::floor(hand.fan().reach(10).top));
-        shift = std::max(shift, texts_.cornerPanelBottom() + SIDE_HAND_GAP - top);
-    }
-    if (shift > 0)
+        const HandFan::Extent e = hand.fan().reach(10);
+        return hand.rowTop + static_cast<int>(bottom ? std::ceil(e.bottom) : std::floor(e.top));
+    };
+    const int feet = std::max(reach(1, true), reach(2, true));
+    for (; scale > MIN_SIDE_HAND_SCALE; scale -= 0.01f) {
+        int shift = 0;
+        for (int i = 1; i < 3; ++i) {
+            views_.handViews[i].scale = scale;
+            views_.handViews[i].setPosition(placement_.hands[i].x, placement_.hands[i].y);
+            shift = std::max(shift, texts_.cornerPanelBottom() + SIDE_HAND_GAP - reach(i, false));
+        }
+        if (shift <= 0)
+            return;
         for (int i = 1; i < 3; ++i)
             views_.handViews[i].setPosition(placement_.hands[i].x, placement_.hands[i].y + shift);
+        if (std::max(reach(1, true), reach(2, true)) <= feet)
+            return;
+    }
 }
 
 // ---------------------------------------------------------------- what the views and dialogs are given
@@ -496,6 +530,12 @@ const TableInputState& FENSTER_SKAT::inputState() const
 bool FENSTER_SKAT::sidePanelShown() const
 {
     return controller && (controller->infoTextShown() || controller->isAnalysisShown());
+}
+
+RECTANGLE FENSTER_SKAT::openPanel() const
+{
+    VORDIX_DIALOG_imp* imp = activeTableDialog ? activeTableDialog->implementor().get() : nullptr;
+    return imp ? imp->placeInClient() : RECTANGLE{};
 }
 
 bool FENSTER_SKAT::statusPanelBeside() const
@@ -690,8 +730,19 @@ void FENSTER_SKAT::paintModeContent(VORDIX_ZEICHENBEREICH& area, const TableSnap
                           || mode == INPUT_SKAT_OR_HAND;
     if (skatLies && theme != USER_PREFS::THEME_MONO) {
         VORDIX_BITMAP& skatPicture = BILDER::instance().tableImage(7);
-        if (skatPicture.isLoaded())
-            skatPicture.draw(area, placement_.skatPicture.x, placement_.skatPicture.y);
+        if (skatPicture.isLoaded()) {
+            const RECTANGLE seen = skatPicture.opaqueRect();
+            const int x = placement_.skatPicture.x;
+            int y = placement_.skatPicture.y;
+            // While the user chooses, it lies above the two buttons (and so
+            // above the own hand below them), where a low window brings them
+            // up to it.
+            if (mode == INPUT_SKAT_OR_HAND && layoutKindOf(currentLayout_) == LayoutKind::Landscape)
+                y = std::min(y,
+                             buttons_[BUTTON_TAKE_SKAT].y - SKAT_BUTTON_FRAME - SKAT_PLACE_GAP - seen.y - seen.height);
+            skatPicture.draw(area, x, y);
+            noteDrawn("skat", "lying", {x + seen.x, y + seen.y, seen.width, seen.height});
+        }
     }
     if (mode == INPUT_SKAT_OR_HAND) {
         buttons_.showText(area, BUTTON_TAKE_SKAT, skat::text(TextKey::Button_Skataufnahme));

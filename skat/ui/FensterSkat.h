@@ -205,6 +205,7 @@ public:
     TableGeometry geometry() const override;
     const TableInputState& inputState() const override;
     bool sidePanelShown() const override;
+    RECTANGLE openPanel() const override;
     void repaint() override { invalidate(); }
     void repaintNow() override { redrawNow(); }
     void repaintOverlay() override;
@@ -307,6 +308,8 @@ private:
     // buttons, and the course's take-back and hint.
     void paintModeContent(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table);
     void placeHandViews();
+    // The skat choice's buttons keep above the own hand of a low window.
+    void keepChoiceAboveHand();
     // The status text's box, in the corner left of the own hand.
     void placeStatusBox();
     // ---- Input (FensterSkatInput.cpp).

@@ -25,6 +25,8 @@ void FENSTER_SKAT::recordDrawnViews()
     for (int slot = 0; slot < 3; ++slot)
         if (const VORDIX_IMAGEVIEW* view = views_.trickCards.view(slot))
             card("trick", std::to_string(slot), *view);
+    if (const RECTANGLE panel = openPanel(); panel.width > 0)
+        views.push_back({"dialog", "open", panel});
     if (statusBoxShown_)
         views.push_back({"panel", "status", tutorTextRect_});
     const RECTANGLE client = implementor()->mapToGlobal();

@@ -85,6 +85,42 @@ HandFan::Extent HandFan::reach(int n) const
     return e;
 }
 
+double HandFan::topWithin(int n, double left, double right) const
+{
+    HandFan still = *this;
+    still.moving = {};
+    const double halfW = cardWidth() * 0.5;
+    const double halfH = cardHeight() * 0.5;
+    double top = 1e9;
+    for (int i = 1; i <= n; ++i) {
+        const double turn = still.cardAngle(i, n) * DEGREE;
+        const double c = std::cos(turn);
+        const double s = std::sin(turn);
+        const double centre = viewX + still.rawCardX(i, n) + halfW;
+        const double middle = still.cardY(i, n) + halfH;
+        // The corners, turned counter-clockwise on the screen about the middle.
+        double xs[4];
+        double ys[4];
+        const double dx[4] = {-halfW, halfW, halfW, -halfW};
+        const double dy[4] = {-halfH, -halfH, halfH, halfH};
+        for (int k = 0; k < 4; ++k) {
+            xs[k] = centre + dx[k] * c + dy[k] * s;
+            ys[k] = middle - dx[k] * s + dy[k] * c;
+        }
+        // The outline's highest point in the range: a corner inside it, or
+        // where an edge crosses one of its ends.
+        for (int k = 0; k < 4; ++k) {
+            const int m = (k + 1) % 4;
+            if (xs[k] >= left && xs[k] <= right)
+                top = std::min(top, ys[k]);
+            for (const double end : {left, right})
+                if ((xs[k] - end) * (xs[m] - end) < 0.0)
+                    top = std::min(top, ys[k] + (ys[m] - ys[k]) * (end - xs[k]) / (xs[m] - xs[k]));
+        }
+    }
+    return top;
+}
+
 int HandFan::insideShift(int n) const
 {
     if (orientation == 0.0f || zoneRight <= zoneLeft)
@@ -209,22 +245,16 @@ int HandFan::hitTest(int px, int py, int n, int raised) const
 
 namespace {
 
-constexpr int OWN_HAND_CARDS = 10;
 constexpr int OWN_HAND_MARGIN = 2;
+// The most cards the own hand holds: ten and the skat.
+constexpr int OWN_HAND_MOST_CARDS = 12;
 
-// The lowest point of a fan of ten cards in a view at viewY.
+// The lowest point of the own fan, of any count of cards up to twelve, in a
+// view at viewY.
 int ownFanBottom(HandFan f, int viewY)
 {
     f.rowTop = toInt(f.raiseStep * f.scale + viewY);
-    int bottom = 0;
-    for (int i = 1; i <= OWN_HAND_CARDS; ++i) {
-        // The lowest corner of the turned card.
-        const double turn = f.cardAngle(i, OWN_HAND_CARDS) * DEGREE;
-        const double half =
-            f.cardHeight() * 0.5 * std::abs(std::cos(turn)) + f.cardWidth() * 0.5 * std::abs(std::sin(turn));
-        bottom = std::max(bottom, toInt(f.rowTop + f.cardY(i, OWN_HAND_CARDS) + f.cardHeight() * 0.5 + half + 0.999));
-    }
-    return bottom;
+    return f.rowTop + static_cast<int>(std::ceil(f.reach(OWN_HAND_MOST_CARDS).bottom));
 }
 
 } // namespace

@@ -67,6 +67,10 @@ struct HandFan {
         double width() const { return right - left; }
     };
     Extent reach(int n) const;
+    // The highest y below the row top that the turned cards of a still fan
+    // of n cards reach between the window's x left and right; a large value
+    // where none of them reaches there.
+    double topWithin(int n, double left, double right) const;
     // The move that keeps a side fan of up to ten cards (or n, when more)
     // inside its zone: one for every card count, so that the fan does not
     // jump as cards are played.
@@ -85,8 +89,8 @@ constexpr float MIN_SIDE_HAND_SCALE = 0.4f;
 float fittedSideHandScale(const HandFan& fan, int n);
 
 // The largest scale (at most the layout's, at least MIN_OWN_HAND_SCALE) at
-// which a fan of ten cards in the own hand's place (its view's y) ends
-// inside a client area of the height.
+// which the own fan of up to twelve cards (ten and the skat) in its place
+// (its view's y) ends inside a client area of the height.
 constexpr float MIN_OWN_HAND_SCALE = 0.6f;
 float fittedOwnHandScale(const HandFan& fan, int viewY, int clientHeight);
 // How far such a fan, at its scale, could move down and still end inside.

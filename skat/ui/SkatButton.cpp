@@ -102,13 +102,15 @@ void SKAT_BUTTON::draw(VORDIX_ZEICHENBEREICH& area)
     // The picture is stretched to the width; what shows of it.
     if (const RECTANGLE seen = chosen->opaqueRect(); chosen->getWidth() > 0)
         noteDrawn("button", text,
-                  {x - 4 + seen.x * backgroundWidth / chosen->getWidth(), y - 4 + seen.y,
-                   seen.width * backgroundWidth / chosen->getWidth(), seen.height});
+                  {x - SKAT_BUTTON_FRAME + seen.x * backgroundWidth / chosen->getWidth(),
+                   y - SKAT_BUTTON_FRAME + seen.y, seen.width * backgroundWidth / chosen->getWidth(), seen.height});
     if (!pressed && !enabled) {
         if (disabledImage && disabledImage->isLoaded())
-            disabledImage->drawRotated(area, x - 4, y - 4, backgroundWidth, image->getHeight(), 0.0f);
+            disabledImage->drawRotated(area, x - SKAT_BUTTON_FRAME, y - SKAT_BUTTON_FRAME, backgroundWidth,
+                                       image->getHeight(), 0.0f);
     } else {
-        chosen->drawRotated(area, x - 4, y - 4, backgroundWidth, chosen->getHeight(), 0.0f);
+        chosen->drawRotated(area, x - SKAT_BUTTON_FRAME, y - SKAT_BUTTON_FRAME, backgroundWidth, chosen->getHeight(),
+                            0.0f);
     }
     if (text.empty())
         return;

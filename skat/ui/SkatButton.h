@@ -12,6 +12,9 @@
 class TABLE_VIEW_HOST;
 class VORDIX_ZEICHENBEREICH;
 
+// A labelled button's picture begins this far above and left of its place.
+constexpr int SKAT_BUTTON_FRAME = 4;
+
 class SKAT_BUTTON {
 public:
     SKAT_BUTTON() = default;

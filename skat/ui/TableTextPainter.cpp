@@ -813,6 +813,8 @@ namespace {
 // next one shows at least this part of its width (its corner's index).
 constexpr int TRICK_ROW_MARGIN = 4;
 constexpr double TRICK_ROW_CORNER = 0.25;
+// The caption's box above the row, with a gap above it.
+constexpr int CAPTION_ROOM = 26;
 } // namespace
 
 void TableTextPainter::prepareTrickDisplay(int party, const STAPEL& pile)
@@ -854,6 +856,17 @@ void TableTextPainter::layoutTrickRow()
     // The small layout's cards would reach past the table's near rim.
     if (small)
         row.top = std::min(row.top, where.tableArea().y + where.tableArea().height - row.cardHeight - 2);
+    // A panel open over the table (the settlement's, in a low window) keeps
+    // the caption and the row below it, their cards smaller where the room
+    // left asks for it.
+    if (const RECTANGLE panel = host_.openPanel(); panel.width > 0 && panel.y + panel.height + CAPTION_ROOM > row.top) {
+        row.top = panel.y + panel.height + CAPTION_ROOM;
+        const int room = where.height() - TRICK_ROW_MARGIN - row.top;
+        if (room < row.cardHeight) {
+            row.cardWidth = std::max(1, row.cardWidth * room / row.cardHeight);
+            row.cardHeight = std::max(1, room);
+        }
+    }
     // Centred on the client area, the cards overlapping as the gaps say. A
     // row wider than the window is pushed together, and where then even a
     // card's corner would be covered the cards shrink too, so that every

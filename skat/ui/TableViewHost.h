@@ -26,6 +26,9 @@ public:
     virtual const TableInputState& inputState() const = 0;
     // The status text stands beside the table: the own hand makes room.
     virtual bool sidePanelShown() const = 0;
+    // The panel open over the table (the settlement, an announcement), in
+    // client pixels; empty when none shows.
+    virtual RECTANGLE openPanel() const { return {}; }
 
     // The table and what lies above it are painted again soon, or at once.
     virtual void repaint() = 0;

@@ -4,17 +4,20 @@
 // taken off, or in full screen the menu bar lying over the top strip) every
 // element the window draws lies inside the client area and apart from the
 // others, at the moments of a game that show the most at once: the
-// bidding, putting the skat away, a whole trick and the settlement's row of
-// a side with eight tricks. What was drawn where is the window's own record
+// bidding, the skat lying before the choice to take it, the hand of twelve
+// with the skat taken, putting the skat away, a whole trick and the
+// settlement's panel with the row of a side with eight tricks below it. What was drawn where is the window's own record
 // (DrawnElements), the one scripts/layout-check.sh reads on a real screen.
 
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/engine/Stich.h"
+#include "skat/ui/DialogAbrechnung.h"
 #include "skat/ui/DrawnElements.h"
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/FensterSkatTableWindows.h"
 #include "skat/ui/MainWindowShell.h"
+#include "skat/ui/TableDialogs.h"
 #include "skat/ui/TableServerAccess.h"
 #include "tests/engine/test_table_support.h"
 #include "tests/ui/form_test_suite.h"
@@ -50,9 +53,11 @@ public:
 // on a real screen: what leaves the client area, what overlaps. Pieces of
 // one thing (the own hand's cards, the trick, the row of taken cards, the
 // skat's places; each side hand's cards, each pile's slices) lie over one
-// another as they are meant to; of the own hand's cards the upper part with
-// the corner's index must show; a balloon is only checked to be inside; the
-// icons are cut at the client's edge and under the menu bar, as drawn.
+// another as they are meant to; the own hand's cards show whole (the
+// script asks only for their upper part with the corner's index); a balloon is only checked to be inside; the
+// icons are cut at the client's edge and under the menu bar, as drawn. An
+// open panel (the settlement's) lies in front of the corners' icons and
+// score panels, which a window narrower than it leaves no room beside it.
 std::vector<std::string> layoutFaults(const std::vector<DrawnElement>& drawn, int width, int height)
 {
     auto text = [](const DrawnElement& e) {
@@ -81,6 +86,7 @@ std::vector<std::string> layoutFaults(const std::vector<DrawnElement>& drawn, in
     };
     std::vector<std::string> faults;
     std::vector<Shape> shown;
+    std::vector<std::size_t> front; // the open panel and what it may cover
     for (DrawnElement e : drawn) {
         if (e.kind == "button" && e.name == "icon") {
             const QRect cut = QRect(e.rect.x, e.rect.y, e.rect.width, e.rect.height)
@@ -90,7 +96,7 @@ std::vector<std::string> layoutFaults(const std::vector<DrawnElement>& drawn, in
                 continue;
         }
         if (e.kind != "menu") {
-            const QRectF must = outline(e, e.kind == "hand" ? 0.3 : 1.0).boundingRect();
+            const QRectF must = outline(e).boundingRect();
             if (!client.adjusted(-0.5, -0.5, 0.5, 0.5).contains(must))
                 faults.push_back(text(e) + " leaves the client area");
         } else if (e.rect.y < 0) {
@@ -99,6 +105,9 @@ std::vector<std::string> layoutFaults(const std::vector<DrawnElement>& drawn, in
         if (e.kind == "balloon")
             continue;
         static const std::vector<std::string> grouped = {"hand", "trick", "row", "skat"};
+        if (e.kind == "dialog" || (e.kind == "button" && e.name == "icon")
+            || (e.kind == "panel" && (e.name == "info" || e.name == "totals")))
+            front.push_back(shown.size());
         std::string group;
         if (std::find(grouped.begin(), grouped.end(), e.kind) != grouped.end())
             group = e.kind;
@@ -115,6 +124,10 @@ std::vector<std::string> layoutFaults(const std::vector<DrawnElement>& drawn, in
     for (std::size_t i = 0; i < shown.size(); ++i)
         for (std::size_t j = i + 1; j < shown.size(); ++j) {
             if (!shown[i].group.empty() && shown[i].group == shown[j].group)
+                continue;
+            const bool iFront = std::find(front.begin(), front.end(), i) != front.end();
+            const bool jFront = std::find(front.begin(), front.end(), j) != front.end();
+            if (iFront && jFront && (shown[i].text.rfind("dialog", 0) == 0 || shown[j].text.rfind("dialog", 0) == 0))
                 continue;
             const QRectF common = shown[i].outline.intersected(shown[j].outline).boundingRect();
             if (common.width() >= 1.0 && common.height() >= 1.0)
@@ -166,8 +179,8 @@ protected:
 
 TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
 {
-    enum Moment { BIDDING, PUT_AWAY, TRICK, SETTLEMENT };
-    const char* const momentNames[] = {"bidding", "put away", "trick", "settlement"};
+    enum Moment { BIDDING, SKAT_OR_HAND, SKAT_TAKEN, PUT_AWAY, TRICK, SETTLEMENT, MOMENTS };
+    const char* const momentNames[] = {"bidding", "skat or hand", "skat taken", "put away", "trick", "settlement"};
     const QSize around = overhead();
     const QSize table(landscapeLayout().designWidth(), landscapeLayout().designHeight());
     struct Screen {
@@ -194,11 +207,11 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
     SKATTISCH_SERVER& t = server->table;
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
     for (const Screen& screen : screens)
-        for (int step = 0; step < 8; ++step) {
+        for (int step = 0; step < 2 * MOMENTS; ++step) {
             // Each moment, then each again with the suggestions' box in the
             // lower left corner.
-            const auto moment = static_cast<Moment>(step % 4);
-            const bool suggestions = step >= 4;
+            const auto moment = static_cast<Moment>(step % MOMENTS);
+            const bool suggestions = step >= MOMENTS;
             SCOPED_TRACE(testing::Message()
                          << screen.width << "x" << screen.height << (screen.full ? " full screen, " : " windowed, ")
                          << momentNames[moment] << (suggestions ? ", with the suggestions" : ""));
@@ -223,6 +236,11 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 staged.mode = INPUT_BID;
                 window->views().biddingController.offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
                 break;
+            case SKAT_OR_HAND:
+                t.currentIndex = STATE_REIZEN;
+                staged.mode = INPUT_SKAT_OR_HAND;
+                break;
+            case SKAT_TAKEN:
             case PUT_AWAY:
                 t.currentIndex = STATE_SPIEL_ANSAGEN;
                 t.changeState([](TableState& state) {
@@ -231,7 +249,8 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                                                          | cardMaskOfId(cardIdFromCode("P7")));
                 });
                 staged.mode = INPUT_PUT_AWAY;
-                staged.skatPlaces = SKAT(cardIdFromCode("P8"), NO_CARD);
+                // Both cards in the hand, or one put away already.
+                staged.skatPlaces = SKAT(moment == PUT_AWAY ? cardIdFromCode("P8") : NO_CARD, NO_CARD);
                 break;
             case TRICK:
                 t.currentIndex = STATE_KARTE_AUSSPIELEN;
@@ -250,6 +269,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 staged.mode = INPUT_GAME_RESULT;
                 break;
             }
+            case MOMENTS: break;
             }
             c.stageInput(staged);
             // On a screen lower than the table the window's smallest client
@@ -266,8 +286,15 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             // The box says what it would do now.
             c.setAnalysisShown(suggestions);
             cardsSettle();
-            if (moment == SETTLEMENT)
+            // The settlement's panel over the table, as the table's request
+            // opens it, and the row of taken cards.
+            DIALOG_ABRECHNUNG& panel = *window->tableDialogs()->settlement;
+            if (moment == SETTLEMENT) {
+                panel.record = t.recordCopy();
+                window->placeTableDialog(panel);
+                panel.implementor()->show();
                 window->texts().prepareTrickDisplay(0, settledPile);
+            }
             ASSERT_EQ(client->size(), size);
             client->grab();
             // The stand-in table runs no game loop, so the window offers its
@@ -287,9 +314,15 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             // Each moment shows what it is about.
             switch (moment) {
             case BIDDING: EXPECT_GE(count("button"), 2); break;
+            case SKAT_OR_HAND: EXPECT_EQ(count("skat"), 1) << "the skat lying face down"; break;
+            case SKAT_TAKEN:
             case PUT_AWAY: EXPECT_EQ(count("skat"), 2); break;
             case TRICK: EXPECT_EQ(count("trick"), 3); break;
-            case SETTLEMENT: EXPECT_EQ(count("row"), 26); break;
+            case SETTLEMENT:
+                EXPECT_EQ(count("row"), 26);
+                EXPECT_EQ(count("dialog"), 1);
+                break;
+            case MOMENTS: break;
             }
             const auto statusBoxes = std::count_if(drawn.begin(), drawn.end(), [](const DrawnElement& e) {
                 return e.kind == "panel" && e.name == "status";
@@ -298,9 +331,12 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             if (moment == BIDDING || moment == PUT_AWAY) {
                 EXPECT_EQ(statusBoxes, suggestions ? 1 : 0);
             }
-            EXPECT_EQ(count("hand"), moment == SETTLEMENT ? 0 : moment == PUT_AWAY ? 11 : moment == TRICK ? 8 : 10);
+            const int handCards[MOMENTS] = {10, 10, 12, 11, 8, 0};
+            EXPECT_EQ(count("hand"), handCards[moment]);
             for (const std::string& fault : layoutFaults(drawn, size.width(), size.height()))
                 ADD_FAILURE() << fault;
+            if (moment == SETTLEMENT)
+                panel.implementor()->hide();
         }
     c.setAnalysisShown(false);
     window->fullScreenChanged(false);

@@ -288,6 +288,16 @@ void WIN_DIALOG::setClientPlace(int x, int y)
     runOnGuiThread([this, x, y] { embeddedPlace_.setClientPlace(*this, x, y, embedded_ && isVisible()); });
 }
 
+RECTANGLE WIN_DIALOG::placeInClient() const
+{
+    if (!embedded_ || !isVisible())
+        return {};
+    const auto* window = qobject_cast<const WIN_FENSTER*>(parentWidget());
+    const ClientFenster* client = window ? window->clientWidget() : nullptr;
+    const QPoint at = pos() - (client ? client->pos() : QPoint());
+    return {at.x(), at.y(), width(), height()};
+}
+
 void WIN_DIALOG::finishIfDone(int value)
 {
     if (!VORDIX_DIALOG_imp::done)
