@@ -85,6 +85,14 @@ public:
     // An embedded dialog that shows: its rectangle in its parent's client
     // area; else an empty one.
     virtual RECTANGLE placeInClient() const { return {}; }
+    // An embedded dialog whose form places it at an offset in its parent
+    // (not by a code such as centred): true, with that offset.
+    virtual bool formOffset(int& x, int& y) const
+    {
+        (void)x;
+        (void)y;
+        return false;
+    }
     // The owner's drawControl.
     virtual void deliverDrawControl(VORDIX_ZEICHENBEREICH& area, int controlId);
     virtual void updateControl(int controlId) = 0;

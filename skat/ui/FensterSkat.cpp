@@ -378,7 +378,17 @@ void FENSTER_SKAT::placeTableDialog(VORDIX_DIALOG& dialog)
     VORDIX_DIALOG_imp* imp = dialog.implementor().get();
     if (!imp)
         return;
-    if (layoutKindOf(currentLayout_) != LayoutKind::Small) {
+    const LayoutKind kind = layoutKindOf(currentLayout_);
+    // An announcement's form places it at a spot of the landscape table (its
+    // bubble pointing at the own hand): there, wherever the table lies in
+    // the window.
+    int x = 0;
+    int y = 0;
+    if (kind == LayoutKind::Landscape && imp->formOffset(x, y)) {
+        imp->setClientPlace(placement_.originX + x, placement_.originY + y);
+        return;
+    }
+    if (kind != LayoutKind::Small) {
         imp->setClientPlace(-1, -1);
         return;
     }

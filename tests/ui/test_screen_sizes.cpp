@@ -13,6 +13,7 @@
 #include "skat/engine/Skattisch.h"
 #include "skat/engine/Stich.h"
 #include "skat/ui/DialogAbrechnung.h"
+#include "skat/ui/DialogSpielansage.h"
 #include "skat/ui/DrawnElements.h"
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/FensterSkatTableWindows.h"
@@ -149,6 +150,7 @@ protected:
         client = openTableWindow(*window);
         ASSERT_NE(client, nullptr);
         QTest::qWait(20);
+        around = overhead();
     }
 
     void TearDown() override
@@ -170,6 +172,41 @@ protected:
 
     void cardsSettle() { handCardsSettle(*window); }
 
+    struct Screen {
+        int width, height;
+        bool full;
+    };
+    static constexpr Screen screens[] = {{800, 600, false},   {800, 600, true},    {1024, 768, false},
+                                         {1024, 768, true},   {1280, 1024, false}, {1280, 1024, true},
+                                         {1920, 1080, false}, {1920, 1080, true}};
+
+    // The window's client on that screen: in full screen the whole screen;
+    // windowed the table's size, less what the menu bar and the frame take
+    // where the screen is smaller.
+    QSize clientOn(const Screen& screen) const
+    {
+        const QSize table(landscapeLayout().designWidth(), landscapeLayout().designHeight());
+        return screen.full ? QSize(screen.width, screen.height)
+                           : table.boundedTo(QSize(screen.width, screen.height) - around);
+    }
+
+    // The window as it is on that screen.
+    void showOn(const Screen& screen)
+    {
+        const QSize size = clientOn(screen);
+        // On a screen lower than the table the window's smallest client
+        // leaves room for the menu bar and the frame (as the window makes it
+        // there).
+        window->implementor()->setFixedSize(std::min(800, size.width()), std::min(600, size.height()), 3000, 2000);
+        window->fullScreenChanged(screen.full);
+        window->resize(size.width(), size.height());
+        QTest::qWait(10);
+        VORDIX_MESSAGE resized(MESSAGE_RESIZE);
+        window->onMessage(resized);
+    }
+
+    QSize around;
+
     int savedSpeed = 0;
     QuietShell shell;
     std::shared_ptr<StagedTableAccess> server;
@@ -181,14 +218,6 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
 {
     enum Moment { BIDDING, SKAT_OR_HAND, SKAT_TAKEN, PUT_AWAY, TRICK, SETTLEMENT, MOMENTS };
     const char* const momentNames[] = {"bidding", "skat or hand", "skat taken", "put away", "trick", "settlement"};
-    const QSize around = overhead();
-    const QSize table(landscapeLayout().designWidth(), landscapeLayout().designHeight());
-    struct Screen {
-        int width, height;
-        bool full;
-    };
-    const Screen screens[] = {{800, 600, false},   {800, 600, true},   {1024, 768, false},  {1024, 768, true},
-                              {1280, 1024, false}, {1280, 1024, true}, {1920, 1080, false}, {1920, 1080, true}};
     // Skat and eight tricks of the declarer, two of the defenders.
     STAPEL settledPile;
     settledPile.setSkat(SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
@@ -215,11 +244,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             SCOPED_TRACE(testing::Message()
                          << screen.width << "x" << screen.height << (screen.full ? " full screen, " : " windowed, ")
                          << momentNames[moment] << (suggestions ? ", with the suggestions" : ""));
-            // The window's client on that screen: in full screen the whole
-            // screen; windowed the table's size, less what the menu bar and
-            // the frame take where the screen is smaller.
-            const QSize size = screen.full ? QSize(screen.width, screen.height)
-                                           : table.boundedTo(QSize(screen.width, screen.height) - around);
+            const QSize size = clientOn(screen);
             t.resetGame();
             t.standardSeating();
             t.changeState([](TableState& state) {
@@ -272,15 +297,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             case MOMENTS: break;
             }
             c.stageInput(staged);
-            // On a screen lower than the table the window's smallest client
-            // leaves room for the menu bar and the frame (as the window
-            // makes it there).
-            window->implementor()->setFixedSize(std::min(800, size.width()), std::min(600, size.height()), 3000, 2000);
-            window->fullScreenChanged(screen.full);
-            window->resize(size.width(), size.height());
-            QTest::qWait(10);
-            VORDIX_MESSAGE resized(MESSAGE_RESIZE);
-            window->onMessage(resized);
+            showOn(screen);
             window->views().attachSeats();
             c.updateView();
             // The box says what it would do now.
@@ -339,6 +356,45 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 panel.implementor()->hide();
         }
     c.setAnalysisShown(false);
+    window->fullScreenChanged(false);
+}
+
+// The announcement's panel, which its form places at a spot of the table
+// (its bubble pointing at the own hand), stands over the middle of the
+// table wherever the table lies in the window, whole inside the window, on
+// every screen one after the other (as the window goes from one size to the
+// next).
+TEST_F(ScreenSizes, TheAnnouncementPanelStandsOverTheTablesMiddle)
+{
+    SKATTISCH_SERVER& t = server->table;
+    t.resetGame();
+    t.standardSeating();
+    DIALOG_SPIEL_EINFACH& panel = *window->tableDialogs()->announce;
+    panel.setHandAndSkat(table_test::DEAL[1], SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height
+                                        << (screen.full ? " full screen" : " windowed"));
+        showOn(screen);
+        window->placeTableDialog(panel);
+        panel.implementor()->show();
+        QTest::qWait(10);
+        const QSize size = clientOn(screen);
+        const RECTANGLE shown = window->openPanel();
+        ASSERT_GT(shown.width, 0);
+        EXPECT_TRUE(
+            QRect(0, 0, size.width(), size.height()).contains(QRect(shown.x, shown.y, shown.width, shown.height)));
+        const TableGeometry where = window->geometry();
+        const int tableMiddle = where.originX + where.layout.designWidth() / 2;
+        EXPECT_NEAR(shown.x + shown.width / 2, tableMiddle, 10);
+        // Where the form puts it on the table of 1024 x 768, also where the
+        // table's far rim is cut (a window lower than the table keeps the
+        // own hand at its bottom edge).
+        int formX = 0;
+        int formY = 0;
+        ASSERT_TRUE(panel.implementor()->formOffset(formX, formY));
+        EXPECT_EQ(shown.y, std::max(0, where.originY + formY));
+        panel.implementor()->hide();
+    }
     window->fullScreenChanged(false);
 }
 

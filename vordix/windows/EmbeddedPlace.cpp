@@ -28,6 +28,15 @@ void EmbeddedPlace::readForm(const QWidget& dialog)
     yPosition_ = intProperty(dialog, "yPosition");
 }
 
+bool EmbeddedPlace::formOffset(int& x, int& y) const
+{
+    if (xPosition_ < 0 || yPosition_ < 0)
+        return false;
+    x = xPosition_;
+    y = yPosition_;
+    return true;
+}
+
 void EmbeddedPlace::place(QWidget& dialog, int shiftX, int shiftY, bool always)
 {
     QWidget* parent = dialog.parentWidget();

@@ -15,6 +15,8 @@ public:
     // The form's place codes, the dialog's "xPosition" and "yPosition"
     // properties (0 where a form sets none).
     void readForm(const QWidget& dialog);
+    // Whether the form places the dialog at an offset (x, y) in its parent.
+    bool formOffset(int& x, int& y) const;
 
     // Moves the dialog: to the owner's place in the client while one is
     // given; else, unless `always`, where it first showed, kept relative to

@@ -298,6 +298,8 @@ RECTANGLE WIN_DIALOG::placeInClient() const
     return {at.x(), at.y(), width(), height()};
 }
 
+bool WIN_DIALOG::formOffset(int& x, int& y) const { return embedded_ && embeddedPlace_.formOffset(x, y); }
+
 void WIN_DIALOG::finishIfDone(int value)
 {
     if (!VORDIX_DIALOG_imp::done)

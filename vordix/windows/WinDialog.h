@@ -63,6 +63,7 @@ public:
     void setPosition(int dx, int dy, int a, int b, int c, int d, int e, int f) override;
     void setClientPlace(int x, int y) override;
     RECTANGLE placeInClient() const override;
+    bool formOffset(int& x, int& y) const override;
     void updateControl(int controlId) override;
     void setControlCursor(int controlId, int kind) override;
     void showHtmlFile(int controlId, const VORDIX_FILE& file, const std::wstring& section) override;
