@@ -12,7 +12,7 @@ void SERVER_DIALOGS::refreshStartState() { }
 void SERVER_DIALOGS::notAvailable(const std::wstring&) { }
 bool SERVER_DIALOGS::endJoinDialog(int) { return false; }
 void SERVER_DIALOGS::networkNotice(NetworkNotice) { }
-void SERVER_DIALOGS::guestConnectionLost(const std::wstring&) { networkNotice(NOTICE_CLIENT_CONNECTION_ENDED); }
+void SERVER_DIALOGS::guestGone(NetworkNotice notice, const std::wstring&) { networkNotice(notice); }
 bool SERVER_DIALOGS::hasNetworkDialogs() const { return false; }
 bool SERVER_DIALOGS::runHostDialog() { return false; }
 bool SERVER_DIALOGS::runJoinDialog() { return false; }

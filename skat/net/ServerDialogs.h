@@ -47,11 +47,16 @@ public:
         NOTICE_HOSTING_FAILED,          // no table could be offered (the port is taken)
         NOTICE_NOT_OVER_OWN_SHEET,      // the network sheet is not saved over the user's list
         NOTICE_JOIN_TIMED_OUT,          // the host closed the connection: no seat was taken in time
+        NOTICE_OTHER_GUEST_LEFT,        // the host closed the table: another guest left it
+        NOTICE_OTHER_GUEST_LOST,        // the host closed the table: it lost another guest's connection
     };
     virtual void networkNotice(NetworkNotice notice);
-    // The connection to the guest of that name ended during the hosted game
-    // (NOTICE_CLIENT_CONNECTION_ENDED, told of the one guest lost).
-    virtual void guestConnectionLost(const std::wstring& name);
+    // The network game ended because of the guest of that name: at the host
+    // the guest left (NOTICE_CLIENT_LEFT) or its connection ended
+    // (NOTICE_CLIENT_CONNECTION_ENDED); at the other guest the host closed
+    // the table for it (NOTICE_OTHER_GUEST_LEFT, NOTICE_OTHER_GUEST_LOST).
+    // Without a name the notice is told as it stands.
+    virtual void guestGone(NetworkNotice notice, const std::wstring& name);
     // The seats of a network table changed (a guest joined or left, the
     // host's seating arrived): the open host or join dialog refreshes.
     virtual void networkSeatsChanged();

@@ -223,13 +223,23 @@ void SKAT_SERVER::handleSeating(const SKAT_NETWORKMESSAGE& message, const std::v
     SKATTISCH_CLIENT* table = clientTable();
     if (!table)
         return;
-    const auto refused = [this](SERVER_DIALOGS::NetworkNotice notice) {
+    const auto refused = [this](SERVER_DIALOGS::NetworkNotice notice, const std::wstring& guest = {}) {
         // The host said why: the end of the connection, which follows, is
         // no further news; it ends before the notice lets other messages in.
         hostClosedTable_ = true;
         if (auto client = ipcClient())
             client->disconnectFromServer();
-        serverDialogs()->networkNotice(notice);
+        if (notice == SERVER_DIALOGS::NOTICE_OTHER_GUEST_LEFT || notice == SERVER_DIALOGS::NOTICE_OTHER_GUEST_LOST)
+            serverDialogs()->guestGone(notice, guest);
+        else
+            serverDialogs()->networkNotice(notice);
+    };
+    // The guest for whom the host closed its table, by the name the host seated it under.
+    const auto guestNamed = [&message] {
+        for (const std::optional<PlayerDescription>& seat : message.seatPlayers)
+            if (seat)
+                return cleanText(seat->name, MAX_NAME_LENGTH);
+        return std::wstring();
     };
     switch (message.reply) {
     case 1: break;
@@ -237,6 +247,8 @@ void SKAT_SERVER::handleSeating(const SKAT_NETWORKMESSAGE& message, const std::v
     case 3: return refused(SERVER_DIALOGS::NOTICE_TABLE_FULL);
     case 4: return refused(SERVER_DIALOGS::NOTICE_TABLE_CLOSED);
     case REPLY_JOIN_TIMED_OUT: return refused(SERVER_DIALOGS::NOTICE_JOIN_TIMED_OUT);
+    case REPLY_GUEST_LEFT: return refused(SERVER_DIALOGS::NOTICE_OTHER_GUEST_LEFT, guestNamed());
+    case REPLY_GUEST_LOST: return refused(SERVER_DIALOGS::NOTICE_OTHER_GUEST_LOST, guestNamed());
     default: return;
     }
     int own = -1;
@@ -327,22 +339,38 @@ void SKAT_SERVER::handleConnectionEnded(int kind, std::uint32_t connectionId)
     }
     tableServices()->log(L"The player at slot " + std::to_wstring(slot) + L" left the network table (connection "
                          + std::to_wstring(connectionId) + L")");
-    // The message names the guest lost, as the table showed it.
-    const PLAYER* lost = table->playerInSlot(slot);
-    const std::wstring lostName = lost ? lost->name() : std::wstring();
+    // Every message names the guest gone, as the table showed it: the
+    // other guest hears from the host why the table closes.
+    const bool left = kind == CLIENT_LEAVING;
+    SKAT_NETWORKMESSAGE closing(SETUP_REPLY, serverId_);
+    closing.reply = left ? REPLY_GUEST_LEFT : REPLY_GUEST_LOST;
+    std::wstring goneName;
+    table->readSeating([&] {
+        if (const PLAYER* gone = table->playerInSlot(slot)) {
+            goneName = gone->name();
+            PlayerDescription seat = PlayerDescription::of(*gone);
+            seat.proxyUid.clear();
+            closing.seatPlayers[static_cast<std::size_t>(slot)] = seat;
+        }
+    });
     // The table closes before the one message: the other connections' ends,
     // which arrive while it is shown, find nobody seated.
-    closeNetworkTable();
+    closeNetworkTable(closing);
     table->stopGameLoop();
     prepareLocalTable();
     serverDialogs()->networkSeatsChanged();
-    if (kind == CLIENT_LEAVING)
-        serverDialogs()->networkNotice(SERVER_DIALOGS::NOTICE_CLIENT_LEFT);
-    else
-        serverDialogs()->guestConnectionLost(lostName);
+    serverDialogs()->guestGone(
+        left ? SERVER_DIALOGS::NOTICE_CLIENT_LEFT : SERVER_DIALOGS::NOTICE_CLIENT_CONNECTION_ENDED, goneName);
 }
 
 void SKAT_SERVER::closeNetworkTable()
+{
+    SKAT_NETWORKMESSAGE closing(SETUP_REPLY, serverId_);
+    closing.reply = 4;
+    closeNetworkTable(closing);
+}
+
+void SKAT_SERVER::closeNetworkTable(const SKAT_NETWORKMESSAGE& closing)
 {
     if (!hosting_)
         return;
@@ -355,12 +383,8 @@ void SKAT_SERVER::closeNetworkTable()
                         remote->connection.connected = false;
         });
     }
-    auto server = ipcServer();
-    if (server) {
-        SKAT_NETWORKMESSAGE closing(SETUP_REPLY, serverId_);
-        closing.reply = 4;
+    if (auto server = ipcServer())
         server->sendToAll(GameFrame{streamToXml(closing), {}});
-    }
     manager().stop();
     manager().closeAll();
     std::lock_guard lock(networkMutex_);
@@ -411,7 +435,10 @@ bool SKAT_SERVER::acceptFromWire(const PostedMessage& posted, SKAT_NETWORKMESSAG
     }
     if (hosting_ && serverTable()) {
         auto server = ipcServer();
-        if (!server || !server->hasClient(from)) {
+        // A seated guest's leaving is its last word: the end of its
+        // connection, which follows it, may have been seen first.
+        const bool lastWord = message.kind == CLIENT_LEAVING && seating_.slotOfConnection(from) >= 0;
+        if (!server || !(server->hasClient(from) || lastWord)) {
             logDropped(from, message, L"no client connection");
             return false;
         }

@@ -21,8 +21,12 @@ class SKATTISCH;
 
 // A setup reply's code beyond the seating (1) and the refusals (2 seated
 // already, 3 table full, 4 table closed): the host closes a connection that
-// took no seat in time.
+// took no seat in time (5); the host closes the table because a guest left
+// it (6) or because the host lost that guest's connection (7): the guest's
+// seat element names it.
 inline constexpr int REPLY_JOIN_TIMED_OUT = 5;
+inline constexpr int REPLY_GUEST_LEFT = 6;
+inline constexpr int REPLY_GUEST_LOST = 7;
 
 class SKAT_NETWORKMESSAGE : public VORDIX_NETWORKMESSAGE {
 public:

@@ -156,6 +156,8 @@ private:
     bool acceptFromWire(const PostedMessage& posted, SKAT_NETWORKMESSAGE& message);
     void handleSeating(const SKAT_NETWORKMESSAGE& message, const std::vector<std::string>& pictures);
     void handleConnectionEnded(int kind, std::uint32_t connectionId);
+    // Closes the hosted table with the closing reply the clients are sent.
+    void closeNetworkTable(const SKAT_NETWORKMESSAGE& closing);
     void relayChat(SKAT_NETWORKMESSAGE& message, std::uint32_t connectionId);
     void endNetworkSide();
 

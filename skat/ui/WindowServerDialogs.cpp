@@ -110,18 +110,28 @@ void WINDOW_SERVER_DIALOGS::networkNotice(NetworkNotice notice)
     case NOTICE_HOSTING_FAILED: key = TextKey::Alert_Netzwerkspiel_Server_Laeuft_Bereits; break;
     case NOTICE_NOT_OVER_OWN_SHEET: key = TextKey::Alert_Netzwerkliste_Nicht_ueber_eigene_Liste; break;
     case NOTICE_JOIN_TIMED_OUT: key = TextKey::Alert_Netzwerkspiel_Zu_Lange_Gewartet; break;
+    // Without the guest's name: that a guest left, which ended the game.
+    case NOTICE_OTHER_GUEST_LEFT:
+    case NOTICE_OTHER_GUEST_LOST: key = TextKey::Alert_Netzwerkspiel_Abbruch_durch_Nutzer_am_Client; break;
     }
     vordix::showMessage(vordix::MessageKind::Error, skat::text(key));
 }
 
-void WINDOW_SERVER_DIALOGS::guestConnectionLost(const std::wstring& name)
+void WINDOW_SERVER_DIALOGS::guestGone(NetworkNotice notice, const std::wstring& name)
 {
+    TextKey key;
+    switch (notice) {
+    case NOTICE_CLIENT_LEFT: key = TextKey::Alert_Netzwerkspiel_Teilnehmer_Verlassen; break;
+    case NOTICE_CLIENT_CONNECTION_ENDED: key = TextKey::Alert_Netzwerkspiel_Verbindung_zu_Teilnehmer; break;
+    case NOTICE_OTHER_GUEST_LEFT: key = TextKey::Alert_Netzwerkspiel_Anderer_Teilnehmer_Verlassen; break;
+    case NOTICE_OTHER_GUEST_LOST: key = TextKey::Alert_Netzwerkspiel_Verbindung_zu_Anderem_Teilnehmer; break;
+    default: networkNotice(notice); return;
+    }
     if (name.empty()) {
-        networkNotice(NOTICE_CLIENT_CONNECTION_ENDED);
+        networkNotice(notice);
         return;
     }
-    vordix::showMessage(vordix::MessageKind::Error,
-                        skat::formatText(TextKey::Alert_Netzwerkspiel_Verbindung_zu_Teilnehmer, {name}));
+    vordix::showMessage(vordix::MessageKind::Error, skat::formatText(key, {name}));
 }
 
 void WINDOW_SERVER_DIALOGS::networkSeatsChanged()

@@ -49,7 +49,7 @@ public:
     void refreshStartState() override;
     void notAvailable(const std::wstring& command) override;
     void networkNotice(NetworkNotice notice) override;
-    void guestConnectionLost(const std::wstring& name) override;
+    void guestGone(NetworkNotice notice, const std::wstring& name) override;
     void networkSeatsChanged() override;
     bool hasNetworkDialogs() const override;
     bool runHostDialog() override;

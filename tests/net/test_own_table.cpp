@@ -50,16 +50,16 @@ public:
         if (whileShown)
             whileShown();
     }
-    void guestConnectionLost(const std::wstring& name) override
+    void guestGone(NetworkNotice notice, const std::wstring& name) override
     {
-        lostGuests.push_back(name);
-        SERVER_DIALOGS::guestConnectionLost(name);
+        goneGuests.emplace_back(notice, name);
+        SERVER_DIALOGS::guestGone(notice, name);
     }
     std::function<bool()> hostDialog;
     std::function<bool()> joinDialog;
     std::function<void()> whileShown;
     std::vector<NetworkNotice> notices;
-    std::vector<std::wstring> lostGuests;
+    std::vector<std::pair<NetworkNotice, std::wstring>> goneGuests;
     std::vector<std::string> asked;
 };
 
@@ -294,7 +294,60 @@ TEST_F(OwnTable, TheMessageAboutALostConnectionNamesTheGuest)
     host.pumpFor(std::chrono::milliseconds(300));
     EXPECT_EQ(dialogs->notices,
               std::vector<SERVER_DIALOGS::NetworkNotice>{SERVER_DIALOGS::NOTICE_CLIENT_CONNECTION_ENDED});
-    EXPECT_EQ(dialogs->lostGuests, std::vector<std::wstring>{L"Bert"});
+    using Gone = std::pair<SERVER_DIALOGS::NetworkNotice, std::wstring>;
+    EXPECT_EQ(dialogs->goneGuests, (std::vector<Gone>{{SERVER_DIALOGS::NOTICE_CLIENT_CONNECTION_ENDED, L"Bert"}}));
+}
+
+// A guest who leaves the running game, or whose connection ends, is named
+// at the host and at the other guest, who hears from the host why its table
+// closed (not that the host ended the game). The leaving is told as such
+// even when the end of the guest's connection was seen before it was read.
+TEST_F(OwnTable, AGuestGoneMidGameIsNamedAtTheHostAndAtTheOtherGuest)
+{
+    using Gone = std::pair<SERVER_DIALOGS::NetworkNotice, std::wstring>;
+    struct Case {
+        bool leaves;
+        SERVER_DIALOGS::NetworkNotice atHost;
+        SERVER_DIALOGS::NetworkNotice atOtherGuest;
+    };
+    for (const Case& c :
+         {Case{true, SERVER_DIALOGS::NOTICE_CLIENT_LEFT, SERVER_DIALOGS::NOTICE_OTHER_GUEST_LEFT},
+          Case{false, SERVER_DIALOGS::NOTICE_CLIENT_CONNECTION_ENDED, SERVER_DIALOGS::NOTICE_OTHER_GUEST_LOST}}) {
+        SCOPED_TRACE(c.leaves ? "Anna leaves" : "Anna's connection ends");
+        dialogs->goneGuests.clear();
+        dialogs->notices.clear();
+        // The other program hosts; Anna and this program (Bert) take the seats.
+        ASSERT_TRUE(other.server->openNetworkTable(0));
+        other.table().setPlayer(0, PLAYER_KIND_COMPUTER);
+        guests.push_back(std::make_unique<Guest>(L"guest-a"));
+        Guest& anna = *guests.back();
+        ASSERT_TRUE(anna.connect(other.port()) && anna.join(L"Anna"));
+        ASSERT_TRUE(other.pumpUntil([&] { return anna.ownSlot() == 1; }));
+        ASSERT_TRUE(host.server->connectToTable(L"127.0.0.1", other.port()) && host.server->requestSeat());
+        ASSERT_TRUE(pumpBoth([&] { return host.server->ownSlot() == 2; }));
+        ASSERT_TRUE(other.server->startNetworkGame());
+        ASSERT_TRUE(pumpBoth([&] { return host.server->clientTable()->currentIndex.load() != STATE_NONE; }));
+
+        if (c.leaves) {
+            ASSERT_TRUE(anna.sendXml(streamToXml(SKAT_NETWORKMESSAGE(CLIENT_LEAVING, L"guest-a"))));
+        }
+        anna.stop();
+        // The host has seen the connection end before it reads anything.
+        const auto server = other.server->ipcServer();
+        for (int i = 0; i < 500 && server->clients().size() > 1; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(server->clients().size(), 1u);
+        ASSERT_TRUE(pumpBoth([&] { return dialogs->goneGuests.size() >= 2; }));
+        // Whatever else arrives meanwhile is handled too.
+        host.pumpFor(std::chrono::milliseconds(300));
+        other.pumpFor(std::chrono::milliseconds(300));
+
+        EXPECT_EQ(dialogs->goneGuests, (std::vector<Gone>{{c.atHost, L"Anna"}, {c.atOtherGuest, L"Anna"}}));
+        EXPECT_EQ(dialogs->notices, (std::vector<SERVER_DIALOGS::NetworkNotice>{c.atHost, c.atOtherGuest}))
+            << "nothing else is told, no closing by the host and no lost host";
+        EXPECT_FALSE(other.server->isHosting());
+        EXPECT_FALSE(host.server->isJoined());
+    }
 }
 
 // The hosted table's sheet is the network's: it goes by no file of the

@@ -82,17 +82,38 @@ TEST_F(WindowServerDialogsTest, QuestionsGoThroughTheMessageSinkWithTheirTexts)
     }
 }
 
-// The host lost one guest's connection: the message says whose; without a
-// name it speaks of the guests.
-TEST_F(WindowServerDialogsTest, ALostGuestIsNamed)
+// A guest gone from the running network game is named: at the host that
+// it left or that its connection was lost, at the other guest that the host
+// closed the table for it. Without a name the message speaks of a guest.
+TEST_F(WindowServerDialogsTest, AGuestGoneIsNamed)
 {
+    using N = SERVER_DIALOGS;
+    struct Case {
+        N::NetworkNotice notice;
+        const wchar_t* named;
+        TextKey unnamed;
+    };
+    const Case cases[] = {
+        {N::NOTICE_CLIENT_LEFT, L"Bert hat das Netzwerkspiel verlassen.",
+         TextKey::Alert_Netzwerkspiel_Abbruch_durch_Nutzer_am_Client},
+        {N::NOTICE_CLIENT_CONNECTION_ENDED, L"Die Verbindung zu Bert ist abgebrochen.",
+         TextKey::Alert_Netzwerkspiel_Server_NetworkShutdown},
+        {N::NOTICE_OTHER_GUEST_LEFT, L"Bert hat das Netzwerkspiel verlassen.|Der Gastgeber hat den Tisch geschlossen.",
+         TextKey::Alert_Netzwerkspiel_Abbruch_durch_Nutzer_am_Client},
+        {N::NOTICE_OTHER_GUEST_LOST,
+         L"Die Verbindung des Gastgebers zu Bert ist abgebrochen.|Der Gastgeber hat den Tisch geschlossen.",
+         TextKey::Alert_Netzwerkspiel_Abbruch_durch_Nutzer_am_Client},
+    };
     WINDOW_SERVER_DIALOGS dialogs;
-    dialogs.guestConnectionLost(L"Bert");
-    dialogs.guestConnectionLost(L"");
-    ASSERT_EQ(sink->texts.size(), 2u);
-    EXPECT_EQ(sink->kinds[0], vordix::MessageKind::Error);
-    EXPECT_EQ(sink->texts[0], L"Die Verbindung zu Bert ist abgebrochen.");
-    EXPECT_EQ(sink->texts[1], skat::text(TextKey::Alert_Netzwerkspiel_Server_NetworkShutdown));
+    for (const Case& c : cases) {
+        sink->clear();
+        dialogs.guestGone(c.notice, L"Bert");
+        dialogs.guestGone(c.notice, L"");
+        ASSERT_EQ(sink->texts.size(), 2u);
+        EXPECT_EQ(sink->kinds[0], vordix::MessageKind::Error);
+        EXPECT_EQ(sink->texts[0], c.named);
+        EXPECT_EQ(sink->texts[1], skat::text(c.unnamed));
+    }
 }
 
 TEST_F(WindowServerDialogsTest, FreeGameDialogOrANoteThatItIsNotAvailable)
