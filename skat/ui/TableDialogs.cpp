@@ -111,13 +111,16 @@ bool confirmQuit(VORDIX_FENSTER* parent)
 {
     SKATTISCH* table = currentTable();
     auto* server = dynamic_cast<SKATTISCH_SERVER*>(table);
-    if (!parent || !server || !server->isLoopRunning())
+    // A guest's game runs at the host: the state the host sent tells that
+    // it runs, and quitting ends it for everyone as a host's would.
+    const bool guest = table && table->isClientTable();
+    if (!parent || !(guest || (server && server->isLoopRunning())))
         return true;
     const int state = table->currentIndex;
     if (state < STATE_ABHEBEN_UND_GEBEN || state >= STATE_ABRECHNUNG)
         return true;
     DIALOG_ABBRUCH question(parent);
-    question.gameNotSaved = !server->savesFiles();
+    question.gameNotSaved = guest || !server->savesFiles();
     return question.confirm();
 }
 

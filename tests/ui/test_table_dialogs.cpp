@@ -444,6 +444,24 @@ protected:
         return table_test::eventually([=] { return !stillAwaited(kind, serial); });
     }
     static QWidget* widgetOf(VORDIX_DIALOG& dialog) { return dynamic_cast<QWidget*>(dialog.implementor().get()); }
+    // Quitting asks, with the note on what becomes of the game, whole; the
+    // user goes back to the game.
+    void expectQuitQuestionWithNote(TextKey key)
+    {
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* form = QApplication::activeModalWidget();
+            ASSERT_NE(form, nullptr);
+            auto* note = form->findChild<QLabel*>("label_2");
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->text().toStdWString(), skat::text(key));
+            EXPECT_LE(note->heightForWidth(note->width()), note->height()) << "cut off";
+            asked = true;
+            form->findChild<QAbstractButton*>("F_abbr_abr")->click();
+        });
+        EXPECT_FALSE(confirmQuit(window.get())) << "the user went back to the game";
+        EXPECT_TRUE(asked);
+    }
     static QAbstractButton* button(VORDIX_DIALOG& dialog, const char* name)
     {
         return widgetOf(dialog)->findChild<QAbstractButton*>(name);
@@ -921,22 +939,31 @@ TEST_F(TableDialogForms, TheQuitQuestionSaysWhatBecomesOfTheGame)
             SCOPED_TRACE(std::string(c.name) + (english ? ", English" : ", German"));
             SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
             harness.table->setSavesFiles(c.savesFiles);
-            bool asked = false;
-            QTimer::singleShot(0, [&] {
-                QWidget* form = QApplication::activeModalWidget();
-                ASSERT_NE(form, nullptr);
-                auto* note = form->findChild<QLabel*>("label_2");
-                ASSERT_NE(note, nullptr);
-                EXPECT_EQ(note->text().toStdWString(), skat::text(c.note));
-                EXPECT_LE(note->heightForWidth(note->width()), note->height()) << "cut off";
-                asked = true;
-                form->findChild<QAbstractButton*>("F_abbr_abr")->click();
-            });
-            EXPECT_FALSE(confirmQuit(window.get())) << "the user went back to the game";
-            EXPECT_TRUE(asked);
+            expectQuitQuestionWithNote(c.note);
             harness.table->setSavesFiles(false);
         }
     SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>());
+}
+
+// A guest quitting in the middle of a network game is asked as a host is:
+// the game ends for everyone; between games it is not asked.
+TEST_F(TableDialogForms, AGuestIsAskedBeforeQuittingInTheMiddleOfTheGame)
+{
+    SKATTISCH_CLIENT guest;
+    for (int slot = 0; slot < 3; ++slot)
+        guest.setPlayer(slot, slot == 2 ? PLAYER_KIND_NETWORK_CLIENT : PLAYER_KIND_REMOTE_VIEW);
+    installTableServer(std::make_shared<FixedTableAccess>(guest));
+    for (const int state : {STATE_REIZEN, STATE_KARTE_AUSSPIELEN}) {
+        SCOPED_TRACE(state);
+        guest.currentIndex = state;
+        expectQuitQuestionWithNote(TextKey::Dialog_Abbruch_Hinweis_Netzwerkspiel);
+    }
+    for (const int state : {STATE_NONE, STATE_ABRECHNUNG}) {
+        SCOPED_TRACE(state);
+        guest.currentIndex = state;
+        EXPECT_TRUE(confirmQuit(window.get())) << "no game to leave";
+    }
+    installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
 }
 
 // The table server's questions come over the game window in the program's
