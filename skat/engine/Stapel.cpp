@@ -261,6 +261,10 @@ void STAPEL::writeAttributes(tinyxml2::XMLElement& element, bool withParties) co
     vordix::xml::setIntAttribute(element, "VH", vh_);
     const SKAT laidAway = skat();
     element.SetAttribute("SKAT", (laidAway.card(1)->code() + ' ' + laidAway.card(2)->code()).c_str());
+    // A skat laid away out of this view's sight still lies in the
+    // declarer's pile: its places go along without its cards.
+    if (skatHidden_ && records_[PARTY_DECLARER].count >= 2)
+        vordix::xml::setIntAttribute(element, "SKAT_VERDECKT", 1);
     if (party_[1] != NONE || taker_[1] != NONE) {
         std::string parties, takers;
         for (int n = 1; n <= MAX_TRICKS; ++n) {
@@ -311,8 +315,13 @@ bool STAPEL::readContent(const tinyxml2::XMLElement& element, GameType type, Sea
     } else if (auto* child = element.FirstChildElement("SKAT")) {
         laidAway.read(child, *element.GetDocument());
     }
-    if (laidAway.isComplete())
+    if (laidAway.isComplete()) {
         setSkat(laidAway);
+    } else if (vordix::xml::intAttribute(&element, "SKAT_VERDECKT", 0) == 1) {
+        for (int place = 0; place < 2; ++place)
+            append(records_[PARTY_DECLARER], NO_CARD);
+        skatHidden_ = true;
+    }
 
     if (!readParties(element, type, declarer) || !readTricks(element, element.GetDocument())) {
         clear();

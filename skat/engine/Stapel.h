@@ -79,6 +79,8 @@ public:
     // Place 1..count of the party's record; 0 outside.
     CardId recordCard(Party party, int place) const;
 
+    // A hidden skat is not known to this view: its places in the
+    // declarer's record stay (they travel without its cards).
     bool skatHidden() const { return skatHidden_; }
     void setSkatHidden(bool hidden) { skatHidden_ = hidden; }
 

@@ -102,6 +102,36 @@ TEST(Stapel, HiddenSkatIsNeitherShownNorContained)
     EXPECT_NE(roundTrip(pile, back).find("SKAT=\"LL LL\""), std::string::npos);
 }
 
+// A view that does not know the laid-away skat still sees it lie in the
+// declarer's pile (two cards, face down): its places travel without its
+// cards, before any trick and after some.
+TEST(Stapel, AHiddenSkatKeepsItsPlacesWithoutItsCards)
+{
+    STAPEL skatOnly;
+    skatOnly.setVh(SEAT_1);
+    skatOnly.setSkat(SKAT(id("KA"), id("P1")));
+    for (STAPEL pile : {skatOnly, samplePile()}) {
+        SCOPED_TRACE(pile.trickCount());
+        pile.setSkatHidden(true);
+        STAPEL back;
+        const std::string xml = roundTrip(pile, back);
+        EXPECT_NE(xml.find("SKAT=\"LL LL\""), std::string::npos) << "no card of the skat: " << xml;
+        EXPECT_EQ(back.recordCount(PARTY_DECLARER), pile.recordCount(PARTY_DECLARER));
+        EXPECT_EQ(back.recordCount(PARTY_DEFENDERS), pile.recordCount(PARTY_DEFENDERS));
+        EXPECT_TRUE(back.skatHidden());
+        EXPECT_TRUE(back.skat().isEmpty());
+        EXPECT_EQ(back.cardSet(), pile.cardSet());
+        for (int n = 1; n <= pile.trickCount(); ++n)
+            EXPECT_EQ(back.trick(n), pile.trick(n));
+    }
+    // Nothing laid away yet: no places.
+    STAPEL none;
+    none.setSkatHidden(true);
+    STAPEL back;
+    roundTrip(none, back);
+    EXPECT_EQ(back.recordCount(PARTY_DECLARER), 0);
+}
+
 TEST(Stapel, RemoveLastTrickReopensIt)
 {
     STAPEL pile = samplePile();

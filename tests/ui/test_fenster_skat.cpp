@@ -195,6 +195,24 @@ protected:
 
     void cardsSettle() { handCardsSettle(*window); }
 
+    // The guest in slot 2 shows the host's table as the host's view for its
+    // seat arrives over the wire (a change of the hands).
+    void showAtGuest(SKATTISCH_SERVER& host, SKATTISCH_CLIENT& guest)
+    {
+        SKAT_NETWORKMESSAGE sent(TABLE_NOTIFICATION, L"host");
+        sent.event = HANDS_CHANGED;
+        sent.fillViewFromTable(host, seatOfSlot(2));
+        SKAT_NETWORKMESSAGE arrived;
+        ASSERT_EQ(streamFromXml(streamToXml(sent), arrived), STREAM_READ_OK);
+        for (int slot = 0; slot < 3; ++slot)
+            guest.setPlayer(slot, slot == 2 ? PLAYER_KIND_NETWORK_CLIENT : PLAYER_KIND_REMOTE_VIEW);
+        guest.observers.add(std::make_unique<LOCAL_TISCH_BEOBACHTER>(guest));
+        installTableServer(std::make_shared<FixedTableAccess>(guest));
+        window->views().attachSeats();
+        window->views().pileController.mode = PILE_TRICKS;
+        applyTableEvent(guest, arrived);
+    }
+
     // Calls draw for each of the two other seats (the user's, at screen
     // position 1, left out) with its position and one canvas of the size.
     void forOtherSeats(QSize size, const std::function<void(Seat, int, VORDIX_ZEICHENBEREICH&)>& draw)
@@ -620,19 +638,8 @@ TEST_F(GameWindow, AGuestShowsTheOtherHandsBacksWhileAnotherGuestAnnounces)
         state.record.ALLEIN = declarer;
     });
     host.currentIndex = STATE_SPIEL_ANSAGEN;
-    SKAT_NETWORKMESSAGE sent(TABLE_NOTIFICATION, L"host");
-    sent.event = HANDS_CHANGED;
-    sent.fillViewFromTable(host, own);
-    SKAT_NETWORKMESSAGE arrived;
-    ASSERT_EQ(streamFromXml(streamToXml(sent), arrived), STREAM_READ_OK);
-
     SKATTISCH_CLIENT guest;
-    for (int slot = 0; slot < 3; ++slot)
-        guest.setPlayer(slot, slot == 2 ? PLAYER_KIND_NETWORK_CLIENT : PLAYER_KIND_REMOTE_VIEW);
-    guest.observers.add(std::make_unique<LOCAL_TISCH_BEOBACHTER>(guest));
-    installTableServer(std::make_shared<FixedTableAccess>(guest));
-    window->views().attachSeats();
-    applyTableEvent(guest, arrived);
+    showAtGuest(host, guest);
 
     const PLAYER_EINBLATT_VIEW& ownHand = window->views().handViews[0];
     EXPECT_TRUE(QTest::qWaitFor([&] { return ownHand.controller->shownHand.cardSet() == table_test::DEAL[own]; }));
@@ -647,6 +654,32 @@ TEST_F(GameWindow, AGuestShowsTheOtherHandsBacksWhileAnotherGuestAnnounces)
             EXPECT_EQ(view->bitmap, &BILDER::instance().back);
         EXPECT_EQ(hand.controller->shownHand.cardSet() & table_test::DEAL[own], 0u) << "no card of the own hand";
     }
+    guest.observers.clear();
+}
+
+// The skat a guest declarer laid away lies face down in the declarer's pile
+// at the other guest too, as at the host, though its cards stay unknown.
+TEST_F(GameWindow, TheOtherGuestSeesTheLaidAwaySkatInTheDeclarersPile)
+{
+    SKATTISCH_SERVER host;
+    host.standardSeating();
+    const Seat declarer = seatOfSlot(1);
+    host.changeState([declarer](TableState& state) {
+        for (Seat seat = SEAT_0; seat < 3; ++seat)
+            state.cards.hands[seat].setCardSet(table_test::DEAL[seat]);
+        state.cards.pile.setSkat(SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
+        state.record.ALLEIN = declarer;
+    });
+    host.currentIndex = STATE_SPIEL_ANSAGEN;
+    SKATTISCH_CLIENT guest;
+    showAtGuest(host, guest);
+
+    const STAPEL_VIEW& pile = window->views().pileView;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pile.stackCount(0) == 2; })) << pile.stackCount(0) << " cards drawn";
+    EXPECT_EQ(pile.stackCount(1), 0);
+    guest.readState([](const TableState& state) {
+        EXPECT_TRUE(state.cards.pile.skat().isEmpty()) << "the skat's cards stay the declarer's";
+    });
     guest.observers.clear();
 }
 
