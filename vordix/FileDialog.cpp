@@ -15,6 +15,35 @@ FileDialogHandler& currentHandler()
     return handler;
 }
 
+std::function<void()>& currentCanceller()
+{
+    static std::function<void()> canceller;
+    return canceller;
+}
+
+thread_local const SaveNameCheck* currentCheck = nullptr;
+
+struct Filter {
+    const wchar_t* german;
+    const wchar_t* english;
+    const wchar_t* suffix; // what a save of the kind appends to a bare name
+};
+
+constexpr Filter FILTERS[] = {
+    {L"Bilder (*.JPG *.PNG *.BMP *.GIF *.TIF)", L"Images (*.JPG *.PNG *.BMP *.GIF *.TIF)", L""},
+    {L"Spiellogik (*.spl)", L"Logic files (*.spl)", L"spl"},
+    {L"Spielelisten (*.skt)", L"Game lists (*.skt)", L"skt"},
+    {L"Kartensets (*.spk)", L"Deck of cards (*.spk)", L"spk"},
+    {L"Kartenverteilungen (*.krt)", L"Distributions (*.krt)", L"krt"},
+    {L"PDF-Dateien (*.pdf)", L"PDF files (*.pdf)", L"pdf"},
+    {L"Textdateien (*.txt)", L"Text files (*.txt)", L"txt"},
+};
+
+const Filter* filterOf(int fileKind)
+{
+    return fileKind >= 1 && fileKind <= static_cast<int>(std::size(FILTERS)) ? &FILTERS[fileKind - 1] : nullptr;
+}
+
 } // namespace
 
 FileDialogHandler setFileDialogHandler(FileDialogHandler handler)
@@ -37,23 +66,44 @@ bool showFileDialog(VORDIX_FENSTER* owner, int fileKind, VORDIX_FILE& file, cons
 
 std::wstring fileDialogFilter(int fileKind, bool english)
 {
-    struct Filter {
-        const wchar_t* german;
-        const wchar_t* english;
-    };
-    static constexpr Filter filters[] = {
-        {L"Bilder (*.JPG *.PNG *.BMP *.GIF *.TIF)", L"Images (*.JPG *.PNG *.BMP *.GIF *.TIF)"},
-        {L"Spiellogik (*.spl)", L"Logic files (*.spl)"},
-        {L"Spielelisten (*.skt)", L"Game lists (*.skt)"},
-        {L"Kartensets (*.spk)", L"Deck of cards (*.spk)"},
-        {L"Kartenverteilungen (*.krt)", L"Distributions (*.krt)"},
-        {L"PDF-Dateien (*.pdf)", L"PDF files (*.pdf)"},
-        {L"Textdateien (*.txt)", L"Text files (*.txt)"},
-    };
     std::wstring filter;
-    if (fileKind >= 1 && fileKind <= static_cast<int>(std::size(filters)))
-        filter = english ? filters[fileKind - 1].english : filters[fileKind - 1].german;
+    if (const Filter* known = filterOf(fileKind))
+        filter = english ? known->english : known->german;
     return filter + (english ? L";;All files (*.*)" : L";;Alle Dateien (*.*)");
+}
+
+std::wstring fileDialogSuffix(int fileKind)
+{
+    const Filter* known = filterOf(fileKind);
+    return known ? known->suffix : L"";
+}
+
+ScopedSaveNameCheck::ScopedSaveNameCheck(SaveNameCheck check) : check_(std::move(check)), previous_(currentCheck)
+{
+    currentCheck = &check_;
+}
+
+ScopedSaveNameCheck::~ScopedSaveNameCheck() { currentCheck = previous_; }
+
+SaveNameCheck currentSaveNameCheck() { return currentCheck ? *currentCheck : SaveNameCheck(); }
+
+std::function<void()> setFileDialogCanceller(std::function<void()> canceller)
+{
+    std::lock_guard lock(handlerMutex);
+    std::function<void()> previous = std::move(currentCanceller());
+    currentCanceller() = std::move(canceller);
+    return previous;
+}
+
+void cancelFileDialogs()
+{
+    std::function<void()> canceller;
+    {
+        std::lock_guard lock(handlerMutex);
+        canceller = currentCanceller();
+    }
+    if (canceller)
+        canceller();
 }
 
 bool assignChosenPath(VORDIX_FILE& file, const std::wstring& chosen)

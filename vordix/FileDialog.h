@@ -36,6 +36,38 @@ bool showFileDialog(VORDIX_FENSTER* owner, int fileKind, VORDIX_FILE& file, cons
 // German or English; for an unknown kind only ";;" and the all-files entry.
 std::wstring fileDialogFilter(int fileKind, bool english);
 
+// The extension a save of the kind gives a name typed without one ("skt"
+// for game lists); empty for a kind of several extensions.
+std::wstring fileDialogSuffix(int fileKind);
+
+// Asked by a save dialog for the name chosen, before the dialog closes and
+// before it asks whether to replace a file: false refuses the name (the
+// check tells the user why), and the dialog stays open for another.
+using SaveNameCheck = std::function<bool(const VORDIX_FILE& chosen)>;
+
+// While one lives, the save dialogs shown on its thread ask its check.
+// Handlers that answer for the user at once (tests) do not: the caller
+// checks the file chosen again.
+class ScopedSaveNameCheck {
+public:
+    explicit ScopedSaveNameCheck(SaveNameCheck check);
+    ~ScopedSaveNameCheck();
+    ScopedSaveNameCheck(const ScopedSaveNameCheck&) = delete;
+    ScopedSaveNameCheck& operator=(const ScopedSaveNameCheck&) = delete;
+
+private:
+    SaveNameCheck check_;
+    const SaveNameCheck* previous_;
+};
+// The check in force on the calling thread; empty when none.
+SaveNameCheck currentSaveNameCheck();
+
+// Closes every open file dialog as cancelled: what it was opened for has
+// gone. The platform installs how (none: nothing happens); returns the
+// previous canceller.
+std::function<void()> setFileDialogCanceller(std::function<void()> canceller);
+void cancelFileDialogs();
+
 // Stores a path chosen in a dialog: the text after the last '/' becomes the
 // file name, the text before it the folder. False (file unchanged) for an
 // empty answer.

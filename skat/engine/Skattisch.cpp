@@ -184,13 +184,9 @@ bool SKATTISCH::saveSheet()
     return state_.sheet.save();
 }
 
-namespace {
-
-// The file the user chooses in the sheet's open or save dialog; none when
-// cancelled. The dialog starts from the sheet's file and is shown without
-// the table lock. The windows show copies of the table's sheet, so the
-// table's own sheet has no captions of theirs: its dialogs are the score
-// sheet's, named in the user's language.
+// The windows show copies of the table's sheet, so the table's own sheet
+// has no captions of theirs: its dialogs are the score sheet's, named in the
+// user's language.
 std::optional<VORDIX_FILE> chooseSheetFile(const SKATTISCH& table, bool save)
 {
     struct Dialog {
@@ -211,8 +207,6 @@ std::optional<VORDIX_FILE> chooseSheetFile(const SKATTISCH& table, bool save)
     return dialog.file;
 }
 
-} // namespace
-
 void SKATTISCH::openSheetWithDialog()
 {
     if (const std::optional<VORDIX_FILE> chosen = chooseSheetFile(*this, false)) {
@@ -224,12 +218,20 @@ void SKATTISCH::openSheetWithDialog()
 
 void SKATTISCH::saveSheetWithDialog(const std::function<bool(const VORDIX_FILE&)>& mayTakeFile)
 {
-    const std::optional<VORDIX_FILE> chosen = chooseSheetFile(*this, true);
-    if (chosen && (!mayTakeFile || mayTakeFile(*chosen))) {
-        const vordix::HeldMessages held;
-        std::lock_guard lock(tableLock);
-        state_.sheet.saveChosen(*chosen);
+    std::optional<VORDIX_FILE> chosen;
+    {
+        const vordix::ScopedSaveNameCheck check(mayTakeFile);
+        chosen = chooseSheetFile(*this, true);
     }
+    if (chosen && (!mayTakeFile || mayTakeFile(*chosen)))
+        saveSheetAs(*chosen);
+}
+
+void SKATTISCH::saveSheetAs(const VORDIX_FILE& file)
+{
+    const vordix::HeldMessages held;
+    std::lock_guard lock(tableLock);
+    state_.sheet.saveChosen(file);
 }
 
 // ---------------------------------------------------------------- local calls

@@ -229,8 +229,9 @@ public:
     void openSheetWithDialog();
     bool saveSheet();
     // The file the user chose is saved to only when mayTakeFile agrees (no
-    // check: always).
+    // check: always); the save dialog asks it before it closes.
     void saveSheetWithDialog(const std::function<bool(const VORDIX_FILE&)>& mayTakeFile = {});
+    void saveSheetAs(const VORDIX_FILE& file);
 
     TISCH_BEOBACHTER_MANAGER observers;
     LAUFENDES_SPIEL_DOKUMENT runningGame;
@@ -400,3 +401,9 @@ public:
     // Tells the host, closes the connection and clears the table.
     void leaveGame();
 };
+
+// The file the user chooses in the table's sheet's open or save dialog; none
+// when cancelled. The dialog starts from the sheet's file and is shown
+// without the table lock. The table is read before the dialog only: it may
+// go while the dialog runs.
+std::optional<VORDIX_FILE> chooseSheetFile(const SKATTISCH& table, bool save);

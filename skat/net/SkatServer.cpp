@@ -6,6 +6,7 @@
 #include "skat/engine/TableWindows.h"
 #include "skat/net/GameMessages.h"
 #include "skat/net/ServerDialogs.h"
+#include "vordix/FileDialog.h"
 #include "vordix/TextHelpers.h"
 
 #include <cstdlib>
@@ -102,6 +103,7 @@ void SKAT_SERVER::replaceTable(std::unique_ptr<SKATTISCH> table)
     if (table)
         setTableNetworkSide(table.get(), this);
     tablePtr_ = table.get();
+    ++tableChanges_;
     std::unique_ptr<SKATTISCH> old = std::move(table_);
     table_ = std::move(table);
     if (old)
@@ -144,6 +146,9 @@ void SKAT_SERVER::setOwnTableAside()
 
 void SKAT_SERVER::bringBackOwnTable()
 {
+    // A dialog opened for the network table (its sheet's save) ends with it.
+    if (networkTableInFront_)
+        vordix::cancelFileDialogs();
     networkTableInFront_ = false;
     hostedGameStarted_ = false;
     std::unique_ptr<SKATTISCH> own = std::move(ownTable_);
@@ -272,12 +277,22 @@ void SKAT_SERVER::saveSheetWithDialog()
     std::vector<VORDIX_FILE> usersLists{fileInSheetsFolder(sheetServices()->currentSheetFileName())};
     if (ownTable_)
         usersLists.push_back(ownTable_->readState([](const TableState& state) { return state.sheet.file; }));
-    table->saveSheetWithDialog([&](const VORDIX_FILE& chosen) {
+    const auto mayTake = [&](const VORDIX_FILE& chosen) {
         for (const VORDIX_FILE& list : usersLists)
             if (isSameFile(chosen, list)) {
                 serverDialogs()->networkNotice(SERVER_DIALOGS::NOTICE_NOT_OVER_OWN_SHEET);
                 return false;
             }
         return true;
-    });
+    };
+    // The network game may end while the dialog is open: its table goes and
+    // the dialog is cancelled with it; nothing is saved then.
+    const std::uint64_t shown = tableChanges_;
+    std::optional<VORDIX_FILE> chosen;
+    {
+        const vordix::ScopedSaveNameCheck check(mayTake);
+        chosen = chooseSheetFile(*table, true);
+    }
+    if (chosen && tableChanges_ == shown && mayTake(*chosen))
+        table->saveSheetAs(*chosen);
 }

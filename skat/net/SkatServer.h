@@ -167,6 +167,9 @@ private:
     // A network table writes neither the sheet's nor the running game's file.
     std::unique_ptr<SKATTISCH> ownTable_;
     bool networkTableInFront_ = false;
+    // Counts the tables put in front (GUI thread): a dialog's answer is for
+    // the table it was opened for only.
+    std::uint64_t tableChanges_ = 0;
     std::wstring serverId_;
 
     std::function<void(SKATTISCH_SERVER&)> tableSetup_;

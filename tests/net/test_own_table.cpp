@@ -405,6 +405,39 @@ TEST_F(OwnTable, TheNetworkSheetIsNeverSavedOverTheUsersList)
     vordix::setFileDialogHandler({});
 }
 
+// The save dialog of the network sheet ends with the network game: a guest
+// who leaves while it is open closes the table, and the dialog is cancelled;
+// an answer the dialog gives all the same saves nothing (the table it was
+// opened for is gone).
+TEST_F(OwnTable, TheNetworkSheetsSaveDialogEndsWithTheNetworkGame)
+{
+    playOwnGames(2);
+    hostWithAnnaAndBert();
+    host.server->commands().hostNetworkGame();
+    ASSERT_TRUE(host.server->isHosting());
+    ASSERT_TRUE(host.pumpUntil([&] { return games.load() == 3; }));
+
+    int cancelled = 0;
+    const auto previous = vordix::setFileDialogCanceller([&] { ++cancelled; });
+    const fs::path chosen = home / "SKAT" / "Spiellisten" / "Netzwerk.skt";
+    vordix::setFileDialogHandler([&](VORDIX_FENSTER*, int, VORDIX_FILE& file, const std::wstring&, bool) {
+        // While the dialog is open Anna leaves; then the user saves.
+        EXPECT_TRUE(guests[0]->sendXml(streamToXml(SKAT_NETWORKMESSAGE(CLIENT_LEAVING, L"guest-a"))));
+        EXPECT_TRUE(host.pumpUntil([&] { return !host.server->isHosting() && !dialogs->notices.empty(); }));
+        file.folder.setPath(chosen.parent_path().wstring());
+        file.name = chosen.filename().wstring();
+        return true;
+    });
+    host.server->saveSheetWithDialog();
+    vordix::setFileDialogHandler({});
+    vordix::setFileDialogCanceller(previous);
+
+    EXPECT_EQ(cancelled, 1) << "the dialog closes with the network table";
+    EXPECT_FALSE(fs::exists(chosen)) << "nothing is saved for a table that is gone";
+    EXPECT_EQ(rowsInFile(sheetFile()), 2) << "the user's list is untouched";
+    EXPECT_EQ(dialogs->goneGuests.size(), 1u);
+}
+
 TEST_F(OwnTable, AGuestWhoLeavesBeforeTheGameFreesItsSeat)
 {
     ASSERT_TRUE(host.server->openNetworkTable(0));

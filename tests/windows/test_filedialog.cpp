@@ -1,13 +1,18 @@
-// The common file dialogs on Qt: filters in the program's language and the
-// chosen path split into folder and name.
+// The common file dialogs on Qt: filters in the program's language, the
+// chosen path split into folder and name, a bare name given the kind's
+// extension, the caller's check before the question to replace a file, and
+// dialogs cancelled from outside.
 
 #include "vordix/File.h"
 #include "vordix/windows/QtFileDialogs.h"
 #include "vordix/windows/WinApplication.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -59,6 +64,85 @@ TEST(QtFileDialog, CancelLeavesTheFileAlone)
     EXPECT_FALSE(showQtFileDialog(nullptr, vordix::FILE_KIND_DISTRIBUTIONS, file, L"Laden", false));
     EXPECT_EQ(file.folder.path(), L"/tmp/");
     EXPECT_EQ(file.name, L"alt.krt");
+}
+
+// A name typed without an extension is saved under the kind's.
+TEST(QtFileDialog, ABareNameTakesTheKindsExtension)
+{
+    QTemporaryDir root;
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile("Netzwerk");
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    VORDIX_FILE file;
+    file.folder.setPath(root.path().toStdWString());
+    ASSERT_TRUE(showQtFileDialog(nullptr, vordix::FILE_KIND_GAME_LISTS, file, L"Speichern", true));
+    EXPECT_EQ(file.name, L"Netzwerk.skt");
+}
+
+// The caller's check refuses a name before the dialog asks whether to
+// replace that file, and the dialog stays open for another name; a name it
+// takes that names a file meets the question.
+TEST(QtFileDialog, TheCallersCheckComesBeforeTheQuestionToReplace)
+{
+    QTemporaryDir root;
+    for (const char* name : {"Aktuell.skt", "Alt.skt"}) {
+        QFile existing(root.filePath(name));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    }
+    std::vector<std::wstring> checked;
+    bool questionBeforeCheck = false;
+    const vordix::ScopedSaveNameCheck check([&](const VORDIX_FILE& chosen) {
+        checked.push_back(chosen.name);
+        questionBeforeCheck |= qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+        return chosen.name != L"Aktuell.skt";
+    });
+    bool stayedOpen = false;
+    QString question;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile("Aktuell"); // bare: the check sees the extension given
+        QMetaObject::invokeMethod(dialog, "accept");
+        stayedOpen = dialog->isVisible();
+        // The question to replace the other file comes once the check took it.
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        dialog->selectFile("Alt.skt");
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    VORDIX_FILE file;
+    file.folder.setPath(root.path().toStdWString());
+    ASSERT_TRUE(showQtFileDialog(nullptr, vordix::FILE_KIND_GAME_LISTS, file, L"Speichern", true));
+    EXPECT_EQ(checked, (std::vector<std::wstring>{L"Aktuell.skt", L"Alt.skt"}));
+    EXPECT_FALSE(questionBeforeCheck);
+    EXPECT_TRUE(stayedOpen) << "a refused name leaves the dialog open";
+    EXPECT_TRUE(question.contains("Alt.skt")) << question.toStdString();
+    EXPECT_EQ(file.name, L"Alt.skt");
+}
+
+// A dialog whose purpose has gone is closed from outside as cancelled.
+TEST(QtFileDialog, CancelledFromOutside)
+{
+    const auto previous = vordix::setFileDialogCanceller(cancelQtFileDialogs);
+    bool open = false;
+    QTimer::singleShot(0, [&] {
+        open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
+        vordix::cancelFileDialogs();
+    });
+    VORDIX_FILE file;
+    file.folder.setPath(L"/tmp");
+    file.name = L"alt.skt";
+    EXPECT_FALSE(showQtFileDialog(nullptr, vordix::FILE_KIND_GAME_LISTS, file, L"Speichern", true));
+    EXPECT_TRUE(open);
+    EXPECT_EQ(file.name, L"alt.skt");
+    vordix::setFileDialogCanceller(previous);
 }
 
 } // namespace

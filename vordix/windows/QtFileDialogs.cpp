@@ -7,13 +7,44 @@
 #include "vordix/windows/WinApplication.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
 #include <QWidget>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 bool programIsEnglish()
 {
     const WIN_APPLICATION* app = WIN_APPLICATION::existing();
     return app && app->isEnglish();
+}
+
+// A file dialog that asks the caller's check for a name to save under
+// before it closes, and so before it asks whether to replace the file.
+class CheckedFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    vordix::SaveNameCheck takes;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (takes && acceptMode() == AcceptSave && !files.isEmpty() && !QFileInfo(files.first()).isDir()) {
+            VORDIX_FILE chosen;
+            if (vordix::assignChosenPath(chosen, files.first().toStdWString()) && !takes(chosen))
+                return; // refused: the user chooses another name
+        }
+        QFileDialog::accept();
+    }
+};
+
+// The file dialogs open now (GUI thread).
+std::vector<QPointer<QFileDialog>>& openDialogs()
+{
+    static std::vector<QPointer<QFileDialog>> dialogs;
+    return dialogs;
 }
 } // namespace
 
@@ -22,13 +53,34 @@ bool showQtFileDialog(QWidget* parent, int fileKind, VORDIX_FILE& file, const st
     const QString filter = QString::fromStdWString(vordix::fileDialogFilter(fileKind, programIsEnglish()));
     // A save proposes the file's name in its folder.
     const QString start = QString::fromStdWString(file.folder.path() + (save ? file.name : std::wstring()));
+    // The caller's check is of its own thread; the dialog runs on the GUI thread.
+    const vordix::SaveNameCheck check = save ? vordix::currentSaveNameCheck() : vordix::SaveNameCheck();
     QString chosen;
     runOnGuiThread([&] {
-        const QString title = QString::fromStdWString(caption);
-        chosen = save ? QFileDialog::getSaveFileName(parent, title, start, filter)
-                      : QFileDialog::getOpenFileName(parent, title, start, filter);
+        CheckedFileDialog dialog(parent, QString::fromStdWString(caption), start, filter);
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        // A name typed bare takes the kind's extension, before the question
+        // whether to replace a file of that name.
+        if (save)
+            dialog.setDefaultSuffix(QString::fromStdWString(vordix::fileDialogSuffix(fileKind)));
+        dialog.takes = check;
+        openDialogs().emplace_back(&dialog);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().first();
+        auto& open = openDialogs();
+        open.erase(std::remove(open.begin(), open.end(), QPointer<QFileDialog>(&dialog)), open.end());
     });
     return vordix::assignChosenPath(file, chosen.toStdWString());
+}
+
+void cancelQtFileDialogs()
+{
+    runOnGuiThread([] {
+        for (const QPointer<QFileDialog>& dialog : openDialogs())
+            if (dialog)
+                dialog->reject();
+    });
 }
 
 vordix::FileDialogHandler qtFileDialogHandler()

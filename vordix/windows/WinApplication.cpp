@@ -82,6 +82,8 @@ WIN_APPLICATION::WIN_APPLICATION(LanguageStore store) : store_(std::move(store))
     // The common file dialogs, unless the program chose its own.
     if (auto previous = vordix::setFileDialogHandler(qtFileDialogHandler()))
         vordix::setFileDialogHandler(std::move(previous));
+    else
+        vordix::setFileDialogCanceller(cancelQtFileDialogs);
 
     eraserCursor_ = makeEraserCursor();
     panCursor_ = makePanCursor();
