@@ -1,8 +1,9 @@
 // A game stopped in the middle (quit through the menu, or killed: the saved
 // running game is then what the last save wrote) and started again goes on
 // as it was: its kind (list game, free game, deal of the editor, exercise,
-// repeated game), the roles, the bidding where it stood, the skat taken or
-// laid away, Kontra and Re, the cards. Played out, the sheet holds exactly
+// repeated game, a game of a Bock round, a Ramsch after all passed), the
+// roles, the bidding where it stood, the skat taken or laid away, Kontra and
+// Re, the Bock counter, the cards. Played out, the sheet holds exactly
 // the games that count.
 
 #include "skat/engine/AnswerCheck.h"
@@ -19,7 +20,7 @@ using namespace table_test;
 
 namespace {
 
-enum class Kind { LIST, FREE, EDITOR_DEAL, EXERCISE, REPEAT, KONTRA, RE };
+enum class Kind { LIST, FREE, EDITOR_DEAL, EXERCISE, REPEAT, KONTRA, RE, BOCK, RAMSCH };
 enum class Moment { MID_BIDDING, BIDDING_OVER, SKAT_TAKEN, SKAT_PUSHED, CARD_PLAY };
 enum class End { QUIT, KILL };
 
@@ -33,6 +34,8 @@ const char* nameOf(Kind kind)
     case Kind::REPEAT: return "repeated game";
     case Kind::KONTRA: return "list game with Kontra";
     case Kind::RE: return "list game with Re";
+    case Kind::BOCK: return "list game of a Bock round";
+    case Kind::RAMSCH: return "Ramsch after all passed";
     }
     return "";
 }
@@ -62,7 +65,10 @@ int requestAt(Moment moment)
     return REQUEST_NONE;
 }
 
-bool countsInSheet(Kind kind) { return kind == Kind::LIST || kind == Kind::KONTRA || kind == Kind::RE; }
+bool countsInSheet(Kind kind)
+{
+    return kind == Kind::LIST || kind == Kind::KONTRA || kind == Kind::RE || kind == Kind::BOCK || kind == Kind::RAMSCH;
+}
 
 KARTENVERTEILUNG dealOf(Seat forehand)
 {
@@ -80,17 +86,35 @@ KARTENVERTEILUNG dealOf(Seat forehand)
 }
 
 // The forehand each kind starts with: a list game on an empty sheet has
-// seat 2; the others are chosen apart from it.
+// seat 2, the second game of the sheet (the Bock round's first) seat 0; the
+// others are chosen apart from it.
 Seat forehandOf(Kind kind)
 {
     switch (kind) {
     case Kind::FREE: return SEAT_1;
     case Kind::EDITOR_DEAL:
     case Kind::EXERCISE:
-    case Kind::REPEAT: return SEAT_0;
+    case Kind::REPEAT:
+    case Kind::BOCK: return SEAT_0;
     default: return SEAT_2;
     }
 }
+
+// The sheet before the game: for a Bock round, one game that set it off.
+void setUpSheet(TableState& state, Kind kind)
+{
+    if (kind != Kind::BOCK)
+        return;
+    auto row = std::make_unique<EIN_SPIEL>();
+    row->record.GEREIZT = 18;
+    row->record.ALLEIN = SEAT_2;
+    row->record.SPIELART = SPIELART(GAME_CLUBS, WIN_LEVEL_WITH_SKAT);
+    row->record.SPIELWERT = 24;
+    row->record.LOEST_BOCKRUNDE_AUS = true;
+    state.sheet.insertRow(std::move(row));
+}
+
+int rowsBefore(Kind kind) { return kind == Kind::BOCK ? 1 : 0; }
 
 // The next-game mode of the kind.
 void setUpKind(TableState& state, Kind kind)
@@ -125,7 +149,7 @@ void setUpKind(TableState& state, Kind kind)
 
 // Who sits where and what the seats do, so that the user's open request
 // comes at the moment: the user is rearhand in the bidding, the declarer
-// otherwise, and a defender for a Kontra.
+// otherwise, a defender for a Kontra, and forehand of a Ramsch all passed.
 Seat seatTheUser(TableHarness& harness, Kind kind, Moment moment)
 {
     const Seat forehand = forehandOf(kind);
@@ -143,6 +167,8 @@ Seat seatTheUser(TableHarness& harness, Kind kind, Moment moment)
         user = nextSeat(forehand);
         scripts[static_cast<std::size_t>(forehand)].bidLimit = 30;
         harness.windows->holdUpTo = 0;
+    } else if (kind == Kind::RAMSCH) {
+        harness.windows->holdUpTo = 0;
     } else {
         // Both computers pass; the user in forehand plays for 18.
         harness.windows->holdUpTo = 18;
@@ -154,11 +180,15 @@ Seat seatTheUser(TableHarness& harness, Kind kind, Moment moment)
     return user;
 }
 
-void kontraRules()
+// The rules the kind needs: Kontra and Re, Bock rounds, Ramsch after all
+// passed.
+void rulesFor(Kind kind)
 {
     RuleSettings rules = currentRules();
-    rules.kontraRe = true;
+    rules.kontraRe = kind == Kind::KONTRA || kind == Kind::RE;
     rules.kontraVariant = 2;
+    rules.bockRounds = kind == Kind::BOCK;
+    rules.ramschAfterPass = kind == Kind::RAMSCH;
     setCurrentRules(rules);
 }
 
@@ -214,6 +244,7 @@ void expectSame(const Facts& before, const Facts& after)
         EXPECT_EQ(r.GEREIZT, before.record.GEREIZT);
     }
     EXPECT_EQ(r.declarer(), before.record.declarer());
+    EXPECT_EQ(r.BOCKRUNDE_NR, before.record.BOCKRUNDE_NR);
     EXPECT_EQ(r.SPIELART.SPIEL_TYP, before.record.SPIELART.SPIEL_TYP);
     EXPECT_EQ(r.SPIELART.GEWINN_STUFE, before.record.SPIELART.GEWINN_STUFE);
 
@@ -261,8 +292,7 @@ struct Stopped {
 Stopped playUntil(Kind kind, Moment moment, End end)
 {
     TableHarness harness;
-    if (kind == Kind::KONTRA || kind == Kind::RE)
-        kontraRules();
+    rulesFor(kind);
     Stopped stopped;
     stopped.user = seatTheUser(harness, kind, moment);
     if (kind != Kind::EDITOR_DEAL && kind != Kind::EXERCISE && kind != Kind::REPEAT)
@@ -279,7 +309,10 @@ Stopped playUntil(Kind kind, Moment moment, End end)
             return true;
         };
     }
-    harness.table->changeState([kind](TableState& state) { setUpKind(state, kind); });
+    harness.table->changeState([kind](TableState& state) {
+        setUpSheet(state, kind);
+        setUpKind(state, kind);
+    });
     harness.table->startIndex = STATE_NEUES_SPIEL;
     harness.table->startLoopThread();
     EXPECT_TRUE(eventually([&] { return harness.windows->heldKind == request; })) << "the moment never came";
@@ -318,8 +351,11 @@ TEST(ResumeKinds, EachKindComesBackAsItWasAndOnlyGamesThatCountAreEntered)
         for (Moment moment :
              {Moment::MID_BIDDING, Moment::BIDDING_OVER, Moment::SKAT_TAKEN, Moment::SKAT_PUSHED, Moment::CARD_PLAY})
             cases.push_back({kind, moment});
+    for (Moment moment : {Moment::MID_BIDDING, Moment::SKAT_PUSHED, Moment::CARD_PLAY})
+        cases.push_back({Kind::BOCK, moment});
     cases.push_back({Kind::KONTRA, Moment::CARD_PLAY});
     cases.push_back({Kind::RE, Moment::CARD_PLAY});
+    cases.push_back({Kind::RAMSCH, Moment::CARD_PLAY});
 
     for (const Case& c : cases)
         for (End end : {End::QUIT, End::KILL}) {
@@ -330,8 +366,8 @@ TEST(ResumeKinds, EachKindComesBackAsItWasAndOnlyGamesThatCountAreEntered)
 
             // The next start.
             TableHarness harness;
-            if (c.kind == Kind::KONTRA || c.kind == Kind::RE)
-                kontraRules();
+            rulesFor(c.kind);
+            harness.table->changeState([&c](TableState& state) { setUpSheet(state, c.kind); });
             harness.seatHuman(stopped.user);
             const int request = requestAt(c.moment);
             harness.windows->holdKind = request;
@@ -358,11 +394,16 @@ TEST(ResumeKinds, EachKindComesBackAsItWasAndOnlyGamesThatCountAreEntered)
                     codes += std::to_string(code) + " ";
                 return codes + " request " + std::to_string(harness.windows->heldKind);
             }();
-            EXPECT_EQ(sheetRows(*harness.table), countsInSheet(c.kind) ? 1 : 0);
+            EXPECT_EQ(sheetRows(*harness.table), rowsBefore(c.kind) + (countsInSheet(c.kind) ? 1 : 0));
             if (c.kind == Kind::KONTRA || c.kind == Kind::RE) {
                 ASSERT_EQ(harness.settled().size(), 1u);
                 EXPECT_TRUE(harness.settled()[0].KONTRA);
                 EXPECT_EQ(harness.settled()[0].RE, c.kind == Kind::RE);
+            }
+            if (c.kind == Kind::BOCK || c.kind == Kind::RAMSCH) {
+                ASSERT_EQ(harness.settled().size(), 1u);
+                EXPECT_EQ(harness.settled()[0].BOCKRUNDE_NR, c.kind == Kind::BOCK ? 3 : 0) << "a Bock game";
+                EXPECT_EQ(harness.settled()[0].SPIELART.SPIEL_TYP == GAME_RAMSCH, c.kind == Kind::RAMSCH);
             }
         }
 }
