@@ -3,10 +3,10 @@
 either passed in, or a game type with a declarer (none in Ramsch) and a
 settled value. With --not-entered and a copy of a running game
 ("LfdSpiel.skt") taken during a game that must stay off the sheet, no row
-may be that game (the same dealt skat and forehand). Prints one line per
-fault and exits 1 when there is any.
+may be that game (the same dealt skat and forehand); it may be given more
+than once. Prints one line per fault and exits 1 when there is any.
 
-    python3 scripts/check-sheet.py SHEET [--not-entered RUNNING_GAME]
+    python3 scripts/check-sheet.py SHEET [--not-entered RUNNING_GAME]...
 """
 import argparse
 import sys
@@ -39,14 +39,14 @@ def main(path, not_entered=None):
             faults.append('row %d: no declarer' % n)
         elif value == 0 and not given_up:
             faults.append('row %d: no value' % n)
-    if not_entered:
-        deal = running_deal(not_entered)
+    for game in not_entered or []:
+        deal = running_deal(game)
         if deal is None:
-            faults.append('%s: no dealt game' % not_entered)
+            faults.append('%s: no dealt game' % game)
         for n, row in enumerate(rows, 1):
             # SG holds the skat as dealt (SKAT the two cards put away).
             if deal and (frozenset(row.get('SG', '').split()), row.get('VH')) == deal:
-                faults.append('row %d: the game of %s is entered' % (n, not_entered))
+                faults.append('row %d: the game of %s is entered' % (n, game))
     for fault in faults:
         print(fault)
     print('%s: %d rows, %s' % (path, len(rows), 'all complete games' if not faults else '%d faulty' % len(faults)))
@@ -56,6 +56,6 @@ def main(path, not_entered=None):
 if __name__ == '__main__':
     parser = argparse.ArgumentParser(description='Checks the rows of a score sheet.')
     parser.add_argument('sheet')
-    parser.add_argument('--not-entered', metavar='RUNNING_GAME')
+    parser.add_argument('--not-entered', metavar='RUNNING_GAME', action='append')
     arguments = parser.parse_args()
     sys.exit(main(arguments.sheet, arguments.not_entered))

@@ -1,0 +1,377 @@
+#!/usr/bin/env bash
+# A game keeps what it is across a quit and a restart: under Xvfb, with an
+# empty home folder, the pub rules with Kontra and a fixed seed, plays into
+# games of every kind: a game of the list stopped in the middle of the
+# bidding, one stopped after the user took up the skat, one with the user's
+# Kontra, a repeated game ("Wiederholen"), a free game, a deal of the card
+# editor and an exercise. It quits each in the middle through the menu
+# ("Spiel", "Beenden", "Ende"), starts Skat again and checks that the
+# running game came back as it was: its state, its kind (free, editor deal,
+# exercise, repeat) and forehand, the bidding so far, the skat taken up,
+# Kontra, the hands, the trick and the skat. Then it plays the game out and
+# checks that the score sheet grew by one row for a game of the list and
+# by none for the others; at last check-sheet.py checks the sheet, and that
+# none of its rows is one of the games that are not entered. The last line:
+#   resume: K games quit and resumed, each came back as it was, S in the sheet, free games not entered
+# SKAT_SEED sets the first seed (each start takes the next one; default
+# 11), SKAT_PLAY_SECONDS the time limit of each step (default 180),
+# SKAT_DISPLAY the Xvfb display number (default a free one); with
+# SKAT_RESUME_SHOTS naming a folder, a picture of each resumed game is
+# saved there (resume-list-mid-bidding.png, resume-list-skat-taken.png,
+# resume-kontra.png, resume-repeat.png, resume-free-game.png,
+# resume-editor-deal.png, resume-exercise.png).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [ -z "${SKAT_IN_XVFB:-}" ]; then
+  [ -x "${SKAT_BUILD_DIR:-$root/build}/skat/windows/Skat" ] || bash "$root/scripts/build.sh"
+  display=(-a)
+  [ -n "${SKAT_DISPLAY:-}" ] && display=(-n "$SKAT_DISPLAY")
+  exec xvfb-run "${display[@]}" -s "-screen 0 1024x768x24" env SKAT_IN_XVFB=1 bash "$0" "$@"
+fi
+source "$root/scripts/skat-session.sh"
+limit=${SKAT_PLAY_SECONDS:-180}
+shots=${SKAT_RESUME_SHOTS:-}
+first_seed=$SKAT_SEED
+
+skat_session_prepare
+trap '[ -n "${SKAT_KEEP_SESSION:-}" ] || rm -rf "$SESSION_DIR"' EXIT
+# The pub rules (16) with Kontra and Re, variant 1 (21: one character per
+# rule value).
+printf 'Quorvenel\\SKAT\\Preferences\\16=B\nQuorvenel\\SKAT\\Preferences\\21=@@@AA@@@@@@@@\n' \
+  >> "$HOME/.config/Quorvenel/SKAT.ini"
+# Where the window drew what (the Kontra button is clicked where it stands).
+export SKAT_LAYOUT_DUMP=$SESSION_DIR/drawn.txt
+
+fail() {
+  echo "resume: $1" >&2
+  if [ -n "$shots" ]; then skat_session_shot "$shots/resume-failed.png"; fi
+  cat "$SESSION_DIR/skat.out" >&2 || true
+  exit 1
+}
+
+# Each start takes the next seed: a deal after a restart is not the first
+# deal of the run again.
+starts=0
+start_skat() {
+  SKAT_SEED=$((first_seed + starts))
+  starts=$((starts + 1))
+  skat_session_start
+}
+
+running_game() { find "$HOME" -name LfdSpiel.skt 2>/dev/null | head -n1; }
+
+# The running game as the file holds it: what must come back after a restart.
+snapshot() {
+  python3 - "$(running_game)" <<'PY'
+import sys, xml.etree.ElementTree as ET
+running = ET.parse(sys.argv[1]).getroot().find('Laufend')
+def attributes(element):
+    return ' '.join('%s=%s' % item for item in sorted(element.attrib.items())) if element is not None else '-'
+core = running.find('SPIELKARTEN_CORE')
+print('state', running.get('ZUSTANDINDEX'))
+print('kind', attributes(running.find('SPIELMODUS')))
+print('bidding and skat', attributes(running.find('STAND')))
+for element in running.iter():
+    if 'KONTRA' in element.attrib or 'RE' in element.attrib:
+        print('kontra', element.get('KONTRA', '0'), element.get('KONTRA_WER', '-'), 're', element.get('RE', '0'))
+for n, hand in enumerate(core.findall('EINBLATT')):
+    print('hand', n, attributes(hand))
+print('trick', attributes(core.find('STICH')))
+print('skat', attributes(core.find('SKAT')))
+print('tricks', attributes(core.find('STAPEL')))
+PY
+}
+field() { snapshot | sed -n "s/^$1 //p" | head -n1; }
+# The game's state; 5 while the panel of a game passed in is open (the
+# file keeps the bidding's state then).
+state() {
+  local file
+  if [ -n "$(xdotool search --onlyvisible --name '^Eingepasst$' 2>/dev/null || true)" ]; then
+    echo 5
+    return
+  fi
+  file=$(running_game)
+  [ -n "$file" ] || { echo 0; return; }
+  grep -o 'ZUSTANDINDEX="[0-9]*"' "$file" 2>/dev/null | grep -o '[0-9]*' || echo 0
+}
+
+# Waits until the running game's file stays the same for two seconds.
+settle() {
+  local last="" now
+  for _ in $(seq 1 30); do
+    now=$(md5sum < "$(running_game)" 2>/dev/null || true)
+    [ -n "$now" ] && [ "$now" = "$last" ] && return 0
+    last=$now
+    sleep 2
+  done
+}
+
+# The top left corner of a window on the screen, as X and Y.
+window_origin() {
+  eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { print "X=" $4 } /Absolute upper-left Y/ { print "Y=" $4 }')"
+}
+
+# The visible window of that name, waited for.
+window_named() { timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1 || true; }
+
+# "Ja" to a question of the program over the game window, when one is open.
+answer_yes() {
+  sleep 1
+  local w
+  for w in $(xdotool search --onlyvisible --name '^Skat$' 2>/dev/null || true); do
+    [ "$w" = "$SKAT_WIN" ] && continue
+    xdotool windowfocus "$w" 2>/dev/null || true
+    skat_key alt+j
+  done
+  sleep 1
+  xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
+}
+
+# Plays a card of the own hand: all the way right, then one more step left
+# at each try, so that a card the rules refuse is followed by the next one.
+sweep=0
+play_card() {
+  local keys=(Right Right Right Right Right Right Right Right Right Right)
+  sweep=$((sweep % 10 + 1))
+  for _ in $(seq 2 "$sweep"); do keys+=(Left); done
+  xdotool key --delay 15 "${keys[@]}" Return
+  sleep 0.15
+}
+
+# Keys until the state is one of the given ones ("5|10": either);
+# bidding: hold this many times, then pass. Anything else goes on with
+# Left and Enter (take the skat, put two cards away, announce, go on after
+# the settlement).
+play_until() {
+  local wanted=$1 holds=${2:-0} start=$SECONDS held=0 now
+  while :; do
+    skat_alive || fail "Skat ended early"
+    now=$(state)
+    [[ "$now" =~ ^($wanted)$ ]] && return 0
+    [ $((SECONDS - start)) -le "$limit" ] || fail "state $now, not $wanted within $limit s"
+    case "$now" in
+      # No game yet: a key would press a start button.
+      0) sleep 0.5 ;;
+      1 | 2 | 3 | 4)
+        if [ "$held" -lt "$holds" ]; then
+          skat_key Up Return
+        else
+          skat_key Down Return
+          # The last pass opens the panel of a game passed in: it is seen
+          # before the next key would close it.
+          sleep 0.8
+        fi
+        held=$((held + 1))
+        ;;
+      8 | 9) play_card ;;
+      *) skat_key Left Return ;;
+    esac
+  done
+}
+
+# Quits through the menu in the middle of the game, starts again and
+# compares the running game with what it was.
+resumed=0
+quit_and_resume() {
+  local kind=$1 picture=$2 before after
+  settle
+  before=$(snapshot)
+  skat_session_quit
+  start_skat
+  settle
+  after=$(snapshot)
+  if [ -n "$shots" ]; then skat_session_shot "$shots/resume-$picture.png"; fi
+  if [ "$before" != "$after" ]; then
+    echo "the $kind came back otherwise:" >&2
+    diff <(echo "$before") <(echo "$after") >&2 || true
+    fail "the $kind did not come back as it was"
+  fi
+  echo "$kind: quit in state $(echo "$before" | sed -n 's/^state //p'), came back as it was"
+  resumed=$((resumed + 1))
+}
+
+# Plays the game in front out to its settlement (or its passing in); the
+# sheet must grow by one row for a game of the list and by none for the
+# others. The settlement is left open.
+entered=0
+play_out() {
+  local counts=$1 kind=$2 rows grown
+  rows=$(skat_sheet_rows)
+  play_until '5|10' 0
+  sleep 2
+  grown=$(($(skat_sheet_rows) - rows))
+  if [ "$counts" = yes ]; then
+    [ "$grown" -eq 1 ] || fail "the $kind played out added $grown rows to the sheet, not one"
+    entered=$((entered + 1))
+  else
+    [ "$grown" -eq 0 ] || fail "the $kind played out was entered in the sheet"
+  fi
+}
+
+# Goes on after the settlement ("Weiter", the panel's default).
+next_game() {
+  skat_key Return
+  sleep 2
+}
+
+# A game of the list played out from its bidding, the user passing.
+play_list_game() {
+  play_until 4 0
+  play_out yes "game of the list"
+}
+
+# The copies of running games that must stay off the sheet.
+not_entered=()
+keep_off_sheet() {
+  cp "$(running_game)" "$SESSION_DIR/$1.skt"
+  not_entered+=(--not-entered "$SESSION_DIR/$1.skt")
+}
+
+kind_has() { field kind | grep -q -- "$1" || fail "the resumed game has no $1 ($(field kind))"; }
+
+start_skat
+
+# A game of a new list, the user holding once and quit while the others bid.
+skat_key ctrl+n
+play_until 4 0
+skat_key Up Return
+quit_and_resume "list game mid-bidding" list-mid-bidding
+play_out yes "list game mid-bidding"
+next_game
+
+# A game of the list where the user holds until the skat is offered, takes
+# it up and quits before putting two cards away.
+taken=""
+for _ in $(seq 1 "${SKAT_SKAT_TRIES:-6}"); do
+  play_until 4 0
+  play_until '5|6|7|8|10' 99
+  # A computer declarer is past its announcement at once; the user is asked.
+  sleep 3
+  if [ "$(state)" = 6 ]; then
+    skat_key Left Return # "Skat aufnehmen"
+    sleep 2
+    taken=$(field 'bidding and skat' | grep -o 'SG=[^ ]*' || true)
+    [ -n "$taken" ] && break
+  fi
+  play_out yes "game of the list"
+  next_game
+done
+[ -n "$taken" ] || fail "the user never took up the skat"
+quit_and_resume "list game after taking the skat" list-skat-taken
+play_out yes "list game after taking the skat"
+next_game
+
+# A game of the list with the user's Kontra against a computer's game,
+# quit in its card play.
+kontra_button() {
+  awk '$1 == "client" { cx = $3; cy = $4 } $1 == "button" && $2 == "Kontra" { print cx + $3 + int($5 / 2), cy + $4 + int($6 / 2); exit }' \
+    "$SKAT_LAYOUT_DUMP" 2>/dev/null || true
+}
+kontra=""
+for _ in $(seq 1 "${SKAT_KONTRA_TRIES:-6}"); do
+  play_until 4 0
+  play_until '5|8|10' 0
+  if [ "$(state)" = 8 ]; then
+    # Offered at the user's first card: the computers play until then.
+    for _ in $(seq 1 20); do
+      kontra=$(kontra_button)
+      [ -n "$kontra" ] && break
+      [ "$(state)" = 8 ] || break
+      sleep 1
+    done
+    [ -n "$kontra" ] && break
+  fi
+  play_out yes "game of the list"
+  next_game
+done
+[ -n "$kontra" ] || fail "Kontra was never offered"
+# shellcheck disable=SC2086
+xdotool mousemove $kontra click 1
+sleep 1
+settle
+[ "$(field kontra | cut -d' ' -f1)" = 1 ] || fail "the Kontra is not in the running game"
+quit_and_resume "list game with Kontra" kontra
+[ "$(field kontra | cut -d' ' -f1)" = 1 ] || fail "the Kontra did not come back"
+play_out yes "list game with Kontra"
+
+# Its settlement's "Wiederholen": the same cards again, quit in the bidding.
+panel=$(window_named '^Abrechnung$')
+[ -n "$panel" ] || fail "no settlement"
+sleep 1
+window_origin "$panel"
+xdotool mousemove $((X + 259)) $((Y + 430)) click 1 # "Wiederholen"
+sleep 3
+play_until 4 0
+kind_has WIEDERHOLUNG=1
+skat_key Up Return
+quit_and_resume "repeated game" repeat
+kind_has WIEDERHOLUNG=1
+play_out no "repeated game"
+next_game
+
+# A free game, the user in middlehand, quit in its card play; the game of
+# the list in front is left ("Ja").
+skat_key ctrl+f
+answer_yes
+dialog=$(window_named 'Freies Spiel')
+[ -n "$dialog" ] || fail "no free game dialog"
+sleep 1
+window_origin "$dialog"
+xdotool mousemove $((X + 187)) $((Y + 139)) click 1 # "Mittelhand"
+xdotool windowfocus "$dialog" 2>/dev/null || true
+skat_key alt+s # "Spiel starten"
+answer_yes
+play_until 4 0
+keep_off_sheet free-game
+play_until '5|8|10' 99
+[ "$(state)" = 8 ] || fail "the free game was not played"
+quit_and_resume "free game" free-game
+kind_has FREI=1
+play_out no "free game"
+next_game
+
+# The deal in the card editor, played ("Spielen", "Ja" to leaving the game
+# in front) and quit in its bidding.
+skat_key alt+s k
+editor=$(window_named '^Karteneditor$')
+[ -n "$editor" ] || fail "no card editor"
+sleep 1
+window_origin "$editor"
+xdotool mousemove $((X + 537)) $((Y + 30)) click 1 # "Spielen"
+answer_yes
+play_until 4 0
+keep_off_sheet editor-deal
+skat_key Up Return
+quit_and_resume "deal of the card editor" editor-deal
+kind_has MODUS=3
+kind_has FREI=1
+play_out no "deal of the card editor"
+next_game
+
+# An exercise from the exercise list ("Nachspielen"), quit in its bidding.
+skat_key alt+s udiaeresis
+exercises=$(window_named '^Übungspartien$')
+[ -n "$exercises" ] || fail "no exercise list"
+sleep 1
+window_origin "$exercises"
+xdotool mousemove $((X + 367)) $((Y + 378)) click 1 # "Nachspielen"
+answer_yes
+play_until 4 0
+keep_off_sheet exercise
+quit_and_resume "exercise" exercise
+kind_has UEBUNG=1
+play_out no "exercise"
+# The exercise's end opens the exercise list again.
+sleep 2
+for w in $(xdotool search --onlyvisible --name '^Übungspartien$' 2>/dev/null || true); do
+  xdotool windowfocus "$w" 2>/dev/null || true
+  skat_key Escape
+done
+xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
+
+skat_session_quit
+sheet=$(skat_sheet_file)
+python3 "$root/scripts/check-sheet.py" "$sheet" "${not_entered[@]}" || fail "the sheet is not as it must be"
+found=$(skat_sheet_rows)
+[ "$found" -eq "$entered" ] || fail "$found games in the sheet, $entered expected"
+echo "resume: $resumed games quit and resumed, each came back as it was, $found in the sheet, free games not entered"
