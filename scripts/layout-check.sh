@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Starts the real program under Xvfb at 800x600, 1024x768, 1280x1024 and
-# 1920x1080, windowed and in full screen, in German and English, plays by
-# keys into the bidding, the putting away, card play with a full trick and a
-# settlement, and at each moment reads what the game window drew where
-# (SKAT_LAYOUT_DUMP) and checks it against the screen with
-# scripts/check-layout.py: every element inside the screen and the client
-# area, the menu bar visible, each card of the own hand at least to its
-# corner's index, nothing overlapping.
+# 1920x1080, windowed and in full screen, in German and English, plays a
+# game by keys (bidding, taking the skat, putting it away, card play, the
+# settlement) and checks what the game window drew where at four moments of
+# it against the screen with scripts/check-layout.py: every element inside
+# the screen and the client area, the menu bar visible, each card of the own
+# hand at least to its corner's index, nothing overlapping.
 #   scripts/layout-check.sh
+# The window writes every record of what it drew to a folder
+# (SKAT_LAYOUT_DUMP ending in '/'), so the moments are taken from them after
+# the game, none missed between two looks: the bidding, the skat put away
+# (the hand of twelve with the skat's places), the first full trick, and the
+# settlement with its panel and the row of taken cards.
 # SKAT_LAYOUT_SIZES, SKAT_LAYOUT_MODES (windowed full) and
-# SKAT_LAYOUT_LANGUAGES (de en) narrow the runs; SKAT_LAYOUT_SHOTS names a
-# folder for a picture of each moment. SKAT_SEED (default 5) deals a game
-# whose declarer (the user, who holds every bid) takes eight tricks.
+# SKAT_LAYOUT_LANGUAGES (de en) narrow the runs; SKAT_LAYOUT_JOBS (default
+# 4) runs that many side by side, each on its own display from
+# SKAT_LAYOUT_DISPLAY on (default: the first free ones from 140);
+# SKAT_LAYOUT_SHOTS names a folder for a picture of the screen at the
+# settlement. SKAT_SEED (default 46) deals a game in which the user, who
+# holds every bid and plays the first card allowed, takes eight tricks.
 # The last line reads
 #   layouts: S sizes × M moments, E elements checked, 0 outside, 0 overlapping
 set -euo pipefail
@@ -22,16 +29,26 @@ skat=$build/skat/windows/Skat
 sizes=${SKAT_LAYOUT_SIZES:-800x600 1024x768 1280x1024 1920x1080}
 modes=${SKAT_LAYOUT_MODES:-windowed full}
 languages=${SKAT_LAYOUT_LANGUAGES:-de en}
-seed=${SKAT_SEED:-5}
+jobs=${SKAT_LAYOUT_JOBS:-4}
+seed=${SKAT_SEED:-46}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-summary=$work/summary
+[ -n "${SKAT_LAYOUT_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
 
-# One run: a program at one screen size, mode and language, four moments.
+# A free display for each job slot.
+displays=()
+next=${SKAT_LAYOUT_DISPLAY:-140}
+while [ "${#displays[@]}" -lt "$jobs" ]; do
+  if [ ! -e "/tmp/.X$next-lock" ] && [ ! -e "/tmp/.X11-unix/X$next" ]; then displays+=("$next"); fi
+  next=$((next + 1))
+done
+
+# One run: the program at one screen size, mode and language on a display.
 run() {
-  local size=$1 mode=$2 language=$3
+  local size=$1 mode=$2 language=$3 display=$4
+  local label="$size $mode $language"
   local tmp=$work/$size-$mode-$language
-  mkdir -p "$tmp/config/Quorvenel" "$tmp/home"
+  local dumps=$tmp/drawn/
+  mkdir -p "$tmp/config/Quorvenel" "$tmp/home" "$dumps"
   {
     printf '[Software]\n'
     [ "$language" = en ] && printf 'Quorvenel\\SKAT\\Preferences\\Sprache=English\n'
@@ -40,80 +57,123 @@ run() {
     printf 'Quorvenel\\SKAT\\Preferences\\7=@\n'
     if [ "$mode" = full ]; then printf 'Quorvenel\\SKAT\\Preferences\\17=A\n'; else printf 'Quorvenel\\SKAT\\Preferences\\17=@\n'; fi
   } > "$tmp/config/Quorvenel/SKAT.ini"
-  HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config SKAT_LAYOUT_DUMP=$tmp/drawn.txt SKAT_FIXED_SEED=$seed \
-    LAYOUT_LABEL="$size $mode $language" LAYOUT_SHOTS=${SKAT_LAYOUT_SHOTS:-} ROOT=$root MODE=$mode \
-    xvfb-run -a -s "-screen 0 ${size}x24 -fbdir $tmp" bash -c '
-    skat=$1 tmp=$2 summary=$3
-    "$skat" > "$tmp/skat.out" 2>&1 &
-    pid=$!
-    win=$(timeout 30 xdotool search --sync --onlyvisible --name "^Skat" | head -n1)
-    sleep 3
-    xdotool windowfocus "$win" 2>/dev/null || true
-    keys() { for k in "$@"; do xdotool key "$k"; sleep 0.25; done; }
-    drawn() { cat "$tmp/drawn.txt" 2>/dev/null || true; }
-    # A program that starts in full screen on a small screen is made
-    # windowed with Escape.
-    if [ "$MODE" = windowed ] && grep -q "^menu" <(drawn) && [ "$(drawn | awk "/^client/{print \$4}")" -ge 0 ] \
-       && drawn | awk "/^window/{w=\$5} /^screen/{s=\$5} END{exit !(w==s)}"; then
+  Xvfb ":$display" -screen 0 "${size}x24" -nolisten tcp > "$tmp/xvfb.log" 2>&1 &
+  local xvfb=$!
+  for _ in $(seq 1 50); do xdpyinfo -display ":$display" > /dev/null 2>&1 && break; sleep 0.1; done
+  DISPLAY=:$display HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/home/.local/share \
+    SKAT_LAYOUT_DUMP=$dumps SKAT_FIXED_SEED=$seed "$skat" > "$tmp/skat.out" 2>&1 &
+  local pid=$!
+  export DISPLAY=:$display
+  latest() { local last; last=$(ls "$dumps" | grep -v part | tail -n1); [ -n "$last" ] && cat "$dumps/$last"; }
+  shows() { latest 2> /dev/null | grep -Eq "$1"; }
+  # Waits up to n tenths of a second for the drawing to show the pattern.
+  until_shows() { for _ in $(seq 1 "$2"); do shows "$1" && return 0; sleep 0.1; done; return 1; }
+  keys() { local key; for key in "$@"; do xdotool key "$key"; sleep 0.1; done; }
+  if until_shows "^menu" 300; then
+    local win
+    win=$(xdotool search --onlyvisible --name "^Skat" | head -n1)
+    xdotool windowfocus "$win" 2> /dev/null || true
+    # The program starts in full screen on a small screen: Escape leaves it.
+    if [ "$mode" = windowed ] && latest | awk '/^window/{w=$5" "$6} /^screen/{s=$5" "$6} END{exit !(w==s)}'; then
       keys Escape
-      sleep 2
+      sleep 1
+      win=$(xdotool search --onlyvisible --name "^Skat" | head -n1)
+      xdotool windowfocus "$win" 2> /dev/null || true
     fi
-    moment() {
-      local name=$1
-      sleep 1.5
-      cp "$tmp/drawn.txt" "$tmp/$name.txt"
-      if [ -n "$LAYOUT_SHOTS" ]; then
-        mkdir -p "$LAYOUT_SHOTS"
-        python3 "$ROOT/scripts/xwd-to-png.py" "$tmp/Xvfb_screen0" \
-          "$LAYOUT_SHOTS/$(echo "$LAYOUT_LABEL" | tr " " -)-$name.png"
-      fi
-      python3 "$ROOT/scripts/check-layout.py" "$tmp/$name.txt" "$LAYOUT_LABEL $name" >> "$summary" || true
-    }
-    # Waits (at most n rounds of the keys given) until the drawing shows it.
-    until_drawn() {
-      local pattern=$1 rounds=$2
-      shift 2
-      for _ in $(seq 1 "$rounds"); do
-        grep -Eq "$pattern" "$tmp/drawn.txt" 2>/dev/null && return 0
-        [ $# -gt 0 ] && keys "$@"
-        sleep 0.5
-      done
-      grep -Eq "$pattern" "$tmp/drawn.txt" 2>/dev/null
-    }
     keys ctrl+n
-    # The bidding panel: its bid and pass buttons.
-    until_drawn "^button (Passe|Pass) " 20 && moment bidding
-    # Hold every bid until the skat is the user'"'"'s, take it.
-    until_drawn "^button (Skataufnahme|Skat_aufnehmen|Take_skat|Pick_up_skat)" 30 Up Return
-    keys Left Return
-    until_drawn "^skat " 20 && moment put-away
-    # Put the two cards away, announce, then play the first card allowed
-    # until a full trick lies on the table.
-    until_drawn "^trick 2 " 40 Left Return && moment trick
-    until_drawn "^row " 120 Left Return && moment settlement
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  ' _ "$skat" "$tmp" "$summary"
+    if until_shows "^button (Passe|Pass) " 100; then
+      # Hold every bid until the skat is the user's, take it, then put the
+      # first cards away, announce and play the first card allowed until
+      # the settlement shows.
+      for _ in $(seq 1 40); do
+        shows "^button (Skat_aufnehmen|Take_the_skat) " && break
+        keys Up Return
+        sleep 0.2
+      done
+      keys Left Return
+      for _ in $(seq 1 150); do
+        shows "^row " && break
+        keys Left Return
+        sleep 0.1
+      done
+      # The settlement's panel comes a moment after its row.
+      until_shows "^dialog " 100 || true
+      sleep 0.5
+      if [ -n "${SKAT_LAYOUT_SHOTS:-}" ]; then
+        mkdir -p "$SKAT_LAYOUT_SHOTS"
+        import -window root "$SKAT_LAYOUT_SHOTS/$size-$mode-$language-settlement.png" 2> /dev/null || true
+      fi
+    fi
+  fi
+  kill "$pid" 2> /dev/null || true
+  wait "$pid" 2> /dev/null || true
+  kill "$xvfb" 2> /dev/null || true
+  wait "$xvfb" 2> /dev/null || true
+  # The moments, from the records the window wrote in order.
+  python3 - "$dumps" "$label" "$root/scripts/check-layout.py" > "$tmp/result" <<'EOF'
+import os, re, subprocess, sys
+folder, label, checker = sys.argv[1:4]
+files = sorted(f for f in os.listdir(folder) if f.endswith(".txt"))
+def lines(name):
+    with open(os.path.join(folder, name), encoding="utf-8") as f:
+        return f.read().splitlines()
+def count(text, kind):
+    return sum(1 for l in text if l.split(" ", 1)[0] == kind)
+def first(test):
+    return next((f for f in files if test(lines(f))), None)
+def last(test):
+    return next((f for f in reversed(files) if test(lines(f))), None)
+moments = [
+    ("bidding", first(lambda t: any(re.match(r"button (Passe|Pass) ", l) for l in t))),
+    ("put-away", first(lambda t: count(t, "skat") == 2 and count(t, "hand") == 12)),
+    ("trick", first(lambda t: count(t, "trick") == 3)),
+    ("settlement", last(lambda t: count(t, "row") > 0 and count(t, "dialog") > 0)),
+]
+for name, found in moments:
+    if found is None:
+        print(f"{label} {name}: not reached")
+        continue
+    out = subprocess.run([sys.executable, checker, os.path.join(folder, found), f"{label} {name}"],
+                         capture_output=True, text=True).stdout
+    print(out, end="")
+    if name == "settlement":
+        print(f"{label} settlement: a row of {count(lines(found), 'row')} cards")
+EOF
 }
 
+configurations=()
 for size in $sizes; do
   for mode in $modes; do
-    for language in $languages; do
-      run "$size" "$mode" "$language"
-    done
+    for language in $languages; do configurations+=("$size $mode $language"); done
   done
 done
-cat "$summary"
-python3 - "$summary" "$(echo $sizes | wc -w)" <<'EOF'
+# Each job runs its share of the configurations one after the other on its
+# own display.
+for ((slot = 0; slot < jobs; slot++)); do
+  (
+    for ((k = slot; k < ${#configurations[@]}; k += jobs)); do
+      # shellcheck disable=SC2086
+      run ${configurations[$k]} "${displays[$slot]}"
+    done
+  ) &
+done
+wait
+cat "$work"/*/result | tee "$work/summary"
+python3 - "$work/summary" "$(echo $sizes | wc -w)" "${#configurations[@]}" <<'EOF'
 import re, sys
-lines = [l for l in open(sys.argv[1], encoding="utf-8") if re.match(r"\S.*: \d+ elements", l)]
+text = open(sys.argv[1], encoding="utf-8").read().splitlines()
+checked = [l for l in text if re.match(r"\S.*: \d+ elements", l)]
+missed = [l for l in text if l.endswith("not reached")]
+short = [l for l in text if re.search(r"a row of (\d+) cards", l) and int(re.search(r"(\d+) cards", l).group(1)) < 24]
 total = [0, 0, 0]
-for l in lines:
+for l in checked:
     n, out, over = map(int, re.search(r": (\d+) elements, (\d+) outside, (\d+) overlapping", l).groups())
     total = [total[0] + n, total[1] + out, total[2] + over]
-sizes = int(sys.argv[2])
-moments = len(lines) // max(1, sizes)
+sizes, runs = int(sys.argv[2]), int(sys.argv[3])
+for l in missed + short:
+    print("not as asked: " + l)
+moments = len(checked) // max(1, runs)
 print(f"layouts: {sizes} sizes \u00d7 {moments} moments, {total[0]} elements checked, "
       f"{total[1]} outside, {total[2]} overlapping")
-sys.exit(1 if total[1] or total[2] else 0)
+sys.exit(1 if total[1] or total[2] or missed or short else 0)
 EOF

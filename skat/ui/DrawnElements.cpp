@@ -68,25 +68,43 @@ std::vector<DrawnElement> DrawnElements::all() const
     return elements;
 }
 
-void DrawnElements::write(const RECTANGLE& screen, const RECTANGLE& window, const RECTANGLE& client) const
+void DrawnElements::write(const RECTANGLE& screen, const RECTANGLE& window, const RECTANGLE& client)
 {
     if (file_.empty())
         return;
-    // Written beside and renamed, so that a reader never sees half a file.
-    const std::string partial = file_ + ".part";
-    FILE* out = std::fopen(partial.c_str(), "w");
-    if (!out)
-        return;
+    std::string text;
     auto line = [&](const char* kind, const std::string& name, const RECTANGLE& r, float angle = 0.0f) {
-        std::fprintf(out, "%s %s %d %d %d %d %.2f\n", kind, name.c_str(), r.x, r.y, r.width, r.height, angle);
+        char numbers[96];
+        std::snprintf(numbers, sizeof numbers, " %d %d %d %d %.2f\n", r.x, r.y, r.width, r.height,
+                      static_cast<double>(angle));
+        text += std::string(kind) + " " + name + numbers;
     };
     line("screen", "-", screen);
     line("window", "-", window);
     line("client", "-", client);
     for (const DrawnElement& e : all())
         line(e.kind.c_str(), e.name.empty() ? "-" : e.name, e.rect, e.angle);
+    // A folder keeps every record that differs from the one before, each in
+    // a file numbered in order: a script reads the moments of a game played
+    // fast afterwards, none lost between two of its looks.
+    const bool folder = file_.back() == '/';
+    if (folder && text == written_)
+        return;
+    written_ = text;
+    std::string target = file_;
+    if (folder) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%06d.txt", ++writes_);
+        target += number;
+    }
+    // Written beside and renamed, so that a reader never sees half a file.
+    const std::string partial = target + ".part";
+    FILE* out = std::fopen(partial.c_str(), "w");
+    if (!out)
+        return;
+    std::fputs(text.c_str(), out);
     std::fclose(out);
-    std::rename(partial.c_str(), file_.c_str());
+    std::rename(partial.c_str(), target.c_str());
 }
 
 void noteDrawn(const char* kind, const std::string& name, const RECTANGLE& rect)

@@ -3,8 +3,9 @@
 // side hands, the panels, the name plates, the buttons and the row of taken
 // cards, each with its kind and rectangle in client pixels. The window
 // gathers them on every paint; the layout tests read them, and a window
-// started with SKAT_LAYOUT_DUMP naming a file writes them there after each
-// paint, for scripts that check the layout on a real screen. GUI thread only.
+// started with SKAT_LAYOUT_DUMP naming a file (or a folder) writes them
+// there after each paint, for scripts that check the layout on a real
+// screen. GUI thread only.
 
 #include "vordix/Rectangle.h"
 
@@ -45,14 +46,18 @@ public:
     std::vector<DrawnElement> all() const;
     // With a file named: writes "screen", "window" and "client" lines and
     // one line per element ("kind name x y width height angle", the
-    // client's coordinates), replacing the file at once.
-    void write(const RECTANGLE& screen, const RECTANGLE& window, const RECTANGLE& client) const;
+    // client's coordinates), replacing the file at once. A name ending in
+    // '/' names a folder: each record unlike the one before goes to a new
+    // file there, 000001.txt, 000002.txt, ...
+    void write(const RECTANGLE& screen, const RECTANGLE& window, const RECTANGLE& client);
 
 private:
     std::string file_;
     Pass current_ = TABLE_PASS;
     std::vector<DrawnElement> passes_[PASS_COUNT];
     std::vector<DrawnElement> views_;
+    std::string written_;
+    int writes_ = 0;
 };
 
 // Notes an element when something reads them (nothing is done otherwise).

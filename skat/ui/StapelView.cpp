@@ -346,8 +346,21 @@ void STAPEL_VIEW::drawStack(VORDIX_ZEICHENBEREICH& area, int count, int stackX0,
         else
             shape.segment->draw(area, shape.left + shift, sliceBottom - shape.segmentHeight);
     }
-    noteDrawn("pile", std::to_string(stackX0),
-              {shape.left, shape.topY, std::max(shape.segmentWidth, shape.topWidth), shape.bottomEdge - shape.topY});
+    // What shows of it: the pictures have clear margins.
+    auto shownPart = [](const VORDIX_BITMAP& picture, int width, int height) {
+        const RECTANGLE seen = picture.opaqueRect();
+        const int across = std::max(1, picture.getWidth());
+        const int down = std::max(1, picture.getHeight());
+        return RECTANGLE{seen.x * width / across, seen.y * height / down, seen.width * width / across,
+                         seen.height * height / down};
+    };
+    const RECTANGLE slice = shownPart(*shape.segment, shape.segmentWidth, shape.segmentHeight);
+    const RECTANGLE cover = shownPart(*shape.top, shape.topWidth, shape.topHeight);
+    const int left = shape.left + std::min(slice.x, cover.x);
+    const int right = shape.left + std::max(slice.x + slice.width, cover.x + cover.width);
+    const int top = shape.topY + cover.y;
+    const int bottom = shape.bottomEdge - shape.segmentHeight + slice.y + slice.height;
+    noteDrawn("pile", std::to_string(stackX0), {left, top, right - left, bottom - top});
     const int topShift = style == 1 ? shakeOffsets[std::min(15, std::max(0, (count - 1) / 2))] : 0;
     if (shape.scaled)
         shape.top->drawRotated(area, shape.left + topShift, shape.topY, shape.topWidth, shape.topHeight, 0.0f);

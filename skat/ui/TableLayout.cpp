@@ -186,7 +186,8 @@ TablePlacement placeTable(const TableLayout& layout, int W, int H, int theme, in
     // The trick piles lie below the side hands, clear of the own hand.
     p.pileAnchorX = p.pileInnerWidth - static_cast<int>(100 * layout.cardScale);
     p.pileAnchorY = static_cast<int>(140 * layout.cardScale);
-    p.pileLabelLine = static_cast<int>(290 * layout.cardScale);
+    // (Clear of the piles' bottom slices.)
+    p.pileLabelLine = static_cast<int>(298 * layout.cardScale);
     p.skatPicture = {layout[TableLayout::SKAT_PLACE_X] + layout[TableLayout::MIDDLE_X] + x0,
                      layout[TableLayout::SKAT_PLACE_Y] + middleY + y0};
     // The portrait layout's right pile lies right of the own hand (which

@@ -268,6 +268,10 @@ TableTextPainter::LabelAnchor TableTextPainter::seatLabelOffset(int position) co
     case LayoutKind::Landscape:
         if (position == 2)
             x += 40;
+        // (Clear of the second skat place, where the buttons below lift the
+        // labels beside it.)
+        if (position == 0)
+            x += 3;
         if (position == 0)
             y -= 10;
         if (position == 2)

@@ -8,7 +8,9 @@
 // trick in the middle, one taken before; "lasttrick" shows that one above its
 // pile) or "illegal" (a card that may not be played was tried: the hand dims
 // the others). After a played game: "announcehand" (the hand-game panel with
-// its suit pictures), "settlement" (a lost hand game settled), "history" (the
+// its suit pictures), "settlement" (a lost hand game settled),
+// "eighttricks" (a won game settled, the declarer's skat and eight tricks in
+// the row of taken cards below the panel), "history" (the
 // history window of a game whose skat the declarer took), "sheet" (the
 // score-sheet window placed on a screen of the given size) and "quit" (the
 // question before quitting in the middle of a game). --english shows the
@@ -186,6 +188,29 @@ void userPlaysHearts(SKATTISCH& table, bool hand)
             cards.pile.setSkat(cards.skat);
         }
     });
+}
+
+// The declarer's pile holds the skat put away and eight tricks, the
+// defenders' two: the widest row of taken cards a settlement shows.
+void declarerTakesEight(SPIELKARTEN& cards, Seat declarer)
+{
+    const SKAT skat(cardIdFromCode("P1"), cardIdFromCode("P8"));
+    STAPEL pile;
+    pile.setSkat(skat);
+    std::vector<CardId> rest;
+    for (int suit = 1; suit <= 4; ++suit)
+        for (int rank = 1; rank <= 8; ++rank)
+            if (const auto id = static_cast<CardId>(suit * 10 + rank); id != skat.cardId(1) && id != skat.cardId(2))
+                rest.push_back(id);
+    for (std::size_t k = 0; k + 2 < rest.size(); k += 3) {
+        STICH trick;
+        for (std::size_t j = 0; j < 3; ++j)
+            trick.addCard(rest[k + j]);
+        pile.addToParty(k < 24 ? PARTY_DECLARER : PARTY_DEFENDERS, trick, declarer, declarer);
+    }
+    cards.pile = pile;
+    for (Seat seat = SEAT_0; seat < 3; ++seat)
+        cards.hands[seat].setCardSet(0);
 }
 
 // The window's client with the dialogs that stand over it, as on the screen.
@@ -394,6 +419,15 @@ int main(int argc, char** argv)
             staged.mode = INPUT_PUT_AWAY;
             staged.skatPlaces = SKAT(cardIdFromCode("P8"), NO_CARD);
             controller.stageInput(staged);
+        } else if (position == "eighttricks") {
+            userPlaysHearts(table, false);
+            table.changeState([user = userSeat(table)](TableState& state) {
+                declarerTakesEight(state.cards, user);
+                state.record.SPITZEN = 1;
+                state.record.SPIELWERT = 10 * 3;
+            });
+            table.currentIndex = STATE_ABRECHNUNG;
+            controller.setMode(INPUT_GAME_RESULT);
         } else if (position == "settlement") {
             userPlaysHearts(table, true);
             table.changeState(
@@ -469,6 +503,15 @@ int main(int argc, char** argv)
         panel.record = record;
         window.placeTableDialog(panel);
         panel.implementor()->show();
+        wait(300);
+        picture = screenOf(window, {widgetOf(panel)});
+    } else if (position == "eighttricks") {
+        DIALOG_ABRECHNUNG& panel = *window.tableDialogs()->settlement;
+        panel.record = table.recordCopy();
+        window.placeTableDialog(panel);
+        panel.implementor()->show();
+        window.texts().prepareTrickDisplay(PARTY_DECLARER,
+                                           table.readState([](const TableState& state) { return state.cards.pile; }));
         wait(300);
         picture = screenOf(window, {widgetOf(panel)});
     } else if (position == "history") {
