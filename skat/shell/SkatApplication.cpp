@@ -533,7 +533,7 @@ void SKAT_APPLICATION::dispatchMessage(const PostedMessage& posted)
         return;
     if (message.kind == CHAT_MESSAGE) {
         // A chat line shows in the balloon of the sender's screen position.
-        mainWindow.texts().showSeatText((message.seat + 1) % 3, message.getChatText());
+        mainWindow.texts().balloons().showSeatText((message.seat + 1) % 3, message.getChatText());
     }
     services->setSuppressTableCallbacks(false);
     afterMessage();

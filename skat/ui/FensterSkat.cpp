@@ -509,7 +509,7 @@ void FENSTER_SKAT::fitSideHands()
         for (int i = 1; i < 3; ++i) {
             views_.handViews[i].scale = scale;
             views_.handViews[i].setPosition(placement_.hands[i].x, placement_.hands[i].y);
-            shift = std::max(shift, texts_.cornerPanelBottom() + SIDE_HAND_GAP - reach(i, false));
+            shift = std::max(shift, texts_.cornerPanel().bottom() + SIDE_HAND_GAP - reach(i, false));
         }
         if (shift <= 0)
             return;
@@ -668,7 +668,7 @@ void FENSTER_SKAT::paint(VORDIX_ZEICHENBEREICH& area)
         key.originY = where.originY;
         background_.draw(area, key, where, glowPosition(currentTable(), key.activeSeat), currentTable());
         if (table) {
-            const bool settled = texts_.settlementRowShown(*table);
+            const bool settled = texts_.takenCards().settlementRowShown(*table);
             if (assistanceAllowed(*table) && controller->courseWanted() && !settled)
                 paintTakenTricks(area, where, table->cards.pile);
             paintModeContent(area, *table);
@@ -782,7 +782,7 @@ void FENSTER_SKAT::paintOverlay(VORDIX_ZEICHENBEREICH& area)
     if (table && server && !server->isDisplayActive())
         return;
     if (table)
-        texts_.paintKontraRe(area, *table);
+        texts_.labels().paintKontraRe(area, *table);
     views_.biddingView.draw(area);
     views_.pileView.drawLastTrick(area);
     if (showsStartButtons(currentTable(), controller && controller->input().mode == INPUT_NONE)) {
@@ -795,7 +795,7 @@ void FENSTER_SKAT::paintOverlay(VORDIX_ZEICHENBEREICH& area)
             texts_.paintOverlayTexts(area, *table, controller->overlayMessage(), activeSeat());
     }
     if (table)
-        texts_.paintTutor(area);
+        texts_.status().paintTutor(area);
     recordDrawnViews();
 }
 
@@ -808,13 +808,13 @@ void FENSTER_SKAT::updateInfoText()
     if (!table || !controller)
         return;
     const bool analysed = controller->isAnalysisShown();
-    const std::wstring text = texts_.composeStatusText(*table, analysed) + L"\n\n";
+    const std::wstring text = texts_.status().composeStatusText(*table, analysed) + L"\n\n";
     const bool exercise = table->modus.exerciseFlag;
     auto imp = mainImplementor();
     if (exercise || analysed) {
         const bool empty = text.size() <= 2;
-        texts_.setStatusText(empty ? std::wstring{} : text);
-        const std::wstring& statusText = texts_.statusText();
+        texts_.status().setStatusText(empty ? std::wstring{} : text);
+        const std::wstring& statusText = texts_.status().statusText();
         const bool hidden = statusText.empty() || !(controller->infoTextShown() || analysed)
                             || layoutKindOf(currentLayout_) == LayoutKind::Small;
         if (imp && isOpen) {
@@ -828,7 +828,7 @@ void FENSTER_SKAT::updateInfoText()
         invalidate();
         return;
     }
-    if (!texts_.statusText().empty()) {
+    if (!texts_.status().statusText().empty()) {
         if (imp && isOpen)
             imp->hideControl(TUTOR_TEXT_CONTROL);
         statusBoxShown_ = false;

@@ -135,7 +135,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::clearTable()
         if (c.view) {
             c.view->views().handControllers[0].setInputMode(HAND_INPUT_NONE);
             c.view->views().biddingController.refresh();
-            c.view->texts().clearSeatTexts();
+            c.view->texts().balloons().clearSeatTexts();
         }
         c.updateView();
         if (c.view)

@@ -127,7 +127,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::showOverlay(const std::wstring& phrase, Seat se
             c.showOverlayMessage(text, firstFlag, false);
             return;
         }
-        c.view->texts().showSeatText(seat, text);
+        c.view->texts().balloons().showSeatText(seat, text);
     });
 }
 
@@ -136,7 +136,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::hideOverlay()
     post([](FENSTER_SKAT_CONTROLLER& c) {
         c.hideOverlayMessage();
         if (c.view)
-            c.view->texts().clearSeatTexts();
+            c.view->texts().balloons().clearSeatTexts();
     });
 }
 

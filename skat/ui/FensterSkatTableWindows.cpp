@@ -282,7 +282,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::clearBubbles()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
         if (c.view)
-            c.view->texts().clearSeatTexts();
+            c.view->texts().balloons().clearSeatTexts();
     });
 }
 
@@ -300,7 +300,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::onSettlement()
         if (!c.view)
             return;
         if (const std::optional<TableSnapshot> shown = c.view->shownState())
-            c.view->texts().onSettlement(*shown);
+            c.view->texts().takenCards().onSettlement(*shown);
     });
     // A moment for the row of tricks to show before the settlement panel
     // (a Ramsch game shows no row).

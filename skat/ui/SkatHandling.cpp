@@ -125,7 +125,7 @@ void FENSTER_SKAT_CONTROLLER::takeUpSkat(const SKAT& proposal)
     input_.mode = INPUT_SKAT_SHOWN;
     // The others' last words of the bidding would cover the skat's places.
     hideOverlayMessage();
-    view->texts().clearSeatTexts();
+    view->texts().balloons().clearSeatTexts();
     updateView();
     view->redrawNow();
     const int pause = USER_PREFS::instance().playDelayMs;
@@ -152,7 +152,7 @@ void FENSTER_SKAT_CONTROLLER::beginDiscard()
     input_.skatPlaces.clear();
     input_.mode = INPUT_PUT_AWAY;
     hideOverlayMessage();
-    view->texts().clearSeatTexts();
+    view->texts().balloons().clearSeatTexts();
     updateView();
     PLAYER_EINBLATT_CONTROLLER& own = view->views().handControllers[0];
     own.setInputMode(HAND_INPUT_PRESS);

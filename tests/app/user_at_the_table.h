@@ -86,7 +86,7 @@ public:
     std::wstring saysNow()
     {
         const std::wstring text =
-            app_.mainWindow.texts().composeStatusText(TableSnapshot(table()), controller().isAnalysisShown());
+            app_.mainWindow.texts().status().composeStatusText(TableSnapshot(table()), controller().isAnalysisShown());
         return text.empty() ? text : text + L"\n\n";
     }
 

@@ -930,7 +930,7 @@ TEST_F(GameWindow, TheSmallLayoutNamesEverySeatAndPileAndKeepsTheTrickToTheHands
     });
     table.currentIndex = STATE_KARTE_AUSSPIELEN;
     c.clearInput();
-    window->texts().clearSeatTexts();
+    window->texts().balloons().clearSeatTexts();
     c.setMode(INPUT_CARD_PLAY);
     window->resize(800, 600);
     QTest::qWait(10);
@@ -1037,7 +1037,7 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
                 state.cards.pile.setVh(SEAT_1);
             });
             c.clearInput();
-            window->texts().clearSeatTexts();
+            window->texts().balloons().clearSeatTexts();
             window->views().biddingController.refresh();
             std::wstring ownLine = L" " + skat::text(TextKey::Vorhand) + L" ";
             switch (moment) {
@@ -1045,7 +1045,7 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
                 table.currentIndex = STATE_REIZEN;
                 c.setMode(INPUT_BID);
                 window->views().biddingController.offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
-                window->texts().showSeatText(SEAT_2, skat::text(TextKey::Button_Passe));
+                window->texts().balloons().showSeatText(SEAT_2, skat::text(TextKey::Button_Passe));
                 break;
             case SKAT_OR_HAND:
                 table.currentIndex = STATE_SPIEL_ANSAGEN;
@@ -1128,17 +1128,18 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
                 role.text = table_texts::seatRoleText(TableSnapshot(table), c.input().mode, position);
                 const Seat seat = position == 0 ? SEAT_0 : SEAT_2;
                 if (!role.text.empty())
+                    shapes.push_back({"role " + std::to_string(position), ++group,
+                                      box(window->texts().labels().drawSeatLabel(TableSnapshot(server->table), role,
+                                                                                 seat, area, 0))});
+                if (window->texts().balloons().seatTexts()[seat].shown)
                     shapes.push_back(
-                        {"role " + std::to_string(position), ++group,
-                         box(window->texts().drawSeatLabel(TableSnapshot(server->table), role, seat, area, 0))});
-                if (window->texts().seatTexts()[seat].shown)
-                    shapes.push_back({"balloon " + std::to_string(position), ++group,
-                                      box(window->texts().paintBalloon(TableSnapshot(server->table), area,
-                                                                       window->texts().seatTexts()[seat], true))});
+                        {"balloon " + std::to_string(position), ++group,
+                         box(window->texts().paintBalloon(TableSnapshot(server->table), area,
+                                                          window->texts().balloons().seatTexts()[seat], true))});
             }
             VORDIX_TEXT line;
             line.text = ownLine;
-            shapes.push_back({"own line", ++group, box(window->texts().drawCentredBoxedText(line, area))});
+            shapes.push_back({"own line", ++group, box(window->texts().labels().drawCentredBoxedText(line, area))});
             area.endPaint();
 
             const RECTANGLE inside = window->geometry().tableArea();
@@ -1713,7 +1714,8 @@ TEST_F(GameWindow, TheBiddingAdviceReadsOnlyTheUsersOwnHand)
     c.setAnalysisShown(true);
     ASSERT_TRUE(c.isAnalysisShown());
     const TableSnapshot shown(*harness.table);
-    const std::wstring advice = window->texts().composeStatusText(shown, window->windowController()->isAnalysisShown());
+    const std::wstring advice =
+        window->texts().status().composeStatusText(shown, window->windowController()->isAnalysisShown());
     const std::wstring own = status_advice::biddingAdvice(harness.playerAt(SEAT_1), shown);
     EXPECT_EQ(advice, own);
     EXPECT_NE(own.find(L"44"), std::wstring::npos);
@@ -1992,39 +1994,46 @@ TEST_F(GameWindow, TheSettlementTrickRowGroupsTheSkatAndTheTricks)
     const int cardWidth = 2 * static_cast<int>(window->views().handViews[0].scale * 120.0 * 0.5);
 
     // The declarer's side with three tricks: the skat, 250 pixels, the tricks.
-    window->texts().prepareTrickDisplay(0, pileOf(3, 2));
-    ASSERT_EQ(window->texts().trickDisplayCards().size(), 11u);
-    EXPECT_EQ(window->texts().trickDisplayCards()[0], cardIdFromCode("K7"));
+    window->texts().takenCards().prepareTrickDisplay(0, pileOf(3, 2));
+    ASSERT_EQ(window->texts().takenCards().trickDisplayCards().size(), 11u);
+    EXPECT_EQ(window->texts().takenCards().trickDisplayCards()[0], cardIdFromCode("K7"));
     const int steps[] = {SMALL, 3 * BIG + 10, SMALL, SMALL, BIG, SMALL, SMALL, BIG, SMALL, SMALL};
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(window->texts().trickDisplayX(i + 1) - window->texts().trickDisplayX(i), steps[i]) << i;
-    EXPECT_EQ(window->texts().trickDisplayX(0), (1024 - (5 * BIG + 7 * SMALL) - cardWidth) / 2) << "centred";
+        EXPECT_EQ(window->texts().takenCards().trickDisplayX(i + 1) - window->texts().takenCards().trickDisplayX(i),
+                  steps[i])
+            << i;
+    EXPECT_EQ(window->texts().takenCards().trickDisplayX(0), (1024 - (5 * BIG + 7 * SMALL) - cardWidth) / 2)
+        << "centred";
 
     // The defenders with two tricks: no skat, two groups.
-    window->texts().prepareTrickDisplay(1, pileOf(3, 2));
-    ASSERT_EQ(window->texts().trickDisplayCards().size(), 6u);
+    window->texts().takenCards().prepareTrickDisplay(1, pileOf(3, 2));
+    ASSERT_EQ(window->texts().takenCards().trickDisplayCards().size(), 6u);
     const int defenderSteps[] = {SMALL, SMALL, BIG, SMALL, SMALL};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(window->texts().trickDisplayX(i + 1) - window->texts().trickDisplayX(i), defenderSteps[i]) << i;
-    EXPECT_EQ(window->texts().trickDisplayX(0), (1024 - (BIG + 4 * SMALL) - cardWidth) / 2);
+        EXPECT_EQ(window->texts().takenCards().trickDisplayX(i + 1) - window->texts().takenCards().trickDisplayX(i),
+                  defenderSteps[i])
+            << i;
+    EXPECT_EQ(window->texts().takenCards().trickDisplayX(0), (1024 - (BIG + 4 * SMALL) - cardWidth) / 2);
 
     // All ten tricks would be wider than the window: the row is pushed
     // together until it fits, every card showing at least its corner.
-    window->texts().prepareTrickDisplay(0, pileOf(10, 0));
-    EXPECT_EQ(window->texts().trickDisplayCards().size(), 32u);
-    EXPECT_GE(window->texts().trickDisplayX(0), 0);
-    const int shrunk = window->texts().trickDisplayCardWidth();
+    window->texts().takenCards().prepareTrickDisplay(0, pileOf(10, 0));
+    EXPECT_EQ(window->texts().takenCards().trickDisplayCards().size(), 32u);
+    EXPECT_GE(window->texts().takenCards().trickDisplayX(0), 0);
+    const int shrunk = window->texts().takenCards().trickDisplayCardWidth();
     EXPECT_LE(shrunk, cardWidth);
-    EXPECT_LE(window->texts().trickDisplayX(31) + shrunk, 1024);
+    EXPECT_LE(window->texts().takenCards().trickDisplayX(31) + shrunk, 1024);
     for (int i = 0; i < 31; ++i)
-        EXPECT_GE(window->texts().trickDisplayX(i + 1) - window->texts().trickDisplayX(i), shrunk / 4) << i;
+        EXPECT_GE(window->texts().takenCards().trickDisplayX(i + 1) - window->texts().takenCards().trickDisplayX(i),
+                  shrunk / 4)
+            << i;
 
     // A defenders' side without a trick shows no card; a declarer without
     // one still shows the skat.
-    window->texts().prepareTrickDisplay(1, pileOf(10, 0));
-    EXPECT_TRUE(window->texts().trickDisplayCards().empty());
-    window->texts().prepareTrickDisplay(0, pileOf(0, 10));
-    EXPECT_EQ(window->texts().trickDisplayCards().size(), 2u);
+    window->texts().takenCards().prepareTrickDisplay(1, pileOf(10, 0));
+    EXPECT_TRUE(window->texts().takenCards().trickDisplayCards().empty());
+    window->texts().takenCards().prepareTrickDisplay(0, pileOf(0, 10));
+    EXPECT_EQ(window->texts().takenCards().trickDisplayCards().size(), 2u);
 }
 
 // The settlement holds the game a moment so that the row of tricks shows
@@ -2071,11 +2080,13 @@ TEST_F(GameWindow, TheSettlementRowShowsTheCardPointsOutsideNullAndRamsch)
     pile.addToParty(PARTY_DEFENDERS, lost, SEAT_1, SEAT_2);
     table.currentIndex = STATE_ABRECHNUNG;
     const std::wstring points = skat::text(TextKey::Stapel_Punkte);
-    window->texts().prepareTrickDisplay(0, pile);
-    EXPECT_NE(window->texts().trickDisplayCaption(TableSnapshot(table)).find(L"35 : 21 " + points), std::wstring::npos)
+    window->texts().takenCards().prepareTrickDisplay(0, pile);
+    EXPECT_NE(window->texts().takenCards().trickDisplayCaption(TableSnapshot(table)).find(L"35 : 21 " + points),
+              std::wstring::npos)
         << "the declarer's side first";
-    window->texts().prepareTrickDisplay(1, pile);
-    EXPECT_NE(window->texts().trickDisplayCaption(TableSnapshot(table)).find(L"21 : 35 " + points), std::wstring::npos);
+    window->texts().takenCards().prepareTrickDisplay(1, pile);
+    EXPECT_NE(window->texts().takenCards().trickDisplayCaption(TableSnapshot(table)).find(L"21 : 35 " + points),
+              std::wstring::npos);
 
     const struct {
         GameType type;
@@ -2090,7 +2101,7 @@ TEST_F(GameWindow, TheSettlementRowShowsTheCardPointsOutsideNullAndRamsch)
         SCOPED_TRACE(c.type);
         table.changeState([&c](TableState& state) { state.record.SPIELART.SPIEL_TYP = c.type; });
         table.currentIndex = c.state;
-        EXPECT_EQ(window->texts().settlementRowShown(TableSnapshot(table)), c.row);
+        EXPECT_EQ(window->texts().takenCards().settlementRowShown(TableSnapshot(table)), c.row);
     }
 }
 
@@ -2112,7 +2123,8 @@ TEST_F(GameWindow, TableTextsKeepInsideTheWindow)
         VORDIX_TEXT label;
         label.text = longText;
         label.size = 17;
-        EXPECT_TRUE(inside(window->texts().drawSeatLabel(TableSnapshot(server->table), label, seat, area, -20)));
+        EXPECT_TRUE(
+            inside(window->texts().labels().drawSeatLabel(TableSnapshot(server->table), label, seat, area, -20)));
         SeatText balloon;
         balloon.shown = true;
         balloon.seat = seat;
@@ -2123,7 +2135,7 @@ TEST_F(GameWindow, TableTextsKeepInsideTheWindow)
     }
     VORDIX_TEXT line;
     line.text = L" Du spielst Grand Hand Schneider angesagt Kontra von Torvo, Re ";
-    const RECTANGLE box = window->texts().drawCentredBoxedText(line, area);
+    const RECTANGLE box = window->texts().labels().drawCentredBoxedText(line, area);
     EXPECT_TRUE(inside(box));
     EXPECT_EQ(line.red, 500) << "the boxed text is always grey";
     area.endPaint();
@@ -2153,7 +2165,8 @@ TEST_F(GameWindow, SeatLabelsClearTheTakeSkatButtons)
                 role.size = 13;
                 role.text = table_texts::seatRoleText(TableSnapshot(server->table), c.mode, position);
                 ASSERT_FALSE(role.text.empty());
-                const RECTANGLE box = window->texts().drawSeatLabel(TableSnapshot(server->table), role, seat, area, 0);
+                const RECTANGLE box =
+                    window->texts().labels().drawSeatLabel(TableSnapshot(server->table), role, seat, area, 0);
                 for (int index : c.buttons) {
                     const SKAT_BUTTON& b = window->buttons()[index];
                     const bool apart =
@@ -2189,7 +2202,7 @@ TEST_F(GameWindow, SeatNamesStandClearOfTheirFans)
                 name.styleBits = VORDIX_TEXT::BOLD;
                 name.text = server->table.playerAtSeat(seat)->name();
                 const RECTANGLE box =
-                    window->texts().drawSeatLabel(TableSnapshot(server->table), name, seat, area, -20);
+                    window->texts().labels().drawSeatLabel(TableSnapshot(server->table), name, seat, area, -20);
                 const QPolygonF label(QRectF(box.x, box.y, box.width, box.height));
                 for (const auto& card : window->views().handAt(position).cardViews()) {
                     const auto* widget = dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get());
@@ -2238,7 +2251,8 @@ TEST_F(GameWindow, IslandNamesStandOnADarkPlate)
         name.styleBits = VORDIX_TEXT::BOLD;
         name.setColor(ink.red, ink.green, ink.blue);
         name.text = server->table.playerAtSeat(seat)->name();
-        boxes.push_back({window->texts().drawSeatLabel(TableSnapshot(server->table), name, seat, area, -20), 3.0});
+        boxes.push_back(
+            {window->texts().labels().drawSeatLabel(TableSnapshot(server->table), name, seat, area, -20), 3.0});
     }
     boxes.push_back(
         {window->views().pileView.drawLabel(area, {server->table.playerAtSeat(SEAT_1)->name(), 180, 660}), 4.5});
@@ -2275,13 +2289,13 @@ TEST_F(GameWindow, TableTalkShowsInTheSeatsBalloonsAndGoes)
         windows->showOverlay(L"ramsch", SEAT_NONE, 0, true);
     }).join();
     QTest::qWait(10);
-    EXPECT_TRUE(window->texts().seatTexts()[0].shown);
-    EXPECT_EQ(window->texts().seatTexts()[0].text, skat::text(TextKey::Sprechblase_Kontra));
-    EXPECT_FALSE(window->texts().seatTexts()[1].shown);
+    EXPECT_TRUE(window->texts().balloons().seatTexts()[0].shown);
+    EXPECT_EQ(window->texts().balloons().seatTexts()[0].text, skat::text(TextKey::Sprechblase_Kontra));
+    EXPECT_FALSE(window->texts().balloons().seatTexts()[1].shown);
     EXPECT_TRUE(window->windowController()->overlayMessage().shown);
     std::thread([&] { windows->hideOverlay(); }).join();
     QTest::qWait(10);
-    EXPECT_FALSE(window->texts().seatTexts()[0].shown);
+    EXPECT_FALSE(window->texts().balloons().seatTexts()[0].shown);
     EXPECT_FALSE(window->windowController()->overlayMessage().shown);
 }
 
@@ -2293,15 +2307,15 @@ TEST_F(GameWindow, TheBiddingBalloonsGoWhenTheUserTakesUpTheSkat)
     dealGrandWithSpadeLead(server->table);
     window->views().attachSeats();
     for (const int seat : {0, 2})
-        window->texts().showSeatText(seat, skat::text(TextKey::Sprechblase_IchBinWeg));
+        window->texts().balloons().showSeatText(seat, skat::text(TextKey::Sprechblase_IchBinWeg));
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
     c.takeUpSkat(SKAT());
-    for (const SeatText& balloon : window->texts().seatTexts())
+    for (const SeatText& balloon : window->texts().balloons().seatTexts())
         EXPECT_FALSE(balloon.shown) << balloon.seat;
-    window->texts().showSeatText(0, skat::text(TextKey::Sprechblase_IchBinWeg));
+    window->texts().balloons().showSeatText(0, skat::text(TextKey::Sprechblase_IchBinWeg));
     c.beginDiscard();
     EXPECT_EQ(c.input().mode, INPUT_PUT_AWAY);
-    for (const SeatText& balloon : window->texts().seatTexts())
+    for (const SeatText& balloon : window->texts().balloons().seatTexts())
         EXPECT_FALSE(balloon.shown) << balloon.seat;
 }
 
@@ -2328,18 +2342,19 @@ TEST_F(GameWindow, TheStatusTextFollowsTheExerciseCommentary)
         SCOPED_TRACE(c.state);
         table.currentIndex = c.state;
         table.changeState([&c](TableState& state) { state.modus.deviationIndex = c.deviation; });
-        EXPECT_EQ(
-            window->texts().composeStatusText(TableSnapshot(table), window->windowController()->isAnalysisShown()),
-            c.text);
+        EXPECT_EQ(window->texts().status().composeStatusText(TableSnapshot(table),
+                                                             window->windowController()->isAnalysisShown()),
+                  c.text);
     }
     table.changeState([](TableState& state) { state.modus.exerciseFlag = false; });
     table.currentIndex = STATE_REIZEN;
     window->windowController()->setAnalysisShown(false);
-    window->texts().setStatusText(L"earlier");
+    window->texts().status().setStatusText(L"earlier");
     window->updateInfoText();
-    EXPECT_EQ(window->texts().composeStatusText(TableSnapshot(table), window->windowController()->isAnalysisShown()),
-              L"");
-    EXPECT_EQ(window->texts().statusText(), L"earlier") << "the stored text is left as it was";
+    EXPECT_EQ(
+        window->texts().status().composeStatusText(TableSnapshot(table), window->windowController()->isAnalysisShown()),
+        L"");
+    EXPECT_EQ(window->texts().status().statusText(), L"earlier") << "the stored text is left as it was";
 }
 
 // While the status text is shown (an exercise's commentary) the tutor's
@@ -2361,7 +2376,7 @@ TEST_F(GameWindow, TheTutorsPictureStandsBehindTheStatusText)
     table.changeState([](TableState& state) { state.modus.exerciseFlag = true; });
     window->windowController()->setInfoTextShown(true);
     window->updateInfoText();
-    ASSERT_FALSE(window->texts().statusText().empty());
+    ASSERT_FALSE(window->texts().status().statusText().empty());
     const QImage with = cornerAboveTheText();
     int changed = 0;
     for (int y = 0; y < with.height(); ++y)
@@ -2370,7 +2385,7 @@ TEST_F(GameWindow, TheTutorsPictureStandsBehindTheStatusText)
     EXPECT_GT(changed, 1000) << "the figure's head and hat over the text";
     table.changeState([](TableState& state) { state.modus.exerciseFlag = false; });
     window->windowController()->setInfoTextShown(false);
-    window->texts().setStatusText(L"");
+    window->texts().status().setStatusText(L"");
     EXPECT_EQ(cornerAboveTheText(), without);
 }
 
@@ -2401,7 +2416,7 @@ TEST_F(GameWindow, AResumedExerciseBringsBackItsCommentaryAndTheTutor)
         SCOPED_TRACE(c.name);
         // The window as the program's start opens it: nothing beside the table.
         window->windowController()->setInfoTextShown(false);
-        window->texts().setStatusText(L"");
+        window->texts().status().setStatusText(L"");
         table.changeState([&c](TableState& state) {
             nameExerciseTexts(state);
             state.modus.exerciseFlag = c.exercise;
@@ -2414,7 +2429,7 @@ TEST_F(GameWindow, AResumedExerciseBringsBackItsCommentaryAndTheTutor)
         window->invalidate();
         QTest::qWait(20);
         EXPECT_EQ(window->sidePanelShown(), c.shown);
-        EXPECT_EQ(!window->texts().statusText().empty(), c.shown) << "the commentary";
+        EXPECT_EQ(!window->texts().status().statusText().empty(), c.shown) << "the commentary";
         const std::vector<DrawnElement> drawn = DrawnElements::active()->all();
         const bool tutor = std::any_of(drawn.begin(), drawn.end(),
                                        [](const DrawnElement& e) { return e.kind == "panel" && e.name == "tutor"; });
@@ -2433,7 +2448,7 @@ TEST_F(GameWindow, KontraAndReStandInsideTheWindowBesideTheDeclarer)
         table.changeState([declarer](TableState& state) { state.record.ALLEIN = declarer; });
         for (int index : {BUTTON_KONTRA, BUTTON_RE}) {
             SCOPED_TRACE(declarer * 100 + index);
-            window->texts().placeKontraRe(TableSnapshot(table), index);
+            window->texts().labels().placeKontraRe(TableSnapshot(table), index);
             const SKAT_BUTTON& button = window->buttons()[index];
             EXPECT_GE(button.x, 4);
             EXPECT_LE(button.x + button.drawnWidth(), 1020);
@@ -2443,8 +2458,8 @@ TEST_F(GameWindow, KontraAndReStandInsideTheWindowBesideTheDeclarer)
     }
     // A declarer opposite the user puts Kontra 40 pixels left of its label offset.
     table.changeState([](TableState& state) { state.record.ALLEIN = 0; });
-    window->texts().placeKontraRe(TableSnapshot(table), BUTTON_KONTRA);
-    EXPECT_EQ(window->buttons()[BUTTON_KONTRA].x, window->texts().promptButtonOffsetX(TableSnapshot(table), 0)
+    window->texts().labels().placeKontraRe(TableSnapshot(table), BUTTON_KONTRA);
+    EXPECT_EQ(window->buttons()[BUTTON_KONTRA].x, window->texts().labels().promptButtonOffsetX(TableSnapshot(table), 0)
                                                       + window->geometry().layout[TableLayout::MIDDLE_X]
                                                       + window->geometry().originX - 40);
 }

@@ -253,7 +253,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 state.cards.pile.setVh(SEAT_1);
             });
             TableInputState staged;
-            window->texts().clearSeatTexts();
+            window->texts().balloons().clearSeatTexts();
             window->views().biddingController.refresh();
             switch (moment) {
             case BIDDING:
@@ -310,7 +310,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 panel.record = t.recordCopy();
                 window->placeTableDialog(panel);
                 panel.implementor()->show();
-                window->texts().prepareTrickDisplay(0, settledPile);
+                window->texts().takenCards().prepareTrickDisplay(0, settledPile);
             }
             ASSERT_EQ(client->size(), size);
             client->grab();

@@ -374,7 +374,7 @@ int main(int argc, char** argv)
             controller.setMode(INPUT_BID);
             window.views().biddingController.offerBid(L"", 1, 0);
             // The left player has passed already.
-            window.texts().showSeatText(seatAtScreenPosition(&table, 2), skat::text(TextKey::Button_Passe));
+            window.texts().balloons().showSeatText(seatAtScreenPosition(&table, 2), skat::text(TextKey::Button_Passe));
         } else if (position == "trick" || position == "lasttrick") {
             window.views().pileController.showLastTrick = position == "lasttrick";
             table.currentIndex = STATE_KARTE_AUSSPIELEN;
@@ -510,8 +510,8 @@ int main(int argc, char** argv)
         panel.record = table.recordCopy();
         window.placeTableDialog(panel);
         panel.implementor()->show();
-        window.texts().prepareTrickDisplay(PARTY_DECLARER,
-                                           table.readState([](const TableState& state) { return state.cards.pile; }));
+        window.texts().takenCards().prepareTrickDisplay(
+            PARTY_DECLARER, table.readState([](const TableState& state) { return state.cards.pile; }));
         wait(300);
         picture = screenOf(window, {widgetOf(panel)});
     } else if (position == "history") {

@@ -1,0 +1,140 @@
+#include "skat/ui/CornerPanel.h"
+
+#include "skat/app/Bilder.h"
+#include "skat/app/UserPrefs.h"
+#include "skat/ui/DrawnElements.h"
+#include "skat/ui/LabelPlate.h"
+#include "skat/ui/ReizenView.h"
+#include "skat/ui/TableButtons.h"
+#include "skat/ui/TableSnapshot.h"
+#include "skat/ui/TableTextStyle.h"
+#include "skat/ui/TableTexts.h"
+#include "skat/ui/TableViewHost.h"
+#include "vordix/Bitmap.h"
+#include "vordix/Text.h"
+
+#include <algorithm>
+#include <array>
+
+using namespace table_text_style;
+
+namespace {
+
+constexpr int UI_INFO_LEFT = 15;
+constexpr int UI_INFO_MIDDLE = 16;
+constexpr int UI_INFO_RIGHT = 17;
+// The game line's height in the corner panel, and the totals' box below it.
+constexpr int INFO_LINE_HEIGHT = 26;
+constexpr int TOTALS_HEIGHT = 54;
+
+} // namespace
+
+CornerPanel::CornerPanel(const TABLE_VIEW_HOST& host, const TableButtons& buttons, const REIZEN_CONTROLLER& bidding)
+    : host_(host)
+    , buttons_(buttons)
+    , bidding_(bidding)
+{
+}
+
+void CornerPanel::paint(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
+{
+    const TableSnapshot* table = &shown;
+    const TableInputState& input = host_.inputState();
+    const bool smallLayout = host_.geometry().kind() == LayoutKind::Small;
+    VORDIX_TEXT line;
+    line.size = 12;
+    line.setColor(999, 999, 999);
+    line.styleBits = VORDIX_TEXT::BOLD;
+    line.horizontalAlign = 0;
+    table_texts::InfoLineContext context;
+    context.inputMode = input.mode;
+    context.biddingMode = bidding_.mode;
+    context.offeredValue = bidding_.value;
+    TextExtent e;
+    for (int build = 0; build < 6; ++build) {
+        if (context.inputMode == INPUT_GAME_RESULT)
+            context.inputMode = INPUT_NONE;
+        line.text = table_texts::gameInfoLine(*table, context);
+        e = measure(line);
+        if (!smallLayout || e.width < 370 || context.shortForm)
+            break;
+        context.shortForm = true;
+    }
+    // The panel starts right of the score-sheet icon in the corner.
+    const SKAT_BUTTON& sheetIcon = buttons_[BUTTON_SCORE_SHEET];
+    const int iconRight =
+        sheetIcon.image && sheetIcon.image->isLoaded() ? sheetIcon.x + sheetIcon.image->getWidth() : 0;
+    const int left = std::max(18, iconRight + 4);
+    const int top = this->top();
+    const bool compact = smallLayout && input.mode != INPUT_GAME_RESULT && table->currentIndex != STATE_EINGEPASST;
+    const int W = compact ? e.width : std::max(e.width, 84);
+    if (!line.text.empty()) {
+        BILDER& images = BILDER::instance();
+        VORDIX_BITMAP& leftEnd = images.uiImage(UI_INFO_LEFT);
+        VORDIX_BITMAP& middle = images.uiImage(UI_INFO_MIDDLE);
+        VORDIX_BITMAP& rightEnd = images.uiImage(UI_INFO_RIGHT);
+        if (leftEnd.isLoaded())
+            leftEnd.draw(area, left, top);
+        if (middle.isLoaded())
+            middle.drawWithoutRotation(area, left + 11, top, W + 2, 27);
+        if (rightEnd.isLoaded())
+            rightEnd.draw(area, left + 11 + W + 2, top);
+        line.drawText(area, left + 12, top + 19);
+        const RECTANGLE seen = middle.opaqueRect();
+        noteDrawn("panel", "info",
+                  {left, top + seen.y, 11 + W + 2 + (rightEnd.isLoaded() ? rightEnd.getWidth() : 0), seen.height});
+    }
+    if (compact)
+        return;
+
+    // The score box: the three names and their totals.
+    VORDIX_TEXT entry;
+    entry.size = 12;
+    entry.setColor(999, 999, 999);
+    const USER_PREFS& prefs = USER_PREFS::instance();
+    int nameWidth = 0;
+    int totalWidth = 0;
+    std::array<std::wstring, 3> totals;
+    // At a network table the columns belong to the seated players, not to
+    // the names this program keeps for its own games.
+    std::array<std::wstring, 3> names;
+    for (std::size_t k = 0; k < 3; ++k)
+        names[k] =
+            table->isNetworkGame() && !table->sheet.names[k].empty() ? table->sheet.names[k] : prefs.playerNames[k];
+    for (int k = 0; k < 3; ++k) {
+        entry.text = names[k];
+        nameWidth = std::max(nameWidth, measure(entry).width);
+        totals[k] = std::to_wstring(table->sheet.lastRowPoints(k));
+        entry.text = totals[k];
+        totalWidth = std::max(totalWidth, measure(entry).width);
+    }
+    const int boxWidth = std::max(120, nameWidth + totalWidth + 24);
+    int boxLeft = left - 2;
+    int boxTop = top + INFO_LINE_HEIGHT;
+    if (smallLayout) {
+        // Below the game line lies the left hand: the box stands in the
+        // middle of the small table, empty at the game's end.
+        const TableGeometry where = host_.geometry();
+        const RECTANGLE first = where.skatPlace(0);
+        const RECTANGLE second = where.skatPlace(1);
+        boxLeft = (first.x + second.x + second.width) / 2 - boxWidth / 2;
+        boxTop = first.y;
+    }
+    fillRoundedBox(area, {boxLeft, boxTop, boxWidth, TOTALS_HEIGHT}, 9, 0, 0, 0, 0.6f);
+    noteDrawn("panel", "totals", {boxLeft, boxTop, boxWidth, TOTALS_HEIGHT});
+    for (int k = 0; k < 3; ++k) {
+        const int baseline = boxTop + 16 + 16 * k;
+        entry.horizontalAlign = 0;
+        entry.text = names[k];
+        entry.drawText(area, boxLeft + 7, baseline);
+        entry.horizontalAlign = 2;
+        entry.text = totals[k];
+        entry.drawText(area, boxLeft + boxWidth - 6, baseline);
+    }
+}
+
+// Level with the score sheet's icon, whose top is cut by the window's edge
+// (or lies under the menu bar in full screen).
+int CornerPanel::top() const { return std::max(1, buttons_[BUTTON_SCORE_SHEET].y + 5); }
+
+int CornerPanel::bottom() const { return top() + INFO_LINE_HEIGHT + TOTALS_HEIGHT; }

@@ -1,0 +1,150 @@
+#include "skat/ui/SeatBalloons.h"
+
+#include "skat/app/SkatFolders.h"
+#include "skat/app/SkatText.h"
+#include "skat/ui/DrawnElements.h"
+#include "skat/ui/SeatPositions.h"
+#include "skat/ui/TableButtons.h"
+#include "skat/ui/TableLayout.h"
+#include "skat/ui/TableSnapshot.h"
+#include "skat/ui/TableTextStyle.h"
+#include "skat/ui/TableTexts.h"
+#include "skat/ui/TableViewHost.h"
+#include "vordix/Area.h"
+#include "vordix/File.h"
+#include "vordix/Line.h"
+#include "vordix/Text.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace table_text_style;
+
+SeatBalloons::SeatBalloons(TABLE_VIEW_HOST& host, const TableButtons& buttons) : host_(host), buttons_(buttons) { }
+
+void SeatBalloons::showSeatText(int seat, const std::wstring& text)
+{
+    if (seat < 0 || seat > 2)
+        return;
+    SeatText& balloon = seatTexts_[static_cast<std::size_t>(seat)];
+    balloon.shown = !text.empty();
+    balloon.text = text;
+    balloon.centred = false;
+    balloon.seat = seat;
+    host_.repaintOverlay();
+}
+
+void SeatBalloons::clearSeatTexts()
+{
+    for (SeatText& balloon : seatTexts_)
+        balloon.shown = false;
+    host_.repaintOverlay();
+}
+
+RECTANGLE SeatBalloons::paint(const TableSnapshot& table, VORDIX_ZEICHENBEREICH& area, const SeatText& balloon,
+                              bool wrap, int labelLine)
+{
+    if (!balloon.shown || balloon.text.empty())
+        return {};
+    const TableGeometry where = host_.geometry();
+    const bool small = where.kind() == LayoutKind::Small;
+    const int P = screenPositionOfSeat(&table.table(), balloon.seat);
+    // In the small and the portrait layout a side seat's words stand under
+    // its label, in the seat's own strip beside the middle, in a smaller type.
+    const bool underLabel = where.kind() != LayoutKind::Landscape && wrap && P != 1;
+    VORDIX_TEXT text;
+    text.fontKind = 0;
+    text.size = underLabel ? 13 : 18;
+    text.horizontalAlign = 0;
+    setDefaultColour(text);
+    const std::vector<std::wstring> lines = table_texts::balloonLines(balloon.text, wrap);
+    if (lines.empty())
+        return {};
+    const int s = DESIGN_SCALE;
+    int U = 0;
+    std::vector<int> widths;
+    int lineHeight = 0;
+    for (const std::wstring& line : lines) {
+        text.text = line;
+        const TextExtent e = measure(text);
+        widths.push_back(e.width / s);
+        U = std::max(U, e.width / s);
+        lineHeight = std::max(lineHeight, e.height);
+    }
+    const int n = static_cast<int>(lines.size());
+    const int M = where.layout[TableLayout::MIDDLE_X];
+    const int my = where.layout[TableLayout::MIDDLE_Y];
+    int bx = 0;
+    int pointer = 0; // 1 right, -1 left
+    if (balloon.centred)
+        bx = M / 2 - U / 2 + (small ? 39 : 79);
+    else if (wrap)
+        bx = P == 0 ? M / 2 + 149 : P == 1 ? M / 2 - U / 2 + 79 : M / 2 - U + 19;
+    else if (small)
+        bx = P == 0 ? M / 2 - U + 68 : P == 1 ? M / 2 - U / 2 + 33 : M / 2 + 3;
+    else
+        bx = P == 0 ? M / 2 - U + 149 : P == 1 ? M / 2 - U / 2 + 79 : M / 2 + 19;
+    if (!balloon.centred && !underLabel)
+        pointer = P == 0 ? 1 : P == 2 ? -1 : 0;
+    // The rows follow the measured line height (at least the design's 20).
+    const int row = std::max(s * 10, lineHeight);
+    const int width = s * (U + 17) + 14;
+    const int height = row * n + 34 - (row - s * 10);
+    int left = s * bx + where.originX;
+    int top = my + where.originY + 50 * (wrap ? 1 : 0) - 20;
+    // Keep the box inside the table's area.
+    const int margin = 4;
+    const RECTANGLE inside = where.tableArea();
+    if (underLabel) {
+        const auto [zoneLeft, zoneRight] = where.sideHandZone(P == 2);
+        left = P == 2 ? zoneLeft : zoneRight - width;
+        top = topUnderLabel(P, labelLine);
+    }
+    left = std::clamp(left, inside.x + margin, std::max(inside.x + margin, inside.x + inside.width - margin - width));
+    const RECTANGLE box{left, top, width, height};
+    VORDIX_AREA fill;
+    fill.setColor(999, 999, 999);
+    fill.fillRoundedRect(area, box, std::min(height / 2, 24));
+    VORDIX_LINE outline;
+    setDefaultColour(outline);
+    outline.drawRoundedRect(area, box, std::min(height / 2, 24));
+    if (pointer != 0) {
+        VORDIX_BITMAP& image = balloonPointers_[pointer > 0 ? 1 : 0];
+        if (!image.isLoaded()) {
+            const SKAT_TEXT& names = SKAT_TEXT::instance();
+            const std::wstring& file = pointer > 0 ? names.imgBalloonLargeRight : names.imgBalloonLargeLeft;
+            image.load(VORDIX_FILE(skat::resourceFolder({names.folderGraphics}), file));
+        }
+        if (image.isLoaded()) {
+            const int ix = pointer > 0 ? left + width - 6 : left - image.getWidth() + 6;
+            image.draw(area, ix, top + height / 2 - image.getHeight() / 2 + 6);
+        }
+    }
+    const int firstBaseline = top + 17 + lineHeight * 4 / 5 - (small && !underLabel ? 18 : 0);
+    for (int k = 0; k < n; ++k) {
+        text.text = lines[k];
+        // Centred in the middle; towards the pointer's far side otherwise.
+        const int slack = s * (U - widths[k]);
+        const bool centre = balloon.centred || P == 1;
+        const bool right = !centre && ((wrap && P == 2) || (!wrap && P == 0));
+        const int lineLeft = left + s * 13 + (centre ? slack / 2 : right ? slack : 0);
+        text.drawText(area, lineLeft, firstBaseline + row * k);
+    }
+    noteDrawn("balloon", lines.front(), box);
+    return box;
+}
+
+int SeatBalloons::topUnderLabel(int position, int labelLine) const
+{
+    // Below the seat's label, and below Kontra or Re when that button stands
+    // in the seat's strip too.
+    const TableGeometry where = host_.geometry();
+    int top = labelLine + where.layout[TableLayout::MIDDLE_Y] + where.originY + 8;
+    const auto [zoneLeft, zoneRight] = where.sideHandZone(position == 2);
+    for (int index : {BUTTON_KONTRA, BUTTON_RE}) {
+        const SKAT_BUTTON& button = buttons_[index];
+        if (button.visible && button.x < zoneRight && button.x + button.drawnWidth() > zoneLeft)
+            top = std::max(top, button.y + 4 * button.fontSize - 1);
+    }
+    return top;
+}

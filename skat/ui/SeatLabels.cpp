@@ -1,0 +1,492 @@
+#include "skat/ui/SeatLabels.h"
+
+#include "skat/app/SkatText.h"
+#include "skat/app/UserPrefs.h"
+#include "skat/engine/Player.h"
+#include "skat/engine/Skattisch.h"
+#include "skat/ui/DrawnElements.h"
+#include "skat/ui/HandFan.h"
+#include "skat/ui/LabelPlate.h"
+#include "skat/ui/SeatPictures.h"
+#include "skat/ui/SeatPositions.h"
+#include "skat/ui/TableButtons.h"
+#include "skat/ui/TableLayout.h"
+#include "skat/ui/TableSnapshot.h"
+#include "skat/ui/TableTextStyle.h"
+#include "skat/ui/TableTexts.h"
+#include "skat/ui/TableViewHost.h"
+#include "vordix/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+using namespace table_text_style;
+
+namespace {
+
+// In the small layout a side seat's name stands this far above its role.
+constexpr int SMALL_NAME_ROOM = 18;
+
+// The lowest point of a card (its rectangle turned by angle degrees,
+// counter-clockwise on screen, about its middle) between two x values; far
+// above everything when it does not reach there.
+double lowestPointInStrip(const RECTANGLE& card, float angle, double left, double right)
+{
+    const double a = -angle * 3.14159265358979323846 / 180.0;
+    const double cx = card.x + card.width / 2.0;
+    const double cy = card.y + card.height / 2.0;
+    const double hw = card.width / 2.0;
+    const double hh = card.height / 2.0;
+    std::array<std::pair<double, double>, 4> corner;
+    const double dx[4] = {-hw, hw, hw, -hw};
+    const double dy[4] = {-hh, -hh, hh, hh};
+    for (int k = 0; k < 4; ++k)
+        corner[k] = {cx + dx[k] * std::cos(a) - dy[k] * std::sin(a), cy + dx[k] * std::sin(a) + dy[k] * std::cos(a)};
+    double lowest = -1e9;
+    for (int k = 0; k < 4; ++k) {
+        const auto [x1, y1] = corner[k];
+        const auto [x2, y2] = corner[(k + 1) % 4];
+        if (x1 >= left && x1 <= right)
+            lowest = std::max(lowest, y1);
+        for (const double edge : {left, right})
+            if ((x1 - edge) * (x2 - edge) < 0.0)
+                lowest = std::max(lowest, y1 + (y2 - y1) * (edge - x1) / (x2 - x1));
+    }
+    return lowest;
+}
+
+} // namespace
+
+SeatLabels::SeatLabels(const TABLE_VIEW_HOST& host, TableButtons& buttons, const HandViews& hands,
+                       const TablePlacement& placement)
+    : host_(host)
+    , buttons_(buttons)
+    , hands_(hands)
+    , placement_(placement)
+{
+}
+
+SeatLabels::Anchor SeatLabels::anchor(int position) const
+{
+    static constexpr int baseX[3] = {384, 172, -70};
+    static constexpr int baseY[3] = {180, 252, 180};
+    int x = baseX[position];
+    int y = baseY[position];
+    const int style = theme();
+    const TableGeometry where = host_.geometry();
+    const TableLayout& currentLayout = where.layout;
+    const LayoutKind kind = layoutKindOf(currentLayout);
+    if (kind != LayoutKind::Landscape && position != 1) {
+        // The side fans keep to the strips beside the middle of the small
+        // and the portrait table: the labels go under the middle of the fan
+        // (the role under the name, which the small layout does not show).
+        const PLAYER_EINBLATT_VIEW& hand = hands_[viewOfPosition(position)];
+        const HandFan fan = hand.fan();
+        const HandFan::Extent reach = fan.reach(0);
+        const int nameRoom = kind == LayoutKind::Small ? SMALL_NAME_ROOM : 22;
+        x = static_cast<int>((reach.left + reach.right) / 2) + fan.insideShift(0) - currentLayout[TableLayout::MIDDLE_X]
+            - where.originX;
+        y = hand.rowTop + static_cast<int>(reach.bottom) + 17 + nameRoom - currentLayout[TableLayout::MIDDLE_Y]
+            - where.originY;
+        return {x, y};
+    }
+    switch (kind) {
+    case LayoutKind::Small:
+        x = static_cast<int>(x * currentLayout.cardScale) + (position == 0 ? 10 : position == 2 ? 20 : 0);
+        y = static_cast<int>(y * currentLayout.cardScale) - 30 + (position == 0 ? 10 : position == 1 ? 30 : 0);
+        if (style == USER_PREFS::THEME_MONO) {
+            if (position == 0)
+                x = 300;
+            if (position == 2)
+                x = -130;
+            if (position != 1)
+                y = -50;
+        }
+        break;
+    case LayoutKind::Landscape:
+        if (position == 2)
+            x += 40;
+        // (Clear of the second skat place, where the buttons below lift the
+        // labels beside it.)
+        if (position == 0)
+            x += 3;
+        if (position == 0)
+            y -= 10;
+        if (position == 2)
+            y -= 25;
+        if (style == USER_PREFS::THEME_PUB)
+            y += 10;
+        if (style == USER_PREFS::THEME_MONO) {
+            if (position == 0)
+                x = 620;
+            if (position == 2)
+                x = -280;
+            y = position == 1 ? y + 60 : -130;
+        }
+        break;
+    case LayoutKind::Portrait:
+        if (position == 0)
+            x -= 10;
+        if (position == 2)
+            x += 60;
+        y += 20 + (position == 0 ? 40 : position == 2 ? 20 : 0);
+        if (style == USER_PREFS::THEME_PUB)
+            y += 10;
+        if (style == USER_PREFS::THEME_MONO) {
+            if (position == 0)
+                x = 500;
+            if (position == 2)
+                x = -150;
+            if (position != 1)
+                y = -190;
+        }
+        break;
+    }
+    return {x, y};
+}
+
+RECTANGLE SeatLabels::drawSeatLabel(const TableSnapshot& table, VORDIX_TEXT& label, int seat,
+                                    VORDIX_ZEICHENBEREICH& area, int yAdjust)
+{
+    if (label.text.empty())
+        return {};
+    const TableGeometry where = host_.geometry();
+    const int position = screenPositionOfSeat(&table.table(), seat);
+    const int style = theme();
+    // The plain theme's large plates would not fit the small layout's strips.
+    const bool small = where.kind() == LayoutKind::Small;
+    if (style == USER_PREFS::THEME_MONO && !small)
+        label.size = 26;
+    label.horizontalAlign = 1;
+    label.verticalAlign = 0;
+    const TextExtent e = measure(label);
+    const Anchor offset = anchor(position);
+    int x = offset.x + where.layout[TableLayout::MIDDLE_X] + where.originX;
+    const int y = offset.y + where.layout[TableLayout::MIDDLE_Y] + where.originY + yAdjust - liftFor(table, position)
+                  + dropFor(table, position);
+    int b = 0;
+    float alpha = 0.0f;
+    int r = 0, g = 0, bl = 0;
+    // The other themes draw no box of their own: a faint plate keeps the
+    // text readable on the cloth and the cards.
+    const bool plate = style != USER_PREFS::THEME_MOUNTAINS && style != USER_PREFS::THEME_MONO;
+    if (style == USER_PREFS::THEME_MOUNTAINS) {
+        if (position == 0)
+            r = 822, g = 783, bl = 822;
+        else
+            r = 716, g = 666, bl = 685;
+        alpha = 0.6f;
+    } else if (style == USER_PREFS::THEME_MONO) {
+        label.setColor(999, 999, 999);
+        b = small ? 0 : 16;
+        if (position != 1)
+            r = 333, g = 58, bl = 19, alpha = 1.0f;
+    }
+    // The box keeps a margin inside the table's area.
+    const int margin = 4;
+    const int pad = 3 * b + 4;
+    const int W = e.width + 2 * pad;
+    const RECTANGLE inside = where.tableArea();
+    if (x - W / 2 < inside.x + margin)
+        x = inside.x + margin + W / 2;
+    if (x + W - W / 2 > inside.x + inside.width - margin)
+        x = inside.x + inside.width - margin - (W - W / 2);
+    const RECTANGLE box{x - W / 2, y - e.above() - b - 1, W, e.height + 2 * b + 2};
+    if (plate)
+        fillLabelPlate(area, box, label);
+    else
+        fillRoundedBox(area, box, b + 4, r, g, bl, alpha);
+    label.drawText(area, x, y);
+    noteDrawn("plate", label.text, box);
+    return box;
+}
+
+int SeatLabels::dropFor(const TableSnapshot& table, int position) const
+{
+    // The seat's name, the upper of its labels, keeps clear below the
+    // seat's fan (its lowest card corner reaches far down in some themes);
+    // the labels under the name move down with it.
+    const TableGeometry where = host_.geometry();
+    if (position == 1 || theme() == USER_PREFS::THEME_MONO || where.kind() == LayoutKind::Small)
+        return 0;
+    const PLAYER* player = playerAtScreenPosition(&table.table(), position);
+    const EINBLATT_VIEW& hand = hands_[viewOfPosition(position)];
+    const int n = static_cast<int>(hand.cardViews().size());
+    if (!player || n == 0)
+        return 0;
+    VORDIX_TEXT name;
+    name.size = 17;
+    name.styleBits = VORDIX_TEXT::BOLD;
+    name.text = player->name();
+    const TextExtent e = measure(name);
+    const Anchor offset = anchor(position);
+    const int x = offset.x + where.layout[TableLayout::MIDDLE_X] + where.originX;
+    const int top = offset.y + where.layout[TableLayout::MIDDLE_Y] + where.originY - 20 - e.above() - 1;
+    const double left = x - e.width / 2.0 - 4;
+    const double right = x + e.width / 2.0 + 4;
+    const HandFan fan = hand.fan();
+    double lowest = -1e9;
+    for (int i = 1; i <= n; ++i)
+        lowest = std::max(lowest, lowestPointInStrip(hand.cardRect(i), fan.cardAngle(i, n), left, right));
+    return std::max(0, static_cast<int>(std::ceil(lowest)) + 2 - top);
+}
+
+int SeatLabels::liftFor(const TableSnapshot& table, int position) const
+{
+    // While the user chooses between taking the skat and playing hand, and
+    // while putting two cards away, the buttons lie just below the other
+    // seats' labels; name and role move up together until the role clears
+    // the buttons.
+    if (position == 1)
+        return 0;
+    const InputMode mode = host_.inputState().mode;
+    if (mode != INPUT_SKAT_OR_HAND && mode != INPUT_PUT_AWAY)
+        return 0;
+    VORDIX_TEXT role;
+    const TableGeometry where = host_.geometry();
+    const bool largePlate = theme() == USER_PREFS::THEME_MONO && where.kind() != LayoutKind::Small;
+    role.size = largePlate ? 26 : 13;
+    role.text = table_texts::seatRoleText(table, mode, position);
+    if (role.text.empty())
+        return 0;
+    const TextExtent e = measure(role);
+    const Anchor offset = anchor(position);
+    const int x = offset.x + where.layout[TableLayout::MIDDLE_X] + where.originX;
+    const int y = offset.y + where.layout[TableLayout::MIDDLE_Y] + where.originY;
+    const int pad = largePlate ? 52 : 4;
+    const int left = x - e.width / 2 - pad;
+    const int right = left + e.width + 2 * pad;
+    const int bottom = y - e.above() + e.height + 4;
+    int lift = 0;
+    for (int index : {BUTTON_TAKE_SKAT, BUTTON_PLAY_HAND, BUTTON_PUT_AWAY}) {
+        if ((index == BUTTON_PUT_AWAY) != (mode == INPUT_PUT_AWAY))
+            continue;
+        const SKAT_BUTTON& button = buttons_[index];
+        if (right > button.x && left < button.x + button.drawnWidth() && bottom > button.y)
+            lift = std::max(lift, bottom - button.y);
+    }
+    return lift;
+}
+
+void SeatLabels::paintNames(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown, int active)
+{
+    const SKATTISCH* table = &shown.table();
+    if (theme() == USER_PREFS::THEME_MONO)
+        return;
+    VORDIX_TEXT label;
+    if (theme() == USER_PREFS::THEME_ISLAND)
+        setColour(label, themeColour());
+    else
+        setDefaultColour(label);
+    // The small layout's names are no larger than the roles under them.
+    const bool small = host_.geometry().kind() == LayoutKind::Small;
+    label.size = small ? 13 : 17;
+    const InputMode mode = host_.inputState().mode;
+    const bool highlightMode = mode == INPUT_OTHERS_BID || (mode >= INPUT_ANNOUNCING && mode <= INPUT_PUT_AWAY_DONE)
+                               || mode == INPUT_OTHERS_PLAY;
+    for (int position : {2, 0}) {
+        const int seat = seatAtScreenPosition(table, position);
+        PLAYER* player = isValidSeat(seat) ? table->playerAtSeat(static_cast<Seat>(seat)) : nullptr;
+        if (!player)
+            continue;
+        label.text = player->name();
+        const bool highlight =
+            table->isNetworkGame() && highlightMode && active >= 0 && screenPositionOfSeat(table, active) == position;
+        label.styleBits = highlight ? VORDIX_TEXT::BOLD | VORDIX_TEXT::UNDERLINE : VORDIX_TEXT::BOLD;
+        drawSeatLabel(shown, label, seat, area, small ? -SMALL_NAME_ROOM : -20);
+    }
+}
+
+void SeatLabels::paintRoles(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table)
+{
+    const int local = localSeat(&table.table());
+    const InputMode mode = host_.inputState().mode;
+    VORDIX_TEXT label;
+    label.size = 13;
+    if (theme() == USER_PREFS::THEME_ISLAND)
+        setColour(label, themeColour());
+    else if (theme() == USER_PREFS::THEME_MONO)
+        label.setColor(999, 999, 999);
+    else
+        setDefaultColour(label);
+    label.text = table_texts::seatRoleText(table, mode, 2);
+    drawSeatLabel(table, label, (local + 1) % 3, area, 0);
+    label.text = table_texts::seatRoleText(table, mode, 0);
+    drawSeatLabel(table, label, (local + 2) % 3, area, 0);
+}
+
+bool SeatLabels::isLocalTurnToPlay(const TableSnapshot& table) const
+{
+    const STICH& trick = table.cards.trick;
+    if (table.currentIndex != STATE_KARTE_AUSSPIELEN || trick.count() >= 3 || table.cards.leader() < 0)
+        return false;
+    const int toPlay = (table.cards.leader() + trick.count()) % 3;
+    if (screenPositionOfSeat(&table.table(), toPlay) != 1)
+        return false;
+    return !host_.inputState().ownCardOnItsWay;
+}
+
+void SeatLabels::paintOwnRole(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
+{
+    const TableSnapshot* table = &shown;
+    const InputMode mode = host_.inputState().mode;
+    if (mode <= INPUT_NEW_GAME)
+        return;
+    VORDIX_TEXT label;
+    label.size = 13;
+    setColour(label, themeColour());
+    if (mode < INPUT_CARD_PLAY) {
+        const std::wstring role = table_texts::seatRoleText(*table, mode, 1);
+        if (role.empty())
+            return;
+        label.text = L" " + role + L" ";
+        if (mode <= INPUT_CUT_DONE)
+            drawSeatLabel(shown, label, localSeat(&shown.table()), area, 0);
+        else
+            drawCentredBoxedText(label, area);
+        return;
+    }
+    const bool firstCard = table->cards.pile.trickCount() == 0 && table->cards.trick.count() == 0;
+    if (!firstCard || !isLocalTurnToPlay(*table))
+        return;
+    const int toPlay = (table->cards.leader() + table->cards.trick.count()) % 3;
+    if (table->record.SPIELART.SPIEL_TYP != GAME_RAMSCH && toPlay == table->record.declarer())
+        return;
+    label.text = skat::text(TextKey::Status_Du_spielst_Aus);
+    label.styleBits = VORDIX_TEXT::BOLD;
+    label.horizontalAlign = 1;
+    drawCentredBoxedText(label, area);
+}
+
+void SeatLabels::paintGameTitle(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown, bool ownLineTaken)
+{
+    const TableSnapshot* table = &shown;
+    const InputMode mode = host_.inputState().mode;
+    if (mode < INPUT_CARD_PLAY || mode >= INPUT_GAME_RESULT)
+        return;
+    const int declarer = table->record.declarer();
+    if (declarer < 0 || declarer > 2)
+        return;
+    const bool local = screenPositionOfSeat(&table->table(), declarer) == 1;
+    const bool turn = local && isLocalTurnToPlay(*table);
+    const bool firstLead = turn && table->cards.pile.trickCount() == 0 && table->cards.trick.count() == 0;
+    const std::wstring title = table_texts::gameTitle(*table, mode, local, firstLead, theme());
+    if (title.empty())
+        return;
+    VORDIX_TEXT label;
+    label.size = 13;
+    setColour(label, themeColour());
+    label.horizontalAlign = 1;
+    label.styleBits = turn ? VORDIX_TEXT::BOLD : 0;
+    if (local) {
+        if (table->cards.hands[declarer].cardCount() <= 1 || ownLineTaken)
+            return;
+        label.text = L" " + title + L" ";
+        drawCentredBoxedText(label, area);
+    } else {
+        label.text = title;
+        drawSeatLabel(shown, label, declarer, area, 0);
+    }
+}
+
+RECTANGLE SeatLabels::drawCentredBoxedText(VORDIX_TEXT& label, VORDIX_ZEICHENBEREICH& area)
+{
+    if (label.text.empty())
+        return {};
+    label.size = 13;
+    const TextExtent e = measure(label);
+    const TableGeometry where = host_.geometry();
+    const RECTANGLE inside = where.tableArea();
+    const int cx = where.originX + where.layout.designWidth() / 2;
+    const int baseline = inside.y + inside.height - 4 - e.below();
+    const RECTANGLE box{cx - e.width / 2 - 4, baseline - e.above() - 2, e.width + 8, e.height + 4};
+    fillRoundedBox(area, box, 4, 999, 999, 999, 0.8f);
+    label.setColor(500, 500, 500);
+    label.opacity = 1.0f;
+    label.horizontalAlign = 1;
+    label.drawText(area, cx, baseline);
+    noteDrawn("plate", label.text, box);
+    return box;
+}
+
+void SeatLabels::paintKontraRe(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table)
+{
+    buttons_[BUTTON_KONTRA].visible = false;
+    buttons_[BUTTON_RE].visible = false;
+    HUMAN_PLAYER* human = HUMAN_PLAYER::awaited();
+    const TableInputState& input = host_.inputState();
+    if (input.mode < INPUT_CARD_PLAY || !human)
+        return;
+    const Seat seat = table.seatOf(human);
+    if (!table.record.KONTRA && !input.kontraCalled) {
+        if (!table.mayCallKontra(seat))
+            return;
+        placeKontraRe(table, BUTTON_KONTRA);
+        buttons_.showText(area, BUTTON_KONTRA, skat::text(TextKey::Element_Kontra));
+    } else if (!table.record.RE && !input.reCalled && table.mayCallRe(seat)) {
+        placeKontraRe(table, BUTTON_RE);
+        buttons_.showText(area, BUTTON_RE, skat::text(TextKey::Element_Re));
+    }
+}
+
+int SeatLabels::promptButtonOffsetX(const TableSnapshot& table, int seat) const
+{
+    const int position = screenPositionOfSeat(&table.table(), seat);
+    int x = position == 0 ? 384 : position == 1 ? 172 : -70;
+    const TableLayout currentLayout = host_.geometry().layout;
+    const LayoutKind kind = layoutKindOf(currentLayout);
+    if (kind == LayoutKind::Small) {
+        x = static_cast<int>(x * currentLayout.cardScale);
+        if (position == 0)
+            x -= 70;
+        if (position == 2)
+            x += 60;
+    } else if (position == 2) {
+        x += 40;
+    }
+    return x;
+}
+
+void SeatLabels::placeKontraRe(const TableSnapshot& table, int index)
+{
+    const int d = table.record.declarer();
+    if (d < 0 || d > 2)
+        return;
+    const int position = screenPositionOfSeat(&table.table(), d);
+    const Anchor label = anchor(position);
+    const int px = index == BUTTON_KONTRA ? promptButtonOffsetX(table, d) : label.x;
+    const TableGeometry where = host_.geometry();
+    const int mx = where.layout[TableLayout::MIDDLE_X];
+    const int my = where.layout[TableLayout::MIDDLE_Y];
+    const int x0 = where.originX;
+    const int y0 = where.originY;
+    const LayoutKind kind = where.kind();
+    const bool mono = theme() == USER_PREFS::THEME_MONO;
+    int x = 0;
+    int y = 0;
+    if (position == 1 && kind == LayoutKind::Small) {
+        x = x0 + 8;
+        y = placement_.buttons[BUTTON_TAKE_SKAT].y;
+    } else if (position == 1) {
+        x = px + mx + x0 + 100;
+        y = kind == LayoutKind::Landscape ? label.y + my + y0 - 20 : my + y0;
+    } else if (kind == LayoutKind::Small) {
+        // In the row of buttons below the side hands' labels, on the
+        // declarer's side (the course's buttons keep the right end).
+        x = x0 + (position == 0 ? 318 : 8);
+        y = placement_.buttons[BUTTON_TAKE_SKAT].y;
+    } else if (index == BUTTON_KONTRA && mono) {
+        x = x0 + (kind == LayoutKind::Landscape ? 700 : 580);
+        y = y0 + (kind == LayoutKind::Landscape ? 500 : 620);
+    } else {
+        x = px + mx + x0 - 40;
+        y = kind == LayoutKind::Landscape || index == BUTTON_KONTRA ? label.y + my + y0 + (index == BUTTON_RE ? 45 : 40)
+                                                                    : my + y0;
+    }
+    // Beside the declarer's label, inside the table's area.
+    SKAT_BUTTON& button = buttons_[index];
+    const RECTANGLE inside = where.tableArea();
+    button.x = std::clamp(x, inside.x + 4, std::max(inside.x + 4, inside.x + inside.width - 4 - button.drawnWidth()));
+    button.y = std::max(inside.y + 4, y);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The labels at the seats: the other players' names beside their hands,
+// the seats' roles (forehand, who cuts and deals), the game's title at the
+// declarer or at the bottom, the centred line there, and the Kontra and Re
+// buttons beside the declarer's label. The labels keep clear of the fans
+// and of the skat's buttons and stay inside the table's area. They paint
+// from the snapshot of the running paint and from where the table lies.
+// GUI thread only.
+
+#include "skat/ui/EinblattView.h"
+#include "vordix/Rectangle.h"
+#include "vordix/Text.h"
+
+#include <array>
+
+class TableButtons;
+class TableSnapshot;
+struct TablePlacement;
+class TABLE_VIEW_HOST;
+class VORDIX_ZEICHENBEREICH;
+
+class SeatLabels {
+public:
+    // The hands by view: [0] the own hand at the bottom (see viewOfPosition).
+    using HandViews = std::array<PLAYER_EINBLATT_VIEW, 3>;
+
+    // Kontra and Re are placed on the buttons given here; the other buttons
+    // and the hands' fans are read. placement is where the window's layout
+    // put the table's elements.
+    SeatLabels(const TABLE_VIEW_HOST& host, TableButtons& buttons, const HandViews& hands,
+               const TablePlacement& placement);
+
+    // The names of the two other players beside their hands; activeSeat is
+    // the seat the table highlights.
+    void paintNames(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table, int activeSeat);
+    // Forehand, middlehand, rearhand, who cuts and deals.
+    void paintRoles(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table);
+    void paintOwnRole(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table);
+    // The game being played, at the bottom (local declarer) or at the
+    // declarer; ownLineTaken: the line at the bottom shows something else.
+    void paintGameTitle(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table, bool ownLineTaken);
+
+    // One label at a seat's place, kept inside the client area; its box.
+    RECTANGLE drawSeatLabel(const TableSnapshot& table, VORDIX_TEXT& label, int seat, VORDIX_ZEICHENBEREICH& area,
+                            int yAdjust);
+    // One line in a light box at the bottom centre of the table; its box.
+    RECTANGLE drawCentredBoxedText(VORDIX_TEXT& label, VORDIX_ZEICHENBEREICH& area);
+
+    // Where a screen position's labels stand, from the table's middle.
+    struct Anchor {
+        int x = 0;
+        int y = 0;
+    };
+    Anchor anchor(int position) const;
+
+    // Kontra or Re, while the user may call it, beside the declarer's label.
+    void paintKontraRe(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table);
+    // The button (index) is moved beside the declarer's label.
+    void placeKontraRe(const TableSnapshot& table, int index);
+    int promptButtonOffsetX(const TableSnapshot& table, int seat) const;
+
+private:
+    // How far a side seat's labels move up to clear the skat's buttons, and
+    // down to clear the seat's own fan.
+    int liftFor(const TableSnapshot& table, int position) const;
+    int dropFor(const TableSnapshot& table, int position) const;
+    bool isLocalTurnToPlay(const TableSnapshot& table) const;
+
+    const TABLE_VIEW_HOST& host_;
+    TableButtons& buttons_;
+    const HandViews& hands_;
+    const TablePlacement& placement_;
+};

@@ -1,0 +1,102 @@
+#include "skat/ui/StatusText.h"
+
+#include "skat/app/Bilder.h"
+#include "skat/app/SkatText.h"
+#include "skat/engine/Player.h"
+#include "skat/ui/DrawnElements.h"
+#include "skat/ui/EinblattView.h"
+#include "skat/ui/StatusAdvice.h"
+#include "skat/ui/TableLayout.h"
+#include "skat/ui/TableSnapshot.h"
+#include "skat/ui/TableTextStyle.h"
+#include "skat/ui/TableViewHost.h"
+#include "vordix/Bitmap.h"
+
+using namespace table_text_style;
+
+StatusText::StatusText(const TABLE_VIEW_HOST& host, const PLAYER_EINBLATT_CONTROLLER& ownHand)
+    : host_(host)
+    , ownHand_(ownHand)
+{
+}
+
+std::wstring StatusText::composeStatusText(const TableSnapshot& table, bool analysisShown) const
+{
+    const int state = table.currentIndex;
+    if (table.modus.exerciseFlag) {
+        // The exercise's texts name the cards in the chosen family.
+        const RecordTexts& texts = table.modus.storedGame.record.texts();
+        const SKAT_TEXT& words = SKAT_TEXT::instance();
+        const int tricks = table.cards.pile.trickCount();
+        if (state == STATE_REIZ_VORSCHLAG || state == STATE_REIZEN)
+            return words.inCardFamily(texts[3]);
+        if (state == STATE_SPIEL_ANSAGEN)
+            return words.inCardFamily(texts[4]);
+        if (state == STATE_KARTE_AUSSPIELEN || (state == STATE_STICH_ABLEGEN && tricks < 10)) {
+            if (table.modus.deviationIndex < 0 && tricks < 10)
+                return words.inCardFamily(texts[static_cast<std::size_t>(tricks + 5)]);
+        }
+        return {};
+    }
+    if (!analysisShown)
+        return {};
+    // The advice is the user's: the seat whose hand lies at the bottom.
+    PLAYER* own = playerAt(table, ownHand_.seat);
+    const int declarer = table.record.declarer();
+    const bool humanDeclarer = kindAt(table, declarer) == PLAYER_KIND_HUMAN;
+    const int winLevel = table.record.SPIELART.GEWINN_STUFE;
+    const TableInputState& input = host_.inputState();
+    const InputMode mode = input.mode;
+    if (state >= STATE_REIZ_VORSCHLAG && state <= STATE_EINGEPASST)
+        return own ? status_advice::biddingAdvice(*own, table) : std::wstring{};
+    if (state == STATE_SPIEL_ANSAGEN && winLevel > 1 && own && humanDeclarer)
+        return status_advice::handGameAdvice(*own);
+    if ((mode == INPUT_ANNOUNCING || mode == INPUT_SKAT_OR_HAND) && humanDeclarer && own)
+        return status_advice::biddingAdvice(*own, table) + L"\n" + status_advice::announcementSummary(*own);
+    if (state == STATE_SPIEL_ANSAGEN && winLevel <= 1 && humanDeclarer && own) {
+        std::wstring text = status_advice::gameAdviceWithSkat(*own, table);
+        if (mode == INPUT_PUT_AWAY && !input.skatPlaces.isComplete() && own->proposal().type != GAME_NULL) {
+            // The pair the hint shows, chosen by the player's logic when the skat was taken.
+            const SKAT& pair = input.discardProposal;
+            const SKAT_TEXT& texts = SKAT_TEXT::instance();
+            text += L"\n" + skat::text(TextKey::Tipp_Druecke) + L" " + texts.cardName(pair.cardId(1)) + L" "
+                    + skat::text(TextKey::Element_und) + L" " + texts.cardName(pair.cardId(2)) + L".";
+            const GameType type = own->proposal().type;
+            std::wstring analysis;
+            const CardSet hand = table.cards.hands[declarer].cardSet();
+            if (type < GAME_GRAND) {
+                for (Suit suit = SUIT_CLUBS; suit <= SUIT_DIAMONDS; ++suit) {
+                    if (suit == trumpSuit(type))
+                        continue;
+                    const std::wstring pattern = status_advice::suitPatternAdvice(*own, hand, suit);
+                    if (!pattern.empty())
+                        analysis += texts.gameTypeName(suitGame(suit)) + L": " + pattern + L"\n";
+                }
+            }
+            if (!analysis.empty())
+                text += L"\n" + skat::text(TextKey::Analyse_Titel) + L"\n" + analysis;
+        }
+        return text;
+    }
+    // Between the advice the box says what happens now.
+    if (state == STATE_SPIEL_ANSAGEN)
+        return status_advice::announcingNow(table);
+    if (table.isInCardPlay() && own)
+        return status_advice::cardPlayAdvice(*own, table, input.suggestedCard);
+    return {};
+}
+
+void StatusText::paintTutor(VORDIX_ZEICHENBEREICH& area)
+{
+    const TableGeometry where = host_.geometry();
+    if (statusText_.empty() || where.kind() == LayoutKind::Small || !host_.sidePanelShown())
+        return;
+    VORDIX_BITMAP& panel = BILDER::instance().assistant;
+    if (!panel.isLoaded())
+        return;
+    const int x = where.originX - 6 < 5 ? 4 : where.originX - 6;
+    const int y = (where.clientHeight > 0 ? where.clientHeight : where.layout.designHeight()) - 204;
+    panel.draw(area, x, y);
+    const RECTANGLE seen = panel.opaqueRect();
+    noteDrawn("panel", "tutor", {x + seen.x, y + seen.y, seen.width, seen.height});
+}

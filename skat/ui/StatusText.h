@@ -1,0 +1,30 @@
+#pragma once
+// The status text beside the table: an exercise's commentary, or with the
+// analysis shown the advice for the user's hand, and the tutor's figure
+// behind it while it is shown. GUI thread only.
+
+#include <string>
+
+class PLAYER_EINBLATT_CONTROLLER;
+class TableSnapshot;
+class TABLE_VIEW_HOST;
+class VORDIX_ZEICHENBEREICH;
+
+class StatusText {
+public:
+    // The advice is for the seat of the own hand given here.
+    StatusText(const TABLE_VIEW_HOST& host, const PLAYER_EINBLATT_CONTROLLER& ownHand);
+
+    // The words for the table shown.
+    std::wstring composeStatusText(const TableSnapshot& table, bool analysisShown) const;
+    // The status text as the window shows it beside the table.
+    const std::wstring& statusText() const { return statusText_; }
+    void setStatusText(std::wstring text) { statusText_ = std::move(text); }
+    // The tutor's figure behind the status text while that is shown.
+    void paintTutor(VORDIX_ZEICHENBEREICH& area);
+
+private:
+    const TABLE_VIEW_HOST& host_;
+    const PLAYER_EINBLATT_CONTROLLER& ownHand_;
+    std::wstring statusText_;
+};
