@@ -202,6 +202,8 @@ public:
 
     // What the views are given (TABLE_VIEW_HOST).
     SKATTISCH* gameTable() const override;
+    // With the Kontra or Re the user has called (see shownState).
+    const TableSnapshot* shownTable(std::optional<TableSnapshot>& taken) const override;
     TableGeometry geometry() const override;
     const TableInputState& inputState() const override;
     bool sidePanelShown() const override;
@@ -293,9 +295,7 @@ public:
     void updateInfoText();
 
 private:
-    // The snapshot of the running paint; outside a paint one taken now into
-    // taken. Null without a table.
-    const TableSnapshot* shownTable(std::optional<TableSnapshot>& taken) const;
+    // The snapshot of the running paint (shownTable).
     const TableSnapshot* painted_ = nullptr;
     // Where the own hand's fan begins (TableGeometry::ownHandTop).
     int ownHandTop_ = 0;

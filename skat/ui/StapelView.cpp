@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -59,6 +60,13 @@ InputMode inputModeOf(const STAPEL_VIEW* view)
 
 // The table the view's window shows; null without a window or a table.
 SKATTISCH* tableOf(const STAPEL_VIEW* view) { return view && view->host ? view->host->gameTable() : nullptr; }
+
+// The table as the window shows it: the running paint's snapshot, else one
+// taken now into taken; null without a window or a table.
+const TableSnapshot* shownOf(const STAPEL_VIEW* view, std::optional<TableSnapshot>& taken)
+{
+    return view && view->host ? view->host->shownTable(taken) : nullptr;
+}
 
 VORDIX_RANDOM& shakeRandom()
 {
@@ -221,21 +229,23 @@ namespace {
 
 int dealerPosition(const STAPEL_VIEW& view)
 {
-    SKATTISCH* table = tableOf(&view);
-    if (!table)
+    std::optional<TableSnapshot> taken;
+    const TableSnapshot* shown = shownOf(&view, taken);
+    if (!shown)
         return 1;
-    const int forehand = TableSnapshot(*table).cards.pile.vh();
+    const int forehand = shown->cards.pile.vh();
     if (forehand < 0)
         return 1;
-    return screenPositionOfSeat(table, (forehand + 2) % 3);
+    return screenPositionOfSeat(&shown->table(), (forehand + 2) % 3);
 }
 
 bool dealerIsSeatZero(const STAPEL_VIEW& view)
 {
-    SKATTISCH* table = tableOf(&view);
-    if (!table)
+    std::optional<TableSnapshot> taken;
+    const TableSnapshot* shown = shownOf(&view, taken);
+    if (!shown)
         return false;
-    const int forehand = TableSnapshot(*table).cards.pile.vh();
+    const int forehand = shown->cards.pile.vh();
     return forehand >= 0 && (forehand + 2) % 3 == 0;
 }
 
@@ -410,19 +420,21 @@ RECTANGLE STAPEL_VIEW::drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label
 
 bool STAPEL_VIEW::ramschPiles() const
 {
-    SKATTISCH* table = tableOf(this);
     const PileMode mode = controller ? controller->mode : PILE_NONE;
-    return table && inputModeOf(this) >= INPUT_CARD_PLAY && !deckMode(mode)
-           && TableSnapshot(*table).record.SPIELART.SPIEL_TYP == GAME_RAMSCH;
+    if (inputModeOf(this) < INPUT_CARD_PLAY || deckMode(mode))
+        return false;
+    std::optional<TableSnapshot> taken;
+    const TableSnapshot* shown = shownOf(this, taken);
+    return shown && shown->record.SPIELART.SPIEL_TYP == GAME_RAMSCH;
 }
 
 int STAPEL_VIEW::stackCount(int stack) const
 {
-    SKATTISCH* table = tableOf(this);
-    if (!table || !controller)
+    std::optional<TableSnapshot> taken;
+    const TableSnapshot* shown = shownOf(this, taken);
+    if (!shown || !controller)
         return 0;
-    const TableSnapshot shown(*table);
-    const STAPEL& pile = shown.cards.pile;
+    const STAPEL& pile = shown->cards.pile;
     switch (controller->mode) {
     case PILE_DECK: return stack == 0 ? DECK : 0;
     case PILE_CUTTING: return stack == 0 ? DECK - liftedCount : liftedCount;
@@ -443,14 +455,15 @@ int STAPEL_VIEW::stackCount(int stack) const
 std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
 {
     std::vector<Label> out;
-    SKATTISCH* table = tableOf(this);
-    if (!table || !controller || !host)
+    std::optional<TableSnapshot> taken;
+    const TableSnapshot* shown = shownOf(this, taken);
+    if (!shown || !controller || !host)
         return out;
+    const SKATTISCH* table = &shown->table();
     const InputMode inputMode = inputModeOf(this);
     const bool ramsch = ramschPiles();
-    const TableSnapshot shown(*table);
-    const STAPEL& pile = shown.cards.pile;
-    const GameType type = shown.record.SPIELART.SPIEL_TYP;
+    const STAPEL& pile = shown->cards.pile;
+    const GameType type = shown->record.SPIELART.SPIEL_TYP;
     const std::wstring pointsWord = L" " + skat::text(TextKey::Stapel_Punkte);
     if (ramsch) {
         // One pile per seat, with the seat's name and its points.
@@ -471,7 +484,7 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
     const int won[2] = {pile.recordCount(PARTY_DECLARER), pile.recordCount(PARTY_DEFENDERS)};
     const bool partyGame = type >= GAME_CLUBS && type <= GAME_GRAND_OUVERT;
     const bool wanted =
-        (shown.modus.freeGame && controller->labels && inputMode != INPUT_CUT) || inputMode == INPUT_GAME_RESULT;
+        (shown->modus.freeGame && controller->labels && inputMode != INPUT_CUT) || inputMode == INPUT_GAME_RESULT;
     if (inputMode >= INPUT_ANNOUNCING && partyGame && (won[0] > 0 || won[1] > 0) && wanted) {
         for (int stack = 0; stack < 2; ++stack)
             if (won[stack] > 0)
@@ -480,7 +493,7 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
                      x + stackX(stack) + 64, y + labelLine + 6});
     }
     // The parties' names under their piles.
-    const Seat declarer = shown.record.declarer();
+    const Seat declarer = shown->record.declarer();
     if (inputMode >= INPUT_CARD_PLAY && isValidSeat(declarer)) {
         if (const PLAYER* player = table->playerAtSeat(declarer); player && won[0] > 0)
             out.push_back({player->name(), x + stackX(0) + 64, y + labelLine - 10});
@@ -498,19 +511,19 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
 
 void STAPEL_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
 {
-    SKATTISCH* table = tableOf(this);
-    if (!table || !controller)
+    std::optional<TableSnapshot> taken;
+    const TableSnapshot* shown = shownOf(this, taken);
+    if (!shown || !controller)
         return;
     const int h = pileHeight();
     const int top = stackTopY();
     const int drawY = top - whole(28.0 * h / 100);
     if (ramschPiles()) {
-        const TableSnapshot shown(*table);
         for (Seat seat = SEAT_0; seat < SEAT_COUNT; ++seat) {
-            const int cards = shown.cards.pile.cardsWonBy(seat);
+            const int cards = shown->cards.pile.cardsWonBy(seat);
             if (cards <= 0)
                 continue;
-            const int position = screenPositionOfSeat(table, seat);
+            const int position = screenPositionOfSeat(&shown->table(), seat);
             drawStack(area, cards, ramschStackX(position) + 16, drawY - ramschLift(position), BOTTOM_LINE, 1.0f,
                       position == 2 ? 0 : 2);
         }
@@ -551,11 +564,11 @@ void STAPEL_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
 std::vector<std::pair<CardId, RECTANGLE>> STAPEL_VIEW::lastTrickCards() const
 {
     std::vector<std::pair<CardId, RECTANGLE>> out;
-    SKATTISCH* table = tableOf(this);
-    if (!table || !controller || !controller->showLastTrick || !host)
+    std::optional<TableSnapshot> taken;
+    const TableSnapshot* shown = shownOf(this, taken);
+    if (!shown || !controller || !controller->showLastTrick || !host)
         return out;
-    const TableSnapshot shown(*table);
-    const STAPEL& pile = shown.cards.pile;
+    const STAPEL& pile = shown->cards.pile;
     const int n = pile.trickCount();
     if (n <= 0)
         return out;
@@ -579,7 +592,7 @@ std::vector<std::pair<CardId, RECTANGLE>> STAPEL_VIEW::lastTrickCards() const
         const KARTE* card = trick.card(j);
         if (!card)
             continue;
-        const int position = screenPositionOfSeat(table, (leader + j) % 3);
+        const int position = screenPositionOfSeat(&shown->table(), (leader + j) % 3);
         out.push_back({card->id(),
                        {baseX + whole(offsetX[position] * LAST_TRICK_SPREAD),
                         baseY + whole(offsetY[position] * LAST_TRICK_SPREAD), width, height}});

@@ -8,9 +8,11 @@
 #include "skat/ui/TableLayout.h"
 #include "vordix/Rectangle.h"
 
+#include <optional>
 #include <string>
 
 class SKATTISCH;
+class TableSnapshot;
 
 class TABLE_VIEW_HOST {
 public:
@@ -19,6 +21,10 @@ public:
     // The table whose game the window shows; null while there is none. The
     // views find it here, not through the program's table server.
     virtual SKATTISCH* gameTable() const = 0;
+    // The table's state as the window shows it: the running paint's one
+    // snapshot, which every part of the paint reads; outside a paint one
+    // taken now into taken. Null without a table.
+    virtual const TableSnapshot* shownTable(std::optional<TableSnapshot>& taken) const = 0;
 
     // Where the table lies now.
     virtual TableGeometry geometry() const = 0;

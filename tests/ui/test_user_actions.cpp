@@ -43,6 +43,7 @@ public:
     void hideNote() override { note.clear(); }
     void sleepMs(unsigned) override { }
     SKATTISCH* gameTable() const override { return nullptr; }
+    const TableSnapshot* shownTable(std::optional<TableSnapshot>&) const override { return nullptr; }
 
     TableInputState input;
     std::wstring note;
