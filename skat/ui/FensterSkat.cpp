@@ -44,6 +44,27 @@ bool showsStartButtons(SKATTISCH* table, bool userIdle)
     return table->currentIndex == STATE_NONE;
 }
 
+// Whether a side hand shows its backs: not when every hand is open, nor
+// for the computer declarer of an open game, whose cards lie face up on the
+// table; a hand this program was not shown (the other seats at a joined
+// table) always does.
+bool sideHandFaceDown(SKATTISCH* table, int seat, bool allHandsOpen)
+{
+    if (!table || !isValidSeat(seat))
+        return !allHandsOpen;
+    // A hand this program was not shown stays face down whatever the user asked.
+    if (TableSnapshot(*table).handHidden(static_cast<Seat>(seat)))
+        return true;
+    if (allHandsOpen)
+        return false;
+    const SPIELSTRUCT record = table->recordCopy();
+    const int level = record.SPIELART.GEWINN_STUFE;
+    if ((level != WIN_LEVEL_OUVERT && level != WIN_LEVEL_OUVERT_HAND) || record.declarer() != seat)
+        return true;
+    const PLAYER* player = table->playerAtSeat(record.declarer());
+    return !(player && player->kind() == PLAYER_KIND_COMPUTER);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- controller
@@ -95,7 +116,7 @@ void FENSTER_SKAT_CONTROLLER::updateView()
     if (!view->views().seatsAttached())
         view->views().attachSeats();
     for (int i = 1; i < 3; ++i) {
-        const bool down = view->sideHandFaceDown(i);
+        const bool down = sideHandFaceDown(view->gameTable(), view->views().handControllers[i].seat, allHandsOpen());
         if (view->views().handViews[i].faceDown != down) {
             view->views().handViews[i].faceDown = down;
             // Open cards fan wider: both side hands fit their places anew.
@@ -439,7 +460,8 @@ void FENSTER_SKAT::placeHandViews()
         } else {
             hand.fixedSpacing = placement_.sideHandSpacing;
             hand.orientation = i == 1 ? 1.0f : -1.0f;
-            hand.faceDown = sideHandFaceDown(i);
+            hand.faceDown =
+                sideHandFaceDown(gameTable(), views_.handControllers[i].seat, controller && controller->allHandsOpen());
         }
     }
     fitSideHands();
@@ -581,25 +603,6 @@ void FENSTER_SKAT::sleepMs(unsigned ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-bool FENSTER_SKAT::sideHandFaceDown(int view) const
-{
-    SKATTISCH* table = currentTable();
-    const int seat = views_.handControllers[view].seat;
-    if (!table || !isValidSeat(seat))
-        return !(controller && controller->allHandsOpen());
-    // A hand this program was not shown stays face down whatever the user asked.
-    if (TableSnapshot(*table).handHidden(static_cast<Seat>(seat)))
-        return true;
-    if (controller && controller->allHandsOpen())
-        return false;
-    const SPIELSTRUCT record = table->recordCopy();
-    const int level = record.SPIELART.GEWINN_STUFE;
-    if ((level != WIN_LEVEL_OUVERT && level != WIN_LEVEL_OUVERT_HAND) || record.declarer() != seat)
-        return true;
-    const PLAYER* player = table->playerAtSeat(record.declarer());
-    return !(player && player->kind() == PLAYER_KIND_COMPUTER);
-}
-
 void FENSTER_SKAT::onCardSetChanged()
 {
     buttons_.bindCardSetImages();
@@ -704,13 +707,6 @@ const TableSnapshot* FENSTER_SKAT::shownTable(std::optional<TableSnapshot>& take
             record.RE = true;
     }
     return &shown;
-}
-
-std::optional<TableSnapshot> FENSTER_SKAT::shownState() const
-{
-    std::optional<TableSnapshot> taken;
-    const TableSnapshot* shown = shownTable(taken);
-    return shown ? std::optional<TableSnapshot>(*shown) : std::nullopt;
 }
 
 void FENSTER_SKAT::paintWithTable(const std::function<void()>& paint)

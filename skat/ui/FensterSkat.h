@@ -202,7 +202,8 @@ public:
 
     // What the views are given (TABLE_VIEW_HOST).
     SKATTISCH* gameTable() const override;
-    // With the Kontra or Re the user has called (see shownState).
+    // With the Kontra or Re the user has called, which the table gets with
+    // the user's next card.
     const TableSnapshot* shownTable(std::optional<TableSnapshot>& taken) const override;
     TableGeometry geometry() const override;
     const TableInputState& inputState() const override;
@@ -253,11 +254,6 @@ public:
     // The two side hands take the scale at which their fans fit beside the
     // middle of the table (after their cards were turned up or down).
     void fitSideHands();
-    // Whether the side hand of position 2 or 3 (view 1 or 2) shows its backs:
-    // not when every hand is open, nor for the computer declarer of an open
-    // game, whose cards lie face up on the table; a hand this program was
-    // not shown (the other seats at a joined table) always does.
-    bool sideHandFaceDown(int view) const;
     // How often the table background was painted anew (it is cached).
     int backgroundPaints() const { return background_.paints(); }
 
@@ -280,10 +276,6 @@ public:
     // After a paint, when something reads what was drawn where: adds the
     // card views and the menu bar and writes the record (DrawnElements.h).
     void recordDrawnViews();
-    // The table's state as the window shows it: with the Kontra or Re the
-    // user has called, which the table gets with the user's next card.
-    // None without a table.
-    std::optional<TableSnapshot> shownState() const;
     // Runs a paint with one snapshot of the table's state, which every
     // part of the paint reads (a paint inside it shares it).
     void paintWithTable(const std::function<void()>& paint);

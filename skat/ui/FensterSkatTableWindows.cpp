@@ -299,7 +299,8 @@ void FENSTER_SKAT_TABLE_WINDOWS::onSettlement()
     post([](FENSTER_SKAT_CONTROLLER& c) {
         if (!c.view)
             return;
-        if (const std::optional<TableSnapshot> shown = c.view->shownState())
+        std::optional<TableSnapshot> taken;
+        if (const TableSnapshot* shown = c.view->shownTable(taken))
             c.view->texts().takenCards().onSettlement(*shown);
     });
     // A moment for the row of tricks to show before the settlement panel

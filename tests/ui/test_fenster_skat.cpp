@@ -1600,11 +1600,13 @@ TEST_F(GameWindow, TheUsersKontraShowsInTheGameLineAtOnce)
     context.inputMode = c.input().mode;
     const std::wstring kontraBy = skat::text(TextKey::Element_Kontra) + L" " + skat::text(TextKey::Element_von) + L" "
                                   + harness.playerAt(SEAT_1).name();
-    EXPECT_EQ(table_texts::gameInfoLine(*window->shownState(), context).find(kontraBy), std::wstring::npos);
+    std::optional<TableSnapshot> taken;
+    EXPECT_EQ(table_texts::gameInfoLine(*window->shownTable(taken), context).find(kontraBy), std::wstring::npos);
     click(centreOf(BUTTON_KONTRA));
     grabbed();
     EXPECT_FALSE(window->buttons()[BUTTON_KONTRA].visible);
-    EXPECT_NE(table_texts::gameInfoLine(*window->shownState(), context).find(kontraBy), std::wstring::npos);
+    taken.reset();
+    EXPECT_NE(table_texts::gameInfoLine(*window->shownTable(taken), context).find(kontraBy), std::wstring::npos);
     EXPECT_FALSE(harness.table->recordCopy().KONTRA) << "the table gets it with the card";
     click(onCard(window->views().handViews[0], 1));
     EXPECT_TRUE(table_test::eventually([&] { return harness.table->recordCopy().KONTRA; }));
