@@ -55,7 +55,7 @@ TEST_F(DialogTest, ModelessDialogEndsWithTheIdOfTheButton)
 {
     RecordingDialog dialog(DIALOG_FORM);
     ASSERT_NE(dialog.win(), nullptr);
-    EXPECT_TRUE(dialog.win()->isModeless());
+    EXPECT_EQ(dialog.win()->kind(), WIN_DIALOG::Kind::Free);
 
     dialog.implementor()->show(); // returns at once
     EXPECT_TRUE(dialog.win()->isVisible());
@@ -107,7 +107,7 @@ TEST_F(DialogTest, ButtonsBeforeTheFirstShowAreIgnored)
 TEST_F(DialogTest, ModalDialogOverAWindowReturnsWhenAButtonEndsIt)
 {
     RecordingDialog dialog(window.get(), DIALOG_FORM);
-    ASSERT_FALSE(dialog.win()->isModeless());
+    ASSERT_EQ(dialog.win()->kind(), WIN_DIALOG::Kind::Modal);
     bool wasVisible = false;
     whenShown([&] {
         wasVisible = dialog.win()->isVisible();
@@ -203,7 +203,7 @@ TEST_F(DialogTest, EmbeddedDialogLiesCentredAtTheBottomOfItsWindow)
 {
     RecordingDialog dialog(window.get(), EMBEDDED_FORM);
     WIN_DIALOG* win = dialog.win();
-    ASSERT_TRUE(win->isEmbedded());
+    ASSERT_EQ(win->kind(), WIN_DIALOG::Kind::Embedded);
     auto* host = dynamic_cast<WIN_FENSTER*>(window->implementor().get());
     ASSERT_NE(host, nullptr);
     host->QWidget::resize(640, 480);

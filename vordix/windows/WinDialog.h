@@ -89,12 +89,15 @@ public:
     int getSliderValue(int controlId) override;
     RECTANGLE getControlScreenPos(int controlId) override;
 
-    bool isEmbedded() const { return embedded_; }
+    // How the dialog shows: free (top-level, modeless), modal over its
+    // parent, or embedded in it (a free dialog counts as free whatever its
+    // form says).
+    enum class Kind { Free, Modal, Embedded };
+    Kind kind() const { return modeless_ ? Kind::Free : embedded_ ? Kind::Embedded : Kind::Modal; }
     // An embedded dialog shown at a place its parent decides (centred, at an
     // edge, aligned with the client) goes there again: the parent was
     // resized or its menu bar came or went (GUI thread).
     void followParent() override;
-    bool isModeless() const { return modeless_; }
     // A popup lying open over its window closes as when the pointer leaves
     // it (Escape on the window or in the popup). False when none was open.
     bool closePopup() override;
