@@ -17,8 +17,10 @@
 # 4) runs that many side by side, each on its own display from
 # SKAT_LAYOUT_DISPLAY on (default: the first free ones from 140);
 # SKAT_LAYOUT_SHOTS names a folder for a picture of the screen at the
-# settlement. SKAT_SEED (default 46) deals a game in which the user, who
-# holds every bid and plays the first card allowed, takes eight tricks.
+# settlement. SKAT_SEED (default 7) deals the game; the user holds every
+# bid and plays the first card allowed. A settlement row shorter than eight
+# tricks (no seed tried so far gives eight with these keys) is reported as
+# not as asked.
 # The last line reads
 #   layouts: S sizes × M moments, E elements checked, 0 outside, 0 overlapping
 set -euo pipefail
@@ -30,7 +32,7 @@ sizes=${SKAT_LAYOUT_SIZES:-800x600 1024x768 1280x1024 1920x1080}
 modes=${SKAT_LAYOUT_MODES:-windowed full}
 languages=${SKAT_LAYOUT_LANGUAGES:-de en}
 jobs=${SKAT_LAYOUT_JOBS:-4}
-seed=${SKAT_SEED:-46}
+seed=${SKAT_SEED:-7}
 work=$(mktemp -d)
 [ -n "${SKAT_LAYOUT_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
 
