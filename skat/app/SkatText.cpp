@@ -41,7 +41,10 @@ SKAT_TEXT::SKAT_TEXT() : SKAT_TEXT(skat::resourceFile({}, L"Skat_Text.xml"), std
 
 SKAT_TEXT::SKAT_TEXT(const VORDIX_FILE& source, std::optional<bool> language)
 {
+    // The texts keep the language they are read in: a language chosen later
+    // is for the next start.
     english = language;
+    english = readsEnglish();
     loadResult_ = loadText(source);
     if (loadResult_ != DOCUMENT_OK)
         vordix::showMessageBox(vordix::MESSAGEBOX_CRITICAL, NOT_READABLE);

@@ -510,7 +510,8 @@ bool SKAT_APPLICATION::executeCommand(const VORDIX_MESSAGE& message)
 
 void SKAT_APPLICATION::showHelp(HelpPage page)
 {
-    const bool english = implementor() && implementor()->isEnglish();
+    // In the language of the texts on screen, not one chosen for the next start.
+    const bool english = skat::textsAreEnglish();
     const std::wstring name = helpFileOf(page, english);
     if (name.empty())
         return;

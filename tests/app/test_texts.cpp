@@ -1,3 +1,4 @@
+#include "AppTestFactory.h"
 #include "FixedTextKeys.h"
 #include "MemoryPreferenceStore.h"
 
@@ -9,6 +10,7 @@
 #include "skat/app/UserPrefs.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/vordix/TempFolder.h"
+#include "vordix/ImplementorFactory.h"
 #include "vordix/Utf8.h"
 #include "vordix/WinFilePath.h"
 
@@ -94,6 +96,25 @@ TEST(TextTable, LanguageSwitchWithoutPlatformChangesNothing)
     EXPECT_FALSE(skat::textsAreEnglish());
     EXPECT_FALSE(skat::chooseLanguage(true));
     EXPECT_FALSE(skat::textsAreEnglish());
+}
+
+// A language chosen during a run is for the next start: the text table
+// read at the start keeps its language (the score sheet's pictures and the
+// help pages follow it), a table read after the choice has the new one.
+TEST(TextTable, AChosenLanguageWaitsForTheNextStart)
+{
+    auto* factory = new AppTestFactory;
+    VORDIX_IMPLEMENTORFACTORY::installInstance(factory);
+    const VORDIX_FILE shipped = skat::resourceFile({}, L"Skat_Text.xml");
+    SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(shipped, std::nullopt));
+    const std::wstring suits = skat::text(TextKey::Farben);
+    ASSERT_TRUE(skat::chooseLanguage(true));
+    EXPECT_TRUE(factory->application.isEnglish()) << "chosen";
+    EXPECT_FALSE(skat::textsAreEnglish()) << "the texts on screen keep their language";
+    EXPECT_EQ(skat::text(TextKey::Farben), suits);
+    EXPECT_TRUE(SKAT_TEXT(shipped, std::nullopt).readsEnglish()) << "the next start reads English";
+    SKAT_TEXT::destroyInstance();
+    VORDIX_IMPLEMENTORFACTORY::deleteInstance();
 }
 
 // Reading a hand-made file.
