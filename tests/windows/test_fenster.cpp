@@ -222,11 +222,15 @@ TEST_F(MainWindowTest, FullScreenKeepsTheMenuOverTheClientAndItsItemStates)
     EXPECT_TRUE(action("h7_menu_quit")->isChecked());
 }
 
+// The frame's close button asks the owner, and the owner alone ends the
+// program: an owner that keeps the game going (the user answered "Zurück"
+// to the quit question) keeps the main window on screen.
 TEST_F(MainWindowTest, CloseGoesToTheOwnerAndWithoutOwnerIsRefused)
 {
     win->show();
-    EXPECT_TRUE(win->QWidget::close()); // the owner decides what follows
+    EXPECT_FALSE(win->QWidget::close()) << "the owner decides what follows";
     EXPECT_EQ(window->ofKind(MESSAGE_CLOSE).size(), 1u);
+    EXPECT_TRUE(win->isVisible()) << "an owner that does not end the program keeps its window";
 
     WIN_FENSTER orphan(nullptr);
     orphan.createFromForm(WINDOW_FORM);

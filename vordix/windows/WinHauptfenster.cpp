@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -60,6 +61,13 @@ int WIN_HAUPTFENSTER::endSession()
         ++told;
     }
     return told;
+}
+
+void WIN_HAUPTFENSTER::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (getOwner())
+        deliver(MESSAGE_CLOSE);
 }
 
 void WIN_HAUPTFENSTER::closeFromOutside()

@@ -48,6 +48,10 @@ public slots:
 
 protected:
     bool closesOnEscape() const override { return false; }
+    // The frame's close button only asks the owner: it ends the program
+    // itself or keeps it (the user chose to go on with the game), so the
+    // window never closes on its own and Qt never quits behind the answer.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     struct MenuItemState {
