@@ -553,7 +553,8 @@ MenuInputs SKAT_APPLICATION::menuInputs()
     if (table) {
         const TableSnapshot shown(*table);
         in.sheetRows = shown.sheet.rowCount();
-        in.sheetInProgress = table->mayStartNextOfList();
+        auto* own = dynamic_cast<SKATTISCH_SERVER*>(table);
+        in.sheetInProgress = table->mayStartNextOfList() || (own && own->hasGameToResume());
         in.state = shown.currentIndex;
         in.tricks = shown.cards.pile.trickCount();
         in.interrupted = shown.modus.freeGame;

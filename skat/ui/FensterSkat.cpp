@@ -781,9 +781,14 @@ void FENSTER_SKAT::paintOverlay(VORDIX_ZEICHENBEREICH& area)
         texts_.labels().paintKontraRe(area, *table);
     views_.biddingView.draw(area);
     views_.pileView.drawLastTrick(area);
-    if (showsStartButtons(currentTable(), controller && controller->input().mode == INPUT_NONE)) {
-        const bool continues = table && isServerTable(&table->table()) && table->sheet.rowCount() >= 1
-                               && table->sheet.rowCount() < LISTE::MAX_GAMES;
+    SKATTISCH* const current = currentTable();
+    if (showsStartButtons(current, controller && controller->input().mode == INPUT_NONE)) {
+        // A sheet under way goes on, and so does the own game set aside for
+        // a network table that is gone (in an empty sheet too).
+        auto* own = table && isServerTable(&table->table()) ? dynamic_cast<SKATTISCH_SERVER*>(current) : nullptr;
+        const bool continues =
+            own
+            && ((table->sheet.rowCount() >= 1 && table->sheet.rowCount() < LISTE::MAX_GAMES) || own->hasGameToResume());
         buttons_.paintStart(area, continues);
     } else {
         buttons_.hideStart();

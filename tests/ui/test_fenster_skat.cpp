@@ -280,6 +280,20 @@ TEST_F(GameWindow, OpensWithTheLandscapeLayoutAndTheStartButtons)
     EXPECT_FALSE(window->buttons()[BUTTON_SHORTEN].visible) << "only during card play";
 }
 
+// The start button says "Fortsetzen" where it would bring a game back: a
+// sheet under way, or the own game set aside for a network table (even in
+// an empty sheet) once that table is gone.
+TEST_F(GameWindow, TheStartButtonContinuesAGameSetAside)
+{
+    grabbed();
+    EXPECT_EQ(window->buttons()[BUTTON_NEW_LIST].text, skat::text(TextKey::Button_Neues_Spiel)) << "an empty sheet";
+    server->table.runningGame.stateIndex = STATE_REIZEN; // the game set aside, its loop stopped
+    ASSERT_TRUE(server->table.hasGameToResume());
+    grabbed();
+    EXPECT_EQ(window->buttons()[BUTTON_NEW_LIST].text, skat::text(TextKey::Button_Fortsetzen));
+    server->table.runningGame.stateIndex = STATE_NONE;
+}
+
 TEST_F(GameWindow, NewListStartsASheetOrContinuesTheCurrentOne)
 {
     struct Case {
