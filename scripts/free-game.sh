@@ -12,13 +12,8 @@
 # SKAT_KEEP_SHEET copies the sheet there at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-if [ -z "${SKAT_IN_XVFB:-}" ]; then
-  [ -x "${SKAT_BUILD_DIR:-$root/build}/skat/windows/Skat" ] || bash "$root/scripts/build.sh"
-  display=(-a)
-  [ -n "${SKAT_DISPLAY:-}" ] && display=(-n "$SKAT_DISPLAY")
-  exec xvfb-run "${display[@]}" -s "-screen 0 1024x768x24" env SKAT_IN_XVFB=1 bash "$0" "$@"
-fi
 source "$root/scripts/skat-session.sh"
+skat_rerun_in_xvfb "$0" "$@"
 limit=${SKAT_PLAY_SECONDS:-600}
 
 # The running game's state index, then its dealt skat and forehand (the

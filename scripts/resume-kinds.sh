@@ -22,13 +22,8 @@
 # resume-editor-deal.png, resume-exercise.png).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-if [ -z "${SKAT_IN_XVFB:-}" ]; then
-  [ -x "${SKAT_BUILD_DIR:-$root/build}/skat/windows/Skat" ] || bash "$root/scripts/build.sh"
-  display=(-a)
-  [ -n "${SKAT_DISPLAY:-}" ] && display=(-n "$SKAT_DISPLAY")
-  exec xvfb-run "${display[@]}" -s "-screen 0 1024x768x24" env SKAT_IN_XVFB=1 bash "$0" "$@"
-fi
 source "$root/scripts/skat-session.sh"
+skat_rerun_in_xvfb "$0" "$@"
 limit=${SKAT_PLAY_SECONDS:-180}
 shots=${SKAT_RESUME_SHOTS:-}
 first_seed=$SKAT_SEED

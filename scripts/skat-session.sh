@@ -2,6 +2,8 @@
 # display with an empty home folder, a fixed seed and the game window
 # focused, so that keys and clicks from xdotool reach it.
 #
+#   skat_rerun_in_xvfb SCRIPT [args]  runs the script again inside a virtual X
+#                                 display (building Skat first if needed), once
 #   skat_session_prepare          empty home, preferences (window, no sound)
 #   skat_home DIR [NAME]          such a home in DIR (the user called NAME)
 #   skat_session_start [args]     starts Skat (inside Xvfb), sets SKAT_PID and SKAT_WIN
@@ -15,6 +17,14 @@ SESSION_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 SKAT_BIN=${SKAT_BIN:-${SKAT_BUILD_DIR:-$SESSION_ROOT/build}/skat/windows/Skat}
 SKAT_SEED=${SKAT_SEED:-11}
 SKAT_KEY_PAUSE=${SKAT_KEY_PAUSE:-0.25}
+
+skat_rerun_in_xvfb() {
+  [ -n "${SKAT_IN_XVFB:-}" ] && return 0
+  [ -x "$SKAT_BIN" ] || bash "$SESSION_ROOT/scripts/build.sh"
+  local display=(-a)
+  [ -n "${SKAT_DISPLAY:-}" ] && display=(-n "$SKAT_DISPLAY")
+  exec xvfb-run "${display[@]}" -s "-screen 0 1024x768x24" env SKAT_IN_XVFB=1 bash "$@"
+}
 
 skat_session_prepare() {
   SESSION_DIR=$(mktemp -d)
