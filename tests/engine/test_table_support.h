@@ -492,11 +492,17 @@ inline const std::array<CardSet, 3> DEAL = {cardsOf("KB PB KA K1 KK KD K9 K8 K7 
                                             cardsOf("HB CB HA H1 HK HD H9 H8 H7 P1"),
                                             cardsOf("CA C1 CK CD C9 C8 C7 PK PD P9")};
 
-// The hands of DEAL in a grand.
-inline void dealGrand(TableState& state)
+// The hands of DEAL, each in its seat.
+inline void dealHands(TableState& state)
 {
     for (Seat seat = SEAT_0; seat < 3; ++seat)
         state.cards.hands[seat].setCardSet(DEAL[seat]);
+}
+
+// The hands of DEAL in a grand.
+inline void dealGrand(TableState& state)
+{
+    dealHands(state);
     state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
 }
 

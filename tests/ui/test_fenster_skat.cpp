@@ -647,8 +647,7 @@ TEST_F(GameWindow, AGuestShowsTheOtherHandsBacksWhileAnotherGuestAnnounces)
     const Seat declarer = seatOfSlot(1);
     const Seat own = seatOfSlot(2);
     host.changeState([declarer](TableState& state) {
-        for (Seat seat = SEAT_0; seat < 3; ++seat)
-            state.cards.hands[seat].setCardSet(table_test::DEAL[seat]);
+        table_test::dealHands(state);
         state.record.ALLEIN = declarer;
     });
     host.currentIndex = STATE_SPIEL_ANSAGEN;
@@ -679,8 +678,7 @@ TEST_F(GameWindow, TheOtherGuestSeesTheLaidAwaySkatInTheDeclarersPile)
     host.standardSeating();
     const Seat declarer = seatOfSlot(1);
     host.changeState([declarer](TableState& state) {
-        for (Seat seat = SEAT_0; seat < 3; ++seat)
-            state.cards.hands[seat].setCardSet(table_test::DEAL[seat]);
+        table_test::dealHands(state);
         state.cards.pile.setSkat(SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
         state.record.ALLEIN = declarer;
     });
@@ -934,8 +932,7 @@ TEST_F(GameWindow, TheSmallLayoutNamesEverySeatAndPileAndKeepsTheTrickToTheHands
     // The user declares Grand and took the first trick; the defenders the
     // second; the third lies whole on the table.
     table.changeState([](TableState& state) {
-        for (Seat seat = SEAT_0; seat < 3; ++seat)
-            state.cards.hands[seat].setCardSet(table_test::DEAL[seat]);
+        table_test::dealHands(state);
         state.cards.pile.setVh(SEAT_1);
         table_test::playGrandToItsSecondTrick(state);
         state.cards.collectTrick(GAME_GRAND, SEAT_2);
@@ -1046,8 +1043,7 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
             table.resetGame();
             table.standardSeating();
             table.changeState([](TableState& state) {
-                for (Seat seat = SEAT_0; seat < 3; ++seat)
-                    state.cards.hands[seat].setCardSet(table_test::DEAL[seat]);
+                table_test::dealHands(state);
                 state.cards.pile.setVh(SEAT_1);
             });
             c.clearInput();

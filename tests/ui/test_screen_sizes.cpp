@@ -248,8 +248,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             t.resetGame();
             t.standardSeating();
             t.changeState([](TableState& state) {
-                for (Seat seat = SEAT_0; seat < 3; ++seat)
-                    state.cards.hands[seat].setCardSet(table_test::DEAL[seat]);
+                table_test::dealHands(state);
                 state.cards.pile.setVh(SEAT_1);
             });
             TableInputState staged;
