@@ -154,6 +154,7 @@ bool SKAT_APPLICATION::initialize()
     mainWindow.create();
     installTableWindowsFor(mainWindow);
     tricksWindow.create();
+    exerciseCourse.create();
     sheetWindow.create();
     sheetWindow.sendCommand = [this](VORDIX_MESSAGE& message) { executeCommand(message); };
     sheetWindow.print = [](const LISTE& sheet) { return sheetServices()->exportPdf(sheet); };
@@ -168,12 +169,13 @@ bool SKAT_APPLICATION::initialize()
         dealEditor.open();
     };
     tricksWindow.editDeal = editDeal;
+    exerciseCourse.editDeal = editDeal;
     sheetWindow.tricks.editDeal = editDeal;
     aboutDialog.openHelpPage = [this](HelpPage page) { showHelp(page); };
-    exerciseDialog.playGame = [this](LISTE& list, int index) { tricksWindow.showExerciseForReplay(list, index); };
+    exerciseDialog.playGame = [this](LISTE& list, int index) { exerciseCourse.showExerciseForReplay(list, index); };
     exerciseDialog.showCourse = [this](LISTE& list, int index) {
-        tricksWindow.showExercise(list, index);
-        tricksWindow.show();
+        exerciseCourse.showExercise(list, index);
+        exerciseCourse.show();
     };
     SERVER_WINDOWS windows;
     windows.sheetWindow = &sheetWindow;
@@ -292,6 +294,7 @@ void SKAT_APPLICATION::shutdown()
     }
     mainWindow.close();
     tricksWindow.close();
+    exerciseCourse.close();
     sheetWindow.close();
     dealEditor.close();
     BILDER::instance().unloadAll();

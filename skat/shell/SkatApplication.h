@@ -107,6 +107,9 @@ public:
     std::mutex randomMutex;
     FENSTER_SKAT mainWindow;
     FENSTER_STICHE tricksWindow;
+    // The exercise list's course window: a stored exercise that no table
+    // event replaces with the running game.
+    FENSTER_STICHE exerciseCourse;
     FENSTER_LISTE sheetWindow;
     FENSTER_VERTEILEN dealEditor;
     DIALOG_INFO aboutDialog;

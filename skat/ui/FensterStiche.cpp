@@ -54,8 +54,15 @@ void FENSTER_STICHE::create()
         enable(id, false);
 }
 
+void FENSTER_STICHE::hideExercise()
+{
+    if (showsExercise_ && isOpen && implementor())
+        implementor()->hide();
+}
+
 void FENSTER_STICHE::refresh(SKATTISCH& table)
 {
+    showsExercise_ = false;
     view.renderer.loadFromTable(table);
     tableDeal_ = TableSnapshot(table).cards.dealAsDealt;
     if (isOpen && implementor())
@@ -70,6 +77,7 @@ void FENSTER_STICHE::showListGame(LISTE& list, int index, TextKey titleKey)
 {
     if (index < 0 || index >= list.rowCount())
         return;
+    showsExercise_ = titleKey == TextKey::Verlauf_Titel_Uebungspartie;
     if (isOpen && implementor())
         implementor()->setTitle(skat::formatText(titleKey, {index + 1}));
     view.renderer.showListEntry(list.rows[static_cast<std::size_t>(index)].get(), 0, index);
@@ -89,8 +97,10 @@ void FENSTER_STICHE::showExercise(LISTE& list, int index)
 
 void FENSTER_STICHE::showExerciseForReplay(LISTE& list, int index)
 {
-    if (index >= 0 && index < list.rowCount())
-        commands->playExercise(list.rowAt(index));
+    if (index < 0 || index >= list.rowCount())
+        return;
+    hideExercise();
+    commands->playExercise(list.rowAt(index));
 }
 
 void FENSTER_STICHE::onMessage(VORDIX_MESSAGE& message)
@@ -103,14 +113,18 @@ void FENSTER_STICHE::onMessage(VORDIX_MESSAGE& message)
     const VERLAUF_RENDERER& shown = view.renderer;
     switch (message.commandId) {
     case ACTION_REPEAT:
-        if (shown.currentGame)
+        if (shown.currentGame) {
             commands->repeatTableGame();
-        else if (shownGameReplayable())
+        } else if (shownGameReplayable()) {
+            hideExercise();
             commands->replayStoredGame(shownGame());
+        }
         break;
     case ACTION_REPLAY_FREE:
-        if (shown.showsTableGame || shownGameReplayable())
+        if (shown.showsTableGame || shownGameReplayable()) {
+            hideExercise();
             commands->playGivenGame(shownGame());
+        }
         break;
     case ACTION_EDITOR: {
         KARTENVERTEILUNG deal;

@@ -51,7 +51,9 @@ public:
     void showListGame(LISTE& list, int index, TextKey titleKey = TextKey::Verlauf_Titel_Listenspiel);
     // Row `index` of an exercise list: showExercise shows how the game
     // went, titled with its exercise number; showExerciseForReplay has the
-    // table play it as an exercise, and the window then follows the table.
+    // table play it as an exercise. An exercise's course goes away when the
+    // exercise is played, from here or from the list: it would show the
+    // player the way through.
     void showExercise(LISTE& list, int index);
     void showExerciseForReplay(LISTE& list, int index);
     void onMessage(VORDIX_MESSAGE& message) override;
@@ -75,5 +77,7 @@ private:
     EIN_SPIEL reported_;
     // The deal of the table's game when the window last showed it.
     KARTENVERTEILUNG tableDeal_;
+    bool showsExercise_ = false;
+    void hideExercise();
     void enable(int id, bool on);
 };
