@@ -368,6 +368,15 @@ void FENSTER_SKAT::prepareImages(TableLayout layout)
     views_.pileView.anchorX = placement_.pileAnchorX;
     views_.pileView.anchorY = placement_.pileAnchorY;
     views_.pileView.labelLine = placement_.pileLabelLine;
+    // Where the own fan is large it reaches the piles' places beside it:
+    // they stand out to the sides.
+    STAPEL_VIEW& piles = views_.pileView;
+    const PileMoves out = pilesBesideOwnFan(views_.handViews[0].fan(), piles.trickPilePlace(0), piles.trickPilePlace(1),
+                                            geometry().tableArea());
+    placement_.pile.x -= out.left;
+    placement_.pileAnchorX += out.left + out.right;
+    piles.setPosition(placement_.pile.x, placement_.pile.y);
+    piles.anchorX = placement_.pileAnchorX;
 }
 
 void FENSTER_SKAT::placeStatusBox()
@@ -384,7 +393,8 @@ void FENSTER_SKAT::placeStatusBox()
     HandFan fan = views_.handViews[0].fan();
     fan.panelShown = true;
     const int handLeft = static_cast<int>(std::floor(fan.reach(12).left)) - STATUS_BOX_GAP;
-    const int pileNameBottom = placement_.pile.y + placement_.pileLabelLine + PILE_NAME_BELOW_LINE + STATUS_BOX_GAP;
+    const int pileNameBottom =
+        placement_.pile.y + placement_.pileLabelLine + STAPEL_VIEW::NAME_BELOW_LINE + STATUS_BOX_GAP;
     const int bottom = design.y + design.height;
     const int top = std::max(design.y, std::min(pileNameBottom, bottom - STATUS_BOX_MIN_HEIGHT));
     const int width = std::clamp(handLeft - x, std::min(design.width, STATUS_BOX_MIN_WIDTH), design.width);

@@ -172,10 +172,8 @@ public:
     // The height of the menu bar over the top of the client area in full screen.
     static constexpr int FULL_SCREEN_MENU_STRIP = 22;
     // The status box: what keeps it from the own hand and the left pile's
-    // name, how far below the pile's line that name reaches, and the least
-    // it keeps of its size for two short lines.
+    // name, and the least it keeps of its size for two short lines.
     static constexpr int STATUS_BOX_GAP = 4;
-    static constexpr int PILE_NAME_BELOW_LINE = 12;
     static constexpr int STATUS_BOX_MIN_WIDTH = 180;
     static constexpr int STATUS_BOX_MIN_HEIGHT = 60;
 

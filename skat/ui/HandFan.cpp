@@ -288,3 +288,36 @@ float fittedSideHandScale(const HandFan& fan, int n)
     }
     return MIN_SIDE_HAND_SCALE;
 }
+
+PileMoves pilesBesideOwnFan(const HandFan& fan, const RECTANGLE& leftPile, const RECTANGLE& rightPile,
+                            const RECTANGLE& area)
+{
+    constexpr int GAP = 6;
+    constexpr int MOST_CARDS = 10; // the piles fill from the first trick on
+    PileMoves moves;
+    for (const bool panel : {false, true}) {
+        HandFan f = fan;
+        f.panelShown = panel;
+        f.moving = {};
+        const HandFan::Extent reach = f.reach(MOST_CARDS);
+        // Whether some fan reaches above the pile's foot between its sides.
+        auto reachesDown = [&](const RECTANGLE& pile) {
+            for (int n = 1; n <= MOST_CARDS; ++n)
+                if (f.rowTop + f.topWithin(n, pile.x, pile.x + pile.width) < pile.y + pile.height)
+                    return true;
+            return false;
+        };
+        if (leftPile.width > 0 && reachesDown(leftPile)) {
+            const int wanted = leftPile.x + leftPile.width + GAP - static_cast<int>(std::floor(reach.left));
+            moves.left = std::max(moves.left, std::min(wanted, leftPile.x - area.x));
+        }
+        if (rightPile.width > 0 && reachesDown(rightPile)) {
+            const int wanted = static_cast<int>(std::ceil(reach.right)) + GAP - rightPile.x;
+            const int room = area.x + area.width - (rightPile.x + rightPile.width);
+            moves.right = std::max(moves.right, std::min(wanted, room));
+        }
+    }
+    moves.left = std::max(0, moves.left);
+    moves.right = std::max(0, moves.right);
+    return moves;
+}

@@ -95,3 +95,15 @@ constexpr float MIN_OWN_HAND_SCALE = 0.6f;
 float fittedOwnHandScale(const HandFan& fan, int viewY, int clientHeight);
 // How far such a fan, at its scale, could move down and still end inside.
 int ownHandRoomBelow(const HandFan& fan, int viewY, int clientHeight);
+
+// How far the two trick piles move out to the sides (the left one to the
+// left, the right one to the right) so that each stands beside the own fan
+// of up to ten cards where the fan reaches down to its height, with the
+// status panel shown or not, as far as the area's edges allow. The piles'
+// places (window coordinates) reach down to the line of their names.
+struct PileMoves {
+    int left = 0;
+    int right = 0;
+};
+PileMoves pilesBesideOwnFan(const HandFan& fan, const RECTANGLE& leftPile, const RECTANGLE& rightPile,
+                            const RECTANGLE& area);

@@ -251,6 +251,10 @@ bool dealerIsSeatZero(const STAPEL_VIEW& view)
 
 bool deckMode(PileMode mode) { return mode >= PILE_DECK && mode <= PILE_CUT; }
 
+// How far right of its x a trick pile's picture stands: the right one's
+// slants the other way.
+int trickStackXOffset(int stackX, int pileHeight) { return stackX >= 100 ? 16 - whole(20.0 * pileHeight / 100) : 16; }
+
 } // namespace
 
 int STAPEL_VIEW::cutStackX(int stack) const
@@ -283,8 +287,8 @@ int STAPEL_VIEW::stackTopY() const
 int STAPEL_VIEW::stackXOffset(int stack) const
 {
     const PileMode mode = controller ? controller->mode : PILE_NONE;
-    if ((mode == PILE_TRICKS || mode == PILE_SETTLEMENT) && stackX(stack) >= 100)
-        return 16 - whole(20.0 * pileHeight() / 100);
+    if (mode == PILE_TRICKS || mode == PILE_SETTLEMENT)
+        return trickStackXOffset(stackX(stack), pileHeight());
     return 16;
 }
 
@@ -388,6 +392,19 @@ RECTANGLE STAPEL_VIEW::trickPileRect(int stack) const
         return {};
     const int width = std::max(shape.segmentWidth, shape.topWidth);
     return {shape.left, shape.topY, width, shape.bottomEdge - shape.topY};
+}
+
+RECTANGLE STAPEL_VIEW::trickPilePlace(int stack) const
+{
+    const int left = stack == 0 ? 0 : anchorX;
+    const int style = left < 100 ? 0 : 2;
+    const VORDIX_BITMAP* side = stackImage(style, false);
+    const VORDIX_BITMAP* top = stackImage(style, true);
+    if (!side || !top)
+        return {};
+    const int width = std::max(side->getWidth(), top->getWidth());
+    return {x + left + trickStackXOffset(left, pileHeight()), y + anchorY, width,
+            labelLine + NAME_BELOW_LINE - anchorY};
 }
 
 RECTANGLE STAPEL_VIEW::drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label)

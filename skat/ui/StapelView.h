@@ -87,6 +87,12 @@ public:
     // Where trick pile 0 or 1 is drawn now (window coordinates); empty when
     // it holds no card.
     RECTANGLE trickPileRect(int stack) const;
+    // Where trick pile 0 or 1 stands in card play, whatever it holds, from
+    // the piles' anchor down to the names' plates below it (window
+    // coordinates); empty without its pictures.
+    RECTANGLE trickPilePlace(int stack) const;
+    // How far the names' plates reach below their line.
+    static constexpr int NAME_BELOW_LINE = 12;
     // Whether a window point lies on the side of stack 0 or 1.
     bool hitsDeck(int stack, int px, int py) const;
 

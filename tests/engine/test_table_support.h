@@ -543,17 +543,24 @@ inline void dealGrandWithSpadeLead(SKATTISCH& table)
     table.currentIndex = STATE_KARTE_AUSSPIELEN;
 }
 
+// Seat 1 declares a grand of DEAL; the leader's first trick, of these
+// cards in the order played, is taken by who wins it.
+inline void playGrandFirstTrick(TableState& state, Seat leader, const std::array<const char*, 3>& codes)
+{
+    state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
+    state.record.ALLEIN = SEAT_1;
+    state.cards.AUSP = leader;
+    for (const char* code : codes)
+        state.cards.playCard(cardIdFromCode(code));
+    state.cards.collectTrick(GAME_GRAND, SEAT_1);
+}
+
 // Seat 1 declares a grand and leads; it took the first trick (heart ace),
 // and the second (heart ten, clubs eight, diamonds eight) lies whole on the
 // table.
 inline void playGrandToItsSecondTrick(TableState& state)
 {
-    state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
-    state.record.ALLEIN = SEAT_1;
-    state.cards.AUSP = SEAT_1;
-    for (const char* code : {"HA", "C7", "K7"})
-        state.cards.playCard(cardIdFromCode(code));
-    state.cards.collectTrick(GAME_GRAND, SEAT_1);
+    playGrandFirstTrick(state, SEAT_1, {"HA", "C7", "K7"});
     for (const char* code : {"H1", "C8", "K8"})
         state.cards.playCard(cardIdFromCode(code));
 }

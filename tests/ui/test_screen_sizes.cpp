@@ -5,9 +5,11 @@
 // element the window draws lies inside the client area and apart from the
 // others, at the moments of a game that show the most at once: the
 // bidding, the skat lying before the choice to take it, the hand of twelve
-// with the skat taken, putting the skat away, a whole trick and the
-// settlement's panel with the row of a side with eight tricks below it. What was drawn where is the window's own record
-// (DrawnElements), the one scripts/layout-check.sh reads on a real screen.
+// with the skat taken, putting the skat away, a whole trick, the hand of
+// nine beside the defenders' pile, and the settlement's panel with the row
+// of a side with eight tricks below it. What was drawn where is the
+// window's own record (DrawnElements), the one scripts/layout-check.sh
+// reads on a real screen.
 
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/Skattisch.h"
@@ -216,8 +218,9 @@ protected:
 
 TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
 {
-    enum Moment { BIDDING, SKAT_OR_HAND, SKAT_TAKEN, PUT_AWAY, TRICK, SETTLEMENT, MOMENTS };
-    const char* const momentNames[] = {"bidding", "skat or hand", "skat taken", "put away", "trick", "settlement"};
+    enum Moment { BIDDING, SKAT_OR_HAND, SKAT_TAKEN, PUT_AWAY, TRICK, DEFENDERS_PILE, SETTLEMENT, MOMENTS };
+    const char* const momentNames[] = {"bidding", "skat or hand",           "skat taken", "put away",
+                                       "trick",   "led after a lost trick", "settlement"};
     // Skat and eight tricks of the declarer, two of the defenders.
     STAPEL settledPile;
     settledPile.setSkat(SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
@@ -235,6 +238,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
     }
     SKATTISCH_SERVER& t = server->table;
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
+    const PileMode dealtPile = window->views().pileController.mode;
     for (const Screen& screen : screens)
         for (int step = 0; step < 2 * MOMENTS; ++step) {
             // Each moment, then each again with the suggestions' box in the
@@ -281,6 +285,16 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 t.changeState([](TableState& state) { table_test::playGrandToItsSecondTrick(state); });
                 staged.mode = INPUT_CARD_PLAY;
                 break;
+            case DEFENDERS_PILE:
+                // The defenders took the first trick and lead the second:
+                // their pile beside the user's hand of nine.
+                t.currentIndex = STATE_KARTE_AUSSPIELEN;
+                t.changeState([](TableState& state) {
+                    table_test::playGrandFirstTrick(state, SEAT_0, {"PA", "P1", "P9"});
+                    state.cards.playCard(cardIdFromCode("KA"));
+                });
+                staged.mode = INPUT_CARD_PLAY;
+                break;
             case SETTLEMENT: {
                 // The user declared and took eight tricks; the skat comes first.
                 t.changeState([](TableState& state) {
@@ -296,6 +310,8 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             case MOMENTS: break;
             }
             c.stageInput(staged);
+            // In card play the taken tricks lie on their parties' piles.
+            window->views().pileController.mode = moment == TRICK || moment == DEFENDERS_PILE ? PILE_TRICKS : dealtPile;
             showOn(screen);
             window->views().attachSeats();
             c.updateView();
@@ -333,7 +349,11 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             case SKAT_OR_HAND: EXPECT_EQ(count("skat"), 1) << "the skat lying face down"; break;
             case SKAT_TAKEN:
             case PUT_AWAY: EXPECT_EQ(count("skat"), 2); break;
-            case TRICK: EXPECT_EQ(count("trick"), 3); break;
+            case TRICK:
+                EXPECT_EQ(count("trick"), 3);
+                EXPECT_EQ(count("pile"), 1) << "the declarer's first trick";
+                break;
+            case DEFENDERS_PILE: EXPECT_EQ(count("pile"), 1); break;
             case SETTLEMENT:
                 EXPECT_EQ(count("row"), 26);
                 EXPECT_EQ(count("dialog"), 1);
@@ -347,7 +367,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             if (moment == BIDDING || moment == PUT_AWAY) {
                 EXPECT_EQ(statusBoxes, suggestions ? 1 : 0);
             }
-            const int handCards[MOMENTS] = {10, 10, 12, 11, 8, 0};
+            const int handCards[MOMENTS] = {10, 10, 12, 11, 8, 9, 0};
             EXPECT_EQ(count("hand"), handCards[moment]);
             for (const std::string& fault : layoutFaults(drawn, size.width(), size.height()))
                 ADD_FAILURE() << fault;
