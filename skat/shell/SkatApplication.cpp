@@ -308,7 +308,7 @@ void SKAT_APPLICATION::shutdown()
 void SKAT_APPLICATION::showBidCalculator()
 {
     if (TABLE_DIALOGS* dialogs = mainWindow.tableDialogs())
-        dialogs->openCalculator(mainWindow.views().handControllers[0].shownHand.cardSet());
+        dialogs->openCalculator(mainWindow.views().handControllers[0].shownHand().cardSet());
 }
 
 void SKAT_APPLICATION::runSettingsDialog()

@@ -61,25 +61,25 @@ void EINBLATT_CONTROLLER::invalidateView()
 
 void PLAYER_EINBLATT_CONTROLLER::attachSeat(int newSeat, SKATTISCH* table)
 {
-    seat = newSeat;
-    if (table && isValidSeat(seat) && table->playerAtSeat(static_cast<Seat>(seat)))
-        setHand(TableSnapshot(*table).handShown(static_cast<Seat>(seat)));
+    seat_ = newSeat;
+    if (table && isValidSeat(seat_) && table->playerAtSeat(static_cast<Seat>(seat_)))
+        setHand(TableSnapshot(*table).handShown(static_cast<Seat>(seat_)));
 }
 
-void PLAYER_EINBLATT_CONTROLLER::sortHandFor(GameType type) { shownHand.sort(type, userSortSettings(false)); }
+void PLAYER_EINBLATT_CONTROLLER::sortHandFor(GameType type) { shownHand_.sort(type, userSortSettings(false)); }
 
 void PLAYER_EINBLATT_CONTROLLER::setHand(CardSet cards)
 {
     bool added = false;
-    for (int place = shownHand.cardCount(); place >= 1; --place) {
-        const CardId card = shownHand.cardIdAt(place);
+    for (int place = shownHand_.cardCount(); place >= 1; --place) {
+        const CardId card = shownHand_.cardIdAt(place);
         if (!(cards & cardMaskOfId(card)))
-            shownHand.removeCard(card);
+            shownHand_.removeCard(card);
     }
     for (CardSet rest = cards; rest != 0; rest &= rest - 1) {
         const CardId card = cardIdOfBit(lowestBit(rest));
-        if (shownHand.positionOf(card) < 0) {
-            shownHand.addCard(card);
+        if (shownHand_.positionOf(card) < 0) {
+            shownHand_.addCard(card);
             added = true;
         }
     }
@@ -88,8 +88,8 @@ void PLAYER_EINBLATT_CONTROLLER::setHand(CardSet cards)
     SKATTISCH* table = tableOf(view);
     if (added || !(sortedFor_ == SortedFor{sortTypeOf(table), sortsFully(table)}))
         sortForTable();
-    if (highlighted != NO_CARD && shownHand.positionOf(highlighted) < 0)
-        highlighted = NO_CARD;
+    if (highlighted_ != NO_CARD && shownHand_.positionOf(highlighted_) < 0)
+        highlighted_ = NO_CARD;
     if (view)
         view->rebuildCardViews();
 }
@@ -97,17 +97,17 @@ void PLAYER_EINBLATT_CONTROLLER::setHand(CardSet cards)
 void PLAYER_EINBLATT_CONTROLLER::refreshHand()
 {
     SKATTISCH* table = tableOf(view);
-    if (!table || seat < 0 || seat > 2)
+    if (!table || seat_ < 0 || seat_ > 2)
         return;
     const TableSnapshot shown(*table);
-    setHand(shown.currentIndex >= STATE_ABHEBEN_UND_GEBEN ? shown.handShown(static_cast<Seat>(seat)) : 0);
+    setHand(shown.currentIndex >= STATE_ABHEBEN_UND_GEBEN ? shown.handShown(static_cast<Seat>(seat_)) : 0);
 }
 
 void PLAYER_EINBLATT_CONTROLLER::sortForTable()
 {
     SKATTISCH* table = tableOf(view);
     sortedFor_ = {sortTypeOf(table), sortsFully(table)};
-    shownHand.sort(sortedFor_.type, userSortSettings(!sortedFor_.fully));
+    shownHand_.sort(sortedFor_.type, userSortSettings(!sortedFor_.fully));
 }
 
 void PLAYER_EINBLATT_CONTROLLER::resortHand()
@@ -119,45 +119,45 @@ void PLAYER_EINBLATT_CONTROLLER::resortHand()
 
 void PLAYER_EINBLATT_CONTROLLER::setInputMode(HandInputMode mode)
 {
-    inputMode = mode;
-    bool rebuild = legalDisplay;
-    if (mode == HAND_INPUT_NONE && highlighted != NO_CARD) {
-        highlighted = NO_CARD;
+    inputMode_ = mode;
+    bool rebuild = legalDisplay_;
+    if (mode == HAND_INPUT_NONE && highlighted_ != NO_CARD) {
+        highlighted_ = NO_CARD;
         rebuild = true;
     }
     if (mode == HAND_INPUT_PLAY)
-        chosen = NO_CARD;
-    legalDisplay = false;
+        chosen_ = NO_CARD;
+    legalDisplay_ = false;
     if (rebuild && view)
         view->rebuildCardViews();
 }
 
 void PLAYER_EINBLATT_CONTROLLER::setHighlightedCard(CardId card)
 {
-    const CardId next = shownHand.positionOf(card) > 0 ? card : NO_CARD;
-    if (next == highlighted)
+    const CardId next = shownHand_.positionOf(card) > 0 ? card : NO_CARD;
+    if (next == highlighted_)
         return;
-    highlighted = next;
+    highlighted_ = next;
     if (view)
         view->rebuildCardViews();
 }
 
 void PLAYER_EINBLATT_CONTROLLER::moveCard(int from, int to)
 {
-    const int n = shownHand.cardCount();
+    const int n = shownHand_.cardCount();
     from = std::clamp(from, 1, std::max(n, 1));
     to = std::clamp(to, 1, std::max(n, 1));
     // Rebuild the order with the card taken out and put back at its new place.
     if (n > 0 && from != to) {
         std::vector<CardId> order;
         for (int place = 1; place <= n; ++place)
-            order.push_back(shownHand.cardIdAt(place));
+            order.push_back(shownHand_.cardIdAt(place));
         const CardId card = order[from - 1];
         order.erase(order.begin() + (from - 1));
         order.insert(order.begin() + (to - 1), card);
-        shownHand.clear();
+        shownHand_.clear();
         for (CardId id : order)
-            shownHand.addCard(id);
+            shownHand_.addCard(id);
     }
     if (view)
         view->rebuildCardViews();
@@ -165,36 +165,36 @@ void PLAYER_EINBLATT_CONTROLLER::moveCard(int from, int to)
 
 std::unique_ptr<VORDIX_IMAGEVIEW> PLAYER_EINBLATT_CONTROLLER::takeCard(CardId card)
 {
-    const int place = shownHand.positionOf(card);
+    const int place = shownHand_.positionOf(card);
     if (place < 1)
         return nullptr;
     std::unique_ptr<VORDIX_IMAGEVIEW> taken = view ? view->takeCardViewAt(place - 1) : nullptr;
-    shownHand.removeCard(card);
-    if (highlighted == card)
-        highlighted = NO_CARD;
+    shownHand_.removeCard(card);
+    if (highlighted_ == card)
+        highlighted_ = NO_CARD;
     invalidateView();
     return taken;
 }
 
 void PLAYER_EINBLATT_CONTROLLER::removeCard(CardId card)
 {
-    const int place = shownHand.positionOf(card);
+    const int place = shownHand_.positionOf(card);
     if (place < 1)
         return;
     if (view)
         view->removeCardViewAt(place - 1);
-    shownHand.removeCard(card);
+    shownHand_.removeCard(card);
     invalidateView();
 }
 
 CardSet PLAYER_EINBLATT_CONTROLLER::legalCards(const TableSnapshot& shown) const
 {
-    if (seat < 0 || seat > 2)
+    if (seat_ < 0 || seat_ > 2)
         return 0;
     const GameType type = shown.record.SPIELART.SPIEL_TYP;
     if (!isValidGameType(type))
         return 0;
-    return legalCardsOfSeat(shown.cards, type, static_cast<Seat>(seat));
+    return legalCardsOfSeat(shown.cards, type, static_cast<Seat>(seat_));
 }
 
 bool PLAYER_EINBLATT_CONTROLLER::playCard(CardId card, std::shared_ptr<const TableSnapshot> shown)
@@ -202,9 +202,9 @@ bool PLAYER_EINBLATT_CONTROLLER::playCard(CardId card, std::shared_ptr<const Tab
     const CardSet legal = shown ? legalCards(*shown) : 0;
     if (!(legal & cardMaskOfId(card))) {
         // Show which cards may be played and keep the card.
-        legalDisplay = true;
-        legalShown = legal;
-        chosen = NO_CARD;
+        legalDisplay_ = true;
+        legalShown_ = legal;
+        chosen_ = NO_CARD;
         if (view) {
             view->rebuildCardViews();
             view->redrawNow();
@@ -212,15 +212,35 @@ bool PLAYER_EINBLATT_CONTROLLER::playCard(CardId card, std::shared_ptr<const Tab
         return false;
     }
     // The choice ends with the played card.
-    chosen = card;
-    legalDisplay = false;
-    highlighted = NO_CARD;
-    inputMode = HAND_INPUT_NONE;
+    chosen_ = card;
+    legalDisplay_ = false;
+    highlighted_ = NO_CARD;
+    inputMode_ = HAND_INPUT_NONE;
     if (view)
         view->rebuildCardViews();
-    if (actions)
-        actions->report(UserAction::playCard(card, static_cast<Seat>(seat), std::move(shown)));
+    if (actions_)
+        actions_->report(UserAction::playCard(card, static_cast<Seat>(seat_), std::move(shown)));
     return true;
+}
+
+// Neither step counts as sorting for the table's game (sortedFor_): the
+// next setHand sorts the hand again if the game has changed meanwhile.
+void PLAYER_EINBLATT_CONTROLLER::showDealt(CardSet cards)
+{
+    shownHand_.clear();
+    highlighted_ = NO_CARD;
+    for (CardSet rest = cards; rest != 0; rest &= rest - 1)
+        shownHand_.addCard(cardIdOfBit(lowestBit(rest)));
+    SKATTISCH* table = tableOf(view);
+    shownHand_.sort(sortTypeOf(table), userSortSettings(!sortsFully(table)));
+}
+
+int PLAYER_EINBLATT_CONTROLLER::addSkatCard(CardId card)
+{
+    shownHand_.addCard(card);
+    SKATTISCH* table = tableOf(view);
+    shownHand_.sort(sortTypeOf(table), userSortSettings(!sortsFully(table)));
+    return shownHand_.positionOf(card);
 }
 
 // ---------------------------------------------------------------- view
@@ -284,7 +304,7 @@ HandFan EINBLATT_VIEW::fan() const
     if (draggedCard != NO_CARD && controller) {
         f.moving.active = true;
         f.moving.flight = false;
-        f.moving.position = std::max(0, controller->shownHand.positionOf(draggedCard));
+        f.moving.position = std::max(0, controller->shownHand().positionOf(draggedCard));
         f.moving.y = dragRect.y;
     }
     return f;
@@ -293,9 +313,9 @@ HandFan EINBLATT_VIEW::fan() const
 RECTANGLE EINBLATT_VIEW::cardRect(int position) const
 {
     const HandFan f = fan();
-    const int n = controller ? controller->shownHand.cardCount() : 0;
-    const bool raised = controller && controller->highlighted != NO_CARD
-                        && controller->shownHand.positionOf(controller->highlighted) == position;
+    const int n = controller ? controller->shownHand().cardCount() : 0;
+    const bool raised = controller && controller->highlighted() != NO_CARD
+                        && controller->shownHand().positionOf(controller->highlighted()) == position;
     return {f.cardX(position, n) + x, f.cardY(position, n) + rowTop - (raised ? toInt(raiseStep * scale) : 0),
             f.cardWidth(), f.cardHeight()};
 }
@@ -341,12 +361,12 @@ void EINBLATT_VIEW::rebuildCardViews()
 {
     if (!controller)
         return;
-    const EINBLATT_SORTIERBAR& hand = controller->shownHand;
+    const EINBLATT_SORTIERBAR& hand = controller->shownHand();
     const int n = hand.cardCount();
     const HandFan f = fan();
     const int W = f.cardWidth();
     const int H = f.cardHeight();
-    const CardSet legal = controller->legalDisplay ? controller->legalShown : 0;
+    const CardSet legal = controller->legalDisplay() ? controller->legalShown() : 0;
     const TableGeometry geometry = host ? host->geometry() : TableGeometry{};
     const int hostWidth = host ? geometry.clientWidth : width;
     const int hostHeight = host ? geometry.clientHeight : height;
@@ -389,14 +409,14 @@ void EINBLATT_VIEW::rebuildCardViews()
 
         if (card == draggedCard)
             continue; // where the drag put it
-        const bool raised = card == controller->highlighted;
+        const bool raised = card == controller->highlighted();
         const RECTANGLE target{f.cardX(i, n) + x, f.cardY(i, n) + rowTop - (raised ? raise : 0), W, H};
         const float angle = f.cardAngle(i, n);
         if (!(view.rectangle() == target) || view.rotation != angle) {
             view.animationMs = speed / 10 + 50;
             view.animateMove(target, angle, 1.0f);
         }
-        const std::uint8_t shade = controller->legalDisplay && !(legal & cardMaskOfId(card)) ? 1 : 0;
+        const std::uint8_t shade = controller->legalDisplay() && !(legal & cardMaskOfId(card)) ? 1 : 0;
         if (view.shade != shade) {
             view.shade = shade;
             if (view.implementor())
@@ -414,10 +434,10 @@ void PLAYER_EINBLATT_VIEW::actOn(CardId card, std::shared_ptr<const TableSnapsho
     PLAYER_EINBLATT_CONTROLLER* player = controllerAsPlayer();
     if (!player || card == NO_CARD)
         return;
-    player->chosen = card;
+    player->choose(card);
     if (host && host->inputState().mode == INPUT_PUT_AWAY) {
-        if (player->actions)
-            player->actions->report(UserAction::withCard(UserAction::PUT_CARD_AWAY, card));
+        if (player->actions())
+            player->actions()->report(UserAction::withCard(UserAction::PUT_CARD_AWAY, card));
         return;
     }
     if (shown && shown->currentIndex == STATE_KARTE_AUSSPIELEN)
@@ -428,12 +448,12 @@ HitRegion PLAYER_EINBLATT_VIEW::cardRegion(std::shared_ptr<const TableSnapshot> 
 {
     auto cardAt = [this](int px, int py) {
         PLAYER_EINBLATT_CONTROLLER* player = controllerAsPlayer();
-        if (!player || (player->inputMode != HAND_INPUT_PRESS && player->inputMode != HAND_INPUT_PLAY))
+        if (!player || (player->inputMode() != HAND_INPUT_PRESS && player->inputMode() != HAND_INPUT_PLAY))
             return 0;
-        const int n = player->shownHand.cardCount();
+        const int n = player->shownHand().cardCount();
         if (n == 0)
             return 0;
-        const int raised = player->highlighted != NO_CARD ? player->shownHand.positionOf(player->highlighted) : 0;
+        const int raised = player->highlighted() != NO_CARD ? player->shownHand().positionOf(player->highlighted()) : 0;
         return fan().hitTest(px - x, py, n, std::max(raised, 0));
     };
     HitRegion region;
@@ -453,17 +473,17 @@ void PLAYER_EINBLATT_VIEW::beginDrag(int position, int pressX, int pressY)
 {
     PLAYER_EINBLATT_CONTROLLER* player = controllerAsPlayer();
     drag_ = Drag{};
-    if (!player || position < 1 || position > player->shownHand.cardCount())
+    if (!player || position < 1 || position > player->shownHand().cardCount())
         return;
     drag_.active = true;
     drag_.startMs = VORDIX_TIMER::nowMs();
     drag_.position = position;
     drag_.pressX = pressX;
     drag_.pressY = pressY;
-    draggedCard = player->shownHand.cardIdAt(position);
+    draggedCard = player->shownHand().cardIdAt(position);
     const RECTANGLE start = cardRect(position);
     dragRect = start;
-    dragAngle = fan().cardAngle(position, player->shownHand.cardCount());
+    dragAngle = fan().cardAngle(position, player->shownHand().cardCount());
     drag_.grabX = pressX - start.x;
     drag_.grabY = pressY - start.y;
 
@@ -475,7 +495,7 @@ void PLAYER_EINBLATT_VIEW::beginDrag(int position, int pressX, int pressY)
     if (host) {
         const TableGeometry geometry = host->geometry();
         drag_.left = geometry.originX;
-        if (player->inputMode != HAND_INPUT_PRESS)
+        if (player->inputMode() != HAND_INPUT_PRESS)
             drag_.top = geometry.skatPlace(0).y;
     }
     // The card's corner stays within the hand's width, and a quarter of the
@@ -490,7 +510,7 @@ void PLAYER_EINBLATT_VIEW::followPointer(int px, int py)
     PLAYER_EINBLATT_CONTROLLER* player = controllerAsPlayer();
     if (!player)
         return;
-    const int n = player->shownHand.cardCount();
+    const int n = player->shownHand().cardCount();
     const int newX = std::clamp(px - drag_.grabX, drag_.left, drag_.right);
     const int newY = std::clamp(py - drag_.grabY, drag_.top, drag_.bottom);
     if (newX == dragRect.x && newY == dragRect.y)
@@ -499,7 +519,7 @@ void PLAYER_EINBLATT_VIEW::followPointer(int px, int py)
     dragRect.y = newY;
     const HandFan f = fan();
     dragAngle = f.cardAngle(drag_.position, n);
-    const int place = player->shownHand.positionOf(draggedCard);
+    const int place = player->shownHand().positionOf(draggedCard);
     if (place >= 1 && place <= static_cast<int>(cardViews_.size())) {
         VORDIX_IMAGEVIEW& view = *cardViews_[place - 1];
         view.animationMs = 100;
@@ -557,13 +577,13 @@ void PLAYER_EINBLATT_VIEW::endDrag(int px, int py, std::shared_ptr<const TableSn
     PLAYER_EINBLATT_CONTROLLER* player = controllerAsPlayer();
     const bool click = early && !done.movedFar;
     const bool play = click || dragRect.y < rowTop - PLAY_LIFT;
-    const int n = player ? player->shownHand.cardCount() : 0;
+    const int n = player ? player->shownHand().cardCount() : 0;
     const CardId card = player && play && done.position >= 1 && done.position <= n
-                            ? player->shownHand.cardIdAt(done.position)
+                            ? player->shownHand().cardIdAt(done.position)
                             : NO_CARD;
     if (card != NO_CARD) {
         // The card flies on from where the pointer left it.
-        const int place = player->shownHand.positionOf(card);
+        const int place = player->shownHand().positionOf(card);
         if (place >= 1 && place <= static_cast<int>(cardViews_.size()))
             cardViews_[place - 1]->setGeometry(dragRect, dragAngle);
     }
@@ -576,20 +596,20 @@ void PLAYER_EINBLATT_VIEW::endDrag(int px, int py, std::shared_ptr<const TableSn
 void PLAYER_EINBLATT_VIEW::onKey(VORDIX_MESSAGE& message, std::shared_ptr<const TableSnapshot> shown)
 {
     PLAYER_EINBLATT_CONTROLLER* player = controllerAsPlayer();
-    if (!player || (player->inputMode != HAND_INPUT_PRESS && player->inputMode != HAND_INPUT_PLAY))
+    if (!player || (player->inputMode() != HAND_INPUT_PRESS && player->inputMode() != HAND_INPUT_PLAY))
         return;
-    const EINBLATT_SORTIERBAR& hand = player->shownHand;
+    const EINBLATT_SORTIERBAR& hand = player->shownHand();
     const int n = hand.cardCount();
     if (n == 0)
         return;
-    const int current = player->highlighted != NO_CARD ? hand.positionOf(player->highlighted) : -1;
+    const int current = player->highlighted() != NO_CARD ? hand.positionOf(player->highlighted()) : -1;
     switch (message.keyCode) {
     case KEY_LEFT: player->setHighlightedCard(hand.cardIdAt(current < 1 ? n : std::max(current - 1, 1))); return;
     case KEY_RIGHT: player->setHighlightedCard(hand.cardIdAt(current < 1 ? 1 : std::min(current + 1, n))); return;
     case KEY_ENTER:
     case KEY_UP:
-        if (current >= 1 && player->inputMode == HAND_INPUT_PLAY)
-            actOn(player->highlighted, std::move(shown));
+        if (current >= 1 && player->inputMode() == HAND_INPUT_PLAY)
+            actOn(player->highlighted(), std::move(shown));
         return;
     default: return;
     }
@@ -624,12 +644,9 @@ int PLAYER_EINBLATT_VIEW::moveCardToSkat(CardId card, int slot)
 int PLAYER_EINBLATT_VIEW::takeCardFromSkat(CardId card, int slot)
 {
     PLAYER_EINBLATT_CONTROLLER* player = controllerAsPlayer();
-    if (!player || slot < 0 || slot > 1 || player->shownHand.positionOf(card) > 0)
+    if (!player || slot < 0 || slot > 1 || player->shownHand().positionOf(card) > 0)
         return 0;
-    player->shownHand.addCard(card);
-    SKATTISCH* table = tableOf(this);
-    player->shownHand.sort(sortTypeOf(table), userSortSettings(!sortsFully(table)));
-    const int position = player->shownHand.positionOf(card);
+    const int position = player->addSkatCard(card);
     // Its view starts at the Skat place; the rebuild flies it into the fan.
     const RECTANGLE from = skatPlace(slot);
     auto view = std::make_unique<VORDIX_IMAGEVIEW>();
@@ -649,13 +666,8 @@ int PLAYER_EINBLATT_VIEW::dealCards(CardSet cards)
     if (!player)
         return 0;
     clearCardViews();
-    player->shownHand.clear();
-    player->highlighted = NO_CARD;
-    for (CardSet rest = cards; rest != 0; rest &= rest - 1)
-        player->shownHand.addCard(cardIdOfBit(lowestBit(rest)));
-    SKATTISCH* table = tableOf(this);
-    player->shownHand.sort(sortTypeOf(table), userSortSettings(!sortsFully(table)));
-    const int n = player->shownHand.cardCount();
+    player->showDealt(cards);
+    const int n = player->shownHand().cardCount();
     const int ms = table_animation::duration(table_animation::playSpeed() / 2 + 250);
     if (ms <= 0 || n == 0) {
         rebuildCardViews();
@@ -671,7 +683,7 @@ int PLAYER_EINBLATT_VIEW::dealCards(CardSet cards)
     const RECTANGLE start{hostWidth / 2 - W / 2, hostHeight, W, H};
     for (int i = 1; i <= n; ++i) {
         auto view = std::make_unique<VORDIX_IMAGEVIEW>();
-        view->attachTo(hostWindow, imageOf(player->shownHand.cardIdAt(i)), start);
+        view->attachTo(hostWindow, imageOf(player->shownHand().cardIdAt(i)), start);
         view->setGeometry(start, 0.0f);
         if (i > 1) {
             view->referenceView = cardViews_.back().get();

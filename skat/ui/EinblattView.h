@@ -38,12 +38,25 @@ class EINBLATT_CONTROLLER : public GENERIC_CONTROLLER<EINBLATT_VIEW> {
 public:
     void invalidateView();
 
-    bool legalDisplay = false; // dim every card that may not be played now
-    CardSet legalShown = 0;    // with legalDisplay: the cards that may be played
-    HandInputMode inputMode = HAND_INPUT_NONE;
-    EINBLATT_SORTIERBAR shownHand;
-    CardId highlighted = NO_CARD;
-    CardId chosen = NO_CARD;
+    // The cards shown, in display order.
+    const EINBLATT_SORTIERBAR& shownHand() const { return shownHand_; }
+    CardId highlighted() const { return highlighted_; }
+    // The card the user picked last, until the table takes it.
+    CardId chosen() const { return chosen_; }
+    HandInputMode inputMode() const { return inputMode_; }
+    // An illegal card was tried: every card that may not be played now is
+    // dimmed; legalShown() holds the cards that may.
+    bool legalDisplay() const { return legalDisplay_; }
+    CardSet legalShown() const { return legalShown_; }
+
+protected:
+    // Written only by the hand's own controller (PLAYER_EINBLATT_CONTROLLER).
+    bool legalDisplay_ = false;
+    CardSet legalShown_ = 0;
+    HandInputMode inputMode_ = HAND_INPUT_NONE;
+    EINBLATT_SORTIERBAR shownHand_;
+    CardId highlighted_ = NO_CARD;
+    CardId chosen_ = NO_CARD;
 };
 
 class PLAYER_EINBLATT_CONTROLLER : public EINBLATT_CONTROLLER {
@@ -79,11 +92,25 @@ public:
     // The game ends early: the cards gather at the bottom edge, then the
     // hand is laid out anew; returns how long the worker is to wait.
     int resetCardViews();
+    // The user picked the card (to put it away or play it); none: the
+    // table took the card, or a new deal forgot it.
+    void choose(CardId card) { chosen_ = card; }
+    // The dealt cards replace the shown hand, sorted, none highlighted.
+    void showDealt(CardSet cards);
+    // A card of the skat comes into the shown hand, sorted in; its 1-based
+    // position.
+    int addSkatCard(CardId card);
 
-    std::int32_t seat = -1;
-    USER_ACTIONS* actions = nullptr; // not owned: where a played or put-away card is reported
+    // The seat whose hand is shown; -1 before attachSeat.
+    int seat() const { return seat_; }
+    // Where a played or put-away card is reported (not owned).
+    void reportTo(USER_ACTIONS* actions) { actions_ = actions; }
+    USER_ACTIONS* actions() const { return actions_; }
 
 private:
+    std::int32_t seat_ = -1;
+    USER_ACTIONS* actions_ = nullptr;
+
     // The table's game the hand was last sorted for (the announcement
     // panel's previews do not count).
     struct SortedFor {

@@ -116,7 +116,7 @@ void FENSTER_SKAT_CONTROLLER::updateView()
     if (!view->views().seatsAttached())
         view->views().attachSeats();
     for (int i = 1; i < 3; ++i) {
-        const bool down = sideHandFaceDown(view->gameTable(), view->views().handControllers[i].seat, allHandsOpen());
+        const bool down = sideHandFaceDown(view->gameTable(), view->views().handControllers[i].seat(), allHandsOpen());
         if (view->views().handViews[i].faceDown != down) {
             view->views().handViews[i].faceDown = down;
             // Open cards fan wider: both side hands fit their places anew.
@@ -147,9 +147,9 @@ void FENSTER_SKAT_CONTROLLER::ownCardTaken(CardId card)
 {
     // Left set, the flag would put the card back in the trick as soon as a
     // later deal gave it to the hand again.
-    if (!view || view->views().handControllers[0].chosen != card)
+    if (!view || view->views().handControllers[0].chosen() != card)
         return;
-    view->views().handControllers[0].chosen = NO_CARD;
+    view->views().handControllers[0].choose(NO_CARD);
     input_.ownCardOnItsWay = false;
 }
 
@@ -157,7 +157,7 @@ void FENSTER_SKAT_CONTROLLER::forgetOwnCard()
 {
     input_.ownCardOnItsWay = false;
     if (view)
-        view->views().handControllers[0].chosen = NO_CARD;
+        view->views().handControllers[0].choose(NO_CARD);
 }
 
 void FENSTER_SKAT_CONTROLLER::discardFlies()
@@ -244,7 +244,7 @@ void FENSTER_SKAT::create()
         controller->view = this;
         // What the user does on the own hand, the bidding panel and the
         // pile goes to the controller.
-        views_.handControllers[0].actions = controller;
+        views_.handControllers[0].reportTo(controller);
         views_.biddingController.actions = controller;
         views_.pileController.actions = controller;
     }
@@ -470,8 +470,8 @@ void FENSTER_SKAT::placeHandViews()
         } else {
             hand.fixedSpacing = placement_.sideHandSpacing;
             hand.orientation = i == 1 ? 1.0f : -1.0f;
-            hand.faceDown =
-                sideHandFaceDown(gameTable(), views_.handControllers[i].seat, controller && controller->allHandsOpen());
+            hand.faceDown = sideHandFaceDown(gameTable(), views_.handControllers[i].seat(),
+                                             controller && controller->allHandsOpen());
         }
     }
     fitSideHands();
@@ -518,7 +518,7 @@ void FENSTER_SKAT::fitSideHands()
     for (int i = 1; i < 3; ++i) {
         PLAYER_EINBLATT_VIEW& hand = views_.handViews[i];
         hand.scale = placement_.hands[i].scale;
-        const int n = hand.controller ? hand.controller->shownHand.cardCount() : 0;
+        const int n = hand.controller ? hand.controller->shownHand().cardCount() : 0;
         scale = std::min(scale, fittedSideHandScale(hand.fan(), n));
     }
     for (int i = 1; i < 3; ++i) {
@@ -706,7 +706,7 @@ const TableSnapshot* FENSTER_SKAT::shownTable(std::optional<TableSnapshot>& take
     TableSnapshot& shown = taken.emplace(*table);
     // The user's own call shows from the press on, not only once the table
     // has it with the card.
-    const int own = views_.handControllers[0].seat;
+    const int own = views_.handControllers[0].seat();
     if (controller && isValidSeat(own)) {
         SPIELSTRUCT& record = shown.record;
         if (controller->input().kontraCalled && !record.KONTRA) {

@@ -152,8 +152,8 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
         "hint", buttons_[BUTTON_HINT],
         [this] {
             const PLAYER_EINBLATT_CONTROLLER& own = views_.handControllers[0];
-            return controller && controller->isCourseShown() && own.inputMode == HAND_INPUT_PLAY
-                   && own.shownHand.positionOf(controller->input().suggestedCard) >= 1;
+            return controller && controller->isCourseShown() && own.inputMode() == HAND_INPUT_PLAY
+                   && own.shownHand().positionOf(controller->input().suggestedCard) >= 1;
         },
         [this, shown] { views_.handViews[0].playAsClicked(controller->input().suggestedCard, shown); }));
     regions.push_back(actingRegion(

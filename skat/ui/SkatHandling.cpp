@@ -38,7 +38,7 @@ void FENSTER_SKAT_CONTROLLER::hidePutAwayCards()
     PLAYER_EINBLATT_CONTROLLER& own = view->views().handControllers[0];
     for (int place = 1; place <= 2; ++place) {
         const CardId card = input_.skatPlaces.cardId(place);
-        if (isRealCard(card) && own.shownHand.positionOf(card) >= 0)
+        if (isRealCard(card) && own.shownHand().positionOf(card) >= 0)
             own.removeCard(card);
     }
 }
@@ -179,7 +179,7 @@ bool FENSTER_SKAT_CONTROLLER::putAway(CardId card)
             continue;
         input_.skatPlaces.setCard(place, card);
         view->views().handAt(1).moveCardToSkat(card, place - 1);
-        view->views().handControllers[0].chosen = NO_CARD;
+        view->views().handControllers[0].choose(NO_CARD);
         // With both places taken the advice on what to put away is done.
         view->updateInfoText();
         view->invalidate();
@@ -217,14 +217,14 @@ void FENSTER_SKAT_CONTROLLER::onDiscardKey(int key)
                 view->buttons()[BUTTON_PUT_AWAY].flashPressed();
                 confirm = true;
             }
-        } else if (own.highlighted != NO_CARD) {
-            const CardId card = own.highlighted;
-            const int position = own.shownHand.positionOf(card);
+        } else if (own.highlighted() != NO_CARD) {
+            const CardId card = own.highlighted();
+            const int position = own.shownHand().positionOf(card);
             putAway(card);
             // The highlight stays at the same place of the hand.
-            const int n = own.shownHand.cardCount();
+            const int n = own.shownHand().cardCount();
             if (n > 0)
-                own.setHighlightedCard(own.shownHand.cardIdAt(std::clamp(position, 1, n)));
+                own.setHighlightedCard(own.shownHand().cardIdAt(std::clamp(position, 1, n)));
         }
     }
     view->redrawNow();

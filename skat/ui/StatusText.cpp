@@ -41,7 +41,7 @@ std::wstring StatusText::composeStatusText(const TableSnapshot& table, bool anal
     if (!analysisShown)
         return {};
     // The advice is the user's: the seat whose hand lies at the bottom.
-    PLAYER* own = playerAt(table, ownHand_.seat);
+    PLAYER* own = playerAt(table, ownHand_.seat());
     const int declarer = table.record.declarer();
     const bool humanDeclarer = kindAt(table, declarer) == PLAYER_KIND_HUMAN;
     const int winLevel = table.record.SPIELART.GEWINN_STUFE;

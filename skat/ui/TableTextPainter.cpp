@@ -74,7 +74,7 @@ void TableTextPainter::paintOverlayTexts(VORDIX_ZEICHENBEREICH& area, const Tabl
     labels_.paintOwnRole(area, table);
     // A card that may not be played was tried: the rule stands where the
     // own title line would (paintGameTitle leaves that line out then).
-    const bool illegalTried = ownHand_.legalDisplay;
+    const bool illegalTried = ownHand_.legalDisplay();
     labels_.paintGameTitle(area, table, illegalTried);
     paintBalloon(table, area, message, false);
     for (const SeatText& balloon : balloons_.seatTexts())

@@ -34,7 +34,7 @@ bool TableViews::seatsAttached() const
 {
     SKATTISCH* table = host_.gameTable();
     for (int seat = 0; seat < 3; ++seat) {
-        if (handControllers[viewOfPosition(screenPositionOfSeat(table, seat))].seat != seat)
+        if (handControllers[viewOfPosition(screenPositionOfSeat(table, seat))].seat() != seat)
             return false;
     }
     return true;

@@ -32,10 +32,10 @@ int trickCards(const TableInputState& input, const PLAYER_EINBLATT_CONTROLLER* o
     }
     // The user's card stands on the table from the click on, before the
     // game has taken it from the hand.
-    const bool onItsWay = input.ownCardOnItsWay && own && own->chosen != NO_CARD && own->seat >= 0 && own->seat <= 2
-                          && shown.cards.hands[own->seat].hasCard(own->chosen) && n < 3;
+    const bool onItsWay = input.ownCardOnItsWay && own && own->chosen() != NO_CARD && own->seat() >= 0
+                          && own->seat() <= 2 && shown.cards.hands[own->seat()].hasCard(own->chosen()) && n < 3;
     if (onItsWay)
-        out[n++] = {own->chosen, screenPositionOfSeat(&table, own->seat)};
+        out[n++] = {own->chosen(), screenPositionOfSeat(&table, own->seat())};
     return n;
 }
 

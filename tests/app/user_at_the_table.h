@@ -44,7 +44,7 @@ public:
 
     SKATTISCH_SERVER& table() { return *SKAT_SERVER::instance().serverTable(); }
     FENSTER_SKAT_CONTROLLER& controller() { return *app_.mainWindow.windowController(); }
-    Seat seat() const { return static_cast<Seat>(app_.mainWindow.views().handControllers[0].seat); }
+    Seat seat() const { return static_cast<Seat>(app_.mainWindow.views().handControllers[0].seat()); }
     PLAYER& player() { return *table().playerAtSeat(seat()); }
 
     // Waits until the table waits for the user and everything the table

@@ -682,8 +682,8 @@ TEST_F(SettingsDialog, ClosingAppliesCardSetThemeAndSortingToTheOpenTable)
     EXPECT_EQ(prefs().tableTheme, USER_PREFS::THEME_ISLAND);
     // The own hand: the grand's jacks first, then the suits from diamonds up
     // to clubs, each from 7 upwards; the cards show the German faces.
-    const EINBLATT_SORTIERBAR& hand = window.views().handControllers[0].shownHand;
-    const int seat = window.views().handControllers[0].seat;
+    const EINBLATT_SORTIERBAR& hand = window.views().handControllers[0].shownHand();
+    const int seat = window.views().handControllers[0].seat();
     ASSERT_EQ(hand.cardCount(), 10);
     EINBLATT_SORTIERBAR expected;
     for (CardSet rest = table_test::DEAL[seat]; rest != 0; rest &= rest - 1)

@@ -614,12 +614,12 @@ TEST_F(GameWindow, OwnHandIsAFanOfFacesAndTheOthersShowBacks)
     for (int i = 1; i <= 10; ++i) {
         SCOPED_TRACE(i);
         const VORDIX_IMAGEVIEW& view = *own.cardViews()[i - 1];
-        EXPECT_EQ(view.bitmap, &BILDER::instance().cardFace(own.controller->shownHand.cardIdAt(i)));
+        EXPECT_EQ(view.bitmap, &BILDER::instance().cardFace(own.controller->shownHand().cardIdAt(i)));
         EXPECT_EQ(view.rectangle(), own.cardRect(i));
         EXPECT_FLOAT_EQ(view.rotation, fan.cardAngle(i, 10));
         EXPECT_EQ(view.shade, 0);
     }
-    EXPECT_EQ(own.controller->shownHand.cardSet(), table_test::DEAL[1]);
+    EXPECT_EQ(own.controller->shownHand().cardSet(), table_test::DEAL[1]);
     struct Side {
         int view;
         Seat seat;
@@ -629,7 +629,7 @@ TEST_F(GameWindow, OwnHandIsAFanOfFacesAndTheOthersShowBacks)
     for (const Side& side : {Side{1, SEAT_2, 10}, Side{2, SEAT_0, 9}}) {
         SCOPED_TRACE(side.view);
         const PLAYER_EINBLATT_VIEW& hand = window->views().handViews[side.view];
-        EXPECT_EQ(hand.controller->shownHand.cardSet(),
+        EXPECT_EQ(hand.controller->shownHand().cardSet(),
                   table_test::cardStateOf(server->table).hands[side.seat].cardSet());
         ASSERT_EQ(hand.cardViews().size(), side.cards);
         for (const auto& view : hand.cardViews())
@@ -655,7 +655,7 @@ TEST_F(GameWindow, AGuestShowsTheOtherHandsBacksWhileAnotherGuestAnnounces)
     showAtGuest(host, guest);
 
     const PLAYER_EINBLATT_VIEW& ownHand = window->views().handViews[0];
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ownHand.controller->shownHand.cardSet() == table_test::DEAL[own]; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ownHand.controller->shownHand().cardSet() == table_test::DEAL[own]; }));
     for (const Seat seat : {declarer, seatOfSlot(0)}) {
         SCOPED_TRACE(seat);
         const int position = screenPositionOfSeat(&guest, seat);
@@ -665,7 +665,7 @@ TEST_F(GameWindow, AGuestShowsTheOtherHandsBacksWhileAnotherGuestAnnounces)
             << hand.cardViews().size() << " cards shown";
         for (const auto& view : hand.cardViews())
             EXPECT_EQ(view->bitmap, &BILDER::instance().back);
-        EXPECT_EQ(hand.controller->shownHand.cardSet() & table_test::DEAL[own], 0u) << "no card of the own hand";
+        EXPECT_EQ(hand.controller->shownHand().cardSet() & table_test::DEAL[own], 0u) << "no card of the own hand";
     }
     guest.observers.clear();
 }
@@ -702,7 +702,7 @@ TEST_F(GameWindow, TheOpenDeclarersHandLiesFaceUp)
     dealGrandWithSpadeLead(server->table);
     window->views().attachSeats();
     FENSTER_SKAT_CONTROLLER& controller = *window->windowController();
-    const int seat = window->views().handControllers[1].seat;
+    const int seat = window->views().handControllers[1].seat();
     ASSERT_EQ(server->table.playerAtSeat(static_cast<Seat>(seat))->kind(), PLAYER_KIND_COMPUTER);
     struct Case {
         const char* name;
@@ -743,17 +743,17 @@ TEST_F(GameWindow, TheAnnouncedGameSortsTheOwnHandAgain)
     window->views().attachSeats();
     window->windowController()->updateView();
     PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
-    ASSERT_EQ(hand.shownHand.cardCount(), 10);
+    ASSERT_EQ(hand.shownHand().cardCount(), 10);
     hand.moveCard(1, 10);
-    const EINBLATT_SORTIERBAR moved = hand.shownHand;
+    const EINBLATT_SORTIERBAR moved = hand.shownHand();
     window->windowController()->updateView();
-    EXPECT_TRUE(hand.shownHand == moved) << "the same game keeps the user's order";
+    EXPECT_TRUE(hand.shownHand() == moved) << "the same game keeps the user's order";
 
     // Where the trumps of the game stand in the shown hand.
     auto trumpPlaces = [&](GameType type) {
         std::vector<int> places;
-        for (int i = 1; i <= hand.shownHand.cardCount(); ++i)
-            if (trumpMask(type) & cardMaskOfId(hand.shownHand.cardIdAt(i)))
+        for (int i = 1; i <= hand.shownHand().cardCount(); ++i)
+            if (trumpMask(type) & cardMaskOfId(hand.shownHand().cardIdAt(i)))
                 places.push_back(i);
         return places;
     };
@@ -762,18 +762,18 @@ TEST_F(GameWindow, TheAnnouncedGameSortsTheOwnHandAgain)
         table.changeState([type](TableState& state) { state.record.SPIELART = SPIELART(type, WIN_LEVEL_WITH_SKAT); });
         table.currentIndex = STATE_KARTE_AUSSPIELEN;
         window->windowController()->updateView();
-        EINBLATT_SORTIERBAR expected = hand.shownHand;
+        EINBLATT_SORTIERBAR expected = hand.shownHand();
         hand.sortHandFor(type);
-        EXPECT_TRUE(hand.shownHand == expected) << "sorted for the announced game";
+        EXPECT_TRUE(hand.shownHand() == expected) << "sorted for the announced game";
         const std::vector<int> places = trumpPlaces(type);
         if (!places.empty()) {
             EXPECT_EQ(places.back() - places.front() + 1, static_cast<int>(places.size())) << "the trumps together";
         }
         // The user's order holds while the game stays.
         hand.moveCard(1, 10);
-        expected = hand.shownHand;
+        expected = hand.shownHand();
         window->windowController()->updateView();
-        EXPECT_TRUE(hand.shownHand == expected);
+        EXPECT_TRUE(hand.shownHand() == expected);
     }
 }
 
@@ -784,21 +784,21 @@ TEST_F(GameWindow, AnIllegalCardDimsTheOthersAndIsNotPlayed)
     window->windowController()->beginCardChoice(NO_CARD);
     PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
     PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
-    ASSERT_EQ(hand.inputMode, HAND_INPUT_PLAY);
-    const int heartAce = hand.shownHand.positionOf(cardIdFromCode("HA"));
-    const int spadeTen = hand.shownHand.positionOf(cardIdFromCode("P1"));
+    ASSERT_EQ(hand.inputMode(), HAND_INPUT_PLAY);
+    const int heartAce = hand.shownHand().positionOf(cardIdFromCode("HA"));
+    const int spadeTen = hand.shownHand().positionOf(cardIdFromCode("P1"));
     ASSERT_GT(heartAce, 0);
     click(onCard(own, heartAce));
-    EXPECT_EQ(hand.shownHand.cardCount(), 10) << "the heart ace may not be played";
-    EXPECT_TRUE(hand.legalDisplay);
+    EXPECT_EQ(hand.shownHand().cardCount(), 10) << "the heart ace may not be played";
+    EXPECT_TRUE(hand.legalDisplay());
     for (int i = 1; i <= 10; ++i)
         EXPECT_EQ(own.cardViews()[i - 1]->shade, i == spadeTen ? 0 : 1) << i;
     // The legal card goes; the dimming ends with it.
     click(onCard(own, spadeTen));
-    EXPECT_EQ(hand.shownHand.cardCount(), 9);
-    EXPECT_EQ(hand.chosen, cardIdFromCode("P1"));
-    EXPECT_FALSE(hand.legalDisplay);
-    EXPECT_EQ(hand.inputMode, HAND_INPUT_NONE);
+    EXPECT_EQ(hand.shownHand().cardCount(), 9);
+    EXPECT_EQ(hand.chosen(), cardIdFromCode("P1"));
+    EXPECT_FALSE(hand.legalDisplay());
+    EXPECT_EQ(hand.inputMode(), HAND_INPUT_NONE);
     for (const auto& view : own.cardViews())
         EXPECT_EQ(view->shade, 0);
 }
@@ -811,7 +811,7 @@ TEST_F(GameWindow, TheIllegalCardNoticeLeavesTheOtherDeclarersLabel)
     dealGrandWithSpadeLead(table);
     window->views().attachSeats();
     PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
-    const Seat declarer = seatAfter(static_cast<Seat>(hand.seat), 1);
+    const Seat declarer = seatAfter(static_cast<Seat>(hand.seat()), 1);
     table.changeState([declarer](TableState& state) { state.record.ALLEIN = declarer; });
     table.currentIndex = STATE_KARTE_AUSSPIELEN;
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
@@ -840,8 +840,8 @@ TEST_F(GameWindow, TheIllegalCardNoticeLeavesTheOtherDeclarersLabel)
     std::replace(labelName.begin(), labelName.end(), ' ', '_');
     EXPECT_EQ(plates().count(labelName), 1u) << "the declarer's label before";
     PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
-    click(onCard(own, hand.shownHand.positionOf(cardIdFromCode("HA"))));
-    ASSERT_TRUE(hand.legalDisplay) << "the heart ace may not be played";
+    click(onCard(own, hand.shownHand().positionOf(cardIdFromCode("HA"))));
+    ASSERT_TRUE(hand.legalDisplay()) << "the heart ace may not be played";
     const std::set<std::string> shown = plates();
     EXPECT_EQ(shown.count(labelName), 1u) << "the declarer's label with the notice";
     std::string notice = vordix::toUtf8(L" " + table_texts::illegalCardNotice(TableSnapshot(table)) + L" ");
@@ -1187,8 +1187,8 @@ TEST_F(GameWindow, APressOnTheFanTakesTheTopmostCardDrawnThere)
         PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
         PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
         hand.setInputMode(HAND_INPUT_PRESS);
-        hand.setHighlightedCard(hand.shownHand.cardIdAt(4)); // one card stands raised
-        QTest::qWait(300);                                   // the cards reach their places
+        hand.setHighlightedCard(hand.shownHand().cardIdAt(4)); // one card stands raised
+        QTest::qWait(300);                                     // the cards reach their places
         ASSERT_EQ(own.cardViews().size(), 10u);
         // The card widgets in the order they are stacked, bottom first.
         std::vector<std::pair<CardId, const WIN_IMAGEVIEW*>> stacked;
@@ -1198,7 +1198,7 @@ TEST_F(GameWindow, APressOnTheFanTakesTheTopmostCardDrawnThere)
         for (QObject* child : client->children())
             for (int i = 1; i <= 10; ++i)
                 if (child == widgetOf(i))
-                    stacked.emplace_back(hand.shownHand.cardIdAt(i), widgetOf(i));
+                    stacked.emplace_back(hand.shownHand().cardIdAt(i), widgetOf(i));
         ASSERT_EQ(stacked.size(), 10u);
         // The topmost card whose outline (grown or shrunk by the margin) holds the point.
         auto topmost = [&](QPointF p, double margin) {
@@ -1221,11 +1221,11 @@ TEST_F(GameWindow, APressOnTheFanTakesTheTopmostCardDrawnThere)
                 if (topmost(p, 2) != seen || topmost(p, -2) != seen)
                     continue;
                 ++checked;
-                hand.chosen = NO_CARD;
+                hand.choose(NO_CARD);
                 if (region.covers(px, py))
                     if (std::optional<PressFollower> follower = region.pressed(px, py); follower && follower->released)
                         follower->released(px, py);
-                ASSERT_EQ(hand.chosen, seen) << "press at " << px << "," << py;
+                ASSERT_EQ(hand.chosen(), seen) << "press at " << px << "," << py;
             }
         EXPECT_GT(checked, 1000);
     }
@@ -1326,14 +1326,17 @@ TEST_F(GameWindow, AClickThatShakesAFewPixelsChoosesThePressedCard)
         {"up and right", {{8, -9}}, true},
         {"out and back", {{-30, 0}, {-2, 0}}, false},
     };
-    const EINBLATT_SORTIERBAR before = hand.shownHand;
+    const EINBLATT_SORTIERBAR before = hand.shownHand();
     for (const Case& c : cases)
         for (int position : {2, 5, 9}) {
             SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(position));
-            hand.shownHand = before;
+            // A drag out and back may have reordered the hand: each card
+            // goes back to its place.
+            for (int place = 1; place <= before.cardCount(); ++place)
+                hand.moveCard(hand.shownHand().positionOf(before.cardIdAt(place)), place);
             own.rebuildCardViews();
-            hand.chosen = NO_CARD;
-            const CardId pressed = hand.shownHand.cardIdAt(position);
+            hand.choose(NO_CARD);
+            const CardId pressed = hand.shownHand().cardIdAt(position);
             const QPoint at = onCard(own, position);
             HitRegion region = own.cardRegion(std::make_shared<const TableSnapshot>(server->table));
             ASSERT_TRUE(region.covers(at.x(), at.y()));
@@ -1343,9 +1346,9 @@ TEST_F(GameWindow, AClickThatShakesAFewPixelsChoosesThePressedCard)
                 follower->moved(at.x() + offset.x(), at.y() + offset.y());
             const QPoint end = at + c.moves.back();
             follower->released(end.x(), end.y());
-            EXPECT_EQ(hand.chosen, c.chosen ? pressed : NO_CARD);
+            EXPECT_EQ(hand.chosen(), c.chosen ? pressed : NO_CARD);
             if (c.chosen) {
-                EXPECT_TRUE(hand.shownHand == before) << "a click does not reorder the hand";
+                EXPECT_TRUE(hand.shownHand() == before) << "a click does not reorder the hand";
             }
         }
 }
@@ -1383,7 +1386,7 @@ TEST_F(GameWindow, LeftAndRightMoveTheHighlightWithinTheHand)
     PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
     window->windowController()->updateView();
     QTest::keyClick(client, Qt::Key_Right);
-    EXPECT_EQ(hand.highlighted, NO_CARD) << "keys do nothing while the hand takes no input";
+    EXPECT_EQ(hand.highlighted(), NO_CARD) << "keys do nothing while the hand takes no input";
     window->windowController()->beginCardChoice(NO_CARD);
     struct Case {
         const char* name;
@@ -1402,18 +1405,18 @@ TEST_F(GameWindow, LeftAndRightMoveTheHighlightWithinTheHand)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        hand.setHighlightedCard(c.from ? hand.shownHand.cardIdAt(c.from) : NO_CARD);
+        hand.setHighlightedCard(c.from ? hand.shownHand().cardIdAt(c.from) : NO_CARD);
         QTest::keyClick(client, c.key);
-        EXPECT_EQ(hand.highlighted, hand.shownHand.cardIdAt(c.to));
+        EXPECT_EQ(hand.highlighted(), hand.shownHand().cardIdAt(c.to));
     }
     // The raised card stands higher than the row.
-    hand.setHighlightedCard(hand.shownHand.cardIdAt(5));
+    hand.setHighlightedCard(hand.shownHand().cardIdAt(5));
     const PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
     EXPECT_EQ(own.cardViews()[4]->y, own.fan().cardY(5, 10) + own.rowTop - static_cast<int>(10 * own.scale));
     EXPECT_EQ(own.cardViews()[3]->y, own.fan().cardY(4, 10) + own.rowTop);
     // A card the hand does not hold clears the highlight.
     hand.setHighlightedCard(cardIdFromCode("KB"));
-    EXPECT_EQ(hand.highlighted, NO_CARD);
+    EXPECT_EQ(hand.highlighted(), NO_CARD);
 }
 
 // The human in seat 1 leads the first trick; the card chosen in the window
@@ -1428,8 +1431,8 @@ TEST_F(GameWindow, AClickOrEnterPlaysTheCardForTheWaitingHuman)
         window->views().attachSeats();
         window->windowController()->beginCardChoice(NO_CARD);
         PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
-        ASSERT_EQ(hand.shownHand.cardCount(), 10);
-        const CardId card = hand.shownHand.cardIdAt(2);
+        ASSERT_EQ(hand.shownHand().cardCount(), 10);
+        const CardId card = hand.shownHand().cardIdAt(2);
         if (byKeys) {
             QTest::keyClick(client, Qt::Key_Right);
             QTest::keyClick(client, Qt::Key_Right);
@@ -1458,7 +1461,7 @@ TEST_F(GameWindow, AClickReadsTheTableOnceAtItsPress)
     installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
     window->views().attachSeats();
     window->windowController()->beginCardChoice(NO_CARD);
-    const CardId card = window->views().handControllers[0].shownHand.cardIdAt(2);
+    const CardId card = window->views().handControllers[0].shownHand().cardIdAt(2);
     const QPoint at = onCard(window->views().handViews[0], 2);
     QTest::mousePress(client, Qt::LeftButton, {}, at);
 
@@ -1478,7 +1481,7 @@ TEST_F(GameWindow, AClickReadsTheTableOnceAtItsPress)
     holder.join();
     EXPECT_FALSE(gaveUp) << "the release waited for the table's lock";
     EXPECT_EQ(window->views().trickCards.card(0), card);
-    EXPECT_EQ(window->views().handControllers[0].shownHand.positionOf(card), -1);
+    EXPECT_EQ(window->views().handControllers[0].shownHand().positionOf(card), -1);
     EXPECT_TRUE(
         table_test::eventually([&] { return !table_test::cardStateOf(*harness.table).hands[1].hasCard(card); }));
     installTableServer(server);
@@ -1523,42 +1526,42 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
     EXPECT_FALSE(window->buttons()[BUTTON_PLAY_HAND].pressed);
     QTest::keyClick(client, Qt::Key_Return);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return input.mode == INPUT_PUT_AWAY && own.shownHand.cardCount() == 12; }, 10000));
-    EXPECT_EQ(own.inputMode, HAND_INPUT_PRESS);
+        QTest::qWaitFor([&] { return input.mode == INPUT_PUT_AWAY && own.shownHand().cardCount() == 12; }, 10000));
+    EXPECT_EQ(own.inputMode(), HAND_INPUT_PRESS);
 
     auto placeCentre = [&](int place) {
         const RECTANGLE r = window->geometry().skatPlace(place);
         return QPoint(r.x + r.width / 2, r.y + r.height / 2);
     };
     // A press on a card puts it on the first place; Down takes nothing back.
-    const CardId first = own.shownHand.cardIdAt(3);
+    const CardId first = own.shownHand().cardIdAt(3);
     click(onCard(window->views().handViews[0], 3));
     EXPECT_EQ(input.skatPlaces.cardId(1), first);
-    EXPECT_EQ(own.shownHand.cardCount(), 11);
+    EXPECT_EQ(own.shownHand().cardCount(), 11);
     QTest::keyClick(client, Qt::Key_Down);
     EXPECT_EQ(input.skatPlaces.cardId(1), first) << "a key never takes a card back";
-    EXPECT_EQ(own.shownHand.cardCount(), 11);
+    EXPECT_EQ(own.shownHand().cardCount(), 11);
     // A press on the place takes it back.
     click(placeCentre(0));
     EXPECT_EQ(input.skatPlaces.cardId(1), NO_CARD);
-    EXPECT_TRUE(own.shownHand.positionOf(first) >= 1);
+    EXPECT_TRUE(own.shownHand().positionOf(first) >= 1);
 
     // A drag sideways in the fan moves the card and puts nothing away.
-    const CardId dragged = own.shownHand.cardIdAt(1);
+    const CardId dragged = own.shownHand().cardIdAt(1);
     const QPoint from = onCard(window->views().handViews[0], 1);
     const QPoint to = onCard(window->views().handViews[0], 6);
     ASSERT_TRUE(pressMoveRelease(client, from, {from + QPoint(20, 0), to, to + QPoint(0, 1)}, to));
     EXPECT_EQ(input.skatPlaces.cardId(1), NO_CARD);
-    EXPECT_EQ(own.shownHand.cardCount(), 12);
-    EXPECT_GT(own.shownHand.positionOf(dragged), 1) << "the hand was reordered";
+    EXPECT_EQ(own.shownHand().cardCount(), 12);
+    EXPECT_GT(own.shownHand().positionOf(dragged), 1) << "the hand was reordered";
 
     // Two presses fill both places; only then "Drücken" takes a press.
-    const CardId a = own.shownHand.cardIdAt(2);
+    const CardId a = own.shownHand().cardIdAt(2);
     click(onCard(window->views().handViews[0], 2));
     EXPECT_FALSE(input.skatPlaces.isComplete());
     QTest::keyClick(client, Qt::Key_Return);
     EXPECT_EQ(input.mode, INPUT_PUT_AWAY) << "one place filled: Enter does nothing";
-    const CardId b = own.shownHand.cardIdAt(5);
+    const CardId b = own.shownHand().cardIdAt(5);
     click(onCard(window->views().handViews[0], 5));
     ASSERT_TRUE(input.skatPlaces.isComplete());
     EXPECT_EQ(input.skatPlaces.cardId(1), a);
@@ -1682,7 +1685,7 @@ TEST_F(GameWindow, AnExerciseOnItsStoredPlayShowsWhatToPutAway)
     window->views().attachSeats();
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
     PLAYER_EINBLATT_CONTROLLER& own = window->views().handControllers[0];
-    const CardId first = own.shownHand.cardIdAt(4);
+    const CardId first = own.shownHand().cardIdAt(4);
     for (const bool exercise : {false, true}) {
         SCOPED_TRACE(exercise ? "exercise" : "free game");
         server->table.changeState([exercise](TableState& state) {
@@ -1692,10 +1695,10 @@ TEST_F(GameWindow, AnExerciseOnItsStoredPlayShowsWhatToPutAway)
         });
         own.setHighlightedCard(NO_CARD);
         TableInputState staged = c.input();
-        staged.discardProposal = SKAT(first, own.shownHand.cardIdAt(5));
+        staged.discardProposal = SKAT(first, own.shownHand().cardIdAt(5));
         c.stageInput(staged);
         c.beginDiscard();
-        EXPECT_EQ(own.highlighted == first, exercise);
+        EXPECT_EQ(own.highlighted() == first, exercise);
     }
     server->table.changeState([](TableState& state) { state.modus = SPIELMODUS(); });
 }
@@ -1752,7 +1755,7 @@ TEST_F(GameWindow, TheCourseHintButtonPlaysTheProposedCard)
         window->windowController()->setCourseWanted(course);
         PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
         window->windowController()->beginCardChoice(NO_CARD);
-        const CardId proposed = hand.shownHand.cardIdAt(2);
+        const CardId proposed = hand.shownHand().cardIdAt(2);
         window->windowController()->beginCardChoice(proposed);
         window->buttons()[BUTTON_HINT].visible = true; // drawn once a trick was taken
         click(centreOf(BUTTON_HINT));
@@ -1784,10 +1787,10 @@ TEST_F(GameWindow, PlayingEverySeatBringsTheSeatAskedToTheBottom)
         for (int seat = 0; seat < 3; ++seat)
             EXPECT_EQ(screenPositionOfSeat(harness.table.get(), seat), (seat - asked + 4) % 3) << seat;
         PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
-        EXPECT_EQ(hand.seat, asked);
+        EXPECT_EQ(hand.seat(), asked);
         const CardSet held = table_test::cardStateOf(*harness.table).hands[asked].cardSet();
-        ASSERT_EQ(hand.shownHand.cardSet(), held);
-        const CardId card = hand.shownHand.cardIdAt(2);
+        ASSERT_EQ(hand.shownHand().cardSet(), held);
+        const CardId card = hand.shownHand().cardIdAt(2);
         click(onCard(window->views().handViews[0], 2));
         EXPECT_TRUE(table_test::eventually(
             [&] { return !table_test::cardStateOf(*harness.table).hands[asked].hasCard(card); }));
@@ -1797,7 +1800,7 @@ TEST_F(GameWindow, PlayingEverySeatBringsTheSeatAskedToTheBottom)
         EXPECT_EQ(facedSeat(), -1);
         for (int seat = 0; seat < 3; ++seat)
             EXPECT_EQ(screenPositionOfSeat(&server->table, seat), seat);
-        EXPECT_EQ(window->views().handControllers[0].seat, SEAT_1);
+        EXPECT_EQ(window->views().handControllers[0].seat(), SEAT_1);
     }
 }
 
@@ -1808,25 +1811,25 @@ TEST_F(GameWindow, APlayedCardStopsBeingOnItsWayWhenTheTableHasIt)
     dealGrandWithSpadeLead(server->table);
     window->views().attachSeats();
     PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
-    const CardId card = hand.shownHand.cardIdAt(1);
+    const CardId card = hand.shownHand().cardIdAt(1);
     // As left by the last card the user played in the game before.
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
     TableInputState onItsWay = c.input();
     onItsWay.ownCardOnItsWay = true;
-    hand.chosen = card;
+    hand.choose(card);
     c.stageInput(onItsWay);
-    tableWindows()->animateCardToTrick(static_cast<Seat>(hand.seat), card, 0);
+    tableWindows()->animateCardToTrick(static_cast<Seat>(hand.seat()), card, 0);
     QTest::qWait(10);
-    EXPECT_EQ(hand.chosen, NO_CARD);
+    EXPECT_EQ(hand.chosen(), NO_CARD);
     EXPECT_FALSE(window->windowController()->input().ownCardOnItsWay);
     for (int slot = 0; slot < 3; ++slot)
         EXPECT_NE(window->views().trickCards.card(slot), card) << slot;
     // A game that ended before its table took the card: the next deal ends it.
-    hand.chosen = card;
+    hand.choose(card);
     c.stageInput(onItsWay);
     tableWindows()->dealCards(0);
     QTest::qWait(10);
-    EXPECT_EQ(hand.chosen, NO_CARD);
+    EXPECT_EQ(hand.chosen(), NO_CARD);
     EXPECT_FALSE(window->windowController()->input().ownCardOnItsWay);
 }
 
@@ -1843,9 +1846,9 @@ TEST_F(GameWindow, TableRequestsNeverWaitForTheGuiThread)
         windows->beginCardChoice(server->table, NO_CARD);
     });
     worker.join(); // would hang if the worker waited for this thread
-    EXPECT_EQ(window->views().handControllers[0].inputMode, HAND_INPUT_NONE) << "not yet run";
+    EXPECT_EQ(window->views().handControllers[0].inputMode(), HAND_INPUT_NONE) << "not yet run";
     QTest::qWait(10);
-    EXPECT_EQ(window->views().handControllers[0].inputMode, HAND_INPUT_PLAY);
+    EXPECT_EQ(window->views().handControllers[0].inputMode(), HAND_INPUT_PLAY);
     EXPECT_EQ(window->views().handViews[0].cardViews().size(), 10u);
 
     std::thread late([&] { windows->refreshMainWindow(server->table); });
@@ -1955,9 +1958,9 @@ TEST_F(GameWindow, APlayedCardLeavesNoStackingReferenceBehind)
     window->windowController()->beginCardChoice(NO_CARD);
     PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
     PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
-    hand.setHighlightedCard(hand.shownHand.cardIdAt(1));
+    hand.setHighlightedCard(hand.shownHand().cardIdAt(1));
     QTest::keyClick(client, Qt::Key_Return);
-    ASSERT_EQ(hand.shownHand.cardCount(), 9);
+    ASSERT_EQ(hand.shownHand().cardCount(), 9);
     auto isCurrent = [&](const VORDIX_IMAGEVIEW* view) {
         for (const auto& other : own.cardViews())
             if (other.get() == view)

@@ -158,21 +158,21 @@ TEST_F(TableViews, SidewaysDragReordersAndDragUpPlays)
     PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
     const PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
     const int step = static_cast<int>(own.fan().step(10) * own.scale);
-    const CardId second = hand.shownHand.cardIdAt(2);
+    const CardId second = hand.shownHand().cardIdAt(2);
     // Sideways by four steps: the card goes to position 5 and is not played.
     const QPoint start = onCard(2);
     drag(start, {start + QPoint(step, 0), start + QPoint(2 * step, 0), start + QPoint(4 * step, 0)});
-    EXPECT_EQ(hand.shownHand.cardCount(), 10);
-    EXPECT_EQ(hand.shownHand.positionOf(second), 5);
+    EXPECT_EQ(hand.shownHand().cardCount(), 10);
+    EXPECT_EQ(hand.shownHand().positionOf(second), 5);
     EXPECT_EQ(own.draggedCard, NO_CARD);
     EXPECT_EQ(own.cardViews()[4]->rectangle(), own.cardRect(5)) << "back in the fan";
 
     // Up out of the hand: the spade ten (the one legal card) is played.
-    const int ten = hand.shownHand.positionOf(cardIdFromCode("P1"));
+    const int ten = hand.shownHand().positionOf(cardIdFromCode("P1"));
     const QPoint tenAt = onCard(ten);
     drag(tenAt, {tenAt + QPoint(0, -60), tenAt + QPoint(0, -160)});
-    EXPECT_EQ(hand.shownHand.cardCount(), 9);
-    EXPECT_EQ(hand.chosen, cardIdFromCode("P1"));
+    EXPECT_EQ(hand.shownHand().cardCount(), 9);
+    EXPECT_EQ(hand.chosen(), cardIdFromCode("P1"));
     ASSERT_NE(window->views().trickCards.view(1), nullptr) << "the card lies on the trick";
     EXPECT_EQ(window->views().trickCards.card(1), cardIdFromCode("P1"));
     EXPECT_EQ(window->views().trickCards.view(1)->rectangle(), window->geometry().trickCard(1));
@@ -183,12 +183,12 @@ TEST_F(TableViews, ADragThatEndsInTheHandPlaysNothing)
     dealGrandWithSpadeLead();
     window->windowController()->beginCardChoice(NO_CARD);
     PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
-    const int ten = hand.shownHand.positionOf(cardIdFromCode("P1"));
+    const int ten = hand.shownHand().positionOf(cardIdFromCode("P1"));
     const QPoint at = onCard(ten);
     // Lifted a little (less than 60 pixels above the row) and let go.
     drag(at, {at + QPoint(0, -20), at + QPoint(0, -30)});
-    EXPECT_EQ(hand.shownHand.cardCount(), 10);
-    EXPECT_EQ(hand.chosen, NO_CARD);
+    EXPECT_EQ(hand.shownHand().cardCount(), 10);
+    EXPECT_EQ(hand.chosen(), NO_CARD);
 }
 
 // ---------------------------------------------------------------- trick cards
@@ -208,12 +208,12 @@ TEST_F(TableViews, ComputerCardsFlyFaceUpFromTheirHandsToTheTrick)
     table_test::playCards(table, {cardIdFromCode("P1")}); // seat 1, taken straight from the table
     const CardId leftCard = cardIdFromCode("P9");         // a spade of seat 2
     PLAYER_EINBLATT_VIEW& left = window->views().handAt(2);
-    const VORDIX_IMAGEVIEW* leftView = left.cardViews()[left.controller->shownHand.positionOf(leftCard) - 1].get();
+    const VORDIX_IMAGEVIEW* leftView = left.cardViews()[left.controller->shownHand().positionOf(leftCard) - 1].get();
     table_test::playCards(table, {leftCard});
     window->views().trickCards.layout(true);
     EXPECT_EQ(window->views().trickCards.view(2), leftView) << "the very view of the hand";
     EXPECT_EQ(leftView->bitmap, &BILDER::instance().cardFace(leftCard));
-    EXPECT_EQ(left.controller->shownHand.positionOf(leftCard), -1);
+    EXPECT_EQ(left.controller->shownHand().positionOf(leftCard), -1);
     EXPECT_EQ(leftView->rectangle(), window->geometry().trickCard(2));
 }
 
@@ -355,7 +355,7 @@ TEST_F(TableViews, CardsFlyBetweenTheHandAndTheSkatPlaces)
     // A card of the Skat comes into the hand at its sorted place.
     const CardId jack = cardIdFromCode("KB");
     own.takeCardFromSkat(jack, 1);
-    const int place = own.controller->shownHand.positionOf(jack);
+    const int place = own.controller->shownHand().positionOf(jack);
     ASSERT_GT(place, 0);
     EXPECT_EQ(own.cardViews().size(), 11u);
     EXPECT_EQ(own.cardViews()[place - 1]->bitmap, &BILDER::instance().cardFace(jack));
@@ -363,7 +363,7 @@ TEST_F(TableViews, CardsFlyBetweenTheHandAndTheSkatPlaces)
     // Put away: the card leaves the hand and its view flies to the place.
     USER_PREFS::instance().playDelayMs = 500;
     EXPECT_EQ(own.moveCardToSkat(jack, 0), 100);
-    EXPECT_EQ(own.controller->shownHand.positionOf(jack), -1);
+    EXPECT_EQ(own.controller->shownHand().positionOf(jack), -1);
     EXPECT_EQ(own.cardViews().size(), 10u);
 }
 
@@ -379,7 +379,7 @@ TEST_F(TableViews, DealingFliesTheCardsIntoTheFan)
     USER_PREFS::instance().playDelayMs = 1000;
     EXPECT_EQ(own.dealCards(table_test::DEAL[1]), 1000 / 2 + 250 + 100);
     ASSERT_EQ(own.cardViews().size(), 10u);
-    EXPECT_EQ(own.controller->shownHand.cardSet(), table_test::DEAL[1]);
+    EXPECT_EQ(own.controller->shownHand().cardSet(), table_test::DEAL[1]);
     for (int i = 1; i <= 10; ++i) {
         EXPECT_EQ(own.cardViews()[i - 1]->rectangle(), own.cardRect(i)) << i;
         EXPECT_EQ(own.cardViews()[i - 1]->animationMs, 750);

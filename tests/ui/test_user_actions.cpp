@@ -136,19 +136,19 @@ TEST_F(UserActions, TheOwnHandReportsALegalCardAndDimsForAnIllegalOne)
 
     RecordingActions actions;
     PLAYER_EINBLATT_CONTROLLER hand;
-    hand.actions = &actions;
+    hand.reportTo(&actions);
     hand.attachSeat(SEAT_1, &server->table);
     const auto shown = std::make_shared<const TableSnapshot>(server->table);
     EXPECT_FALSE(hand.playCard(cardIdFromCode("HA"), shown));
     EXPECT_TRUE(actions.reported.empty());
-    EXPECT_TRUE(hand.legalDisplay) << "the other cards are dimmed";
+    EXPECT_TRUE(hand.legalDisplay()) << "the other cards are dimmed";
     EXPECT_TRUE(hand.playCard(cardIdFromCode("P1"), shown));
     ASSERT_EQ(actions.reported.size(), 1u);
     EXPECT_EQ(actions.reported[0].kind, UserAction::PLAY_CARD);
     EXPECT_EQ(actions.reported[0].card, cardIdFromCode("P1"));
     EXPECT_EQ(actions.reported[0].value, SEAT_1) << "the seat that plays";
     EXPECT_NE(actions.reported[0].shown, nullptr) << "the table as the hand judged the card";
-    EXPECT_EQ(hand.shownHand.cardCount(), 10) << "the hand keeps the card until the handler takes it";
+    EXPECT_EQ(hand.shownHand().cardCount(), 10) << "the hand keeps the card until the handler takes it";
     installTableServer(nullptr);
 }
 
