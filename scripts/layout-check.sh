@@ -11,16 +11,17 @@
 # (SKAT_LAYOUT_DUMP ending in '/'), so the moments are taken from them after
 # the game, none missed between two looks: the bidding, the skat put away
 # (the hand of twelve with the skat's places), the first full trick, and the
-# settlement with its panel and the row of taken cards.
+# settlement with its panel and the row of taken cards. The game is a deal
+# of the card editor (the file it opens with, written into the run's own
+# home), so that the user's side takes eight tricks.
 # SKAT_LAYOUT_SIZES, SKAT_LAYOUT_MODES (windowed full) and
 # SKAT_LAYOUT_LANGUAGES (de en) narrow the runs; SKAT_LAYOUT_JOBS (default
 # 4) runs that many side by side, each on its own display from
 # SKAT_LAYOUT_DISPLAY on (default: the first free ones from 140);
 # SKAT_LAYOUT_SHOTS names a folder for a picture of the screen at the
-# settlement. SKAT_SEED (default 7) deals the game; the user holds every
-# bid and plays the first card allowed. A settlement row shorter than eight
-# tricks (no seed tried so far gives eight with these keys) is reported as
-# not as asked.
+# settlement. SKAT_SEED (default 7) seeds the computer players; the user
+# holds every bid. A settlement row shorter than eight tricks is reported
+# as not as asked.
 # The last line reads
 #   layouts: S sizes × M moments, E elements checked, 0 outside, 0 overlapping
 set -euo pipefail
@@ -59,6 +60,30 @@ run() {
     printf 'Quorvenel\\SKAT\\Preferences\\7=@\n'
     if [ "$mode" = full ]; then printf 'Quorvenel\\SKAT\\Preferences\\17=A\n'; else printf 'Quorvenel\\SKAT\\Preferences\\17=@\n'; fi
   } > "$tmp/config/Quorvenel/SKAT.ini"
+  # The deal the card editor opens with (in the file C is diamonds, K
+  # clubs): the user, in forehand, holds the four jacks, the four highest
+  # clubs and the sevens of spades and hearts; the skat is the eight and
+  # seven of diamonds. The keys put away the two cards furthest right and
+  # announce clubs, which the panel offers; its eight trumps take eight
+  # tricks whatever their order (the others hold only the three low clubs)
+  # and the two cards left lose theirs: a row of the skat and eight tricks.
+  mkdir -p "$tmp/home/.local/share/SKAT/Kartenverteilungen"
+  cat > "$tmp/home/.local/share/SKAT/Kartenverteilungen/Demo.krt" <<'KRT'
+<?xml version="1.0" encoding="utf-8"?>
+<Kartenverteilung DokumentVersion="1">
+    <Blatt1>
+        <EINBLATT k1="K9" k2="K8" k3="P8" k4="P9" k5="PD" k6="PK" k7="P1" k8="PA" k9="H8" k10="H9"/>
+    </Blatt1>
+    <Blatt2>
+        <EINBLATT k1="KB" k2="PB" k3="HB" k4="CB" k5="KA" k6="K1" k7="KK" k8="KD" k9="P7" k10="H7"/>
+    </Blatt2>
+    <Blatt3>
+        <EINBLATT k1="K7" k2="HD" k3="HK" k4="H1" k5="HA" k6="C9" k7="CD" k8="CK" k9="C1" k10="CA"/>
+    </Blatt3>
+    <VH_POS>1</VH_POS>
+    <Kommentar>layout check</Kommentar>
+</Kartenverteilung>
+KRT
   Xvfb ":$display" -screen 0 "${size}x24" -nolisten tcp > "$tmp/xvfb.log" 2>&1 &
   local xvfb=$!
   for _ in $(seq 1 50); do xdpyinfo -display ":$display" > /dev/null 2>&1 && break; sleep 0.1; done
@@ -82,7 +107,18 @@ run() {
       win=$(xdotool search --onlyvisible --name "^Skat" | head -n1)
       xdotool windowfocus "$win" 2> /dev/null || true
     fi
-    keys ctrl+n
+    # The card editor (Spiel > Karteneditor), its deal played ("Spielen"
+    # in its tool bar, further right under the German texts).
+    if [ "$language" = en ]; then keys alt+g d; else keys alt+s k; fi
+    local editor
+    editor=$(timeout 10 xdotool search --sync --onlyvisible --name '^(Karteneditor|Card deal editor)$' | head -n1 || true)
+    if [ -n "$editor" ]; then
+      sleep 0.5
+      eval "$(xdotool getwindowgeometry --shell "$editor")"
+      xdotool mousemove $((X + $([ "$language" = en ] && echo 424 || echo 537))) $((Y + 30)) click 1
+      sleep 1
+      xdotool windowfocus "$win" 2> /dev/null || true
+    fi
     if until_shows "^button (Passe|Pass) " 100; then
       # Hold every bid until the skat is the user's, take it, then put the
       # first cards away, announce and play the first card allowed until
@@ -93,9 +129,21 @@ run() {
         sleep 0.2
       done
       keys Left Return
+      # Put the two cards furthest right away (the low diamonds of the
+      # skat) and confirm, while the button for it shows.
+      until_shows "^button (Drücken|Discard) " 50 || true
+      for _ in $(seq 1 10); do
+        shows "^button (Drücken|Discard) " || break
+        keys Left Return
+        sleep 0.2
+      done
+      # Announce the game the panel offers, then play the card furthest
+      # left that the rules allow (the next one right when one is refused)
+      # until the settlement shows.
+      until_shows "^dialog " 50 && keys Return
       for _ in $(seq 1 150); do
         shows "^row " && break
-        keys Left Return
+        keys Right Return
         sleep 0.1
       done
       # The settlement's panel comes a moment after its row.
