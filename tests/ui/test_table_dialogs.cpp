@@ -1074,13 +1074,20 @@ TEST_F(TableDialogForms, TextsOnTheDarkPanelsAreLightWholeAndApart)
         QLabel* note = label(settlement, "F_abr_hinweis_verlorenes_hand");
         ASSERT_NE(note, nullptr);
         EXPECT_GT(lightness(note), 150);
-        for (QLabel* row : widgetOf(settlement)->findChildren<QLabel*>()) {
-            if (row != note && row->parentWidget() == note->parentWidget()) {
-                EXPECT_FALSE(row->geometry().intersects(note->geometry())) << row->objectName().toStdString();
+        // The note below the rows and the help bubble beside the value
+        // column cover none of the rows.
+        QWidget* help = widgetOf(settlement)->findChild<QWidget*>("F_abr_show_help_spitzen");
+        ASSERT_NE(help, nullptr);
+        for (QWidget* apart : {static_cast<QWidget*>(note), help}) {
+            for (QLabel* row : widgetOf(settlement)->findChildren<QLabel*>()) {
+                if (row != apart && row->parentWidget() == apart->parentWidget()) {
+                    EXPECT_FALSE(row->geometry().intersects(apart->geometry()))
+                        << row->objectName().toStdString() << " under " << apart->objectName().toStdString();
+                }
             }
         }
         EXPECT_LE(note->heightForWidth(note->width()), note->height());
-        QLabel* bubble = widgetOf(settlement)->findChild<QWidget*>("F_abr_show_help_spitzen")->findChild<QLabel*>();
+        QLabel* bubble = help->findChild<QLabel*>();
         ASSERT_NE(bubble, nullptr);
         bubble->ensurePolished();
         EXPECT_LT(lightness(bubble), 100);
