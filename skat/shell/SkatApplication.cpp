@@ -308,7 +308,7 @@ void SKAT_APPLICATION::shutdown()
 void SKAT_APPLICATION::showBidCalculator()
 {
     if (TABLE_DIALOGS* dialogs = mainWindow.tableDialogs())
-        dialogs->openCalculator(mainWindow.views().handControllers[0].shownHand().cardSet());
+        dialogs->openCalculator(mainWindow.views().ownHand().shownHand().cardSet());
 }
 
 void SKAT_APPLICATION::runSettingsDialog()
@@ -568,7 +568,7 @@ MenuInputs SKAT_APPLICATION::menuInputs()
         in.openHands = controller->allHandsOpen();
         in.analysisShown = controller->isAnalysisShown();
     }
-    in.pointsShown = mainWindow.views().pileController.labels;
+    in.pointsShown = mainWindow.views().pileController().labels;
     in.lastTricksShown = controller && controller->courseWanted();
     in.serviceDiscovery = !implementor() || implementor()->isServiceDiscoveryAvailable();
     return in;

@@ -116,18 +116,19 @@ void FENSTER_SKAT_CONTROLLER::updateView()
     if (!view->views().seatsAttached())
         view->views().attachSeats();
     for (int i = 1; i < 3; ++i) {
-        const bool down = sideHandFaceDown(view->gameTable(), view->views().handControllers[i].seat(), allHandsOpen());
-        if (view->views().handViews[i].faceDown != down) {
-            view->views().handViews[i].faceDown = down;
+        const bool down =
+            sideHandFaceDown(view->gameTable(), view->views().handControllers()[i].seat(), allHandsOpen());
+        if (view->views().handViews()[i].faceDown != down) {
+            view->views().handViews()[i].faceDown = down;
             // Open cards fan wider: both side hands fit their places anew.
             view->fitSideHands();
-            view->views().handViews[1].rebuildCardViews();
-            view->views().handViews[2].rebuildCardViews();
+            view->views().handViews()[1].rebuildCardViews();
+            view->views().handViews()[2].rebuildCardViews();
         }
     }
-    for (PLAYER_EINBLATT_CONTROLLER& hand : view->views().handControllers)
+    for (PLAYER_EINBLATT_CONTROLLER& hand : view->views().handControllers())
         hand.refreshHand();
-    view->views().trickCards.layout(false);
+    view->views().trickCards().layout(false);
     hidePutAwayCards();
     view->invalidate();
 }
@@ -138,7 +139,7 @@ void FENSTER_SKAT_CONTROLLER::followTableMode(InputMode mode)
     if (mode <= INPUT_NEW_GAME)
         input_.kontraCalled = input_.reCalled = false;
     if (mode != INPUT_CARD_PLAY && view)
-        view->views().handControllers[0].setInputMode(HAND_INPUT_NONE);
+        view->views().ownHand().setInputMode(HAND_INPUT_NONE);
 }
 
 void FENSTER_SKAT_CONTROLLER::setMode(InputMode mode) { input_.mode = mode; }
@@ -147,9 +148,9 @@ void FENSTER_SKAT_CONTROLLER::ownCardTaken(CardId card)
 {
     // Left set, the flag would put the card back in the trick as soon as a
     // later deal gave it to the hand again.
-    if (!view || view->views().handControllers[0].chosen() != card)
+    if (!view || view->views().ownHand().chosen() != card)
         return;
-    view->views().handControllers[0].choose(NO_CARD);
+    view->views().ownHand().choose(NO_CARD);
     input_.ownCardOnItsWay = false;
 }
 
@@ -157,7 +158,7 @@ void FENSTER_SKAT_CONTROLLER::forgetOwnCard()
 {
     input_.ownCardOnItsWay = false;
     if (view)
-        view->views().handControllers[0].choose(NO_CARD);
+        view->views().ownHand().choose(NO_CARD);
 }
 
 void FENSTER_SKAT_CONTROLLER::discardFlies()
@@ -174,7 +175,7 @@ void FENSTER_SKAT_CONTROLLER::beginCardChoice(CardId hint)
     input_.ownCardOnItsWay = false;
     input_.suggestedCard = hint;
     updateView();
-    PLAYER_EINBLATT_CONTROLLER& own = view->views().handControllers[0];
+    PLAYER_EINBLATT_CONTROLLER& own = view->views().ownHand();
     own.setInputMode(HAND_INPUT_PLAY);
     // With the analysis shown the proposed card stands raised.
     if (hint != NO_CARD && isAnalysisShown())
@@ -227,8 +228,8 @@ FENSTER_SKAT::~FENSTER_SKAT()
         BILDER::instance().onCardSetChanged = nullptr;
         BILDER::instance().onReloadCardImages = nullptr;
     }
-    views_.trickCards.clear();
-    for (PLAYER_EINBLATT_VIEW& hand : views_.handViews)
+    views_.trickCards().clear();
+    for (PLAYER_EINBLATT_VIEW& hand : views_.handViews())
         hand.clearCardViews();
     ownedController_.reset();
     controller = nullptr;
@@ -244,9 +245,9 @@ void FENSTER_SKAT::create()
         controller->view = this;
         // What the user does on the own hand, the bidding panel and the
         // pile goes to the controller.
-        views_.handControllers[0].reportTo(controller);
-        views_.biddingController.actions = controller;
-        views_.pileController.actions = controller;
+        views_.ownHand().reportTo(controller);
+        views_.biddingController().actions = controller;
+        views_.pileController().actions = controller;
     }
     auto imp = mainImplementor();
     if (!imp)
@@ -358,21 +359,21 @@ void FENSTER_SKAT::prepareImages(TableLayout layout)
         images.setFullSizeImages(fullSize);
     placeHandViews();
     keepChoiceAboveHand();
-    views_.trickCards.followPlacement();
+    views_.trickCards().followPlacement();
     placeStatusBox();
-    views_.biddingView.setPosition(placement_.originX, placement_.originY);
-    views_.pileView.setPosition(placement_.pile.x, placement_.pile.y);
+    views_.biddingView().setPosition(placement_.originX, placement_.originY);
+    views_.pileView().setPosition(placement_.pile.x, placement_.pile.y);
     // A panel that is open moves with the layout.
     if (activeTableDialog)
         placeTableDialog(*activeTableDialog);
-    views_.pileView.anchorX = placement_.pileAnchorX;
-    views_.pileView.anchorY = placement_.pileAnchorY;
-    views_.pileView.labelLine = placement_.pileLabelLine;
+    views_.pileView().anchorX = placement_.pileAnchorX;
+    views_.pileView().anchorY = placement_.pileAnchorY;
+    views_.pileView().labelLine = placement_.pileLabelLine;
     // Where the own fan is large it reaches the piles' places beside it:
     // they stand out to the sides.
-    STAPEL_VIEW& piles = views_.pileView;
-    const PileMoves out = pilesBesideOwnFan(views_.handViews[0].fan(), piles.trickPilePlace(0), piles.trickPilePlace(1),
-                                            geometry().tableArea());
+    STAPEL_VIEW& piles = views_.pileView();
+    const PileMoves out = pilesBesideOwnFan(views_.ownHandView().fan(), piles.trickPilePlace(0),
+                                            piles.trickPilePlace(1), geometry().tableArea());
     placement_.pile.x -= out.left;
     placement_.pileAnchorX += out.left + out.right;
     piles.setPosition(placement_.pile.x, placement_.pile.y);
@@ -390,7 +391,7 @@ void FENSTER_SKAT::placeStatusBox()
     // It ends left of the own fan, of a hand with the skat as it is drawn
     // beside the box, and stands below the name of the left trick pile:
     // where the window is small the box gives up width and height for them.
-    HandFan fan = views_.handViews[0].fan();
+    HandFan fan = views_.ownHandView().fan();
     fan.panelShown = true;
     const int handLeft = static_cast<int>(std::floor(fan.reach(12).left)) - STATUS_BOX_GAP;
     const int pileNameBottom =
@@ -437,7 +438,7 @@ void FENSTER_SKAT::placeHandViews()
     ownCardWidth_ = 0;
     ownCardHeight_ = 0;
     for (int i = 0; i < 3; ++i) {
-        PLAYER_EINBLATT_VIEW& hand = views_.handViews[i];
+        PLAYER_EINBLATT_VIEW& hand = views_.handViews()[i];
         const ViewPlace& place = placement_.hands[i];
         hand.scale = place.scale;
         hand.setPosition(place.x, place.y);
@@ -470,14 +471,14 @@ void FENSTER_SKAT::placeHandViews()
         } else {
             hand.fixedSpacing = placement_.sideHandSpacing;
             hand.orientation = i == 1 ? 1.0f : -1.0f;
-            hand.faceDown = sideHandFaceDown(gameTable(), views_.handControllers[i].seat(),
+            hand.faceDown = sideHandFaceDown(gameTable(), views_.handControllers()[i].seat(),
                                              controller && controller->allHandsOpen());
         }
     }
     fitSideHands();
     // Where the own fan begins, of a full hand and with the skat: the trick
     // and the skat's places keep above it.
-    const PLAYER_EINBLATT_VIEW& own = views_.handViews[0];
+    const PLAYER_EINBLATT_VIEW& own = views_.ownHandView();
     ownHandTop_ = 0;
     ownHandTopWithSkat_ = 0;
     const HandFan fan = own.fan();
@@ -485,7 +486,7 @@ void FENSTER_SKAT::placeHandViews()
     ownHandTopWithSkat_ = own.rowTop + static_cast<int>(std::floor(fan.reach(12).top));
     ownCardWidth_ = fan.cardWidth();
     ownCardHeight_ = fan.cardHeight();
-    for (PLAYER_EINBLATT_VIEW& hand : views_.handViews)
+    for (PLAYER_EINBLATT_VIEW& hand : views_.handViews())
         hand.rebuildCardViews();
 }
 
@@ -496,7 +497,7 @@ void FENSTER_SKAT::keepChoiceAboveHand()
     // Both as far up as the fan's cards below either ask (the outer cards'
     // corners rise most), side by side on one line, the help beside the
     // hand button with them.
-    const PLAYER_EINBLATT_VIEW& own = views_.handViews[0];
+    const PLAYER_EINBLATT_VIEW& own = views_.ownHandView();
     const HandFan fan = own.fan();
     int rise = 0;
     for (int index : {BUTTON_TAKE_SKAT, BUTTON_PLAY_HAND}) {
@@ -516,14 +517,14 @@ void FENSTER_SKAT::fitSideHands()
     // beside the middle (open cards need more room than backs).
     float scale = placement_.hands[1].scale;
     for (int i = 1; i < 3; ++i) {
-        PLAYER_EINBLATT_VIEW& hand = views_.handViews[i];
+        PLAYER_EINBLATT_VIEW& hand = views_.handViews()[i];
         hand.scale = placement_.hands[i].scale;
         const int n = hand.controller ? hand.controller->shownHand().cardCount() : 0;
         scale = std::min(scale, fittedSideHandScale(hand.fan(), n));
     }
     for (int i = 1; i < 3; ++i) {
-        views_.handViews[i].scale = scale;
-        views_.handViews[i].setPosition(placement_.hands[i].x, placement_.hands[i].y);
+        views_.handViews()[i].scale = scale;
+        views_.handViews()[i].setPosition(placement_.hands[i].x, placement_.hands[i].y);
     }
     // A window lower than the table brings the fans up to the panel in its
     // top-left corner: both keep below it, and shrink by as much as they
@@ -531,7 +532,7 @@ void FENSTER_SKAT::fitSideHands()
     if (layoutKindOf(currentLayout_) != LayoutKind::Landscape)
         return;
     auto reach = [&](int i, bool bottom) {
-        const PLAYER_EINBLATT_VIEW& hand = views_.handViews[i];
+        const PLAYER_EINBLATT_VIEW& hand = views_.handViews()[i];
         const HandFan::Extent e = hand.fan().reach(10);
         return hand.rowTop + static_cast<int>(bottom ? std::ceil(e.bottom) : std::floor(e.top));
     };
@@ -539,14 +540,14 @@ void FENSTER_SKAT::fitSideHands()
     for (; scale > MIN_SIDE_HAND_SCALE; scale -= 0.01f) {
         int shift = 0;
         for (int i = 1; i < 3; ++i) {
-            views_.handViews[i].scale = scale;
-            views_.handViews[i].setPosition(placement_.hands[i].x, placement_.hands[i].y);
+            views_.handViews()[i].scale = scale;
+            views_.handViews()[i].setPosition(placement_.hands[i].x, placement_.hands[i].y);
             shift = std::max(shift, texts_.cornerPanel().bottom() + SIDE_HAND_GAP - reach(i, false));
         }
         if (shift <= 0)
             return;
         for (int i = 1; i < 3; ++i)
-            views_.handViews[i].setPosition(placement_.hands[i].x, placement_.hands[i].y + shift);
+            views_.handViews()[i].setPosition(placement_.hands[i].x, placement_.hands[i].y + shift);
         if (std::max(reach(1, true), reach(2, true)) <= feet)
             return;
     }
@@ -687,7 +688,7 @@ void FENSTER_SKAT::paint(VORDIX_ZEICHENBEREICH& area)
             paintModeContent(area, *table);
             // The row of the cards a side took replaces the trick piles.
             if (controller->input().mode > INPUT_NEW_GAME && !settled)
-                views_.pileView.draw(area);
+                views_.pileView().draw(area);
             texts_.paintTableTexts(area, *table);
         }
         // Icons are drawn here, not into the cached background, so their pressed
@@ -706,7 +707,7 @@ const TableSnapshot* FENSTER_SKAT::shownTable(std::optional<TableSnapshot>& take
     TableSnapshot& shown = taken.emplace(*table);
     // The user's own call shows from the press on, not only once the table
     // has it with the card.
-    const int own = views_.handControllers[0].seat();
+    const int own = views_.ownHand().seat();
     if (controller && isValidSeat(own)) {
         SPIELSTRUCT& record = shown.record;
         if (controller->input().kontraCalled && !record.KONTRA) {
@@ -789,8 +790,8 @@ void FENSTER_SKAT::paintOverlay(VORDIX_ZEICHENBEREICH& area)
         return;
     if (table)
         texts_.labels().paintKontraRe(area, *table);
-    views_.biddingView.draw(area);
-    views_.pileView.drawLastTrick(area);
+    views_.biddingView().draw(area);
+    views_.pileView().drawLastTrick(area);
     SKATTISCH* const current = currentTable();
     if (showsStartButtons(current, controller && controller->input().mode == INPUT_NONE)) {
         // A sheet under way goes on, and so does the own game set aside for

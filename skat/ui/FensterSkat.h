@@ -329,7 +329,7 @@ private:
     std::vector<std::function<void()>> whenGone_;
     TABLE_PRESS press_;
     TableViews views_{*this, *this};
-    TableTextPainter texts_{*this,     buttons_, views_.handViews, views_.handControllers, views_.biddingController,
-                            placement_};
+    TableTextPainter texts_{
+        *this, buttons_, views_.handViews(), views_.handControllers(), views_.biddingController(), placement_};
     std::unique_ptr<TABLE_DIALOGS> tableDialogs_;
 };

@@ -45,9 +45,9 @@ void FENSTER_SKAT_CONTROLLER::report(const UserAction& action)
     case UserAction::CONFIRM: HUMAN_PLAYER::answerConfirm(action.value); return;
     case UserAction::SHOW_PROPOSAL: setAnalysisShown(true); return;
     case UserAction::SORT_HAND: {
-        PLAYER_EINBLATT_CONTROLLER& own = view->views().handControllers[0];
+        PLAYER_EINBLATT_CONTROLLER& own = view->views().ownHand();
         own.sortHandFor(game.SPIEL_TYP);
-        view->views().handViews[0].rebuildCardViews();
+        view->views().ownHandView().rebuildCardViews();
         return;
     }
     case UserAction::OPEN_BID_CALCULATOR: view->mainShell().showBidCalculator(); return;
@@ -83,7 +83,7 @@ void FENSTER_SKAT_CONTROLLER::playOwnCard(const UserAction& action)
     const CardId card = action.card;
     input_.ownCardOnItsWay = true;
     input_.suggestedCard = NO_CARD;
-    view->views().trickCards.layout(true, *shown);
+    view->views().trickCards().layout(true, *shown);
     auto* human = dynamic_cast<HUMAN_PLAYER*>(shown->playerAtSeat(static_cast<Seat>(action.value)));
     if (human && HUMAN_PLAYER::awaited() == human) {
         const bool kontra = input_.kontraCalled;
@@ -101,7 +101,7 @@ void FENSTER_SKAT_CONTROLLER::playOwnCard(const UserAction& action)
 // arrived.
 void FENSTER_SKAT_CONTROLLER::putAwayPair(const SKAT& pair)
 {
-    view->views().handControllers[0].setInputMode(HAND_INPUT_NONE);
+    view->views().ownHand().setInputMode(HAND_INPUT_NONE);
     view->animateDiscard(pair, [this, pair] {
         // Runs while the window lives (the flight's guard).
         input_.mode = INPUT_PUT_AWAY_DONE;
@@ -129,5 +129,5 @@ void FENSTER_SKAT_CONTROLLER::beginCut()
     input_.mode = INPUT_CUT;
     updateView();
     hideOverlayMessage();
-    view->views().pileController.beginCut();
+    view->views().pileController().beginCut();
 }

@@ -16,14 +16,14 @@ void FENSTER_SKAT::recordDrawnViews()
     auto card = [&](const char* kind, std::string name, const VORDIX_IMAGEVIEW& view) {
         views.push_back({kind, std::move(name), view.rectangle(), view.rotation});
     };
-    const auto& own = views_.handViews[0].cardViews();
+    const auto& own = views_.ownHandView().cardViews();
     for (std::size_t i = 0; i < own.size(); ++i)
         card("hand", std::to_string(i), *own[i]);
     for (int side = 1; side < 3; ++side)
-        for (const auto& view : views_.handViews[side].cardViews())
+        for (const auto& view : views_.handViews()[side].cardViews())
             card("side", side == 1 ? "left" : "right", *view);
     for (int slot = 0; slot < 3; ++slot)
-        if (const VORDIX_IMAGEVIEW* view = views_.trickCards.view(slot))
+        if (const VORDIX_IMAGEVIEW* view = views_.trickCards().view(slot))
             card("trick", std::to_string(slot), *view);
     if (const RECTANGLE panel = openPanel(); panel.width > 0)
         views.push_back({"dialog", "open", panel});

@@ -151,11 +151,11 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
     regions.push_back(buttonRegion(
         "hint", buttons_[BUTTON_HINT],
         [this] {
-            const PLAYER_EINBLATT_CONTROLLER& own = views_.handControllers[0];
+            const PLAYER_EINBLATT_CONTROLLER& own = views_.ownHand();
             return controller && controller->isCourseShown() && own.inputMode() == HAND_INPUT_PLAY
                    && own.shownHand().positionOf(controller->input().suggestedCard) >= 1;
         },
-        [this, shown] { views_.handViews[0].playAsClicked(controller->input().suggestedCard, shown); }));
+        [this, shown] { views_.ownHandView().playAsClicked(controller->input().suggestedCard, shown); }));
     regions.push_back(actingRegion(
         "score sheet corner", [this](int x, int y) { return geometry().inSheetCorner(x, y); },
         [this](int, int) { sendCommand(COMMAND_SCORE_SHEET); }));
@@ -176,7 +176,7 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
     regions.push_back(actingRegion(
         "trick piles",
         [this, cardPlayStarted](int x, int y) {
-            return cardPlayStarted && (views_.pileView.hitsDeck(0, x, y) || views_.pileView.hitsDeck(1, x, y));
+            return cardPlayStarted && (views_.pileView().hitsDeck(0, x, y) || views_.pileView().hitsDeck(1, x, y));
         },
         [this](int, int) { sendCommand(COMMAND_LAST_TRICK); }));
     // The start buttons while no game runs.
@@ -213,9 +213,9 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
                 invalidate();
             }));
     }
-    views_.pileView.addHitRegions(regions);
-    views_.biddingView.addHitRegions(regions);
-    regions.push_back(views_.handViews[0].cardRegion(shown));
+    views_.pileView().addHitRegions(regions);
+    views_.biddingView().addHitRegions(regions);
+    regions.push_back(views_.ownHandView().cardRegion(shown));
     // A click anywhere takes a finished trick away.
     regions.push_back(actingRegion(
         "finished trick",
@@ -241,14 +241,14 @@ void FENSTER_SKAT::handleKey(VORDIX_MESSAGE& message, SKATTISCH& table)
         controller->onSkatOrHandKey(message.keyCode);
         return;
     }
-    views_.handViews[0].onKey(message, std::make_shared<const TableSnapshot>(table));
+    views_.ownHandView().onKey(message, std::make_shared<const TableSnapshot>(table));
     if (mode == INPUT_PUT_AWAY) {
         controller->onDiscardKey(message.keyCode);
         return;
     }
-    views_.biddingView.onKey(message);
+    views_.biddingView().onKey(message);
     if (mode == INPUT_CUT)
-        views_.pileView.onKey(message);
+        views_.pileView().onKey(message);
     if (table.currentIndex == STATE_STICH_ABLEGEN && HUMAN_PLAYER::awaited() && controller)
         controller->report(UserAction::of(UserAction::CONFIRM, CONFIRM_NEXT_GAME));
 }

@@ -8,7 +8,7 @@ void FENSTER_SKAT::preferencesChanged()
 {
     // The plain theme moves the other hands up.
     prepareImages(currentLayout_);
-    for (PLAYER_EINBLATT_CONTROLLER& hand : views_.handControllers)
+    for (PLAYER_EINBLATT_CONTROLLER& hand : views_.handControllers())
         hand.resortHand();
     if (controller)
         controller->updateView();

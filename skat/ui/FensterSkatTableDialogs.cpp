@@ -133,8 +133,8 @@ void FENSTER_SKAT_TABLE_WINDOWS::clearTable()
         c.clearInput();
         c.hideOverlayMessage();
         if (c.view) {
-            c.view->views().handControllers[0].setInputMode(HAND_INPUT_NONE);
-            c.view->views().biddingController.refresh();
+            c.view->views().ownHand().setInputMode(HAND_INPUT_NONE);
+            c.view->views().biddingController().refresh();
             c.view->texts().balloons().clearSeatTexts();
         }
         c.updateView();

@@ -167,7 +167,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::clearHighlight()
     post([](FENSTER_SKAT_CONTROLLER& c) {
         if (!c.view)
             return;
-        for (PLAYER_EINBLATT_CONTROLLER& hand : c.view->views().handControllers)
+        for (PLAYER_EINBLATT_CONTROLLER& hand : c.view->views().handControllers())
             hand.setHighlightedCard(NO_CARD);
     });
 }
@@ -204,7 +204,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::refreshBidding()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
         if (c.view)
-            c.view->views().biddingController.refresh();
+            c.view->views().biddingController().refresh();
     });
 }
 

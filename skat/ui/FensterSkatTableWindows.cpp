@@ -71,7 +71,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::offerBid(SKATTISCH& table, int, const std::wstr
     post([mode, index](FENSTER_SKAT_CONTROLLER& c) {
         c.updateView();
         if (c.view)
-            c.view->views().biddingController.offerBid(L"", mode, index);
+            c.view->views().biddingController().offerBid(L"", mode, index);
     });
 }
 
@@ -133,7 +133,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::layoutViews()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
         if (c.view)
-            c.view->views().trickCards.layout(true);
+            c.view->views().trickCards().layout(true);
     });
 }
 
@@ -142,9 +142,9 @@ void FENSTER_SKAT_TABLE_WINDOWS::relayout()
     post([](FENSTER_SKAT_CONTROLLER& c) {
         if (!c.view)
             return;
-        c.view->views().trickCards.layout(false);
-        c.view->views().handViews[1].invalidate();
-        c.view->views().handViews[2].invalidate();
+        c.view->views().trickCards().layout(false);
+        c.view->views().handViews()[1].invalidate();
+        c.view->views().handViews()[2].invalidate();
     });
 }
 
@@ -161,7 +161,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::showWinningCard()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
         if (c.view)
-            c.view->views().trickCards.carryToWinner();
+            c.view->views().trickCards().carryToWinner();
     });
     if (const int ms = table_animation::duration(TrickCardViews::CARRY_PAUSE_MS); ms > 0)
         pause(ms);
@@ -177,7 +177,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::setPileMode(PileMode mode)
     post([mode](FENSTER_SKAT_CONTROLLER& c) {
         if (!c.view)
             return;
-        c.view->views().pileController.mode = mode;
+        c.view->views().pileController().mode = mode;
         c.view->invalidate();
     });
 }
@@ -186,7 +186,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::showShuffle()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
         if (c.view)
-            c.view->views().pileController.showShuffle();
+            c.view->views().pileController().showShuffle();
     });
     if (const int ms = STAPEL_CONTROLLER::shuffleMs(); ms > 0)
         pause(ms);
@@ -198,14 +198,14 @@ void FENSTER_SKAT_TABLE_WINDOWS::dealCards(int cutPosition)
     if (table_animation::playSpeed() > 0) {
         post([cutPosition](FENSTER_SKAT_CONTROLLER& c) {
             if (c.view)
-                c.view->views().pileController.showCut(cutPosition);
+                c.view->views().pileController().showCut(cutPosition);
         });
         pause(STAPEL_CONTROLLER::cutMs());
     }
     post([](FENSTER_SKAT_CONTROLLER& c) {
         if (!c.view)
             return;
-        c.view->views().pileController.mode = PILE_TRICKS;
+        c.view->views().pileController().mode = PILE_TRICKS;
         c.view->invalidate();
     });
     SKATTISCH* table = currentTable();
@@ -248,7 +248,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::rebuildCardViews()
     post([](FENSTER_SKAT_CONTROLLER& c) {
         if (!c.view)
             return;
-        for (PLAYER_EINBLATT_VIEW& hand : c.view->views().handViews)
+        for (PLAYER_EINBLATT_VIEW& hand : c.view->views().handViews())
             hand.rebuildCardViews();
     });
 }

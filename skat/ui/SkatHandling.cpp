@@ -35,7 +35,7 @@ void FENSTER_SKAT_CONTROLLER::hidePutAwayCards()
 {
     if (!view || (input_.mode != INPUT_PUT_AWAY && input_.mode != INPUT_SKAT_SHOWN))
         return;
-    PLAYER_EINBLATT_CONTROLLER& own = view->views().handControllers[0];
+    PLAYER_EINBLATT_CONTROLLER& own = view->views().ownHand();
     for (int place = 1; place <= 2; ++place) {
         const CardId card = input_.skatPlaces.cardId(place);
         if (isRealCard(card) && own.shownHand().positionOf(card) >= 0)
@@ -129,7 +129,7 @@ void FENSTER_SKAT_CONTROLLER::takeUpSkat(const SKAT& proposal)
     updateView();
     view->redrawNow();
     const int pause = USER_PREFS::instance().playDelayMs;
-    view->views().skatAnimations.run(
+    view->views().skatAnimations().run(
         table_animation::duration(pause), [](double) {},
         [this] {
             if (input_.mode == INPUT_SKAT_SHOWN)
@@ -154,7 +154,7 @@ void FENSTER_SKAT_CONTROLLER::beginDiscard()
     hideOverlayMessage();
     view->texts().balloons().clearSeatTexts();
     updateView();
-    PLAYER_EINBLATT_CONTROLLER& own = view->views().handControllers[0];
+    PLAYER_EINBLATT_CONTROLLER& own = view->views().ownHand();
     own.setInputMode(HAND_INPUT_PRESS);
     // With hints, or in an exercise still on its stored play (whose cards
     // put away are the proposal), the first card to put away stands raised.
@@ -179,7 +179,7 @@ bool FENSTER_SKAT_CONTROLLER::putAway(CardId card)
             continue;
         input_.skatPlaces.setCard(place, card);
         view->views().handAt(1).moveCardToSkat(card, place - 1);
-        view->views().handControllers[0].choose(NO_CARD);
+        view->views().ownHand().choose(NO_CARD);
         // With both places taken the advice on what to put away is done.
         view->updateInfoText();
         view->invalidate();
@@ -195,7 +195,7 @@ void FENSTER_SKAT_CONTROLLER::takeBack(int place)
         return;
     input_.skatPlaces.setCard(place + 1, NO_CARD);
     view->views().handAt(1).takeCardFromSkat(card, place);
-    view->views().handControllers[0].setHighlightedCard(card);
+    view->views().ownHand().setHighlightedCard(card);
     view->updateInfoText();
     view->invalidate();
 }
@@ -209,7 +209,7 @@ void FENSTER_SKAT_CONTROLLER::onDiscardKey(int key)
 {
     if (!takesDiscardInput())
         return;
-    PLAYER_EINBLATT_CONTROLLER& own = view->views().handControllers[0];
+    PLAYER_EINBLATT_CONTROLLER& own = view->views().ownHand();
     bool confirm = false;
     if (key == KEY_ENTER || key == KEY_UP) {
         if (input_.skatPlaces.isComplete()) {
@@ -260,7 +260,7 @@ void FENSTER_SKAT_CONTROLLER::addDiscardRegions(std::vector<HitRegion>& regions,
         }));
     // A card of the hand: a click goes to the first free place, a drag
     // sideways reorders the hand (the fan reports the card, PUT_CARD_AWAY).
-    regions.push_back(view->views().handViews[0].cardRegion(std::move(shown)));
+    regions.push_back(view->views().ownHandView().cardRegion(std::move(shown)));
     // Anywhere else nothing below takes the press.
     regions.push_back(actingRegion(
         "put away", [](int, int) { return true; }, [this](int, int) { view->redrawNow(); }));
@@ -282,9 +282,9 @@ void FENSTER_SKAT::animateDiscard(const SKAT& pair, std::function<void()> done)
     for (int place = 0; place < 2; ++place) {
         const RECTANGLE from = controller->skatPlaceRect(place);
         const RECTANGLE to{targetX, targetY, from.width / 8, from.height / 8};
-        views_.skatAnimations.fly(this, &images.cardFace(pair.cardId(place + 1)), from, 0.0f, to, 0.0f, ms);
+        views_.skatAnimations().fly(this, &images.cardFace(pair.cardId(place + 1)), from, 0.0f, to, 0.0f, ms);
     }
-    views_.skatAnimations.runSteps({{ms, nullptr, nullptr}, {ms > 0 ? 100 : 0, nullptr, nullptr}}, [this, done] {
+    views_.skatAnimations().runSteps({{ms, nullptr, nullptr}, {ms > 0 ? 100 : 0, nullptr, nullptr}}, [this, done] {
         controller->discardLanded();
         invalidate();
         done();

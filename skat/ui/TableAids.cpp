@@ -13,7 +13,7 @@ TableAids wantedAids(const FENSTER_SKAT& window)
         aids.history = c->courseWanted();
         aids.otherHands = c->allHandsOpen();
     }
-    aids.points = window.views().pileController.labels;
+    aids.points = window.views().pileController().labels;
     return aids;
 }
 
@@ -35,7 +35,7 @@ void applyAids(FENSTER_SKAT& window, const TableAids& aids)
     if (!c)
         return;
     const TableAids before = wantedAids(window);
-    window.views().pileController.labels = aids.points;
+    window.views().pileController().labels = aids.points;
     c->setCourseWanted(aids.history);
     c->setAllHandsOpen(aids.otherHands);
     if (aids.suggestions != before.suggestions)

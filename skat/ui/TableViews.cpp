@@ -4,37 +4,37 @@
 #include "skat/ui/TableViewHost.h"
 
 TableViews::TableViews(VORDIX_FENSTER& frame, TABLE_VIEW_HOST& host)
-    : trickCards(frame, host, [this](int position) { return &handControllerAt(position); })
+    : trickCards_(frame, host, [this](int position) { return &handControllerAt(position); })
     , host_(host)
 {
     for (std::size_t i = 0; i < 3; ++i) {
-        handViews[i].hostWindow = &frame;
-        handViews[i].host = &host;
-        handViews[i].controller = &handControllers[i];
-        handControllers[i].view = &handViews[i];
+        handViews_[i].hostWindow = &frame;
+        handViews_[i].host = &host;
+        handViews_[i].controller = &handControllers_[i];
+        handControllers_[i].view = &handViews_[i];
     }
-    biddingView.hostWindow = &frame;
-    biddingView.host = &host;
-    biddingView.controller = &biddingController;
-    biddingController.view = &biddingView;
-    pileView.hostWindow = &frame;
-    pileView.host = &host;
-    pileView.controller = &pileController;
-    pileController.view = &pileView;
+    biddingView_.hostWindow = &frame;
+    biddingView_.host = &host;
+    biddingView_.controller = &biddingController_;
+    biddingController_.view = &biddingView_;
+    pileView_.hostWindow = &frame;
+    pileView_.host = &host;
+    pileView_.controller = &pileController_;
+    pileController_.view = &pileView_;
 }
 
-PLAYER_EINBLATT_VIEW& TableViews::handAt(int position) { return handViews[viewOfPosition(position)]; }
+PLAYER_EINBLATT_VIEW& TableViews::handAt(int position) { return handViews_[viewOfPosition(position)]; }
 
 PLAYER_EINBLATT_CONTROLLER& TableViews::handControllerAt(int position)
 {
-    return handControllers[viewOfPosition(position)];
+    return handControllers_[viewOfPosition(position)];
 }
 
 bool TableViews::seatsAttached() const
 {
     SKATTISCH* table = host_.gameTable();
     for (int seat = 0; seat < 3; ++seat) {
-        if (handControllers[viewOfPosition(screenPositionOfSeat(table, seat))].seat() != seat)
+        if (handControllers_[viewOfPosition(screenPositionOfSeat(table, seat))].seat() != seat)
             return false;
     }
     return true;
@@ -50,20 +50,20 @@ void TableViews::attachSeats()
 void TableViews::reloadCardImages()
 {
     for (std::size_t i : {1, 2, 0}) {
-        PLAYER_EINBLATT_VIEW& hand = handViews[i];
+        PLAYER_EINBLATT_VIEW& hand = handViews_[i];
         hand.clearCardViews();
         hand.rebuildCardViews();
         // In their places at once: nothing is dealt.
         for (const auto& card : hand.cardViews())
             card->setGeometry(card->rectangle(), card->rotation);
     }
-    trickCards.clear();
-    trickCards.layout(false);
+    trickCards_.clear();
+    trickCards_.layout(false);
     host_.repaint();
 }
 
 void TableViews::toggleLastTrick()
 {
-    pileController.showLastTrick = !pileController.showLastTrick;
+    pileController_.showLastTrick = !pileController_.showLastTrick;
     host_.repaint();
 }

@@ -50,7 +50,7 @@ TEST_F(GameAtTheTable, ALeftGameLeavesNoPanelOnTheTable)
         ASSERT_TRUE(SKAT_SERVER::instance().commands().playDistribution(strongHandFor(user.seat())));
         ASSERT_TRUE(user.playUntil(c.at));
         if (c.at == REQUEST_BID)
-            ASSERT_NE(app.mainWindow.views().biddingController.mode, REIZEN_CONTROLLER::MODE_IDLE);
+            ASSERT_NE(app.mainWindow.views().biddingController().mode, REIZEN_CONTROLLER::MODE_IDLE);
         else
             ASSERT_NE(activeTableDialog, nullptr) << "the settlement panel is open";
 
@@ -64,7 +64,7 @@ TEST_F(GameAtTheTable, ALeftGameLeavesNoPanelOnTheTable)
             QCoreApplication::processEvents();
 
         EXPECT_FALSE(SKAT_SERVER::instance().isBusy()) << "no game runs";
-        EXPECT_EQ(app.mainWindow.views().biddingController.mode, REIZEN_CONTROLLER::MODE_IDLE)
+        EXPECT_EQ(app.mainWindow.views().biddingController().mode, REIZEN_CONTROLLER::MODE_IDLE)
             << "no bidding panel over the start buttons";
         EXPECT_EQ(activeTableDialog, nullptr);
         for (QWidget* widget : QApplication::allWidgets())

@@ -44,7 +44,7 @@ public:
 
     SKATTISCH_SERVER& table() { return *SKAT_SERVER::instance().serverTable(); }
     FENSTER_SKAT_CONTROLLER& controller() { return *app_.mainWindow.windowController(); }
-    Seat seat() const { return static_cast<Seat>(app_.mainWindow.views().handControllers[0].seat()); }
+    Seat seat() const { return static_cast<Seat>(app_.mainWindow.views().ownHand().seat()); }
     PLAYER& player() { return *table().playerAtSeat(seat()); }
 
     // Waits until the table waits for the user and everything the table
@@ -100,7 +100,7 @@ public:
 
     void report(const UserAction& action) { controller().report(action); }
     // A press on the bidding panel's value (hold) or on "Passe".
-    void bid(bool hold) { app_.mainWindow.views().biddingController.choose(hold); }
+    void bid(bool hold) { app_.mainWindow.views().biddingController().choose(hold); }
 
     // A button of the panel in front, by its name, when it is shown and enabled.
     QAbstractButton* offered(const char* name)

@@ -12,7 +12,7 @@
 inline void handCardsSettle(FENSTER_SKAT& window)
 {
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        for (const PLAYER_EINBLATT_VIEW& hand : window.views().handViews)
+        for (const PLAYER_EINBLATT_VIEW& hand : window.views().handViews())
             for (const auto& card : hand.cardViews())
                 if (const auto* widget = dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get());
                     widget && widget->runningAnimation())

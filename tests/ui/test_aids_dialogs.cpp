@@ -391,10 +391,10 @@ TEST_F(AidsOnTheTable, TheFreeGameDialogSetsTheAidsOnTheTableAndKeepsTheSeat)
     // The aids reached the table.
     EXPECT_TRUE(c.analysisWanted());
     EXPECT_TRUE(c.infoTextShown()) << "the suggestion waits in the status text";
-    EXPECT_TRUE(window->views().pileController.labels);
+    EXPECT_TRUE(window->views().pileController().labels);
     EXPECT_TRUE(c.courseWanted());
     EXPECT_FALSE(c.allHandsOpen());
-    EXPECT_TRUE(window->views().handViews[1].faceDown) << "the other hands are turned down again";
+    EXPECT_TRUE(window->views().handViews()[1].faceDown) << "the other hands are turned down again";
 
     // In the free game the dialog shows them again with the seat kept;
     // cancelling changes nothing.
@@ -409,7 +409,7 @@ TEST_F(AidsOnTheTable, TheFreeGameDialogSetsTheAidsOnTheTableAndKeepsTheSeat)
     EXPECT_EQ(dialog.run(), SEAT_NONE);
     EXPECT_TRUE(seen.suggestions && seen.points && seen.history && seen.forehand);
     EXPECT_FALSE(seen.otherHands);
-    EXPECT_TRUE(window->views().pileController.labels) << "cancel leaves the aids";
+    EXPECT_TRUE(window->views().pileController().labels) << "cancel leaves the aids";
 }
 
 // The aids of a free game end with it: the next game of the sheet starts
@@ -450,8 +450,8 @@ TEST_F(AidsOnTheTable, EveryGameOfTheSheetStartsWithTheAidsOff)
             EXPECT_EQ(wantedAids(*window), TableAids{});
             EXPECT_FALSE(c.isAnalysisShown());
             EXPECT_FALSE(window->sidePanelShown()) << "no suggestion box";
-            EXPECT_TRUE(window->views().handViews[1].faceDown);
-            EXPECT_TRUE(window->views().handViews[2].faceDown);
+            EXPECT_TRUE(window->views().handViews()[1].faceDown);
+            EXPECT_TRUE(window->views().handViews()[2].faceDown);
         }
     }
     installTableWindows(harness.windows);

@@ -682,8 +682,8 @@ TEST_F(SettingsDialog, ClosingAppliesCardSetThemeAndSortingToTheOpenTable)
     EXPECT_EQ(prefs().tableTheme, USER_PREFS::THEME_ISLAND);
     // The own hand: the grand's jacks first, then the suits from diamonds up
     // to clubs, each from 7 upwards; the cards show the German faces.
-    const EINBLATT_SORTIERBAR& hand = window.views().handControllers[0].shownHand();
-    const int seat = window.views().handControllers[0].seat();
+    const EINBLATT_SORTIERBAR& hand = window.views().ownHand().shownHand();
+    const int seat = window.views().ownHand().seat();
     ASSERT_EQ(hand.cardCount(), 10);
     EINBLATT_SORTIERBAR expected;
     for (CardSet rest = table_test::DEAL[seat]; rest != 0; rest &= rest - 1)
@@ -695,7 +695,7 @@ TEST_F(SettingsDialog, ClosingAppliesCardSetThemeAndSortingToTheOpenTable)
     expected.sort(GAME_GRAND, wanted);
     for (int place = 1; place <= 10; ++place)
         EXPECT_EQ(hand.cardIdAt(place), expected.cardIdAt(place)) << place;
-    const auto& views = window.views().handViews[0].cardViews();
+    const auto& views = window.views().ownHandView().cardViews();
     ASSERT_EQ(views.size(), 10u);
     EXPECT_EQ(views.front()->bitmap, &BILDER::instance().cardFace(hand.cardIdAt(1)));
     // The table is painted anew in the island's colours.

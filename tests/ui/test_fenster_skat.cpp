@@ -209,7 +209,7 @@ protected:
         guest.observers.add(std::make_unique<LOCAL_TISCH_BEOBACHTER>(guest));
         installTableServer(std::make_shared<FixedTableAccess>(guest));
         window->views().attachSeats();
-        window->views().pileController.mode = PILE_TRICKS;
+        window->views().pileController().mode = PILE_TRICKS;
         applyTableEvent(guest, arrived);
     }
 
@@ -608,7 +608,7 @@ TEST_F(GameWindow, OwnHandIsAFanOfFacesAndTheOthersShowBacks)
     dealGrandWithSpadeLead(server->table);
     window->views().attachSeats();
     window->windowController()->updateView();
-    const PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
+    const PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
     ASSERT_EQ(own.cardViews().size(), 10u);
     const HandFan fan = own.fan();
     for (int i = 1; i <= 10; ++i) {
@@ -628,7 +628,7 @@ TEST_F(GameWindow, OwnHandIsAFanOfFacesAndTheOthersShowBacks)
     // Seat 2 sits on the left, seat 0 (who led a card) on the right.
     for (const Side& side : {Side{1, SEAT_2, 10}, Side{2, SEAT_0, 9}}) {
         SCOPED_TRACE(side.view);
-        const PLAYER_EINBLATT_VIEW& hand = window->views().handViews[side.view];
+        const PLAYER_EINBLATT_VIEW& hand = window->views().handViews()[side.view];
         EXPECT_EQ(hand.controller->shownHand().cardSet(),
                   table_test::cardStateOf(server->table).hands[side.seat].cardSet());
         ASSERT_EQ(hand.cardViews().size(), side.cards);
@@ -654,7 +654,7 @@ TEST_F(GameWindow, AGuestShowsTheOtherHandsBacksWhileAnotherGuestAnnounces)
     SKATTISCH_CLIENT guest;
     showAtGuest(host, guest);
 
-    const PLAYER_EINBLATT_VIEW& ownHand = window->views().handViews[0];
+    const PLAYER_EINBLATT_VIEW& ownHand = window->views().ownHandView();
     EXPECT_TRUE(QTest::qWaitFor([&] { return ownHand.controller->shownHand().cardSet() == table_test::DEAL[own]; }));
     for (const Seat seat : {declarer, seatOfSlot(0)}) {
         SCOPED_TRACE(seat);
@@ -686,7 +686,7 @@ TEST_F(GameWindow, TheOtherGuestSeesTheLaidAwaySkatInTheDeclarersPile)
     SKATTISCH_CLIENT guest;
     showAtGuest(host, guest);
 
-    const STAPEL_VIEW& pile = window->views().pileView;
+    const STAPEL_VIEW& pile = window->views().pileView();
     EXPECT_TRUE(QTest::qWaitFor([&] { return pile.stackCount(0) == 2; })) << pile.stackCount(0) << " cards drawn";
     EXPECT_EQ(pile.stackCount(1), 0);
     guest.readState([](const TableState& state) {
@@ -702,7 +702,7 @@ TEST_F(GameWindow, TheOpenDeclarersHandLiesFaceUp)
     dealGrandWithSpadeLead(server->table);
     window->views().attachSeats();
     FENSTER_SKAT_CONTROLLER& controller = *window->windowController();
-    const int seat = window->views().handControllers[1].seat();
+    const int seat = window->views().handControllers()[1].seat();
     ASSERT_EQ(server->table.playerAtSeat(static_cast<Seat>(seat))->kind(), PLAYER_KIND_COMPUTER);
     struct Case {
         const char* name;
@@ -724,10 +724,10 @@ TEST_F(GameWindow, TheOpenDeclarersHandLiesFaceUp)
         });
         controller.setAllHandsOpen(c.allOpen);
         controller.updateView();
-        EXPECT_EQ(window->views().handViews[1].faceDown, c.declarerDown);
-        EXPECT_EQ(window->views().handViews[2].faceDown, c.otherDown);
-        ASSERT_FALSE(window->views().handViews[1].cardViews().empty());
-        EXPECT_EQ(window->views().handViews[1].cardViews()[0]->bitmap == &BILDER::instance().back, c.declarerDown);
+        EXPECT_EQ(window->views().handViews()[1].faceDown, c.declarerDown);
+        EXPECT_EQ(window->views().handViews()[2].faceDown, c.otherDown);
+        ASSERT_FALSE(window->views().handViews()[1].cardViews().empty());
+        EXPECT_EQ(window->views().handViews()[1].cardViews()[0]->bitmap == &BILDER::instance().back, c.declarerDown);
     }
 }
 
@@ -742,7 +742,7 @@ TEST_F(GameWindow, TheAnnouncedGameSortsTheOwnHandAgain)
     table.changeState([](TableState& state) { state.record.SPIELART = SPIELART(); });
     window->views().attachSeats();
     window->windowController()->updateView();
-    PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
+    PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
     ASSERT_EQ(hand.shownHand().cardCount(), 10);
     hand.moveCard(1, 10);
     const EINBLATT_SORTIERBAR moved = hand.shownHand();
@@ -782,8 +782,8 @@ TEST_F(GameWindow, AnIllegalCardDimsTheOthersAndIsNotPlayed)
     dealGrandWithSpadeLead(server->table);
     window->views().attachSeats();
     window->windowController()->beginCardChoice(NO_CARD);
-    PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
-    PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
+    PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
+    PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
     ASSERT_EQ(hand.inputMode(), HAND_INPUT_PLAY);
     const int heartAce = hand.shownHand().positionOf(cardIdFromCode("HA"));
     const int spadeTen = hand.shownHand().positionOf(cardIdFromCode("P1"));
@@ -810,7 +810,7 @@ TEST_F(GameWindow, TheIllegalCardNoticeLeavesTheOtherDeclarersLabel)
     SKATTISCH_SERVER& table = server->table;
     dealGrandWithSpadeLead(table);
     window->views().attachSeats();
-    PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
+    PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
     const Seat declarer = seatAfter(static_cast<Seat>(hand.seat()), 1);
     table.changeState([declarer](TableState& state) { state.record.ALLEIN = declarer; });
     table.currentIndex = STATE_KARTE_AUSSPIELEN;
@@ -839,7 +839,7 @@ TEST_F(GameWindow, TheIllegalCardNoticeLeavesTheOtherDeclarersLabel)
     std::string labelName = vordix::toUtf8(label);
     std::replace(labelName.begin(), labelName.end(), ' ', '_');
     EXPECT_EQ(plates().count(labelName), 1u) << "the declarer's label before";
-    PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
+    PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
     click(onCard(own, hand.shownHand().positionOf(cardIdFromCode("HA"))));
     ASSERT_TRUE(hand.legalDisplay()) << "the heart ace may not be played";
     const std::set<std::string> shown = plates();
@@ -1048,13 +1048,13 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
             });
             c.clearInput();
             window->texts().balloons().clearSeatTexts();
-            window->views().biddingController.refresh();
+            window->views().biddingController().refresh();
             std::wstring ownLine = L" " + skat::text(TextKey::Vorhand) + L" ";
             switch (moment) {
             case BIDDING:
                 table.currentIndex = STATE_REIZEN;
                 c.setMode(INPUT_BID);
-                window->views().biddingController.offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
+                window->views().biddingController().offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
                 window->texts().balloons().showSeatText(SEAT_2, skat::text(TextKey::Button_Passe));
                 break;
             case SKAT_OR_HAND:
@@ -1101,7 +1101,7 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
             }
             ++group;
             for (int slot = 0; slot < 3; ++slot)
-                if (const VORDIX_IMAGEVIEW* card = window->views().trickCards.view(slot))
+                if (const VORDIX_IMAGEVIEW* card = window->views().trickCards().view(slot))
                     shapes.push_back({"trick card", group,
                                       drawnOutline(*dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get()), 0)});
             if (moment == PUT_AWAY)
@@ -1123,11 +1123,11 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
             for (int index : {BUTTON_SKAT_HELP, BUTTON_TAKE_BACK, BUTTON_HINT, BUTTON_KONTRA, BUTTON_RE,
                               BUTTON_PUT_AWAY, BUTTON_TAKE_SKAT, BUTTON_PLAY_HAND})
                 addButton(window->buttons()[index], "button " + std::to_string(index));
-            addButton(window->views().biddingView.bidButton, "bid");
-            addButton(window->views().biddingView.passButton, "pass");
-            addButton(window->views().biddingView.calculatorButton, "calculator");
+            addButton(window->views().biddingView().bidButton, "bid");
+            addButton(window->views().biddingView().passButton, "pass");
+            addButton(window->views().biddingView().calculatorButton, "calculator");
             for (int stack = 0; stack < 2; ++stack)
-                if (const RECTANGLE pile = window->views().pileView.trickPileRect(stack); pile.width > 0)
+                if (const RECTANGLE pile = window->views().pileView().trickPileRect(stack); pile.width > 0)
                     shapes.push_back({"trick pile", ++group, box(pile)});
             VORDIX_BITMAP target;
             VORDIX_ZEICHENBEREICH area(&target, layout.size.width(), layout.size.height());
@@ -1184,8 +1184,8 @@ TEST_F(GameWindow, APressOnTheFanTakesTheTopmostCardDrawnThere)
         QTest::qWait(20);
         window->views().attachSeats();
         window->windowController()->updateView();
-        PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
-        PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
+        PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
+        PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
         hand.setInputMode(HAND_INPUT_PRESS);
         hand.setHighlightedCard(hand.shownHand().cardIdAt(4)); // one card stands raised
         QTest::qWait(300);                                     // the cards reach their places
@@ -1251,7 +1251,7 @@ TEST_F(GameWindow, OpenSideHandsStayInsideTheWindow)
             QTest::qWait(300); // the cards reach their places
             const QRectF inside(0, 0, size.width(), size.height());
             for (int view : {1, 2}) {
-                const PLAYER_EINBLATT_VIEW& hand = window->views().handViews[view];
+                const PLAYER_EINBLATT_VIEW& hand = window->views().handViews()[view];
                 ASSERT_FALSE(hand.faceDown);
                 ASSERT_GE(hand.cardViews().size(), 9u);
                 for (const auto& card : hand.cardViews()) {
@@ -1309,8 +1309,8 @@ TEST_F(GameWindow, AClickThatShakesAFewPixelsChoosesThePressedCard)
     server->table.currentIndex = STATE_REIZEN; // a press chooses a card and plays nothing
     window->views().attachSeats();
     window->windowController()->updateView();
-    PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
-    PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
+    PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
+    PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
     hand.setInputMode(HAND_INPUT_PRESS);
     QTest::qWait(300); // the cards reach their places
     struct Case {
@@ -1360,8 +1360,8 @@ TEST_F(GameWindow, ADraggedCardStopsAtTheSkatPlacesOrCloseAboveTheRow)
     dealGrandWithSpadeLead(server->table);
     window->views().attachSeats();
     window->windowController()->updateView();
-    PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
-    PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
+    PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
+    PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
     const struct {
         HandInputMode mode;
         int top;
@@ -1383,7 +1383,7 @@ TEST_F(GameWindow, LeftAndRightMoveTheHighlightWithinTheHand)
 {
     dealGrandWithSpadeLead(server->table);
     window->views().attachSeats();
-    PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
+    PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
     window->windowController()->updateView();
     QTest::keyClick(client, Qt::Key_Right);
     EXPECT_EQ(hand.highlighted(), NO_CARD) << "keys do nothing while the hand takes no input";
@@ -1411,7 +1411,7 @@ TEST_F(GameWindow, LeftAndRightMoveTheHighlightWithinTheHand)
     }
     // The raised card stands higher than the row.
     hand.setHighlightedCard(hand.shownHand().cardIdAt(5));
-    const PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
+    const PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
     EXPECT_EQ(own.cardViews()[4]->y, own.fan().cardY(5, 10) + own.rowTop - static_cast<int>(10 * own.scale));
     EXPECT_EQ(own.cardViews()[3]->y, own.fan().cardY(4, 10) + own.rowTop);
     // A card the hand does not hold clears the highlight.
@@ -1430,7 +1430,7 @@ TEST_F(GameWindow, AClickOrEnterPlaysTheCardForTheWaitingHuman)
         installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
         window->views().attachSeats();
         window->windowController()->beginCardChoice(NO_CARD);
-        PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
+        PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
         ASSERT_EQ(hand.shownHand().cardCount(), 10);
         const CardId card = hand.shownHand().cardIdAt(2);
         if (byKeys) {
@@ -1438,7 +1438,7 @@ TEST_F(GameWindow, AClickOrEnterPlaysTheCardForTheWaitingHuman)
             QTest::keyClick(client, Qt::Key_Right);
             QTest::keyClick(client, Qt::Key_Return);
         } else {
-            click(onCard(window->views().handViews[0], 2));
+            click(onCard(window->views().ownHandView(), 2));
         }
         EXPECT_TRUE(
             table_test::eventually([&] { return !table_test::cardStateOf(*harness.table).hands[1].hasCard(card); }));
@@ -1461,8 +1461,8 @@ TEST_F(GameWindow, AClickReadsTheTableOnceAtItsPress)
     installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
     window->views().attachSeats();
     window->windowController()->beginCardChoice(NO_CARD);
-    const CardId card = window->views().handControllers[0].shownHand().cardIdAt(2);
-    const QPoint at = onCard(window->views().handViews[0], 2);
+    const CardId card = window->views().ownHand().shownHand().cardIdAt(2);
+    const QPoint at = onCard(window->views().ownHandView(), 2);
     QTest::mousePress(client, Qt::LeftButton, {}, at);
 
     std::promise<void> held;
@@ -1480,8 +1480,8 @@ TEST_F(GameWindow, AClickReadsTheTableOnceAtItsPress)
     released.set_value();
     holder.join();
     EXPECT_FALSE(gaveUp) << "the release waited for the table's lock";
-    EXPECT_EQ(window->views().trickCards.card(0), card);
-    EXPECT_EQ(window->views().handControllers[0].shownHand().positionOf(card), -1);
+    EXPECT_EQ(window->views().trickCards().card(0), card);
+    EXPECT_EQ(window->views().ownHand().shownHand().positionOf(card), -1);
     EXPECT_TRUE(
         table_test::eventually([&] { return !table_test::cardStateOf(*harness.table).hands[1].hasCard(card); }));
     installTableServer(server);
@@ -1512,7 +1512,7 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
     harness.table->startLoopThread();
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
     const TableInputState& input = c.input();
-    PLAYER_EINBLATT_CONTROLLER& own = window->views().handControllers[0];
+    PLAYER_EINBLATT_CONTROLLER& own = window->views().ownHand();
     ASSERT_TRUE(QTest::qWaitFor([&] { return input.mode == INPUT_SKAT_OR_HAND; }, 10000));
 
     // Skat or hand: Enter needs a choice first; the keys mark one.
@@ -1535,7 +1535,7 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
     };
     // A press on a card puts it on the first place; Down takes nothing back.
     const CardId first = own.shownHand().cardIdAt(3);
-    click(onCard(window->views().handViews[0], 3));
+    click(onCard(window->views().ownHandView(), 3));
     EXPECT_EQ(input.skatPlaces.cardId(1), first);
     EXPECT_EQ(own.shownHand().cardCount(), 11);
     QTest::keyClick(client, Qt::Key_Down);
@@ -1548,8 +1548,8 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
 
     // A drag sideways in the fan moves the card and puts nothing away.
     const CardId dragged = own.shownHand().cardIdAt(1);
-    const QPoint from = onCard(window->views().handViews[0], 1);
-    const QPoint to = onCard(window->views().handViews[0], 6);
+    const QPoint from = onCard(window->views().ownHandView(), 1);
+    const QPoint to = onCard(window->views().ownHandView(), 6);
     ASSERT_TRUE(pressMoveRelease(client, from, {from + QPoint(20, 0), to, to + QPoint(0, 1)}, to));
     EXPECT_EQ(input.skatPlaces.cardId(1), NO_CARD);
     EXPECT_EQ(own.shownHand().cardCount(), 12);
@@ -1557,12 +1557,12 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
 
     // Two presses fill both places; only then "Drücken" takes a press.
     const CardId a = own.shownHand().cardIdAt(2);
-    click(onCard(window->views().handViews[0], 2));
+    click(onCard(window->views().ownHandView(), 2));
     EXPECT_FALSE(input.skatPlaces.isComplete());
     QTest::keyClick(client, Qt::Key_Return);
     EXPECT_EQ(input.mode, INPUT_PUT_AWAY) << "one place filled: Enter does nothing";
     const CardId b = own.shownHand().cardIdAt(5);
-    click(onCard(window->views().handViews[0], 5));
+    click(onCard(window->views().ownHandView(), 5));
     ASSERT_TRUE(input.skatPlaces.isComplete());
     EXPECT_EQ(input.skatPlaces.cardId(1), a);
     EXPECT_EQ(input.skatPlaces.cardId(2), b);
@@ -1621,7 +1621,7 @@ TEST_F(GameWindow, TheUsersKontraShowsInTheGameLineAtOnce)
     taken.reset();
     EXPECT_NE(table_texts::gameInfoLine(*window->shownTable(taken), context).find(kontraBy), std::wstring::npos);
     EXPECT_FALSE(harness.table->recordCopy().KONTRA) << "the table gets it with the card";
-    click(onCard(window->views().handViews[0], 1));
+    click(onCard(window->views().ownHandView(), 1));
     EXPECT_TRUE(table_test::eventually([&] { return harness.table->recordCopy().KONTRA; }));
     EXPECT_EQ(harness.table->recordCopy().KONTRA_WER, SEAT_1);
     harness.table->stopGameLoop();
@@ -1684,7 +1684,7 @@ TEST_F(GameWindow, AnExerciseOnItsStoredPlayShowsWhatToPutAway)
     dealGrandWithSpadeLead(server->table);
     window->views().attachSeats();
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
-    PLAYER_EINBLATT_CONTROLLER& own = window->views().handControllers[0];
+    PLAYER_EINBLATT_CONTROLLER& own = window->views().ownHand();
     const CardId first = own.shownHand().cardIdAt(4);
     for (const bool exercise : {false, true}) {
         SCOPED_TRACE(exercise ? "exercise" : "free game");
@@ -1753,7 +1753,7 @@ TEST_F(GameWindow, TheCourseHintButtonPlaysTheProposedCard)
         installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
         window->views().attachSeats();
         window->windowController()->setCourseWanted(course);
-        PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
+        PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
         window->windowController()->beginCardChoice(NO_CARD);
         const CardId proposed = hand.shownHand().cardIdAt(2);
         window->windowController()->beginCardChoice(proposed);
@@ -1786,12 +1786,12 @@ TEST_F(GameWindow, PlayingEverySeatBringsTheSeatAskedToTheBottom)
         windows.beginCardChoice(*harness.table, NO_CARD); // on this thread: at once
         for (int seat = 0; seat < 3; ++seat)
             EXPECT_EQ(screenPositionOfSeat(harness.table.get(), seat), (seat - asked + 4) % 3) << seat;
-        PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
+        PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
         EXPECT_EQ(hand.seat(), asked);
         const CardSet held = table_test::cardStateOf(*harness.table).hands[asked].cardSet();
         ASSERT_EQ(hand.shownHand().cardSet(), held);
         const CardId card = hand.shownHand().cardIdAt(2);
-        click(onCard(window->views().handViews[0], 2));
+        click(onCard(window->views().ownHandView(), 2));
         EXPECT_TRUE(table_test::eventually(
             [&] { return !table_test::cardStateOf(*harness.table).hands[asked].hasCard(card); }));
 
@@ -1800,7 +1800,7 @@ TEST_F(GameWindow, PlayingEverySeatBringsTheSeatAskedToTheBottom)
         EXPECT_EQ(facedSeat(), -1);
         for (int seat = 0; seat < 3; ++seat)
             EXPECT_EQ(screenPositionOfSeat(&server->table, seat), seat);
-        EXPECT_EQ(window->views().handControllers[0].seat(), SEAT_1);
+        EXPECT_EQ(window->views().ownHand().seat(), SEAT_1);
     }
 }
 
@@ -1810,7 +1810,7 @@ TEST_F(GameWindow, APlayedCardStopsBeingOnItsWayWhenTheTableHasIt)
 {
     dealGrandWithSpadeLead(server->table);
     window->views().attachSeats();
-    PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
+    PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
     const CardId card = hand.shownHand().cardIdAt(1);
     // As left by the last card the user played in the game before.
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
@@ -1823,7 +1823,7 @@ TEST_F(GameWindow, APlayedCardStopsBeingOnItsWayWhenTheTableHasIt)
     EXPECT_EQ(hand.chosen(), NO_CARD);
     EXPECT_FALSE(window->windowController()->input().ownCardOnItsWay);
     for (int slot = 0; slot < 3; ++slot)
-        EXPECT_NE(window->views().trickCards.card(slot), card) << slot;
+        EXPECT_NE(window->views().trickCards().card(slot), card) << slot;
     // A game that ended before its table took the card: the next deal ends it.
     hand.choose(card);
     c.stageInput(onItsWay);
@@ -1846,10 +1846,10 @@ TEST_F(GameWindow, TableRequestsNeverWaitForTheGuiThread)
         windows->beginCardChoice(server->table, NO_CARD);
     });
     worker.join(); // would hang if the worker waited for this thread
-    EXPECT_EQ(window->views().handControllers[0].inputMode(), HAND_INPUT_NONE) << "not yet run";
+    EXPECT_EQ(window->views().ownHand().inputMode(), HAND_INPUT_NONE) << "not yet run";
     QTest::qWait(10);
-    EXPECT_EQ(window->views().handControllers[0].inputMode(), HAND_INPUT_PLAY);
-    EXPECT_EQ(window->views().handViews[0].cardViews().size(), 10u);
+    EXPECT_EQ(window->views().ownHand().inputMode(), HAND_INPUT_PLAY);
+    EXPECT_EQ(window->views().ownHandView().cardViews().size(), 10u);
 
     std::thread late([&] { windows->refreshMainWindow(server->table); });
     late.join();
@@ -1892,8 +1892,8 @@ TEST_F(GameWindow, BiddingPanelOffersTheValueAndTakesKeysAndClicks)
 {
     EXPECT_EQ(bidLabel(18), L"  18 ");
     EXPECT_EQ(bidLabel(240), L" 240 ");
-    REIZEN_CONTROLLER& bidding = window->views().biddingController;
-    REIZEN_VIEW& panel = window->views().biddingView;
+    REIZEN_CONTROLLER& bidding = window->views().biddingController();
+    REIZEN_VIEW& panel = window->views().biddingView();
     struct Offer {
         const char* name;
         int mode, index;
@@ -1956,8 +1956,8 @@ TEST_F(GameWindow, APlayedCardLeavesNoStackingReferenceBehind)
     table.currentIndex = STATE_KARTE_AUSSPIELEN;
     window->views().attachSeats();
     window->windowController()->beginCardChoice(NO_CARD);
-    PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
-    PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
+    PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
+    PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
     hand.setHighlightedCard(hand.shownHand().cardIdAt(1));
     QTest::keyClick(client, Qt::Key_Return);
     ASSERT_EQ(hand.shownHand().cardCount(), 9);
@@ -2006,7 +2006,7 @@ TEST_F(GameWindow, TheSettlementTrickRowGroupsTheSkatAndTheTricks)
     constexpr int SMALL = 48, BIG = 80; // 24 and 40, times the window's scale 2
     window->resize(1024, 768);
     QTest::qWait(10);
-    const int cardWidth = 2 * static_cast<int>(window->views().handViews[0].scale * 120.0 * 0.5);
+    const int cardWidth = 2 * static_cast<int>(window->views().ownHandView().scale * 120.0 * 0.5);
 
     // The declarer's side with three tricks: the skat, 250 pixels, the tricks.
     window->texts().takenCards().prepareTrickDisplay(0, pileOf(3, 2));
@@ -2270,7 +2270,7 @@ TEST_F(GameWindow, IslandNamesStandOnADarkPlate)
             {window->texts().labels().drawSeatLabel(TableSnapshot(server->table), name, seat, area, -20), 3.0});
     }
     boxes.push_back(
-        {window->views().pileView.drawLabel(area, {server->table.playerAtSeat(SEAT_1)->name(), 180, 660}), 4.5});
+        {window->views().pileView().drawLabel(area, {server->table.playerAtSeat(SEAT_1)->name(), 180, 660}), 4.5});
     area.endPaint();
     auto* platform = dynamic_cast<WIN_BITMAP*>(target.implementor());
     ASSERT_TRUE(platform && platform->image());

@@ -238,7 +238,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
     }
     SKATTISCH_SERVER& t = server->table;
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
-    const PileMode dealtPile = window->views().pileController.mode;
+    const PileMode dealtPile = window->views().pileController().mode;
     for (const Screen& screen : screens)
         for (int step = 0; step < 2 * MOMENTS; ++step) {
             // Each moment, then each again with the suggestions' box in the
@@ -257,12 +257,12 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             });
             TableInputState staged;
             window->texts().balloons().clearSeatTexts();
-            window->views().biddingController.refresh();
+            window->views().biddingController().refresh();
             switch (moment) {
             case BIDDING:
                 t.currentIndex = STATE_REIZEN;
                 staged.mode = INPUT_BID;
-                window->views().biddingController.offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
+                window->views().biddingController().offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
                 break;
             case SKAT_OR_HAND:
                 t.currentIndex = STATE_REIZEN;
@@ -311,7 +311,8 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             }
             c.stageInput(staged);
             // In card play the taken tricks lie on their parties' piles.
-            window->views().pileController.mode = moment == TRICK || moment == DEFENDERS_PILE ? PILE_TRICKS : dealtPile;
+            window->views().pileController().mode =
+                moment == TRICK || moment == DEFENDERS_PILE ? PILE_TRICKS : dealtPile;
             showOn(screen);
             window->views().attachSeats();
             c.updateView();

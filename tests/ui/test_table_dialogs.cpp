@@ -662,7 +662,7 @@ TEST_F(TableDialogForms, ClearingTheTableClosesTheOpenPanelAndEndsTheInput)
     QWidget* panel = widgetOf(*window->tableDialogs()->settlement);
     ASSERT_TRUE(panel->isVisible());
     FENSTER_SKAT_CONTROLLER& controller = *window->windowController();
-    window->views().biddingController.offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
+    window->views().biddingController().offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
     harness.table->stopGameLoop();
 
     windows.clearTable();
@@ -670,7 +670,7 @@ TEST_F(TableDialogForms, ClearingTheTableClosesTheOpenPanelAndEndsTheInput)
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(activeTableDialog, nullptr);
     EXPECT_EQ(controller.input().mode, INPUT_NONE);
-    EXPECT_EQ(window->views().biddingController.mode, REIZEN_CONTROLLER::MODE_IDLE);
+    EXPECT_EQ(window->views().biddingController().mode, REIZEN_CONTROLLER::MODE_IDLE);
 }
 
 // The announcement panels are the user's own speech balloon: their pointer
@@ -704,7 +704,7 @@ TEST_F(TableDialogForms, TheAnnouncementPanelPointsAtTheOwnHand)
             QWidget* widget = widgetOf(*panel);
             ASSERT_TRUE(widget->isVisible());
             const int tip = widget->mapTo(main, QPoint(tipX, 0)).x();
-            const PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
+            const PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
             const int handMiddle = own.x + own.width / 2;
             EXPECT_LT(std::abs(tip - handMiddle), 120) << "tip " << tip << ", hand " << handMiddle;
             panel->implementor()->hide();

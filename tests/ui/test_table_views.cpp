@@ -101,7 +101,7 @@ protected:
 
     QPoint onCard(int position) const
     {
-        const RECTANGLE r = window->views().handViews[0].cardRect(position);
+        const RECTANGLE r = window->views().ownHandView().cardRect(position);
         return {r.x + 12, r.y + r.height / 2};
     }
 
@@ -130,7 +130,7 @@ TEST_F(TableViews, OwnHandFitsTheWindowAtEverySize)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         resizeTo(c.width, c.height);
-        const PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
+        const PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
         EXPECT_LE(own.scale, c.maxScale);
         EXPECT_GE(own.scale, MIN_OWN_HAND_SCALE);
         ASSERT_EQ(own.cardViews().size(), 10u);
@@ -145,7 +145,7 @@ TEST_F(TableViews, OwnHandFitsTheWindowAtEverySize)
         }
     }
     resizeTo(1600, 1400);
-    EXPECT_FLOAT_EQ(window->views().handViews[0].scale, 1.2f)
+    EXPECT_FLOAT_EQ(window->views().ownHandView().scale, 1.2f)
         << "a large window shows the cards as large as the trick's";
 }
 
@@ -155,8 +155,8 @@ TEST_F(TableViews, SidewaysDragReordersAndDragUpPlays)
 {
     dealGrandWithSpadeLead();
     window->windowController()->beginCardChoice(NO_CARD);
-    PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
-    const PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
+    PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
+    const PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
     const int step = static_cast<int>(own.fan().step(10) * own.scale);
     const CardId second = hand.shownHand().cardIdAt(2);
     // Sideways by four steps: the card goes to position 5 and is not played.
@@ -173,16 +173,16 @@ TEST_F(TableViews, SidewaysDragReordersAndDragUpPlays)
     drag(tenAt, {tenAt + QPoint(0, -60), tenAt + QPoint(0, -160)});
     EXPECT_EQ(hand.shownHand().cardCount(), 9);
     EXPECT_EQ(hand.chosen(), cardIdFromCode("P1"));
-    ASSERT_NE(window->views().trickCards.view(1), nullptr) << "the card lies on the trick";
-    EXPECT_EQ(window->views().trickCards.card(1), cardIdFromCode("P1"));
-    EXPECT_EQ(window->views().trickCards.view(1)->rectangle(), window->geometry().trickCard(1));
+    ASSERT_NE(window->views().trickCards().view(1), nullptr) << "the card lies on the trick";
+    EXPECT_EQ(window->views().trickCards().card(1), cardIdFromCode("P1"));
+    EXPECT_EQ(window->views().trickCards().view(1)->rectangle(), window->geometry().trickCard(1));
 }
 
 TEST_F(TableViews, ADragThatEndsInTheHandPlaysNothing)
 {
     dealGrandWithSpadeLead();
     window->windowController()->beginCardChoice(NO_CARD);
-    PLAYER_EINBLATT_CONTROLLER& hand = window->views().handControllers[0];
+    PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
     const int ten = hand.shownHand().positionOf(cardIdFromCode("P1"));
     const QPoint at = onCard(ten);
     // Lifted a little (less than 60 pixels above the row) and let go.
@@ -198,9 +198,9 @@ TEST_F(TableViews, ComputerCardsFlyFaceUpFromTheirHandsToTheTrick)
     dealGrandWithSpadeLead();
     const PLAYER_EINBLATT_VIEW& right = window->views().handAt(0);
     EXPECT_EQ(right.cardViews().size(), 9u);
-    ASSERT_NE(window->views().trickCards.view(0), nullptr);
-    EXPECT_EQ(window->views().trickCards.view(0)->bitmap, &BILDER::instance().cardFace(cardIdFromCode("PA")));
-    EXPECT_EQ(window->views().trickCards.view(0)->rectangle(), window->geometry().trickCard(0));
+    ASSERT_NE(window->views().trickCards().view(0), nullptr);
+    EXPECT_EQ(window->views().trickCards().view(0)->bitmap, &BILDER::instance().cardFace(cardIdFromCode("PA")));
+    EXPECT_EQ(window->views().trickCards().view(0)->rectangle(), window->geometry().trickCard(0));
 
     // Seat 2 (on the left) plays while its hand still shows the card: the
     // hand's own view turns face up and goes to the trick.
@@ -210,8 +210,8 @@ TEST_F(TableViews, ComputerCardsFlyFaceUpFromTheirHandsToTheTrick)
     PLAYER_EINBLATT_VIEW& left = window->views().handAt(2);
     const VORDIX_IMAGEVIEW* leftView = left.cardViews()[left.controller->shownHand().positionOf(leftCard) - 1].get();
     table_test::playCards(table, {leftCard});
-    window->views().trickCards.layout(true);
-    EXPECT_EQ(window->views().trickCards.view(2), leftView) << "the very view of the hand";
+    window->views().trickCards().layout(true);
+    EXPECT_EQ(window->views().trickCards().view(2), leftView) << "the very view of the hand";
     EXPECT_EQ(leftView->bitmap, &BILDER::instance().cardFace(leftCard));
     EXPECT_EQ(left.controller->shownHand().positionOf(leftCard), -1);
     EXPECT_EQ(leftView->rectangle(), window->geometry().trickCard(2));
@@ -223,25 +223,25 @@ TEST_F(TableViews, TheTrickFliesToItsWinnerAndStaysAway)
     SKATTISCH_SERVER& table = server->table;
     const CardId leftCard = cardIdFromCode("P9");
     table_test::playCards(table, {cardIdFromCode("P1"), leftCard});
-    window->views().trickCards.layout(false);
+    window->views().trickCards().layout(false);
     for (int slot = 0; slot < 3; ++slot)
-        ASSERT_NE(window->views().trickCards.view(slot), nullptr) << slot;
-    window->views().trickCards.carryToWinner();
-    EXPECT_EQ(window->views().trickCards.collectedCards(),
+        ASSERT_NE(window->views().trickCards().view(slot), nullptr) << slot;
+    window->views().trickCards().carryToWinner();
+    EXPECT_EQ(window->views().trickCards().collectedCards(),
               (std::array<CardId, 3>{cardIdFromCode("PA"), cardIdFromCode("P1"), leftCard}));
     for (int slot = 0; slot < 3; ++slot)
-        EXPECT_EQ(window->views().trickCards.view(slot), nullptr) << "gone after the fade";
-    window->views().trickCards.layout(true);
-    EXPECT_EQ(window->views().trickCards.view(0), nullptr) << "the carried trick is not laid out again";
+        EXPECT_EQ(window->views().trickCards().view(slot), nullptr) << "gone after the fade";
+    window->views().trickCards().layout(true);
+    EXPECT_EQ(window->views().trickCards().view(0), nullptr) << "the carried trick is not laid out again";
     // The next trick's first card is shown again.
     table.changeState([](TableState& state) {
         state.cards.trick.clear();
         state.cards.AUSP = 1;
     });
     table_test::playCards(table, {cardIdFromCode("HA")});
-    window->views().trickCards.layout(false);
-    ASSERT_NE(window->views().trickCards.view(0), nullptr);
-    EXPECT_EQ(window->views().trickCards.view(0)->rectangle(), window->geometry().trickCard(1));
+    window->views().trickCards().layout(false);
+    ASSERT_NE(window->views().trickCards().view(0), nullptr);
+    EXPECT_EQ(window->views().trickCards().view(0)->rectangle(), window->geometry().trickCard(1));
 }
 
 // A trick laid out before the window took its size (a game resumed at
@@ -251,12 +251,12 @@ TEST_F(TableViews, TheTrickOnTheTableMovesWithTheWindowsSize)
 {
     dealGrandWithSpadeLead();
     table_test::playCards(server->table, {cardIdFromCode("P1")});
-    window->views().trickCards.layout(false);
+    window->views().trickCards().layout(false);
     const int positions[2] = {0, 1}; // seat 0 led, seat 1 followed
     const auto trickInPlace = [&] {
         for (int slot = 0; slot < 2; ++slot) {
             SCOPED_TRACE(slot);
-            const VORDIX_IMAGEVIEW* view = window->views().trickCards.view(slot);
+            const VORDIX_IMAGEVIEW* view = window->views().trickCards().view(slot);
             ASSERT_NE(view, nullptr);
             EXPECT_EQ(view->rectangle(), window->geometry().trickCard(positions[slot]));
             const auto* widget = dynamic_cast<const WIN_IMAGEVIEW*>(view->implementor().get());
@@ -296,9 +296,9 @@ TEST_F(TableViews, TheWinnerTargetFadesTheCardsOut)
     dealGrandWithSpadeLead();
     SKATTISCH_SERVER& table = server->table;
     table_test::playCards(table, {cardIdFromCode("P1"), cardIdFromCode("P9")});
-    window->views().trickCards.layout(false);
-    const VORDIX_IMAGEVIEW* first = window->views().trickCards.view(0);
-    window->views().trickCards.carryToWinner();
+    window->views().trickCards().layout(false);
+    const VORDIX_IMAGEVIEW* first = window->views().trickCards().view(0);
+    window->views().trickCards().carryToWinner();
     // Seat 0's ace wins: the cards go to the right side's place, moved on
     // towards that side.
     RECTANGLE target = window->geometry().trickCard(0);
@@ -307,13 +307,13 @@ TEST_F(TableViews, TheWinnerTargetFadesTheCardsOut)
     EXPECT_EQ(first->rectangle(), target);
     EXPECT_EQ(first->animationMs, TrickCardViews::CARRY_MS);
     QTest::qWait(TrickCardViews::CARRY_MS + 150);
-    EXPECT_EQ(window->views().trickCards.view(0), nullptr);
+    EXPECT_EQ(window->views().trickCards().view(0), nullptr);
 }
 
 TEST_F(TableViews, TrickCardViewsGoWithTheWindow)
 {
     dealGrandWithSpadeLead();
-    ASSERT_NE(window->views().trickCards.view(0), nullptr);
+    ASSERT_NE(window->views().trickCards().view(0), nullptr);
     window.reset(); // deletes them on this (the GUI) thread
     QTest::qWait(10);
     window = std::make_unique<FENSTER_SKAT>(shell);
@@ -325,28 +325,28 @@ TEST_F(TableViews, ACardSetSwitchMakesEveryCardViewAnew)
     // The old views must be gone, with their pictures of the old set. Their
     // addresses say nothing: a new view may take the memory of an old one.
     std::vector<std::weak_ptr<VORDIX_IMAGEVIEW_imp>> before;
-    for (const auto& view : window->views().handViews[0].cardViews())
+    for (const auto& view : window->views().ownHandView().cardViews())
         before.push_back(view->implementor());
-    ASSERT_NE(window->views().trickCards.view(0), nullptr);
-    before.push_back(window->views().trickCards.view(0)->implementor());
+    ASSERT_NE(window->views().trickCards().view(0), nullptr);
+    before.push_back(window->views().trickCards().view(0)->implementor());
     for (const auto& view : before)
         ASSERT_FALSE(view.expired());
-    const RECTANGLE place = window->views().handViews[0].cardRect(1);
+    const RECTANGLE place = window->views().ownHandView().cardRect(1);
     ASSERT_TRUE(BILDER::instance().onReloadCardImages) << "the window listens for the switch";
     BILDER::instance().onReloadCardImages();
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_TRUE(before[i].expired()) << "view " << i << " is made anew";
-    ASSERT_EQ(window->views().handViews[0].cardViews().size(), 10u);
-    EXPECT_EQ(window->views().handViews[0].cardViews()[0]->rectangle(), place);
-    ASSERT_NE(window->views().trickCards.view(0), nullptr);
-    EXPECT_EQ(window->views().trickCards.view(0)->rectangle(), window->geometry().trickCard(0));
+    ASSERT_EQ(window->views().ownHandView().cardViews().size(), 10u);
+    EXPECT_EQ(window->views().ownHandView().cardViews()[0]->rectangle(), place);
+    ASSERT_NE(window->views().trickCards().view(0), nullptr);
+    EXPECT_EQ(window->views().trickCards().view(0)->rectangle(), window->geometry().trickCard(0));
 }
 
 TEST_F(TableViews, CardsFlyBetweenTheHandAndTheSkatPlaces)
 {
     server->table.standardSeating();
     window->views().attachSeats();
-    PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
+    PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
     own.dealCards(table_test::DEAL[1]);
     // Beside each other in the middle, above the own hand with the skat.
     const int top = std::min(330 + 20, window->geometry().ownHandTopWithSkat - SKAT_PLACE_GAP - 216);
@@ -373,7 +373,7 @@ TEST_F(TableViews, DealingFliesTheCardsIntoTheFan)
 {
     server->table.standardSeating();
     window->views().attachSeats();
-    PLAYER_EINBLATT_VIEW& own = window->views().handViews[0];
+    PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
     EXPECT_EQ(own.dealCards(table_test::DEAL[1]), 0) << "no animation at speed 0";
     EXPECT_EQ(own.cardViews().size(), 10u);
     USER_PREFS::instance().playDelayMs = 1000;
@@ -425,7 +425,7 @@ TEST_F(TableViews, TheWorkerSleepsForTheAnimationsAndNeverWaitsForTheGuiThread)
     };
     runEvents();
     EXPECT_TRUE(services->sleeps().empty()) << "speed 0 shows nothing and holds nothing";
-    EXPECT_EQ(window->views().pileController.mode, PILE_TRICKS) << "the deal ends with the trick piles";
+    EXPECT_EQ(window->views().pileController().mode, PILE_TRICKS) << "the deal ends with the trick piles";
 
     USER_PREFS::instance().playDelayMs = 1000;
     runEvents();
@@ -439,8 +439,8 @@ TEST_F(TableViews, TheWorkerSleepsForTheAnimationsAndNeverWaitsForTheGuiThread)
 TEST_F(TableViews, TheCalculatorButtonOpensTheCalculatorAndDecidesNothing)
 {
     dealGrandWithSpadeLead();
-    REIZEN_VIEW& panel = window->views().biddingView;
-    window->views().biddingController.offerBid(L"", 1, 0);
+    REIZEN_VIEW& panel = window->views().biddingView();
+    window->views().biddingController().offerBid(L"", 1, 0);
     client->grab();
     ASSERT_TRUE(panel.calculatorButton.visible);
     ASSERT_NE(panel.calculatorButton.image, nullptr);
@@ -449,8 +449,8 @@ TEST_F(TableViews, TheCalculatorButtonOpensTheCalculatorAndDecidesNothing)
     EXPECT_EQ(panel.calculatorButton.y, window->geometry().originY + 474);
     drag(QPoint(panel.calculatorButton.x + 14, panel.calculatorButton.y + 14), {});
     EXPECT_EQ(shell.calculators, 1);
-    EXPECT_EQ(window->views().biddingController.mode, REIZEN_CONTROLLER::MODE_NAME) << "the bid is still open";
-    window->views().biddingController.refresh();
+    EXPECT_EQ(window->views().biddingController().mode, REIZEN_CONTROLLER::MODE_NAME) << "the bid is still open";
+    window->views().biddingController().refresh();
     client->grab();
     EXPECT_FALSE(panel.calculatorButton.visible);
 }
@@ -458,11 +458,11 @@ TEST_F(TableViews, TheCalculatorButtonOpensTheCalculatorAndDecidesNothing)
 TEST_F(TableViews, AtAnEarlyEndTheHandGathersAtTheBottomEdge)
 {
     dealGrandWithSpadeLead();
-    PLAYER_EINBLATT_CONTROLLER& right = window->views().handControllers[2];
+    PLAYER_EINBLATT_CONTROLLER& right = window->views().handControllers()[2];
     EXPECT_EQ(right.resetCardViews(), 0) << "nothing moves at speed 0";
     USER_PREFS::instance().playDelayMs = 1000;
     EXPECT_EQ(right.resetCardViews(), 1100);
-    const PLAYER_EINBLATT_VIEW& view = window->views().handViews[2];
+    const PLAYER_EINBLATT_VIEW& view = window->views().handViews()[2];
     const int width = view.fan().cardWidth();
     for (const auto& card : view.cardViews()) {
         EXPECT_EQ(card->rectangle(), (RECTANGLE{1024 / 2 - width / 2, 768, width, view.fan().cardHeight()}));
@@ -476,8 +476,8 @@ TEST_F(TableViews, AtAnEarlyEndTheHandGathersAtTheBottomEdge)
 TEST_F(TableViews, CutByKeysIsRefusedOutsideFourToTwentyEight)
 {
     server->table.standardSeating();
-    STAPEL_CONTROLLER& pile = window->views().pileController;
-    STAPEL_VIEW& view = window->views().pileView;
+    STAPEL_CONTROLLER& pile = window->views().pileController();
+    STAPEL_VIEW& view = window->views().pileView();
     pile.mode = PILE_DECK;
     window->windowController()->beginCut();
     EXPECT_EQ(window->windowController()->input().mode, INPUT_CUT);
@@ -524,8 +524,8 @@ TEST_F(TableViews, CutByKeysIsRefusedOutsideFourToTwentyEight)
 TEST_F(TableViews, ACutByClickOnTheSideOfTheDeck)
 {
     server->table.standardSeating();
-    STAPEL_CONTROLLER& pile = window->views().pileController;
-    STAPEL_VIEW& view = window->views().pileView;
+    STAPEL_CONTROLLER& pile = window->views().pileController();
+    STAPEL_VIEW& view = window->views().pileView();
     pile.mode = PILE_DECK;
     window->windowController()->beginCut();
     const int h = view.pileHeight();
@@ -556,13 +556,13 @@ TEST_F(TableViews, ShakeAndCutTimesFollowThePlaySpeed)
     }
     USER_PREFS::instance().playDelayMs = 0;
     server->table.standardSeating();
-    STAPEL_VIEW& view = window->views().pileView;
-    EXPECT_EQ(window->views().pileController.showShuffle(), 0);
+    STAPEL_VIEW& view = window->views().pileView();
+    EXPECT_EQ(window->views().pileController().showShuffle(), 0);
     EXPECT_FALSE(view.animating) << "no shake at speed 0";
-    EXPECT_EQ(window->views().pileController.mode, PILE_DECK);
+    EXPECT_EQ(window->views().pileController().mode, PILE_DECK);
 
     USER_PREFS::instance().playDelayMs = 500;
-    EXPECT_EQ(window->views().pileController.showShuffle(), 500);
+    EXPECT_EQ(window->views().pileController().showShuffle(), 500);
     EXPECT_TRUE(view.animating);
     QTest::qWait(250);
     int moved = 0;
@@ -584,7 +584,7 @@ TEST_F(TableViews, ShakeAndCutTimesFollowThePlaySpeed)
     EXPECT_FALSE(view.cutMoving);
     EXPECT_EQ(view.movedBottom[0], 97 - 2 * 28 + 20);
     EXPECT_EQ(view.movedX[0], view.movedX[1]);
-    EXPECT_EQ(window->views().pileController.mode, PILE_TRICKS);
+    EXPECT_EQ(window->views().pileController().mode, PILE_TRICKS);
 }
 
 TEST_F(TableViews, RamschShowsOnePilePerSeatWithNameAndPoints)
@@ -606,8 +606,8 @@ TEST_F(TableViews, RamschShowsOnePilePerSeatWithNameAndPoints)
         state.cards.pile.addToParty(PARTY_DECLARER, second, SEAT_0, SEAT_2);
     });
     window->windowController()->setMode(INPUT_CARD_PLAY);
-    window->views().pileController.mode = PILE_TRICKS;
-    const std::vector<STAPEL_VIEW::Label> labels = window->views().pileView.labels();
+    window->views().pileController().mode = PILE_TRICKS;
+    const std::vector<STAPEL_VIEW::Label> labels = window->views().pileView().labels();
     ASSERT_EQ(labels.size(), 4u) << "two seats with tricks: a name and the points each";
     const std::wstring points = L" " + skat::text(TextKey::Stapel_Punkte);
     EXPECT_EQ(labels[0].text, table.playerAtSeat(SEAT_0)->name());
@@ -617,7 +617,7 @@ TEST_F(TableViews, RamschShowsOnePilePerSeatWithNameAndPoints)
     EXPECT_NE(labels[0].x, labels[2].x) << "each pile at its own seat's side";
     // The user's own pile lies higher, above the hand.
     table.changeState([&](TableState& state) { state.cards.pile.addToParty(PARTY_DECLARER, first, SEAT_0, SEAT_1); });
-    const std::vector<STAPEL_VIEW::Label> withOwn = window->views().pileView.labels();
+    const std::vector<STAPEL_VIEW::Label> withOwn = window->views().pileView().labels();
     ASSERT_EQ(withOwn.size(), 6u);
     EXPECT_EQ(withOwn[2].text, table.playerAtSeat(SEAT_1)->name());
     EXPECT_LT(withOwn[2].y, withOwn[0].y);
@@ -636,24 +636,24 @@ TEST_F(TableViews, PointsAndPartyNamesUnderTheTrickPiles)
         state.cards.pile.setVh(SEAT_0);
         state.cards.pile.addToParty(PARTY_DEFENDERS, trick, SEAT_0, SEAT_0);
     });
-    window->views().pileController.mode = PILE_SETTLEMENT;
+    window->views().pileController().mode = PILE_SETTLEMENT;
     window->windowController()->setMode(INPUT_GAME_RESULT);
-    std::vector<STAPEL_VIEW::Label> labels = window->views().pileView.labels();
+    std::vector<STAPEL_VIEW::Label> labels = window->views().pileView().labels();
     ASSERT_EQ(labels.size(), 2u) << "the defenders' points and names; the declarer has no pile";
     EXPECT_EQ(labels[0].text, L"25 " + skat::text(TextKey::Stapel_Punkte));
     EXPECT_EQ(labels[1].text, table.playerAtSeat(SEAT_2)->name() + L" " + skat::text(TextKey::Element_und) + L" "
                                   + table.playerAtSeat(SEAT_0)->name());
     // During play the points show only in a free game with the labels on.
     window->windowController()->setMode(INPUT_CARD_PLAY);
-    labels = window->views().pileView.labels();
+    labels = window->views().pileView().labels();
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0].text.find(skat::text(TextKey::Stapel_Punkte)), std::wstring::npos);
-    window->views().pileController.togglePointsLabels();
-    EXPECT_FALSE(window->views().pileController.labels) << "not a free game";
+    window->views().pileController().togglePointsLabels();
+    EXPECT_FALSE(window->views().pileController().labels) << "not a free game";
     table.changeState([](TableState& state) { state.modus.freeGame = true; });
-    window->views().pileController.togglePointsLabels();
-    EXPECT_TRUE(window->views().pileController.labels);
-    EXPECT_EQ(window->views().pileView.labels().size(), 2u);
+    window->views().pileController().togglePointsLabels();
+    EXPECT_TRUE(window->views().pileController().labels);
+    EXPECT_EQ(window->views().pileView().labels().size(), 2u);
     table.changeState([](TableState& state) { state.modus.freeGame = false; });
 }
 
@@ -669,17 +669,17 @@ TEST_F(TableViews, TheLastTrickShowsAboveItsPileWithEveryCardsCorner)
         state.cards.pile.setVh(SEAT_0);
         state.cards.pile.addToParty(PARTY_DEFENDERS, trick, SEAT_0, SEAT_0);
     });
-    window->views().pileController.mode = PILE_TRICKS;
-    EXPECT_TRUE(window->views().pileView.lastTrickCards().empty()) << "only on demand";
-    EXPECT_EQ(window->views().pileView.stackCount(1), 3);
+    window->views().pileController().mode = PILE_TRICKS;
+    EXPECT_TRUE(window->views().pileView().lastTrickCards().empty()) << "only on demand";
+    EXPECT_EQ(window->views().pileView().stackCount(1), 3);
     // A click on a pile in card play asks for it; the application toggles it.
-    const STAPEL_VIEW& view = window->views().pileView;
+    const STAPEL_VIEW& view = window->views().pileView();
     const int h = view.pileHeight();
     const QPoint onPile(view.x + view.stackX(1) + 80, view.y + 28 * h / 100 + view.stackTopY() + 66 + 10);
     QTest::mouseClick(client, Qt::LeftButton, {}, onPile);
     EXPECT_EQ(shell.commands, std::vector<int>{FENSTER_SKAT::COMMAND_LAST_TRICK});
     window->views().toggleLastTrick();
-    const auto cards = window->views().pileView.lastTrickCards();
+    const auto cards = window->views().pileView().lastTrickCards();
     ASSERT_EQ(cards.size(), 3u);
     // Seat 2 sits on the left, the user (seat 1) in the middle, seat 0 on
     // the right; drawn in that order, each card leaves the corner of the one
@@ -698,7 +698,7 @@ TEST_F(TableViews, TheLastTrickShowsAboveItsPileWithEveryCardsCorner)
             EXPECT_GE(r.x - cards[static_cast<std::size_t>(i) - 1].second.x, r.width / 4);
         }
     }
-    EXPECT_EQ(window->views().pileView.stackCount(1), 0) << "the shown trick is taken off its pile";
+    EXPECT_EQ(window->views().pileView().stackCount(1), 0) << "the shown trick is taken off its pile";
 }
 
 } // namespace

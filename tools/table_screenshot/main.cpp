@@ -357,12 +357,12 @@ int main(int argc, char** argv)
         table.changeState([](TableState& state) { state.cards.pile.setVh(SEAT_0); });
         table.currentIndex = STATE_ABHEBEN_UND_GEBEN;
         window.views().attachSeats();
-        window.views().pileController.mode = PILE_DECK;
+        window.views().pileController().mode = PILE_DECK;
         controller.beginCut();
-        window.views().pileView.cutIndex = 12;
+        window.views().pileView().cutIndex = 12;
     } else {
         deal(table);
-        window.views().pileController.mode = PILE_TRICKS;
+        window.views().pileController().mode = PILE_TRICKS;
         if (position == "fan") {
             table.currentIndex = STATE_REIZ_VORSCHLAG;
             TableInputState staged;
@@ -372,11 +372,11 @@ int main(int argc, char** argv)
         } else if (position == "bidding") {
             table.currentIndex = STATE_REIZEN;
             controller.setMode(INPUT_BID);
-            window.views().biddingController.offerBid(L"", 1, 0);
+            window.views().biddingController().offerBid(L"", 1, 0);
             // The left player has passed already.
             window.texts().balloons().showSeatText(seatAtScreenPosition(&table, 2), skat::text(TextKey::Button_Passe));
         } else if (position == "trick" || position == "lasttrick") {
-            window.views().pileController.showLastTrick = position == "lasttrick";
+            window.views().pileController().showLastTrick = position == "lasttrick";
             table.currentIndex = STATE_KARTE_AUSSPIELEN;
             table.changeState([](TableState& state) {
                 state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
@@ -458,7 +458,7 @@ int main(int argc, char** argv)
     if (position == "illegal") {
         // The user tries the heart ace on a spade lead: the other cards dim.
         controller.beginCardChoice(NO_CARD);
-        window.views().handControllers[0].playCard(cardIdFromCode("HA"), std::make_shared<const TableSnapshot>(table));
+        window.views().ownHand().playCard(cardIdFromCode("HA"), std::make_shared<const TableSnapshot>(table));
     }
     window.invalidate();
     wait(400);
