@@ -2,15 +2,16 @@
 """Counts the shape of the classes in skat/, vordix/ and setup/.
 
 Prints the classes with the most member functions, the classes with public
-data (a plain record, a struct whose members are all public, is listed
-apart), where the table lock is taken by name and how often the windows ask
+data (a plain record, a struct whose members are all public, and the named
+data records are listed apart), where the table lock is taken by name and how often the windows ask
 for the current table, and whether the table snapshot's constructors are
 explicit (a snapshot is taken only where it is written out).
 
     python3 scripts/count-structure.py [--top N] [--records] [--limit N]
 
 With --limit N it fails (exit 1) when a class declares more than N member
-functions or a class that is not a plain record has public data.
+functions or a class that is neither a plain record nor a named data record
+has public data.
 Universal Ctags reads the sources (Debian's universal-ctags).
 """
 
@@ -30,6 +31,13 @@ CONSTANT = re.compile(r"\bstatic\b[^;(]*\b(constexpr|const)\b|\b(constexpr|const
 # The size a class should stay under, unless --limit says otherwise.
 MEMBER_FUNCTION_LIMIT = 60
 SNAPSHOT_HEADER = "skat/ui/TableSnapshot.h"
+# Data records whose fields are the data they carry (messages, action and game records, value tables, fixed names).
+NAMED_RECORDS = {
+    "BUBEN_TABELLE", "EIN_SPIEL", "FARBKARTEN_TABELLE", "KARTENSET_BESCHREIBUNG", "KARTENVERTEILUNG",
+    "MailMessage", "PLAYER_AKTION", "ReportAttachments", "SKAT_KONSTANTEN", "SKAT_NETWORKMESSAGE",
+    "SKAT_PATHS", "SKAT_VERSION", "SPIELART", "SPIELKARTEN_CORE", "TRUMPFKARTEN_TABELLE", "VORDIX_AREA",
+    "VORDIX_GRAPHICS_OBJECT", "VORDIX_LINE", "VORDIX_NETWORKMESSAGE", "VORDIX_TEXT",
+}
 
 
 def read_tags():
@@ -60,6 +68,9 @@ class TypeShape:
 
     def is_plain_record(self):
         return self.keyword == "struct" and self.hidden_members == 0
+
+    def is_named_record(self):
+        return self.name in NAMED_RECORDS
 
 
 def shapes_of(tags):
@@ -141,11 +152,14 @@ def main():
 
     with_data = [s for s in shapes if s.public_data]
     records = [s for s in with_data if s.is_plain_record()]
-    offenders = [s for s in with_data if not s.is_plain_record()]
+    named = [s for s in with_data if s.is_named_record() and not s.is_plain_record()]
+    offenders = [s for s in with_data if not s.is_plain_record() and not s.is_named_record()]
     print(f"classes with public data (not plain records): {len(offenders)}")
     for shape in sorted(offenders, key=lambda s: -len(s.public_data)):
         names = ", ".join(shape.public_data[:8]) + (", ..." if len(shape.public_data) > 8 else "")
         print(f"  {len(shape.public_data):3d}  {shape.name}  ({shape.path}:{shape.first}): {names}")
+    print(f"named data records with public data: {len(named)}"
+          + "".join(f"\n  {len(s.public_data):3d}  {s.name}  ({s.path}:{s.first})" for s in sorted(named, key=lambda s: s.name)))
     print(f"plain records with public data: {len(records)}")
     if args.records:
         for shape in sorted(records, key=lambda s: s.name):
