@@ -61,7 +61,7 @@ inline void label(const GameSnapshot& game, const COMPUTER_LOGIK& player, const 
     settings.samples = LABEL_SAMPLES;
     OpenAnalysisResult result;
     VORDIX_RANDOM random;
-    random.seed = static_cast<std::uint32_t>(view.hand * 2654435761u ^ view.played ^ (view.self << 29));
+    random.setSeed(static_cast<std::uint32_t>(view.hand * 2654435761u ^ view.played ^ (view.self << 29)));
     UniformDealSampler uniform;
     analyseOpenGame(openGameViewOf(game), random, result, nullptr, &uniform, settings, OpenAnalysisParts::DRAWN_DEALS);
     if (result.sampleCount == 0)

@@ -94,7 +94,7 @@ Play playOnce(const std::array<std::string, 3>& logics, std::uint32_t seed)
     table.setFixedSeed(seed);
     table.setStateHook([seed, seeded = false](int) mutable {
         if (!seeded)
-            cutRandom.seed = seed; // on the loop thread, before the cut
+            cutRandom.setSeed(seed); // on the loop thread, before the cut
         seeded = true;
     });
     table.observers.add(std::make_unique<OneGame>(table));

@@ -384,7 +384,7 @@ int main(int argc, char** argv)
         for (int k = nextList++; k < listCount; k = nextList++) {
             ListState state;
             state.list = k;
-            state.cuts.seed = seed;
+            state.cuts.setSeed(seed);
             for (int draw = 0; draw < k * LISTE::MAX_GAMES; ++draw)
                 state.cuts.next(23);
             SKATTISCH_SERVER table;

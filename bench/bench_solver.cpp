@@ -318,7 +318,7 @@ int main(int argc, char** argv)
         return 2;
     }
     VORDIX_RANDOM random;
-    random.seed = options.seed;
+    random.setSeed(options.seed);
     std::printf("(nodes and hash hits per search, per move for the analyses; ms are CPU time of the\n"
                 " searching thread, wall-clock time in brackets)\n");
 

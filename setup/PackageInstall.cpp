@@ -269,20 +269,30 @@ public:
         return fail(INSTALL_FAILURE, "Die Liste der installierten Programme " + registry_.file().string()
                                          + " kann nicht gelesen werden.");
     }
-    // The product's entry, or the end of products.
-    std::vector<InstalledProduct>::iterator find(const std::string& productCode)
+    // The product's entry, or null when it is not installed.
+    InstalledProduct* find(const std::string& productCode)
     {
-        return std::find_if(products.begin(), products.end(),
-                            [&](const InstalledProduct& p) { return sameProductCode(p.productCode, productCode); });
+        const auto entry = std::find_if(products.begin(), products.end(), [&](const InstalledProduct& p) {
+            return sameProductCode(p.productCode, productCode);
+        });
+        return entry == products.end() ? nullptr : &*entry;
     }
+    // Replaces the product's entry, or adds it.
+    void record(const InstalledProduct& product)
+    {
+        if (InstalledProduct* entry = find(product.productCode))
+            *entry = product;
+        else
+            products.push_back(product);
+    }
+    void remove(const InstalledProduct* entry) { products.erase(products.begin() + (entry - products.data())); }
     // Writes the list back: INSTALL_SUCCESS, or the failure told to the user.
     int write() const { return writeQuietly() ? INSTALL_SUCCESS : fail(INSTALL_FAILURE, cannotWrite(file())); }
     bool writeQuietly() const { return registry_.write(products); }
     const fs::path& file() const { return registry_.file(); }
 
-    std::vector<InstalledProduct> products;
-
 private:
+    std::vector<InstalledProduct> products;
     const ProductRegistry registry_;
     const ProductRegistry::Lock lock_;
     bool readable_ = false;
@@ -303,7 +313,7 @@ int installProduct(const Request& request, const fs::path& helperProgram)
         return registered.failUnreadable();
     const auto installed = registered.find(info.productCode);
     bool repair = false;
-    if (installed != registered.products.end() && !request.reinstallAll) {
+    if (installed && !request.reinstallAll) {
         MsiVersion version;
         parseVersion(installed->versionString, version);
         if (!versionEqual(version, info.version))
@@ -324,7 +334,7 @@ int installProduct(const Request& request, const fs::path& helperProgram)
     std::set<fs::path> made;
     for (const fs::path& earlier : readFileList(installedFilesList(info.productCode)))
         made.insert(earlier);
-    const bool firstInstall = installed == registered.products.end();
+    const bool firstInstall = installed == nullptr;
     WrittenByThisRun written;
     // A failure after the first file: a first install takes back what it
     // wrote; over an installed version the record names every file so that
@@ -383,10 +393,7 @@ int installProduct(const Request& request, const fs::path& helperProgram)
         return failWriting(list);
     InstalledProduct record{info.productCode, info.productName, info.version.text, info.productLanguage,
                             target.string()};
-    if (installed != registered.products.end())
-        *installed = record;
-    else
-        registered.products.push_back(record);
+    registered.record(record);
     if (!registered.writeQuietly())
         return failWriting(registered.file());
     return INSTALL_SUCCESS;
@@ -411,7 +418,7 @@ int removeProduct(const Request& request)
     if (!registered.readable())
         return registered.failUnreadable();
     const auto installed = registered.find(request.productCode);
-    if (installed == registered.products.end())
+    if (!installed)
         return fail(INSTALL_UNKNOWN_PRODUCT);
     const fs::path folder = installed->installLocation;
     const fs::path list = installedFilesList(installed->productCode);
@@ -439,7 +446,7 @@ int removeProduct(const Request& request)
     }
     removeEmptyFolders(folder, folder);
     fs::remove(list, error);
-    registered.products.erase(installed);
+    registered.remove(installed);
     return registered.write();
 }
 

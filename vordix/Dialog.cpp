@@ -21,14 +21,14 @@ VORDIX_DIALOG::VORDIX_DIALOG(int formId)
         imp_ = factory->createDialog(this, formId);
 }
 
-VORDIX_DIALOG::VORDIX_DIALOG(VORDIX_DIALOG* parent, int formId) : parentDialog(parent)
+VORDIX_DIALOG::VORDIX_DIALOG(VORDIX_DIALOG* parent, int formId) : parentDialog_(parent)
 {
     openDialogs().add(this);
     if (auto* factory = VORDIX_IMPLEMENTORFACTORY::instance())
         imp_ = factory->createDialogOverDialog(parent, this, formId);
 }
 
-VORDIX_DIALOG::VORDIX_DIALOG(VORDIX_FENSTER* parent, int formId) : parentWindow(parent)
+VORDIX_DIALOG::VORDIX_DIALOG(VORDIX_FENSTER* parent, int formId) : parentWindow_(parent)
 {
     openDialogs().add(this);
     if (auto* factory = VORDIX_IMPLEMENTORFACTORY::instance())

@@ -51,10 +51,13 @@ public:
 
     const std::shared_ptr<VORDIX_DIALOG_imp>& implementor() const { return imp_; }
 
-    VORDIX_FENSTER* parentWindow = nullptr;
-    VORDIX_DIALOG* parentDialog = nullptr;
+    // What the dialog was opened over (at most one of them).
+    VORDIX_FENSTER* parentWindow() const { return parentWindow_; }
+    VORDIX_DIALOG* parentDialog() const { return parentDialog_; }
 
 private:
+    VORDIX_FENSTER* parentWindow_ = nullptr;
+    VORDIX_DIALOG* parentDialog_ = nullptr;
     std::shared_ptr<VORDIX_DIALOG_imp> imp_;
 };
 

@@ -47,9 +47,10 @@ public:
     std::wstring path() const;
 
     VORDIX_FOLDER_imp* imp() const { return imp_.get(); }
-
-    bool folderSet = false; // a standard folder was chosen
+    // A standard folder was chosen.
+    bool isSet() const { return folderSet; }
 
 private:
+    bool folderSet = false;
     std::unique_ptr<VORDIX_FOLDER_imp> imp_;
 };

@@ -1,8 +1,9 @@
 #include "vordix/PostedMessage.h"
 
-PostedMessage PostedMessage::local(std::string xml)
+PostedMessage PostedMessage::local(std::string xml, std::uint32_t senderId)
 {
     PostedMessage m;
+    m.senderId_ = senderId;
     m.kind_ = PostedPayloadKind::Local;
     m.payload_ = std::make_shared<const std::string>(std::move(xml));
     return m;
@@ -13,7 +14,7 @@ PostedMessage PostedMessage::received(std::uint32_t connectionId, std::string xm
     PostedMessage m;
     if (!extraParts.empty())
         m.extraParts_ = std::make_shared<const std::vector<std::string>>(std::move(extraParts));
-    m.senderId = connectionId;
+    m.senderId_ = connectionId;
     m.kind_ = PostedPayloadKind::Received;
     m.payload_ = std::make_shared<const std::string>(std::move(xml));
     return m;

@@ -19,15 +19,16 @@ enum class PostedPayloadKind : std::uint8_t {
 };
 
 struct PostedMessage {
-    std::uint32_t senderId = 0; // network connection id, 0 for local traffic
-
     PostedMessage() = default;
-    // Takes over the XML text (UTF-8).
-    static PostedMessage local(std::string xml);
+    // Takes over the XML text (UTF-8); a local notice may carry a number of
+    // its own as the sender.
+    static PostedMessage local(std::string xml, std::uint32_t senderId = 0);
     // Picture bytes that came with the text travel as further parts.
     static PostedMessage received(std::uint32_t connectionId, std::string xml,
                                   std::vector<std::string> extraParts = {});
 
+    // The network connection id, 0 for local traffic.
+    std::uint32_t senderId() const { return senderId_; }
     PostedPayloadKind kind() const { return kind_; }
     bool hasPayload() const { return kind_ != PostedPayloadKind::None; }
     // The XML text; empty for the empty record.
@@ -38,6 +39,7 @@ struct PostedMessage {
     const std::vector<std::string>& extraParts() const;
 
 private:
+    std::uint32_t senderId_ = 0;
     PostedPayloadKind kind_ = PostedPayloadKind::None;
     std::shared_ptr<const std::string> payload_;
     std::shared_ptr<const std::vector<std::string>> extraParts_;

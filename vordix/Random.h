@@ -23,5 +23,10 @@ public:
 
     static constexpr int32_t MAX_RANGE = 32766;
 
-    uint32_t seed = 1;
+    // The generator's state: the next number follows from it alone.
+    uint32_t seed() const { return seed_; }
+    void setSeed(uint32_t seed) { seed_ = seed; }
+
+private:
+    uint32_t seed_ = 1;
 };

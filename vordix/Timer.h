@@ -18,5 +18,6 @@ public:
     // The monotonic clock in milliseconds (arbitrary origin).
     static int64_t nowMs();
 
+private:
     int64_t startMs = 0;
 };

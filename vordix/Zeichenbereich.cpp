@@ -5,9 +5,9 @@
 VORDIX_ZEICHENBEREICH::VORDIX_ZEICHENBEREICH() : VORDIX_ZEICHENBEREICH(nullptr) { }
 
 VORDIX_ZEICHENBEREICH::VORDIX_ZEICHENBEREICH(VORDIX_BITMAP* target, int width, int height)
-    : targetBitmap(target)
-    , canvasWidth(width)
-    , canvasHeight(height)
+    : targetBitmap_(target)
+    , canvasWidth_(width)
+    , canvasHeight_(height)
 {
     if (auto* factory = VORDIX_IMPLEMENTORFACTORY::instance())
         imp_.reset(factory->createDrawingArea(this));

@@ -35,10 +35,14 @@ public:
 
     VORDIX_ZEICHENBEREICH_imp* implementor() const { return imp_.get(); }
 
-    VORDIX_BITMAP* targetBitmap = nullptr;
-    int canvasWidth = 0;
-    int canvasHeight = 0;
+    // The bitmap drawn into and the size painted (0: the bitmap's own).
+    VORDIX_BITMAP* targetBitmap() const { return targetBitmap_; }
+    int canvasWidth() const { return canvasWidth_; }
+    int canvasHeight() const { return canvasHeight_; }
 
 private:
+    VORDIX_BITMAP* targetBitmap_ = nullptr;
+    int canvasWidth_ = 0;
+    int canvasHeight_ = 0;
     std::unique_ptr<VORDIX_ZEICHENBEREICH_imp> imp_;
 };

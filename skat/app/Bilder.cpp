@@ -76,7 +76,7 @@ void BILDER::initialize()
     loadAssistantImages();
     cardSets.file = skat::resourceFile({names().folderCardSets}, names().fileCardSetIndex);
     if (cardSets.load() != DOCUMENT_OK) {
-        cardSets.sets.clear();
+        cardSets.clear();
         vordix::showMessage(vordix::MessageKind::Information,
                             skat::text(TextKey::Alert_Datei_Kartensetbeschreibung_existiert_nicht));
         return;
@@ -94,8 +94,8 @@ void BILDER::initialize()
 int BILDER::findCardSet(const std::wstring& name) const
 {
     const std::wstring wanted = name.substr(0, 4);
-    for (size_t i = 0; i < cardSets.sets.size(); ++i)
-        if (cardSets.sets[i].name.substr(0, 4) == wanted)
+    for (size_t i = 0; i < cardSets.sets().size(); ++i)
+        if (cardSets.sets()[i].name.substr(0, 4) == wanted)
             return static_cast<int>(i);
     return 0;
 }
@@ -104,14 +104,14 @@ std::wstring BILDER::cardSetTitle(int index) const
 {
     if (index < 0 || index >= cardSetCount())
         return {};
-    return cardSets.sets[index].displayName;
+    return cardSets.sets()[index].displayName;
 }
 
 bool BILDER::loadThumbnail(int index, VORDIX_BITMAP& into) const
 {
     if (index < 0 || index >= cardSetCount())
         return false;
-    const KARTENSET_BESCHREIBUNG& set = cardSets.sets[index];
+    const KARTENSET_BESCHREIBUNG& set = cardSets.sets()[index];
     return !set.thumbnailFile.empty() && loadInto(into, setFolder(set), set.thumbnailFile);
 }
 
@@ -121,7 +121,7 @@ bool BILDER::selectCardSet(int index)
         return false;
     if (index == currentSet)
         return true;
-    const KARTENSET_BESCHREIBUNG& set = cardSets.sets[index];
+    const KARTENSET_BESCHREIBUNG& set = cardSets.sets()[index];
     std::wstring failedFile;
     if (!checkSet(set, failedFile)) {
         // The previous set stays as it was.
@@ -245,7 +245,7 @@ void BILDER::loadFace(int index)
         std::lock_guard lock(lock_);
         if (faces_[index].isLoaded() || currentSet < 0)
             return;
-        const KARTENSET_BESCHREIBUNG& set = cardSets.sets[currentSet];
+        const KARTENSET_BESCHREIBUNG& set = cardSets.sets()[currentSet];
         const std::wstring extension = skat::patternExtension(set.cardPattern);
         if (extension.empty()) {
             failedFile = names().fileCardSetIndex;

@@ -50,7 +50,7 @@ public:
     int findCardSet(const std::wstring& name) const;
     // The display name of a set; empty outside the list.
     std::wstring cardSetTitle(int index) const;
-    int cardSetCount() const { return static_cast<int>(cardSets.sets.size()); }
+    int cardSetCount() const { return static_cast<int>(cardSets.sets().size()); }
     // Loads the preview picture of a set into the caller's bitmap (the
     // settings dialog shows it); false outside the list or when it cannot be
     // read. The cache keeps no thumbnails itself.

@@ -53,14 +53,14 @@ bool KARTENSET_BESCHREIBUNG::read(const tinyxml2::XMLElement* element, const tin
 
 bool KARTENSET_DOKUMENT::read(const tinyxml2::XMLElement* element, const tinyxml2::XMLDocument& document)
 {
-    sets.clear();
+    sets_.clear();
     if (!element)
         return false;
     for (const tinyxml2::XMLElement* set = element->FirstChildElement("Kartenset"); set;
          set = set->NextSiblingElement("Kartenset")) {
         KARTENSET_BESCHREIBUNG description;
         description.read(set, document);
-        sets.push_back(description);
+        sets_.push_back(description);
     }
     return true;
 }

@@ -38,7 +38,12 @@ public:
     void write(tinyxml2::XMLElement&, tinyxml2::XMLDocument&) const override { }
     int onLoadFailed() override { return 0; }
 
-    std::vector<KARTENSET_BESCHREIBUNG> sets;
+    // The sets in the index's order; a set is known by its place here.
+    const std::vector<KARTENSET_BESCHREIBUNG>& sets() const { return sets_; }
+    void clear() { sets_.clear(); }
+
+private:
+    std::vector<KARTENSET_BESCHREIBUNG> sets_;
 };
 
 namespace skat {

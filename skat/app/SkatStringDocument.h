@@ -28,15 +28,23 @@ public:
 
     // The language to read; unset asks the platform application (German
     // when there is none yet).
-    std::optional<bool> english;
     bool readsEnglish() const;
 
     // Keys whose text in the file had wrong placeholders at the last read.
     const std::vector<TextKey>& replacedTexts() const { return replaced_; }
 
+protected:
+    // Fixes the language the texts are read in (unset: the platform's).
+    void keepLanguage(std::optional<bool> language)
+    {
+        english = language;
+        english = readsEnglish();
+    }
+
 private:
     void reportReplaced() const;
 
+    std::optional<bool> english;
     std::vector<std::wstring> texts_;
     std::vector<TextKey> replaced_;
 };

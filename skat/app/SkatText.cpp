@@ -43,8 +43,7 @@ SKAT_TEXT::SKAT_TEXT(const VORDIX_FILE& source, std::optional<bool> language)
 {
     // The texts keep the language they are read in: a language chosen later
     // is for the next start.
-    english = language;
-    english = readsEnglish();
+    keepLanguage(language);
     loadResult_ = loadText(source);
     if (loadResult_ != DOCUMENT_OK)
         vordix::showMessageBox(vordix::MESSAGEBOX_CRITICAL, NOT_READABLE);

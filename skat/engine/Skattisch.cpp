@@ -593,7 +593,7 @@ void SKATTISCH_SERVER::replayResumedGame(int index)
 void SKATTISCH_SERVER::gameLoop()
 {
     loopOfThisThread = this;
-    random.seed = hasFixedSeed_ ? fixedSeed_ : static_cast<std::uint32_t>(std::time(nullptr));
+    random.setSeed(hasFixedSeed_ ? fixedSeed_ : static_cast<std::uint32_t>(std::time(nullptr)));
     const int first = startIndex;
     if (first > STATE_NEUES_SPIEL)
         replayResumedGame(first);

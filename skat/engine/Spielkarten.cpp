@@ -59,7 +59,7 @@ void SPIELKARTEN::reset()
 
 void SPIELKARTEN::shuffle(VORDIX_RANDOM& random)
 {
-    std::uint32_t seed = random.seed;
+    std::uint32_t seed = random.seed();
     for (int swaps = 0;; ++swaps) {
         const int limit = 900 + static_cast<int>(step(seed) % 200);
         if (swaps > limit)
@@ -68,7 +68,7 @@ void SPIELKARTEN::shuffle(VORDIX_RANDOM& random)
         const int j = static_cast<int>(step(seed) % 32);
         std::swap(deck[i], deck[j]);
     }
-    random.seed = seed;
+    random.setSeed(seed);
 }
 
 void SPIELKARTEN::cut(int position)

@@ -15,8 +15,8 @@ bool samePair(const SKAT& a, const SKAT& b) { return a.cardSet() == b.cardSet();
 // The generator step of the table talk: r = (seed >> 16) & 0x7FFF.
 int drawTalk(VORDIX_RANDOM& random)
 {
-    random.seed = random.seed * 214013u + 2531011u;
-    return static_cast<int>((random.seed >> 16) & 0x7FFFu);
+    random.setSeed(random.seed() * 214013u + 2531011u);
+    return static_cast<int>((random.seed() >> 16) & 0x7FFFu);
 }
 } // namespace
 

@@ -30,13 +30,13 @@ int computerPlayStyle() { return playStyle; }
 COMPUTER_LOGIK::COMPUTER_LOGIK(const VL_TABELLEN* tables) : COMPUTER_LOGIK({}, {.preplayTables = tables}) { }
 
 COMPUTER_LOGIK::COMPUTER_LOGIK(const ComputerPlayerSettings& settings, const ComputerPlayerData& data)
-    : vorlogik(data.preplayTables)
+    : vorlogik_(data.preplayTables)
     , settings_(settings)
     , leadTables_(data.leadTables)
     , profileQuery_(data.profiles)
 {
     // The bidding's thresholds are fixed for the player's life.
-    vorlogik.thresholds = settings_.bidding;
+    vorlogik_.thresholds = settings_.bidding;
     if (leadTables_)
         leadChoice_.useTables(*leadTables_);
 }
@@ -48,7 +48,7 @@ int COMPUTER_LOGIK::playStyle() const
 
 GameProposal COMPUTER_LOGIK::currentProposal() const
 {
-    const BidProposalRecord& p = vorlogik.proposal;
+    const BidProposalRecord& p = vorlogik_.proposal;
     GameProposal proposal;
     proposal.bidLimit = p.limit;
     proposal.type = p.type != GAME_NONE ? p.type : GAME_GRAND;
@@ -62,23 +62,23 @@ GameProposal COMPUTER_LOGIK::currentProposal() const
 
 GameProposal COMPUTER_LOGIK::proposeGame(const GameSnapshot& game)
 {
-    vorlogik.playStyle = playStyle();
+    vorlogik_.playStyle = playStyle();
     // Before the first trick the leader is the forehand.
-    vorlogik.bidProposal(game.hand(), game.seat, game.cards.leader());
+    vorlogik_.bidProposal(game.hand(), game.seat, game.cards.leader());
     return currentProposal();
 }
 
 DiscardPair COMPUTER_LOGIK::chooseDiscard(const GameSnapshot& game, const GameProposal& proposal)
 {
-    vorlogik.playStyle = playStyle();
-    vorlogik.seat = game.seat;
-    vorlogik.chooseDiscard(game.hand(), game.record.GEREIZT, proposal.type);
+    vorlogik_.playStyle = playStyle();
+    vorlogik_.seat = game.seat;
+    vorlogik_.chooseDiscard(game.hand(), game.record.GEREIZT, proposal.type);
     if (settings_.gameChoice.samples > 0)
         chooseGameBySearch(game);
-    const GameType type = vorlogik.proposal.type;
+    const GameType type = vorlogik_.proposal.type;
     if (settings_.discard.samples > 0 && type >= GAME_CLUBS && type <= GAME_GRAND)
         chooseDiscardBySearch(game, type);
-    return type >= GAME_CLUBS && type <= GAME_NULL ? vorlogik.discards[static_cast<std::size_t>(type)] : DiscardPair{};
+    return type >= GAME_CLUBS && type <= GAME_NULL ? vorlogik_.discards[static_cast<std::size_t>(type)] : DiscardPair{};
 }
 
 void COMPUTER_LOGIK::chooseGameBySearch(const GameSnapshot& game)
@@ -98,18 +98,18 @@ void COMPUTER_LOGIK::chooseGameBySearch(const GameSnapshot& game)
         const int matadors = t == GAME_GRAND ? cards.spitzenGrand() : cards.spitzen(trumpSuit(t));
         GameChoiceCandidate& c = candidates[n];
         c.type = t;
-        c.away = discardCards(vorlogik.discards[static_cast<std::size_t>(t)]);
+        c.away = discardCards(vorlogik_.discards[static_cast<std::size_t>(t)]);
         c.value = SPIELART(t, WIN_LEVEL_WITH_SKAT).gameValue(matadors);
         c.schneiderValue = SPIELART(t, WIN_LEVEL_WITH_SKAT, LEVEL_SCHNEIDER).gameValue(matadors);
         if (c.value >= bid && cardCount(c.away) == 2)
             levels[n++] = 0;
     }
     // Null and null ouvert when the tables see a null hand at all.
-    if (vorlogik.nullRatingAfterDiscard(twelve) >= 0)
+    if (vorlogik_.nullRatingAfterDiscard(twelve) >= 0)
         for (const int level : {WIN_LEVEL_WITH_SKAT, WIN_LEVEL_OUVERT}) {
             GameChoiceCandidate& c = candidates[n];
             c.type = GAME_NULL;
-            c.away = discardCards(vorlogik.discards[GAME_NULL]);
+            c.away = discardCards(vorlogik_.discards[GAME_NULL]);
             c.value = c.schneiderValue = SPIELART(GAME_NULL, level).gameValue(0);
             if (c.value >= bid && cardCount(c.away) == 2)
                 levels[n++] = level;
@@ -122,7 +122,7 @@ void COMPUTER_LOGIK::chooseGameBySearch(const GameSnapshot& game)
     if (best < 0)
         return;
     const GameChoiceCandidate& chosen = candidates[static_cast<std::size_t>(best)];
-    BidProposalRecord& p = vorlogik.proposal;
+    BidProposalRecord& p = vorlogik_.proposal;
     if (p.type != chosen.type) {
         const GameBlock& block = p.block(chosen.type);
         p.rating = block.after.rating;
@@ -136,18 +136,18 @@ void COMPUTER_LOGIK::chooseGameBySearch(const GameSnapshot& game)
 void COMPUTER_LOGIK::chooseDiscardBySearch(const GameSnapshot& game, GameType type)
 {
     const CardSet twelve = game.hand();
-    DiscardPair& pair = vorlogik.discards[static_cast<std::size_t>(type)];
+    DiscardPair& pair = vorlogik_.discards[static_cast<std::size_t>(type)];
     std::array<CardSet, 16> aways{};
     const std::size_t room =
         std::clamp<std::size_t>(static_cast<std::size_t>(std::max(settings_.discard.candidates, 1)), 1, aways.size());
-    const int n = discardCandidates(vorlogik, twelve, type, discardCards(pair), {aways.data(), room});
+    const int n = discardCandidates(vorlogik_, twelve, type, discardCards(pair), {aways.data(), room});
     if (n < 2)
         return;
     const Seat forehand = game.cards.leader();
     const OpenGameView view =
         discardView(twelve, game.seat, forehand, type, game.record.GEREIZTBIS, game.record.GEREIZT);
     UniformDealSampler uniform;
-    BiddingDealSampler bidding(uniform, vorlogik.tables(), settings_.discard.biddingTries, &bidLimits_,
+    BiddingDealSampler bidding(uniform, vorlogik_.tables(), settings_.discard.biddingTries, &bidLimits_,
                                settings_.open.ratingNodes);
     DealSampler& sampler = settings_.discard.biddingTries > 1 ? static_cast<DealSampler&>(bidding) : uniform;
     std::array<int, 16> wins{};
@@ -228,7 +228,7 @@ CardId COMPUTER_LOGIK::chooseCard(const GameSnapshot& game)
                                           [this, &game] { prognosis_.update(game, settings_.open.ownViewPrognosis); });
     UniformDealSampler uniform;
     DealSampler& drawn = settings_.open.prognosisDeals ? static_cast<DealSampler&>(prognosisSampler) : uniform;
-    BiddingDealSampler bidding(drawn, vorlogik.tables(), settings_.open.biddingTries, &bidLimits_,
+    BiddingDealSampler bidding(drawn, vorlogik_.tables(), settings_.open.biddingTries, &bidLimits_,
                                settings_.open.ratingNodes);
     bidding.countCheaperLosers(settings_.open.cheaperLoserSteps);
     context.sampler = settings_.open.biddingTries > 1 ? &bidding : &drawn;
@@ -250,7 +250,7 @@ int COMPUTER_LOGIK::evaluation(const GameSnapshot& game)
     const GameType type = game.gameType();
     if (type < GAME_CLUBS || type > GAME_NULL)
         return 0;
-    return vorlogik.proposal.block(type == GAME_GRAND_OUVERT ? GAME_GRAND : type).before.rating;
+    return vorlogik_.proposal.block(type == GAME_GRAND_OUVERT ? GAME_GRAND : type).before.rating;
 }
 
 void registerComputerLogic()

@@ -34,7 +34,8 @@ public:
     // What the seat can know of the game, for the card choice.
     static PlayView viewOf(const GameSnapshot& game);
 
-    VORLOGIK vorlogik;
+    // The pre-play logic (bidding, discard, game choice) of this player.
+    const VORLOGIK& preplay() const { return vorlogik_; }
 
     // The last open-game analysis of this player, for the advice text.
     const OpenAnalysisStore& openAnalysis() const { return openAnalysis_; }
@@ -60,6 +61,7 @@ private:
     // the searches of drawn deals rate best (DiscardSearch.h).
     void chooseDiscardBySearch(const GameSnapshot& game, GameType type);
 
+    VORLOGIK vorlogik_;
     ComputerPlayerSettings settings_;
     SL_TABELLEN_WERTUNG* leadTables_ = nullptr; // null: the process's shared set
     SL_AUSSPIELEN leadChoice_;
@@ -78,7 +80,7 @@ private:
     // Where the unseen cards lie, rebuilt when the open-game analysis draws
     // its first deal by it.
     CHARAKTER_QUERY_API profileQuery_;
-    VERTEILUNGS_PROGNOSE prognosis_{{&vorlogik, &profileQuery_}};
+    VERTEILUNGS_PROGNOSE prognosis_{{&vorlogik_, &profileQuery_}};
     // The bid limits of the hands the analyses' bidding check rated.
     BidLimitMemory bidLimits_;
 };

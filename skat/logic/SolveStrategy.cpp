@@ -91,7 +91,7 @@ void SOLVE_STRATEGY_QP::solve(ProbMatrix& fitted)
     }
 
     QuadraticProgram programme(G, g0, CE, ce0, CI, ci0);
-    lastValue = programme.solve();
+    lastValue_ = programme.solve();
     const auto& x = programme.x();
     for (int i = 0; i < n; ++i) {
         const auto [c, p] = vars[static_cast<std::size_t>(i)];

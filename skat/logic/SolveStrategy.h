@@ -45,7 +45,10 @@ class SOLVE_STRATEGY_QP : public SOLVE_STRATEGY {
 public:
     void solve(ProbMatrix& fitted) override;
     // The optimal value of the last solve (infinity when infeasible).
-    double lastValue = 0;
+    double lastValue() const { return lastValue_; }
+
+private:
+    double lastValue_ = 0;
 };
 
 // Least squares over the equations by a singular value decomposition; the

@@ -246,7 +246,7 @@ void HEURISTIK_FG_GG_REIZBARE_VERTEILUNG::apply(const PrognosisSituation& g, VER
         poolCards.push_back(cardIdOfBit(popLowest(rest)));
     std::array<int, CARD_ROWS> score{};
     VORDIX_RANDOM random;
-    random.seed = 1;
+    random.setSeed(1);
     const GameType rated = t == GAME_GRAND_OUVERT ? GAME_GRAND : t;
     for (int round = 0; round < 200; ++round) {
         CardSet hand = atDeclarer | inSkat;

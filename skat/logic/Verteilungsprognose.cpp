@@ -3,11 +3,11 @@
 #include "skat/logic/VerteilungsHeuristik.h"
 
 VERTEILUNGS_PROGNOSE::VERTEILUNGS_PROGNOSE(PrognosisServices services)
-    : services(services)
+    : services_(services)
     , probabilities_(newProbMatrix(0.0))
     , store_(std::make_unique<GEWICHT_SIGNIFIKANZ>())
 {
-    playedCards_ = std::make_unique<HEURISTIK_FGN_JEDER_GESPIELTE_KARTEN>(this->services, unseen_);
+    playedCards_ = std::make_unique<HEURISTIK_FGN_JEDER_GESPIELTE_KARTEN>(services_, unseen_);
     createHeuristics();
 }
 
@@ -16,11 +16,11 @@ VERTEILUNGS_PROGNOSE::~VERTEILUNGS_PROGNOSE() = default;
 void VERTEILUNGS_PROGNOSE::createHeuristics()
 {
     heuristics_.clear();
-    heuristics_.push_back(std::make_unique<HEURISTIK_FG_GG_REIZBARE_VERTEILUNG>(services, unseen_));
-    heuristics_.push_back(std::make_unique<HEURISTIK_FGN_GG_TRUMPFVERTEILUNG>(services, unseen_));
-    heuristics_.push_back(std::make_unique<HEURISTIK_F_GG_ANSPIELKARTE>(services, unseen_));
-    heuristics_.push_back(std::make_unique<HEURISTIK_F_GG_ALSP_DRITTE_FARBE_FREI>(services, unseen_));
-    heuristics_.push_back(std::make_unique<HEURISTIK_FG_JEDER_PUNKTE_IN_STICH>(services, unseen_));
+    heuristics_.push_back(std::make_unique<HEURISTIK_FG_GG_REIZBARE_VERTEILUNG>(services_, unseen_));
+    heuristics_.push_back(std::make_unique<HEURISTIK_FGN_GG_TRUMPFVERTEILUNG>(services_, unseen_));
+    heuristics_.push_back(std::make_unique<HEURISTIK_F_GG_ANSPIELKARTE>(services_, unseen_));
+    heuristics_.push_back(std::make_unique<HEURISTIK_F_GG_ALSP_DRITTE_FARBE_FREI>(services_, unseen_));
+    heuristics_.push_back(std::make_unique<HEURISTIK_FG_JEDER_PUNKTE_IN_STICH>(services_, unseen_));
 }
 
 void VERTEILUNGS_PROGNOSE::update(const PrognosisSituation& situation)

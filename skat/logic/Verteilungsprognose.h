@@ -77,7 +77,11 @@ class HEURISTIK_SIGNIFIKANZ {
 public:
     virtual ~HEURISTIK_SIGNIFIKANZ();
     virtual void orderCells(std::vector<MatrixCell>& cells) = 0;
-    VERTEILUNGS_SCHAETZUNG* store = nullptr;
+    // The estimate store served (set by the store's constructor).
+    void serve(VERTEILUNGS_SCHAETZUNG* served) { store_ = served; }
+
+private:
+    VERTEILUNGS_SCHAETZUNG* store_ = nullptr;
 };
 
 // Keeps the list as it is.
@@ -123,7 +127,6 @@ public:
     // Whether the last fit needed the least-squares fallback.
     bool usedFallback() const { return usedFallback_; }
     std::vector<std::unique_ptr<VERTEILUNGS_HEURISTIK>>& heuristics() { return heuristics_; }
-    PrognosisServices services;
 
     // The fit of stage four on its own: fits P from the store's estimate.
     void fit();
@@ -134,6 +137,7 @@ private:
     int openElsewhere(int place) const;
     double chanceOfNone(CardSet cards, int place) const;
 
+    PrognosisServices services_; // the heuristics keep a reference to it
     ProbMatrix probabilities_;
     std::array<unsigned char, CARD_ROWS> unseen_{};
     std::array<int, PLACES> placeCounts_{};

@@ -41,7 +41,7 @@ VERTEILUNGS_SCHAETZUNG::VERTEILUNGS_SCHAETZUNG(std::unique_ptr<HEURISTIK_SIGNIFI
     , significance_(std::move(significance))
 {
     if (significance_)
-        significance_->store = this;
+        significance_->serve(this);
     reset();
 }
 

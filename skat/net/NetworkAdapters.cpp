@@ -37,9 +37,7 @@ std::atomic<std::uint32_t> clientSerials{0};
 // A local notice of an ended connection, posted like a received message.
 void postEnded(const MessagePosting& post, int kind, std::uint32_t connectionId)
 {
-    PostedMessage notice = PostedMessage::local(streamToXml(SKAT_NETWORKMESSAGE(kind)));
-    notice.senderId = connectionId;
-    post(std::move(notice));
+    post(PostedMessage::local(streamToXml(SKAT_NETWORKMESSAGE(kind)), connectionId));
 }
 
 } // namespace
@@ -186,7 +184,7 @@ bool SKAT_IPC_SERVER::connectionAccepted(std::uint32_t connectionId)
 
 void SKAT_IPC_SERVER::heard(const PostedMessage& message)
 {
-    const std::uint32_t from = message.senderId;
+    const std::uint32_t from = message.senderId();
     {
         std::lock_guard lock(mutex_);
         const auto it = clients_.find(from);

@@ -428,7 +428,7 @@ void SKAT_SERVER::relayChat(SKAT_NETWORKMESSAGE& message, std::uint32_t connecti
 
 bool SKAT_SERVER::acceptFromWire(const PostedMessage& posted, SKAT_NETWORKMESSAGE& message)
 {
-    const std::uint32_t from = posted.senderId;
+    const std::uint32_t from = posted.senderId();
     if (message.isLocal() || message.sender().empty() || message.sender().size() > MAX_SENDER_ID_LENGTH) {
         logDropped(from, message, L"sender id not acceptable");
         return false;
@@ -493,7 +493,7 @@ bool SKAT_SERVER::handlePosted(const PostedMessage& posted, SKAT_NETWORKMESSAGE&
 {
     if (!posted.hasPayload() || streamFromXml(posted.text(), message) != STREAM_READ_OK) {
         if (posted.kind() == PostedPayloadKind::Received)
-            tableServices()->log(L"Connection " + std::to_wstring(posted.senderId)
+            tableServices()->log(L"Connection " + std::to_wstring(posted.senderId())
                                  + L": a message that could not be read was dropped");
         return false;
     }
@@ -501,7 +501,7 @@ bool SKAT_SERVER::handlePosted(const PostedMessage& posted, SKAT_NETWORKMESSAGE&
     const bool fromWire = posted.kind() == PostedPayloadKind::Received;
     if (fromWire && !acceptFromWire(posted, message))
         return false;
-    const std::uint32_t from = posted.senderId;
+    const std::uint32_t from = posted.senderId();
     switch (message.kind) {
     case CHAT_MESSAGE: relayChat(message, fromWire ? from : 0); return true;
     case CLIENT_HELLO: seating_.answerHello(from); return true;

@@ -35,10 +35,7 @@ void DIALOG_INFO::onCommand(int controlId)
     case CONTACT_ID:
     case HOMEPAGE_ID: {
         const std::wstring url = skat::text(controlId == CONTACT_ID ? TextKey::Url_Kontakt : TextKey::Url_Homepage);
-        if (openUrl)
-            openUrl(url);
-        else
-            VORDIX_COMMUNICATION().openUrl(url);
+        VORDIX_COMMUNICATION().openUrl(url);
         break;
     }
     default: break; // the frame's close ends the box
@@ -63,7 +60,6 @@ void DIALOG_HELP::onCommand(int controlId)
 
 void DIALOG_HELP::showFile(const VORDIX_FILE& file, HelpTopic topic, const std::wstring& section)
 {
-    shownFile = file.fullPath();
     if (!implementor())
         return;
     implementor()->show();

@@ -26,11 +26,11 @@ public:
     DIALOG_INFO();
     void initDialog() override;
     void onCommand(int controlId) override;
+    // How a help page is opened (the application's showHelp).
+    void setHelpOpener(std::function<void(HelpPage page)> opener) { openHelpPage = std::move(opener); }
 
-    // Opens a help page (the application's showHelp).
+private:
     std::function<void(HelpPage page)> openHelpPage;
-    // Opens a web address in the browser (the default: the platform's).
-    std::function<void(const std::wstring& url)> openUrl;
 };
 
 // The help window: a text browser under three topic buttons. Every caller
@@ -49,9 +49,11 @@ public:
     // Shows the window with the file in its browser, at the section's
     // anchor (empty: at its top), and the topic's button down.
     void showFile(const VORDIX_FILE& file, HelpTopic topic, const std::wstring& section);
+    // How a topic button opens its page (the application's showHelp).
+    void setHelpOpener(std::function<void(HelpPage page)> opener) { openHelpPage = std::move(opener); }
 
+private:
     std::function<void(HelpPage page)> openHelpPage;
-    std::wstring shownFile;
 };
 
 // The exercise games of the language's exercise list: one row per game with
@@ -82,18 +84,26 @@ public:
     static std::vector<std::wstring> rowTexts(const EIN_SPIEL& game);
     // One row per game of the list, given to the table.
     void fillTable();
+    const LISTE& list() const { return games; }
+    // The chosen row (0-based), -1 before the first opening.
+    int chosenRow() const { return selectedRow; }
+    // What the two buttons do with the chosen game: play it as an exercise,
+    // show how it went (both through the tricks window).
+    void setActions(std::function<void(LISTE& list, int index)> play,
+                    std::function<void(LISTE& list, int index)> course)
+    {
+        playGame = std::move(play);
+        showCourse = std::move(course);
+    }
 
+private:
     LISTE games;
     std::vector<std::wstring> comments;
     // The chosen row (0-based), kept while the dialog is closed; -1 before
     // the first opening.
     int selectedRow = -1;
-    // Plays the chosen game as an exercise (through the tricks window).
     std::function<void(LISTE& list, int index)> playGame;
-    // Shows how the chosen game went (the tricks window).
     std::function<void(LISTE& list, int index)> showCourse;
-
-private:
     void takeCurrentRow();
     bool filling_ = false;
 };

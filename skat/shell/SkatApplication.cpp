@@ -146,7 +146,7 @@ bool SKAT_APPLICATION::initialize()
     reachedStep_ = STEP_LEAD_TABLES;
     if (!leadTables.loadFromPreferences(prefs, resourceFolder / "Spiellogik"))
         return fail(STEP_LEAD_TABLES, skat::text(TextKey::Alert_SKAT_konnte_nicht_starten));
-    random.seed = static_cast<std::uint32_t>(std::time(nullptr));
+    random.setSeed(static_cast<std::uint32_t>(std::time(nullptr)));
 
     // 6. The windows' platform parts.
     reachedStep_ = STEP_WINDOWS;
@@ -171,12 +171,12 @@ bool SKAT_APPLICATION::initialize()
     tricksWindow.editDeal = editDeal;
     exerciseCourse.editDeal = editDeal;
     sheetWindow.tricks.editDeal = editDeal;
-    aboutDialog.openHelpPage = [this](HelpPage page) { showHelp(page); };
-    exerciseDialog.playGame = [this](LISTE& list, int index) { exerciseCourse.showExerciseForReplay(list, index); };
-    exerciseDialog.showCourse = [this](LISTE& list, int index) {
-        exerciseCourse.showExercise(list, index);
-        exerciseCourse.show();
-    };
+    aboutDialog.setHelpOpener([this](HelpPage page) { showHelp(page); });
+    exerciseDialog.setActions([this](LISTE& list, int index) { exerciseCourse.showExerciseForReplay(list, index); },
+                              [this](LISTE& list, int index) {
+                                  exerciseCourse.showExercise(list, index);
+                                  exerciseCourse.show();
+                              });
     SERVER_WINDOWS windows;
     windows.sheetWindow = &sheetWindow;
     windows.tricksWindow = &tricksWindow;
@@ -520,7 +520,7 @@ void SKAT_APPLICATION::showHelp(HelpPage page)
         return;
     if (!helpDialog) {
         helpDialog = std::make_unique<DIALOG_HELP>();
-        helpDialog->openHelpPage = [this](HelpPage next) { showHelp(next); };
+        helpDialog->setHelpOpener([this](HelpPage next) { showHelp(next); });
     }
     helpDialog->showFile(VORDIX_FILE(helpFolder, name), topicOf(page), helpSectionOf(page));
 }

@@ -213,7 +213,7 @@ void DIALOG_EINSTELLUNGEN::showSortingTexts(int cardSet)
     const BILDER& images = BILDER::instance();
     const bool german =
         cardSet >= 0 && cardSet < images.cardSetCount()
-        && images.cardSets.sets[static_cast<std::size_t>(cardSet)].name == skat::text(TextKey::Kartenset_Deutsch);
+        && images.cardSets.sets()[static_cast<std::size_t>(cardSet)].name == skat::text(TextKey::Kartenset_Deutsch);
     const std::wstring& jacks = skat::text(german ? TextKey::Kartenwert_B_deutsch : TextKey::Kartenwert_Buben_deutsch);
     const std::wstring& aces = skat::text(german ? TextKey::Kartenwert_A_deutsch : TextKey::Kartenwert_A);
     static constexpr TextKey french[4] = {TextKey::Farbe_Kreuz, TextKey::Farbe_Pik, TextKey::Farbe_Herz,

@@ -176,9 +176,7 @@ bool DIALOG_NETZ_SPIEL_TEILNEHMEN::endForGame()
     const auto& imp = implementor();
     if (!running_ || !imp)
         return false;
-    PostedMessage notice = PostedMessage::local("");
-    notice.senderId = NOTICE_STARTED;
-    imp->postMessage(notice);
+    imp->postMessage(PostedMessage::local("", NOTICE_STARTED));
     return true;
 }
 
@@ -200,9 +198,7 @@ void DIALOG_NETZ_SPIEL_TEILNEHMEN::initDialog()
 void DIALOG_NETZ_SPIEL_TEILNEHMEN::post(std::uint32_t notice)
 {
     if (const auto& imp = implementor()) {
-        PostedMessage message = PostedMessage::local("");
-        message.senderId = notice;
-        imp->postMessage(message);
+        imp->postMessage(PostedMessage::local("", notice));
     }
 }
 
@@ -228,7 +224,7 @@ void DIALOG_NETZ_SPIEL_TEILNEHMEN::onNotify(const PostedMessage& message)
     const auto& imp = implementor();
     if (!imp)
         return;
-    if (message.senderId == NOTICE_STARTED) {
+    if (message.senderId() == NOTICE_STARTED) {
         imp->result = STARTED;
         imp->endDialog(STARTED);
         return;

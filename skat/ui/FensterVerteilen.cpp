@@ -46,7 +46,7 @@ void setColour(VORDIX_GRAPHICS_OBJECT& object, int r, int g, int b)
 
 FENSTER_VERTEILEN::FENSTER_VERTEILEN() : alive_(std::make_shared<std::atomic<FENSTER_VERTEILEN*>>(this))
 {
-    random.seed = static_cast<std::uint32_t>(std::time(nullptr));
+    random.setSeed(static_cast<std::uint32_t>(std::time(nullptr)));
     playDeal = [](const KARTENVERTEILUNG& deal, bool byUser) {
         return byUser ? SKAT_SERVER::instance().commands().playDistributionByUser(deal)
                       : SKAT_SERVER::instance().commands().playDistribution(deal);
@@ -192,7 +192,7 @@ void FENSTER_VERTEILEN::startSearch(int action)
         vordix::showMessage(vordix::MessageKind::Information, skat::text(TextKey::Alert_Verteilung_Tabellen_fehlen));
         return;
     }
-    const std::uint32_t seed = random.seed;
+    const std::uint32_t seed = random.seed();
     random.next(2); // the next search deals other cards
     const Seat forehand = editor.deal.vhPos;
     const DealSearchLimits limits = searchLimits;

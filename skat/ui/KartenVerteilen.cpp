@@ -219,7 +219,7 @@ DealSearchOutcome searchDeal(std::uint32_t seed, Seat forehand, const HandRater&
     KARTEN_VERTEILEN editor;
     editor.deal.vhPos = forehand;
     VORDIX_RANDOM random;
-    random.seed = seed;
+    random.setSeed(seed);
     const auto deadline = std::chrono::steady_clock::now() + limits.time;
     while (outcome.rounds < limits.rounds && !stop.stop_requested()) {
         // The clock is read every few rounds only: a round takes microseconds.

@@ -72,7 +72,7 @@ std::wstring handGameAdvice(const PLAYER& player)
 std::wstring suitPatternAdvice(const PLAYER& player, CardSet hand, Suit suit)
 {
     const COMPUTER_LOGIK* logic = computerLogic(player);
-    return logic ? logic->vorlogik.suitPatternText(hand, suit) : std::wstring{};
+    return logic ? logic->preplay().suitPatternText(hand, suit) : std::wstring{};
 }
 
 std::wstring gameAdviceWithSkat(const PLAYER& player, const TableSnapshot& table)

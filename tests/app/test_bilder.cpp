@@ -105,8 +105,8 @@ TEST(Kartensets, ReadsDescriptionsLeniently)
                             "Name_DE=\"Bee\" Name_EN=\"Bea\"/></Kartenset></Irgendwas>",
                             index),
               STREAM_READ_OK);
-    ASSERT_EQ(index.sets.size(), 2u);
-    const KARTENSET_BESCHREIBUNG& a = index.sets[0];
+    ASSERT_EQ(index.sets().size(), 2u);
+    const KARTENSET_BESCHREIBUNG& a = index.sets()[0];
     EXPECT_EQ(a.name, L"A");
     EXPECT_EQ(a.cardWidth, 120);
     EXPECT_EQ(a.cardHeight, 0);
@@ -115,11 +115,11 @@ TEST(Kartensets, ReadsDescriptionsLeniently)
     EXPECT_TRUE(a.maskFile.empty());
     EXPECT_TRUE(a.suitPattern.empty());
     EXPECT_TRUE(a.displayName.empty()); // no "Anzeige"
-    EXPECT_EQ(index.sets[1].displayName, L"Bee");
-    EXPECT_EQ(index.sets[1].cardWidth, 0);
+    EXPECT_EQ(index.sets()[1].displayName, L"Bee");
+    EXPECT_EQ(index.sets()[1].cardWidth, 0);
 
     ASSERT_EQ(streamFromXml("<Skat_Kartensets/>", index), STREAM_READ_OK);
-    EXPECT_TRUE(index.sets.empty());
+    EXPECT_TRUE(index.sets().empty());
 }
 
 TEST(Kartensets, PatternsNeedAStarADotAndAShortExtension)

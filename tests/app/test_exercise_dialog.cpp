@@ -135,14 +135,15 @@ TEST_F(ExerciseDialog, ListsTheGamesShowsTheChosenCommentAndReplaysIt)
     DIALOG_UBUNGSPARTIEN dialog;
     ASSERT_TRUE(dialog.loadGames(exerciseList("uebungsliste.de.skt")));
     std::vector<int> played, shown;
-    dialog.playGame = [&](LISTE& list, int index) {
-        EXPECT_EQ(&list, &dialog.games);
-        played.push_back(index);
-    };
-    dialog.showCourse = [&](LISTE& list, int index) {
-        EXPECT_EQ(&list, &dialog.games);
-        shown.push_back(index);
-    };
+    dialog.setActions(
+        [&](LISTE& list, int index) {
+            EXPECT_EQ(&list, &dialog.list());
+            played.push_back(index);
+        },
+        [&](LISTE& list, int index) {
+            EXPECT_EQ(&list, &dialog.list());
+            shown.push_back(index);
+        });
     run(dialog, [&](QWidget& open) {
         auto* table = open.findChild<QTableWidget*>("F_ubg_listbox");
         auto* details = open.findChild<QLabel*>("F_ubg_details");
@@ -153,7 +154,7 @@ TEST_F(ExerciseDialog, ListsTheGamesShowsTheChosenCommentAndReplaysIt)
         for (int row = 0; row < table->rowCount(); ++row)
             for (int column = 0; column < 3; ++column)
                 EXPECT_EQ(table->item(row, column)->text().toStdWString(),
-                          DIALOG_UBUNGSPARTIEN::rowTexts(dialog.games.rowAt(row))[static_cast<std::size_t>(column)]);
+                          DIALOG_UBUNGSPARTIEN::rowTexts(dialog.list().rowAt(row))[static_cast<std::size_t>(column)]);
         // The first opening starts at the second game.
         EXPECT_EQ(table->currentRow(), 1);
         EXPECT_EQ(details->text().toStdWString(), dialog.commentOf(1));

@@ -30,7 +30,7 @@ struct DealtGame {
     explicit DealtGame(std::uint32_t seed)
     {
         VORDIX_RANDOM random;
-        random.seed = seed;
+        random.setSeed(seed);
         cards.pile.setVh(SEAT_1);
         cards.shuffle(random);
         cards.deal();
@@ -95,11 +95,12 @@ TEST(Spielkarten, ShuffleIsReproducibleAndSteppedInPlace)
     for (std::uint32_t seed : {1u, 2u, 0xFFFFFFFFu, 123456789u}) {
         SPIELKARTEN a, b;
         VORDIX_RANDOM ra, rb;
-        ra.seed = rb.seed = seed;
+        ra.setSeed(seed);
+        rb.setSeed(seed);
         a.shuffle(ra);
         b.shuffle(rb);
         EXPECT_EQ(a.deck, b.deck);
-        EXPECT_EQ(ra.seed, rb.seed);
+        EXPECT_EQ(ra.seed(), rb.seed());
         decks.insert(a.deck);
         const std::set<CardId> distinct(a.deck.begin(), a.deck.end());
         EXPECT_EQ(distinct.size(), 32u);
@@ -109,7 +110,7 @@ TEST(Spielkarten, ShuffleIsReproducibleAndSteppedInPlace)
         // per swap and a final limit draw: 3n + 1 steps for 901..1100 swaps.
         std::uint32_t s = seed;
         int steps = 0;
-        while (s != ra.seed && steps < 4000) {
+        while (s != ra.seed() && steps < 4000) {
             s = s * 214013u + 2531011u;
             ++steps;
         }

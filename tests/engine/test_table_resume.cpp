@@ -25,7 +25,7 @@ void save(SKATTISCH_SERVER& table, const Saved& saved)
     LAUFENDES_SPIEL_DOKUMENT& doc = table.runningGame;
     doc.cards.reset();
     VORDIX_RANDOM random;
-    random.seed = 5;
+    random.setSeed(5);
     doc.cards.shuffle(random);
     doc.cards.deal();
     doc.cards.pile.setVh(SEAT_1);

@@ -336,7 +336,7 @@ class TableHarness {
 public:
     explicit TableHarness(PlayerLogicFactory logic = {}, std::uint32_t seed = 4711)
     {
-        services->random.seed = seed;
+        services->random.setSeed(seed);
         seatScripts() = {};
         installTableServices(services);
         installTableWindows(windows);

@@ -110,7 +110,7 @@ TEST(BiddingDealSampler, RemembersEachHandsLimitBySeat)
     // Hands of ten and of twelve cards, each rated in every seat (a hand's
     // limit may depend on its seat), asked of one memory twice over.
     VORDIX_RANDOM random;
-    random.seed = 7;
+    random.setSeed(7);
     struct Asked {
         CardSet hand;
         Seat seat;

@@ -63,7 +63,7 @@ TEST(CardPlay, PlainSituations)
 TEST(CardPlay, AlwaysALegalCardOfTheHand)
 {
     VORDIX_RANDOM random;
-    random.seed = 7;
+    random.setSeed(7);
     for (int round = 0; round < 3000; ++round) {
         // A random position: hands of equal size, up to two cards on the table.
         std::array<CardBit, 32> deck{};

@@ -127,7 +127,7 @@ TEST(LeadChoice, PlaysOnlyLegalCardsInWholeGames)
 {
     loadShippedSet();
     VORDIX_RANDOM random;
-    random.seed = 20261210;
+    random.setSeed(20261210);
     SL_AUSSPIELEN choice;
     int cardsPlayed = 0;
     for (int game = 0; game < 160; ++game) {

@@ -130,7 +130,7 @@ TEST(UniformDealSampler, DrawsOnlyDealsThatFitWhatTheSeatKnows)
     PlayedGame game(3);
     OpenGameView view = openGameViewOf(game.cards, game.record);
     VORDIX_RANDOM random;
-    random.seed = 99;
+    random.setSeed(99);
     UniformDealSampler sampler;
     for (int i = 0; i < 200; ++i) {
         std::array<CardSet, 3> hands{};
@@ -185,7 +185,7 @@ TEST(UniformDealSampler, EveryFittingDealIsEquallyLikely)
     view.played = ~(view.hands[0] | view.hands[1] | view.hands[2] | view.skat);
     view.cannotHold[1] = suitMaskWithoutJack(SUIT_CLUBS);
     VORDIX_RANDOM random;
-    random.seed = 5;
+    random.setSeed(5);
     UniformDealSampler sampler;
     std::map<CardSet, int> seen;
     constexpr int draws = 3000;
@@ -291,7 +291,7 @@ TEST(OpenAnalysis, TheNullDeclarerFindsTheSafeCard)
         OpenChoiceContext context;
         context.tableCard = id(c.tableCard);
         VORDIX_RANDOM random;
-        random.seed = 4711;
+        random.setSeed(4711);
         // Not asked: the tables' card stands.
         context.analysis.nullDeclarerHandCards = 0;
         EXPECT_EQ(openGameCard(cards, record, random, leads, context), NO_CARD);
@@ -310,7 +310,7 @@ TEST(OpenAnalysis, SameDealAndSeedGiveTheSameCard)
         SLOFFENWERTUNG firstRatings;
         for (int run = 0; run < 2; ++run) {
             VORDIX_RANDOM random;
-            random.seed = 4711;
+            random.setSeed(4711);
             OpenAnalysisStore store;
             const CardId card = openGameCard(game.cards, game.record, random, {}, {}, &store);
             const OpenAnalysisStore::Snapshot snap = store.snapshot();
@@ -334,7 +334,7 @@ TEST(OpenAnalysis, WorkingSetHoldsTheMeanOverTheDrawnDeals)
     PlayedGame game(4);
     const OpenGameView view = openGameViewOf(game.cards, game.record);
     VORDIX_RANDOM random;
-    random.seed = 3;
+    random.setSeed(3);
     OpenAnalysisResult result;
     OpenSearch search;
     analyseOpenGame(view, random, result, &search);
@@ -396,7 +396,7 @@ TEST(OpenGameCardChoice, MemoryDecidesHowOftenTheRealDealIsUsed)
     };
     for (const Case c : {Case{2, 0}, Case{1, 200}, Case{0, 400}}) {
         VORDIX_RANDOM host;
-        host.seed = 77;
+        host.setSeed(77);
         int real = 0;
         for (int i = 0; i < 500; ++i)
             real += chooseOpenGameCard(f.view, f.analysis, {}, {.memory = c.memory, .hostRandom = &host}) == id("KA");
@@ -635,7 +635,7 @@ TEST(OpenAnalysis, ANodeBudgetKeepsTheDealsSearchedBeforeItRanOut)
     const OpenGameView view = openGameViewOf(game.cards, game.record);
     auto run = [&view](std::uint64_t budget) {
         VORDIX_RANDOM random;
-        random.seed = 9;
+        random.setSeed(9);
         OpenAnalysisResult result;
         OpenAnalysisSettings settings;
         settings.nodeBudget = budget;
@@ -693,7 +693,7 @@ TEST(OpenAnalysis, TheDrawsOwnWorkSpendsTheSameBudget)
     const OpenGameView view = openGameViewOf(game.cards, game.record);
     auto run = [&view](std::uint64_t cost, std::uint64_t budget, std::uint64_t* firstLimit = nullptr) {
         VORDIX_RANDOM random;
-        random.seed = 9;
+        random.setSeed(9);
         OpenAnalysisResult result;
         OpenAnalysisSettings settings;
         settings.nodeBudget = budget;
@@ -742,7 +742,7 @@ TEST(OpenAnalysis, RunsOnlyTheSearchesAsked)
                          Case{OpenAnalysisParts::REAL_DEAL, true, 0},
                          Case{OpenAnalysisParts::DRAWN_DEALS, false, OpenAnalysisSettings{}.samples}}) {
         VORDIX_RANDOM random;
-        random.seed = 3;
+        random.setSeed(3);
         OpenAnalysisResult result;
         analyseOpenGame(view, random, result, nullptr, nullptr, {}, c.parts);
         EXPECT_EQ(!result.fullKnowledge.empty(), c.real);

@@ -101,7 +101,7 @@ TEST(QuadraticFit, RandomFeasibleProblemsKeepEveryRowAndColumnSum)
         SOLVE_STRATEGY_QP qp;
         qp.reference = p.reference;
         ASSERT_NO_THROW(qp.solve(fitted)) << "round " << round;
-        ASSERT_TRUE(std::isfinite(qp.lastValue)) << "round " << round;
+        ASSERT_TRUE(std::isfinite(qp.lastValue())) << "round " << round;
         expectSums(p, fitted);
         for (int c = 0; c < CARD_ROWS; ++c)
             for (int q = 0; q < PLACES; ++q) {

@@ -23,7 +23,7 @@ SPIELKARTEN dealtCards()
 {
     SPIELKARTEN cards;
     VORDIX_RANDOM random;
-    random.seed = 42;
+    random.setSeed(42);
     cards.shuffle(random);
     cards.deal();
     cards.pile.setVh(SEAT_1);

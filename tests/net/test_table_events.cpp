@@ -437,7 +437,7 @@ TEST(BidTalk, RemarksTellHoldingFromPassing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VORDIX_RANDOM random;
-        random.seed = 11;
+        random.setSeed(11);
         std::set<std::wstring> said;
         std::vector<std::wstring> order;
         for (int round = 0; round < 40; ++round) {
@@ -449,7 +449,7 @@ TEST(BidTalk, RemarksTellHoldingFromPassing)
         }
         EXPECT_EQ(said, c.words);
         VORDIX_RANDOM again;
-        again.seed = 11;
+        again.setSeed(11);
         for (const std::wstring& phrase : order)
             ASSERT_EQ(bidRemark(SEAT_0, c.mode, c.index, c.said, c.playerId, again).phrase, phrase);
     }

@@ -18,7 +18,7 @@ inline SPIELKARTEN playedGame(std::uint32_t seed, GameType type, Seat declarer, 
 {
     SPIELKARTEN cards;
     VORDIX_RANDOM random;
-    random.seed = seed;
+    random.setSeed(seed);
     cards.pile.setVh(forehand);
     cards.shuffle(random);
     cards.deal();

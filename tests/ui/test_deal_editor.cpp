@@ -58,7 +58,7 @@ TEST(DealEditing, FillTopsUpEveryHandAndLeavesTwoCardsForTheSkat)
         SCOPED_TRACE(c.what);
         K editor;
         VORDIX_RANDOM random;
-        random.seed = 17;
+        random.setSeed(17);
         int next = 0;
         for (int b = 0; b < 3; ++b)
             for (int i = 0; i < c.before[b]; ++i)
@@ -92,7 +92,7 @@ CardId firstFree(const K& editor)
 TEST(DealEditing, RandomDealsDrawFromEveryRankAndSuit)
 {
     VORDIX_RANDOM random;
-    random.seed = 3;
+    random.setSeed(3);
     std::array<CardSet, 3> seen{};
     CardSet skats = 0;
     for (int deal = 0; deal < 200; ++deal) {
@@ -141,7 +141,7 @@ TEST(DealEditing, EveryEditIsUndoneOnceAndASecondUndoRedoesIt)
         SCOPED_TRACE(c.what);
         K editor;
         VORDIX_RANDOM random;
-        random.seed = 5;
+        random.setSeed(5);
         editor.fill(random, plain());
         c.setUp(editor);
         const K before = editor;

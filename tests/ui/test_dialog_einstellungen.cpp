@@ -243,7 +243,7 @@ ButtonCase cardSetCase(const char* name, int control, int set, int other)
 {
     return {name, control, [=](USER_PREFS&) { BILDER::instance().selectCardSet(set); },
             [=](USER_PREFS&) { BILDER::instance().selectCardSet(other); },
-            [=](USER_PREFS& p) { return p.cardSetName() == BILDER::instance().cardSets.sets[set].name; }};
+            [=](USER_PREFS& p) { return p.cardSetName() == BILDER::instance().cardSets.sets()[set].name; }};
 }
 
 std::vector<ButtonCase> buttonCases()

@@ -67,7 +67,7 @@ protected:
     {
         VORDIX_FOLDER folder;
         folder.setStandardFolder(kind);
-        EXPECT_TRUE(folder.folderSet);
+        EXPECT_TRUE(folder.isSet());
         return folder.path();
     }
     std::wstring under(const std::string& relative) const { return (dir.path() / relative).wstring() + L"/"; }

@@ -413,8 +413,8 @@ TEST_F(FrameworkTest, DialogDefaultsEndOnAnyCommandAndForwardPosition)
 {
     VORDIX_FENSTER parent;
     VORDIX_DIALOG dialog(&parent, 12);
-    EXPECT_EQ(dialog.parentWindow, &parent);
-    EXPECT_EQ(dialog.parentDialog, nullptr);
+    EXPECT_EQ(dialog.parentWindow(), &parent);
+    EXPECT_EQ(dialog.parentDialog(), nullptr);
     ASSERT_TRUE(dialog.implementor());
     EXPECT_FALSE(dialog.implementor()->done);
     dialog.onCommand(5);
@@ -569,11 +569,11 @@ TEST(PostedRecord, PayloadIsTypedNeverGuessedFromLength)
     EXPECT_EQ(shortText.kind(), PostedPayloadKind::Local);
     EXPECT_EQ(shortText.payloadLength(), 4u);
     EXPECT_EQ(shortText.text(), "abc");
-    EXPECT_EQ(shortText.senderId, 0u);
+    EXPECT_EQ(shortText.senderId(), 0u);
 
     const PostedMessage received = PostedMessage::received(17, "<SNM TYP=\"8\"/>");
     EXPECT_EQ(received.kind(), PostedPayloadKind::Received);
-    EXPECT_EQ(received.senderId, 17u);
+    EXPECT_EQ(received.senderId(), 17u);
     EXPECT_EQ(received.text(), "<SNM TYP=\"8\"/>");
 
     // Copies share the text and keep it after the original is gone.

@@ -17,9 +17,9 @@ std::string written(const VORDIX_STREAM& stream) { return streamToXml(stream); }
 TEST(Random, SeedOneGivesTheDefinedSequence)
 {
     VORDIX_RANDOM random;
-    EXPECT_EQ(random.seed, 1u);
+    EXPECT_EQ(random.seed(), 1u);
     EXPECT_EQ(random.next(32766), 41);
-    EXPECT_EQ(random.seed, 2745024u);
+    EXPECT_EQ(random.seed(), 2745024u);
     // The classic sequence of this generator; all draws are below 32766.
     const int expected[] = {18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
     for (int value : expected)
@@ -31,12 +31,12 @@ TEST(Random, OutOfRangeDrawsGiveZeroWithoutAdvancing)
     for (int n : {0, -5, 32767, INT32_MIN, INT32_MAX}) {
         VORDIX_RANDOM random;
         EXPECT_EQ(random.next(n), 0) << n;
-        EXPECT_EQ(random.seed, 1u) << n;
+        EXPECT_EQ(random.seed(), 1u) << n;
         EXPECT_EQ(random.next(32766), 41) << n;
     }
     VORDIX_RANDOM random;
     EXPECT_EQ(random.next(1), 0);
-    EXPECT_EQ(random.seed, 2745024u) << "n = 1 still advances";
+    EXPECT_EQ(random.seed(), 2745024u) << "n = 1 still advances";
     EXPECT_EQ(random.next(32), 18467 % 32);
 }
 
@@ -44,16 +44,16 @@ TEST(Random, SeedElementRoundTrips)
 {
     for (uint32_t seed : {1u, 0u, 2745024u, 0x7fffffffu, 0x80000000u, 4294967295u}) {
         VORDIX_RANDOM random;
-        random.seed = seed;
+        random.setSeed(seed);
         const std::string text = written(random);
         VORDIX_RANDOM back;
-        back.seed = 99;
+        back.setSeed(99);
         ASSERT_EQ(streamFromXml(text, back), STREAM_READ_OK) << text;
-        EXPECT_EQ(back.seed, seed) << text;
+        EXPECT_EQ(back.seed(), seed) << text;
         EXPECT_EQ(back.next(100), random.next(100));
     }
     VORDIX_RANDOM random;
-    random.seed = 4294967295u;
+    random.setSeed(4294967295u);
     EXPECT_EQ(written(random), "<RANDOM SEED=\"-1\"/>");
 }
 
@@ -61,9 +61,9 @@ TEST(Random, UnreadableSeedLeavesGenerator)
 {
     for (const char* text : {"<RANDOM/>", "<RANDOM SEED=\"\"/>", "<RANDOM SEED=\"abc\"/>"}) {
         VORDIX_RANDOM random;
-        random.seed = 77;
+        random.setSeed(77);
         EXPECT_EQ(streamFromXml(text, random), STREAM_READ_FAILED) << text;
-        EXPECT_EQ(random.seed, 77u) << text;
+        EXPECT_EQ(random.seed(), 77u) << text;
     }
 }
 

@@ -47,7 +47,7 @@ public:
         if (!onGuiThread())
             offGuiThread = true;
         texts.push_back(message.text());
-        senders.push_back(message.senderId);
+        senders.push_back(message.senderId());
     }
     std::size_t dispatched()
     {
@@ -139,7 +139,7 @@ TEST_F(MessageQueueTest, IdsFollowPostingOrderAndTakeIsOnce)
         {
             if (e->type() != type)
                 return QObject::event(e);
-            ids.push_back(static_cast<PostedRecordEvent*>(e)->id);
+            ids.push_back(static_cast<PostedRecordEvent*>(e)->id());
             return true;
         }
     } collector;

@@ -703,7 +703,7 @@ std::vector<Deal> drawDeals(int count, VORDIX_RANDOM& random)
 Samples countPlainGames(int count, std::uint32_t seed)
 {
     VORDIX_RANDOM random;
-    random.seed = seed;
+    random.setSeed(seed);
     const VL_TABELLEN rules = rulesOfThumbTables();
     VORLOGIK logic(&rules);
     Samples samples;
@@ -918,7 +918,7 @@ int main(int argc, char** argv)
     }
 
     VORDIX_RANDOM random;
-    random.seed = seed;
+    random.setSeed(seed);
     VL_TABELLEN tables = rulesOfThumbTables();
 
     Samples samples;

@@ -44,7 +44,7 @@ namespace {
 
 class SeededServices : public TABLE_SERVICES {
 public:
-    explicit SeededServices(std::uint32_t seed) { random_.seed = seed; }
+    explicit SeededServices(std::uint32_t seed) { random_.setSeed(seed); }
     int drawApplicationRandom(int n) override
     {
         std::lock_guard lock(mutex_);

@@ -35,8 +35,11 @@ public:
         static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
         return t;
     }
-    explicit GuiCallEvent(std::shared_ptr<GuiCall> c) : QEvent(type()), call(std::move(c)) { }
-    std::shared_ptr<GuiCall> call;
+    explicit GuiCallEvent(std::shared_ptr<GuiCall> c) : QEvent(type()), call_(std::move(c)) { }
+    GuiCall& call() const { return *call_; }
+
+private:
+    std::shared_ptr<GuiCall> call_;
 };
 
 // The shared state of the marshalling: the hidden receiver on the GUI
@@ -101,7 +104,7 @@ public:
         eventTakenOver(e);
         if (e->type() != GuiCallEvent::type())
             return QObject::event(e);
-        execute(*static_cast<GuiCallEvent*>(e)->call);
+        execute(static_cast<GuiCallEvent*>(e)->call());
         return true;
     }
 };

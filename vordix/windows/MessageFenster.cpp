@@ -25,9 +25,13 @@ public:
         static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
         return t;
     }
-    OpenFileEvent(int m, std::wstring p) : QEvent(type()), mode(m), path(std::move(p)) { }
-    const int mode;
-    const std::wstring path;
+    OpenFileEvent(int m, std::wstring p) : QEvent(type()), mode_(m), path_(std::move(p)) { }
+    int mode() const { return mode_; }
+    const std::wstring& path() const { return path_; }
+
+private:
+    int mode_;
+    std::wstring path_;
 };
 
 std::wstring absolutePath(const std::wstring& path)
@@ -94,7 +98,7 @@ bool MessageFenster::event(QEvent* e)
 {
     vordix::windows::eventTakenOver(e);
     if (e->type() == CCustomMessageQueue::instance().registeredMessage()) {
-        const PostedMessage record = CCustomMessageQueue::instance().take(static_cast<PostedRecordEvent*>(e)->id);
+        const PostedMessage record = CCustomMessageQueue::instance().take(static_cast<PostedRecordEvent*>(e)->id());
         if (record.hasPayload()) {
             if (auto* app = application())
                 app->dispatchMessage(record);
@@ -103,7 +107,7 @@ bool MessageFenster::event(QEvent* e)
     }
     if (e->type() == OpenFileEvent::type()) {
         auto* request = static_cast<OpenFileEvent*>(e);
-        openFileMessage(request->mode, request->path);
+        openFileMessage(request->mode(), request->path());
         return true;
     }
     return QObject::event(e);

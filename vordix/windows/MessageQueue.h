@@ -17,8 +17,11 @@ class QObject;
 // The announcement of one waiting record.
 class PostedRecordEvent : public QEvent {
 public:
-    PostedRecordEvent(QEvent::Type type, std::uint32_t recordId) : QEvent(type), id(recordId) { }
-    const std::uint32_t id;
+    PostedRecordEvent(QEvent::Type type, std::uint32_t recordId) : QEvent(type), id_(recordId) { }
+    std::uint32_t id() const { return id_; }
+
+private:
+    std::uint32_t id_;
 };
 
 class CCustomMessageQueue {

@@ -25,8 +25,12 @@ bool programIsEnglish()
 // before it closes, and so before it asks whether to replace the file.
 class CheckedFileDialog : public QFileDialog {
 public:
-    using QFileDialog::QFileDialog;
-    vordix::SaveNameCheck takes;
+    CheckedFileDialog(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
+                      vordix::SaveNameCheck check)
+        : QFileDialog(parent, caption, start, filter)
+        , takes(std::move(check))
+    {
+    }
 
     void accept() override
     {
@@ -38,6 +42,9 @@ public:
         }
         QFileDialog::accept();
     }
+
+private:
+    vordix::SaveNameCheck takes;
 };
 
 // The file dialogs open now (GUI thread).
@@ -57,14 +64,13 @@ bool showQtFileDialog(QWidget* parent, int fileKind, VORDIX_FILE& file, const st
     const vordix::SaveNameCheck check = save ? vordix::currentSaveNameCheck() : vordix::SaveNameCheck();
     QString chosen;
     runOnGuiThread([&] {
-        CheckedFileDialog dialog(parent, QString::fromStdWString(caption), start, filter);
+        CheckedFileDialog dialog(parent, QString::fromStdWString(caption), start, filter, check);
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // A name typed bare takes the kind's extension, before the question
         // whether to replace a file of that name.
         if (save)
             dialog.setDefaultSuffix(QString::fromStdWString(vordix::fileDialogSuffix(fileKind)));
-        dialog.takes = check;
         openDialogs().emplace_back(&dialog);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().first();

@@ -400,7 +400,7 @@ bool WIN_DIALOG::event(QEvent* event)
     vordix::windows::eventTakenOver(event);
     if (event->type() == CCustomMessageQueue::instance().registeredMessage()) {
         const auto* posted = static_cast<PostedRecordEvent*>(event);
-        const PostedMessage record = CCustomMessageQueue::instance().take(posted->id);
+        const PostedMessage record = CCustomMessageQueue::instance().take(posted->id());
         if (owner_)
             owner_->onNotify(record);
         return true;

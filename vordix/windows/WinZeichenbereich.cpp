@@ -21,13 +21,13 @@ QPainter* WIN_ZEICHENBEREICH::painterOf(const VORDIX_ZEICHENBEREICH& area)
 
 void WIN_ZEICHENBEREICH::beginPaint()
 {
-    if (m_painter || !m_owner || !m_owner->targetBitmap)
+    if (m_painter || !m_owner || !m_owner->targetBitmap())
         return;
-    auto* bitmap = dynamic_cast<WIN_BITMAP*>(m_owner->targetBitmap->implementor());
+    auto* bitmap = dynamic_cast<WIN_BITMAP*>(m_owner->targetBitmap()->implementor());
     if (!bitmap)
         return;
-    const int width = m_owner->canvasWidth > 0 ? m_owner->canvasWidth : bitmap->getWidth();
-    const int height = m_owner->canvasHeight > 0 ? m_owner->canvasHeight : bitmap->getHeight();
+    const int width = m_owner->canvasWidth() > 0 ? m_owner->canvasWidth() : bitmap->getWidth();
+    const int height = m_owner->canvasHeight() > 0 ? m_owner->canvasHeight() : bitmap->getHeight();
     QImage* canvas = bitmap->prepareCanvas(width, height);
     if (!canvas)
         return;

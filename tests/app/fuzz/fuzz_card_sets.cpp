@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const tinyxml2::XMLElement* set = xml.RootElement()->FirstChildElement("Kartenset"); set;
          set = set->NextSiblingElement("Kartenset"))
         ++elements;
-    require(index.sets.size() == elements, "one description per set");
-    for (const KARTENSET_BESCHREIBUNG& set : index.sets)
+    require(index.sets().size() == elements, "one description per set");
+    for (const KARTENSET_BESCHREIBUNG& set : index.sets())
         for (const std::wstring* pattern : {&set.cardPattern, &set.suitPattern, &set.rankPattern}) {
             const std::wstring extension = skat::patternExtension(*pattern);
             require(extension.size() <= 10, "an extension of ten characters at most");
