@@ -494,21 +494,21 @@ void FENSTER_SKAT::keepChoiceAboveHand()
 {
     if (layoutKindOf(currentLayout_) != LayoutKind::Landscape || ownHandTop_ <= 0)
         return;
-    // Both as far up as the fan's cards below either ask (the outer cards'
-    // corners rise most), side by side on one line, the help beside the
-    // hand button with them.
+    // Each as far up as the fan's cards below it ask (the outer cards'
+    // corners rise most), the help beside the hand button with it.
     const PLAYER_EINBLATT_VIEW& own = views_.ownHandView();
     const HandFan fan = own.fan();
-    int rise = 0;
     for (int index : {BUTTON_TAKE_SKAT, BUTTON_PLAY_HAND}) {
-        const SKAT_BUTTON& button = buttons_[index];
+        SKAT_BUTTON& button = buttons_[index];
         const int height = button.image && button.image->isLoaded() ? button.image->getHeight() : 0;
         const double top = own.rowTop + fan.topWithin(10, button.x - SKAT_BUTTON_FRAME, button.x + button.drawnWidth());
-        rise =
-            std::max(rise, button.y - SKAT_BUTTON_FRAME + height + SKAT_PLACE_GAP - static_cast<int>(std::floor(top)));
+        const int rise = button.y - SKAT_BUTTON_FRAME + height + SKAT_PLACE_GAP - static_cast<int>(std::floor(top));
+        if (rise <= 0)
+            continue;
+        button.y -= rise;
+        if (index == BUTTON_PLAY_HAND)
+            buttons_[BUTTON_SKAT_HELP].y -= rise;
     }
-    for (int index : {BUTTON_TAKE_SKAT, BUTTON_PLAY_HAND, BUTTON_SKAT_HELP})
-        buttons_[index].y -= rise;
 }
 
 void FENSTER_SKAT::fitSideHands()

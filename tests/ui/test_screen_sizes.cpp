@@ -347,17 +347,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             // Each moment shows what it is about.
             switch (moment) {
             case BIDDING: EXPECT_GE(count("button"), 2); break;
-            case SKAT_OR_HAND: {
-                EXPECT_EQ(count("skat"), 1) << "the skat lying face down";
-                // The two answers side by side, on one line.
-                std::vector<int> tops;
-                for (const DrawnElement& e : drawn)
-                    if (e.kind == "button" && e.name != "icon")
-                        tops.push_back(e.rect.y);
-                ASSERT_EQ(tops.size(), 2u);
-                EXPECT_EQ(tops[0], tops[1]) << "the skat's and the hand's button";
-                break;
-            }
+            case SKAT_OR_HAND: EXPECT_EQ(count("skat"), 1) << "the skat lying face down"; break;
             case SKAT_TAKEN:
             case PUT_AWAY: EXPECT_EQ(count("skat"), 2); break;
             case TRICK:
