@@ -4,14 +4,13 @@
 #include "skat/engine/Skattisch.h"
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/TableAids.h"
-#include "skat/ui/TableServerAccess.h"
 
 namespace {
 
 // The seat of the user at this program's table: the human player's.
-Seat userSeat()
+Seat userSeat(const SKATTISCH* table)
 {
-    if (const SKATTISCH* table = currentTable())
+    if (table)
         for (Seat seat = SEAT_0; seat < SEAT_COUNT; ++seat)
             if (const PLAYER* player = table->playerAtSeat(seat); player && player->kind() == PLAYER_KIND_HUMAN)
                 return seat;
@@ -35,7 +34,7 @@ Seat DIALOG_FREIES_SPIEL::run()
     imp->show();
     if (imp->result != START)
         return SEAT_NONE;
-    return forehandFor(userSeat(), role);
+    return forehandFor(userSeat(window_ ? window_->gameTable() : nullptr), role);
 }
 
 void DIALOG_FREIES_SPIEL::initDialog() { fill(); }

@@ -4,7 +4,6 @@
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/MainWindowShell.h"
 #include "skat/ui/TableAids.h"
-#include "skat/ui/TableServerAccess.h"
 #include "vordix/Message.h"
 
 bool takeBackPossible(const SKATTISCH& table) { return table.isInCardPlayStrict(); }
@@ -36,7 +35,7 @@ void DIALOG_HILFESTELLUNGEN::initDialog()
     const auto& imp = implementor();
     if (!imp || !window_)
         return;
-    const SKATTISCH* table = currentTable();
+    const SKATTISCH* table = window_->gameTable();
     imp->setControlState(UNDO, table && takeBackPossible(*table) ? OB_ENABLED : OB_DISABLED);
     const TableAids aids = shownAids(*window_);
     const auto check = [&](int id, bool on) { imp->setControlState(id, on ? OB_CHECKED : OB_UNCHECKED); };

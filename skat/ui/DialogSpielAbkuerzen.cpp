@@ -6,7 +6,6 @@
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/MainWindowShell.h"
 #include "skat/ui/TableDialogSupport.h"
-#include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableSnapshot.h"
 #include "vordix/Message.h"
 
@@ -39,14 +38,14 @@ DIALOG_SPIEL_ABKUERZEN::DIALOG_SPIEL_ABKUERZEN(FENSTER_SKAT* window) : VORDIX_DI
 
 void DIALOG_SPIEL_ABKUERZEN::open()
 {
-    const SKATTISCH* table = currentTable();
+    const SKATTISCH* table = window_ ? window_->gameTable() : nullptr;
     if (implementor() && table && shorteningOffered(*table))
         implementor()->showAsPopup();
 }
 
 void DIALOG_SPIEL_ABKUERZEN::initDialog()
 {
-    const SKATTISCH* table = currentTable();
+    const SKATTISCH* table = window_ ? window_->gameTable() : nullptr;
     if (implementor())
         implementor()->setControlState(LAY_DOWN, table && layingDownAllowed(*table) ? OB_ENABLED : OB_DISABLED);
 }

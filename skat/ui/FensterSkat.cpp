@@ -69,19 +69,20 @@ bool sideHandFaceDown(SKATTISCH* table, int seat, bool allHandsOpen)
 
 // ---------------------------------------------------------------- controller
 
-bool FENSTER_SKAT_CONTROLLER::hasTable() const { return currentTable() != nullptr; }
+SKATTISCH* FENSTER_SKAT_CONTROLLER::table() const { return view ? view->gameTable() : nullptr; }
+
+bool FENSTER_SKAT_CONTROLLER::hasTable() const { return table() != nullptr; }
 
 bool FENSTER_SKAT_CONTROLLER::isAnalysisShown() const
 {
-    SKATTISCH* table = currentTable();
-    return table && assistanceAllowed(*table) && analysisWanted_ && view
-           && view->geometry().kind() != LayoutKind::Small;
+    SKATTISCH* game = table();
+    return game && assistanceAllowed(*game) && analysisWanted_ && view && view->geometry().kind() != LayoutKind::Small;
 }
 
 bool FENSTER_SKAT_CONTROLLER::isCourseShown() const
 {
-    SKATTISCH* table = currentTable();
-    return table && assistanceAllowed(*table) && courseWanted_;
+    SKATTISCH* game = table();
+    return game && assistanceAllowed(*game) && courseWanted_;
 }
 
 void FENSTER_SKAT_CONTROLLER::setAnalysisShown(bool shown)
@@ -98,7 +99,7 @@ void FENSTER_SKAT_CONTROLLER::setAnalysisShown(bool shown)
 
 void FENSTER_SKAT_CONTROLLER::faceActingSeat(int seat)
 {
-    const int wanted = userPlaysEverySeat(currentTable()) && isValidSeat(seat) ? seat : -1;
+    const int wanted = userPlaysEverySeat(table()) && isValidSeat(seat) ? seat : -1;
     if (!view || wanted == facedSeat())
         return;
     faceSeat(wanted);
@@ -631,7 +632,7 @@ int FENSTER_SKAT::activeSeat() const
         return -1;
     const int forehand = table->modus.forehand;
     const InputMode mode = controller ? controller->input().mode : INPUT_NONE;
-    int seat = localSeat(currentTable());
+    int seat = localSeat(gameTable());
     if (mode == INPUT_CUTTING || mode == INPUT_CUT_DONE)
         seat = (forehand + 2) % 3;
     else if (mode == INPUT_CUT)
@@ -680,7 +681,7 @@ void FENSTER_SKAT::paint(VORDIX_ZEICHENBEREICH& area)
         key.designWidth = where.layout.designWidth();
         key.originX = where.originX;
         key.originY = where.originY;
-        background_.draw(area, key, where, glowPosition(currentTable(), key.activeSeat), currentTable());
+        background_.draw(area, key, where, glowPosition(gameTable(), key.activeSeat), gameTable());
         if (table) {
             const bool settled = texts_.takenCards().settlementRowShown(*table);
             if (assistanceAllowed(*table) && controller->courseWanted() && !settled)
@@ -701,7 +702,7 @@ const TableSnapshot* FENSTER_SKAT::shownTable(std::optional<TableSnapshot>& take
 {
     if (painted_)
         return painted_;
-    const SKATTISCH* table = currentTable();
+    const SKATTISCH* table = gameTable();
     if (!table)
         return nullptr;
     TableSnapshot& shown = taken.emplace(*table);
@@ -792,7 +793,7 @@ void FENSTER_SKAT::paintOverlay(VORDIX_ZEICHENBEREICH& area)
         texts_.labels().paintKontraRe(area, *table);
     views_.biddingView().draw(area);
     views_.pileView().drawLastTrick(area);
-    SKATTISCH* const current = currentTable();
+    SKATTISCH* const current = gameTable();
     if (showsStartButtons(current, controller && controller->input().mode == INPUT_NONE)) {
         // A sheet under way goes on, and so does the own game set aside for
         // a network table that is gone (in an empty sheet too).

@@ -56,7 +56,7 @@ public:
     // nowhere else (FensterSkatActions.cpp).
     void report(const UserAction& action) override;
 
-    // True when the table server has a current table.
+    // True when the window shows a table.
     bool hasTable() const;
     bool isAnalysisShown() const;
     bool isCourseShown() const;
@@ -134,6 +134,10 @@ public:
     void setAllHandsOpen(bool open) { allHandsOpen_ = open; }
 
 private:
+    // The table the window shows (its one read of the table server); null
+    // without a window or a table.
+    SKATTISCH* table() const;
+
     TableInputState input_;
     SeatText overlayMessage_;
     bool infoTextShown_ = false;

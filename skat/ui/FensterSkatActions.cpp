@@ -66,10 +66,10 @@ void FENSTER_SKAT_CONTROLLER::report(const UserAction& action)
 void FENSTER_SKAT_CONTROLLER::callKontra(bool re)
 {
     (re ? input_.reCalled : input_.kontraCalled) = true;
-    auto* table = dynamic_cast<SKATTISCH_SERVER*>(currentTable());
+    auto* server = dynamic_cast<SKATTISCH_SERVER*>(table());
     HUMAN_PLAYER* human = HUMAN_PLAYER::awaited();
-    if (table && human)
-        table->saveCalledKontra(table->seatOf(human), re);
+    if (server && human)
+        server->saveCalledKontra(server->seatOf(human), re);
 }
 
 // The card stands in the trick from the click on and flies there from where

@@ -71,7 +71,7 @@ void FENSTER_SKAT::onMessage(VORDIX_MESSAGE& message)
         press_.release(message.x, message.y);
         return;
     }
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = gameTable();
     if (!table)
         return;
     auto server = tableServer();

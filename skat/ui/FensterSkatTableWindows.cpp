@@ -108,7 +108,7 @@ PLAYER_EINBLATT_CONTROLLER* handOfSeat(FENSTER_SKAT_CONTROLLER& c, Seat seat)
 {
     if (!c.view || seat < 0 || seat > 2)
         return nullptr;
-    const int position = screenPositionOfSeat(currentTable(), seat);
+    const int position = screenPositionOfSeat(c.view->gameTable(), seat);
     return static_cast<PLAYER_EINBLATT_CONTROLLER*>(c.view->views().handAt(position).controller);
 }
 

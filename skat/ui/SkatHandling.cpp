@@ -118,7 +118,7 @@ void FENSTER_SKAT_CONTROLLER::takeUpSkat(const SKAT& proposal)
 {
     if (!view || !hasTable())
         return;
-    const SKAT skat = TableSnapshot(*currentTable()).cards.skat;
+    const SKAT skat = TableSnapshot(*table()).cards.skat;
     // The skat lies face up on its places for a moment, then joins the hand.
     input_.skatPlaces = skat;
     input_.discardProposal = proposal;
@@ -159,8 +159,8 @@ void FENSTER_SKAT_CONTROLLER::beginDiscard()
     // With hints, or in an exercise still on its stored play (whose cards
     // put away are the proposal), the first card to put away stands raised.
     bool exerciseOnTrack = false;
-    if (SKATTISCH* table = currentTable()) {
-        const TableSnapshot shown(*table);
+    if (SKATTISCH* shownTable = table()) {
+        const TableSnapshot shown(*shownTable);
         exerciseOnTrack = shown.modus.exerciseOnTrack();
     }
     if ((analysisWanted_ || exerciseOnTrack) && isRealCard(input_.discardProposal.cardId(1)))
