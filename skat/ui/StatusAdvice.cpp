@@ -164,4 +164,17 @@ std::wstring announcingNow(const TableSnapshot& table)
     return skat::formatText(TextKey::Status_Name_sagt_Spiel_an, {nameAt(table, declarer)});
 }
 
+std::wstring outcome(const TableSnapshot& table, Seat own)
+{
+    const SPIELSTRUCT& record = table.record;
+    const Seat declarer = record.declarer();
+    if (!isValidSeat(declarer) || record.SPIELART.SPIEL_TYP != GAME_NULL)
+        return {};
+    const bool lost = record.isLost();
+    if (declarer == own)
+        return skat::text(lost ? TextKey::Status_Du_verlierst : TextKey::Status_Du_gewinnst);
+    return skat::formatText(lost ? TextKey::Status_Name_verliert : TextKey::Status_Name_gewinnt,
+                            {nameAt(table, declarer)});
+}
+
 } // namespace status_advice

@@ -38,5 +38,10 @@ std::wstring suitPatternAdvice(const PLAYER& player, CardSet hand, Suit suit);
 std::wstring cardPlayAdvice(const PLAYER& player, const TableSnapshot& table, CardId hint);
 // While another seat announces its game.
 std::wstring announcingNow(const TableSnapshot& table);
+// At the settlement of a null game: who won or lost it ("Du" for the
+// seat `own`). A suit game's or grand's settlement lays the tricks taken
+// along the bottom, their card points in its caption, where the box would
+// stand; Ramsch names no declarer: both get nothing.
+std::wstring outcome(const TableSnapshot& table, Seat own);
 
 } // namespace status_advice

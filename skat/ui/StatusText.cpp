@@ -83,6 +83,8 @@ std::wstring StatusText::composeStatusText(const TableSnapshot& table, bool anal
         return status_advice::announcingNow(table);
     if (table.isInCardPlay() && own)
         return status_advice::cardPlayAdvice(*own, table, input.suggestedCard);
+    if (state == STATE_ABRECHNUNG)
+        return status_advice::outcome(table, static_cast<Seat>(ownHand_.seat()));
     return {};
 }
 

@@ -115,6 +115,7 @@ TEST_F(GameAtTheTable, TheSuggestionsFollowEveryStepOfAGame)
             }
         }
         user.meanwhile = nullptr;
+        user.expectTheBoxSaysWhatHappensNow("the settlement");
         EXPECT_EQ(putAway && announced, userDeclares) << "the user was the declarer";
         EXPECT_EQ(cards, 10);
         EXPECT_EQ(tricks, 10);

@@ -1742,6 +1742,53 @@ TEST_F(GameWindow, TheBiddingAdviceReadsOnlyTheUsersOwnHand)
     window->views().attachSeats();
 }
 
+// At the settlement of a null game the box tells who won or lost it; a
+// suit game's or grand's settlement says nothing there: the row of the
+// tricks taken lies along the bottom where the box would stand.
+TEST_F(GameWindow, TheSettlementOfANullGameTellsItsOutcome)
+{
+    const struct {
+        const char* what;
+        Seat declarer;
+        GameType type;
+    } cases[] = {
+        {"the user's null", SEAT_1, GAME_NULL},
+        {"another's null", SEAT_0, GAME_NULL},
+        {"another's clubs", SEAT_0, GAME_CLUBS},
+        {"the user's grand", SEAT_1, GAME_GRAND},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        table_test::TableHarness harness;
+        auto& scripts = table_test::seatScripts();
+        scripts = {};
+        scripts[SEAT_0] = {c.declarer == SEAT_0 ? 59 : 0, c.type};
+        harness.windows->game = SPIELART(c.type, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
+        ASSERT_TRUE(
+            harness.holdHumanAt(REQUEST_CONFIRM_SETTLEMENT, table_test::DEAL, SEAT_1, c.declarer == SEAT_1 ? 59 : 0));
+        installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
+        window->views().attachSeats();
+        window->windowController()->setAnalysisShown(true);
+        const TableSnapshot shown(*harness.table);
+        ASSERT_EQ(shown.currentIndex, STATE_ABRECHNUNG);
+        ASSERT_EQ(shown.record.declarer(), c.declarer);
+        ASSERT_EQ(shown.record.SPIELART.SPIEL_TYP, c.type);
+        const bool lost = shown.record.isLost();
+        std::wstring outcome;
+        if (c.type == GAME_NULL && c.declarer == SEAT_1)
+            outcome = skat::text(lost ? TextKey::Status_Du_verlierst : TextKey::Status_Du_gewinnst);
+        else if (c.type == GAME_NULL)
+            outcome = skat::formatText(lost ? TextKey::Status_Name_verliert : TextKey::Status_Name_gewinnt,
+                                       {harness.playerAt(c.declarer).name()});
+        EXPECT_EQ(window->texts().status().composeStatusText(shown, true), outcome);
+        window->windowController()->setAnalysisShown(false);
+        harness.table->stopGameLoop();
+        installTableServer(server);
+        window->views().attachSeats();
+    }
+    table_test::seatScripts() = {};
+}
+
 // With the game course shown, its hint button plays the card the hint
 // proposed for the user; without the course it does nothing.
 TEST_F(GameWindow, TheCourseHintButtonPlaysTheProposedCard)
