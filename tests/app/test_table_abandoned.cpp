@@ -21,13 +21,12 @@ using namespace app_test;
 
 namespace {
 
-// Cancels the modal dialog that opens next (the free-game dialog).
-void cancelTheNextDialog()
+// Closes the free-game dialog whenever it is the open modal dialog.
+void cancelAnOpenFreeGameDialog()
 {
-    QTimer::singleShot(50, [] {
-        if (QWidget* open = QApplication::activeModalWidget())
-            open->close();
-    });
+    QWidget* open = QApplication::activeModalWidget();
+    if (open && open->objectName() == "F_freies_spiel")
+        open->close();
 }
 
 } // namespace
@@ -49,19 +48,31 @@ TEST_F(GameAtTheTable, ALeftGameLeavesNoPanelOnTheTable)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(SKAT_SERVER::instance().commands().playDistribution(strongHandFor(user.seat())));
         ASSERT_TRUE(user.playUntil(c.at));
-        if (c.at == REQUEST_BID)
-            ASSERT_NE(app.mainWindow.views().biddingController().mode, REIZEN_CONTROLLER::MODE_IDLE);
-        else
-            ASSERT_NE(activeTableDialog, nullptr) << "the settlement panel is open";
+        // The table asked; the window shows the request once it has handled it.
+        const bool panelUp = within(30000, [&] {
+            QCoreApplication::processEvents();
+            return c.at == REQUEST_BID ? app.mainWindow.views().biddingController().mode != REIZEN_CONTROLLER::MODE_IDLE
+                                       : activeTableDialog != nullptr;
+        });
+        ASSERT_TRUE(panelUp) << (c.at == REQUEST_BID ? "the bidding panel is up" : "the settlement panel is open");
 
         sink->answer = vordix::MessageAnswer::Yes; // "Ja": the game is left
+        // The command opens the free-game dialog modally and returns once it
+        // is gone: it is cancelled as soon as it is open, however late.
+        QTimer cancelFreeGame;
+        QObject::connect(&cancelFreeGame, &QTimer::timeout, cancelAnOpenFreeGameDialog);
         if (c.command == menu::FREE_GAME)
-            cancelTheNextDialog();
+            cancelFreeGame.start(10);
         VORDIX_MESSAGE command(MESSAGE_COMMAND);
         command.commandId = c.command;
         app.executeCommand(command);
-        for (int round = 0; round < 10; ++round)
+        // What the window was told to clear reaches it through its event queue.
+        within(10000, [&] {
             QCoreApplication::processEvents();
+            return !SKAT_SERVER::instance().isBusy()
+                   && app.mainWindow.views().biddingController().mode == REIZEN_CONTROLLER::MODE_IDLE
+                   && activeTableDialog == nullptr && user.controller().input().mode == INPUT_NONE;
+        });
 
         EXPECT_FALSE(SKAT_SERVER::instance().isBusy()) << "no game runs";
         EXPECT_EQ(app.mainWindow.views().biddingController().mode, REIZEN_CONTROLLER::MODE_IDLE)
