@@ -65,6 +65,27 @@ bool sideHandFaceDown(SKATTISCH* table, int seat, bool allHandsOpen)
     return !(player && player->kind() == PLAYER_KIND_COMPUTER);
 }
 
+// The skat lying face down in the middle until it is taken, under the
+// buttons that take it or leave it; lifted: while the user chooses, it lies
+// above the two buttons (and so above the own hand below them), where a
+// low window brings them up to it.
+void drawLyingSkat(VORDIX_ZEICHENBEREICH& area, const TablePlacement& placement, const TableButtons& buttons,
+                   bool lifted)
+{
+    if (USER_PREFS::instance().tableTheme == USER_PREFS::THEME_MONO)
+        return;
+    VORDIX_BITMAP& skatPicture = BILDER::instance().tableImage(7);
+    if (!skatPicture.isLoaded())
+        return;
+    const RECTANGLE seen = skatPicture.opaqueRect();
+    const int x = placement.skatPicture.x;
+    int y = placement.skatPicture.y;
+    if (lifted)
+        y = std::min(y, buttons[BUTTON_TAKE_SKAT].y - SKAT_BUTTON_FRAME - SKAT_PLACE_GAP - seen.y - seen.height);
+    skatPicture.draw(area, x, y);
+    noteDrawn("skat", "lying", {x + seen.x, y + seen.y, seen.width, seen.height});
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- controller
@@ -131,6 +152,7 @@ void FENSTER_SKAT_CONTROLLER::updateView()
         hand.refreshHand();
     view->views().trickCards().layout(false);
     hidePutAwayCards();
+    view->arrangeControls(true);
     view->invalidate();
 }
 
@@ -318,6 +340,7 @@ RECTANGLE FENSTER_SKAT::clientRect() const
 
 void FENSTER_SKAT::redrawNow()
 {
+    arrangeControls(false);
     if (!isOpen || !implementor() || !implementor()->isVisible())
         return;
     repaintRect({0, 0, -1, -1});
@@ -326,6 +349,7 @@ void FENSTER_SKAT::redrawNow()
 
 void FENSTER_SKAT::invalidate()
 {
+    arrangeControls(false);
     if (!isOpen || !implementor() || !implementor()->isVisible())
         return;
     updateRect(0, 0, -1, -1);
@@ -379,6 +403,7 @@ void FENSTER_SKAT::prepareImages(TableLayout layout)
     placement_.pileAnchorX += out.left + out.right;
     piles.setPosition(placement_.pile.x, placement_.pile.y);
     piles.anchorX = placement_.pileAnchorX;
+    arrangeControls(true);
 }
 
 void FENSTER_SKAT::placeStatusBox()
@@ -686,7 +711,12 @@ void FENSTER_SKAT::paint(VORDIX_ZEICHENBEREICH& area)
             const bool settled = texts_.takenCards().settlementRowShown(*table);
             if (assistanceAllowed(*table) && controller->courseWanted() && !settled)
                 paintTakenTricks(area, where, table->cards.pile);
-            paintModeContent(area, *table);
+            const InputMode mode = controller->input().mode;
+            if (controls_.skatLies)
+                drawLyingSkat(area, placement_, buttons_,
+                              mode == INPUT_SKAT_OR_HAND && where.kind() == LayoutKind::Landscape);
+            buttons_.draw(area, {BUTTON_TAKE_SKAT, BUTTON_PLAY_HAND, BUTTON_SKAT_HELP, BUTTON_PUT_AWAY,
+                                 BUTTON_TAKE_BACK, BUTTON_HINT});
             // The row of the cards a side took replaces the trick piles.
             if (controller->input().mode > INPUT_NEW_GAME && !settled)
                 views_.pileView().draw(area);
@@ -694,7 +724,8 @@ void FENSTER_SKAT::paint(VORDIX_ZEICHENBEREICH& area)
         }
         // Icons are drawn here, not into the cached background, so their pressed
         // look and the full-screen state show at once.
-        buttons_.paintIcons(area, table && table->isInCardPlay());
+        buttons_.draw(area, {BUTTON_SCORE_SHEET, BUTTON_SETTINGS, BUTTON_HELP, BUTTON_ASSISTANCE, BUTTON_SHORTEN,
+                             BUTTON_FULL_SCREEN});
     });
 }
 
@@ -736,48 +767,42 @@ void FENSTER_SKAT::paintWithTable(const std::function<void()>& paint)
     paint();
 }
 
-void FENSTER_SKAT::paintModeContent(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table)
+void FENSTER_SKAT::arrangeControls(bool readTable)
 {
-    const InputMode mode = controller->input().mode;
-    const int theme = USER_PREFS::instance().tableTheme;
-    for (int index : {3, 14, 15, 16})
-        buttons_[index].visible = false;
-    // The Skat lies face down in the middle until it is taken, under the
-    // buttons that take it or leave it.
-    const bool skatLies = (mode >= INPUT_CUT_DONE && mode <= INPUT_SKAT_OR_HAND && controller->input().skatFromCut)
-                          || mode == INPUT_SKAT_OR_HAND;
-    if (skatLies && theme != USER_PREFS::THEME_MONO) {
-        VORDIX_BITMAP& skatPicture = BILDER::instance().tableImage(7);
-        if (skatPicture.isLoaded()) {
-            const RECTANGLE seen = skatPicture.opaqueRect();
-            const int x = placement_.skatPicture.x;
-            int y = placement_.skatPicture.y;
-            // While the user chooses, it lies above the two buttons (and so
-            // above the own hand below them), where a low window brings them
-            // up to it.
-            if (mode == INPUT_SKAT_OR_HAND && layoutKindOf(currentLayout_) == LayoutKind::Landscape)
-                y = std::min(y,
-                             buttons_[BUTTON_TAKE_SKAT].y - SKAT_BUTTON_FRAME - SKAT_PLACE_GAP - seen.y - seen.height);
-            skatPicture.draw(area, x, y);
-            noteDrawn("skat", "lying", {x + seen.x, y + seen.y, seen.width, seen.height});
-        }
+    if (!controller)
+        return;
+    SKATTISCH* const current = gameTable();
+    // A reading of a table that has gone since serves no longer.
+    const SKATTISCH* read = controlsTable_ ? &controlsTable_->table() : nullptr;
+    if (readTable || read != current) {
+        std::optional<TableSnapshot> taken;
+        const TableSnapshot* shown = shownTable(taken);
+        controlsTable_.reset();
+        if (shown)
+            controlsTable_.emplace(*shown);
     }
-    if (mode == INPUT_SKAT_OR_HAND) {
-        buttons_.showText(area, BUTTON_TAKE_SKAT, skat::text(TextKey::Button_Skataufnahme));
-        buttons_.showText(area, BUTTON_PLAY_HAND, skat::text(TextKey::Button_Handspielen));
-        buttons_[BUTTON_SKAT_HELP].visible = true;
-        buttons_[BUTTON_SKAT_HELP].draw(area);
-    } else if (mode == INPUT_PUT_AWAY) {
-        buttons_.showText(area, BUTTON_PUT_AWAY, skat::text(TextKey::Button_Druecken),
-                          controller->input().skatPlaces.isComplete());
+    const TableSnapshot* table = controlsTable_ ? &*controlsTable_ : nullptr;
+    auto server = tableServer();
+    ControlFacts facts;
+    facts.awaitedHuman = HUMAN_PLAYER::awaited();
+    facts.courseWanted = controller->courseWanted();
+    facts.kind = layoutKindOf(currentLayout_);
+    facts.displayActive = !server || server->isDisplayActive();
+    facts.startButtons = showsStartButtons(current, controller->input().mode == INPUT_NONE);
+    if (facts.startButtons) {
+        // A sheet under way goes on, and so does the own game set aside for
+        // a network table that is gone (in an empty sheet too).
+        auto* own = table && isServerTable(&table->table()) ? dynamic_cast<SKATTISCH_SERVER*>(current) : nullptr;
+        facts.continues =
+            own
+            && ((table->sheet.rowCount() >= 1 && table->sheet.rowCount() < LISTE::MAX_GAMES) || own->hasGameToResume());
     }
-    // The small layout shows no game course (its tricks are not drawn either).
-    const bool course = table.isInCardPlayStrict() && assistanceAllowed(table) && controller->courseWanted()
-                        && layoutKindOf(currentLayout_) != LayoutKind::Small;
-    for (int index : {BUTTON_TAKE_BACK, BUTTON_HINT}) {
-        buttons_[index].visible = course;
-        buttons_[index].draw(area);
-    }
+    controls_ = layOutControls(table, controller->input(), facts);
+    buttons_.show(controls_);
+    for (int index : {BUTTON_KONTRA, BUTTON_RE})
+        if (table && controls_.shows(index))
+            texts_.labels().placeKontraRe(*table, index);
+    views_.biddingView().showButtons();
 }
 
 void FENSTER_SKAT::paintOverlay(VORDIX_ZEICHENBEREICH& area)
@@ -789,21 +814,12 @@ void FENSTER_SKAT::paintOverlay(VORDIX_ZEICHENBEREICH& area)
     auto server = tableServer();
     if (table && server && !server->isDisplayActive())
         return;
-    if (table)
-        texts_.labels().paintKontraRe(area, *table);
+    buttons_.draw(area, {BUTTON_KONTRA, BUTTON_RE});
     views_.biddingView().draw(area);
     views_.pileView().drawLastTrick(area);
-    SKATTISCH* const current = gameTable();
-    if (showsStartButtons(current, controller && controller->input().mode == INPUT_NONE)) {
-        // A sheet under way goes on, and so does the own game set aside for
-        // a network table that is gone (in an empty sheet too).
-        auto* own = table && isServerTable(&table->table()) ? dynamic_cast<SKATTISCH_SERVER*>(current) : nullptr;
-        const bool continues =
-            own
-            && ((table->sheet.rowCount() >= 1 && table->sheet.rowCount() < LISTE::MAX_GAMES) || own->hasGameToResume());
-        buttons_.paintStart(area, continues);
+    if (controls_.shows(BUTTON_NEW_LIST)) {
+        buttons_.draw(area, {BUTTON_NEW_LIST, BUTTON_EXERCISES});
     } else {
-        buttons_.hideStart();
         if (table && controller)
             texts_.paintOverlayTexts(area, *table, controller->overlayMessage(), activeSeat());
     }

@@ -9,7 +9,8 @@
 // game's dialogs (to which it is the TABLE_DIALOG_HOST) and a transparent
 // overlay view that paints what lies above the cards. Everything it shows of
 // the table server's current table is read from one snapshot taken at paint
-// time (TableSnapshot). The table reaches it through
+// time (TableSnapshot); which buttons stand is laid out from a snapshot of
+// its own whenever the table changes (TableControls.h), not by the paint. The table reaches it through
 // FENSTER_SKAT_TABLE_WINDOWS, which its owner installs
 // (installTableWindowsFor).
 
@@ -18,6 +19,7 @@
 #include "skat/ui/SeatPositions.h"
 #include "skat/ui/TableBackground.h"
 #include "skat/ui/TableButtons.h"
+#include "skat/ui/TableControls.h"
 #include "skat/ui/TableDialogSupport.h"
 #include "skat/ui/TableInputState.h"
 #include "skat/ui/TableLayout.h"
@@ -243,6 +245,14 @@ public:
     // window: the table makes room for the menu bar over it.
     void fullScreenChanged(bool fullScreen);
 
+    // Lays out the table's buttons and panels: which stand, with their
+    // labels, Kontra's and Re's places. The paint draws them and the press
+    // machine hit tests them as they are. readTable: the table changed (its
+    // windows' steps, updateView, a new layout), it is read anew; else (a
+    // repaint for what the user did) the last reading serves, so that a
+    // click still reads the table once.
+    void arrangeControls(bool readTable);
+
     // The seat the table highlights; -1 without a table.
     int activeSeat() const;
     // The client size as the platform reports it.
@@ -298,9 +308,6 @@ private:
     int ownCardWidth_ = 0;
     int ownCardHeight_ = 0;
 
-    // The skat lying face down, the skat choice's and putting away's
-    // buttons, and the course's take-back and hint.
-    void paintModeContent(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table);
     void placeHandViews();
     // The skat choice's buttons keep above the own hand of a low window.
     void keepChoiceAboveHand();
@@ -322,6 +329,10 @@ private:
     TableLayout currentLayout_ = landscape_;
     TablePlacement placement_;
     TableButtons buttons_{*this};
+    // The buttons as last laid out, and the reading of the table they were
+    // laid out from (none: no table).
+    TableControlsLayout controls_;
+    std::optional<TableSnapshot> controlsTable_;
     // Where the status text's control stands, and whether it shows.
     RECTANGLE tutorTextRect_;
     bool statusBoxShown_ = false;

@@ -42,8 +42,14 @@ void FENSTER_SKAT_TABLE_WINDOWS::post(std::function<void(FENSTER_SKAT_CONTROLLER
         FENSTER_SKAT* target = *window;
         if (!target)
             return;
-        if (FENSTER_SKAT_CONTROLLER* controller = target->windowController())
-            work(*controller);
+        FENSTER_SKAT_CONTROLLER* controller = target->windowController();
+        if (!controller)
+            return;
+        // Every step follows a change of the table: the buttons stand as it
+        // is now, and as the step leaves what the window expects.
+        target->arrangeControls(true);
+        work(*controller);
+        target->arrangeControls(false);
     };
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) {

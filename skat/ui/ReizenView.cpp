@@ -125,11 +125,12 @@ void REIZEN_VIEW::updateButtons()
 
 void REIZEN_VIEW::invalidate()
 {
+    showButtons();
     if (host)
         host->repaintOverlay();
 }
 
-void REIZEN_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
+void REIZEN_VIEW::showButtons()
 {
     const bool shown = controller && controller->mode > REIZEN_CONTROLLER::MODE_IDLE;
     bidButton.visible = shown;
@@ -141,6 +142,10 @@ void REIZEN_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
     bidButton.fontSize = 13;
     passButton.text = skat::text(TextKey::Button_Passe);
     passButton.fontSize = 13;
+}
+
+void REIZEN_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
+{
     bidButton.draw(area);
     passButton.draw(area);
     calculatorButton.draw(area);

@@ -59,6 +59,9 @@ public:
     // The panel's buttons in the table's press machine, while it offers a bid.
     void addHitRegions(std::vector<HitRegion>& regions);
     void updateButtons();
+    // The buttons stand, with their labels, while the controller offers a
+    // bid (at every change of it; the paint only draws them).
+    void showButtons();
 
     TABLE_VIEW_HOST* host = nullptr; // not owned: the window that holds the view
     SKAT_BUTTON bidButton;

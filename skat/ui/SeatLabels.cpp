@@ -410,26 +410,6 @@ RECTANGLE SeatLabels::drawCentredBoxedText(VORDIX_TEXT& label, VORDIX_ZEICHENBER
     return box;
 }
 
-void SeatLabels::paintKontraRe(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table)
-{
-    buttons_[BUTTON_KONTRA].visible = false;
-    buttons_[BUTTON_RE].visible = false;
-    HUMAN_PLAYER* human = HUMAN_PLAYER::awaited();
-    const TableInputState& input = host_.inputState();
-    if (input.mode < INPUT_CARD_PLAY || !human)
-        return;
-    const Seat seat = table.seatOf(human);
-    if (!table.record.KONTRA && !input.kontraCalled) {
-        if (!table.mayCallKontra(seat))
-            return;
-        placeKontraRe(table, BUTTON_KONTRA);
-        buttons_.showText(area, BUTTON_KONTRA, skat::text(TextKey::Element_Kontra));
-    } else if (!table.record.RE && !input.reCalled && table.mayCallRe(seat)) {
-        placeKontraRe(table, BUTTON_RE);
-        buttons_.showText(area, BUTTON_RE, skat::text(TextKey::Element_Re));
-    }
-}
-
 int SeatLabels::promptButtonOffsetX(const TableSnapshot& table, int seat) const
 {
     const int position = screenPositionOfSeat(&table.table(), seat);

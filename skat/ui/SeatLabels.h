@@ -53,9 +53,8 @@ public:
     };
     Anchor anchor(int position) const;
 
-    // Kontra or Re, while the user may call it, beside the declarer's label.
-    void paintKontraRe(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table);
-    // The button (index) is moved beside the declarer's label.
+    // Kontra or Re (index), while it shows, is moved beside the declarer's
+    // label.
     void placeKontraRe(const TableSnapshot& table, int index);
     int promptButtonOffsetX(const TableSnapshot& table, int seat) const;
 

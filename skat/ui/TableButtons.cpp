@@ -1,7 +1,6 @@
 #include "skat/ui/TableButtons.h"
 
 #include "skat/app/Bilder.h"
-#include "skat/app/SkatText.h"
 
 namespace {
 
@@ -90,45 +89,24 @@ void TableButtons::bindCardSetImages()
     hint.stretched = false;
 }
 
-void TableButtons::showText(VORDIX_ZEICHENBEREICH& area, int index, const std::wstring& label, bool enabled)
+void TableButtons::show(const TableControlsLayout& layout)
 {
-    SKAT_BUTTON& button = (*this)[index];
-    button.text = label;
-    button.fontSize = 13;
-    button.enabled = enabled;
-    button.visible = true;
-    button.draw(area);
-}
-
-void TableButtons::paintIcons(VORDIX_ZEICHENBEREICH& area, bool cardPlay)
-{
-    for (int index : {7, 6, 8, 9}) {
-        (*this)[index].visible = true;
-        (*this)[index].draw(area);
+    for (int i = 0; i < TABLE_BUTTON_COUNT; ++i) {
+        const ShownButton& shown = layout.buttons[static_cast<std::size_t>(i)];
+        SKAT_BUTTON& button = (*this)[i];
+        button.visible = shown.shown;
+        if (!shown.shown)
+            continue;
+        button.enabled = shown.enabled;
+        if (!shown.label.empty()) {
+            button.text = shown.label;
+            button.fontSize = 13;
+        }
     }
-    SKAT_BUTTON& shorten = (*this)[BUTTON_SHORTEN];
-    shorten.visible = cardPlay;
-    shorten.draw(area);
-    (*this)[BUTTON_FULL_SCREEN].visible = true;
-    (*this)[BUTTON_FULL_SCREEN].draw(area);
 }
 
-void TableButtons::paintStart(VORDIX_ZEICHENBEREICH& area, bool continues)
+void TableButtons::draw(VORDIX_ZEICHENBEREICH& area, std::initializer_list<int> indices)
 {
-    SKAT_BUTTON& list = (*this)[BUTTON_NEW_LIST];
-    list.text = skat::text(continues ? TextKey::Button_Fortsetzen : TextKey::Button_Neues_Spiel);
-    list.fontSize = 13;
-    list.visible = true;
-    list.draw(area);
-    SKAT_BUTTON& exercises = (*this)[BUTTON_EXERCISES];
-    exercises.text = skat::text(TextKey::Button_Uebungspartien);
-    exercises.fontSize = 13;
-    exercises.visible = true;
-    exercises.draw(area);
-}
-
-void TableButtons::hideStart()
-{
-    (*this)[BUTTON_NEW_LIST].visible = false;
-    (*this)[BUTTON_EXERCISES].visible = false;
+    for (int index : indices)
+        (*this)[index].draw(area);
 }

@@ -2,13 +2,15 @@
 // The game table's owner-drawn buttons (named in TableLayout.h): the icons
 // along the edges, the start buttons, the skat choice's and putting away's,
 // Kontra and Re, and the course's take-back and hint. Here they take their
-// places and pictures and are drawn; when each shows is the window's and the
-// text painter's. GUI thread only.
+// places and pictures, show as the window's layout of the controls says
+// (TableControls.h), and are drawn. GUI thread only.
 
 #include "skat/ui/SkatButton.h"
+#include "skat/ui/TableControls.h"
 #include "skat/ui/TableLayout.h"
 
 #include <array>
+#include <initializer_list>
 #include <string>
 
 class TABLE_VIEW_HOST;
@@ -31,14 +33,11 @@ public:
     void bindImages(bool fullScreen);
     // The take-back and hint buttons' pictures, which the card set brings.
     void bindCardSetImages();
-    // A labelled button shows with its text, greyed when not enabled.
-    void showText(VORDIX_ZEICHENBEREICH& area, int index, const std::wstring& label, bool enabled = true);
-    // The icons along the edges; shortening only while cards are played.
-    void paintIcons(VORDIX_ZEICHENBEREICH& area, bool cardPlay);
-    // The start buttons; continues names the first "Fortsetzen" instead of
-    // "Neues Spiel".
-    void paintStart(VORDIX_ZEICHENBEREICH& area, bool continues);
-    void hideStart();
+    // Each button shows or goes, with its label and enabled or not, as the
+    // layout says; a button that goes keeps its last label.
+    void show(const TableControlsLayout& layout);
+    // The buttons named that show, in that order.
+    void draw(VORDIX_ZEICHENBEREICH& area, std::initializer_list<int> indices);
 
 private:
     std::array<SKAT_BUTTON, TABLE_BUTTON_COUNT> buttons_;

@@ -50,6 +50,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPointer>
@@ -195,6 +197,10 @@ protected:
 
     void cardsSettle() { handCardsSettle(*window); }
 
+    // A change the test made to the table by hand reaches the window as
+    // after any event of the table: through the table's windows.
+    void tableChanged() { tableWindows()->repaint(); }
+
     // The guest in slot 2 shows the host's table as the host's view for its
     // seat arrives over the wire (a change of the hands).
     void showAtGuest(SKATTISCH_SERVER& host, SKATTISCH_CLIENT& guest)
@@ -289,6 +295,7 @@ TEST_F(GameWindow, TheStartButtonContinuesAGameSetAside)
     EXPECT_EQ(window->buttons()[BUTTON_NEW_LIST].text, skat::text(TextKey::Button_Neues_Spiel)) << "an empty sheet";
     server->table.runningGame.stateIndex = STATE_REIZEN; // the game set aside, its loop stopped
     ASSERT_TRUE(server->table.hasGameToResume());
+    tableChanged();
     grabbed();
     EXPECT_EQ(window->buttons()[BUTTON_NEW_LIST].text, skat::text(TextKey::Button_Fortsetzen));
     server->table.runningGame.stateIndex = STATE_NONE;
@@ -502,6 +509,7 @@ TEST_F(GameWindow, BackgroundIsPaintedAgainOnlyWhenItsKeyChanges)
     EXPECT_EQ(window->geometry().originY, 16);
 
     server->table.currentIndex = STATE_KARTE_AUSSPIELEN;
+    tableChanged();
     grabbed();
     EXPECT_EQ(window->backgroundPaints(), first + 4) << "card play begins";
     EXPECT_TRUE(window->buttons()[BUTTON_SHORTEN].visible);
@@ -1588,6 +1596,60 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
     installTableWindowsFor(*window);
     installTableServer(server);
     window->views().attachSeats();
+}
+
+// Counts the paints of every widget of the program.
+class PaintCounter : public QObject {
+public:
+    PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+// The buttons stand as the table is from the moment it changes, before any
+// paint: the start buttons go once a game runs, Kontra stands while the
+// user may call it, answers a click at once and goes with it.
+TEST_F(GameWindow, TheButtonsStandAsTheTableIsBeforeAnyPaint)
+{
+    RuleSettings rules;
+    rules.kontraRe = true;
+    setCurrentRules(rules);
+    grabbed();
+    ASSERT_TRUE(window->buttons()[BUTTON_NEW_LIST].visible) << "no game runs";
+    table_test::TableHarness harness;
+    table_test::seatScripts()[SEAT_0] = {48, GAME_CLUBS};
+    ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
+    setCurrentRules(rules); // the harness's table started with them
+    const PaintCounter counter;
+    installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
+    window->views().attachSeats();
+    FENSTER_SKAT_CONTROLLER& c = *window->windowController();
+    c.beginCardChoice(NO_CARD);
+    for (int index : {BUTTON_NEW_LIST, BUTTON_EXERCISES})
+        EXPECT_FALSE(window->buttons()[index].visible) << index;
+    ASSERT_TRUE(window->buttons()[BUTTON_KONTRA].visible);
+    EXPECT_EQ(counter.paints, 0) << "no paint came in between";
+    // The press and the release as the platform hands them on, with no
+    // turn of the event loop (which would paint) before the press.
+    const QPoint kontra = centreOf(BUTTON_KONTRA);
+    for (FrameworkMessageKind kind : {MESSAGE_MOUSE_PRESS, MESSAGE_MOUSE_RELEASE}) {
+        VORDIX_MESSAGE message(kind);
+        message.x = kontra.x();
+        message.y = kontra.y();
+        window->onMessage(message);
+    }
+    EXPECT_TRUE(c.input().kontraCalled);
+    EXPECT_FALSE(window->buttons()[BUTTON_KONTRA].visible);
+    harness.table->stopGameLoop();
+    installTableServer(server);
+    window->views().attachSeats();
+    setCurrentRules(RuleSettings{});
 }
 
 // The user's Kontra shows the moment it is pressed: the button goes and
