@@ -161,6 +161,11 @@ void FENSTER_SKAT_CONTROLLER::followTableMode(InputMode mode)
     input_.mode = mode;
     if (mode <= INPUT_NEW_GAME)
         input_.kontraCalled = input_.reCalled = false;
+    // A card the table never took (its game ended first) is not on its way
+    // into the next game's trick, not even when the same deal is played
+    // again and the hand holds it once more.
+    if (mode == INPUT_NEW_GAME)
+        forgetOwnCard();
     if (mode != INPUT_CARD_PLAY && view)
         view->views().ownHand().setInputMode(HAND_INPUT_NONE);
 }

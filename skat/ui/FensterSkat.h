@@ -102,8 +102,8 @@ public:
     // actions change it through the methods below.
     const TableInputState& input() const { return input_; }
     // The window's input follows the table's request: a Kontra or Re that
-    // never reached the table ends with its game, and only a card request
-    // lets the own hand take input.
+    // never reached the table, and a card it never took, end with their
+    // game, and only a card request lets the own hand take input.
     void followTableMode(InputMode mode);
     // A game's panel or dialog stands: what the table expects now.
     void setMode(InputMode mode);

@@ -1933,13 +1933,33 @@ TEST_F(GameWindow, APlayedCardStopsBeingOnItsWayWhenTheTableHasIt)
     EXPECT_FALSE(window->windowController()->input().ownCardOnItsWay);
     for (int slot = 0; slot < 3; ++slot)
         EXPECT_NE(window->views().trickCards().card(slot), card) << slot;
-    // A game that ended before its table took the card: the next deal ends it.
-    hand.choose(card);
-    c.stageInput(onItsWay);
-    tableWindows()->dealCards(0);
-    QTest::qWait(10);
-    EXPECT_EQ(hand.chosen(), NO_CARD);
-    EXPECT_FALSE(window->windowController()->input().ownCardOnItsWay);
+    // A game that ended before its table took the card (cut short, or a
+    // null game lost at once): the next game ends it, whether its cards are
+    // cut and dealt or the same deal is played again ("Wiederholen": the
+    // table sends no cut, only the new game and the hands).
+    struct Case {
+        const char* name;
+        std::function<void()> nextGame;
+    };
+    const Case cases[] = {
+        {"a new deal", [] { tableWindows()->dealCards(0); }},
+        {"the deal repeated",
+         [] {
+             tableWindows()->setInputMode(INPUT_NEW_GAME);
+             tableWindows()->updateView();
+         }},
+    };
+    for (const Case& next : cases) {
+        SCOPED_TRACE(next.name);
+        hand.choose(card);
+        c.stageInput(onItsWay);
+        next.nextGame();
+        QTest::qWait(10);
+        EXPECT_EQ(hand.chosen(), NO_CARD);
+        EXPECT_FALSE(window->windowController()->input().ownCardOnItsWay);
+        for (int slot = 0; slot < 3; ++slot)
+            EXPECT_NE(window->views().trickCards().card(slot), card) << "no card of the game before lies in the trick";
+    }
 }
 
 // The table's threads hand work to the window without waiting for the GUI
