@@ -50,6 +50,7 @@ void LAUFENDES_SPIEL_DOKUMENT::clearGame()
     keepsKind = false;
     modus = SPIELMODUS();
     progress = GameProgress();
+    learningAids = 0;
 }
 
 void LAUFENDES_SPIEL_DOKUMENT::write(tinyxml2::XMLElement& root, tinyxml2::XMLDocument& document) const
@@ -75,6 +76,8 @@ void LAUFENDES_SPIEL_DOKUMENT::writeKind(tinyxml2::XMLElement& running, tinyxml2
     setIntAttribute(*kind, "FREI", modus.freeGame ? 1 : 0);
     if (modus.repeatFlag)
         setIntAttribute(*kind, "WIEDERHOLUNG", 1);
+    if (modus.freeGame && learningAids != 0)
+        setIntAttribute(*kind, "HILFEN", static_cast<int>(learningAids & ALL_LEARNING_AIDS));
     if (modus.mode != MODE_STORED_GAME)
         return;
     if (modus.exerciseFlag) {
@@ -101,6 +104,8 @@ void LAUFENDES_SPIEL_DOKUMENT::readKind(const tinyxml2::XMLElement& running, con
     const Seat forehand = seatFromNumber(intAttribute(kind, "VH", -1));
     read.forehand = isValidSeat(forehand) ? forehand : SEAT_1;
     read.repeatFlag = mode == MODE_REPEAT && intAttribute(kind, "WIEDERHOLUNG", 0) != 0;
+    const int aids = read.freeGame ? intAttribute(kind, "HILFEN", 0) : 0;
+    const unsigned readAids = aids > 0 ? static_cast<unsigned>(aids) & ALL_LEARNING_AIDS : 0;
     if (mode == MODE_STORED_GAME) {
         // Without its stored game an exercise or replay cannot go on as one.
         LISTE stored;
@@ -119,6 +124,7 @@ void LAUFENDES_SPIEL_DOKUMENT::readKind(const tinyxml2::XMLElement& running, con
     }
     modus = read;
     keepsKind = true;
+    learningAids = readAids;
 }
 
 // Where the state had got to; nothing when it was at its start.

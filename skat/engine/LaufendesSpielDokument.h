@@ -44,6 +44,10 @@ public:
     bool keepsKind = false;
     SPIELMODUS modus;
     GameProgress progress;
+    // The learning aids the user had on in a free game (bits the window
+    // gives them), so that a free game resumes with them; 0 otherwise.
+    unsigned learningAids = 0;
+    static constexpr unsigned ALL_LEARNING_AIDS = 0xF; // four aids
 
 private:
     void clearGame();

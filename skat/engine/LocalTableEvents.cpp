@@ -111,6 +111,7 @@ public:
             // took the commentary away).
             if (table_.readState([](const TableState& state) { return state.modus.exerciseOnTrack(); }))
                 w_.updateInfoTextOnce();
+            restoreAids();
             break;
         case NEW_GAME: {
             resumed();
@@ -317,6 +318,14 @@ public:
     }
 
 private:
+    // A free game comes back with the learning aids it was quit with.
+    void restoreAids()
+    {
+        auto* server = dynamic_cast<SKATTISCH_SERVER*>(&table_);
+        if (server && table_.readState([](const TableState& state) { return state.modus.freeGame; }))
+            w_.restoreAids(server->savedLearningAids());
+    }
+
     void resumed()
     {
         w_.setPileMode(PILE_NONE);

@@ -566,6 +566,27 @@ void SKATTISCH_SERVER::saveCalledKontra(Seat seat, bool re)
     }
 }
 
+void SKATTISCH_SERVER::saveLearningAids(unsigned aids)
+{
+    const vordix::HeldMessages held;
+    std::lock_guard saving(runningGameMutex_);
+    aids &= LAUFENDES_SPIEL_DOKUMENT::ALL_LEARNING_AIDS;
+    if (runningGame.learningAids == aids)
+        return;
+    // Kept for the loop's next save too, which writes them with a free game.
+    runningGame.learningAids = aids;
+    if (savesFiles_ && !playsHeadless() && runningGame.stateIndex > STATE_NONE) {
+        runningGame.reset();
+        runningGame.save();
+    }
+}
+
+unsigned SKATTISCH_SERVER::savedLearningAids()
+{
+    std::lock_guard saving(runningGameMutex_);
+    return runningGame.learningAids;
+}
+
 void SKATTISCH_SERVER::replayResumedGame(int index)
 {
     currentIndex = index;

@@ -301,6 +301,10 @@ public:
     // The user called Kontra (or Re) for the seat; the card that carries the
     // call may come after a quit, so the saved running game holds it now.
     void saveCalledKontra(Seat seat, bool re);
+    // The learning aids the user has on now (the window's bits): a free
+    // game quit in the middle resumes with them (GUI thread).
+    void saveLearningAids(unsigned aids);
+    unsigned savedLearningAids();
 
     // Used by the game-flow states on the loop thread.
     // Enters the state of the index, runs it and returns the index it left

@@ -82,6 +82,9 @@ public:
     virtual void clearInfoShown();
     // A game of the sheet starts: the aids of a free game are switched off.
     virtual void switchAidsOff();
+    // A free game read back at the start: the learning aids it was saved
+    // with come on again (bits of the saved running game).
+    virtual void restoreAids(unsigned aids);
     // The bidding panel, the tricks window and the score sheet read the table anew.
     virtual void refreshBidding();
     virtual void refreshTricksWindow();

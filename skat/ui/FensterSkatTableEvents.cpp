@@ -200,6 +200,14 @@ void FENSTER_SKAT_TABLE_WINDOWS::switchAidsOff()
     });
 }
 
+void FENSTER_SKAT_TABLE_WINDOWS::restoreAids(unsigned aids)
+{
+    post([aids](FENSTER_SKAT_CONTROLLER& c) {
+        if (c.view)
+            applyAids(*c.view, aidsFromBits(aids));
+    });
+}
+
 void FENSTER_SKAT_TABLE_WINDOWS::refreshBidding()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {

@@ -49,6 +49,7 @@ public:
     void updateInfoTextOnce() override;
     void clearInfoShown() override;
     void switchAidsOff() override;
+    void restoreAids(unsigned aids) override;
     void refreshBidding() override;
     void refreshTricksWindow() override;
     void refreshSheetWindow() override;

@@ -5,6 +5,21 @@
 #include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableSnapshot.h"
 
+namespace {
+constexpr unsigned SUGGESTIONS = 1, POINTS = 2, HISTORY = 4, OTHER_HANDS = 8;
+}
+
+unsigned aidBits(const TableAids& aids)
+{
+    return (aids.suggestions ? SUGGESTIONS : 0u) | (aids.points ? POINTS : 0u) | (aids.history ? HISTORY : 0u)
+           | (aids.otherHands ? OTHER_HANDS : 0u);
+}
+
+TableAids aidsFromBits(unsigned bits)
+{
+    return {(bits & SUGGESTIONS) != 0, (bits & POINTS) != 0, (bits & HISTORY) != 0, (bits & OTHER_HANDS) != 0};
+}
+
 TableAids wantedAids(const FENSTER_SKAT& window)
 {
     TableAids aids;
@@ -44,4 +59,8 @@ void applyAids(FENSTER_SKAT& window, const TableAids& aids)
     window.updateInfoText();
     c->updateView();
     window.invalidate();
+    // The saved running game keeps them, so that a free game quit in the
+    // middle comes back with them.
+    if (auto* table = dynamic_cast<SKATTISCH_SERVER*>(currentTable()))
+        table->saveLearningAids(aidBits(aids));
 }

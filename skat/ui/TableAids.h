@@ -15,6 +15,10 @@ struct TableAids {
     bool operator==(const TableAids&) const = default;
 };
 
+// The aids as the saved running game keeps them (one bit each).
+unsigned aidBits(const TableAids& aids);
+TableAids aidsFromBits(unsigned bits);
+
 // The aids the window is asked for, whatever the game.
 TableAids wantedAids(const FENSTER_SKAT& window);
 // The aids as the check boxes show them: suggestions, points and history

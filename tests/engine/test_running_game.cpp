@@ -107,6 +107,52 @@ TEST_F(RunningGameTest, RoundTripOfStateCardsAndRecord)
     EXPECT_STREQ(running->FirstChildElement()->NextSiblingElement()->Name(), "SPIELSTRUCT");
 }
 
+// A free game keeps the learning aids it was quit with; any other game, a
+// file without them or a damaged value brings none or only the four known.
+TEST_F(RunningGameTest, AFreeGameKeepsItsLearningAids)
+{
+    const struct {
+        const char* name;
+        bool freeGame;
+        const char* written; // the attribute as the file holds it (nullptr: as saved)
+        unsigned aids;
+        unsigned readBack;
+    } cases[] = {
+        {"free game with three aids", true, nullptr, 0xB, 0xB},
+        {"free game without aids", true, nullptr, 0, 0},
+        {"game of the sheet", false, nullptr, 0xF, 0},
+        {"unknown bits", true, "255", 0, 0xF},
+        {"negative", true, "-3", 0, 0},
+        {"not a number", true, "viele", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LAUFENDES_SPIEL_DOKUMENT saved;
+        playGrand(saved, 4);
+        saved.stateIndex = 8;
+        saved.keepsKind = true;
+        saved.modus.mode = MODE_FREE_GAME;
+        saved.modus.freeGame = c.freeGame;
+        saved.learningAids = c.aids;
+        saved.file = file();
+        ASSERT_TRUE(saved.save());
+        if (c.written) {
+            tinyxml2::XMLDocument document;
+            ASSERT_EQ(document.LoadFile((folder / "LfdSpiel.skt").c_str()), tinyxml2::XML_SUCCESS);
+            document.RootElement()
+                ->FirstChildElement("Laufend")
+                ->FirstChildElement("SPIELMODUS")
+                ->SetAttribute("HILFEN", c.written);
+            ASSERT_EQ(document.SaveFile((folder / "LfdSpiel.skt").c_str()), tinyxml2::XML_SUCCESS);
+        }
+        LAUFENDES_SPIEL_DOKUMENT opened;
+        ASSERT_EQ(opened.open(file()), 0);
+        EXPECT_EQ(opened.stateIndex, 8);
+        EXPECT_EQ(opened.modus.freeGame, c.freeGame);
+        EXPECT_EQ(opened.learningAids, c.readBack);
+    }
+}
+
 TEST_F(RunningGameTest, SettlementStateWithEveryTrickPlayedResumes)
 {
     LAUFENDES_SPIEL_DOKUMENT saved;

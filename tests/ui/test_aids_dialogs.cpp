@@ -457,6 +457,39 @@ TEST_F(AidsOnTheTable, EveryGameOfTheSheetStartsWithTheAidsOff)
     installTableWindows(harness.windows);
 }
 
+// The aids the user sets are kept with the saved running game; a free game
+// read back at the start comes back with them, a game of the sheet without.
+TEST_F(AidsOnTheTable, AResumedFreeGameComesBackWithItsAids)
+{
+    installTableWindowsFor(*window);
+    LOCAL_TISCH_BEOBACHTER observer(*harness.table);
+    const TableAids chosen{true, false, true, true};
+    const struct {
+        const char* name;
+        bool freeGame;
+        TableAids resumed;
+    } cases[] = {
+        {"free game", true, chosen},
+        {"game of the sheet", false, TableAids{}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setFreeGame(true);
+        position(STATE_KARTE_AUSSPIELEN, 2);
+        applyAids(*window, chosen);
+        EXPECT_EQ(aidsFromBits(harness.table->savedLearningAids()), chosen) << "kept for the saved game";
+        // The next start: the window opens without aids and the game is read back.
+        applyAids(*window, TableAids{});
+        harness.table->saveLearningAids(aidBits(chosen));
+        setFreeGame(c.freeGame);
+        observer.handleEvent(GAME_RESUMED);
+        QTest::qWait(5);
+        EXPECT_EQ(wantedAids(*window), c.resumed);
+        EXPECT_EQ(window->views().handViews()[1].faceDown, !c.resumed.otherHands);
+    }
+    installTableWindows(harness.windows);
+}
+
 // ---------------------------------------------------------------- hints panel
 
 TEST_F(AidsOnTheTable, HintsPanelOffersTheTakeBackOnlyAfterAFinishedTrick)
