@@ -388,6 +388,9 @@ bool SKAT_APPLICATION::guard(SKATTISCH*& table)
                             skat::text(TextKey::Alert_Netzwerkspiel_Keine_Hilfestellungen));
         return false;
     }
+    // With no game at the table there is nothing to help with or to make free.
+    if (!SKAT_SERVER::instance().isBusy() && TableSnapshot(*table).currentIndex == STATE_NONE)
+        return false;
     if (auto* server = dynamic_cast<SKATTISCH_SERVER*>(table))
         server->confirmInterruption();
     return TableSnapshot(*table).modus.freeGame;

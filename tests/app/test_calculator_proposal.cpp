@@ -4,6 +4,7 @@
 // user is asked first and, going on, gets the proposal beside the table.
 
 #include "skat/shell/MenuCommands.h"
+#include "skat/ui/TableAids.h"
 #include "tests/app/user_at_the_table.h"
 #include "vordix/Message.h"
 
@@ -95,4 +96,48 @@ TEST_F(GameAtTheTable, TheCalculatorsProposalAsksOnlyInAGameOfTheList)
         EXPECT_TRUE(TableSnapshot(user.table()).modus.freeGame);
         user.expectTheBoxSaysWhatHappensNow("the proposal");
     }
+}
+
+// The aids (the bulb's panel and the menu) on the start screen: no game
+// runs, so there is nothing to make free or to help with; nobody is asked
+// and no aid goes on. In a game of the list the user is asked first.
+TEST_F(GameAtTheTable, TheAidsAskOnlyInAGame)
+{
+    UserAtTheTable user(app);
+    const struct {
+        int command;
+        bool TableAids::*aid;
+    } aids[] = {{menu::ANALYSIS, &TableAids::suggestions},
+                {menu::POINTS, &TableAids::points},
+                {menu::LAST_TRICKS, &TableAids::history},
+                {menu::OPEN_HANDS, &TableAids::otherHands}};
+    for (const auto& a : aids) {
+        SCOPED_TRACE(a.command);
+        FreeGameQuestion question(true);
+        VORDIX_MESSAGE toggle(MESSAGE_COMMAND);
+        toggle.commandId = a.command;
+        app.executeCommand(toggle);
+        for (int round = 0; round < 10; ++round)
+            QTest::qWait(20);
+        EXPECT_EQ(question.asked, 0) << "no game runs that could become free";
+        EXPECT_FALSE(TableSnapshot(user.table()).modus.freeGame);
+        EXPECT_FALSE(shownAids(app.mainWindow).*a.aid);
+    }
+    FreeGameQuestion question(true);
+    VORDIX_MESSAGE newSheet(MESSAGE_COMMAND);
+    newSheet.commandId = menu::NEW_SHEET;
+    app.executeCommand(newSheet);
+    ASSERT_TRUE(within(10000, [&] {
+        QCoreApplication::processEvents();
+        return TableSnapshot(user.table()).currentIndex >= STATE_REIZEN;
+    })) << "the list's first game is bid";
+    VORDIX_MESSAGE suggestions(MESSAGE_COMMAND);
+    suggestions.commandId = menu::ANALYSIS;
+    app.executeCommand(suggestions);
+    ASSERT_TRUE(within(5000, [&] {
+        QCoreApplication::processEvents();
+        return shownAids(app.mainWindow).suggestions;
+    }));
+    EXPECT_EQ(question.asked, 1);
+    EXPECT_TRUE(TableSnapshot(user.table()).modus.freeGame);
 }
