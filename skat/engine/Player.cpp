@@ -440,11 +440,13 @@ void HUMAN_PLAYER::playCard()
     const CardSet legal = situation_.legalCards();
     if (table_->playTheRestRequested()) {
         action_.card = lowestCardOf(legal);
+        takePlayOutCalls();
         finishAction();
         return;
     }
     if (table_->endCardPlayRequested()) {
         action_.card = NO_CARD;
+        takePlayOutCalls();
         finishAction();
         return;
     }
@@ -549,6 +551,13 @@ bool HUMAN_PLAYER::answerAnnounceHand(GameType type, int winLevel, int level, bo
         p.action_.spielart = ::SPIELART(type, winLevel, level);
         p.action_.handFlag = takeSkat ? 0 : 1;
     });
+}
+
+void HUMAN_PLAYER::takePlayOutCalls()
+{
+    const unsigned calls = playOutCalls_.exchange(0);
+    action_.kontra = (calls & 1u) != 0 ? 1 : 0;
+    action_.re = (calls & 2u) != 0 ? 1 : 0;
 }
 
 bool HUMAN_PLAYER::answerCard(CardId card, bool kontra, bool re)

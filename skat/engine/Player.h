@@ -221,12 +221,21 @@ public:
     // The player whose answer the windows deliver next (null: none).
     static HUMAN_PLAYER* awaited();
 
+    // The user's cards are played out or laid down for the user: a Kontra
+    // or Re the user called and that waited for the user's next card goes
+    // with the card played for the user (any thread).
+    void callWithPlayOut(bool kontra, bool re) { playOutCalls_ = (kontra ? 1u : 0u) | (re ? 2u : 0u); }
+
 protected:
     void awaitAnswer();
 
 private:
     template <typename Fill>
     static bool answer(Fill fill);
+    // The calls the played-out card carries (callWithPlayOut).
+    void takePlayOutCalls();
+
+    std::atomic<unsigned> playOutCalls_{0};
 };
 
 // The user's own seat at a joined table, under the name the host seated

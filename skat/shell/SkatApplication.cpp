@@ -496,8 +496,11 @@ bool SKAT_APPLICATION::executeCommand(const VORDIX_MESSAGE& message)
     case menu::TAKE_BACK: takeBack(); break;
     case menu::LAY_DOWN:
     case menu::AUTO_PLAY:
-        if (table)
-            shortenGame(*table, message.commandId == menu::LAY_DOWN);
+        if (table) {
+            const FENSTER_SKAT_CONTROLLER* c = mainWindow.windowController();
+            const PendingCalls calls = c ? PendingCalls{c->input().kontraCalled, c->input().reCalled} : PendingCalls{};
+            shortenGame(*table, message.commandId == menu::LAY_DOWN, calls);
+        }
         break;
     case menu::COMPUTER_LOGIC: break;
     case menu::HELP_PROGRAM: showHelp(HelpPage::Program); break;

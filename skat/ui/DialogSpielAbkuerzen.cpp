@@ -13,13 +13,17 @@ bool shorteningOffered(const SKATTISCH& table) { return table.isInCardPlay(); }
 
 bool layingDownAllowed(const SKATTISCH& table) { return table.recordCopy().SPIELART.SPIEL_TYP != GAME_RAMSCH; }
 
-bool shortenGame(SKATTISCH& table, bool layDown)
+bool shortenGame(SKATTISCH& table, bool layDown, PendingCalls calls)
 {
     if (!shorteningOffered(table) || (layDown && !layingDownAllowed(table)))
         return false;
+    // Before the flag: the user's next card may be played for the user at once.
+    for (Seat seat = SEAT_0; seat < 3; ++seat)
+        if (auto* human = dynamic_cast<HUMAN_PLAYER*>(table.playerAtSeat(seat)))
+            human->callWithPlayOut(calls.kontra, calls.re);
     (layDown ? table.endCardPlayFlag : table.playTheRestFlag) = 1;
     if (isAwaited(REQUEST_CONFIRM_TRICK)) {
-        HUMAN_PLAYER::answerConfirm();
+        HUMAN_PLAYER::answerConfirm(CONFIRM_NEXT_GAME, calls.kontra);
     } else if (isAwaited(REQUEST_PLAY_CARD)) {
         CardId card = NO_CARD; // laying down gives the game up
         if (!layDown) {
@@ -27,7 +31,7 @@ bool shortenGame(SKATTISCH& table, bool layDown)
             const Seat seat = shown.cards.seatToMove();
             card = lowestCardOf(legalCardsOfSeat(shown.cards, shown.record.SPIELART.SPIEL_TYP, seat));
         }
-        HUMAN_PLAYER::answerCard(card);
+        HUMAN_PLAYER::answerCard(card, calls.kontra, calls.re);
     }
     return true;
 }

@@ -39,4 +39,10 @@ bool layingDownAllowed(const SKATTISCH& table);
 // user's side gives the rest up) or to play the user's cards out, and the
 // user's open card or trick request answered at once. False, and nothing
 // asked, when shortening is not offered or laying down not allowed.
-bool shortenGame(SKATTISCH& table, bool layDown);
+// A Kontra or Re the user called that waits for the user's next card goes
+// with the card played (or the game given up) for the user.
+struct PendingCalls {
+    bool kontra = false;
+    bool re = false;
+};
+bool shortenGame(SKATTISCH& table, bool layDown, PendingCalls calls = {});

@@ -677,6 +677,40 @@ TEST(ShorteningAGame, TheUsersSideGivesUpOrTheCardsArePlayedOut)
     }
 }
 
+// A Kontra the user called before the first card counts when the user's
+// cards are then played out for the user: the card played for the user
+// carries it, as a card the user plays does. The user defends in middlehand
+// (a second human seat, answered by the same script, declares a grand in
+// forehand), so the user's card is played for the user after the shortening.
+TEST(ShorteningAGame, AKontraCalledBeforeGoesWithTheCardPlayedForTheUser)
+{
+    RuleSettings rules;
+    rules.kontraRe = true;
+    setCurrentRules(rules);
+    int value[2] = {0, 0};
+    for (const bool kontra : {false, true}) {
+        SCOPED_TRACE(kontra ? "Kontra" : "no Kontra");
+        table_test::TableHarness harness;
+        harness.stopAfterGames = 1;
+        harness.seatHuman(SEAT_2);
+        ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1, 18));
+        setCurrentRules(rules); // the harness's table started with them
+        harness.windows->holdKind = REQUEST_NONE;
+        ASSERT_TRUE(shortenGame(*harness.table, false, PendingCalls{kontra, false}));
+        ASSERT_TRUE(harness.table->waitForLoopEnd(20000));
+        const auto records = harness.settled();
+        ASSERT_EQ(records.size(), 1u);
+        ASSERT_EQ(records[0].declarer(), SEAT_1);
+        EXPECT_EQ(records[0].KONTRA, kontra);
+        if (kontra) {
+            EXPECT_EQ(records[0].KONTRA_WER, SEAT_2);
+        }
+        value[kontra ? 1 : 0] = records[0].SPIELWERT;
+    }
+    EXPECT_EQ(value[1], 2 * value[0]) << "Kontra doubles";
+    setCurrentRules(RuleSettings{});
+}
+
 // ---------------------------------------------------------------- help pages
 
 TEST_F(AidsOnTheTable, EveryHelpButtonOpensItsOwnPage)
