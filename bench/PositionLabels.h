@@ -71,7 +71,7 @@ inline void label(const GameSnapshot& game, const COMPUTER_LOGIK& player, const 
     for (int i = 0; i < view.trickCount; ++i)
         pattern.trick |= bitMask(view.trick[static_cast<std::size_t>(i)]);
     for (int i = 0; i < ratings.count(); ++i) {
-        const ZUGWERTUNG::Entry& entry = ratings.entries[i];
+        const ZUGWERTUNG::Entry& entry = ratings.entry(i);
         const OpenGameRating* rated = result.working.record(entry.card);
         if (!rated)
             continue;
@@ -97,7 +97,7 @@ inline void label(const GameSnapshot& game, const COMPUTER_LOGIK& player, const 
                + std::to_string(p) + ' ' + std::to_string(situation.ownPosition(entry.card)) + ' '
                + std::to_string(situation.patternLength());
         for (int k = 1; k <= situation.patternLength(); ++k)
-            out += ' ' + std::to_string(situation.states[static_cast<std::size_t>(k)]);
+            out += ' ' + std::to_string(situation.stateAt(k));
         out += ' ' + std::to_string(count) + terms + '\n';
     }
 }

@@ -106,7 +106,8 @@ int main(int argc, char** argv)
     // Profiles with a little data, so the profile heuristics do their work.
     CHARAKTER_CREATOR profiles;
     std::mt19937 rng(seed);
-    for (CHARAKTER& p : profiles.profiles) {
+    for (int k = 0; k < 3; ++k) {
+        CHARAKTER& p = profiles.profile(k);
         p.trumps.thirdSuitVoidPercent = 20;
         for (auto& row : p.asymmetry.pairCount)
             for (int& n : row)
@@ -120,7 +121,7 @@ int main(int argc, char** argv)
     CHARAKTER_QUERY_API query(&profiles);
     VERTEILUNGS_PROGNOSE prognosis({&vorlogik, &query});
     std::erase_if(prognosis.heuristics(),
-                  [&](const auto& h) { return std::string(h->key.begin(), h->key.end()) == without; });
+                  [&](const auto& h) { return std::string(h->key().begin(), h->key().end()) == without; });
 
     std::vector<double> times;
     int fallbacks = 0;

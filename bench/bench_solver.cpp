@@ -163,7 +163,7 @@ std::vector<double> exactScenario(const char* name, GameType type, int deals, VO
                                   std::vector<double>* bestCards = nullptr)
 {
     OpenSearch search;
-    search.tuning = options.tuning;
+    search.setTuning(options.tuning);
     const OpenSearch::Values values = options.oldWays || !options.bestCards ? OpenSearch::Values::EVERY_CARD
                                       : options.bestValue                   ? OpenSearch::Values::BEST_VALUE
                                                                             : OpenSearch::Values::BEST_CARDS;

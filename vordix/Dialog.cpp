@@ -47,7 +47,7 @@ void VORDIX_DIALOG::drawControl(VORDIX_ZEICHENBEREICH&, int) { }
 void VORDIX_DIALOG::onCommand(int)
 {
     if (imp_)
-        imp_->done = true;
+        imp_->setDone(true);
 }
 void VORDIX_DIALOG::onNotify(const PostedMessage&) { }
 void VORDIX_DIALOG::onDoubleClick(int) { }

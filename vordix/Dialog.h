@@ -131,9 +131,17 @@ public:
     void setOwner(VORDIX_DIALOG* owner) { owner_ = owner; }
     VORDIX_DIALOG* getOwner() const { return owner_; }
 
-    bool done = false; // set by a handler to end the dialog
-    int result = 0;    // id of the control that ended it
+    // Set by a handler to end the dialog.
+    bool isDone() const { return done_; }
+    void setDone(bool done) { done_ = done; }
+    // The id of the control that ended it.
+    int resultId() const { return result_; }
+    void setResultId(int result) { result_ = result; }
 
 protected:
     VORDIX_DIALOG* owner_ = nullptr; // not owned
+
+private:
+    bool done_ = false;
+    int result_ = 0;
 };

@@ -50,13 +50,13 @@ VORDIX_FENSTER::~VORDIX_FENSTER()
 
 void VORDIX_FENSTER::resize(int width, int height)
 {
-    if (isOpen && imp_)
+    if (open_ && imp_)
         imp_->resize(width, height);
 }
 
 void VORDIX_FENSTER::updateRect(int x, int y, int width, int height)
 {
-    if (isOpen && imp_)
+    if (open_ && imp_)
         imp_->updateRect(x, y, width, height);
 }
 
@@ -66,7 +66,7 @@ void VORDIX_FENSTER::close()
 {
     if (imp_)
         imp_->close();
-    isOpen = false;
+    open_ = false;
 }
 
 void VORDIX_FENSTER::onMessage(VORDIX_MESSAGE&) { }
@@ -77,23 +77,23 @@ void VORDIX_FENSTER::show()
 {
     if (imp_)
         imp_->show();
-    if (!isOpen || !imp_ || !imp_->isVisible())
+    if (!open_ || !imp_ || !imp_->isVisible())
         vordix::showMessageBox(vordix::MESSAGEBOX_CRITICAL, L"Das Fenster kann nicht geoeffnet werden.");
 }
 
 void VORDIX_FENSTER::move(int x, int y)
 {
-    if (isOpen && imp_)
+    if (open_ && imp_)
         imp_->move(x, y);
 }
 
 void VORDIX_FENSTER::repaintRect(const RECTANGLE& rect)
 {
-    if (!isOpen || !imp_)
+    if (!open_ || !imp_)
         return;
-    repaintInProgress = true;
+    repaintInProgress_ = true;
     imp_->repaintRect(rect.x, rect.y, rect.width, rect.height);
-    repaintInProgress = false;
+    repaintInProgress_ = false;
 }
 
 void VORDIX_FENSTER::setControlGeometry(int x, int y, int width, int height)
@@ -105,7 +105,7 @@ void VORDIX_FENSTER::setControlGeometry(int x, int y, int width, int height)
 void VORDIX_FENSTER::updateAllWindows()
 {
     for (VORDIX_FENSTER* window : openWindows().snapshot()) {
-        if (window->isOpen && window->imp_ && window->imp_->isVisible())
+        if (window->open_ && window->imp_ && window->imp_->isVisible())
             window->updateRect(0, 0, -1, -1);
     }
 }

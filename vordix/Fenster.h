@@ -86,7 +86,7 @@ public:
     // Shows the window; reports a critical message when it stays hidden.
     void show();
     void move(int x, int y);
-    // Repaints at once while open; repaintInProgress is set meanwhile.
+    // Repaints at once while open; isRepainting() meanwhile.
     void repaintRect(const RECTANGLE& rect);
     // Geometry of control 9, the window's drawing control.
     void setControlGeometry(int x, int y, int width, int height);
@@ -97,8 +97,10 @@ public:
 
     const std::shared_ptr<VORDIX_FENSTER_imp>& implementor() const { return imp_; }
 
-    bool isOpen = false; // true once the platform window exists
-    bool repaintInProgress = false;
+    // True once the platform window exists: the window's own opening says so.
+    bool isOpen() const { return open_; }
+    void markOpen() { open_ = true; }
+    bool isRepainting() const { return repaintInProgress_; }
 
 protected:
     struct NoImplementor { };
@@ -108,4 +110,6 @@ protected:
 
 private:
     std::shared_ptr<VORDIX_FENSTER_imp> imp_;
+    bool open_ = false;
+    bool repaintInProgress_ = false;
 };

@@ -23,11 +23,16 @@ public:
     // Stores the values; plays only with a name and a folder.
     void play(const std::wstring& name, const VORDIX_FOLDER* folder, bool wait = false, int seat = 1);
 
+    // The folder of the last request; whoever lends it forgets it after.
+    const VORDIX_FOLDER* lastFolder() const { return soundFolder; }
+
+protected:
+    void forgetFolder() { soundFolder = nullptr; }
+
+private:
     std::wstring soundName;
     const VORDIX_FOLDER* soundFolder = nullptr;
     bool waitForEnd = false;
     int seat = 1;
-
-private:
     VORDIX_SOUND_imp* imp_ = nullptr;
 };

@@ -75,7 +75,7 @@ void SKAT_SOUND::soundFolder(int group, const std::wstring& name, bool noWait, i
         return;
     std::lock_guard lock(requestMutex_);
     play(name, &folder, !noWait, position);
-    VORDIX_SOUND::soundFolder = nullptr; // the folder lives only for this request
+    forgetFolder(); // the folder lives only for this request
 }
 
 void SKAT_SOUND::playSpeaker(const std::wstring& name)
@@ -85,7 +85,7 @@ void SKAT_SOUND::playSpeaker(const std::wstring& name)
     VORDIX_FOLDER folder = skat::resourceFolder({names().folderSounds, names().folderSpeaker});
     std::lock_guard lock(requestMutex_);
     play(name, &folder, true, 1);
-    VORDIX_SOUND::soundFolder = nullptr;
+    forgetFolder();
 }
 
 void SKAT_SOUND::playVoice(int position, const std::wstring& name)

@@ -16,11 +16,12 @@ public:
     explicit ABLAUFZUSTAND(SKATTISCH_SERVER& table) : table(table), state(table.state_) { }
     virtual ~ABLAUFZUSTAND();
     virtual void run() = 0;
-
-    SKATTISCH_SERVER& table;
-    int next = STATE_STOP;
+    // The state the game goes on with (STATE_STOP: the loop ends).
+    int nextState() const { return next; }
 
 protected:
+    SKATTISCH_SERVER& table;
+    int next = STATE_STOP;
     TableState& state;
 
     // Reports and tests the stop flag: false (next = STATE_STOP) when stopped.

@@ -16,7 +16,7 @@ int SKATTISCH_SERVER::runState(int index)
     if (stateHook_)
         stateHook_(currentIndex);
     state->run();
-    const int next = state->next;
+    const int next = state->nextState();
 #ifndef NDEBUG
     // Outside the moment of dealing every card lies in exactly one place.
     assert(readState([](const TableState& shown) { return shown.cards.isConsistent(); })

@@ -8,14 +8,21 @@
 
 PARTIELLE_SPIELKARTEN::PARTIELLE_SPIELKARTEN() = default;
 
+PARTIELLE_SPIELKARTEN::PARTIELLE_SPIELKARTEN(const SPIELKARTEN& cards, Seat seat, const std::array<int, 3>& sizes)
+    : viewSeat_(seat)
+    , handSizes_(sizes)
+{
+    static_cast<SPIELKARTEN&>(*this) = cards;
+}
+
 PARTIELLE_SPIELKARTEN::~PARTIELLE_SPIELKARTEN() = default;
 
 void PARTIELLE_SPIELKARTEN::assignView(const SPIELKARTEN& full, Seat seat, Seat declarer, GameType type, int winLevel)
 {
     static_cast<SPIELKARTEN&>(*this) = full;
-    viewSeat = seat;
+    viewSeat_ = seat;
     for (Seat s = SEAT_0; s < SEAT_COUNT; ++s) {
-        handSizes[s] = hands[s].cardCount();
+        handSizes_[s] = hands[s].cardCount();
         hands[s].clearCards();
     }
     if (isValidSeat(seat))
@@ -31,7 +38,7 @@ void PARTIELLE_SPIELKARTEN::assignView(const SPIELKARTEN& full, Seat seat, Seat 
             pile.setSkatHidden(true);
         }
     }
-    viewReady = true;
+    viewReady_ = true;
 }
 
 void PARTIELLE_SPIELKARTEN::assignView(const SPIELKARTEN& full, Seat seat, const SPIELSTRUCT& game)
@@ -47,24 +54,24 @@ constexpr int MAX_HAND = 12; // ten cards and the taken skat
 void PARTIELLE_SPIELKARTEN::write(tinyxml2::XMLElement& element, tinyxml2::XMLDocument& document) const
 {
     SPIELKARTEN::write(element, document);
-    vordix::xml::setIntAttribute(element, "SICHT", viewSeat);
+    vordix::xml::setIntAttribute(element, "SICHT", viewSeat_);
     for (Seat s = SEAT_0; s < SEAT_COUNT; ++s)
-        vordix::xml::setIntAttribute(element, SIZE_ATTRIBUTES[s], handSizes[s]);
+        vordix::xml::setIntAttribute(element, SIZE_ATTRIBUTES[s], handSizes_[s]);
 }
 
 bool PARTIELLE_SPIELKARTEN::read(const tinyxml2::XMLElement* element, const tinyxml2::XMLDocument& document)
 {
-    viewReady = false;
+    viewReady_ = false;
     if (element == nullptr)
         return false;
     bool ok = readParts(*element, document);
     const int seat = vordix::xml::intAttribute(element, "SICHT", SEAT_NONE);
     ok = ok && seat >= SEAT_NONE && seat < SEAT_COUNT;
-    viewSeat = ok ? static_cast<Seat>(seat) : SEAT_NONE;
+    viewSeat_ = ok ? static_cast<Seat>(seat) : SEAT_NONE;
     for (Seat s = SEAT_0; s < SEAT_COUNT; ++s) {
         const int size = vordix::xml::intAttribute(element, SIZE_ATTRIBUTES[s], hands[s].cardCount());
         ok = ok && size >= hands[s].cardCount() && size <= MAX_HAND;
-        handSizes[s] = size;
+        handSizes_[s] = size;
     }
     // No card may lie in two places.
     CardSet seen = 0;
@@ -85,10 +92,10 @@ bool PARTIELLE_SPIELKARTEN::read(const tinyxml2::XMLElement* element, const tiny
         clearPlay();
         pile.clear();
         skat.clear();
-        handSizes = {};
+        handSizes_ = {};
         return false;
     }
     dealCounter = seen != 0 ? DEALT : 0;
-    viewReady = true;
+    viewReady_ = true;
     return true;
 }

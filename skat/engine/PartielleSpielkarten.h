@@ -10,6 +10,8 @@ class SPIELSTRUCT;
 class PARTIELLE_SPIELKARTEN : public SPIELKARTEN {
 public:
     PARTIELLE_SPIELKARTEN();
+    // A view made elsewhere: a message's cards with the seat and the sizes it carries.
+    PARTIELLE_SPIELKARTEN(const SPIELKARTEN& cards, Seat seat, const std::array<int, 3>& sizes);
     ~PARTIELLE_SPIELKARTEN() override;
 
     // winLevel is the announced level (1 ouvert and 5 ouvert hand are open).
@@ -24,7 +26,12 @@ public:
     const char* elementName() const override { return "PARTIELLE_SPIELKARTEN"; }
     void write(tinyxml2::XMLElement& element, tinyxml2::XMLDocument& document) const override;
 
-    Seat viewSeat = SEAT_NONE;
-    bool viewReady = false;
-    std::array<int, 3> handSizes{};
+    Seat viewSeat() const { return viewSeat_; }
+    bool viewReady() const { return viewReady_; }
+    const std::array<int, 3>& handSizes() const { return handSizes_; }
+
+private:
+    Seat viewSeat_ = SEAT_NONE;
+    bool viewReady_ = false;
+    std::array<int, 3> handSizes_{};
 };

@@ -597,9 +597,9 @@ REMOTE_PLAYER::REMOTE_PLAYER(int id) : PLAYER(id)
 
 bool REMOTE_PLAYER::deliverRequest(PlayerRequest kind)
 {
-    if (!table_ || !connection.connected)
+    if (!table_ || !connection_.isConnected())
         return false;
-    return tableMessenger()->sendRequest(table_->windowsTable(), id_, kind, connection.connectionId);
+    return tableMessenger()->sendRequest(table_->windowsTable(), id_, kind, connection_.id());
 }
 
 REMOTE_PLAYER_VIEW::REMOTE_PLAYER_VIEW(int id) : REMOTE_PLAYER(id) { kind_ = PLAYER_KIND_REMOTE_VIEW; }
@@ -624,8 +624,8 @@ PlayerDescription PlayerDescription::of(const PLAYER& player)
     const bool remote = description.kind == PLAYER_KIND_REMOTE || description.kind == PLAYER_KIND_REMOTE_VIEW;
     description.name = remote ? player.heldName() : tableServices()->seatName(player.id());
     if (const REMOTE_PLAYER* remote = player.isRemote()) {
-        description.connected = remote->connection.connected;
-        description.proxyUid = remote->connection.proxyUid();
+        description.connected = remote->connection().isConnected();
+        description.proxyUid = remote->connection().proxyUid();
     }
     return description;
 }
@@ -637,8 +637,9 @@ std::unique_ptr<PLAYER> PlayerDescription::createPlayer() const
         return nullptr;
     player->setHeldName(name);
     if (REMOTE_PLAYER* remote = player->isRemote()) {
-        remote->connection.connect(0, proxyUid);
-        remote->connection.connected = connected;
+        remote->connection().connect(0, proxyUid);
+        if (!connected)
+            remote->connection().disconnect();
     }
     return player;
 }

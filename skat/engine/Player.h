@@ -32,12 +32,15 @@ public:
     void write(tinyxml2::XMLElement& element, tinyxml2::XMLDocument& document) const override;
 
     void connect(std::uint32_t id, const std::wstring& uid);
+    // The connection ended (the id and the proxy stay known).
+    void disconnect() { connected = false; }
+    bool isConnected() const { return connected; }
+    std::uint32_t id() const { return connectionId; }
     std::wstring proxyUid() const { return proxyUid_; }
 
+private:
     std::uint32_t connectionId = 0;
     bool connected = false;
-
-private:
     std::wstring proxyUid_;
 };
 
@@ -252,8 +255,11 @@ public:
     explicit REMOTE_PLAYER(int id);
     bool deliverRequest(PlayerRequest kind) override;
     std::wstring name() const override { return heldName_; }
+    CONNECTABLE& connection() { return connection_; }
+    const CONNECTABLE& connection() const { return connection_; }
 
-    CONNECTABLE connection;
+private:
+    CONNECTABLE connection_;
 };
 
 // A remote seat that only watches.

@@ -106,7 +106,7 @@ bool SKATTISCH::allSeatsReady() const
     for (const auto& player : players_) {
         if (!player)
             return false;
-        if (player->kind() == PLAYER_KIND_REMOTE && !player->isRemote()->connection.connected)
+        if (player->kind() == PLAYER_KIND_REMOTE && !player->isRemote()->connection().isConnected())
             return false;
     }
     return true;
@@ -850,7 +850,7 @@ bool SKATTISCH_SERVER::applyPlayerAnswer(int slot, const PLAYER_AKTION& answer, 
         return false;
     PLAYER* player = playerInSlot(slot);
     REMOTE_PLAYER* remote = player ? player->isRemote() : nullptr;
-    if (!remote || remote->connection.connectionId != connectionId)
+    if (!remote || remote->connection().id() != connectionId)
         return false;
     return playerFinished(slot, answer);
 }

@@ -23,14 +23,16 @@ public:
     // "Charakter_Log2") into the folder; returns how many were written.
     int writeReports(const std::filesystem::path& folder) const;
     const CHARAKTER& profileOfSeat(Seat seat) const { return profiles[static_cast<std::size_t>((seat + 2) % 3)]; }
+    // The profile 0..2 (the seat numbers the profiles were learned under).
+    CHARAKTER& profile(int index) { return profiles[static_cast<std::size_t>(index)]; }
+    const CHARAKTER& profile(int index) const { return profiles[static_cast<std::size_t>(index)]; }
 
     // Set, with release order, once the start-up replay has finished.
     void setLoaded(bool value) { loaded_.store(value, std::memory_order_release); }
     bool loaded() const { return loaded_.load(std::memory_order_acquire); }
 
-    std::array<CHARAKTER, 3> profiles;
-
 private:
+    std::array<CHARAKTER, 3> profiles;
     std::atomic<bool> loaded_{false};
 };
 

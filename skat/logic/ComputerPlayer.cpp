@@ -216,7 +216,7 @@ CardId COMPUTER_LOGIK::chooseCard(const GameSnapshot& game)
     if (settings_.fullLeadRatings && tableRated_) {
         const ZUGWERTUNG& rated = leadChoice_.ratings();
         for (int i = 0; i < rated.count(); ++i) {
-            const CardId card = rated.entries[i].card;
+            const CardId card = rated.entry(i).card;
             leads[leadCount++] = {card, rated.total(card)};
         }
         context.tableCard = chosen;

@@ -209,7 +209,7 @@ bool TRAINING_HISTORY::matches(const Row& row, const TRAINING_SITUATION& situati
 {
     const int length = situation.patternLength();
     for (int pos = 1; pos <= length; ++pos)
-        if (row.states[pos] != situation.states[pos])
+        if (row.states[pos] != situation.stateAt(pos))
             return false;
     return true;
 }

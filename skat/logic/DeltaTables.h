@@ -28,7 +28,10 @@ public:
     int ownPosition(CardId card) const;
     // The own cards (key cards of the canonical suit), lowest first.
     std::vector<CardId> ownCards() const;
+    // The state of position 1..patternLength().
+    int stateAt(int position) const { return states[static_cast<std::size_t>(position)]; }
 
+private:
     TABELLE table;
     std::array<int, 15> states{}; // positions 1..L
     bool filled = false;

@@ -93,8 +93,8 @@ DiscardSearchResult chooseDiscardBySearch(const OpenGameView& view, Seat forehan
     const CardSet twelve = view.hands[static_cast<std::size_t>(declarer)];
     OpenSearchLease lease;
     OpenSearch& search = lease.search();
-    search.tuning = OpenSearchTuning::fast(true);
-    search.nodeLimit = settings.nodeLimit;
+    search.setTuning(OpenSearchTuning::fast(true));
+    search.setNodeLimit(settings.nodeLimit);
     const std::size_t count = std::min<std::size_t>(aways.size(), 66);
     std::uint64_t searched = 0;
     auto spent = [&] { return searched + sampler.nodes() >= settings.nodeBudget; };

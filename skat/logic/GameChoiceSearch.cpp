@@ -179,8 +179,8 @@ int chooseGameBySearch(CardSet twelve, Seat declarer, Seat forehand, std::span<c
         return -1;
     OpenSearchLease lease;
     OpenSearch& search = lease.search();
-    search.tuning = OpenSearchTuning::fast(true);
-    search.nodeLimit = settings.nodeLimit;
+    search.setTuning(OpenSearchTuning::fast(true));
+    search.setNodeLimit(settings.nodeLimit);
     std::array<CardSet, 3> hands{};
     std::vector<double> sums(candidates.size(), 0.0);
     for (int sample = 0; sample < settings.samples; ++sample) {

@@ -181,9 +181,7 @@ void SL_TABELLEN_WERTUNG::forEachTerm(const TABELLE& table, GameType type, CardI
         ARRAY_OF_FARBKARTEN_BB pattern;
         pattern.fill(view, suit);
         if (table.kind == KIND_VHBB && countsTrickAsPlayed(table.number))
-            for (int i = 0; i <= pattern.last; ++i)
-                if (pattern.entries[i].state == STATE_IN_TRICK)
-                    pattern.entries[i].state = STATE_PLAYED;
+            pattern.countTrickAsPlayed();
         const int p = sideSuitPosition(rank);
         for (Rank r = RANK_SEVEN; r <= RANK_ACE; ++r)
             if (r != rank && r != RANK_JACK)

@@ -30,10 +30,12 @@ public:
     const Entry* find(CardId card) const;
     void clear() { last = -1; }
     int count() const { return last + 1; }
+    // The entry at 0 .. count() - 1, in the order added.
+    const Entry& entry(int index) const { return entries[index]; }
 
+private:
     int last = -1;
     Entry entries[CAPACITY]{};
 
-private:
     Entry* findEntry(CardId card);
 };

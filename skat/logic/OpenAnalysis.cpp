@@ -16,7 +16,7 @@ void configureSearch(OpenSearch& search, const OpenAnalysisSettings& settings)
     // The cards each level tries first would otherwise carry over from
     // earlier analyses and change the decision counts.
     search.resetHints();
-    search.tuning = settings.search;
+    search.setTuning(settings.search);
 }
 
 // The search and the sampler of an analysis: the ones given, else one of
@@ -37,7 +37,7 @@ struct Tools {
 // Sets the search's node limit to what the budget leaves after nodes.
 void limitSearch(OpenSearch& search, std::uint64_t budget, std::uint64_t nodes)
 {
-    search.nodeLimit = budget == 0 ? 0 : budget > nodes ? budget - nodes : 1;
+    search.setNodeLimit(budget == 0 ? 0 : budget > nodes ? budget - nodes : 1);
 }
 
 // Draws the next deal; where the sampler counts its work, it spends the
@@ -90,7 +90,7 @@ void analyseOpenGame(const OpenGameView& view, VORDIX_RANDOM& random, OpenAnalys
             result.fullKnowledge = result.working;
         }
         if (parts == OpenAnalysisParts::REAL_DEAL) {
-            search.nodeLimit = 0;
+            search.setNodeLimit(0);
             return;
         }
     }
@@ -103,7 +103,7 @@ void analyseOpenGame(const OpenGameView& view, VORDIX_RANDOM& random, OpenAnalys
             break;
         const SLOFFENWERTUNG before = result.working;
         limit();
-        search.bestMargin = std::max(0, settings.drawnDealsMargin);
+        search.setBestMargin(std::max(0, settings.drawnDealsMargin));
         search.solve(view.dealWith(hands, skat), result.working, &before,
                      settings.drawnDealsMargin >= 0 ? OpenSearch::Values::BEST_CARDS : OpenSearch::Values::EVERY_CARD);
         account();
@@ -115,8 +115,8 @@ void analyseOpenGame(const OpenGameView& view, VORDIX_RANDOM& random, OpenAnalys
         }
         result.samples[static_cast<std::size_t>(result.sampleCount++)] = result.working;
     }
-    search.nodeLimit = 0;
-    search.bestMargin = 0;
+    search.setNodeLimit(0);
+    search.setBestMargin(0);
     if (result.sampleCount == 0) {
         // The table choice stands; the reference player's way lets the real
         // deal decide when no deal could be drawn.
@@ -227,7 +227,7 @@ void analyseGameResults(const OpenGameView& view, VORDIX_RANDOM& random, GameRes
                 break;
         }
     }
-    search.nodeLimit = 0;
+    search.setNodeLimit(0);
 }
 
 namespace {

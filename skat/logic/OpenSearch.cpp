@@ -234,7 +234,7 @@ std::uint64_t jacksKey(std::uint64_t owners)
 
 std::uint64_t OpenSearch::positionKey(std::uint64_t owners) const
 {
-    if (!tuning.relativeRanks)
+    if (!tuning_.relativeRanks)
         return owners;
     // Cards of one suit that are worth the same points and lie next to each
     // other in its order once the played cards are gone play alike: which of
@@ -258,7 +258,7 @@ std::uint64_t OpenSearch::positionKey(std::uint64_t owners) const
 
 std::uint64_t OpenSearch::positionKeyWithout(std::uint64_t key, std::uint64_t owners, CardBit bit) const
 {
-    if (!tuning.relativeRanks)
+    if (!tuning_.relativeRanks)
         return owners;
     const int group = bit / 8;
     const int offset = bit % 8;
@@ -273,7 +273,7 @@ std::uint64_t OpenSearch::positionKeyWithout(std::uint64_t key, std::uint64_t ow
 
 std::uint32_t OpenSearch::positionHash(std::uint64_t key, CardSet unplayed, Seat leader) const
 {
-    return tuning.relativeRanks ? keyHash(key, leader) : setHash(unplayed, leader);
+    return tuning_.relativeRanks ? keyHash(key, leader) : setHash(unplayed, leader);
 }
 
 OpenSearch::OpenSearch() : table_(std::make_unique<Table>()) { }
@@ -338,7 +338,7 @@ void OpenSearch::configure(const OpenDeal& deal)
     if (deal.completedTricks >= 3)
         depthLimit_ = MAX_DEPTH;
     else
-        depthLimit_ = null_ ? 10 : ramsch_ ? 7 : suitDepthLimit;
+        depthLimit_ = null_ ? 10 : ramsch_ ? 7 : suitDepthLimit_;
     remaining_ = remainingValue();
     sureTrumps_ = !null_ && !ramsch_ && trumps_ != 0;
     trumpBase_ = isSuitGame(type_) ? (4 - trumpSuit(type_)) * 8 : -1;
@@ -381,7 +381,7 @@ bool OpenSearch::start(const OpenDeal& deal)
     // and these settings alone.
     ++searchId_;
     table_->clear();
-    if (tuning.smallTables) {
+    if (tuning_.smallTables) {
         // A search of five cards a hand takes some thousands of nodes, of
         // seven up to some hundred thousand: 256 KiB and 2 MiB of entries
         // hold their trick starts. One of eight (the player's first
@@ -540,7 +540,7 @@ void OpenSearch::solve(const OpenDeal& deal, SLOFFENWERTUNG& ratings, const SLOF
 
     // One zero-window search below a root card: whether it reaches beta.
     auto test = [&](CardBit bit, int beta, Decisions& decisions, bool& stopped) {
-        if (heuristics.trumpExhaustion && isSuitGame(type_) && count_ == 0 && (bitMask(bit) & trumps_) != 0
+        if (heuristics_.trumpExhaustion && isSuitGame(type_) && count_ == 0 && (bitMask(bit) & trumps_) != 0
             && ((hands_[static_cast<std::size_t>(seatAhead(mover, 1))]
                  | hands_[static_cast<std::size_t>(seatAhead(mover, 2))])
                 & trumps_)
@@ -601,7 +601,7 @@ void OpenSearch::solve(const OpenDeal& deal, SLOFFENWERTUNG& ratings, const SLOF
         // twice that difference of the value of another of the run, on the
         // side its points give when the trick's taker is sure.
         std::array<CardSet, 32> runs{};
-        if (tuning.runBounds && !null_)
+        if (tuning_.runBounds && !null_)
             forEachRun(mover, candidates, [&runs](CardSet run) {
                 for (CardSet c = run; c != 0; c &= c - 1)
                     runs[static_cast<std::size_t>(std::countr_zero(c))] = run;
@@ -639,8 +639,8 @@ void OpenSearch::solve(const OpenDeal& deal, SLOFFENWERTUNG& ratings, const SLOF
                 decisions = {rated.ownDecisions, rated.otherDecisions};
             }
             guess = std::clamp(guess, lower, upper);
-            int score = tuning.doublingSteps ? closeIn(lower, upper, guess, step, reaches, aborted_) : up(guess);
-            while (!tuning.doublingSteps && lower < upper && !aborted_) {
+            int score = tuning_.doublingSteps ? closeIn(lower, upper, guess, step, reaches, aborted_) : up(guess);
+            while (!tuning_.doublingSteps && lower < upper && !aborted_) {
                 const int beta = score == lower ? score + step : score;
                 const int result = reaches(beta);
                 if (result >= beta)
@@ -759,7 +759,7 @@ void OpenSearch::solveBest(const OpenDeal& deal, const SLOFFENWERTUNG& previous,
         }
     }
     // A card within the margin of the best gets its exact value too.
-    const int floor = std::max(-swing, latticeUp(best - bestMargin, -swing, step));
+    const int floor = std::max(-swing, latticeUp(best - bestMargin_, -swing, step));
     for (RootCard& card : oneCard ? std::span<RootCard>() : std::span<RootCard>(cards)) {
         if (aborted_)
             return;
@@ -995,7 +995,7 @@ OpenSearch::Order OpenSearch::orderOf(Seat mover, CardSet candidates, bool start
             order.plain = false;
             order.first = trumps_;
             order.restHigh = true;
-            if (tuning.winnersFirst) {
+            if (tuning_.winnersFirst) {
                 const CardSet next = hands_[static_cast<std::size_t>(seatAhead(mover, 1))];
                 const CardSet after = hands_[static_cast<std::size_t>(seatAhead(mover, 2))];
                 CardSet winners = 0;
@@ -1016,7 +1016,7 @@ OpenSearch::Order OpenSearch::orderOf(Seat mover, CardSet candidates, bool start
         order.firstHigh = false;
         order.restHigh = !wantPoints;
         order.plain = false;
-        if (tuning.winnersFirst && wantPoints) {
+        if (tuning_.winnersFirst && wantPoints) {
             // Cards that take the trick whatever the last seat plays,
             // richest first.
             const CardBit led = trickCardBit(trick_, 0);
@@ -1118,9 +1118,9 @@ CardSet OpenSearch::equivalents(CardBit searched, CardSet candidates, Seat mover
     const CardBit base = (4 - suit) * 8;
     auto card = [base](Rank r) { return bitMask(base + r - 1); };
     CardSet same = 0;
-    if (tuning.relativeRanks) {
+    if (tuning_.relativeRanks) {
         same = runOf(searched, candidates, out);
-        if (rank == RANK_SEVEN && !null_ && heuristics.sevenForNine && (card(RANK_EIGHT) & out) != 0) {
+        if (rank == RANK_SEVEN && !null_ && heuristics_.sevenForNine && (card(RANK_EIGHT) & out) != 0) {
             const CardSet next = hands_[static_cast<std::size_t>(seatAhead(mover, 1))];
             const CardSet after = hands_[static_cast<std::size_t>(seatAhead(mover, 2))];
             const CardSet suitCards = suitMaskWithoutJack(suit);
@@ -1131,7 +1131,7 @@ CardSet OpenSearch::equivalents(CardBit searched, CardSet candidates, Seat mover
     } else if (rank == RANK_SEVEN) {
         same |= card(RANK_EIGHT);
         bool nine = (card(RANK_EIGHT) & out) == 0;
-        if (!nine && heuristics.sevenForNine) {
+        if (!nine && heuristics_.sevenForNine) {
             const CardSet next = hands_[static_cast<std::size_t>(seatAhead(mover, 1))];
             const CardSet after = hands_[static_cast<std::size_t>(seatAhead(mover, 2))];
             const CardSet suitCards = suitMaskWithoutJack(suit);
@@ -1407,7 +1407,7 @@ int OpenSearch::search(int depth, int alpha, int beta, int own, int other, int s
 {
     if (aborted_)
         return score;
-    if (++nodes_ > nodeLimit && nodeLimit != 0) {
+    if (++nodes_ > nodeLimit_ && nodeLimit_ != 0) {
         // Out of nodes: whatever comes back from here on is thrown away.
         aborted_ = true;
         return score;
@@ -1426,7 +1426,7 @@ int OpenSearch::search(int depth, int alpha, int beta, int own, int other, int s
         return score + swing;
     if (score - swing >= beta)
         return score - swing;
-    if (tuning.surePoints && sureTrumps_ && depthLimit_ == MAX_DEPTH) {
+    if (tuning_.surePoints && sureTrumps_ && depthLimit_ == MAX_DEPTH) {
         // What one side surely takes the other cannot: the score moves by
         // at most what is left less twice that.
         int side = 0;
@@ -1434,7 +1434,7 @@ int OpenSearch::search(int depth, int alpha, int beta, int own, int other, int s
         const bool moverHolds = side == side_[static_cast<std::size_t>(seatAhead(leader_, count_))];
         // A leader also takes the tricks of the cards it can lead one after
         // the other that nobody of the other side beats or trumps.
-        const int cashed = tuning.cashing && count_ == 0 ? cashPoints() : 0;
+        const int cashed = tuning_.cashing && count_ == 0 ? cashPoints() : 0;
         const int moverSure = (moverHolds ? sure : 0) + cashed;
         const int otherSure = moverHolds ? 0 : sure;
         if (score - swing + 2 * moverSure >= beta)
@@ -1484,7 +1484,7 @@ int OpenSearch::search(int depth, int alpha, int beta, int own, int other, int s
     }
 
     bool setExhaustion = false;
-    if (heuristics.trumpExhaustion && start && exhaustedSeat_ == mover && depth > exhaustedDepth_
+    if (heuristics_.trumpExhaustion && start && exhaustedSeat_ == mover && depth > exhaustedDepth_
         && (candidates & (candidates - 1)) != 0) {
         const CardSet trumps = hand & trumps_;
         if (trumps != 0)
@@ -1493,11 +1493,11 @@ int OpenSearch::search(int depth, int alpha, int beta, int own, int other, int s
             exhaustedSeat_ = SEAT_NONE;
     }
 
-    if (tuning.runDominance && !null_ && (candidates & (candidates - 1)) != 0)
+    if (tuning_.runDominance && !null_ && (candidates & (candidates - 1)) != 0)
         candidates &= ~dominated(mover, candidates);
     const Order order = orderOf(mover, candidates, start);
     Level& level = levels_[static_cast<std::size_t>(depth)];
-    if (count_ == 2 && tuning.lookAhead && depth + 1 < depthLimit_) {
+    if (count_ == 2 && tuning_.lookAhead && depth + 1 < depthLimit_) {
         // A position after the trick whose stored bound already beats the
         // window answers for this node. Read after the ordering above, so
         // that the entries fetched before have had time to arrive.
@@ -1535,10 +1535,10 @@ int OpenSearch::search(int depth, int alpha, int beta, int own, int other, int s
     while (candidates != 0) {
         CardSet card = first & candidates;
         if (card == 0)
-            card = !tuning.ownOrder && (level.hint & candidates) != 0 ? level.hint : nextCard(candidates, order);
+            card = !tuning_.ownOrder && (level.hint & candidates) != 0 ? level.hint : nextCard(candidates, order);
         candidates &= ~card;
         const CardBit bit = std::countr_zero(card);
-        if (heuristics.trumpExhaustion && isSuitGame(type_) && start && (card & trumps_) != 0
+        if (heuristics_.trumpExhaustion && isSuitGame(type_) && start && (card & trumps_) != 0
             && ((hands_[static_cast<std::size_t>(seatAhead(mover, 1))]
                  | hands_[static_cast<std::size_t>(seatAhead(mover, 2))])
                 & trumps_)
@@ -1547,7 +1547,7 @@ int OpenSearch::search(int depth, int alpha, int beta, int own, int other, int s
             exhaustedDepth_ = depth;
             setExhaustion = true;
         }
-        if (count_ == 1 && tuning.lookAhead) {
+        if (count_ == 1 && tuning_.lookAhead) {
             // The last card's look-ahead reads the entries of the trick
             // starts after it: fetch them now, while the way there runs.
             const CardSet third = hands_[static_cast<std::size_t>(seatAhead(mover, 1))];
@@ -1589,7 +1589,7 @@ int OpenSearch::search(int depth, int alpha, int beta, int own, int other, int s
         const int gain = best - score;
         const int lower = best <= alphaAtEntry && !cut ? -Table::NO_BOUND : gain;
         const int upper = cut ? Table::NO_BOUND : gain;
-        table_->store(key, hash, leader_, lower, upper, bestBit, tuning.boundPairs);
+        table_->store(key, hash, leader_, lower, upper, bestBit, tuning_.boundPairs);
     }
     return best;
 }

@@ -84,7 +84,8 @@ public:
     enum class Values { EVERY_CARD, BEST_CARDS, BEST_VALUE };
     // With the best cards only: a card within this many points of the best
     // value is rated exactly too (0: only the best).
-    int bestMargin = 0;
+    int bestMargin() const { return bestMargin_; }
+    void setBestMargin(int margin) { bestMargin_ = margin; }
 
     // Searches the deal and fills ratings with one record per legal card of
     // the player to move. Leaves ratings empty for a deal without game type
@@ -115,16 +116,13 @@ public:
     }
 
     // How the search goes about it (OpenSearchTuning.h).
-    OpenSearchTuning tuning;
-
-    Heuristics heuristics;
-    // Depth limit of suit and grand games; kept from one search to the next.
-    int suitDepthLimit = MAX_DEPTH;
+    const OpenSearchTuning& tuning() const { return tuning_; }
+    void setTuning(const OpenSearchTuning& tuning) { tuning_ = tuning; }
 
     // A search stops once it has visited this many nodes (0: never); it then
     // leaves the ratings of the cards it finished and aborted() is true.
     // Counting nodes, not time, keeps the answer the same on any machine.
-    std::uint64_t nodeLimit = 0;
+    void setNodeLimit(std::uint64_t limit) { nodeLimit_ = limit; }
     bool aborted() const { return aborted_; }
 
     // Statistics of the last search.
@@ -133,6 +131,13 @@ public:
     double elapsedMs() const { return elapsedMs_; }
 
 private:
+    int bestMargin_ = 0;
+    OpenSearchTuning tuning_;
+    Heuristics heuristics_;
+    // Depth limit of suit and grand games; kept from one search to the next.
+    int suitDepthLimit_ = MAX_DEPTH;
+    std::uint64_t nodeLimit_ = 0;
+
     // What a search below a card returns besides its score.
     struct Decisions {
         int own = 0;

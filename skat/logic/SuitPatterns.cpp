@@ -101,3 +101,10 @@ int trumpPosition(CardId card)
     const Suit suit = suitOfCardId(card);
     return isValidSuit(suit) ? 12 - suit : 0;
 }
+
+void ARRAY_OF_FARBKARTEN::countTrickAsPlayed()
+{
+    for (int i = 0; i <= last; ++i)
+        if (entries[i].state == STATE_IN_TRICK)
+            entries[i].state = STATE_PLAYED;
+}

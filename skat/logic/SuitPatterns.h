@@ -44,12 +44,18 @@ public:
     // Every entry's state from where its card of that suit lies; without a
     // view every state stays unset.
     void fill(const PatternView* view, Suit suit);
+    // The cards in the current trick count as played.
+    void countTrickAsPlayed();
 
-    int last = -1; // last used index
-    Entry entries[13]{};
+    int count() const { return last + 1; }
+    const Entry& entry(int index) const { return entries[index]; }
 
 protected:
     void setKeys(const CardId* keys, int count);
+
+private:
+    int last = -1; // last used index
+    Entry entries[13]{};
 };
 
 // Side suit: 7, 8, 9, queen, king, ten, ace.

@@ -13,7 +13,7 @@ class VERTEILUNGS_HEURISTIK : public LOGIK_MODUL {
 public:
     VERTEILUNGS_HEURISTIK(std::wstring key, const PrognosisServices& services,
                           const std::array<unsigned char, CARD_ROWS>& unseen)
-        : key(std::move(key))
+        : key_(std::move(key))
         , services_(services)
         , unseen_(unseen)
     {
@@ -22,10 +22,14 @@ public:
 
     bool isUnseen(CardId card) const { return unseen_[static_cast<std::size_t>(cardRow(card))] != 0; }
 
-    const std::wstring key;
-    int weight = 1;
+    // The heuristic's name, as the log and the tests know it.
+    const std::wstring& key() const { return key_; }
+
+private:
+    const std::wstring key_;
 
 protected:
+    int weight = 1;
     const PrognosisServices& services_;
     const std::array<unsigned char, CARD_ROWS>& unseen_;
 };

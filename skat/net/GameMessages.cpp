@@ -113,7 +113,7 @@ Seat seatOfConnection(const SKATTISCH& table, std::uint32_t connectionId)
         for (int slot = 0; slot < 3; ++slot) {
             const PLAYER* player = table.playerInSlot(slot);
             const REMOTE_PLAYER* remote = player ? player->isRemote() : nullptr;
-            if (remote && remote->connection.connected && remote->connection.connectionId == connectionId)
+            if (remote && remote->connection().isConnected() && remote->connection().id() == connectionId)
                 return seatOfSlot(slot);
         }
         return SEAT_NONE;

@@ -26,7 +26,7 @@ std::wstring distinctName(const SKATTISCH& table, int slot, const std::wstring& 
         for (int other = 0; other < 3; ++other) {
             const PLAYER* player = other == slot ? nullptr : table.playerInSlot(other);
             const REMOTE_PLAYER* remote = player ? player->isRemote() : nullptr;
-            if (player && (!remote || remote->connection.connected) && player->name() == candidate)
+            if (player && (!remote || remote->connection().isConnected()) && player->name() == candidate)
                 return true;
         }
         return false;
@@ -80,17 +80,17 @@ void HOST_SEATING::handleJoinRequest(const SKAT_NETWORKMESSAGE& message, std::ui
         const REMOTE_PLAYER* remote = player ? player->isRemote() : nullptr;
         if (!remote)
             continue;
-        if (remote->connection.connected
-            && (remote->connection.proxyUid() == joiner || remote->connection.connectionId == connectionId))
+        if (remote->connection().isConnected()
+            && (remote->connection().proxyUid() == joiner || remote->connection().id() == connectionId))
             return refuseJoin(2, connectionId);
-        if (!remote->connection.connected && freeSlot < 0)
+        if (!remote->connection().isConnected() && freeSlot < 0)
             freeSlot = slot;
     }
     if (freeSlot < 0 || table->allSeatsReady() || table->isLoopRunning())
         return refuseJoin(3, connectionId);
 
     auto player = std::make_unique<REMOTE_PLAYER>(freeSlot);
-    player->connection.connect(connectionId, joiner);
+    player->connection().connect(connectionId, joiner);
     // The guest's picture, or none: never the picture this program keeps for the slot.
     player->setPictureData(pictures.empty() ? std::string() : pictures.front());
     table->changeSeating([&] {
@@ -127,7 +127,7 @@ GameFrame HOST_SEATING::seatingFrame(std::uint32_t connectionId) const
                     // A guest learns no network id but its own: another's
                     // would let it pass for that guest.
                     const REMOTE_PLAYER* remote = player->isRemote();
-                    if (!remote || !remote->connection.connected || remote->connection.connectionId != connectionId)
+                    if (!remote || !remote->connection().isConnected() || remote->connection().id() != connectionId)
                         seat.proxyUid.clear();
                     seating.seatPlayers[static_cast<std::size_t>(slot)] = seat;
                 }
@@ -177,7 +177,7 @@ bool HOST_SEATING::setHostSeatKind(int slot, bool remote)
     const bool reseated = table->changeSeating([&] {
         const PLAYER* player = table->playerInSlot(slot);
         const REMOTE_PLAYER* seated = player ? player->isRemote() : nullptr;
-        if (seated && seated->connection.connected)
+        if (seated && seated->connection().isConnected())
             return false; // a guest sits there
         table->setPlayer(slot, remote ? PLAYER_KIND_REMOTE : PLAYER_KIND_COMPUTER);
         return true;

@@ -380,7 +380,7 @@ void SKAT_SERVER::closeNetworkTable(const SKAT_NETWORKMESSAGE& closing)
             for (int slot = 0; slot < 3; ++slot)
                 if (PLAYER* player = table->playerInSlot(slot))
                     if (REMOTE_PLAYER* remote = player->isRemote())
-                        remote->connection.connected = false;
+                        remote->connection().disconnect();
         });
     }
     if (auto server = ipcServer())

@@ -166,7 +166,7 @@ void SKAT_NETWORKMESSAGE::fillViewFromTable(SKATTISCH& table, Seat seat)
     cards = view;
     partialView = true;
     viewSeat = seat;
-    handSizes = view.handSizes;
+    handSizes = view.handSizes();
 }
 
 void SKAT_NETWORKMESSAGE::writeGameState(tinyxml2::XMLElement& snm, tinyxml2::XMLDocument&) const
@@ -174,11 +174,7 @@ void SKAT_NETWORKMESSAGE::writeGameState(tinyxml2::XMLElement& snm, tinyxml2::XM
     setUIntAttribute(snm, "GAME_UID", gameUid);
     setIntAttribute(snm, "ZI", stateIndex);
     if (partialView) {
-        PARTIELLE_SPIELKARTEN view;
-        static_cast<SPIELKARTEN&>(view) = cards;
-        view.viewSeat = viewSeat;
-        view.handSizes = handSizes;
-        appendStream(snm, view);
+        appendStream(snm, PARTIELLE_SPIELKARTEN(cards, viewSeat, handSizes));
     } else {
         appendStream(snm, cards);
     }
@@ -344,8 +340,8 @@ bool SKAT_NETWORKMESSAGE::readGameState(const tinyxml2::XMLElement& snm, const t
             return false;
         cards = view;
         partialView = true;
-        viewSeat = view.viewSeat;
-        handSizes = view.handSizes;
+        viewSeat = view.viewSeat();
+        handSizes = view.handSizes();
     }
     // A record that needed values replaced is refused: the host never sends one.
     if (const tinyxml2::XMLElement* r = firstChild(&snm, record.elementName()))

@@ -195,7 +195,7 @@ void DIALOG_UBUNGSPARTIEN::onCommand(int controlId)
     takeCurrentRow();
     const bool chosen = selectedRow >= 0 && selectedRow < games.rowCount();
     switch (controlId) {
-    case CLOSE_ID: implementor()->done = true; break;
+    case CLOSE_ID: implementor()->setDone(true); break;
     case COURSE_ID:
         if (chosen && showCourse)
             showCourse(games, selectedRow);
@@ -203,7 +203,7 @@ void DIALOG_UBUNGSPARTIEN::onCommand(int controlId)
     case PLAY_ID:
         if (!chosen)
             break;
-        implementor()->done = true;
+        implementor()->setDone(true);
         implementor()->endDialog(PLAY_ID);
         if (playGame)
             playGame(games, selectedRow);

@@ -38,10 +38,16 @@ public:
     // Loads the high-score list (the data-loading thread).
     void loadHighScores();
 
-    BESTENLISTE highScores;
-    std::mutex highScoreMutex;
+    // The high-score list and the lock its writers take, for the statistics.
+    void lendHighScores(BESTENLISTE*& list, std::mutex*& lock)
+    {
+        list = &highScores;
+        lock = &highScoreMutex;
+    }
 
 private:
+    BESTENLISTE highScores;
+    std::mutex highScoreMutex;
     VORDIX_APPLICATION_imp* platform_;
     VORDIX_RANDOM& random_;
     std::mutex& randomMutex_;

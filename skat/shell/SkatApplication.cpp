@@ -61,7 +61,7 @@ SKAT_APPLICATION& SKAT_APPLICATION::instance()
     return *g_application;
 }
 
-SKAT_APPLICATION::SKAT_APPLICATION() : mainWindow(*this)
+SKAT_APPLICATION::SKAT_APPLICATION() : mainWindow_(*this)
 {
     g_application = this;
     menuCache_.fill(true);
@@ -151,8 +151,8 @@ bool SKAT_APPLICATION::initialize()
     // 6. The windows' platform parts.
     reachedStep_ = STEP_WINDOWS;
     installServices();
-    mainWindow.create();
-    installTableWindowsFor(mainWindow);
+    mainWindow_.create();
+    installTableWindowsFor(mainWindow_);
     tricksWindow.create();
     exerciseCourse.create();
     sheetWindow.create();
@@ -183,16 +183,16 @@ bool SKAT_APPLICATION::initialize()
     windows.editDeal = editDeal;
     windows.exerciseDialog = [this] { runExerciseDialog(); };
     windows.freeGameDialog = [this](Seat) { return static_cast<int>(runFreeGameDialog()); };
-    hostDialog = std::make_unique<DIALOG_NETZ_SPIEL_EINLEITEN>(&mainWindow, SKAT_SERVER::instance());
-    joinDialog = std::make_unique<DIALOG_NETZ_SPIEL_TEILNEHMEN>(&mainWindow, SKAT_SERVER::instance());
+    hostDialog = std::make_unique<DIALOG_NETZ_SPIEL_EINLEITEN>(&mainWindow_, SKAT_SERVER::instance());
+    joinDialog = std::make_unique<DIALOG_NETZ_SPIEL_TEILNEHMEN>(&mainWindow_, SKAT_SERVER::instance());
     windows.hostDialog = [this] { return hostDialog->run(); };
     windows.joinDialog = [this] { return joinDialog->run(); };
     windows.networkSeatsChanged = [this] {
         hostDialog->updateSeats();
         joinDialog->fillSeatLines();
         // The seats' hands and pictures follow the seating.
-        mainWindow.views().attachSeats();
-        mainWindow.seatPicturesChanged();
+        mainWindow_.views().attachSeats();
+        mainWindow_.seatPicturesChanged();
         startHostedGameWhenComplete(SKAT_SERVER::instance(), networkStart);
     };
     windows.endJoinDialog = [this](int) { return joinDialog->endForGame(); };
@@ -231,7 +231,7 @@ bool SKAT_APPLICATION::initialize()
     // 11. The main window opens once the event loop runs.
     reachedStep_ = STEP_WINDOW_OPENER;
     vordix::WorkerThreads::start("window opener", [this](std::stop_token) {
-        mainWindow.show();
+        mainWindow_.show();
         if (networkStart.kind != NetworkStart::NONE)
             runOnGuiThread([this] { runNetworkStart(SKAT_SERVER::instance(), networkStart); });
     });
@@ -267,8 +267,8 @@ void SKAT_APPLICATION::placeForScreen()
     if (size.height > 0 && size.height <= 768)
         prefs.fullScreen = true;
     if (prefs.fullScreen) {
-        VORDIX_SCREEN::instance().enterFullScreen(&mainWindow);
-        mainWindow.fullScreenChanged(true);
+        VORDIX_SCREEN::instance().enterFullScreen(&mainWindow_);
+        mainWindow_.fullScreenChanged(true);
         sheetWindow.placeWindow();
     }
 }
@@ -292,7 +292,7 @@ void SKAT_APPLICATION::shutdown()
         table->saveSheet();
         table->runningGame.save();
     }
-    mainWindow.close();
+    mainWindow_.close();
     tricksWindow.close();
     exerciseCourse.close();
     sheetWindow.close();
@@ -307,8 +307,8 @@ void SKAT_APPLICATION::shutdown()
 
 void SKAT_APPLICATION::showBidCalculator()
 {
-    if (TABLE_DIALOGS* dialogs = mainWindow.tableDialogs())
-        dialogs->openCalculator(mainWindow.views().ownHand().shownHand().cardSet());
+    if (TABLE_DIALOGS* dialogs = mainWindow_.tableDialogs())
+        dialogs->openCalculator(mainWindow_.views().ownHand().shownHand().cardSet());
 }
 
 void SKAT_APPLICATION::runSettingsDialog()
@@ -316,10 +316,10 @@ void SKAT_APPLICATION::runSettingsDialog()
     if (!settingsDialog) {
         settingsDialog = std::make_unique<DIALOG_EINSTELLUNGEN>();
         settingsDialog->onApplied = [this] {
-            mainWindow.preferencesChanged();
+            mainWindow_.preferencesChanged();
             refreshSheetWindow();
         };
-        settingsDialog->onPictureChanged = [this] { mainWindow.seatPicturesChanged(); };
+        settingsDialog->onPictureChanged = [this] { mainWindow_.seatPicturesChanged(); };
     }
     settingsDialog->open();
 }
@@ -334,12 +334,10 @@ void SKAT_APPLICATION::runStatisticsDialog()
 {
     if (!statisticsDialog) {
         STATISTICS_SOURCES sources;
-        if (g_tableServices) {
-            sources.highScores = &g_tableServices->highScores;
-            sources.highScoreMutex = &g_tableServices->highScoreMutex;
-        }
+        if (g_tableServices)
+            g_tableServices->lendHighScores(sources.highScores, sources.highScoreMutex);
         sources.history = &SKAT_SERVER::instance().history();
-        statisticsDialog = std::make_unique<DIALOG_SPIELERSTATISTIK>(&mainWindow, sources);
+        statisticsDialog = std::make_unique<DIALOG_SPIELERSTATISTIK>(&mainWindow_, sources);
     }
     statisticsDialog->run();
 }
@@ -347,21 +345,21 @@ void SKAT_APPLICATION::runStatisticsDialog()
 Seat SKAT_APPLICATION::runFreeGameDialog()
 {
     if (!freeGameDialog)
-        freeGameDialog = std::make_unique<DIALOG_FREIES_SPIEL>(&mainWindow);
+        freeGameDialog = std::make_unique<DIALOG_FREIES_SPIEL>(&mainWindow_);
     return freeGameDialog->run();
 }
 
 void SKAT_APPLICATION::showAssistanceDialog()
 {
     if (!assistanceDialog)
-        assistanceDialog = std::make_unique<DIALOG_HILFESTELLUNGEN>(&mainWindow);
+        assistanceDialog = std::make_unique<DIALOG_HILFESTELLUNGEN>(&mainWindow_);
     assistanceDialog->open();
 }
 
 void SKAT_APPLICATION::showShorteningDialog()
 {
     if (!shorteningDialog)
-        shorteningDialog = std::make_unique<DIALOG_SPIEL_ABKUERZEN>(&mainWindow);
+        shorteningDialog = std::make_unique<DIALOG_SPIEL_ABKUERZEN>(&mainWindow_);
     shorteningDialog->open();
 }
 
@@ -369,13 +367,13 @@ void SKAT_APPLICATION::toggleAid(bool TableAids::*aid)
 {
     // An aid goes off at once; it goes on only in a game that is, or may
     // become, a free game.
-    const bool shown = shownAids(mainWindow).*aid;
+    const bool shown = shownAids(mainWindow_).*aid;
     SKATTISCH* table = nullptr;
     if (!shown && !guard(table))
         return;
-    TableAids aids = wantedAids(mainWindow);
+    TableAids aids = wantedAids(mainWindow_);
     aids.*aid = !shown;
-    applyAids(mainWindow, aids);
+    applyAids(mainWindow_, aids);
 }
 
 bool SKAT_APPLICATION::guard(SKATTISCH*& table)
@@ -430,7 +428,7 @@ void SKAT_APPLICATION::showSheetWindow()
 void SKAT_APPLICATION::refreshSheetWindow()
 {
     SKATTISCH* table = currentTable();
-    if (!sheetWindow.isOpen)
+    if (!sheetWindow.isOpen())
         return;
     // Showing the sheet in an open window sets its title and redraws it.
     sheetWindow.showSheetOf(table);
@@ -481,7 +479,7 @@ bool SKAT_APPLICATION::executeCommand(const VORDIX_MESSAGE& message)
         break;
     case menu::SHOW_SHEET: showSheetWindow(); break;
     case menu::QUIT: shutdown(); break;
-    case menu::LAST_TRICK: mainWindow.views().toggleLastTrick(); break;
+    case menu::LAST_TRICK: mainWindow_.views().toggleLastTrick(); break;
     case menu::ANALYSIS: toggleAid(&TableAids::suggestions); break;
     case menu::POINTS: toggleAid(&TableAids::points); break;
     case menu::LAST_TRICKS: toggleAid(&TableAids::history); break;
@@ -497,7 +495,7 @@ bool SKAT_APPLICATION::executeCommand(const VORDIX_MESSAGE& message)
     case menu::LAY_DOWN:
     case menu::AUTO_PLAY:
         if (table) {
-            const FENSTER_SKAT_CONTROLLER* c = mainWindow.windowController();
+            const FENSTER_SKAT_CONTROLLER* c = mainWindow().windowController();
             const PendingCalls calls = c ? PendingCalls{c->input().kontraCalled, c->input().reCalled} : PendingCalls{};
             shortenGame(*table, message.commandId == menu::LAY_DOWN, calls);
         }
@@ -543,7 +541,7 @@ void SKAT_APPLICATION::dispatchMessage(const PostedMessage& posted)
         return;
     if (message.kind == CHAT_MESSAGE) {
         // A chat line shows in the balloon of the sender's screen position.
-        mainWindow.texts().balloons().showSeatText((message.seat + 1) % 3, message.getChatText());
+        mainWindow_.texts().balloons().showSeatText((message.seat + 1) % 3, message.getChatText());
     }
     services->setSuppressTableCallbacks(false);
     afterMessage();
@@ -554,7 +552,7 @@ void SKAT_APPLICATION::dispatchMessage(const PostedMessage& posted)
 MenuInputs SKAT_APPLICATION::menuInputs()
 {
     MenuInputs in;
-    FENSTER_SKAT_CONTROLLER* controller = mainWindow.windowController();
+    FENSTER_SKAT_CONTROLLER* controller = mainWindow_.windowController();
     SKAT_SERVER& server = SKAT_SERVER::instance();
     in.busy = server.isBusy();
     SKATTISCH* table = currentTable();
@@ -574,7 +572,7 @@ MenuInputs SKAT_APPLICATION::menuInputs()
         in.openHands = controller->allHandsOpen();
         in.analysisShown = controller->isAnalysisShown();
     }
-    in.pointsShown = mainWindow.views().pileController().labels;
+    in.pointsShown = mainWindow_.views().pileController().labels;
     in.lastTricksShown = controller && controller->courseWanted();
     in.serviceDiscovery = !implementor() || implementor()->isServiceDiscoveryAvailable();
     return in;
@@ -602,16 +600,16 @@ void SKAT_APPLICATION::applyMenuStates(const MenuStates& states)
         {GROUP_LAST_TRICKS_CHECKED, {menu::LAST_TRICKS}, {}, true},
     };
     const auto on = [](bool value) { return value ? VORDIX_HAUPTFENSTER::MENU_ON : VORDIX_HAUPTFENSTER::MENU_OFF; };
-    const bool sheetOpen = sheetWindow.isOpen && sheetWindow.implementor();
+    const bool sheetOpen = sheetWindow.isOpen() && sheetWindow.implementor();
     for (const Group& g : groups) {
         const bool value = states.group[g.group];
         if (menuCache_[g.group] == value)
             continue;
         for (int item : g.items) {
             if (g.check)
-                mainWindow.checkMenuItem(item, on(value));
+                mainWindow_.checkMenuItem(item, on(value));
             else
-                mainWindow.enableMenuItem(item, on(value));
+                mainWindow_.enableMenuItem(item, on(value));
         }
         if (!g.toolbar.empty()) {
             if (sheetOpen)
@@ -622,17 +620,17 @@ void SKAT_APPLICATION::applyMenuStates(const MenuStates& states)
         }
         menuCache_[g.group] = value;
     }
-    mainWindow.enableMenuItem(menu::ANALYSIS, on(states.analysisEnabled));
-    mainWindow.checkMenuItem(menu::ANALYSIS, on(states.analysisChecked));
+    mainWindow_.enableMenuItem(menu::ANALYSIS, on(states.analysisEnabled));
+    mainWindow_.checkMenuItem(menu::ANALYSIS, on(states.analysisChecked));
     if (!states.networkEnabled) {
-        mainWindow.enableMenuItem(menu::HOST_NETWORK, VORDIX_HAUPTFENSTER::MENU_OFF);
-        mainWindow.enableMenuItem(menu::JOIN_NETWORK, VORDIX_HAUPTFENSTER::MENU_OFF);
+        mainWindow_.enableMenuItem(menu::HOST_NETWORK, VORDIX_HAUPTFENSTER::MENU_OFF);
+        mainWindow_.enableMenuItem(menu::JOIN_NETWORK, VORDIX_HAUPTFENSTER::MENU_OFF);
     }
 }
 
 void SKAT_APPLICATION::afterMessage()
 {
-    if (!mainWindow.windowController() || !mainWindow.isOpen || !mainWindow.mainImplementor())
+    if (!mainWindow_.windowController() || !mainWindow_.isOpen() || !mainWindow_.mainImplementor())
         return;
     applyMenuStates(menuStatesFor(menuInputs()));
 }

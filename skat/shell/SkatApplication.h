@@ -98,14 +98,40 @@ public:
     StartStep reachedStep() const { return reachedStep_; }
     bool isShutDown() const { return shutDown_; }
 
-    // The folders the start-up reads from and writes to; the defaults are
-    // the program's "Ressourcen" and the user's "SKAT" data folder.
+    // The folders the start-up reads from and writes to; an empty one keeps
+    // its default, the program's "Ressourcen" and the user's "SKAT" data
+    // folder. Before initialize().
+    void useFolders(const std::filesystem::path& resources, const std::filesystem::path& user)
+    {
+        resourceFolder = resources;
+        userFolder = user;
+    }
+    FENSTER_SKAT& mainWindow() { return mainWindow_; }
+    const DIALOG_UBUNGSPARTIEN& exercises() const { return exerciseDialog; }
+
+protected:
+    SKAT_APPLICATION();
+
+private:
+    bool fail(StartStep step, const std::wstring& message);
+    void installServices();
+    void startDataLoading();
+    void placeForScreen();
+    // Commands 475 to 479: false when they may not go on.
+    bool guard(SKATTISCH*& table);
+    // Commands 475 to 478: one aid on or off.
+    void toggleAid(bool TableAids::*aid);
+    void takeBack();
+    void showSheetWindow();
+    void refreshSheetWindow();
+    void applyMenuStates(const MenuStates& states);
+
     std::filesystem::path resourceFolder;
     std::filesystem::path userFolder;
 
     VORDIX_RANDOM random;
     std::mutex randomMutex;
-    FENSTER_SKAT mainWindow;
+    FENSTER_SKAT mainWindow_;
     FENSTER_STICHE tricksWindow;
     // The exercise list's course window: a stored exercise that no table
     // event replaces with the running game.
@@ -128,23 +154,6 @@ public:
     std::unique_ptr<DIALOG_HILFESTELLUNGEN> assistanceDialog;
     std::unique_ptr<DIALOG_SPIEL_ABKUERZEN> shorteningDialog;
     VORDIX_FOLDER helpFolder;
-
-protected:
-    SKAT_APPLICATION();
-
-private:
-    bool fail(StartStep step, const std::wstring& message);
-    void installServices();
-    void startDataLoading();
-    void placeForScreen();
-    // Commands 475 to 479: false when they may not go on.
-    bool guard(SKATTISCH*& table);
-    // Commands 475 to 478: one aid on or off.
-    void toggleAid(bool TableAids::*aid);
-    void takeBack();
-    void showSheetWindow();
-    void refreshSheetWindow();
-    void applyMenuStates(const MenuStates& states);
 
     std::shared_ptr<LOCAL_TABLE_SERVER> tableAccess_;
     std::shared_ptr<void> serverDialogs_; // the table server's questions reach the windows

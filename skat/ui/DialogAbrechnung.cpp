@@ -343,14 +343,14 @@ void GameEndPanel::onCommand(int controlId)
         showHistory(history_);
     } else if (controlId == controls_.repeat || controlId == controls_.next) {
         closeHistory(history_);
-        imp->done = true;
+        imp->setDone(true);
     }
 }
 
 void GameEndPanel::onClosed()
 {
     const auto& imp = implementor();
-    const int result = imp ? imp->result : 0;
+    const int result = imp ? imp->resultId() : 0;
     // Closed by its frame (or Escape) the panel goes on with the next game.
     answerOnClose(*this, request_, answersSerial, true,
                   [&] { return UserAction::of(UserAction::CONFIRM, answerFor(result)); });

@@ -64,12 +64,12 @@ void DIALOG_BUGREPORT::onCommand(int controlId)
     if (controlId == CANCEL_ID)
         unsent_ = false; // the user threw the text away
     if (controlId == SEND_ID || controlId == CANCEL_ID)
-        implementor()->done = true;
+        implementor()->setDone(true);
 }
 
 void DIALOG_BUGREPORT::onClosed()
 {
-    if (implementor() && implementor()->result == SEND_ID)
+    if (implementor() && implementor()->resultId() == SEND_ID)
         send();
 }
 

@@ -309,7 +309,7 @@ void DIALOG_EINSTELLUNGEN::onCommand(int id)
         return;
     switch (id) {
     case CLOSE:
-    case CANCEL: imp->done = true; return; // closing writes the preferences
+    case CANCEL: imp->setDone(true); return; // closing writes the preferences
     case PICTURE_USER:
     case EDIT_USER: editPicture(1); return;
     case PICTURE_LEFT:

@@ -32,7 +32,7 @@ Seat DIALOG_FREIES_SPIEL::run()
     if (filled_)
         fill();
     imp->show();
-    if (imp->result != START)
+    if (imp->resultId() != START)
         return SEAT_NONE;
     return forehandFor(userSeat(window_ ? window_->gameTable() : nullptr), role);
 }
@@ -62,7 +62,7 @@ void DIALOG_FREIES_SPIEL::onCommand(int controlId)
     if (!imp)
         return;
     if (controlId == 2) {
-        imp->done = true;
+        imp->setDone(true);
         return;
     }
     if (controlId != START)
@@ -82,5 +82,5 @@ void DIALOG_FREIES_SPIEL::onCommand(int controlId)
         aids.history = imp->isChecked(HISTORY);
         applyAids(*window_, aids);
     }
-    imp->done = true;
+    imp->setDone(true);
 }

@@ -237,7 +237,7 @@ void DIALOG_IMAGE_PICKER::onCommand(int id)
             else
                 player_->deletePicture();
         }
-        imp->done = true;
+        imp->setDone(true);
         break;
     case IMAGE:
         if (hasOwnPicture())

@@ -22,7 +22,7 @@ bool runsToYes(VORDIX_DIALOG& dialog, int yes)
     if (!imp)
         return false;
     imp->show();
-    return imp->result == yes;
+    return imp->resultId() == yes;
 }
 
 } // namespace
@@ -40,7 +40,7 @@ void DIALOG_JA_NEIN::initDialog()
 void DIALOG_JA_NEIN::onCommand(int controlId)
 {
     if ((controlId == NO || controlId == YES) && implementor())
-        implementor()->done = true;
+        implementor()->setDone(true);
 }
 
 bool DIALOG_JA_NEIN::ask() { return runsToYes(*this, YES); }
@@ -56,7 +56,7 @@ void SHEET_JA_NEIN::initDialog()
 void SHEET_JA_NEIN::onCommand(int controlId)
 {
     if ((controlId == NO || controlId == YES) && implementor())
-        implementor()->done = true;
+        implementor()->setDone(true);
 }
 
 bool SHEET_JA_NEIN::ask() { return runsToYes(*this, YES); }
@@ -81,7 +81,7 @@ void DIALOG_ABBRUCH::initDialog()
 void DIALOG_ABBRUCH::onCommand(int controlId)
 {
     if ((controlId == END || controlId == BACK) && implementor())
-        implementor()->done = true;
+        implementor()->setDone(true);
 }
 
 bool DIALOG_ABBRUCH::confirm() { return runsToYes(*this, END); }
@@ -124,7 +124,7 @@ void DIALOG_LISTE_KOMPLETT::onCommand(int controlId)
     if (controlId != OK && controlId != SHOW_STATISTICS)
         return;
     if (implementor())
-        implementor()->done = true;
+        implementor()->setDone(true);
 }
 
 void DIALOG_LISTE_KOMPLETT::onClosed()
@@ -134,6 +134,6 @@ void DIALOG_LISTE_KOMPLETT::onClosed()
     answerOnClose(*this, REQUEST_CONFIRM_LIST_END, answersSerial, true,
                   [] { return UserAction::of(UserAction::CONFIRM, CONFIRM_NEXT_GAME); });
     const auto& imp = implementor();
-    if (imp && imp->result == SHOW_STATISTICS)
+    if (imp && imp->resultId() == SHOW_STATISTICS)
         reportUserAction(UserAction::of(UserAction::RUN_COMMAND, COMMAND_HIGH_SCORES));
 }

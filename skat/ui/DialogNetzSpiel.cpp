@@ -26,13 +26,13 @@ SeatLine seatLineOf(const SKAT_SERVER& server, const PLAYER* player, int slot)
         return line;
     if (const REMOTE_PLAYER* remote = player->isRemote()) {
         line.remote = true;
-        if (remote->connection.connected) {
+        if (remote->connection().isConnected()) {
             line.guestSeated = true;
             line.name = player->name();
-            const std::uint32_t connection = remote->connection.connectionId;
+            const std::uint32_t connection = remote->connection().id();
             std::wstring from = server.guestAddress(connection);
             if (from.empty())
-                from = remote->connection.proxyUid();
+                from = remote->connection().proxyUid();
             line.address = from + L" (" + std::to_wstring(connection) + L")";
         } else {
             line.name = skat::text(TextKey::Warte_auf_Verbindung);
@@ -74,9 +74,9 @@ bool DIALOG_NETZ_SPIEL_EINLEITEN::run()
     if (openedBefore_)
         initDialog();
     openedBefore_ = true;
-    imp->result = 2;
+    imp->setResultId(2);
     imp->show();
-    return imp->result == START;
+    return imp->resultId() == START;
 }
 
 void DIALOG_NETZ_SPIEL_EINLEITEN::initDialog()
@@ -97,8 +97,8 @@ void DIALOG_NETZ_SPIEL_EINLEITEN::onCommand(int controlId)
     if (controlId == 2 || controlId == START) {
         if (controlId == START && !(server_.serverTable() && server_.serverTable()->allSeatsReady()))
             return;
-        imp->result = controlId;
-        imp->done = true;
+        imp->setResultId(controlId);
+        imp->setDone(true);
         return;
     }
     if (controlId == HELP) {
@@ -164,11 +164,11 @@ bool DIALOG_NETZ_SPIEL_TEILNEHMEN::run()
     if (openedBefore_)
         initDialog();
     openedBefore_ = true;
-    imp->result = 2;
+    imp->setResultId(2);
     running_ = true;
     imp->show();
     running_ = false;
-    return imp->result == STARTED;
+    return imp->resultId() == STARTED;
 }
 
 bool DIALOG_NETZ_SPIEL_TEILNEHMEN::endForGame()
@@ -225,7 +225,7 @@ void DIALOG_NETZ_SPIEL_TEILNEHMEN::onNotify(const PostedMessage& message)
     if (!imp)
         return;
     if (message.senderId() == NOTICE_STARTED) {
-        imp->result = STARTED;
+        imp->setResultId(STARTED);
         imp->endDialog(STARTED);
         return;
     }
@@ -249,8 +249,8 @@ void DIALOG_NETZ_SPIEL_TEILNEHMEN::onCommand(int controlId)
     }
     switch (controlId) {
     case 2:
-        imp->result = 2;
-        imp->done = true;
+        imp->setResultId(2);
+        imp->setDone(true);
         return;
     case CONNECT: {
         std::wstring host = imp->getControlText(HOST);

@@ -59,7 +59,7 @@ void DIALOG_SPIEL_ABKUERZEN::onCommand(int controlId)
     const auto& imp = implementor();
     if (!imp || (controlId != LAY_DOWN && controlId != PLAY_OUT && controlId != CANCEL))
         return;
-    imp->done = true;
+    imp->setDone(true);
     if (controlId == CANCEL || !window_)
         return;
     VORDIX_MESSAGE message(MESSAGE_COMMAND);

@@ -240,13 +240,13 @@ void AnnouncementPanel::onCommand(int controlId)
         if (askForProposal())
             setShown(*imp, controls_.proposal, false);
     } else if (controlId == controls_.back) {
-        imp->done = true;
+        imp->setDone(true);
     } else if (controlId == controls_.ok) {
         // Only a game that reaches the bid is announced, however OK was reached.
         const SPIELART game = selectedGame();
         if (checkAgainstBid(game, matadorsFor(game.SPIEL_TYP), bid).okEnabled) {
             game_ = game;
-            imp->done = true;
+            imp->setDone(true);
         }
     }
 }
@@ -254,7 +254,7 @@ void AnnouncementPanel::onCommand(int controlId)
 void AnnouncementPanel::onClosed()
 {
     const auto& imp = implementor();
-    const int result = imp ? imp->result : 0;
+    const int result = imp ? imp->resultId() : 0;
     // Closed by its frame (or Escape) the panel announces the game it holds:
     // the last one confirmed, or the initial one.
     const bool answered = result > 0;

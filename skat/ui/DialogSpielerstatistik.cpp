@@ -35,7 +35,7 @@ void DIALOG_SPIELERSTATISTIK::onCommand(int controlId)
     if (!imp)
         return;
     if (controlId == 2) {
-        imp->done = true;
+        imp->setDone(true);
         return;
     }
     if (controlId != DELETE || !sheet)

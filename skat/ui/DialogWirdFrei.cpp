@@ -5,7 +5,7 @@ DIALOG_WIRDFREI::DIALOG_WIRDFREI(VORDIX_FENSTER* parent) : VORDIX_DIALOG(parent,
 void DIALOG_WIRDFREI::onCommand(int controlId)
 {
     if ((controlId == 2 || controlId == CONTINUE) && implementor())
-        implementor()->done = true;
+        implementor()->setDone(true);
 }
 
 bool DIALOG_WIRDFREI::ask()
@@ -14,5 +14,5 @@ bool DIALOG_WIRDFREI::ask()
     if (!imp)
         return false;
     imp->show();
-    return imp->result == CONTINUE;
+    return imp->resultId() == CONTINUE;
 }

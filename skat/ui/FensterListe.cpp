@@ -30,7 +30,7 @@ void FENSTER_LISTE::create()
     if (!imp)
         return;
     imp->createFromForm(FORM_ID);
-    isOpen = true;
+    markOpen();
     minWidth = maxWidth = frame.sheetWidth + imp->getSystemMetric();
     minHeight = 3 * ROW_HEIGHT + frame.footerHeight + frame.headerHeight;
     maxHeight = ROW_HEIGHT * frame.rowCapacity() + frame.footerHeight + frame.headerHeight;
@@ -59,7 +59,7 @@ void FENSTER_LISTE::attachList(LISTE* list)
         if (list)
             list->ownerWindow = this;
     }
-    if (isOpen) {
+    if (isOpen()) {
         updateTitle();
         selectRow(selectedRow());
     }
@@ -94,7 +94,7 @@ void FENSTER_LISTE::updateTitle()
         skat::text(list && list->networkGame ? TextKey::Fenstername_Netzwerkliste : TextKey::Fenstername_Liste);
     if (list && !list->file.name.empty())
         title += L" - " + list->file.name;
-    if (isOpen && implementor())
+    if (isOpen() && implementor())
         implementor()->setTitle(title);
 }
 
@@ -107,7 +107,7 @@ void FENSTER_LISTE::refresh()
 
 void FENSTER_LISTE::placeWindow()
 {
-    if (!isOpen)
+    if (!isOpen())
         return;
     move(0, 0);
     VORDIX_SCREEN_imp* screen = VORDIX_SCREEN::instance().implementor();
@@ -119,7 +119,7 @@ void FENSTER_LISTE::placeWindow()
 void FENSTER_LISTE::fitInto(const RECTANGLE& work)
 {
     auto imp = implementor();
-    if (!isOpen || !imp)
+    if (!isOpen() || !imp)
         return;
     move(work.x, work.y);
     resize(work.width, work.height);
@@ -144,7 +144,7 @@ void FENSTER_LISTE::selectRow(int row)
 {
     rows.renderer.setHighlightedRow(row);
     const LISTE* list = shownList();
-    if (isOpen && implementor())
+    if (isOpen() && implementor())
         implementor()->enableAction(historyAction, list && isReplayable(*list, row));
     refresh();
 }
@@ -256,7 +256,7 @@ void FENSTER_LISTE::onMessage(VORDIX_MESSAGE& message)
     }
     case MESSAGE_COMMAND: command(message.commandId); break;
     case MESSAGE_CLOSE:
-        if (isOpen && implementor())
+        if (isOpen() && implementor())
             implementor()->hide();
         break;
     case MESSAGE_RESIZE: refresh(); break;

@@ -285,7 +285,7 @@ void FENSTER_SKAT::create()
     currentLayout_ = landscape_;
     imp->setFixedSize(landscape_[TableLayout::MIN_CLIENT_WIDTH], landscape_[TableLayout::MIN_CLIENT_HEIGHT], MAX_WIDTH,
                       MAX_HEIGHT);
-    isOpen = true;
+    markOpen();
     imp->setTitle(skat::text(TextKey::Fenstername_Skat));
 
     const TablePlacement first =
@@ -346,7 +346,7 @@ RECTANGLE FENSTER_SKAT::clientRect() const
 void FENSTER_SKAT::redrawNow()
 {
     arrangeControls(false);
-    if (!isOpen || !implementor() || !implementor()->isVisible())
+    if (!isOpen() || !implementor() || !implementor()->isVisible())
         return;
     repaintRect({0, 0, -1, -1});
     overlay_.updateRect(0, 0, -1, -1);
@@ -355,7 +355,7 @@ void FENSTER_SKAT::redrawNow()
 void FENSTER_SKAT::invalidate()
 {
     arrangeControls(false);
-    if (!isOpen || !implementor() || !implementor()->isVisible())
+    if (!isOpen() || !implementor() || !implementor()->isVisible())
         return;
     updateRect(0, 0, -1, -1);
     overlay_.updateRect(0, 0, -1, -1);
@@ -431,7 +431,7 @@ void FENSTER_SKAT::placeStatusBox()
     const int top = std::max(design.y, std::min(pileNameBottom, bottom - STATUS_BOX_MIN_HEIGHT));
     const int width = std::clamp(handLeft - x, std::min(design.width, STATUS_BOX_MIN_WIDTH), design.width);
     tutorTextRect_ = {x, top, width, bottom - top};
-    if (isOpen && implementor())
+    if (isOpen() && implementor())
         implementor()->setControlGeometry(TUTOR_TEXT_CONTROL, tutorTextRect_.x, tutorTextRect_.y, tutorTextRect_.width,
                                           tutorTextRect_.height);
 }
@@ -620,7 +620,7 @@ bool FENSTER_SKAT::statusPanelBeside() const
 
 void FENSTER_SKAT::repaintPart(const RECTANGLE& rect)
 {
-    if (isOpen && implementor())
+    if (isOpen() && implementor())
         repaintRect(rect);
 }
 
@@ -851,7 +851,7 @@ void FENSTER_SKAT::updateInfoText()
         const std::wstring& statusText = texts_.status().statusText();
         const bool hidden = statusText.empty() || !(controller->infoTextShown() || analysed)
                             || layoutKindOf(currentLayout_) == LayoutKind::Small;
-        if (imp && isOpen) {
+        if (imp && isOpen()) {
             imp->setControlText(TUTOR_TEXT_CONTROL, statusText);
             if (hidden)
                 imp->hideControl(TUTOR_TEXT_CONTROL);
@@ -863,7 +863,7 @@ void FENSTER_SKAT::updateInfoText()
         return;
     }
     if (!texts_.status().statusText().empty()) {
-        if (imp && isOpen)
+        if (imp && isOpen())
             imp->hideControl(TUTOR_TEXT_CONTROL);
         statusBoxShown_ = false;
         invalidate();

@@ -175,7 +175,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::clearHighlight()
 void FENSTER_SKAT_TABLE_WINDOWS::showMainWindow()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
-        if (c.view && c.view->isOpen)
+        if (c.view && c.view->isOpen())
             c.view->show();
     });
 }

@@ -33,7 +33,7 @@ FENSTER_STICHE::~FENSTER_STICHE() = default;
 
 void FENSTER_STICHE::enable(int id, bool on)
 {
-    if (isOpen && implementor())
+    if (isOpen() && implementor())
         implementor()->enableAction(id, on);
 }
 
@@ -43,7 +43,7 @@ void FENSTER_STICHE::create()
     if (!imp)
         return;
     imp->createFromForm(FORM_ID);
-    isOpen = true;
+    markOpen();
     imp->setTitle(skat::text(TextKey::Fenstername_Letzte_Stiche));
     imp->resize(WIDTH, HEIGHT);
     view.resize(WIDTH, VERLAUF_RENDERER::HEIGHT);
@@ -56,7 +56,7 @@ void FENSTER_STICHE::create()
 
 void FENSTER_STICHE::hideExercise()
 {
-    if (showsExercise_ && isOpen && implementor())
+    if (showsExercise_ && isOpen() && implementor())
         implementor()->hide();
 }
 
@@ -65,7 +65,7 @@ void FENSTER_STICHE::refresh(SKATTISCH& table)
     showsExercise_ = false;
     view.renderer.loadFromTable(table);
     tableDeal_ = TableSnapshot(table).cards.dealAsDealt;
-    if (isOpen && implementor())
+    if (isOpen() && implementor())
         implementor()->setTitle(skat::text(TextKey::Fenstername_Letzte_Stiche));
     enable(ACTION_REPEAT, true);
     enable(ACTION_REPLAY_FREE, false);
@@ -78,7 +78,7 @@ void FENSTER_STICHE::showListGame(LISTE& list, int index, TextKey titleKey)
     if (index < 0 || index >= list.rowCount())
         return;
     showsExercise_ = titleKey == TextKey::Verlauf_Titel_Uebungspartie;
-    if (isOpen && implementor())
+    if (isOpen() && implementor())
         implementor()->setTitle(skat::formatText(titleKey, {index + 1}));
     view.renderer.showListEntry(list.rows[static_cast<std::size_t>(index)].get(), 0, index);
     view.renderer.nameSeatsFrom(list);
@@ -106,7 +106,7 @@ void FENSTER_STICHE::showExerciseForReplay(LISTE& list, int index)
 void FENSTER_STICHE::onMessage(VORDIX_MESSAGE& message)
 {
     if (message.kind != MESSAGE_COMMAND) {
-        if (isOpen)
+        if (isOpen())
             updateRect(0, 0, -1, -1);
         return;
     }

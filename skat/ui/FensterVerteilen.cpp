@@ -66,7 +66,7 @@ void FENSTER_VERTEILEN::create()
     if (!imp)
         return;
     imp->createFromForm(FORM_ID);
-    isOpen = true;
+    markOpen();
     imp->setTitle(skat::text(TextKey::Fenstername_Verteilen));
     imp->resize(WIDTH, HEIGHT);
     if (VORDIX_SCREEN_imp* screen = VORDIX_SCREEN::instance().implementor()) {
@@ -110,14 +110,14 @@ void FENSTER_VERTEILEN::setDistribution(const KARTENVERTEILUNG& deal)
 
 void FENSTER_VERTEILEN::repaint()
 {
-    if (isOpen)
+    if (isOpen())
         updateRect(0, 0, -1, -1);
 }
 
 void FENSTER_VERTEILEN::updateActions()
 {
     auto imp = implementor();
-    if (!isOpen || !imp)
+    if (!isOpen() || !imp)
         return;
     const bool idle = !searching_;
     const bool complete = editor.complete();

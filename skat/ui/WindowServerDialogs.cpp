@@ -159,7 +159,7 @@ void WINDOW_SERVER_DIALOGS::refreshSheetWindow()
     // The window shows a copy of the sheet taken anew (which sets the title
     // too); a closed window takes its copy when it opens.
     onGuiThread([window] {
-        if (window->isOpen)
+        if (window->isOpen())
             window->showSheetOf(currentTable());
     });
 }
@@ -170,7 +170,7 @@ void WINDOW_SERVER_DIALOGS::refreshTricksWindow()
     if (!window)
         return;
     onGuiThread([window] {
-        if (SKATTISCH* table = currentTable(); table && window->isOpen)
+        if (SKATTISCH* table = currentTable(); table && window->isOpen())
             window->refresh(*table);
     });
 }

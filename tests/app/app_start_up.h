@@ -98,12 +98,12 @@ protected:
     // left one running).
     bool startWithoutGame(TestApplication& app)
     {
-        app.userFolder = dir / "data/SKAT";
+        app.useFolders({}, dir / "data/SKAT");
         if (!app.initialize())
             return false;
         if (!within(20000, [&] {
                 QCoreApplication::processEvents();
-                return app.mainWindow.implementor() && app.mainWindow.implementor()->isVisible();
+                return app.mainWindow().implementor() && app.mainWindow().implementor()->isVisible();
             }))
             return false;
         sink->answer = vordix::MessageAnswer::Yes;

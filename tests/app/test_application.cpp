@@ -264,8 +264,7 @@ TEST_F(StartUp, MissingLeadTablesEndTheStartCleanly)
     writeText(user / "Spiellisten/LfdSpiel.skt", "the user's running game");
     {
         TestApplication app;
-        app.resourceFolder = resources;
-        app.userFolder = user;
+        app.useFolders(resources, user);
         EXPECT_FALSE(app.initialize());
         EXPECT_EQ(app.reachedStep(), SKAT_APPLICATION::STEP_LEAD_TABLES);
         ASSERT_FALSE(sink->texts.empty());
@@ -273,7 +272,7 @@ TEST_F(StartUp, MissingLeadTablesEndTheStartCleanly)
         // No thread was started and no table was set up.
         EXPECT_EQ(vordix::WorkerThreads::count(), 0u);
         EXPECT_FALSE(SKAT_SERVER::instance().isBusy());
-        EXPECT_FALSE(app.mainWindow.isOpen);
+        EXPECT_FALSE(app.mainWindow().isOpen());
     }
     // The user's files are as they were; the samples of a first start came before.
     EXPECT_EQ(readText(user / "Spiellisten/Aktuell.skt"), "the user's sheet");
@@ -291,8 +290,7 @@ TEST_F(StartUp, AStaleSettingsStampCopiesNothing)
               "[Software]\nQuorvenel\\SKAT\\Preferences\\19=A\nQuorvenel\\SKAT\\Preferences\\20=A\n");
     {
         TestApplication app;
-        app.resourceFolder = resources;
-        app.userFolder = user;
+        app.useFolders(resources, user);
         EXPECT_FALSE(app.initialize());
         EXPECT_TRUE(USER_PREFS::instance().firstStart);
         EXPECT_FALSE(USER_PREFS::instance().freshInstall);
@@ -412,8 +410,7 @@ TEST_F(StartUp, ADamagedSettingsFileIsSetAsideAndToldOnce)
         skat::formatText(TextKey::Alert_Einstellungen_beiseitegelegt, {file.wstring(), file.wstring() + L".unlesbar"});
     {
         TestApplication app;
-        app.resourceFolder = resources;
-        app.userFolder = dir / "data/SKAT";
+        app.useFolders(resources, dir / "data/SKAT");
         EXPECT_FALSE(app.initialize());
         ASSERT_FALSE(sink->texts.empty());
         EXPECT_EQ(sink->texts[0], told);
@@ -499,14 +496,14 @@ TEST_F(StartUp, AWholeStartShowsTheTableAndQuitSavesTheRunningGame)
 {
     const fs::path user = dir / "data/SKAT";
     TestApplication app;
-    app.userFolder = user;
+    app.useFolders({}, user);
     ASSERT_TRUE(app.initialize());
     EXPECT_EQ(app.reachedStep(), SKAT_APPLICATION::STEP_DONE);
     EXPECT_TRUE(fs::exists(user / "Spiellisten/Beispielliste.skt"));
     // The window opener shows the main window once the GUI thread runs.
     ASSERT_TRUE(within(20000, [&] {
         QCoreApplication::processEvents();
-        return app.mainWindow.implementor() && app.mainWindow.implementor()->isVisible();
+        return app.mainWindow().implementor() && app.mainWindow().implementor()->isVisible();
     }));
     EXPECT_NE(windowServerDialogs(), nullptr);
     MenuInputs idle = app.menuInputs();

@@ -121,7 +121,7 @@ TEST_F(GameAtTheTable, TheAidsAskOnlyInAGame)
             QTest::qWait(20);
         EXPECT_EQ(question.asked, 0) << "no game runs that could become free";
         EXPECT_FALSE(TableSnapshot(user.table()).modus.freeGame);
-        EXPECT_FALSE(shownAids(app.mainWindow).*a.aid);
+        EXPECT_FALSE(shownAids(app.mainWindow()).*a.aid);
     }
     FreeGameQuestion question(true);
     VORDIX_MESSAGE newSheet(MESSAGE_COMMAND);
@@ -136,7 +136,7 @@ TEST_F(GameAtTheTable, TheAidsAskOnlyInAGame)
     app.executeCommand(suggestions);
     ASSERT_TRUE(within(5000, [&] {
         QCoreApplication::processEvents();
-        return shownAids(app.mainWindow).suggestions;
+        return shownAids(app.mainWindow()).suggestions;
     }));
     EXPECT_EQ(question.asked, 1);
     EXPECT_TRUE(TableSnapshot(user.table()).modus.freeGame);

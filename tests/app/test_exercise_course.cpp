@@ -61,7 +61,7 @@ TEST_F(GameAtTheTable, AnExercisesCourseGoesWhenTheExerciseIsPlayed)
         ASSERT_NE(list, nullptr) << "the exercise list is open";
         list->findChild<QAbstractButton*>("F_ubg_verlauf")->click();
         QCoreApplication::processEvents();
-        const int row = app.exerciseDialog.chosenRow();
+        const int row = app.exercises().chosenRow();
         QPointer<QWidget> course = shownTopLevel({}, skat::formatText(TextKey::Verlauf_Titel_Uebungspartie, {row + 1}));
         ASSERT_FALSE(course.isNull()) << "the course of exercise " << row + 1 << " shows";
 

@@ -135,7 +135,7 @@ TEST_F(SkatSoundTest, EachSeatSpeaksInItsVoiceFromItsSide)
         EXPECT_EQ(played[i].seat, expected[i].seat);
         EXPECT_TRUE(fileExists(played[i]));
     }
-    EXPECT_EQ(sound.VORDIX_SOUND::soundFolder, nullptr) << "no folder pointer outlives its request";
+    EXPECT_EQ(sound.lastFolder(), nullptr) << "no folder pointer outlives its request";
 }
 
 TEST_F(SkatSoundTest, SoundSwitchedOffPlaysNothing)

@@ -70,7 +70,7 @@ protected:
         if (!folder)
             GTEST_SKIP() << "SKAT_SCREENSHOT_DIR not set";
         GameAtTheTable::SetUp();
-        app.mainWindow.resize(1024, 768);
+        app.mainWindow().resize(1024, 768);
     }
     void TearDown() override
     {
@@ -87,7 +87,7 @@ protected:
         const std::string file = std::string(folder) + "/" + name + (english ? "-en" : "") + ".png";
         EXPECT_TRUE(window->grab().save(QString::fromStdString(file))) << file;
     }
-    QWidget* table() { return dynamic_cast<WIN_FENSTER*>(app.mainWindow.implementor().get()); }
+    QWidget* table() { return dynamic_cast<WIN_FENSTER*>(app.mainWindow().implementor().get()); }
     // Plays on as the suggestions say until the user is asked for the card of this trick.
     void playToTrick(UserAtTheTable& user, int trick)
     {

@@ -43,8 +43,8 @@ public:
     explicit UserAtTheTable(TestApplication& app) : app_(app) { }
 
     SKATTISCH_SERVER& table() { return *SKAT_SERVER::instance().serverTable(); }
-    FENSTER_SKAT_CONTROLLER& controller() { return *app_.mainWindow.windowController(); }
-    Seat seat() const { return static_cast<Seat>(app_.mainWindow.views().ownHand().seat()); }
+    FENSTER_SKAT_CONTROLLER& controller() { return *app_.mainWindow().windowController(); }
+    Seat seat() const { return static_cast<Seat>(app_.mainWindow().views().ownHand().seat()); }
     PLAYER& player() { return *table().playerAtSeat(seat()); }
 
     // Waits until the table waits for the user and everything the table
@@ -85,8 +85,8 @@ public:
     // What the table says of this moment, built afresh.
     std::wstring saysNow()
     {
-        const std::wstring text =
-            app_.mainWindow.texts().status().composeStatusText(TableSnapshot(table()), controller().isAnalysisShown());
+        const std::wstring text = app_.mainWindow().texts().status().composeStatusText(TableSnapshot(table()),
+                                                                                       controller().isAnalysisShown());
         return text.empty() ? text : text + L"\n\n";
     }
 
@@ -100,7 +100,7 @@ public:
 
     void report(const UserAction& action) { controller().report(action); }
     // A press on the bidding panel's value (hold) or on "Passe".
-    void bid(bool hold) { app_.mainWindow.views().biddingController().choose(hold); }
+    void bid(bool hold) { app_.mainWindow().views().biddingController().choose(hold); }
 
     // A button of the panel in front, by its name, when it is shown and enabled.
     QAbstractButton* offered(const char* name)

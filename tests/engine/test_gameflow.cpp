@@ -273,7 +273,7 @@ TEST(GameFlowGames, LostConnectionKeepsTheSavedGameToResume)
     TableHarness harness;
     harness.scriptDeal(DEAL_A, V);
     harness.table->setPlayer(slotOfSeat(H), PLAYER_KIND_REMOTE);
-    harness.playerAt(H).isRemote()->connection.connect(9, L"peer");
+    harness.playerAt(H).isRemote()->connection().connect(9, L"peer");
     harness.services->sendSucceeds = false;
     setNextOfList(*harness.table);
     ASSERT_TRUE(harness.playToEnd());

@@ -339,10 +339,10 @@ TEST(Spielkarten, CardStatesAndPartialView)
 
     PARTIELLE_SPIELKARTEN defender;
     defender.assignView(cards, SEAT_2, DealtGame::declarer, DealtGame::type, 0);
-    EXPECT_TRUE(defender.viewReady);
+    EXPECT_TRUE(defender.viewReady());
     EXPECT_EQ(defender.hands[2], cards.hands[2]);
     EXPECT_TRUE(defender.hands[0].isEmpty());
-    EXPECT_EQ(defender.handSizes[0], cards.hands[0].cardCount());
+    EXPECT_EQ(defender.handSizes()[0], cards.hands[0].cardCount());
     EXPECT_TRUE(defender.skat.isEmpty());
     EXPECT_FALSE(defender.pile.containsCard(laidAway));
     EXPECT_EQ(defender.cardStateForSeat(laidAway, SEAT_2), CARD_IN_OTHER_HAND);

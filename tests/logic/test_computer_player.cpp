@@ -93,7 +93,7 @@ TEST(ComputerPlayer, ChoosesItsCardsByTheLeadTables)
     const ZUGWERTUNG& ratings = logic.leadRatings();
     EXPECT_EQ(ratings.count(), 10);
     for (int i = 0; i < ratings.count(); ++i)
-        EXPECT_LE(ratings.entries[i].rating + ratings.entries[i].filterRating,
+        EXPECT_LE(ratings.entry(i).rating + ratings.entry(i).filterRating,
                   ratings.total(card) + COMPUTER_LOGIK::SIMPLE_CARD_BONUS);
 }
 
@@ -112,7 +112,7 @@ TEST(ComputerPlayer, RatesItsCardsByTheLeadTablesItIsGiven)
     ASSERT_EQ(own.leadRatings().count(), 10);
     int differing = 0;
     for (int i = 0; i < 10; ++i) {
-        const CardId card = shared.leadRatings().entries[i].card;
+        const CardId card = shared.leadRatings().entry(i).card;
         differing += shared.leadRatings().total(card) != own.leadRatings().total(card);
     }
     EXPECT_GT(differing, 0);
@@ -120,8 +120,8 @@ TEST(ComputerPlayer, RatesItsCardsByTheLeadTablesItIsGiven)
     COMPUTER_LOGIK again(&shippedTables());
     again.chooseCard(game);
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(again.leadRatings().total(shared.leadRatings().entries[i].card),
-                  shared.leadRatings().total(shared.leadRatings().entries[i].card));
+        EXPECT_EQ(again.leadRatings().total(shared.leadRatings().entry(i).card),
+                  shared.leadRatings().total(shared.leadRatings().entry(i).card));
 }
 
 TEST(ComputerPlayer, ATenCardGrandThatPassesTheOpenTestIsAGrandOuvert)

@@ -34,11 +34,11 @@ void loadNeutralSet() { loadNeutralLogicSet(leadTables); }
 TEST(MoveRating, CapacityFilterAndMissingCards)
 {
     ZUGWERTUNG list;
-    EXPECT_EQ(list.last, -1);
+    EXPECT_EQ(list.count(), 0);
     for (int i = 0; i < 14; ++i)
         list.add(11 + i, TABELLE{KIND_VHBB, i}, i * 10);
     EXPECT_EQ(list.count(), 13);
-    EXPECT_EQ(list.entries[12].card, 23);
+    EXPECT_EQ(list.entry(12).card, 23);
     EXPECT_EQ(list.find(24), nullptr); // the fourteenth was ignored
     EXPECT_EQ(list.total(15), 40);     // no filter: the rating itself
     list.setFilter(15, 3, -7);

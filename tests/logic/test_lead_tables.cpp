@@ -78,11 +78,11 @@ TEST(SuitPatterns, KeysStatesAndTrumpJacks)
     ARRAY_OF_FARBKARTEN_BB side;
     ARRAY_OF_FARBKARTEN_N null;
     ARRAY_OF_FARBKARTEN_TR trump;
-    EXPECT_EQ(side.last, 6);
-    EXPECT_EQ(null.last, 7);
-    EXPECT_EQ(trump.last, 10);
-    EXPECT_EQ(trump.entries[7].key, 44);
-    EXPECT_EQ(trump.entries[10].key, 14);
+    EXPECT_EQ(side.count(), 7);
+    EXPECT_EQ(null.count(), 8);
+    EXPECT_EQ(trump.count(), 11);
+    EXPECT_EQ(trump.entry(7).key, 44);
+    EXPECT_EQ(trump.entry(10).key, 14);
 
     const PatternView view{mask({hearts(RANK_SEVEN), 14}), mask({hearts(RANK_ACE), 44}), mask({hearts(RANK_TEN)})};
     trump.fill(&view, H);
@@ -248,8 +248,8 @@ TEST_F(LeadTablesTest, DeltaRowsOverrideTheirSituation)
                                 + "\n 255| 255| 255| 200| 255| 255| 255| 255|   1|  50|   0|   1\n");
     TRAINING_SITUATION filter({KIND_FLTR, 1});
     filter.fill(&view, H);
-    EXPECT_EQ(filter.states[1], 255);
-    EXPECT_EQ(filter.states[4], 200);
+    EXPECT_EQ(filter.stateAt(1), 255);
+    EXPECT_EQ(filter.stateAt(4), 200);
     TRAINING_HISTORY history(folder, {KIND_FLTR, 1});
     EXPECT_EQ(history.rows().size(), 0u);
     EXPECT_TRUE(sink->texts.empty());

@@ -183,7 +183,7 @@ std::string describe(const OpenDeal& d)
 int compareWithMinimax(OpenSearch& search, std::uint32_t seed, int deals, int minCards = 1, int maxCards = 4,
                        OpenSearch::Values values = OpenSearch::Values::EVERY_CARD)
 {
-    const int margin = values == OpenSearch::Values::BEST_CARDS ? search.bestMargin : 0;
+    const int margin = values == OpenSearch::Values::BEST_CARDS ? search.bestMargin() : 0;
     std::mt19937 rng(seed);
     int differences = 0;
     for (int i = 0; i < deals; ++i) {
@@ -222,7 +222,7 @@ TEST(OpenSearch, AgreesWithPlainMinimaxOnRandomEndgamesOfEveryGameType)
     EXPECT_EQ(compareWithMinimax(search, 20261210, 4000), 0);
     // The reference player's ways (one bound per entry, no look-ahead, no
     // sure points, one step at a time) give the same values.
-    search.tuning = OpenSearchTuning::fast(false);
+    search.setTuning(OpenSearchTuning::fast(false));
     EXPECT_EQ(compareWithMinimax(search, 20261211, 2000), 0);
 }
 
@@ -240,7 +240,9 @@ TEST(OpenSearch, AgreesWithMinimaxWhenTheHintsOfEarlierSearchesStay)
     // first (the way before OpenSearchTuning::ownOrder) carry over and must
     // never change a value.
     OpenSearch search;
-    search.tuning.ownOrder = false;
+    OpenSearchTuning tuning;
+    tuning.ownOrder = false;
+    search.setTuning(tuning);
     EXPECT_EQ(compareWithMinimax(search, 7, 800), 0);
     EXPECT_EQ(compareWithMinimax(search, 8, 800), 0);
 }
@@ -272,10 +274,10 @@ TEST(OpenSearch, BestCardsOnlyRatesTheBestExactlyAndBoundsTheOthers)
     EXPECT_EQ(compareWithMinimax(search, 4041, 4000, 1, 4, OpenSearch::Values::BEST_CARDS), 0);
     EXPECT_EQ(compareWithMinimax(search, 4042, 48, 6, 7, OpenSearch::Values::BEST_CARDS), 0);
     // And with a margin: the cards close to the best are rated exactly.
-    search.bestMargin = 10;
+    search.setBestMargin(10);
     EXPECT_EQ(compareWithMinimax(search, 4044, 2000, 1, 4, OpenSearch::Values::BEST_CARDS), 0);
     EXPECT_EQ(compareWithMinimax(search, 4045, 48, 6, 7, OpenSearch::Values::BEST_CARDS), 0);
-    search.bestMargin = 0;
+    search.setBestMargin(0);
     // Bounds do occur (a test that never meets one checks nothing).
     std::mt19937 rng(4043);
     int bounded = 0;
@@ -451,7 +453,7 @@ TEST(OpenSearch, ANodeLimitStopsTheSearchTheSameWayEachTime)
     SLOFFENWERTUNG first;
     for (int run = 0; run < 2; ++run) {
         search.resetHints();
-        search.nodeLimit = needed / 2;
+        search.setNodeLimit(needed / 2);
         SLOFFENWERTUNG cut;
         search.solve(deal, cut);
         EXPECT_TRUE(search.aborted());
@@ -464,7 +466,7 @@ TEST(OpenSearch, ANodeLimitStopsTheSearchTheSameWayEachTime)
         else
             EXPECT_EQ(cut, first);
     }
-    search.nodeLimit = 0;
+    search.setNodeLimit(0);
 }
 
 OpenDeal dealOf(GameType type, Seat leader, Seat declarer, const char* s0, const char* s1, const char* s2)
@@ -498,7 +500,7 @@ TEST(OpenSearch, ALeaderCashesOnlyTheTricksNobodyCanTakeFromIt)
     for (const OpenDeal& deal : deals) {
         const PlainMinimax reference(deal, true);
         for (bool fast : {true, false}) {
-            search.tuning = OpenSearchTuning::fast(fast);
+            search.setTuning(OpenSearchTuning::fast(fast));
             SLOFFENWERTUNG ratings;
             search.solve(deal, ratings);
             EXPECT_EQ(ratings.size(), cardCount(deal.legalCards())) << describe(deal);
@@ -516,7 +518,7 @@ TEST(OpenSearch, TheFasterWaysChangeNoValueOnLargerDeals)
     std::mt19937 rng(4046);
     OpenSearch fast;
     OpenSearch plain;
-    plain.tuning = OpenSearchTuning::fast(false);
+    plain.setTuning(OpenSearchTuning::fast(false));
     for (int i = 0; i < 16; ++i) {
         const OpenDeal deal = randomEndgame(rng, static_cast<GameType>(1 + i % 8), 8, static_cast<int>(rng() % 3));
         SLOFFENWERTUNG quick;
@@ -538,7 +540,9 @@ TEST(OpenSearch, OneCardOfARunThatPlaysAlikeGivesTheSameValues)
     std::mt19937 rng(4047);
     OpenSearch pruned;
     OpenSearch every;
-    every.tuning.runDominance = false;
+    OpenSearchTuning tuning;
+    tuning.runDominance = false;
+    every.setTuning(tuning);
     std::uint64_t prunedNodes = 0;
     std::uint64_t everyNodes = 0;
     for (int i = 0; i < 24; ++i) {

@@ -81,16 +81,16 @@ TEST(ProfileStore, WhichRowsAreLearned)
         store.learnFromSheet(sheet);
         const Seat d = isValidSeat(k.row.declarer) ? static_cast<Seat>(k.row.declarer) : SEAT_0;
         // Games are filed under the stored seat numbers.
-        const CHARAKTER& declarer = store.profiles[static_cast<std::size_t>(d)];
+        const CHARAKTER& declarer = store.profile(d);
         EXPECT_EQ(declarer.trumps.games, k.trumpGames);
         EXPECT_EQ(declarer.asymmetry.games, k.trumpGames);
         EXPECT_EQ(declarer.jacks.games, k.jackGames);
         for (int s = 0; s < 3; ++s)
             if (s != d) {
-                EXPECT_EQ(store.profiles[static_cast<std::size_t>(s)].trumps.games, 0);
-                EXPECT_EQ(store.profiles[static_cast<std::size_t>(s)].jacks.games, 0);
+                EXPECT_EQ(store.profile(s).trumps.games, 0);
+                EXPECT_EQ(store.profile(s).jacks.games, 0);
             }
-        EXPECT_EQ(leadsRecorded(store.profiles[static_cast<std::size_t>(k.row.forehand)]) > 0, k.leadRecorded);
+        EXPECT_EQ(leadsRecorded(store.profile(k.row.forehand)) > 0, k.leadRecorded);
     }
 }
 
@@ -103,15 +103,15 @@ TEST(ProfileStore, EveryRowOfALongerSheetCounts)
                       {GAME_CLUBS, SEAT_2, SEAT_0, 10},
                       {GAME_NONE, SEAT_NONE, SEAT_1, 0}});
     store.learnFromSheet(sheet);
-    EXPECT_EQ(store.profiles[0].trumps.games, 2);
-    EXPECT_EQ(store.profiles[2].trumps.games, 1);
+    EXPECT_EQ(store.profile(0).trumps.games, 2);
+    EXPECT_EQ(store.profile(2).trumps.games, 1);
     int shapes = 0;
-    for (int n : store.profiles[0].trumps.trumpCount)
+    for (int n : store.profile(0).trumps.trumpCount)
         shapes += n;
     EXPECT_EQ(shapes, 2);
     // The percentages are computed at the end of the replay.
     int percent = 0;
-    for (int p : store.profiles[0].trumps.trumpCountPercent)
+    for (int p : store.profile(0).trumps.trumpCountPercent)
         percent += p;
     EXPECT_GE(percent, 99);
     EXPECT_LE(percent, 100);
@@ -284,12 +284,12 @@ TEST_F(ProfileLoad, TheShippedSheetSetsTheFlag)
     EXPECT_FALSE(store.loaded());
     EXPECT_TRUE(loadProfiles(store, user, shipped));
     EXPECT_TRUE(store.loaded());
-    EXPECT_EQ(store.profiles[0].trumps.games, 3) << "both sheets replayed";
+    EXPECT_EQ(store.profile(0).trumps.games, 3) << "both sheets replayed";
 
     CHARAKTER_CREATOR without;
     EXPECT_FALSE(loadProfiles(without, user, folder / "missing.skt"));
     EXPECT_FALSE(without.loaded());
-    EXPECT_EQ(without.profiles[0].trumps.games, 1) << "the user's sheet was still learned";
+    EXPECT_EQ(without.profile(0).trumps.games, 1) << "the user's sheet was still learned";
 }
 
 TEST_F(ProfileLoad, TraitReportsAreWrittenThroughATemporaryFile)
@@ -311,7 +311,7 @@ TEST_F(ProfileLoad, TraitReportsAreWrittenThroughATemporaryFile)
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string rule(32, '-');
     EXPECT_EQ(text.rfind(rule + "\nF_ALSP_TRUMPFKARTEN_UND_BEIBLATT\n" + rule
-                             + "\nBasis: " + std::to_string(store.profiles[0].trumps.games) + " Allein-Spiele\n",
+                             + "\nBasis: " + std::to_string(store.profile(0).trumps.games) + " Allein-Spiele\n",
                          0),
               0u);
     EXPECT_NE(text.find(rule + "\nGR_ALSP_BUBEN_UND_BEIBLATT\n" + rule + "\nBasis: 1 Grand-Spiele\n"),
@@ -404,7 +404,7 @@ TEST(ProfileQueries, DeclarerChancesFromTheAsymmetryOfTheDeclarersProfile)
     store.setLoaded(true);
     // Seat 0's profile is profile 2. Against my spades ace alone (32) the
     // declarer held K Q (12) three times and was void once.
-    CHARAKTER& p = store.profiles[2];
+    CHARAKTER& p = store.profile(2);
     p.asymmetry.pairCount[32][12] = 3;
     p.asymmetry.pairCount[32][0] = 1;
     CHARAKTER_QUERY_API query(&store);
@@ -434,7 +434,8 @@ TEST(ProfileLoadShipped, TheShippedHistoryTeachesTheProfiles)
     ASSERT_TRUE(loadProfiles(store, {}, SKAT_HISTORY_SHEET));
     EXPECT_TRUE(store.loaded());
     int suitGames = 0, grands = 0;
-    for (const CHARAKTER& p : store.profiles) {
+    for (int k = 0; k < 3; ++k) {
+        const CHARAKTER& p = store.profile(k);
         suitGames += p.trumps.games;
         grands += p.jacks.games;
     }

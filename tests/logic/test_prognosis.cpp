@@ -77,7 +77,7 @@ std::unique_ptr<VERTEILUNGS_PROGNOSE> prognosisWith(const wchar_t* onlyKey, Prog
 {
     auto p = std::make_unique<VERTEILUNGS_PROGNOSE>(services);
     auto& list = p->heuristics();
-    std::erase_if(list, [&](const auto& h) { return !onlyKey || h->key != onlyKey; });
+    std::erase_if(list, [&](const auto& h) { return !onlyKey || h->key() != onlyKey; });
     return p;
 }
 
@@ -357,7 +357,7 @@ TEST(Heuristics, TheDeclarersOwnPrognosisGetsNoHints)
 {
     CHARAKTER_CREATOR profiles;
     profiles.setLoaded(true);
-    profiles.profiles[2].trumps.thirdSuitVoidPercent = 90;
+    profiles.profile(2).trumps.thirdSuitVoidPercent = 90;
     CHARAKTER_QUERY_API query(&profiles);
     VORLOGIK vorlogik(&tables());
     VERTEILUNGS_PROGNOSE p({&vorlogik, &query});
@@ -366,12 +366,12 @@ TEST(Heuristics, TheDeclarersOwnPrognosisGetsNoHints)
     g.trickLeader = SEAT_1;
     play(g, {C(HE, A), C(HE, Q), C(HE, R7)});
     for (const auto& h : p.heuristics()) {
-        if (h->key == L"PUNKTE_IN_STICH")
+        if (h->key() == L"PUNKTE_IN_STICH")
             continue;
         p.store().reset();
         p.store().realHands = g.hands;
         h->apply(g, p.store());
-        EXPECT_TRUE(p.store().suggestions.empty()) << std::string(h->key.begin(), h->key.end());
+        EXPECT_TRUE(p.store().suggestions.empty()) << std::string(h->key().begin(), h->key().end());
     }
 }
 
@@ -453,7 +453,7 @@ TEST(Heuristics, OpeningLeadTellsTheLeadersHolding)
 TEST(Heuristics, ThirdSuitVoidAfterTheDeclarerShowedTwoSuits)
 {
     CHARAKTER_CREATOR profiles;
-    profiles.profiles[2].trumps.thirdSuitVoidPercent = 95; // read for seat 0
+    profiles.profile(2).trumps.thirdSuitVoidPercent = 95; // read for seat 0
     profiles.setLoaded(true);
     CHARAKTER_QUERY_API query(&profiles);
     PrognosisSituation g = deal(GAME_CLUBS, SEAT_0, SEAT_1);

@@ -104,7 +104,7 @@ TEST_F(NetworkPlay, GuestsAreSeatedByTheirSenderIdAndRefusedWhenSeatedOrFull)
     // The host dialog's seat line tells where the guest connects from.
     const REMOTE_PLAYER* seated = host.table().playerInSlot(1)->isRemote();
     ASSERT_NE(seated, nullptr);
-    EXPECT_EQ(host.server->guestAddress(seated->connection.connectionId), L"127.0.0.1");
+    EXPECT_EQ(host.server->guestAddress(seated->connection().id()), L"127.0.0.1");
     EXPECT_EQ(host.server->guestAddress(9999), L"");
 
     // The same program again, on a connection of its own: already seated.

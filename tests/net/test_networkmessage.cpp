@@ -85,7 +85,7 @@ TEST(NetworkMessage, SetupRequestCarriesTheClientPlayerWithConnection)
 {
     REMOTE_PLAYER player(2);
     player.setHeldName(L"Gast");
-    player.connection.connect(17, L"proxy-1");
+    player.connection().connect(17, L"proxy-1");
     // A remote player writes its held name.
     SKAT_NETWORKMESSAGE message(SETUP_REQUEST, L"client");
     message.clientPlayer = PlayerDescription::of(player);
@@ -107,8 +107,8 @@ TEST(NetworkMessage, SetupRequestCarriesTheClientPlayerWithConnection)
     ASSERT_NE(seated, nullptr);
     EXPECT_EQ(seated->heldName(), L"Gast");
     ASSERT_NE(seated->isRemote(), nullptr);
-    EXPECT_TRUE(seated->isRemote()->connection.connected);
-    EXPECT_EQ(seated->isRemote()->connection.proxyUid(), L"proxy-1");
+    EXPECT_TRUE(seated->isRemote()->connection().isConnected());
+    EXPECT_EQ(seated->isRemote()->connection().proxyUid(), L"proxy-1");
 }
 
 TEST(NetworkMessage, SetupReplyCarriesTheSeatsByKind)
@@ -117,7 +117,7 @@ TEST(NetworkMessage, SetupReplyCarriesTheSeatsByKind)
     COMPI_PLAYER computer(1);
     REMOTE_PLAYER remote(2);
     remote.setHeldName(L"Fern");
-    remote.connection.connect(5, L"uid-5");
+    remote.connection().connect(5, L"uid-5");
     SKAT_NETWORKMESSAGE message(SETUP_REPLY);
     message.reply = 1;
     message.seatPlayers = {PlayerDescription::of(human), PlayerDescription::of(computer),

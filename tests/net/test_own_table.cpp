@@ -238,7 +238,7 @@ TEST_F(OwnTable, HostingOrJoiningAndCancellingKeepsTheSheetAndItsNextGame)
     expectOwnTableAsItWas(own, 2);
     EXPECT_GE(windows->cleared.load(), 1);
     // The host hears that its guest left: the seat waits again.
-    ASSERT_TRUE(pumpBoth([&] { return !other.table().playerInSlot(1)->isRemote()->connection.connected; }));
+    ASSERT_TRUE(pumpBoth([&] { return !other.table().playerInSlot(1)->isRemote()->connection().isConnected(); }));
 
     // A new sheet still asks before the two games go.
     host.server->commands().startNewSheet();

@@ -163,7 +163,7 @@ TEST_F(SquattingClients, IdlePeersFromManyAddressesKeepNoGuestWhoAsksToJoin)
     ASSERT_TRUE(program.server->requestSeat());
     EXPECT_TRUE(seatedWithin5s([&] {
         const REMOTE_PLAYER* remote = host.table().playerInSlot(2)->isRemote();
-        return remote && remote->connection.connected;
+        return remote && remote->connection().isConnected();
     }));
     const int attempts = attemptsOf(squatters);
     squatters.clear();

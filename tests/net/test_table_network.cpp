@@ -109,7 +109,7 @@ TEST(TableNetwork, ARemoteSeatPlaysAWholeGameThroughTheClientTable)
 
     SKATTISCH_SERVER& host = *harness.table;
     host.setPlayer(slotOfSeat(H), PLAYER_KIND_REMOTE);
-    host.playerAtSeat(H)->isRemote()->connection.connect(CLIENT_CONNECTION, L"client");
+    host.playerAtSeat(H)->isRemote()->connection().connect(CLIENT_CONNECTION, L"client");
     host.observers.add(std::make_unique<REMOTE_TISCH_BEOBACHTER>(host, CLIENT_CONNECTION));
     EXPECT_TRUE(host.isServerTableWithRemote());
     EXPECT_TRUE(host.isNetworkGame());

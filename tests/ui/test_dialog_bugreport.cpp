@@ -187,7 +187,7 @@ TEST_F(BugReport, CancelSendsNothingAndTheNextReportStartsEmpty)
     dialog.prepare(&game);
     run(dialog, QStringLiteral("verworfen"), "F_bug_abbr");
     EXPECT_FALSE(fs::exists(dir("args")));
-    EXPECT_EQ(dialog.implementor()->result, 2);
+    EXPECT_EQ(dialog.implementor()->resultId(), 2);
     dialog.prepare(&game); // run() checks that the field is empty again
     run(dialog, QStringLiteral("neu"), "F_bug_abbr");
 }

@@ -276,7 +276,7 @@ TEST_F(GameWindow, OpensWithTheLandscapeLayoutAndTheStartButtons)
     EXPECT_EQ(frame->windowTitle().toStdWString(), skat::text(TextKey::Fenstername_Skat));
     EXPECT_FALSE(frame->windowTitle().isEmpty());
     EXPECT_EQ(window->geometry().layout, landscapeLayout());
-    EXPECT_TRUE(window->isOpen);
+    EXPECT_TRUE(window->isOpen());
     grabbed();
     EXPECT_TRUE(window->buttons()[BUTTON_NEW_LIST].visible);
     EXPECT_TRUE(window->buttons()[BUTTON_EXERCISES].visible);

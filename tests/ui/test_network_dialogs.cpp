@@ -504,7 +504,7 @@ TEST_F(NetworkDialogs, AGuestWhoCancelledJoinsAgainAndSeesTheHostClose)
     ASSERT_TRUE(other.server->seating().setHostSeatKind(2, false));
     const auto seatedAtHost = [&] {
         const REMOTE_PLAYER* remote = other.server->serverTable()->playerInSlot(1)->isRemote();
-        return remote && remote->connection.connected;
+        return remote && remote->connection().isConnected();
     };
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening);
@@ -605,7 +605,7 @@ TEST_F(NetworkDialogs, JoinDialogConnectsToTheTypedAddressAndTakesASeatUnderAnOw
     expectOwnTableWithoutGame(ownTable, 2);
     // The host sees its guest go: the seat waits again.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return !other.server->serverTable()->playerInSlot(1)->isRemote()->connection.connected; }, 10000));
+        [&] { return !other.server->serverTable()->playerInSlot(1)->isRemote()->connection().isConnected(); }, 10000));
 }
 
 TEST_F(NetworkDialogs, JoinDialogListsTheTablesFoundAndConnectsToTheChosenOne)

@@ -252,7 +252,7 @@ TEST_F(ScoreSheetWindow, EscapeHidesTheSheetAndTheHistory)
                     target = toolbar;
             QTest::keyClick(target, Qt::Key_Escape);
             EXPECT_FALSE(shown->implementor()->isVisible());
-            EXPECT_TRUE(shown->isOpen) << "hidden, not closed";
+            EXPECT_TRUE(shown->isOpen()) << "hidden, not closed";
         }
     }
 }

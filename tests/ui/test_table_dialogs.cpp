@@ -521,7 +521,7 @@ TEST_F(TableDialogForms, ClosingTheAnnouncementPanelByItsFrameAnnouncesTheGameIt
     panel.bid = 264;
     button(panel, "F_spe_grand")->click();
     panel.onCommand(D1::OK);
-    EXPECT_FALSE(panel.implementor()->done);
+    EXPECT_FALSE(panel.implementor()->isDone());
     EXPECT_NE(HUMAN_PLAYER::awaited(), nullptr);
     EXPECT_TRUE(widget->isVisible());
 
@@ -532,9 +532,9 @@ TEST_F(TableDialogForms, ClosingTheAnnouncementPanelByItsFrameAnnouncesTheGameIt
     harness.table->changeState([](TableState& state) { state.record.GEREIZT = 18; });
     button(panel, "F_spe_pik")->click();
     panel.onCommand(D1::OK);
-    ASSERT_TRUE(panel.implementor()->done);
+    ASSERT_TRUE(panel.implementor()->isDone());
     EXPECT_EQ(panel.chosenGame().SPIEL_TYP, GAME_SPADES);
-    panel.implementor()->done = false;
+    panel.implementor()->setDone(false);
     button(panel, "F_spe_kreuz")->click();
     EXPECT_NE(HUMAN_PLAYER::awaited(), nullptr);
     widget->close();

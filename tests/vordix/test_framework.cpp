@@ -57,7 +57,7 @@ public:
     void bringToFront() override { }
     void repaintRect(int, int, int, int) override
     {
-        journal.add(std::string("repaint ") + (getOwner()->repaintInProgress ? "flagged" : "unflagged"));
+        journal.add(std::string("repaint ") + (getOwner()->isRepainting() ? "flagged" : "unflagged"));
     }
     void updateRectNow(int, int, int, int) override { }
     void updateRect(int x, int y, int w, int h) override
@@ -290,8 +290,8 @@ public:
 TEST_F(FrameworkTest, UpdateAllWindowsReachesOnlyOpenVisibleWindows)
 {
     VORDIX_FENSTER open, closed, hidden;
-    open.isOpen = true;
-    hidden.isOpen = true;
+    open.markOpen();
+    hidden.markOpen();
     windowImp(hidden).visible = false;
     journal.calls.clear();
 
@@ -309,15 +309,15 @@ TEST_F(FrameworkTest, ClosedWindowDropsForwardedCalls)
     window.repaintRect({0, 0, 5, 5});
     EXPECT_TRUE(journal.calls.empty());
 
-    window.isOpen = true;
+    window.markOpen();
     window.resize(10, 20);
     window.move(1, 2);
     window.repaintRect({0, 0, 5, 5});
     window.close();
     window.resize(30, 40);
     EXPECT_EQ(journal.calls, (std::vector<std::string>{"resize 10,20", "move 1,2", "repaint flagged", "close"}));
-    EXPECT_FALSE(window.isOpen);
-    EXPECT_FALSE(window.repaintInProgress);
+    EXPECT_FALSE(window.isOpen());
+    EXPECT_FALSE(window.isRepainting());
 }
 
 TEST_F(FrameworkTest, WindowThatStaysHiddenReportsCriticalMessage)
@@ -330,7 +330,8 @@ TEST_F(FrameworkTest, WindowThatStaysHiddenReportsCriticalMessage)
     for (const Case c : {Case{true, true, false}, Case{false, true, true}, Case{true, false, true}}) {
         sink->clear();
         VORDIX_FENSTER window;
-        window.isOpen = c.open;
+        if (c.open)
+            window.markOpen();
         windowImp(window).visible = c.visible;
         window.show();
         ASSERT_EQ(sink->texts.size(), c.reported ? 1u : 0u) << c.open << c.visible;
@@ -416,9 +417,9 @@ TEST_F(FrameworkTest, DialogDefaultsEndOnAnyCommandAndForwardPosition)
     EXPECT_EQ(dialog.parentWindow(), &parent);
     EXPECT_EQ(dialog.parentDialog(), nullptr);
     ASSERT_TRUE(dialog.implementor());
-    EXPECT_FALSE(dialog.implementor()->done);
+    EXPECT_FALSE(dialog.implementor()->isDone());
     dialog.onCommand(5);
-    EXPECT_TRUE(dialog.implementor()->done);
+    EXPECT_TRUE(dialog.implementor()->isDone());
     dialog.setPosition(-3, 4);
     EXPECT_EQ(static_cast<FakeDialog&>(*dialog.implementor()).moved, std::make_pair(-3, 4));
 }
@@ -427,7 +428,7 @@ TEST_F(FrameworkTest, ObjectsWithoutFactoryAreInert)
 {
     VORDIX_IMPLEMENTORFACTORY::deleteInstance();
     VORDIX_FENSTER window;
-    window.isOpen = true;
+    window.markOpen();
     window.resize(1, 1);
     EXPECT_EQ(window.mapToGlobal(), RECTANGLE{});
     VORDIX_BITMAP bitmap;

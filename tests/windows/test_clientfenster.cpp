@@ -34,7 +34,7 @@ protected:
         FormsTest::SetUp();
         window = std::make_unique<PaintCountingWindow>();
         window->implementor()->createFromForm(WINDOW_FORM);
-        window->isOpen = true;
+        window->markOpen();
         client = dynamic_cast<WIN_FENSTER*>(window->implementor().get())->clientWidget();
         ASSERT_NE(client, nullptr);
     }
@@ -201,7 +201,7 @@ TEST_F(ClientFensterTest, MovesInFullScreenAreReportedBeforeTheMoveMessage)
     EXPECT_TRUE(ys.empty()); // not in full screen
     ASSERT_EQ(window->ofKind(MESSAGE_MOUSE_MOVE).size(), 1u);
 
-    client->fullScreen = true;
+    client->setFollowsFullScreen(true);
     window->messages.clear();
     QApplication::sendEvent(client, &move);
     ASSERT_EQ(ys.size(), 1u);
@@ -215,7 +215,7 @@ TEST_F(ClientFensterTest, MovesInFullScreenAreReportedBeforeTheMoveMessage)
 
 TEST_F(ClientFensterTest, WithoutOwnerNothingIsDelivered)
 {
-    client->ownerWindow = nullptr;
+    client->setOwner(nullptr);
     EXPECT_FALSE(key(QEvent::KeyRelease, Qt::Key_A, {}, "a"));
     QTest::mousePress(client, Qt::LeftButton, {}, QPoint(1, 1));
     client->repaint();
@@ -237,7 +237,7 @@ TEST_F(ClientFensterTest, EnterInAnEditControlIsAKeyMessageFromThatControl)
     auto* imp = dynamic_cast<WIN_CONTROL*>(control.implementor().get());
     ASSERT_NE(imp, nullptr);
     imp->createEditField(client, QRect(0, 0, 100, 30));
-    ASSERT_EQ(client->editControls.count(imp->id()), 1u);
+    ASSERT_TRUE(client->hasEditControl(imp->id()));
 
     imp->editField()->setPlainText("Anna");
     EXPECT_TRUE(window->messages.empty());

@@ -74,11 +74,11 @@ TEST_F(ControlTest, ALabelReplacingAnEditFieldStopsItsReports)
     win(control)->createEditField(client, QRect(0, 0, 80, 20));
     QPointer<QPlainTextEdit> edit = win(control)->editField();
     const int id = win(control)->id();
-    ASSERT_EQ(client->editControls.count(id), 1u);
+    ASSERT_TRUE(client->hasEditControl(id));
 
     win(control)->createLabel(client, QRect(0, 0, 80, 20));
     EXPECT_TRUE(edit.isNull());
-    EXPECT_EQ(client->editControls.count(id), 0u);
+    EXPECT_FALSE(client->hasEditControl(id));
     client->onTextChangedInEditControl(id); // a late report finds nobody
     EXPECT_TRUE(window->messages.empty());
 }
@@ -89,7 +89,7 @@ TEST_F(ControlTest, DestroyingTheControlOrItsWindowFirstIsSafe)
     win(*control)->createEditField(client, QRect(0, 0, 80, 20));
     const int id = win(*control)->id();
     control.reset();
-    EXPECT_EQ(client->editControls.count(id), 0u);
+    EXPECT_FALSE(client->hasEditControl(id));
 
     VORDIX_CONTROL survivor;
     win(survivor)->createEditField(client, QRect(0, 0, 80, 20));

@@ -29,7 +29,7 @@ protected:
         FormsTest::SetUp();
         window = std::make_unique<RecordingWindow<VORDIX_FENSTER>>();
         window->implementor()->createFromForm(WINDOW_FORM);
-        window->isOpen = true;
+        window->markOpen();
     }
     void TearDown() override
     {
@@ -63,14 +63,14 @@ TEST_F(DialogTest, ModelessDialogEndsWithTheIdOfTheButton)
 
     child<QAbstractButton>(dialog, "h7_apply")->click();
     EXPECT_EQ(dialog.commands, std::vector<int>{APPLY});
-    EXPECT_EQ(dialog.implementor()->result, APPLY);
+    EXPECT_EQ(dialog.implementor()->resultId(), APPLY);
     EXPECT_FALSE(dialog.win()->isVisible());
     EXPECT_EQ(dialog.closed, 1);
 
     // Shown again: initialised once only, the done flag cleared.
     dialog.implementor()->show();
     EXPECT_EQ(dialog.inits, 1);
-    EXPECT_FALSE(dialog.implementor()->done);
+    EXPECT_FALSE(dialog.implementor()->isDone());
     EXPECT_TRUE(dialog.win()->isVisible());
 }
 
@@ -115,7 +115,7 @@ TEST_F(DialogTest, ModalDialogOverAWindowReturnsWhenAButtonEndsIt)
     });
     dialog.implementor()->show(); // runs the dialog's own loop
     EXPECT_TRUE(wasVisible);
-    EXPECT_EQ(dialog.implementor()->result, 1);
+    EXPECT_EQ(dialog.implementor()->resultId(), 1);
     EXPECT_EQ(dialog.win()->QDialog::result(), 1);
     EXPECT_FALSE(dialog.win()->isVisible());
     EXPECT_EQ(dialog.closed, 1);
@@ -148,7 +148,7 @@ TEST_F(DialogTest, EscapeClosesADialogWithoutCancelAsItsFrameWould)
         });
         over.implementor()->show();
         EXPECT_FALSE(stillVisible);
-        EXPECT_EQ(over.implementor()->result, 1) << "as the frame: the OK id";
+        EXPECT_EQ(over.implementor()->resultId(), 1) << "as the frame: the OK id";
         EXPECT_EQ(over.closed, 1);
         EXPECT_TRUE(over.commands.empty());
     }
@@ -188,11 +188,11 @@ TEST_F(DialogTest, FrameCloseGivesCancelOrOkAndRespectsADisabledButton)
         dialog.implementor()->show();
         if (c.expected == -100) {
             EXPECT_TRUE(stillVisible);
-            EXPECT_EQ(dialog.implementor()->result, 77);
+            EXPECT_EQ(dialog.implementor()->resultId(), 77);
             EXPECT_EQ(dialog.closed, 0);
         } else {
             EXPECT_FALSE(stillVisible);
-            EXPECT_EQ(dialog.implementor()->result, c.expected);
+            EXPECT_EQ(dialog.implementor()->resultId(), c.expected);
             EXPECT_EQ(dialog.closed, 1);
         }
         EXPECT_TRUE(dialog.commands.empty());
@@ -238,7 +238,7 @@ TEST_F(DialogTest, PopupEndsWhenThePointerLeaves)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(dialog.win(), &leave);
     EXPECT_FALSE(dialog.win()->isVisible());
-    EXPECT_EQ(dialog.implementor()->result, -1);
+    EXPECT_EQ(dialog.implementor()->resultId(), -1);
     EXPECT_EQ(dialog.closed, 1);
 }
 
@@ -337,7 +337,7 @@ TEST_F(DialogTest, TableSelectionAndDoubleClickReachTheOwner)
     whenShown([&] { emit table->itemDoubleClicked(table->item(1, 0)); });
     dialog.implementor()->show();
     EXPECT_EQ(dialog.doubleClicks, std::vector<int>{TABLE});
-    EXPECT_EQ(dialog.implementor()->result, TABLE);
+    EXPECT_EQ(dialog.implementor()->resultId(), TABLE);
 }
 
 TEST(DialogLinks, WhatALinkMayDo)
@@ -399,7 +399,7 @@ TEST_F(DialogTest, AppLinksRunTheLabelsCommandOtherLinksOpenOutside)
 
     emit link->linkActivated("app:start");
     EXPECT_EQ(dialog.commands, std::vector<int>{LINK});
-    EXPECT_EQ(dialog.implementor()->result, LINK);
+    EXPECT_EQ(dialog.implementor()->resultId(), LINK);
     EXPECT_FALSE(dialog.win()->isVisible());
     WIN_COMMUNICATION::setDesktopOpener(previous);
 }
@@ -495,5 +495,5 @@ TEST_F(DialogTest, PictureControlsAndImages)
     // A click on the picture is a command with its id.
     QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(dialog.commands, std::vector<int>{PICTURE});
-    EXPECT_EQ(imp.result, PICTURE);
+    EXPECT_EQ(imp.resultId(), PICTURE);
 }

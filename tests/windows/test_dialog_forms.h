@@ -229,7 +229,7 @@ public:
     {
         doubleClicks.push_back(id);
         if (endOnCommand && implementor())
-            implementor()->done = true;
+            implementor()->setDone(true);
     }
     void onClosed() override { ++closed; }
     void onNotify(const PostedMessage& message) override { notes.push_back(message); }

@@ -39,7 +39,7 @@ protected:
         FormsTest::SetUp();
         window = std::make_unique<RecordingWindow<VORDIX_HAUPTFENSTER>>();
         window->mainImplementor()->createMenuBar(WINDOW_FORM);
-        window->isOpen = true;
+        window->markOpen();
         win = dynamic_cast<WIN_HAUPTFENSTER*>(window->implementor().get());
         ASSERT_NE(win, nullptr);
     }
@@ -71,7 +71,7 @@ TEST_F(MainWindowTest, FormAndMenuBuildTheWindowAndAMenuClickIsACommand)
 {
     ASSERT_NE(win->clientWidget(), nullptr);
     EXPECT_EQ(win->centralWidget(), win->clientWidget());
-    EXPECT_EQ(win->clientWidget()->ownerWindow, window.get());
+    EXPECT_EQ(win->clientWidget()->owner(), window.get());
     ASSERT_NE(win->currentMenuBar(), nullptr);
     EXPECT_EQ(win->menuWidget(), win->currentMenuBar());
 
@@ -193,7 +193,7 @@ TEST_F(MainWindowTest, FullScreenKeepsTheMenuOverTheClientAndItsItemStates)
     ASSERT_TRUE(pumpUntil([&] { return win->isInFullScreen(); }));
     EXPECT_TRUE(win->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(win->geometry(), win->screen()->geometry());
-    EXPECT_TRUE(win->clientWidget()->fullScreen);
+    EXPECT_TRUE(win->clientWidget()->followsFullScreen());
     QMenuBar* bar = win->currentMenuBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->parentWidget(), win->clientWidget());
@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, FullScreenKeepsTheMenuOverTheClientAndItsItemStates)
     ASSERT_TRUE(pumpUntil([&] { return !win->isInFullScreen(); }));
     EXPECT_FALSE(win->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(win->geometry(), normal);
-    EXPECT_FALSE(win->clientWidget()->fullScreen);
+    EXPECT_FALSE(win->clientWidget()->followsFullScreen());
     ASSERT_NE(win->currentMenuBar(), nullptr);
     EXPECT_EQ(win->menuWidget(), win->currentMenuBar());
     EXPECT_FALSE(action("h7_menu_new")->isEnabled());
@@ -251,7 +251,7 @@ TEST_F(MainWindowTest, EscapeClosesAToolWindowButNotTheMainWindow)
 
     RecordingWindow<VORDIX_FENSTER> tool;
     tool.implementor()->createFromForm(WINDOW_FORM);
-    tool.isOpen = true;
+    tool.markOpen();
     auto* frame = dynamic_cast<WIN_FENSTER*>(tool.implementor().get());
     ASSERT_NE(frame, nullptr);
     for (QWidget* target : {static_cast<QWidget*>(frame->clientWidget()), static_cast<QWidget*>(frame)}) {
@@ -399,7 +399,7 @@ TEST_F(MainWindowTest, ViewsScrollInsideTheClientAndTakeTheInput)
     BlankView table;
     win->setFocus(&table);
     auto* tableWidget = dynamic_cast<QWidget*>(table.implementor().get());
-    EXPECT_EQ(win->clientWidget()->inputView, tableWidget);
+    EXPECT_EQ(win->clientWidget()->inputView(), tableWidget);
     EXPECT_EQ(tableWidget->size(), win->clientWidget()->size());
 }
 

@@ -60,7 +60,7 @@ public:
     {
         events.push_back("initialize");
         window.mainImplementor()->createMenuBar(WINDOW_FORM);
-        window.isOpen = true;
+        window.markOpen();
         window.show();
         if (withWorker_) {
             vordix::WorkerThreads::start("redraw", [this](std::stop_token stop) {

@@ -69,7 +69,7 @@ ClientFenster::~ClientFenster() = default;
 
 void ClientFenster::setInputView(QWidget* view)
 {
-    inputView = view;
+    inputView_ = view;
     if (!view)
         return;
     view->setParent(this);
@@ -82,50 +82,50 @@ void ClientFenster::setInputView(QWidget* view)
 void ClientFenster::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (inputView)
-        inputView->resize(size());
+    if (inputView_)
+        inputView_->resize(size());
     // The client also changes its size while its window keeps its own (the
     // menu bar comes back as the window leaves full screen): the window
     // lays itself out again for the client it has now.
-    if (ownerWindow && event->oldSize().isValid() && event->oldSize() != event->size()) {
+    if (ownerWindow_ && event->oldSize().isValid() && event->oldSize() != event->size()) {
         VORDIX_MESSAGE message(MESSAGE_RESIZE);
-        deliverTo(ownerWindow, message);
+        deliverTo(ownerWindow_, message);
     }
 }
 
 void ClientFenster::paintEvent(QPaintEvent* event)
 {
-    if (!ownerWindow) {
+    if (!ownerWindow_) {
         event->ignore();
         return;
     }
-    VORDIX_FENSTER* owner = ownerWindow;
+    VORDIX_FENSTER* owner = ownerWindow_;
     paintWidgetThrough(this, event, [owner](VORDIX_ZEICHENBEREICH& area) { owner->paint(area); });
     event->accept();
 }
 
-void ClientFenster::mousePressEvent(QMouseEvent* event) { deliverLeftButton(ownerWindow, event, MESSAGE_MOUSE_PRESS); }
+void ClientFenster::mousePressEvent(QMouseEvent* event) { deliverLeftButton(ownerWindow_, event, MESSAGE_MOUSE_PRESS); }
 
 void ClientFenster::mouseReleaseEvent(QMouseEvent* event)
 {
-    deliverLeftButton(ownerWindow, event, MESSAGE_MOUSE_RELEASE);
+    deliverLeftButton(ownerWindow_, event, MESSAGE_MOUSE_RELEASE);
 }
 
 void ClientFenster::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    deliverLeftButton(ownerWindow, event, MESSAGE_DOUBLE_CLICK);
+    deliverLeftButton(ownerWindow_, event, MESSAGE_DOUBLE_CLICK);
 }
 
 void ClientFenster::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!ownerWindow) {
+    if (!ownerWindow_) {
         event->ignore();
         return;
     }
     VORDIX_MESSAGE message = pointerMessage(MESSAGE_MOUSE_MOVE, *event);
-    if (fullScreen)
+    if (fullScreen_)
         emit mouseMoved(message.y - pos().y());
-    deliverTo(ownerWindow, message);
+    deliverTo(ownerWindow_, message);
     event->accept();
 }
 
@@ -140,13 +140,13 @@ void ClientFenster::keyPressEvent(QKeyEvent* event)
             }
     keysDown_.insert(event->key());
     const auto code = vordix::keys::pressCode(vordix::keys::nativeValue(*event));
-    if (!ownerWindow || !code) {
+    if (!ownerWindow_ || !code) {
         event->ignore();
         return;
     }
     VORDIX_MESSAGE message(MESSAGE_KEY);
     message.keyCode = *code;
-    deliverInput(ownerWindow, message);
+    deliverInput(ownerWindow_, message);
     event->accept();
 }
 
@@ -155,7 +155,7 @@ void ClientFenster::keyReleaseEvent(QKeyEvent* event)
     // Auto-repeat sends release/press pairs; only the real release counts.
     const auto code = vordix::keys::releaseCode(vordix::keys::nativeValue(*event));
     const bool pressedHere = !event->isAutoRepeat() && keysDown_.erase(event->key()) > 0;
-    if (!ownerWindow || !code || !pressedHere) {
+    if (!ownerWindow_ || !code || !pressedHere) {
         event->ignore();
         return;
     }
@@ -163,16 +163,16 @@ void ClientFenster::keyReleaseEvent(QKeyEvent* event)
     message.keyCode = *code;
     if (event->modifiers() & Qt::AltModifier)
         message.addModifier(MODIFIER_ALT);
-    deliverInput(ownerWindow, message);
+    deliverInput(ownerWindow_, message);
     event->accept();
 }
 
 void ClientFenster::onTextChangedInEditControl(int controlId)
 {
-    if (!ownerWindow)
+    if (!ownerWindow_)
         return;
-    const auto it = editControls.find(controlId);
-    if (it == editControls.end() || !it->second)
+    const auto it = editControls_.find(controlId);
+    if (it == editControls_.end() || !it->second)
         return;
     std::wstring text;
     it->second->getText(text);
@@ -181,5 +181,12 @@ void ClientFenster::onTextChangedInEditControl(int controlId)
     VORDIX_MESSAGE message(MESSAGE_KEY);
     message.keyCode = 13;
     message.source = it->second->getOwner();
-    deliverTo(ownerWindow, message);
+    deliverTo(ownerWindow_, message);
+}
+
+void ClientFenster::removeEditControl(int controlId, const WIN_CONTROL* control)
+{
+    const auto it = editControls_.find(controlId);
+    if (it != editControls_.end() && it->second == control)
+        editControls_.erase(it);
 }

@@ -20,11 +20,21 @@ public:
     // Makes the widget the window's input view: a child filling the whole
     // client area, tracking the mouse, above its siblings.
     void setInputView(QWidget* view);
+    QWidget* inputView() const { return inputView_; }
 
-    VORDIX_FENSTER* ownerWindow = nullptr;    // not owned; set by the window implementor
-    std::map<int, WIN_CONTROL*> editControls; // edit controls on this client by control id
-    bool fullScreen = false;                  // follows the main window's full-screen state
-    QWidget* inputView = nullptr;             // not owned
+    // The window whose handler gets the input (set by the window implementor).
+    VORDIX_FENSTER* owner() const { return ownerWindow_; }
+    void setOwner(VORDIX_FENSTER* window) { ownerWindow_ = window; }
+
+    // The edit controls on this client by control id; a control unregisters
+    // itself only while the id is still its own.
+    void addEditControl(int controlId, WIN_CONTROL* control) { editControls_[controlId] = control; }
+    void removeEditControl(int controlId, const WIN_CONTROL* control);
+    bool hasEditControl(int controlId) const { return editControls_.count(controlId) != 0; }
+
+    // Follows the main window's full-screen state.
+    void setFollowsFullScreen(bool on) { fullScreen_ = on; }
+    bool followsFullScreen() const { return fullScreen_; }
 
 signals:
     // Pointer y relative to the client's top, reported only in full screen.
@@ -49,4 +59,8 @@ private:
     // come (Qt key values). A release counts only after its own press: the
     // press that closed a dialog must not act on the table as well.
     std::set<int> keysDown_;
+    VORDIX_FENSTER* ownerWindow_ = nullptr; // not owned
+    std::map<int, WIN_CONTROL*> editControls_;
+    bool fullScreen_ = false;
+    QWidget* inputView_ = nullptr; // not owned
 };

@@ -16,9 +16,7 @@ WIN_CONTROL::~WIN_CONTROL() { destroyWidgets(); }
 void WIN_CONTROL::destroyWidgets()
 {
     if (ClientFenster* client = client_) {
-        const auto it = client->editControls.find(id_);
-        if (it != client->editControls.end() && it->second == this)
-            client->editControls.erase(it);
+        client->removeEditControl(id_, this);
     }
     client_ = nullptr;
     // The mapper first: the edit field's last textChanged must find no one.
@@ -91,7 +89,7 @@ void WIN_CONTROL::createEditField(QWidget* parent, const QRect& geometry)
     if (auto* client = qobject_cast<ClientFenster*>(parent)) {
         // Registered here and unregistered with the widgets, so the client
         // never reads a control that is gone.
-        client->editControls[id_] = this;
+        client->addEditControl(id_, this);
         client_ = client;
         QObject::connect(mapper_, &QSignalMapper::mappedInt, client, &ClientFenster::onTextChangedInEditControl);
     }

@@ -162,7 +162,7 @@ void WIN_DIALOG::initControls(VORDIX_DIALOG* owner, int formId)
         embedded_ = embedded.isValid() && embedded.typeId() == QMetaType::Bool && embedded.toBool();
         embeddedPlace_.readForm(*this);
     }
-    VORDIX_DIALOG_imp::done = false;
+    VORDIX_DIALOG_imp::setDone(false);
     owner_ = owner;
 }
 
@@ -220,7 +220,7 @@ void WIN_DIALOG::hide()
 void WIN_DIALOG::endDialog(int value)
 {
     runOnGuiThread([this, value] {
-        VORDIX_DIALOG_imp::result = value;
+        VORDIX_DIALOG_imp::setResultId(value);
         QWidget::hide();
         QDialog::done(value);
     });
@@ -242,7 +242,7 @@ void WIN_DIALOG::run()
     } else if (embedded_ && owner_) {
         owner_->initDialog();
     }
-    VORDIX_DIALOG_imp::done = false;
+    VORDIX_DIALOG_imp::setDone(false);
 
     if (modeless_) {
         // Opened from a modal dialog (a help page from its "?"), it would be
@@ -302,9 +302,9 @@ bool WIN_DIALOG::formOffset(int& x, int& y) const { return embedded_ && embedded
 
 void WIN_DIALOG::finishIfDone(int value)
 {
-    if (!VORDIX_DIALOG_imp::done)
+    if (!VORDIX_DIALOG_imp::isDone())
         return;
-    VORDIX_DIALOG_imp::result = value;
+    VORDIX_DIALOG_imp::setResultId(value);
     QWidget::hide();
     if (!modeless_)
         QDialog::done(value);
@@ -322,7 +322,7 @@ bool WIN_DIALOG::closeByFrame()
             return false;
         value = id;
     }
-    VORDIX_DIALOG_imp::result = value;
+    VORDIX_DIALOG_imp::setResultId(value);
     if (modeless_)
         QWidget::hide();
     else
@@ -390,7 +390,7 @@ bool WIN_DIALOG::closePopup()
 {
     if (!closeOnMouseLeave_ || !isVisible())
         return false;
-    VORDIX_DIALOG_imp::done = true;
+    VORDIX_DIALOG_imp::setDone(true);
     finishIfDone(-1);
     return true;
 }

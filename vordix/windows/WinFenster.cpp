@@ -35,7 +35,7 @@ WIN_FENSTER::WIN_FENSTER(VORDIX_FENSTER* owner) : QMainWindow(nullptr) { owner_ 
 WIN_FENSTER::~WIN_FENSTER()
 {
     if (client_)
-        client_->ownerWindow = nullptr;
+        client_->setOwner(nullptr);
 }
 
 void WIN_FENSTER::createFromForm(int formId)
@@ -59,7 +59,7 @@ void WIN_FENSTER::createFromForm(int formId)
             setCentralWidget(client_);
         }
         if (client_)
-            client_->ownerWindow = getOwner();
+            client_->setOwner(getOwner());
     });
 }
 
@@ -374,8 +374,8 @@ void WIN_FENSTER::resizeEvent(QResizeEvent* event)
         scrollArea_->resize(scrollArea_->size() + (event->size() - event->oldSize()));
     if (getOwner())
         deliver(MESSAGE_RESIZE);
-    if (client_ && client_->inputView)
-        client_->inputView->resize(client_->size());
+    if (client_ && client_->inputView())
+        client_->inputView()->resize(client_->size());
     placeEmbeddedDialogs();
     if (sizingHandler_ && !sizingCheckPending_) {
         // The client has its new size only once the layout has run.

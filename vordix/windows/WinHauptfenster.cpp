@@ -259,7 +259,7 @@ void WIN_HAUPTFENSTER::onMaximizeAnimationFinished()
         rebuildMenuBar(false);
     }
     if (client_) {
-        client_->fullScreen = fullScreen_;
+        client_->setFollowsFullScreen(fullScreen_);
         client_->setFocus();
     }
     // The menu bar now lies over the client, or above it.

@@ -84,7 +84,7 @@ void WIN_IMAGEVIEW::attachTo()
     runOnGuiThread([&] {
         ClientFenster* client = platformWindow->clientWidget();
         if (client)
-            attachToClient(client, client->inputView);
+            attachToClient(client, client->inputView());
     });
 }
 
@@ -247,8 +247,8 @@ void WIN_IMAGEVIEW::restack()
         QWidget* parent = parentWidget();
         if (!reference || reference == this) {
             auto* client = qobject_cast<ClientFenster*>(parent);
-            if (client && client->inputView)
-                stackUnder(client->inputView);
+            if (client && client->inputView())
+                stackUnder(client->inputView());
             else
                 raise();
             return;

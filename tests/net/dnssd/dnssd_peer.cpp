@@ -56,7 +56,7 @@ int host(std::uint16_t port)
     const auto seated = [&] {
         const PLAYER* guest = host.table().playerInSlot(1);
         const REMOTE_PLAYER* remote = guest ? guest->isRemote() : nullptr;
-        return remote && remote->connection.connected;
+        return remote && remote->connection().isConnected();
     };
     if (!host.pumpUntil(seated))
         return fail("no guest sat down");
