@@ -2536,7 +2536,7 @@ announced</translation>
     </message>
     <message>
         <source>Das Spiel kann als »freies Spiel« zum Experimentieren fortgesetzt werden. Es wird dann nicht in die Skatliste eingetragen.</source>
-        <translation>The game can go on as a »free game« to experiment with. It is then not entered in the score sheet.</translation>
+        <translation>The game can go on as a “free game” to experiment with. It is then not entered in the score sheet.</translation>
     </message>
     <message>
         <source>&amp;Abbruch</source>
