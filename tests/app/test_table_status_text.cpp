@@ -56,10 +56,20 @@ TEST_F(GameAtTheTable, TheSuggestionsFollowEveryStepOfAGame)
         user.meanwhile = [&] {
             const int state = TableSnapshot(user.table()).currentIndex;
             const std::wstring shown = user.shown();
-            // (Until the window has shown the new game it shows none.)
+            // (Until the window has shown the new game it shows none, or the
+            // last game's end: the table may already bid on its own thread.)
             const InputMode mode = user.controller().input().mode;
-            if (state >= STATE_REIZ_VORSCHLAG && state <= STATE_STICH_ABLEGEN && mode != INPUT_NONE && shown.empty())
-                silent.insert(state);
+            const bool windowInAGame = mode != INPUT_NONE && mode != INPUT_GAME_FINISHED && mode != INPUT_GAME_RESULT;
+            if (state >= STATE_REIZ_VORSCHLAG && state <= STATE_STICH_ABLEGEN && windowInAGame && shown.empty()) {
+                // The window hears of the table's steps by queued events: a box
+                // that is merely behind fills once they arrive.
+                const bool caughtUp = within(2000, [&] {
+                    QCoreApplication::processEvents();
+                    return !user.shown().empty() || TableSnapshot(user.table()).currentIndex != state;
+                });
+                if (!caughtUp)
+                    silent.insert(state);
+            }
             // Until the table takes the answer the choice stays open.
             if (skatTaken && mode != INPUT_SKAT_OR_HAND && shown.find(handWord()) != std::wstring::npos)
                 handAfterSkat.insert(vordix::toUtf8(shown));

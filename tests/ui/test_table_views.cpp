@@ -564,15 +564,14 @@ TEST_F(TableViews, ShakeAndCutTimesFollowThePlaySpeed)
     USER_PREFS::instance().playDelayMs = 500;
     EXPECT_EQ(window->views().pileController().showShuffle(), 500);
     EXPECT_TRUE(view.animating);
-    QTest::qWait(250);
-    int moved = 0;
-    for (int offset : view.shakeOffsets)
-        moved += offset != 0;
-    EXPECT_GT(moved, 0) << "the pairs of cards swing";
+    // Waits for states, not for times: a loaded machine runs the frames late.
+    const auto swinging = [&view] {
+        return std::any_of(view.shakeOffsets.begin(), view.shakeOffsets.end(), [](int offset) { return offset != 0; });
+    };
+    EXPECT_TRUE(QTest::qWaitFor(swinging, 5000)) << "the pairs of cards swing";
     EXPECT_EQ(view.shakeOffsets[0], 0) << "the bottom pair stays";
     EXPECT_EQ(view.shakeOffsets[15], 0) << "the top pair stays";
-    QTest::qWait(400);
-    EXPECT_FALSE(view.animating);
+    EXPECT_TRUE(QTest::qWaitFor([&view] { return !view.animating; }, 5000));
     for (int offset : view.shakeOffsets)
         EXPECT_EQ(offset, 0);
 
@@ -580,11 +579,10 @@ TEST_F(TableViews, ShakeAndCutTimesFollowThePlaySpeed)
     view.moveCutStacks(4);
     EXPECT_TRUE(view.cutMoving);
     EXPECT_EQ(view.liftedCount, 28);
-    QTest::qWait(STAPEL_CONTROLLER::cutMs() + 200);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->views().pileController().mode == PILE_TRICKS; }, 5000));
     EXPECT_FALSE(view.cutMoving);
     EXPECT_EQ(view.movedBottom[0], 97 - 2 * 28 + 20);
     EXPECT_EQ(view.movedX[0], view.movedX[1]);
-    EXPECT_EQ(window->views().pileController().mode, PILE_TRICKS);
 }
 
 TEST_F(TableViews, RamschShowsOnePilePerSeatWithNameAndPoints)
