@@ -108,14 +108,20 @@ int main(int argc, char** argv)
     std::mt19937 rng(seed);
     for (int k = 0; k < 3; ++k) {
         CHARAKTER& p = profiles.profile(k);
-        p.trumps.thirdSuitVoidPercent = 20;
-        for (auto& row : p.asymmetry.pairCount)
+        TrumpTraitCounts trumps;
+        trumps.thirdSuitVoidPercent = 20;
+        p.restoreTrumps(trumps);
+        AsymmetryTraitCounts asymmetry;
+        for (auto& row : asymmetry.pairCount)
             for (int& n : row)
                 n = static_cast<int>(rng() % 3);
-        for (auto& row : p.ak)
+        p.restoreAsymmetry(asymmetry);
+        OpeningLeadTables leads;
+        for (auto& row : leads.ak)
             for (int& n : row)
                 n = static_cast<int>(rng() % 4);
-        p.al = p.ck = p.cl = p.ak;
+        leads.al = leads.ck = leads.cl = leads.ak;
+        p.restoreLeads(leads);
     }
     profiles.setLoaded(true);
     CHARAKTER_QUERY_API query(&profiles);

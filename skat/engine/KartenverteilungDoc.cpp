@@ -41,8 +41,8 @@ bool KARTENVERTEILUNG_DOC::read(const tinyxml2::XMLElement* element, const tinyx
         read.vhPos = static_cast<Seat>(*seat);
     }
     read.fillSkatFromRest();
-    deal = read;
-    comment = vordix::xml::elementText(element->FirstChildElement("Kommentar"));
+    deal_ = read;
+    comment_ = vordix::xml::elementText(element->FirstChildElement("Kommentar"));
     modified = false;
     return true;
 }
@@ -52,10 +52,10 @@ void KARTENVERTEILUNG_DOC::write(tinyxml2::XMLElement& element, tinyxml2::XMLDoc
     vordix::xml::setIntAttribute(element, "DokumentVersion", VERSION);
     for (Seat seat = SEAT_0; seat < SEAT_COUNT; ++seat) {
         auto* holder = vordix::xml::appendChild(element, HAND_ELEMENTS[seat]);
-        vordix::xml::appendStream(*holder, deal.hands[seat]);
+        vordix::xml::appendStream(*holder, deal_.hands[seat]);
     }
-    vordix::xml::setElementText(*vordix::xml::appendChild(element, "VH_POS"), std::to_wstring(deal.vhPos));
-    vordix::xml::setElementText(*vordix::xml::appendChild(element, "Kommentar"), comment);
+    vordix::xml::setElementText(*vordix::xml::appendChild(element, "VH_POS"), std::to_wstring(deal_.vhPos));
+    vordix::xml::setElementText(*vordix::xml::appendChild(element, "Kommentar"), comment_);
 }
 
 int KARTENVERTEILUNG_DOC::onLoadFailed()
@@ -66,6 +66,6 @@ int KARTENVERTEILUNG_DOC::onLoadFailed()
 
 void KARTENVERTEILUNG_DOC::reset()
 {
-    file = defaultFile;
-    deal.clear();
+    file = defaultFile_;
+    deal_.clear();
 }

@@ -7,6 +7,7 @@
 #include "vordix/Dokument.h"
 
 #include <string>
+#include <utility>
 
 class KARTENVERTEILUNG_DOC : public VORDIX_DOKUMENT {
 public:
@@ -23,17 +24,22 @@ public:
     // Marks the document modified; the deal keeps its content.
     int onLoadFailed() override;
 
-    // Points the document at defaultFile and clears the deal.
+    // Points the document at its default file and clears the deal.
     void reset();
 
     // Why the last read failed (empty after a good read).
     const std::wstring& readError() const { return readError_; }
 
-    KARTENVERTEILUNG deal;
-    std::wstring comment;
+    const KARTENVERTEILUNG& deal() const { return deal_; }
+    void setDeal(const KARTENVERTEILUNG& deal) { deal_ = deal; }
+    const std::wstring& comment() const { return comment_; }
+    void setComment(std::wstring comment) { comment_ = std::move(comment); }
     // The file that reset() returns to; set by the application shell.
-    VORDIX_FILE defaultFile;
+    void setDefaultFile(const VORDIX_FILE& file) { defaultFile_ = file; }
 
 private:
+    KARTENVERTEILUNG deal_;
+    std::wstring comment_;
+    VORDIX_FILE defaultFile_;
     std::wstring readError_;
 };

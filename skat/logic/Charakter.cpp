@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -103,62 +104,69 @@ void forEachTrick(const ReplayedGame& game, Visit visit)
 void F_ALSP_TRUMPFKARTEN_UND_BEIBLATT::reset(Seat newSeat)
 {
     *this = F_ALSP_TRUMPFKARTEN_UND_BEIBLATT();
-    seat = newSeat;
+    CHARAKTERZUG::reset(newSeat);
+}
+
+void F_ALSP_TRUMPFKARTEN_UND_BEIBLATT::restore(int games, const TrumpTraitCounts& counts)
+{
+    setGames(games);
+    counts_ = counts;
 }
 
 void F_ALSP_TRUMPFKARTEN_UND_BEIBLATT::recordGame(const ReplayedGame& game)
 {
-    if (game.declarer != seat || !isSuitGame(game.type))
+    if (game.declarer != seat() || !isSuitGame(game.type))
         return;
     const GameType t = game.type;
-    const CardSet hand = game.finalHands[static_cast<std::size_t>(seat)];
+    const CardSet hand = game.finalHands[static_cast<std::size_t>(seat())];
     int trumps = 0;
     std::array<int, 3> sides{};
     shapeOf(hand, t, trumps, sides);
     trumps = std::min(trumps, 10);
-    ++games;
-    ++trumpCount[static_cast<std::size_t>(trumps)];
+    countGame();
+    ++counts_.trumpCount[static_cast<std::size_t>(trumps)];
     if (sides[0] <= 7 && sides[1] <= 5)
-        ++shape[static_cast<std::size_t>(trumps)][static_cast<std::size_t>(sides[0])]
-               [static_cast<std::size_t>(sides[1])];
+        ++counts_.shape[static_cast<std::size_t>(trumps)][static_cast<std::size_t>(sides[0])]
+                       [static_cast<std::size_t>(sides[1])];
     for (Suit s = SUIT_CLUBS; s <= SUIT_DIAMONDS; ++s)
         if (!isTrumpSuit(s, t))
-            ++holdingCount[static_cast<std::size_t>(suitPatternOf(game.dealtHands[static_cast<std::size_t>(seat)], s))];
+            ++counts_.holdingCount[static_cast<std::size_t>(
+                suitPatternOf(game.dealtHands[static_cast<std::size_t>(seat())], s))];
     forEachTrick(game, [&](const CardId* cards, int declarerPlace, bool defendersTook) {
         if (isTrumpOf(cards[0], t) || isTrumpOf(cards[declarerPlace], t) || !defendersTook)
             return;
         if (isTrumpOf(cards[1], t) || isTrumpOf(cards[2], t))
-            ++ruffCount[static_cast<std::size_t>(trumps)];
+            ++counts_.ruffCount[static_cast<std::size_t>(trumps)];
     });
 }
 
 void F_ALSP_TRUMPFKARTEN_UND_BEIBLATT::computePercentages()
 {
-    if (games == 0)
+    if (games() == 0)
         return;
     int voidThird = 0;
     for (int t = 0; t <= 10; ++t) {
         const auto k = static_cast<std::size_t>(t);
-        trumpCountPercent[k] = trumpCount[k] * 100 / games;
-        ruffPercent[k] = trumpCount[k] > 0 ? ruffCount[k] * 100 / trumpCount[k] : 0;
+        counts_.trumpCountPercent[k] = counts_.trumpCount[k] * 100 / games();
+        counts_.ruffPercent[k] = counts_.trumpCount[k] > 0 ? counts_.ruffCount[k] * 100 / counts_.trumpCount[k] : 0;
         for (int l1 = 0; l1 <= 7; ++l1)
             for (int l2 = 0; l2 <= 5 && l2 <= l1; ++l2)
                 if (10 - t - l1 - l2 == 0)
-                    voidThird += shape[k][static_cast<std::size_t>(l1)][static_cast<std::size_t>(l2)];
+                    voidThird += counts_.shape[k][static_cast<std::size_t>(l1)][static_cast<std::size_t>(l2)];
     }
-    thirdSuitVoidPercent = voidThird * 100 / games;
+    counts_.thirdSuitVoidPercent = voidThird * 100 / games();
 }
 
 void F_ALSP_TRUMPFKARTEN_UND_BEIBLATT::write(tinyxml2::XMLElement& element, tinyxml2::XMLDocument& document) const
 {
     tinyxml2::XMLElement* trump = document.NewElement("TRUMPF");
     for (int t = 0; t <= 10; ++t) {
-        trump->SetAttribute(numbered("N%d", t).c_str(), trumpCount[static_cast<std::size_t>(t)]);
-        trump->SetAttribute(numbered("P%d", t).c_str(), trumpCountPercent[static_cast<std::size_t>(t)]);
+        trump->SetAttribute(numbered("N%d", t).c_str(), counts_.trumpCount[static_cast<std::size_t>(t)]);
+        trump->SetAttribute(numbered("P%d", t).c_str(), counts_.trumpCountPercent[static_cast<std::size_t>(t)]);
     }
     element.InsertEndChild(trump);
     tinyxml2::XMLElement* third = document.NewElement("DRITTE");
-    third->SetAttribute("P", thirdSuitVoidPercent);
+    third->SetAttribute("P", counts_.thirdSuitVoidPercent);
     element.InsertEndChild(third);
 }
 
@@ -166,32 +174,32 @@ bool F_ALSP_TRUMPFKARTEN_UND_BEIBLATT::read(const tinyxml2::XMLElement* element,
 {
     const tinyxml2::XMLElement* trump = element ? element->FirstChildElement("TRUMPF") : nullptr;
     for (int t = 0; t <= 10; ++t) {
-        trumpCount[static_cast<std::size_t>(t)] = readInt(trump, numbered("N%d", t).c_str());
-        trumpCountPercent[static_cast<std::size_t>(t)] = readInt(trump, numbered("P%d", t).c_str());
+        counts_.trumpCount[static_cast<std::size_t>(t)] = readInt(trump, numbered("N%d", t).c_str());
+        counts_.trumpCountPercent[static_cast<std::size_t>(t)] = readInt(trump, numbered("P%d", t).c_str());
     }
-    thirdSuitVoidPercent = readInt(element ? element->FirstChildElement("DRITTE") : nullptr, "P");
+    counts_.thirdSuitVoidPercent = readInt(element ? element->FirstChildElement("DRITTE") : nullptr, "P");
     return true;
 }
 
 void F_ALSP_TRUMPFKARTEN_UND_BEIBLATT::writeReport(std::wstring& log) const
 {
     reportHead(log, elementName());
-    say(log, L"Basis: %d Allein-Spiele\n", games);
-    if (games > 0) {
+    say(log, L"Basis: %d Allein-Spiele\n", games());
+    if (games() > 0) {
         log += L"Zahl der Trumpfkarten bei Alsp; Prozent (Absolut) \n";
         for (int t = 0; t <= 10; ++t)
-            if (trumpCountPercent[static_cast<std::size_t>(t)] > 0)
-                say(log, L"%d Trumpfkarten: %3d%% (%3d)\n", t, trumpCountPercent[static_cast<std::size_t>(t)],
-                    trumpCount[static_cast<std::size_t>(t)]);
+            if (counts_.trumpCountPercent[static_cast<std::size_t>(t)] > 0)
+                say(log, L"%d Trumpfkarten: %3d%% (%3d)\n", t, counts_.trumpCountPercent[static_cast<std::size_t>(t)],
+                    counts_.trumpCount[static_cast<std::size_t>(t)]);
         log += L"Zahl der Trumpf Gegenstiche in Farben des Alsp\n";
         for (int t = 0; t <= 10; ++t)
-            if (ruffPercent[static_cast<std::size_t>(t)] > 0)
-                say(log, L"%d Trumpfkarten: %3d%% (%3d)\n", t, ruffPercent[static_cast<std::size_t>(t)],
-                    ruffCount[static_cast<std::size_t>(t)]);
+            if (counts_.ruffPercent[static_cast<std::size_t>(t)] > 0)
+                say(log, L"%d Trumpfkarten: %3d%% (%3d)\n", t, counts_.ruffPercent[static_cast<std::size_t>(t)],
+                    counts_.ruffCount[static_cast<std::size_t>(t)]);
     }
     log += L"Laenge der Beiblattfarben in abh. der Zahl der Trumpfkarten bei Alsp; Prozent (Absolut)\n";
     for (int t = 0; t <= 10; ++t) {
-        const auto& byTrumps = shape[static_cast<std::size_t>(t)];
+        const auto& byTrumps = counts_.shape[static_cast<std::size_t>(t)];
         // The shapes a hand of t trumps can have, longest side suit first.
         const auto used = [t](int l1, int l2) {
             const int l3 = 10 - t - l1 - l2;
@@ -212,13 +220,13 @@ void F_ALSP_TRUMPFKARTEN_UND_BEIBLATT::writeReport(std::wstring& log) const
                     say(log, L" %d - %d %d %d = %3d%% (%3d)\n", t, l1, l2, 10 - t - l1 - l2, count * 100 / sum, count);
             }
     }
-    say(log, L"Startwahrscheinlichkeit, dass dritte Farbe frei: %d%%\n", thirdSuitVoidPercent);
+    say(log, L"Startwahrscheinlichkeit, dass dritte Farbe frei: %d%%\n", counts_.thirdSuitVoidPercent);
     log += L"Haeufigkeit der Farbkarten vor Druecken; Prozent (Absolut) \n";
     int holdings = 0;
     for (int p = 1; p < 64; ++p)
-        holdings += holdingCount[static_cast<std::size_t>(p)];
+        holdings += counts_.holdingCount[static_cast<std::size_t>(p)];
     for (int p = 1; p < 64; ++p) {
-        const int count = holdingCount[static_cast<std::size_t>(p)];
+        const int count = counts_.holdingCount[static_cast<std::size_t>(p)];
         if (count > 0)
             say(log, L"%9ls: %4.1f%% (%3d)\n", suitPatternText(p).c_str(), count * 100.0 / holdings, count);
     }
@@ -229,29 +237,30 @@ void F_ALSP_TRUMPFKARTEN_UND_BEIBLATT::writeReport(std::wstring& log) const
 void GR_ALSP_BUBEN_UND_BEIBLATT::reset(Seat newSeat)
 {
     *this = GR_ALSP_BUBEN_UND_BEIBLATT();
-    seat = newSeat;
+    CHARAKTERZUG::reset(newSeat);
 }
 
 void GR_ALSP_BUBEN_UND_BEIBLATT::recordGame(const ReplayedGame& game)
 {
-    if (game.declarer != seat || game.type < GAME_GRAND)
+    if (game.declarer != seat() || game.type < GAME_GRAND)
         return;
-    ++games;
-    const int j = jackIndex(game.finalHands[static_cast<std::size_t>(seat)]);
-    ++jackCount[static_cast<std::size_t>(j)];
+    countGame();
+    const int j = jackIndex(game.finalHands[static_cast<std::size_t>(seat())]);
+    ++counts_.jackCount[static_cast<std::size_t>(j)];
     auto jack = [](CardId c) { return rankOfCardId(c) == RANK_JACK; };
     forEachTrick(game, [&](const CardId* cards, int declarerPlace, bool defendersTook) {
         if (!jack(cards[0]) && !jack(cards[declarerPlace]) && defendersTook && (jack(cards[1]) || jack(cards[2])))
-            ++jackRuffCount[static_cast<std::size_t>(j)];
+            ++counts_.jackRuffCount[static_cast<std::size_t>(j)];
     });
 }
 
 void GR_ALSP_BUBEN_UND_BEIBLATT::computePercentages()
 {
-    if (games == 0)
+    if (games() == 0)
         return;
     for (std::size_t j = 0; j < 16; ++j)
-        jackRuffPercent[j] = jackCount[j] > 0 ? jackRuffCount[j] * 100 / jackCount[j] : 0;
+        counts_.jackRuffPercent[j] =
+            counts_.jackCount[j] > 0 ? counts_.jackRuffCount[j] * 100 / counts_.jackCount[j] : 0;
 }
 
 // --- asymmetry ------------------------------------------------------------
@@ -259,48 +268,54 @@ void GR_ALSP_BUBEN_UND_BEIBLATT::computePercentages()
 void GR_ALSP_BUBEN_UND_BEIBLATT::writeReport(std::wstring& log) const
 {
     reportHead(log, elementName());
-    say(log, L"Basis: %d Grand-Spiele\n", games);
-    if (games == 0)
+    say(log, L"Basis: %d Grand-Spiele\n", games());
+    if (games() == 0)
         return;
     log += L"Buben bei Alsp; Prozent (Absolut) \n";
     for (int j = 0; j < 16; ++j)
-        say(log, L"%d : %3d\n", j, jackCount[static_cast<std::size_t>(j)]);
+        say(log, L"%d : %3d\n", j, counts_.jackCount[static_cast<std::size_t>(j)]);
     log += L"Zahl der Gegenstiche in Farben des Alsp\n";
     for (int j = 0; j < 16; ++j)
-        if (jackRuffPercent[static_cast<std::size_t>(j)] > 0)
-            say(log, L"%d : %3d%% (%3d)\n", j, jackRuffPercent[static_cast<std::size_t>(j)],
-                jackRuffCount[static_cast<std::size_t>(j)]);
+        if (counts_.jackRuffPercent[static_cast<std::size_t>(j)] > 0)
+            say(log, L"%d : %3d%% (%3d)\n", j, counts_.jackRuffPercent[static_cast<std::size_t>(j)],
+                counts_.jackRuffCount[static_cast<std::size_t>(j)]);
 }
 
 void F_ALSP_ASYMETRIE_ALSP_GG::reset(Seat newSeat)
 {
     *this = F_ALSP_ASYMETRIE_ALSP_GG();
-    seat = newSeat;
+    CHARAKTERZUG::reset(newSeat);
+}
+
+void F_ALSP_ASYMETRIE_ALSP_GG::restore(int games, const AsymmetryTraitCounts& counts)
+{
+    setGames(games);
+    counts_ = counts;
 }
 
 void F_ALSP_ASYMETRIE_ALSP_GG::recordGame(const ReplayedGame& game)
 {
-    if (game.declarer != seat || !isSuitGame(game.type))
+    if (game.declarer != seat() || !isSuitGame(game.type))
         return;
-    ++games;
+    countGame();
     for (Suit s = SUIT_CLUBS; s <= SUIT_DIAMONDS; ++s) {
         if (isTrumpSuit(s, game.type))
             continue;
-        const int c = suitPatternOf(game.finalHands[static_cast<std::size_t>(seat)], s);
+        const int c = suitPatternOf(game.finalHands[static_cast<std::size_t>(seat())], s);
         for (int step = 1; step <= 2; ++step) {
-            const int r = suitPatternOf(game.finalHands[static_cast<std::size_t>(seatAfter(seat, step))], s);
+            const int r = suitPatternOf(game.finalHands[static_cast<std::size_t>(seatAfter(seat(), step))], s);
             const auto row = static_cast<std::size_t>(r);
-            ++pairCount[row][static_cast<std::size_t>(c)];
+            ++counts_.pairCount[row][static_cast<std::size_t>(c)];
             if (c == 0) {
-                cardAbsolute[0][row] += 1;
+                counts_.cardAbsolute[0][row] += 1;
                 continue;
             }
             const double low = (c & 3) / 3.0;
             for (Rank k = RANK_SEVEN; k <= RANK_NINE; ++k)
-                cardAbsolute[static_cast<std::size_t>(k)][row] += low;
+                counts_.cardAbsolute[static_cast<std::size_t>(k)][row] += low;
             for (Rank q = RANK_QUEEN; q <= RANK_ACE; ++q)
                 if (suitPatternHoldsRank(c, q))
-                    cardAbsolute[static_cast<std::size_t>(q)][row] += 1;
+                    counts_.cardAbsolute[static_cast<std::size_t>(q)][row] += 1;
         }
     }
 }
@@ -309,10 +324,11 @@ void F_ALSP_ASYMETRIE_ALSP_GG::computePercentages()
 {
     for (std::size_t r = 0; r < 64; ++r) {
         int n = 0;
-        for (int count : pairCount[r])
+        for (int count : counts_.pairCount[r])
             n += count;
         for (std::size_t k = 0; k < 9; ++k)
-            cardHeldPercent[k][r] = n > 0 ? static_cast<double>(static_cast<int>(cardAbsolute[k][r] * 100.0 / n)) : 0.0;
+            counts_.cardHeldPercent[k][r] =
+                n > 0 ? static_cast<double>(static_cast<int>(counts_.cardAbsolute[k][r] * 100.0 / n)) : 0.0;
     }
 }
 
@@ -321,6 +337,29 @@ void F_ALSP_ASYMETRIE_ALSP_GG::write(tinyxml2::XMLElement&, tinyxml2::XMLDocumen
 bool F_ALSP_ASYMETRIE_ALSP_GG::read(const tinyxml2::XMLElement*, const tinyxml2::XMLDocument&) { return true; }
 
 // --- profile --------------------------------------------------------------
+
+void CHARAKTER::assignSeat(Seat seat, std::wstring logFileName)
+{
+    seat_ = seat;
+    trumps_.reset(seat);
+    jacks_.reset(seat);
+    asymmetry_.reset(seat);
+    logFileName_ = std::move(logFileName);
+}
+
+void CHARAKTER::recordGame(const ReplayedGame& game)
+{
+    jacks_.recordGame(game);
+    trumps_.recordGame(game);
+    asymmetry_.recordGame(game);
+}
+
+void CHARAKTER::computePercentages()
+{
+    trumps_.computePercentages();
+    jacks_.computePercentages();
+    asymmetry_.computePercentages();
+}
 
 void CHARAKTER::recordOpeningLead(CardSet hand, CardId ledCard, GameType type, bool declarerInRearhand)
 {
@@ -332,30 +371,27 @@ void CHARAKTER::recordOpeningLead(CardSet hand, CardId ledCard, GameType type, b
             continue;
         const auto p = static_cast<std::size_t>(suitPatternOf(hand, s));
         if (s == suitOfCardId(ledCard))
-            ++(declarerInRearhand ? al : ak)[rank][p];
+            ++(declarerInRearhand ? leads_.al : leads_.ak)[rank][p];
         else
-            ++(declarerInRearhand ? cl : ck)[rank][p];
+            ++(declarerInRearhand ? leads_.cl : leads_.ck)[rank][p];
     }
 }
 
 int CHARAKTER::onLoadFailed()
 {
-    ak = {};
-    al = {};
-    ck = {};
-    cl = {};
+    leads_ = {};
     return 0;
 }
 
 void CHARAKTER::write(tinyxml2::XMLElement& element, tinyxml2::XMLDocument& document) const
 {
-    vordix::xml::appendStream(element, trumps);
+    vordix::xml::appendStream(element, trumps_);
     tinyxml2::XMLElement* pairs = document.NewElement("AlspGG");
     for (int r = 0; r < 64; ++r) {
         tinyxml2::XMLElement* row = document.NewElement(numbered("r%d", r).c_str());
         for (int c = 0; c < 64; ++c)
             row->SetAttribute(numbered("c%d", c).c_str(),
-                              asymmetry.pairCount[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+                              asymmetry_.counts().pairCount[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
         pairs->InsertEndChild(row);
     }
     element.InsertEndChild(pairs);
@@ -366,10 +402,10 @@ void CHARAKTER::write(tinyxml2::XMLElement& element, tinyxml2::XMLDocument& docu
         for (int c = 0; c < 64; ++c) {
             const auto ci = static_cast<std::size_t>(c);
             tinyxml2::XMLElement* cell = document.NewElement(numbered("c%d", c).c_str());
-            cell->SetAttribute("ak", ak[bi][ci]);
-            cell->SetAttribute("al", al[bi][ci]);
-            cell->SetAttribute("ck", ck[bi][ci]);
-            cell->SetAttribute("cl", cl[bi][ci]);
+            cell->SetAttribute("ak", leads_.ak[bi][ci]);
+            cell->SetAttribute("al", leads_.al[bi][ci]);
+            cell->SetAttribute("ck", leads_.ck[bi][ci]);
+            cell->SetAttribute("cl", leads_.cl[bi][ci]);
             rank->InsertEndChild(cell);
         }
         leads->InsertEndChild(rank);
@@ -381,7 +417,8 @@ bool CHARAKTER::read(const tinyxml2::XMLElement* element, const tinyxml2::XMLDoc
 {
     if (!element)
         return false;
-    trumps.read(element->FirstChildElement(trumps.elementName()), document);
+    trumps_.read(element->FirstChildElement(trumps_.elementName()), document);
+    AsymmetryTraitCounts asymmetry = asymmetry_.counts();
     const tinyxml2::XMLElement* pairs = element->FirstChildElement("AlspGG");
     for (int r = 0; r < 64; ++r) {
         const tinyxml2::XMLElement* row = pairs ? pairs->FirstChildElement(numbered("r%d", r).c_str()) : nullptr;
@@ -389,6 +426,7 @@ bool CHARAKTER::read(const tinyxml2::XMLElement* element, const tinyxml2::XMLDoc
             asymmetry.pairCount[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
                 readInt(row, numbered("c%d", c).c_str());
     }
+    asymmetry_.restore(asymmetry_.games(), asymmetry);
     const tinyxml2::XMLElement* leads = element->FirstChildElement("Aussp");
     for (int b = 0; b <= 8; ++b) {
         const tinyxml2::XMLElement* rank = leads ? leads->FirstChildElement(numbered("b%d", b).c_str()) : nullptr;
@@ -396,10 +434,10 @@ bool CHARAKTER::read(const tinyxml2::XMLElement* element, const tinyxml2::XMLDoc
         for (int c = 0; c < 64; ++c) {
             const tinyxml2::XMLElement* cell = rank ? rank->FirstChildElement(numbered("c%d", c).c_str()) : nullptr;
             const auto ci = static_cast<std::size_t>(c);
-            ak[bi][ci] = readInt(cell, "ak");
-            al[bi][ci] = readInt(cell, "al");
-            ck[bi][ci] = readInt(cell, "ck");
-            cl[bi][ci] = readInt(cell, "cl");
+            leads_.ak[bi][ci] = readInt(cell, "ak");
+            leads_.al[bi][ci] = readInt(cell, "al");
+            leads_.ck[bi][ci] = readInt(cell, "ck");
+            leads_.cl[bi][ci] = readInt(cell, "cl");
         }
     }
     return true;
@@ -408,12 +446,12 @@ bool CHARAKTER::read(const tinyxml2::XMLElement* element, const tinyxml2::XMLDoc
 void F_ALSP_ASYMETRIE_ALSP_GG::writeReport(std::wstring& log) const
 {
     reportHead(log, elementName());
-    say(log, L"Basis: %d Allein-Spiele\n", games);
+    say(log, L"Basis: %d Allein-Spiele\n", games());
     log += L"??? \n";
     for (int r = 0; r < 64; ++r) {
         say(log, L"%9ls ", suitPatternText(r).c_str());
         for (int c = 0; c < 64; ++c)
-            say(log, L"%3d ", pairCount[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+            say(log, L"%3d ", counts_.pairCount[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
         log += L"\n";
     }
     const auto table = [&](const std::array<std::array<double, 64>, 9>& values, bool blankOwn) {
@@ -430,9 +468,9 @@ void F_ALSP_ASYMETRIE_ALSP_GG::writeReport(std::wstring& log) const
         }
     };
     log += L"Absolute Verteilung:\n";
-    table(cardAbsolute, false);
+    table(counts_.cardAbsolute, false);
     log += L"Relative Verteilung (dass Alsp eine Karte hat, abhaengig von Karten in meinem Blatt):\n";
-    table(cardHeldPercent, true);
+    table(counts_.cardHeldPercent, true);
 }
 
 std::wstring suitPatternText(int index) { return vordix::fromUtf8(suitPatternRanksText(index)); }
@@ -440,15 +478,15 @@ std::wstring suitPatternText(int index) { return vordix::fromUtf8(suitPatternRan
 std::wstring CHARAKTER::report() const
 {
     std::wstring log;
-    trumps.writeReport(log);
-    jacks.writeReport(log);
-    asymmetry.writeReport(log);
+    trumps_.writeReport(log);
+    jacks_.writeReport(log);
+    asymmetry_.writeReport(log);
     return log;
 }
 
 bool CHARAKTER::writeReport(const std::filesystem::path& folder) const
 {
-    if (logFileName.empty())
+    if (logFileName_.empty())
         return false;
-    return static_cast<bool>(vordix::saveFile(folder / logFileName, vordix::toUtf8(report())));
+    return static_cast<bool>(vordix::saveFile(folder / logFileName_, vordix::toUtf8(report())));
 }

@@ -51,14 +51,36 @@ struct ReplayedGame {
 
 class CHARAKTERZUG : public VORDIX_STREAM {
 public:
-    virtual void reset(Seat newSeat) { seat = newSeat; }
+    virtual void reset(Seat newSeat) { seat_ = newSeat; }
     virtual void recordGame(const ReplayedGame& game) = 0;
     virtual void computePercentages() = 0;
     // Appends a plain-text report of what the trait has learned.
     virtual void writeReport(std::wstring& log) const = 0;
 
-    Seat seat = SEAT_NONE;
-    int games = 0;
+    // The seat whose games the trait learns from, and how many it learned.
+    Seat seat() const { return seat_; }
+    int games() const { return games_; }
+
+protected:
+    void countGame() { ++games_; }
+    void setGames(int games) { games_ = games; }
+
+private:
+    Seat seat_ = SEAT_NONE;
+    int games_ = 0;
+};
+
+// What the trumps trait counts: [trumps 0..10] unless said otherwise.
+struct TrumpTraitCounts {
+    std::array<int, 11> trumpCount{};
+    std::array<int, 11> trumpCountPercent{};
+    int thirdSuitVoidPercent = 0;
+    // [trumps][longest side suit][second side suit]
+    std::array<std::array<std::array<int, 6>, 8>, 11> shape{};
+    // [side-suit holding as dealt]
+    std::array<int, 64> holdingCount{};
+    std::array<int, 11> ruffCount{};
+    std::array<int, 11> ruffPercent{};
 };
 
 // The declarer's trumps and side suits in suit games.
@@ -72,13 +94,19 @@ public:
     void computePercentages() override;
     void writeReport(std::wstring& log) const override;
 
-    std::array<int, 11> trumpCount{};
-    std::array<int, 11> trumpCountPercent{};
-    int thirdSuitVoidPercent = 0;
-    std::array<std::array<std::array<int, 6>, 8>, 11> shape{};
-    std::array<int, 64> holdingCount{};
-    std::array<int, 11> ruffCount{};
-    std::array<int, 11> ruffPercent{};
+    const TrumpTraitCounts& counts() const { return counts_; }
+    // Takes over what was learned elsewhere (a stored profile, a test's).
+    void restore(int games, const TrumpTraitCounts& counts);
+
+private:
+    TrumpTraitCounts counts_;
+};
+
+// What the jacks trait counts: [jack index 0..15].
+struct JackTraitCounts {
+    std::array<int, 16> jackCount{};
+    std::array<int, 16> jackRuffCount{};
+    std::array<int, 16> jackRuffPercent{};
 };
 
 // The declarer's jacks in grands; not stored.
@@ -92,9 +120,19 @@ public:
     void computePercentages() override;
     void writeReport(std::wstring& log) const override;
 
-    std::array<int, 16> jackCount{};
-    std::array<int, 16> jackRuffCount{};
-    std::array<int, 16> jackRuffPercent{};
+    const JackTraitCounts& counts() const { return counts_; }
+
+private:
+    JackTraitCounts counts_;
+};
+
+// What the asymmetry trait counts.
+struct AsymmetryTraitCounts {
+    // [defender holding][declarer holding]
+    std::array<std::array<int, 64>, 64> pairCount{};
+    // [rank, 0 void][defender holding]
+    std::array<std::array<double, 64>, 9> cardAbsolute{};
+    std::array<std::array<double, 64>, 9> cardHeldPercent{};
 };
 
 // The declarer's holding in a side suit against a defender's holding.
@@ -108,14 +146,21 @@ public:
     void computePercentages() override;
     void writeReport(std::wstring& log) const override;
 
-    // [defender holding][declarer holding]
-    std::array<std::array<int, 64>, 64> pairCount{};
-    // [rank, 0 void][defender holding]
-    std::array<std::array<double, 64>, 9> cardAbsolute{};
-    std::array<std::array<double, 64>, 9> cardHeldPercent{};
+    const AsymmetryTraitCounts& counts() const { return counts_; }
+    // Takes over what was learned elsewhere (a stored profile, a test's).
+    void restore(int games, const AsymmetryTraitCounts& counts);
+
+private:
+    AsymmetryTraitCounts counts_;
 };
 
 using LeadTable = std::array<std::array<int, 64>, 9>; // [rank of the led card][holding]
+
+// Forehand's holding in the led suit ("ak", "al") and in the other side
+// suits ("ck", "cl"), declarer in middlehand (k) or rearhand (l).
+struct OpeningLeadTables {
+    LeadTable ak{}, al{}, ck{}, cl{};
+};
 
 class CHARAKTER : public VORDIX_DOKUMENT {
 public:
@@ -124,6 +169,12 @@ public:
     void write(tinyxml2::XMLElement& element, tinyxml2::XMLDocument& document) const override;
     int onLoadFailed() override;
 
+    // Starts the profile of a seat afresh; its report goes to logFileName.
+    void assignSeat(Seat seat, std::wstring logFileName);
+    // Every trait learns from the game (each takes only the games it is for).
+    void recordGame(const ReplayedGame& game);
+    // Once every game is recorded.
+    void computePercentages();
     void recordOpeningLead(CardSet hand, CardId ledCard, GameType type, bool declarerInRearhand);
 
     // The reports of the three traits (trumps, jacks, asymmetry).
@@ -133,12 +184,21 @@ public:
     // it was).
     bool writeReport(const std::filesystem::path& folder) const;
 
-    Seat seat = SEAT_NONE;
-    std::wstring logFileName;
-    F_ALSP_TRUMPFKARTEN_UND_BEIBLATT trumps;
-    GR_ALSP_BUBEN_UND_BEIBLATT jacks;
-    F_ALSP_ASYMETRIE_ALSP_GG asymmetry;
-    // Forehand's holding in the led suit ("ak", "al") and in the other side
-    // suits ("ck", "cl"), declarer in middlehand (k) or rearhand (l).
-    LeadTable ak{}, al{}, ck{}, cl{};
+    Seat seat() const { return seat_; }
+    const F_ALSP_TRUMPFKARTEN_UND_BEIBLATT& trumps() const { return trumps_; }
+    const GR_ALSP_BUBEN_UND_BEIBLATT& jacks() const { return jacks_; }
+    const F_ALSP_ASYMETRIE_ALSP_GG& asymmetry() const { return asymmetry_; }
+    const OpeningLeadTables& leads() const { return leads_; }
+    // Take over what was learned elsewhere (a stored profile, a test's).
+    void restoreTrumps(const TrumpTraitCounts& counts) { trumps_.restore(trumps_.games(), counts); }
+    void restoreAsymmetry(const AsymmetryTraitCounts& counts) { asymmetry_.restore(asymmetry_.games(), counts); }
+    void restoreLeads(const OpeningLeadTables& leads) { leads_ = leads; }
+
+private:
+    Seat seat_ = SEAT_NONE;
+    std::wstring logFileName_;
+    F_ALSP_TRUMPFKARTEN_UND_BEIBLATT trumps_;
+    GR_ALSP_BUBEN_UND_BEIBLATT jacks_;
+    F_ALSP_ASYMETRIE_ALSP_GG asymmetry_;
+    OpeningLeadTables leads_;
 };

@@ -9,13 +9,9 @@ CHARAKTER_CREATOR::CHARAKTER_CREATOR()
 {
     for (Seat k = SEAT_0; k < SEAT_COUNT; ++k) {
         CHARAKTER& profile = profiles[static_cast<std::size_t>(k)];
-        profile.seat = k;
-        profile.trumps.reset(k);
-        profile.jacks.reset(k);
-        profile.asymmetry.reset(k);
         // The profiles are rebuilt from the game history at every start;
         // only their reports are written, on demand.
-        profile.logFileName = L"Charakter_Log" + std::to_wstring(k);
+        profile.assignSeat(k, L"Charakter_Log" + std::to_wstring(k));
     }
 }
 
@@ -55,24 +51,16 @@ void CHARAKTER_CREATOR::learnFromSheet(const LISTE& sheet)
         game.type = type;
 
         for (CHARAKTER& profile : profiles)
-            profile.jacks.recordGame(game);
+            profile.recordGame(game);
         if (!isSuitGame(type))
             continue;
-        for (CHARAKTER& profile : profiles) {
-            profile.trumps.recordGame(game);
-            profile.asymmetry.recordGame(game);
-        }
         const CardId led = row.pile.trick(1).card(0)->id();
         if (f != d && isRealCard(led) && !isTrumpSuit(suitOfCardId(led), type))
             profiles[static_cast<std::size_t>(f)].recordOpeningLead(game.dealtHands[static_cast<std::size_t>(f)], led,
                                                                     type, d == seatAfter(f, 2));
     }
     for (CHARAKTER& profile : profiles)
-        profile.trumps.computePercentages();
-    for (CHARAKTER& profile : profiles)
-        profile.jacks.computePercentages();
-    for (CHARAKTER& profile : profiles)
-        profile.asymmetry.computePercentages();
+        profile.computePercentages();
 }
 
 int CHARAKTER_CREATOR::writeReports(const std::filesystem::path& folder) const

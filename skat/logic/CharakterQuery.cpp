@@ -24,7 +24,7 @@ void CHARAKTER_QUERY_API::declarerCardChances(double out[9], Suit suit, const Pr
     const auto r = static_cast<std::size_t>(suitPatternOf(game.ownHand(), suit));
     double total = 0;
     for (int c = 0; c < 64; ++c) {
-        const double n = profile.asymmetry.pairCount[r][static_cast<std::size_t>(c)];
+        const double n = profile.asymmetry().counts().pairCount[r][static_cast<std::size_t>(c)];
         if (c == 0) {
             out[0] = n;
             total += n;
@@ -76,7 +76,7 @@ void CHARAKTER_QUERY_API::forehandCardChances(double out[9], CardId ledCard, Sui
     const bool rearhand = game.declarer == seatAfter(f, 2);
     const CardSet mine = game.ownHand() & suitMaskWithoutJack(suit);
     const int m = cardCount(mine & (SEVENS | EIGHTS | NINES));
-    const LeadTable* tables[4] = {&profile.al, &profile.ak, &profile.cl, &profile.ck};
+    const LeadTable* tables[4] = {&profile.leads().al, &profile.leads().ak, &profile.leads().cl, &profile.leads().ck};
     double entries[4][9] = {};
     double totals[4] = {};
     for (int p = 0; p < 64; ++p) {
@@ -117,5 +117,5 @@ int CHARAKTER_QUERY_API::thirdSuitVoidPercent(Seat declarer) const
 {
     if (!loaded() || !isValidSeat(declarer))
         return 0;
-    return store().profileOfSeat(declarer).trumps.thirdSuitVoidPercent;
+    return store().profileOfSeat(declarer).trumps().counts().thirdSuitVoidPercent;
 }

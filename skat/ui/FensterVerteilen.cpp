@@ -151,15 +151,15 @@ bool FENSTER_VERTEILEN::loadFrom(const VORDIX_FILE& file)
         read.reportError(code);
         return false;
     }
-    const std::wstring fault = dealFault(read.deal);
+    const std::wstring fault = dealFault(read.deal());
     if (!fault.empty()) {
         vordix::showMessage(vordix::MessageKind::Information, fault);
         return false;
     }
-    editor.setDistribution(read.deal, sorting());
+    editor.setDistribution(read.deal(), sorting());
     document.file = file;
-    document.deal = read.deal;
-    document.comment = read.comment;
+    document.setDeal(read.deal());
+    document.setComment(read.comment());
     updateActions();
     repaint();
     return true;
@@ -176,7 +176,7 @@ void FENSTER_VERTEILEN::save()
 {
     if (!editor.complete())
         return;
-    document.deal = editor.playableDeal();
+    document.setDeal(editor.playableDeal());
     document.modified = true;
     document.saveWithDialog();
 }

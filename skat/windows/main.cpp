@@ -70,9 +70,9 @@ void runReportMode()
         return;
     }
     CCrashSender sender;
-    sender.recipient = SKAT_BUG_REPORT_ADDRESS;
-    sender.reportAddress = "https://www.quorvenel.example/bugreport/report.php";
-    sender.subject = crash::tr("Absturzbericht").toStdString() + " Skat " + skat::reportVersionText();
+    sender.setRecipient(SKAT_BUG_REPORT_ADDRESS);
+    sender.setReportAddress("https://www.quorvenel.example/bugreport/report.php");
+    sender.setSubject(crash::tr("Absturzbericht").toStdString() + " Skat " + skat::reportVersionText());
     sender.runReport(*g_attachments);
 }
 

@@ -115,8 +115,8 @@ protected:
         std::vector<std::unique_ptr<SendingStrategy>> list;
         list.push_back(std::move(strategy));
         mail = std::make_unique<MailSender>(std::move(list));
-        sender.recipient = "bugs@example.org";
-        sender.subject = "Absturzbericht Skat 1.0.0";
+        sender.setRecipient("bugs@example.org");
+        sender.setSubject("Absturzbericht Skat 1.0.0");
         sender.setMailSender(mail.get());
 
         attachments.folder = wide(scratch.file("run"));
@@ -218,7 +218,7 @@ TEST_F(ReportMode, WithoutMailTheArchiveIsSavedWhereTheUserSays)
     };
     for (const auto& c : cases) {
         SetUp();
-        sender.recipient = c.recipient;
+        sender.setRecipient(c.recipient);
         recorder->available = c.available;
         recorder->fail = c.fail;
         const std::string target = scratch.file("saved.zip");
@@ -246,7 +246,7 @@ TEST_F(ReportMode, WithoutMailTheArchiveIsSavedWhereTheUserSays)
 
 TEST_F(ReportMode, AnExistingFileIsNeverReplacedAndTheUserChoosesAgain)
 {
-    sender.recipient.clear();
+    sender.setRecipient({});
     const std::string taken = scratch.file("Fehlerbericht.zip");
     const std::string other = scratch.file("Fehlerbericht-2.zip");
     writeFile(taken, "the report of last week");
@@ -271,7 +271,7 @@ TEST_F(ReportMode, AnExistingFileIsNeverReplacedAndTheUserChoosesAgain)
 
     // Cancelled after the refusal: nothing is replaced and the files stay.
     SetUp();
-    sender.recipient.clear();
+    sender.setRecipient({});
     answers = {taken, ""};
     asked = 0;
     whenShown<CrashReportMainDialog>(
@@ -283,7 +283,7 @@ TEST_F(ReportMode, AnExistingFileIsNeverReplacedAndTheUserChoosesAgain)
 
 TEST_F(ReportMode, WhenNothingWentOutTheFilesStayAndTheUserLearnsWhere)
 {
-    sender.recipient.clear();
+    sender.setRecipient({});
     CCrashSender::setSaveDialog([] { return QString(); }); // cancelled
     whenShown<CrashReportMainDialog>(
         [](CrashReportMainDialog& dialog) { dialog.findChild<QPushButton*>("buttonSenden")->click(); });

@@ -206,14 +206,14 @@ TEST_F(DamagedDocuments, Distributions)
         KARTENVERTEILUNG_DOC document;
         EXPECT_EQ(document.open(copyOf(c.file)) == 0, c.loads);
         EXPECT_EQ(contentOf(c.file), originalOf(c.file)) << "reading never writes";
-        EXPECT_GE(document.deal.vhPos, SEAT_NONE);
-        EXPECT_LE(document.deal.vhPos, 2);
-        for (const EINBLATT_SORTIERBAR& hand : document.deal.hands) {
+        EXPECT_GE(document.deal().vhPos, SEAT_NONE);
+        EXPECT_LE(document.deal().vhPos, 2);
+        for (const EINBLATT_SORTIERBAR& hand : document.deal().hands) {
             EXPECT_LE(hand.cardCount(), EINBLATT_SORTIERBAR::MAX_CARDS);
             for (int place = 1; place <= hand.cardCount(); ++place)
                 EXPECT_TRUE(hand.hasCard(hand.cardIdAt(place))) << place;
         }
-        EXPECT_FALSE(document.deal.isValid()) << "no damaged deal is dealt";
+        EXPECT_FALSE(document.deal().isValid()) << "no damaged deal is dealt";
     }
 }
 

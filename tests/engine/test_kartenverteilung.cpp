@@ -147,15 +147,16 @@ TEST_F(DealFile, SavesAndLoadsBackEqual)
 {
     KARTENVERTEILUNG_DOC doc;
     doc.file = file;
-    doc.deal = orderedDeal();
-    doc.deal.hands[1].sort(GAME_GRAND, SortSettings{});
-    doc.comment = L"Gr\u00fc\u00dfe \u2660";
+    KARTENVERTEILUNG sorted = orderedDeal();
+    sorted.hands[1].sort(GAME_GRAND, SortSettings{});
+    doc.setDeal(sorted);
+    doc.setComment(L"Gr\u00fc\u00dfe \u2660");
     ASSERT_TRUE(doc.save());
 
     KARTENVERTEILUNG_DOC back;
     ASSERT_EQ(back.open(file), 0);
-    EXPECT_EQ(back.deal, doc.deal); // the skat is the two cards no hand holds
-    EXPECT_EQ(back.comment, doc.comment);
+    EXPECT_EQ(back.deal(), doc.deal()); // the skat is the two cards no hand holds
+    EXPECT_EQ(back.comment(), doc.comment());
     EXPECT_FALSE(back.modified);
 
     tinyxml2::XMLDocument xml;
@@ -187,12 +188,12 @@ TEST_F(DealFile, RefusesUnknownVersionsRootsAndSeats)
         SCOPED_TRACE(c.what);
         writeFile(c.text);
         KARTENVERTEILUNG_DOC doc;
-        doc.deal = orderedDeal();
-        doc.comment = L"kept";
+        doc.setDeal(orderedDeal());
+        doc.setComment(L"kept");
         EXPECT_NE(doc.open(file), 0);
         EXPECT_TRUE(doc.modified);
-        EXPECT_EQ(doc.deal, orderedDeal());
-        EXPECT_EQ(doc.comment, L"kept");
+        EXPECT_EQ(doc.deal(), orderedDeal());
+        EXPECT_EQ(doc.comment(), L"kept");
         EXPECT_NE(doc.readError().find(c.errorPart), std::wstring::npos);
     }
 }
@@ -201,17 +202,18 @@ TEST_F(DealFile, MissingPartsTakeDefaults)
 {
     writeFile("<Kartenverteilung DokumentVersion=\"1\"><Blatt2><EINBLATT k1=\"KA\"/></Blatt2></Kartenverteilung>");
     KARTENVERTEILUNG_DOC doc;
-    doc.comment = L"old";
+    doc.setComment(L"old");
     ASSERT_EQ(doc.open(file), 0);
-    EXPECT_EQ(doc.deal.vhPos, 1);
-    EXPECT_EQ(doc.deal.hands[1].cardIdAt(1), id("KA"));
-    EXPECT_EQ(doc.deal.hands[0].cardCount(), 0);
-    EXPECT_EQ(doc.comment, L"");
-    EXPECT_FALSE(doc.deal.isValid());
+    EXPECT_EQ(doc.deal().vhPos, 1);
+    EXPECT_EQ(doc.deal().hands[1].cardIdAt(1), id("KA"));
+    EXPECT_EQ(doc.deal().hands[0].cardCount(), 0);
+    EXPECT_EQ(doc.comment(), L"");
+    EXPECT_FALSE(doc.deal().isValid());
 
-    doc.defaultFile = file;
-    doc.defaultFile.name = L"Demo.krt";
+    VORDIX_FILE demo = file;
+    demo.name = L"Demo.krt";
+    doc.setDefaultFile(demo);
     doc.reset();
     EXPECT_EQ(doc.file.name, L"Demo.krt");
-    EXPECT_EQ(doc.deal, KARTENVERTEILUNG());
+    EXPECT_EQ(doc.deal(), KARTENVERTEILUNG());
 }

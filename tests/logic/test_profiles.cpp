@@ -49,7 +49,7 @@ void fillSheet(LISTE& sheet, std::initializer_list<RowSpec> rows)
 int leadsRecorded(const CHARAKTER& p)
 {
     int n = 0;
-    for (const LeadTable* t : {&p.ak, &p.al, &p.ck, &p.cl})
+    for (const LeadTable* t : {&p.leads().ak, &p.leads().al, &p.leads().ck, &p.leads().cl})
         for (const auto& row : *t)
             for (int v : row)
                 n += v;
@@ -82,13 +82,13 @@ TEST(ProfileStore, WhichRowsAreLearned)
         const Seat d = isValidSeat(k.row.declarer) ? static_cast<Seat>(k.row.declarer) : SEAT_0;
         // Games are filed under the stored seat numbers.
         const CHARAKTER& declarer = store.profile(d);
-        EXPECT_EQ(declarer.trumps.games, k.trumpGames);
-        EXPECT_EQ(declarer.asymmetry.games, k.trumpGames);
-        EXPECT_EQ(declarer.jacks.games, k.jackGames);
+        EXPECT_EQ(declarer.trumps().games(), k.trumpGames);
+        EXPECT_EQ(declarer.asymmetry().games(), k.trumpGames);
+        EXPECT_EQ(declarer.jacks().games(), k.jackGames);
         for (int s = 0; s < 3; ++s)
             if (s != d) {
-                EXPECT_EQ(store.profile(s).trumps.games, 0);
-                EXPECT_EQ(store.profile(s).jacks.games, 0);
+                EXPECT_EQ(store.profile(s).trumps().games(), 0);
+                EXPECT_EQ(store.profile(s).jacks().games(), 0);
             }
         EXPECT_EQ(leadsRecorded(store.profile(k.row.forehand)) > 0, k.leadRecorded);
     }
@@ -103,15 +103,15 @@ TEST(ProfileStore, EveryRowOfALongerSheetCounts)
                       {GAME_CLUBS, SEAT_2, SEAT_0, 10},
                       {GAME_NONE, SEAT_NONE, SEAT_1, 0}});
     store.learnFromSheet(sheet);
-    EXPECT_EQ(store.profile(0).trumps.games, 2);
-    EXPECT_EQ(store.profile(2).trumps.games, 1);
+    EXPECT_EQ(store.profile(0).trumps().games(), 2);
+    EXPECT_EQ(store.profile(2).trumps().games(), 1);
     int shapes = 0;
-    for (int n : store.profile(0).trumps.trumpCount)
+    for (int n : store.profile(0).trumps().counts().trumpCount)
         shapes += n;
     EXPECT_EQ(shapes, 2);
     // The percentages are computed at the end of the replay.
     int percent = 0;
-    for (int p : store.profile(0).trumps.trumpCountPercent)
+    for (int p : store.profile(0).trumps().counts().trumpCountPercent)
         percent += p;
     EXPECT_GE(percent, 99);
     EXPECT_LE(percent, 100);
@@ -160,15 +160,15 @@ TEST(ProfileTraits, RuffsCountOnlyDefenderTrumpsOnPlainLeadsTheyTook)
     ReplayedGame g = clubsGame(pile);
     trait.recordGame(g);
     int ruffs = 0;
-    for (int n : trait.ruffCount)
+    for (int n : trait.counts().ruffCount)
         ruffs += n;
     EXPECT_EQ(ruffs, 1);
-    EXPECT_EQ(trait.games, 1);
+    EXPECT_EQ(trait.games(), 1);
     // Another seat's trait learns nothing from this game.
     F_ALSP_TRUMPFKARTEN_UND_BEIBLATT other;
     other.reset(SEAT_1);
     other.recordGame(g);
-    EXPECT_EQ(other.games, 0);
+    EXPECT_EQ(other.games(), 0);
 }
 
 TEST(ProfileTraits, AsymmetryOfHoldings)
@@ -184,15 +184,16 @@ TEST(ProfileTraits, AsymmetryOfHoldings)
     g.finalHands = {cardMaskOfId(C(2, 1)) | cardMaskOfId(C(2, 2)), cardMaskOfId(C(2, 8)), 0u};
     trait.recordGame(g);
     const int defenderSpades = suitPatternIndex(cardMaskOfId(C(2, 8))); // the ace alone: 32
-    EXPECT_EQ(trait.pairCount[static_cast<std::size_t>(defenderSpades)][2], 1);
+    EXPECT_EQ(trait.counts().pairCount[static_cast<std::size_t>(defenderSpades)][2], 1);
     for (Rank k = RANK_SEVEN; k <= RANK_NINE; ++k)
-        EXPECT_DOUBLE_EQ(trait.cardAbsolute[static_cast<std::size_t>(k)][static_cast<std::size_t>(defenderSpades)],
-                         2.0 / 3);
-    EXPECT_EQ(trait.cardAbsolute[RANK_QUEEN][static_cast<std::size_t>(defenderSpades)], 0.0);
+        EXPECT_DOUBLE_EQ(
+            trait.counts().cardAbsolute[static_cast<std::size_t>(k)][static_cast<std::size_t>(defenderSpades)],
+            2.0 / 3);
+    EXPECT_EQ(trait.counts().cardAbsolute[RANK_QUEEN][static_cast<std::size_t>(defenderSpades)], 0.0);
     // Void in hearts and diamonds, against two empty defender holdings each.
-    EXPECT_EQ(trait.cardAbsolute[0][0], 4.0);
+    EXPECT_EQ(trait.counts().cardAbsolute[0][0], 4.0);
     trait.computePercentages();
-    EXPECT_EQ(trait.cardHeldPercent[RANK_SEVEN][static_cast<std::size_t>(defenderSpades)], 66.0);
+    EXPECT_EQ(trait.counts().cardHeldPercent[RANK_SEVEN][static_cast<std::size_t>(defenderSpades)], 66.0);
 }
 
 TEST(ProfileTraits, NoGamesLeaveEveryPercentageZero)
@@ -201,10 +202,10 @@ TEST(ProfileTraits, NoGamesLeaveEveryPercentageZero)
     GR_ALSP_BUBEN_UND_BEIBLATT jacks;
     trumps.computePercentages();
     jacks.computePercentages();
-    EXPECT_EQ(trumps.thirdSuitVoidPercent, 0);
-    for (int p : trumps.trumpCountPercent)
+    EXPECT_EQ(trumps.counts().thirdSuitVoidPercent, 0);
+    for (int p : trumps.counts().trumpCountPercent)
         EXPECT_EQ(p, 0);
-    for (int p : jacks.jackRuffPercent)
+    for (int p : jacks.counts().jackRuffPercent)
         EXPECT_EQ(p, 0);
 }
 
@@ -219,36 +220,44 @@ TEST(ProfileXml, RoundTrip)
             for (int& v : row)
                 v = static_cast<int>(rng() % 1000);
     };
+    TrumpTraitCounts trumps;
     for (std::size_t t = 0; t <= 10; ++t) {
-        written.trumps.trumpCount[t] = static_cast<int>(rng() % 500);
-        written.trumps.trumpCountPercent[t] = static_cast<int>(rng() % 101);
+        trumps.trumpCount[t] = static_cast<int>(rng() % 500);
+        trumps.trumpCountPercent[t] = static_cast<int>(rng() % 101);
     }
-    written.trumps.thirdSuitVoidPercent = 37;
-    fill(written.asymmetry.pairCount);
-    fill(written.ak);
-    fill(written.al);
-    fill(written.ck);
-    fill(written.cl);
+    trumps.thirdSuitVoidPercent = 37;
+    written.restoreTrumps(trumps);
+    AsymmetryTraitCounts asymmetry;
+    fill(asymmetry.pairCount);
+    written.restoreAsymmetry(asymmetry);
+    OpeningLeadTables leads;
+    fill(leads.ak);
+    fill(leads.al);
+    fill(leads.ck);
+    fill(leads.cl);
+    written.restoreLeads(leads);
     const std::string text = streamToXml(written);
     ASSERT_FALSE(text.empty());
     CHARAKTER read;
     ASSERT_EQ(streamFromXml(text, read), STREAM_READ_OK);
-    EXPECT_EQ(read.trumps.trumpCount, written.trumps.trumpCount);
-    EXPECT_EQ(read.trumps.trumpCountPercent, written.trumps.trumpCountPercent);
-    EXPECT_EQ(read.trumps.thirdSuitVoidPercent, 37);
-    EXPECT_EQ(read.asymmetry.pairCount, written.asymmetry.pairCount);
-    EXPECT_EQ(read.ak, written.ak);
-    EXPECT_EQ(read.al, written.al);
-    EXPECT_EQ(read.ck, written.ck);
-    EXPECT_EQ(read.cl, written.cl);
+    EXPECT_EQ(read.trumps().counts().trumpCount, trumps.trumpCount);
+    EXPECT_EQ(read.trumps().counts().trumpCountPercent, trumps.trumpCountPercent);
+    EXPECT_EQ(read.trumps().counts().thirdSuitVoidPercent, 37);
+    EXPECT_EQ(read.asymmetry().counts().pairCount, asymmetry.pairCount);
+    EXPECT_EQ(read.leads().ak, leads.ak);
+    EXPECT_EQ(read.leads().al, leads.al);
+    EXPECT_EQ(read.leads().ck, leads.ck);
+    EXPECT_EQ(read.leads().cl, leads.cl);
 
     // A document without the lead statistics reads them as empty.
     CHARAKTER partial;
-    partial.ak[1][1] = 9;
+    OpeningLeadTables old;
+    old.ak[1][1] = 9;
+    partial.restoreLeads(old);
     ASSERT_EQ(streamFromXml("<Charakter><AlspGG><r3 c4=\"2\"/></AlspGG></Charakter>", partial), STREAM_READ_OK);
-    EXPECT_EQ(partial.ak[1][1], 0);
-    EXPECT_EQ(partial.asymmetry.pairCount[3][4], 2);
-    EXPECT_EQ(partial.trumps.trumpCount[0], 0);
+    EXPECT_EQ(partial.leads().ak[1][1], 0);
+    EXPECT_EQ(partial.asymmetry().counts().pairCount[3][4], 2);
+    EXPECT_EQ(partial.trumps().counts().trumpCount[0], 0);
 }
 
 // --- start-up load --------------------------------------------------------------
@@ -284,12 +293,12 @@ TEST_F(ProfileLoad, TheShippedSheetSetsTheFlag)
     EXPECT_FALSE(store.loaded());
     EXPECT_TRUE(loadProfiles(store, user, shipped));
     EXPECT_TRUE(store.loaded());
-    EXPECT_EQ(store.profile(0).trumps.games, 3) << "both sheets replayed";
+    EXPECT_EQ(store.profile(0).trumps().games(), 3) << "both sheets replayed";
 
     CHARAKTER_CREATOR without;
     EXPECT_FALSE(loadProfiles(without, user, folder / "missing.skt"));
     EXPECT_FALSE(without.loaded());
-    EXPECT_EQ(without.profile(0).trumps.games, 1) << "the user's sheet was still learned";
+    EXPECT_EQ(without.profile(0).trumps().games(), 1) << "the user's sheet was still learned";
 }
 
 TEST_F(ProfileLoad, TraitReportsAreWrittenThroughATemporaryFile)
@@ -311,7 +320,7 @@ TEST_F(ProfileLoad, TraitReportsAreWrittenThroughATemporaryFile)
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string rule(32, '-');
     EXPECT_EQ(text.rfind(rule + "\nF_ALSP_TRUMPFKARTEN_UND_BEIBLATT\n" + rule
-                             + "\nBasis: " + std::to_string(store.profile(0).trumps.games) + " Allein-Spiele\n",
+                             + "\nBasis: " + std::to_string(store.profile(0).trumps().games()) + " Allein-Spiele\n",
                          0),
               0u);
     EXPECT_NE(text.find(rule + "\nGR_ALSP_BUBEN_UND_BEIBLATT\n" + rule + "\nBasis: 1 Grand-Spiele\n"),
@@ -331,13 +340,14 @@ TEST(ProfileReports, LinesFollowTheCounts)
     EXPECT_EQ(suitPatternText(63), L"A1KD987");
     EXPECT_EQ(suitPatternText(3), L"987");
 
+    TrumpTraitCounts counts;
+    counts.trumpCount[6] = 3;
+    counts.trumpCount[5] = 1;
+    counts.shape[6][2][1] = 3;
+    counts.shape[6][3][1] = 1;
+    counts.holdingCount[42] = 1;
     F_ALSP_TRUMPFKARTEN_UND_BEIBLATT trumps;
-    trumps.games = 4;
-    trumps.trumpCount[6] = 3;
-    trumps.trumpCount[5] = 1;
-    trumps.shape[6][2][1] = 3;
-    trumps.shape[6][3][1] = 1;
-    trumps.holdingCount[42] = 1;
+    trumps.restore(4, counts);
     trumps.computePercentages();
     std::wstring log;
     trumps.writeReport(log);
@@ -404,9 +414,10 @@ TEST(ProfileQueries, DeclarerChancesFromTheAsymmetryOfTheDeclarersProfile)
     store.setLoaded(true);
     // Seat 0's profile is profile 2. Against my spades ace alone (32) the
     // declarer held K Q (12) three times and was void once.
-    CHARAKTER& p = store.profile(2);
-    p.asymmetry.pairCount[32][12] = 3;
-    p.asymmetry.pairCount[32][0] = 1;
+    AsymmetryTraitCounts counts;
+    counts.pairCount[32][12] = 3;
+    counts.pairCount[32][0] = 1;
+    store.profile(2).restoreAsymmetry(counts);
     CHARAKTER_QUERY_API query(&store);
     double out[9];
     query.declarerCardChances(out, SUIT_SPADES, defenderView(), [](CardId, int) { return -1; });
@@ -436,8 +447,8 @@ TEST(ProfileLoadShipped, TheShippedHistoryTeachesTheProfiles)
     int suitGames = 0, grands = 0;
     for (int k = 0; k < 3; ++k) {
         const CHARAKTER& p = store.profile(k);
-        suitGames += p.trumps.games;
-        grands += p.jacks.games;
+        suitGames += p.trumps().games();
+        grands += p.jacks().games();
     }
     EXPECT_GT(suitGames + grands, 10) << "most of the 36 games are learned";
 }

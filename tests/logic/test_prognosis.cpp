@@ -353,11 +353,19 @@ const VL_TABELLEN& tables()
     return t;
 }
 
+// A trumps trait that learned only how often the third suit was void.
+TrumpTraitCounts thirdSuitVoid(int percent)
+{
+    TrumpTraitCounts counts;
+    counts.thirdSuitVoidPercent = percent;
+    return counts;
+}
+
 TEST(Heuristics, TheDeclarersOwnPrognosisGetsNoHints)
 {
     CHARAKTER_CREATOR profiles;
     profiles.setLoaded(true);
-    profiles.profile(2).trumps.thirdSuitVoidPercent = 90;
+    profiles.profile(2).restoreTrumps(thirdSuitVoid(90));
     CHARAKTER_QUERY_API query(&profiles);
     VORLOGIK vorlogik(&tables());
     VERTEILUNGS_PROGNOSE p({&vorlogik, &query});
@@ -436,7 +444,9 @@ TEST(Heuristics, OpeningLeadTellsTheLeadersHolding)
     // a forehand held the queen with the 9 8 7 (pattern 7).
     CHARAKTER_CREATOR profiles;
     profiles.profileOfSeat(SEAT_2);
-    const_cast<CHARAKTER&>(profiles.profileOfSeat(SEAT_2)).ak[RANK_QUEEN][7] = 50;
+    OpeningLeadTables leads;
+    leads.ak[RANK_QUEEN][7] = 50;
+    const_cast<CHARAKTER&>(profiles.profileOfSeat(SEAT_2)).restoreLeads(leads);
     profiles.setLoaded(true);
     CHARAKTER_QUERY_API query(&profiles);
     PrognosisSituation g = deal(GAME_CLUBS, SEAT_0, SEAT_1);
@@ -453,7 +463,7 @@ TEST(Heuristics, OpeningLeadTellsTheLeadersHolding)
 TEST(Heuristics, ThirdSuitVoidAfterTheDeclarerShowedTwoSuits)
 {
     CHARAKTER_CREATOR profiles;
-    profiles.profile(2).trumps.thirdSuitVoidPercent = 95; // read for seat 0
+    profiles.profile(2).restoreTrumps(thirdSuitVoid(95)); // read for seat 0
     profiles.setLoaded(true);
     CHARAKTER_QUERY_API query(&profiles);
     PrognosisSituation g = deal(GAME_CLUBS, SEAT_0, SEAT_1);

@@ -477,9 +477,9 @@ TEST_F(DealEditorWindow, ADealThatIsNotWholeIsRefused)
     }
     // A well-formed document with a hand of nine.
     KARTENVERTEILUNG_DOC short9;
-    short9.deal = window->editor.playableDeal();
-    const CardId gone = short9.deal.hand(SEAT_0).cardIdAt(1);
-    short9.deal.hand(SEAT_0).removeCard(gone);
+    KARTENVERTEILUNG nineCards = window->editor.playableDeal();
+    nineCards.hand(SEAT_0).removeCard(nineCards.hand(SEAT_0).cardIdAt(1));
+    short9.setDeal(nineCards);
     short9.file = fileIn(L"Neun.krt");
     short9.modified = true;
     ASSERT_TRUE(short9.save());

@@ -362,8 +362,8 @@ bool writeDistribution(const EIN_SPIEL& game, const std::wstring& comment, const
                        const std::wstring& name)
 {
     KARTENVERTEILUNG_DOC doc;
-    doc.deal = game.deal;
-    doc.comment = comment;
+    doc.setDeal(game.deal);
+    doc.setComment(comment);
     doc.file = fileIn(folder, name);
     doc.modified = true;
     return doc.save();

@@ -100,8 +100,8 @@ void writeDeals()
     put("deal", "empty.krt", fuzzsupport::documentText(document));
     SPIELSTRUCT record;
     const SPIELKARTEN cards = playedGame(13, 0, record);
-    document.deal = cards.dealAsDealt;
-    document.comment = L"Ein Blatt";
+    document.setDeal(cards.dealAsDealt);
+    document.setComment(L"Ein Blatt");
     put("deal", "dealt.krt", fuzzsupport::documentText(document));
 }
 

@@ -125,13 +125,13 @@ bool CCrashSender::runReport(ReportAttachments& attachments)
         CrashReportMainDialog dialog(attachments, programPath());
         accepted = dialog.exec() == QDialog::Accepted;
         if (accepted) {
-            description = dialog.getDescription();
+            description_ = dialog.getDescription();
             CZipper zipper;
             bool zipped = !archive.empty() && zipper.open(archive);
             for (const auto& [path, entry] : attachments.attachments)
                 if (zipped && !reportFileMissing(path))
                     zipped = zipper.addFile(path);
-            const std::wstring described = writeDescription(attachments, description);
+            const std::wstring described = writeDescription(attachments, description_);
             zipped = zipped && !described.empty() && zipper.addFile(described);
             zipped = zipper.close() && zipped;
             removeFile(described);
@@ -158,12 +158,12 @@ bool CCrashSender::runReport(ReportAttachments& attachments)
 bool CCrashSender::sendReport(const std::wstring& archivePath)
 {
     MailSender& sender = mailSender_ ? *mailSender_ : MailSender::instance();
-    if (!recipient.empty() && sender.canSend()) {
+    if (!recipient_.empty() && sender.canSend()) {
         try {
             MailMessage message;
-            message.addRecipient(recipient);
-            message.subject = subject;
-            message.body = description;
+            message.addRecipient(recipient_);
+            message.subject = subject_;
+            message.body = description_;
             message.addAttachmentFile(utf8(archivePath),
                                       QFileInfo(programPath()).completeBaseName().toStdString() + ".zip");
             sender.send(message);

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 class MailSender;
 class QNetworkAccessManager;
@@ -25,10 +26,12 @@ public:
     explicit CCrashSender(QObject* parent = nullptr);
     ~CCrashSender() override;
 
-    std::string recipient;     // empty: the archive is only offered for saving
-    std::string reportAddress; // kept for a web report; not used by the mail report
-    std::string description = "-";
-    std::string subject = "-";
+    // Set by main before the report runs. An empty recipient: the archive
+    // is only offered for saving. The report address is kept for a web
+    // report; the mail report does not use it.
+    void setRecipient(std::string address) { recipient_ = std::move(address); }
+    void setReportAddress(std::string address) { reportAddress_ = std::move(address); }
+    void setSubject(std::string subject) { subject_ = std::move(subject); }
 
     // Runs the dialogs and the report; true when it was sent or saved.
     // When nothing went out the list is told to keep its settings export.
@@ -48,6 +51,10 @@ public slots:
     void replyFinished(QNetworkReply* reply);
 
 private:
+    std::string recipient_;
+    std::string reportAddress_;
+    std::string description_ = "-"; // the user's text, also the mail's body
+    std::string subject_ = "-";
     QNetworkAccessManager* network_;
     QNetworkRequest* pendingRequest_ = nullptr;
     QByteArray replyData_;
