@@ -73,4 +73,13 @@ inline Point centreInWorkArea(int frameWidth, int frameHeight, const Area& work)
     return {work.x + (work.width - frameWidth) / 2, work.y + (work.height - frameHeight) / 2};
 }
 
+// A dialog's frame centred over a window's frame, then moved as little as
+// needed to lie whole in the work area (its top-left corner kept visible
+// when it is larger).
+inline Point centreOver(const Area& over, int frameWidth, int frameHeight, const Area& work)
+{
+    const Point centred{over.x + (over.width - frameWidth) / 2, over.y + (over.height - frameHeight) / 2};
+    return clampToWorkArea(centred, frameWidth, frameHeight, work);
+}
+
 } // namespace vordix::placement

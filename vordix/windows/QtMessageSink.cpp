@@ -1,16 +1,37 @@
 #include "vordix/windows/QtMessageSink.h"
 
 #include "vordix/windows/GuiThread.h"
+#include "vordix/windows/OverOwnerWindow.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QShowEvent>
 
 #include <cstdio>
 
 using vordix::MessageAnswer;
 using vordix::MessageButtons;
 using vordix::MessageKind;
+
+namespace {
+
+// A box takes its size when it shows; only then can it stand centred over
+// the program's window (Qt would centre a box without parent on the screen).
+class BoxOverOwnerWindow : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (!event->spontaneous())
+            placeOverOwnerWindow(*this);
+    }
+};
+
+} // namespace
 
 QtMessageSink::QtMessageSink(Presenter presenter)
     : presenter_(presenter ? std::move(presenter) : Presenter(&QtMessageSink::showMessageBox))
@@ -41,7 +62,7 @@ MessageAnswer QtMessageSink::showMessageBox(MessageKind kind, const QString& cap
     case MessageKind::Error: icon = QMessageBox::Critical; break;
     case MessageKind::Question: icon = QMessageBox::Question; break;
     }
-    QMessageBox box(icon, caption, text, offered);
+    BoxOverOwnerWindow box(icon, caption, text, offered);
     switch (box.exec()) {
     case QMessageBox::Ok: return MessageAnswer::Ok;
     case QMessageBox::Cancel: return MessageAnswer::Cancel;

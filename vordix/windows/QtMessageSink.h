@@ -15,7 +15,8 @@ public:
     using Presenter = std::function<vordix::MessageAnswer(vordix::MessageKind, const QString& caption,
                                                           const QString& text, vordix::MessageButtons)>;
 
-    // By default a modal QMessageBox without parent.
+    // By default a modal QMessageBox without parent, centred over the
+    // program's window.
     explicit QtMessageSink(Presenter presenter = {});
 
     vordix::MessageAnswer show(vordix::MessageKind kind, const std::wstring& caption, const std::wstring& text,

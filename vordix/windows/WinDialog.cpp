@@ -13,6 +13,7 @@
 #include "vordix/windows/FormRegistry.h"
 #include "vordix/windows/GuiThread.h"
 #include "vordix/windows/MessageQueue.h"
+#include "vordix/windows/OverOwnerWindow.h"
 #include "vordix/windows/PixmapWidget.h"
 #include "vordix/windows/WinApplication.h"
 #include "vordix/windows/WinCommunication.h"
@@ -171,8 +172,9 @@ void WIN_DIALOG::initControls(VORDIX_DIALOG* owner, int formId)
 
 namespace {
 
-// A free or modal dialog goes where it was last (kept inside the work
-// area); a free one without a remembered place is centred.
+// Without a window of the program showing, a free or modal dialog goes
+// where it was last (kept inside the work area); a free one without a
+// remembered place is centred.
 void placeOnScreen(QDialog& dialog, int formId, bool modeless)
 {
     const QScreen* screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen();
@@ -236,12 +238,16 @@ void WIN_DIALOG::run()
     if (!initialised_) {
         if (owner_)
             owner_->initDialog();
-        if (!embedded_)
-            placeOnScreen(*this, formId_, modeless_);
-        initialised_ = true;
     } else if (embedded_ && owner_) {
         owner_->initDialog();
     }
+    if (!embedded_ && !isVisible()) {
+        // Each opening stands over the window it belongs to, as that window
+        // is now; with none showing, the first goes where it was last.
+        if (!placeOverOwnerWindow(*this) && !initialised_)
+            placeOnScreen(*this, formId_, modeless_);
+    }
+    initialised_ = true;
     VORDIX_DIALOG_imp::setDone(false);
 
     if (modeless_) {

@@ -1,0 +1,226 @@
+// Message boxes and the program's dialogs open centred over the main window
+// and whole inside the screen's work area: on the smallest screen the
+// program takes and on a large one, with the window in a corner of the
+// screen or in full screen, and whatever place a dialog had on another
+// screen before. The offscreen platform takes its screen's size when it
+// starts, so each screen is a child process of its own.
+
+#include "skat/app/Bilder.h"
+#include "skat/app/UserPrefs.h"
+#include "skat/engine/TableServices.h"
+#include "skat/ui/DialogEinstellungen.h"
+#include "skat/ui/DialogJaNein.h"
+#include "skat/ui/FensterSkat.h"
+#include "skat/ui/MainWindowShell.h"
+#include "tests/ui/form_test_suite.h"
+#include "tests/ui/table_access.h"
+#include "vordix/MessageSink.h"
+#include "vordix/Preference.h"
+#include "vordix/windows/FullScreenWindow.h"
+#include "vordix/windows/QtMessageSink.h"
+#include "vordix/windows/WinDialog.h"
+#include "vordix/windows/WinFenster.h"
+#include "vordix/windows/WinPreference.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+class QuietShell : public MAIN_WINDOW_SHELL {
+public:
+    void runCommand(const VORDIX_MESSAGE&) override { }
+    void shutdown() override { }
+};
+
+// Waits for the modal dialog that `open` runs, notes its frame and closes it.
+QRect frameOfModal(const std::function<void()>& open)
+{
+    QRect frame;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        frame = modal->frameGeometry();
+        poll.stop();
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+    });
+    poll.start();
+    open();
+    return frame;
+}
+
+// What is wrong with a dialog's frame over the main window's on a screen's
+// work area: empty when it lies whole inside and centred (to a pixel).
+std::string placementFault(const QRect& dialog, const QRect& window, const QRect& work)
+{
+    if (dialog.isEmpty())
+        return "never shown";
+    std::string fault;
+    if (!work.contains(dialog))
+        fault += "outside the work area; ";
+    const QPoint off = dialog.center() - window.center();
+    if (std::abs(off.x()) > 1 || std::abs(off.y()) > 1)
+        fault += "off the window's middle by " + std::to_string(off.x()) + "," + std::to_string(off.y());
+    return fault;
+}
+
+} // namespace
+
+class DialogsOverTheMainWindow : public FormTestSuite {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("SKAT_DIALOG_SCREEN_CHILD"))
+            GTEST_SKIP() << "runs only as a child process with a screen of its size";
+        vordix::setMessageSink(std::make_shared<QtMessageSink>());
+        installTableServices(services);
+        USER_PREFS::destroyInstance();
+        USER_PREFS::instance().load();
+        USER_PREFS::instance().playDelayMs = 0;
+        BILDER::instance().initialize();
+        server->table.standardSeating();
+        installTableServer(server);
+        window = std::make_unique<FENSTER_SKAT>(shell);
+        ASSERT_NE(openTableWindow(*window), nullptr);
+        QTest::qWait(20);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        installTableServer(nullptr);
+        installTableServices(nullptr);
+        USER_PREFS::destroyInstance();
+        vordix::setMessageSink(nullptr);
+    }
+
+    QWidget* mainWindow() const { return dynamic_cast<WIN_FENSTER*>(window->implementor().get()); }
+
+    // Each dialog had its last place in the screen's upper-left corner (as
+    // after a run on a smaller screen).
+    static void rememberStalePlaces()
+    {
+        for (int form : {DIALOG_EINSTELLUNGEN::FORM_ID, DIALOG_ABBRUCH::FORM_ID})
+            WIN_PREFERENCE(DIALOG_POSITIONS_KEY).writeNumber(std::to_wstring(form), (12 << 16) + 10);
+        CWindowPosition::reloadPositions();
+    }
+
+    std::shared_ptr<TABLE_SERVICES> services = std::make_shared<TABLE_SERVICES>();
+    std::shared_ptr<StagedTableAccess> server = std::make_shared<StagedTableAccess>();
+    QuietShell shell;
+    std::unique_ptr<FENSTER_SKAT> window;
+};
+
+// The child: the window in each place on this screen, each kind of dialog.
+TEST_F(DialogsOverTheMainWindow, OnThisScreen)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget* main = mainWindow();
+    ASSERT_NE(main, nullptr);
+    auto* full = dynamic_cast<FullScreenWindow*>(main);
+    ASSERT_NE(full, nullptr);
+
+    struct Place {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const Place places[] = {
+        {"windowed, upper-left corner", [&] { main->move(work.topLeft()); }},
+        {"windowed, lower-right corner",
+         [&] {
+             main->move(work.right() + 1 - main->frameGeometry().width(),
+                        work.bottom() + 1 - main->frameGeometry().height());
+         }},
+        {"full screen",
+         [&] {
+             full->toggleFullScreen();
+             QTRY_VERIFY_WITH_TIMEOUT(full->isInFullScreen(), 5000);
+         }},
+    };
+    struct Opening {
+        const char* name;
+        std::function<QRect()> open;
+    };
+    DIALOG_EINSTELLUNGEN settings;
+    const Opening openings[] = {
+        {"message box",
+         [] {
+             return frameOfModal([] {
+                 vordix::showMessage(vordix::MessageKind::Question, L"Willst Du wirklich aufhören?",
+                                     vordix::MessageButtons::YesNo);
+             });
+         }},
+        {"question before stopping",
+         [&] {
+             DIALOG_ABBRUCH question(window.get());
+             return frameOfModal([&] { question.confirm(); });
+         }},
+        {"settings",
+         [&] {
+             settings.open();
+             auto* form = dynamic_cast<WIN_DIALOG*>(settings.implementor().get());
+             QTest::qWait(1);
+             const QRect frame = form && form->isVisible() ? form->frameGeometry() : QRect();
+             if (form)
+                 form->hide();
+             return frame;
+         }},
+    };
+
+    for (const Place& place : places) {
+        place.arrange();
+        QTest::qWait(10);
+        ASSERT_TRUE(work.contains(main->frameGeometry())) << place.name;
+        for (const Opening& opening : openings) {
+            rememberStalePlaces();
+            const std::string fault = placementFault(opening.open(), main->frameGeometry(), work);
+            EXPECT_EQ(fault, "") << opening.name << ", " << place.name;
+        }
+    }
+    if (full->isInFullScreen()) {
+        full->toggleFullScreen();
+        QTRY_VERIFY_WITH_TIMEOUT(!full->isInFullScreen(), 5000);
+    }
+}
+
+// The parent: one child per screen size.
+TEST(DialogPlacementOnScreens, EveryDialogStandsCentredOverTheMainWindowOnTheSmallestAndALargeScreen)
+{
+    if (std::getenv("SKAT_DIALOG_SCREEN_CHILD"))
+        GTEST_SKIP() << "the child runs only its own screen";
+    for (const QSize screen : {QSize(800, 600), QSize(1920, 1080)}) {
+        QTemporaryDir dir;
+        const QString config = dir.filePath("screen.json");
+        std::ofstream(config.toStdString()) << R"({"screens":[{"name":"test","x":0,"y":0,"width":)" << screen.width()
+                                            << R"(,"height":)" << screen.height() << R"(,"logicalDpi":96}]})";
+        QProcess child;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+        env.insert("SKAT_DIALOG_SCREEN_CHILD", "1");
+        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        env.insert("XDG_DATA_HOME", dir.filePath("data"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DialogsOverTheMainWindow.OnThisScreen"});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QString output = QString::fromUtf8(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << screen.width() << "x" << screen.height() << "\n" << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    }
+}
