@@ -74,9 +74,9 @@ BILDER::~BILDER() { unloadAll(); }
 void BILDER::initialize()
 {
     loadAssistantImages();
-    cardSets.file = skat::resourceFile({names().folderCardSets}, names().fileCardSetIndex);
-    if (cardSets.load() != DOCUMENT_OK) {
-        cardSets.clear();
+    cardSets_.file = skat::resourceFile({names().folderCardSets}, names().fileCardSetIndex);
+    if (cardSets_.load() != DOCUMENT_OK) {
+        cardSets_.clear();
         vordix::showMessage(vordix::MessageKind::Information,
                             skat::text(TextKey::Alert_Datei_Kartensetbeschreibung_existiert_nicht));
         return;
@@ -94,8 +94,8 @@ void BILDER::initialize()
 int BILDER::findCardSet(const std::wstring& name) const
 {
     const std::wstring wanted = name.substr(0, 4);
-    for (size_t i = 0; i < cardSets.sets().size(); ++i)
-        if (cardSets.sets()[i].name.substr(0, 4) == wanted)
+    for (size_t i = 0; i < cardSets_.sets().size(); ++i)
+        if (cardSets_.sets()[i].name.substr(0, 4) == wanted)
             return static_cast<int>(i);
     return 0;
 }
@@ -104,14 +104,14 @@ std::wstring BILDER::cardSetTitle(int index) const
 {
     if (index < 0 || index >= cardSetCount())
         return {};
-    return cardSets.sets()[index].displayName;
+    return cardSets_.sets()[index].displayName;
 }
 
 bool BILDER::loadThumbnail(int index, VORDIX_BITMAP& into) const
 {
     if (index < 0 || index >= cardSetCount())
         return false;
-    const KARTENSET_BESCHREIBUNG& set = cardSets.sets()[index];
+    const KARTENSET_BESCHREIBUNG& set = cardSets_.sets()[index];
     return !set.thumbnailFile.empty() && loadInto(into, setFolder(set), set.thumbnailFile);
 }
 
@@ -119,9 +119,9 @@ bool BILDER::selectCardSet(int index)
 {
     if (index < 0 || index >= cardSetCount())
         return false;
-    if (index == currentSet)
+    if (index == currentSet_)
         return true;
-    const KARTENSET_BESCHREIBUNG& set = cardSets.sets()[index];
+    const KARTENSET_BESCHREIBUNG& set = cardSets_.sets()[index];
     std::wstring failedFile;
     if (!checkSet(set, failedFile)) {
         // The previous set stays as it was.
@@ -132,15 +132,15 @@ bool BILDER::selectCardSet(int index)
         std::lock_guard lock(lock_);
         unloadSetImages();
         loadSetImages(set);
-        currentSet = index;
-        cardWidth = set.cardWidth;
-        cardHeight = set.cardHeight;
+        currentSet_ = index;
+        cardWidth_ = set.cardWidth;
+        cardHeight_ = set.cardHeight;
         faceFailureReported_ = false;
     }
     USER_PREFS::instance().setCardSetName(set.name);
     VORDIX_FENSTER::updateAllWindows();
-    if (onReloadCardImages)
-        onReloadCardImages();
+    if (onReloadCardImages_)
+        onReloadCardImages_();
     return true;
 }
 
@@ -184,21 +184,21 @@ void BILDER::loadSetImages(const KARTENSET_BESCHREIBUNG& set)
     const std::wstring suitExt = L"." + skat::patternExtension(set.suitPattern);
     const std::wstring rankExt = L"." + skat::patternExtension(set.rankPattern);
     for (int s = 0; s < 4; ++s)
-        loadInto(suits[s], folder, kSuitStems[s] + suitExt);
+        loadInto(suits_[s], folder, kSuitStems[s] + suitExt);
     for (int r = 0; r < 8; ++r)
         for (int row = 0; row < 4; ++row)
-            loadInto(ranks[row][r], folder, kRankStems[r] + rankExt);
-    loadInto(mask, folder, set.maskFile);
-    loadInto(back, folder, set.backFile);
+            loadInto(ranks_[row][r], folder, kRankStems[r] + rankExt);
+    loadInto(mask_, folder, set.maskFile);
+    loadInto(back_, folder, set.backFile);
 }
 
 void BILDER::unloadSetImages()
 {
     for (auto& face : faces_)
         face.unload();
-    for (auto& suit : suits)
+    for (auto& suit : suits_)
         suit.unload();
-    for (auto& row : ranks)
+    for (auto& row : ranks_)
         for (auto& rank : row)
             rank.unload();
 }
@@ -243,9 +243,9 @@ void BILDER::loadFace(int index)
     std::wstring failedFile;
     {
         std::lock_guard lock(lock_);
-        if (faces_[index].isLoaded() || currentSet < 0)
+        if (faces_[index].isLoaded() || currentSet_ < 0)
             return;
-        const KARTENSET_BESCHREIBUNG& set = cardSets.sets()[currentSet];
+        const KARTENSET_BESCHREIBUNG& set = cardSets_.sets()[currentSet_];
         const std::wstring extension = skat::patternExtension(set.cardPattern);
         if (extension.empty()) {
             failedFile = names().fileCardSetIndex;
@@ -394,22 +394,22 @@ void BILDER::loadAssistantImages()
         image.unload();
     for (auto& image : uiImages_)
         image.unload();
-    mouse.unload();
-    assistant.unload();
-    emptyAssistant.unload();
+    mouse_.unload();
+    assistant_.unload();
+    emptyAssistant_.unload();
     const VORDIX_FOLDER folder = graphicsFolder();
-    loadInto(assistant, folder, names().imgWizzard);
-    loadInto(emptyAssistant, folder, names().imgWizzardLeer);
-    loadInto(mouse, folder, names().imgMaus);
-    if (onCardSetChanged)
-        onCardSetChanged();
+    loadInto(assistant_, folder, names().imgWizzard);
+    loadInto(emptyAssistant_, folder, names().imgWizzardLeer);
+    loadInto(mouse_, folder, names().imgMaus);
+    if (onCardSetChanged_)
+        onCardSetChanged_();
 }
 
 void BILDER::unloadAll()
 {
-    mouse.unload();
-    assistant.unload();
-    emptyAssistant.unload();
+    mouse_.unload();
+    assistant_.unload();
+    emptyAssistant_.unload();
     for (auto& image : tableImages_)
         image.unload();
     for (auto& image : uiImages_)

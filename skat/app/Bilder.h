@@ -19,6 +19,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 
 class VORDIX_ZEICHENBEREICH;
 
@@ -50,7 +51,7 @@ public:
     int findCardSet(const std::wstring& name) const;
     // The display name of a set; empty outside the list.
     std::wstring cardSetTitle(int index) const;
-    int cardSetCount() const { return static_cast<int>(cardSets.sets().size()); }
+    int cardSetCount() const { return static_cast<int>(cardSets_.sets().size()); }
     // Loads the preview picture of a set into the caller's bitmap (the
     // settings dialog shows it); false outside the list or when it cannot be
     // read. The cache keeps no thumbnails itself.
@@ -89,20 +90,28 @@ public:
     // Told after the assistant pictures were reloaded (the main window binds
     // its buttons anew) and after a card-set switch (the hands reload their
     // faces). Set by the application; empty by default.
-    std::function<void()> onCardSetChanged;
-    std::function<void()> onReloadCardImages;
+    void setOnCardSetChanged(std::function<void()> listener) { onCardSetChanged_ = std::move(listener); }
+    void setOnReloadCardImages(std::function<void()> listener) { onReloadCardImages_ = std::move(listener); }
+    const std::function<void()>& onReloadCardImages() const { return onReloadCardImages_; }
 
-    int currentSet = -1;
-    int cardWidth = 0;
-    int cardHeight = 0;
-    VORDIX_BITMAP mouse;
-    VORDIX_BITMAP mask;
-    VORDIX_BITMAP assistant;
-    VORDIX_BITMAP emptyAssistant;
-    VORDIX_BITMAP back;
-    std::array<VORDIX_BITMAP, 4> suits;                // clubs, spades, hearts, diamonds
-    std::array<std::array<VORDIX_BITMAP, 8>, 4> ranks; // columns jack, ace, ten, king, queen, 9, 8, 7
-    KARTENSET_DOKUMENT cardSets;
+    // The chosen set (-1 before one is chosen) and the size of its faces.
+    int currentSet() const { return currentSet_; }
+    int cardWidth() const { return cardWidth_; }
+    int cardHeight() const { return cardHeight_; }
+    const KARTENSET_DOKUMENT& cardSets() const { return cardSets_; }
+    // The set's and the assistant's pictures, as the cache holds them.
+    VORDIX_BITMAP& mouse() { return mouse_; }
+    VORDIX_BITMAP& mask() { return mask_; }
+    VORDIX_BITMAP& assistant() { return assistant_; }
+    VORDIX_BITMAP& emptyAssistant() { return emptyAssistant_; }
+    VORDIX_BITMAP& back() { return back_; }
+    // Suits 0..3: clubs, spades, hearts, diamonds; the ranks of a suit in
+    // the order jack, ace, ten, king, queen, 9, 8, 7.
+    VORDIX_BITMAP& suit(int suit) { return suits_[static_cast<std::size_t>(suit)]; }
+    VORDIX_BITMAP& rank(int suit, int rank)
+    {
+        return ranks_[static_cast<std::size_t>(suit)][static_cast<std::size_t>(rank)];
+    }
 
 private:
     // Whether every picture of a set can be read (faces: their files exist);
@@ -112,6 +121,19 @@ private:
     void unloadSetImages();
     void loadFace(int index);
 
+    std::function<void()> onCardSetChanged_;
+    std::function<void()> onReloadCardImages_;
+    int currentSet_ = -1;
+    int cardWidth_ = 0;
+    int cardHeight_ = 0;
+    VORDIX_BITMAP mouse_;
+    VORDIX_BITMAP mask_;
+    VORDIX_BITMAP assistant_;
+    VORDIX_BITMAP emptyAssistant_;
+    VORDIX_BITMAP back_;
+    std::array<VORDIX_BITMAP, 4> suits_;
+    std::array<std::array<VORDIX_BITMAP, 8>, 4> ranks_;
+    KARTENSET_DOKUMENT cardSets_;
     std::recursive_mutex lock_;
     std::array<VORDIX_BITMAP, TABLE_IMAGES> tableImages_;
     std::array<VORDIX_BITMAP, UI_IMAGES> uiImages_;

@@ -127,7 +127,8 @@ void DIALOG_EINSTELLUNGEN::open()
     if (!open_) {
         // A new opening shows what is stored, not what an earlier one left.
         if (shownOnce_)
-            showChoices(choicesFromPrefs(USER_PREFS::instance(), BILDER::instance().currentSet, programRunsEnglish()));
+            showChoices(
+                choicesFromPrefs(USER_PREFS::instance(), BILDER::instance().currentSet(), programRunsEnglish()));
         open_ = true;
     }
     imp->show();
@@ -154,7 +155,7 @@ void DIALOG_EINSTELLUNGEN::initDialog()
     imp->setToolTip(SOUND, skat::text(TextKey::ToolTip_opt_ton));
     for (int id = SPEED_FASTEST; id <= SPEED_SLOW; ++id)
         imp->setToolTip(id, skat::text(TextKey::ToolTip_opt_geschwindigkeit));
-    showChoices(choicesFromPrefs(USER_PREFS::instance(), BILDER::instance().currentSet, programRunsEnglish()));
+    showChoices(choicesFromPrefs(USER_PREFS::instance(), BILDER::instance().currentSet(), programRunsEnglish()));
 }
 
 // ---------------------------------------------------------------- showing
@@ -213,7 +214,7 @@ void DIALOG_EINSTELLUNGEN::showSortingTexts(int cardSet)
     const BILDER& images = BILDER::instance();
     const bool german =
         cardSet >= 0 && cardSet < images.cardSetCount()
-        && images.cardSets.sets()[static_cast<std::size_t>(cardSet)].name == skat::text(TextKey::Kartenset_Deutsch);
+        && images.cardSets().sets()[static_cast<std::size_t>(cardSet)].name == skat::text(TextKey::Kartenset_Deutsch);
     const std::wstring& jacks = skat::text(german ? TextKey::Kartenwert_B_deutsch : TextKey::Kartenwert_Buben_deutsch);
     const std::wstring& aces = skat::text(german ? TextKey::Kartenwert_A_deutsch : TextKey::Kartenwert_A);
     static constexpr TextKey french[4] = {TextKey::Farbe_Kreuz, TextKey::Farbe_Pik, TextKey::Farbe_Herz,
@@ -281,7 +282,7 @@ SettingsChoices DIALOG_EINSTELLUNGEN::shownChoices() const
     c.english = language == L"English" || language == L"Englisch";
     const int cardButton = imp->getCheckedButton(GROUP_CARD_SETS);
     c.cardSet = cardButton >= CARD_SET_FIRST && cardButton <= CARD_SET_LAST ? cardButton - CARD_SET_FIRST
-                                                                            : BILDER::instance().currentSet;
+                                                                            : BILDER::instance().currentSet();
     const USER_PREFS& prefs = USER_PREFS::instance();
     c.theme = valueOfChecked(*imp, GROUP_THEME, THEMES, prefs.tableTheme);
     c.playDelayMs = valueOfChecked(*imp, GROUP_SPEED, SPEEDS, prefs.playDelayMs);
@@ -393,7 +394,7 @@ void DIALOG_EINSTELLUNGEN::applyShownChoices()
         skat::chooseLanguage(chosen.english);
     if (prefs.tableTheme != oldTheme)
         images.loadAssistantImages();
-    if (chosen.cardSet != images.currentSet)
+    if (chosen.cardSet != images.currentSet())
         images.selectCardSet(chosen.cardSet);
     // The computer players take the style and memory from the next game on,
     // like the rules.
@@ -423,6 +424,6 @@ void DIALOG_EINSTELLUNGEN::drawControl(VORDIX_ZEICHENBEREICH& area, int id)
     const RECTANGLE box = imp->getControlScreenPos(id);
     const PLAYER* player = playerAtScreenPosition(currentTable(), position);
     const VORDIX_BITMAP* own = player ? player->picture() : nullptr;
-    const VORDIX_BITMAP& picture = own && own->isLoaded() ? *own : BILDER::instance().mouse;
+    const VORDIX_BITMAP& picture = own && own->isLoaded() ? *own : BILDER::instance().mouse();
     drawPictureInBox(picture, area, {1, 1, box.width - 2, box.height - 2});
 }

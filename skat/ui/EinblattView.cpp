@@ -323,7 +323,7 @@ RECTANGLE EINBLATT_VIEW::cardRect(int position) const
 VORDIX_BITMAP* EINBLATT_VIEW::imageOf(CardId card) const
 {
     BILDER& images = BILDER::instance();
-    return faceDown ? &images.back : &images.cardFace(card);
+    return faceDown ? &images.back() : &images.cardFace(card);
 }
 
 void EINBLATT_VIEW::removeCardViewAt(int index)

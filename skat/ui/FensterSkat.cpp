@@ -253,8 +253,8 @@ FENSTER_SKAT::~FENSTER_SKAT()
     if (tableDialogHost() == this)
         setTableDialogHost(nullptr);
     if (hookedImages_) {
-        BILDER::instance().onCardSetChanged = nullptr;
-        BILDER::instance().onReloadCardImages = nullptr;
+        BILDER::instance().setOnCardSetChanged(nullptr);
+        BILDER::instance().setOnReloadCardImages(nullptr);
     }
     views_.trickCards().clear();
     for (PLAYER_EINBLATT_VIEW& hand : views_.handViews())
@@ -299,8 +299,8 @@ void FENSTER_SKAT::create()
 
     imp->setFocus(&overlay_);
     overlay_.hostWindow = this;
-    BILDER::instance().onCardSetChanged = [this] { onCardSetChanged(); };
-    BILDER::instance().onReloadCardImages = [this] { views_.reloadCardImages(); };
+    BILDER::instance().setOnCardSetChanged([this] { onCardSetChanged(); });
+    BILDER::instance().setOnReloadCardImages([this] { views_.reloadCardImages(); });
     hookedImages_ = true;
     views_.attachSeats();
     tableDialogs_ = std::make_unique<TABLE_DIALOGS>(*this);

@@ -499,14 +499,13 @@ void FENSTER_VERTEILEN::paint(VORDIX_ZEICHENBEREICH& area)
                 bottomRight.drawLine(area, x + CELL_WIDTH - 1 - i, y + i, x + CELL_WIDTH - 1 - i,
                                      y + CELL_HEIGHT - 1 - i);
             }
-            VORDIX_BITMAP& rank = images.ranks[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+            VORDIX_BITMAP& rank = images.rank(column, row);
             if (rank.isLoaded())
                 rank.drawWithoutRotation(area, x + 4, y + 4, 16, 14);
         }
     for (int column = 0; column < 4; ++column)
-        if (images.suits[static_cast<std::size_t>(column)].isLoaded())
-            images.suits[static_cast<std::size_t>(column)].drawWithoutRotation(area, GRID_X + CELL_WIDTH * column, 176,
-                                                                               24, 26);
+        if (images.suit(column).isLoaded())
+            images.suit(column).drawWithoutRotation(area, GRID_X + CELL_WIDTH * column, 176, 24, 26);
 
     // The picked cards as a pile, diamonds first, each suit from the bottom row up.
     const int picked = editor.pickedCount();

@@ -93,7 +93,7 @@ void StatusText::paintTutor(VORDIX_ZEICHENBEREICH& area)
     const TableGeometry where = host_.geometry();
     if (statusText_.empty() || where.kind() == LayoutKind::Small || !host_.sidePanelShown())
         return;
-    VORDIX_BITMAP& panel = BILDER::instance().assistant;
+    VORDIX_BITMAP& panel = BILDER::instance().assistant();
     if (!panel.isLoaded())
         return;
     const int x = where.originX - 6 < 5 ? 4 : where.originX - 6;

@@ -146,19 +146,19 @@ TEST_F(BilderTest, StartsWithTheStoredSetOrTheFrenchOne)
     images.initialize();
     EXPECT_TRUE(sink->texts.empty());
     ASSERT_EQ(images.cardSetCount(), 3);
-    EXPECT_EQ(images.currentSet, 0);
-    EXPECT_EQ(images.cardWidth, 120);
-    EXPECT_EQ(images.cardHeight, 180);
-    EXPECT_TRUE(images.back.isLoaded());
-    EXPECT_TRUE(images.mask.isLoaded());
-    for (auto& suit : images.suits)
-        EXPECT_TRUE(suit.isLoaded());
-    for (auto& row : images.ranks)
-        for (auto& rank : row)
-            EXPECT_TRUE(rank.isLoaded());
-    EXPECT_TRUE(images.assistant.isLoaded());
-    EXPECT_TRUE(images.emptyAssistant.isLoaded());
-    EXPECT_TRUE(images.mouse.isLoaded());
+    EXPECT_EQ(images.currentSet(), 0);
+    EXPECT_EQ(images.cardWidth(), 120);
+    EXPECT_EQ(images.cardHeight(), 180);
+    EXPECT_TRUE(images.back().isLoaded());
+    EXPECT_TRUE(images.mask().isLoaded());
+    for (int suit = 0; suit < 4; ++suit) {
+        EXPECT_TRUE(images.suit(suit).isLoaded());
+        for (int rank = 0; rank < 8; ++rank)
+            EXPECT_TRUE(images.rank(suit, rank).isLoaded());
+    }
+    EXPECT_TRUE(images.assistant().isLoaded());
+    EXPECT_TRUE(images.emptyAssistant().isLoaded());
+    EXPECT_TRUE(images.mouse().isLoaded());
     EXPECT_EQ(images.findCardSet(L"Deutsches Blatt"), 2);
     EXPECT_EQ(images.findCardSet(L"Turnier"), 1);
     EXPECT_EQ(images.findCardSet(L"Gibt es nicht"), 0);
@@ -179,7 +179,7 @@ TEST_F(BilderTest, StartsWithTheStoredSetOrTheFrenchOne)
     factory->application.english = true;
     BILDER& again = BILDER::instance();
     again.initialize();
-    EXPECT_EQ(again.currentSet, 2);
+    EXPECT_EQ(again.currentSet(), 2);
     EXPECT_EQ(again.cardSetTitle(0), L"French Deck");
 }
 
@@ -188,19 +188,19 @@ TEST_F(BilderTest, SwitchingTheSetChangesTheFacesAndStoresTheChoice)
     BILDER& images = BILDER::instance();
     images.initialize();
     int reloads = 0;
-    images.onReloadCardImages = [&] { ++reloads; };
+    images.setOnReloadCardImages([&] { ++reloads; });
     EXPECT_TRUE(faceName(images.cardFace(CLUBS_JACK)).endsWith(QLatin1String("Franzoesisches_Blatt/KB.png")));
     ASSERT_TRUE(images.selectCardSet(2));
     EXPECT_EQ(reloads, 1);
     EXPECT_TRUE(faceName(images.cardFace(CLUBS_JACK)).endsWith(QLatin1String("Deutsches_Blatt/KB.png")));
-    EXPECT_TRUE(faceName(images.back).endsWith(QLatin1String("Deutsches_Blatt/Rueckseite.png")));
+    EXPECT_TRUE(faceName(images.back()).endsWith(QLatin1String("Deutsches_Blatt/Rueckseite.png")));
     EXPECT_EQ((*factory->preferences)[PREF_CARD_SET], L"Deutsches Blatt");
     // The current set again: true, nothing reloaded.
     EXPECT_TRUE(images.selectCardSet(2));
     EXPECT_EQ(reloads, 1);
     EXPECT_FALSE(images.selectCardSet(3));
     EXPECT_FALSE(images.selectCardSet(-1));
-    EXPECT_EQ(images.currentSet, 2);
+    EXPECT_EQ(images.currentSet(), 2);
     EXPECT_TRUE(sink->texts.empty());
     // No card: face 0, not loaded for it.
     BILDER::destroyInstance();
@@ -216,8 +216,8 @@ TEST_F(BilderTest, ABrokenSetIsReportedAndTheOldOneStays)
     BILDER& images = BILDER::instance();
     images.initialize();
     ASSERT_EQ(images.cardSetCount(), 5);
-    ASSERT_EQ(images.currentSet, 0);
-    const QString oldBack = faceName(images.back);
+    ASSERT_EQ(images.currentSet(), 0);
+    const QString oldBack = faceName(images.back());
     const struct {
         int index;
         const wchar_t* file;
@@ -226,9 +226,9 @@ TEST_F(BilderTest, ABrokenSetIsReportedAndTheOldOneStays)
         SCOPED_TRACE(c.index);
         sink->clear();
         EXPECT_FALSE(images.selectCardSet(c.index));
-        EXPECT_EQ(images.currentSet, 0);
-        EXPECT_EQ(faceName(images.back), oldBack);
-        EXPECT_TRUE(images.suits[2].isLoaded());
+        EXPECT_EQ(images.currentSet(), 0);
+        EXPECT_EQ(faceName(images.back()), oldBack);
+        EXPECT_TRUE(images.suit(2).isLoaded());
         ASSERT_EQ(sink->texts.size(), 1u);
         EXPECT_EQ(sink->kinds[0], vordix::MessageKind::Error);
         EXPECT_NE(sink->texts[0].find(std::wstring(L"|") + c.file + L"|"), std::wstring::npos) << sink->texts[0];
@@ -265,7 +265,7 @@ TEST_F(BilderTest, MissingIndexOrStoredSetIsReported)
     fs::remove(program.path() / "Ressourcen" / "Kartensets" / "Kartensets.xml");
     BILDER& images = BILDER::instance();
     images.initialize();
-    EXPECT_EQ(images.currentSet, -1);
+    EXPECT_EQ(images.currentSet(), -1);
     EXPECT_EQ(images.cardSetCount(), 0);
     ASSERT_EQ(sink->texts.size(), 1u);
     EXPECT_EQ(sink->kinds[0], vordix::MessageKind::Information);
@@ -282,7 +282,7 @@ TEST_F(BilderTest, MissingIndexOrStoredSetIsReported)
     ASSERT_EQ(sink->texts.size(), 2u);
     EXPECT_EQ(sink->kinds[0], vordix::MessageKind::Error);
     EXPECT_EQ(sink->kinds[1], vordix::MessageKind::Information);
-    EXPECT_EQ(again.currentSet, 0);
+    EXPECT_EQ(again.currentSet(), 0);
     Q_UNUSED(sets);
 }
 
@@ -312,7 +312,7 @@ TEST_F(BilderTest, EveryPictureOfEveryThemeAndSizeLoads)
 {
     BILDER& images = BILDER::instance();
     int reloads = 0;
-    images.onCardSetChanged = [&] { ++reloads; };
+    images.setOnCardSetChanged([&] { ++reloads; });
     for (int theme = 1; theme <= 4; ++theme) {
         for (bool full : {true, false}) {
             SCOPED_TRACE(::testing::Message() << "theme " << theme << " full " << full);
@@ -323,7 +323,7 @@ TEST_F(BilderTest, EveryPictureOfEveryThemeAndSizeLoads)
                     << index;
             for (int index = 1; index < BILDER::UI_IMAGES; ++index)
                 EXPECT_TRUE(images.uiImage(index).isLoaded()) << index;
-            EXPECT_TRUE(images.assistant.isLoaded());
+            EXPECT_TRUE(images.assistant().isLoaded());
         }
     }
     EXPECT_EQ(reloads, 8);
@@ -337,7 +337,7 @@ TEST_F(BilderTest, EveryPictureOfEveryThemeAndSizeLoads)
     EXPECT_FALSE(images.tableImage(0).isLoaded());
     images.unloadAll();
     EXPECT_FALSE(images.tableImage(0).isLoaded());
-    EXPECT_FALSE(images.assistant.isLoaded());
+    EXPECT_FALSE(images.assistant().isLoaded());
 }
 
 } // namespace

@@ -243,7 +243,7 @@ ButtonCase cardSetCase(const char* name, int control, int set, int other)
 {
     return {name, control, [=](USER_PREFS&) { BILDER::instance().selectCardSet(set); },
             [=](USER_PREFS&) { BILDER::instance().selectCardSet(other); },
-            [=](USER_PREFS& p) { return p.cardSetName() == BILDER::instance().cardSets.sets()[set].name; }};
+            [=](USER_PREFS& p) { return p.cardSetName() == BILDER::instance().cardSets().sets()[set].name; }};
 }
 
 std::vector<ButtonCase> buttonCases()
@@ -487,7 +487,7 @@ TEST_F(SettingsDialog, EveryChangeAppliesAtOnceAndClosingByTheFrameOrEscapeKeeps
         open();
         control<QLineEdit>(D::NAME_USER)->setText(c.userName);
         control(D::CARD_SET_FIRST + c.cardSet)->click();
-        EXPECT_EQ(BILDER::instance().currentSet, c.cardSet) << "the card set at once";
+        EXPECT_EQ(BILDER::instance().currentSet(), c.cardSet) << "the card set at once";
         EXPECT_EQ(prefs().playerNames[0], QString(c.userName).toStdWString()) << "the names with every change";
         control(c.themeButton)->click();
         EXPECT_EQ(prefs().tableTheme, c.theme);
@@ -508,7 +508,7 @@ TEST_F(SettingsDialog, EveryChangeAppliesAtOnceAndClosingByTheFrameOrEscapeKeeps
         EXPECT_EQ(restarted.tableTheme, c.theme);
         EXPECT_EQ(restarted.playStyle, c.style);
         EXPECT_EQ(restarted.rules.ramschAfterPass, ramsch);
-        EXPECT_EQ(BILDER::instance().currentSet, c.cardSet);
+        EXPECT_EQ(BILDER::instance().currentSet(), c.cardSet);
         // A new opening shows what is kept.
         open();
         EXPECT_TRUE(checked(c.styleButton));
@@ -616,7 +616,7 @@ TEST_F(SettingsDialog, CardSetButtonsFollowTheListAndTheSortingSpeaksTheirWords)
     EXPECT_EQ(control(D::RANKS_DOWN)->text(), "Unter, Daus, ..., 7");
     EXPECT_EQ(control(D::SUITS_UP)->text(), "Schellen, Rot, Grün, Eichel");
     EXPECT_EQ(control(D::TRUMPS_TO_JACKS)->text(), "Trumpffarbe bei den Unter");
-    EXPECT_EQ(images.currentSet, 2) << "the card set switches at once";
+    EXPECT_EQ(images.currentSet(), 2) << "the card set switches at once";
 }
 
 // The first opening after a start, in either language, shows each card
@@ -634,18 +634,18 @@ TEST_F(SettingsDialog, TheFirstOpeningKeepsTheCardSetAndTheSorting)
         ASSERT_EQ(application->isEnglish(), english);
         for (int set = 0; set < std::min(images.cardSetCount(), 4); ++set) {
             SCOPED_TRACE(set);
-            ASSERT_TRUE(images.selectCardSet(set) || images.currentSet == set);
+            ASSERT_TRUE(images.selectCardSet(set) || images.currentSet() == set);
             prefs().trumpsToJacks = true;
             const std::wstring stored = prefs().cardSetName();
             dialog = std::make_unique<DIALOG_EINSTELLUNGEN>();
             open();
             EXPECT_TRUE(checked(D::CARD_SET_FIRST + set)) << "the dialog shows the set chosen";
             EXPECT_TRUE(checked(D::TRUMPS_TO_JACKS));
-            EXPECT_EQ(images.currentSet, set) << "the table keeps its cards";
+            EXPECT_EQ(images.currentSet(), set) << "the table keeps its cards";
             EXPECT_EQ(prefs().cardSetName(), stored);
             EXPECT_TRUE(prefs().trumpsToJacks) << "the trump suit stays beside the jacks";
             close();
-            EXPECT_EQ(images.currentSet, set);
+            EXPECT_EQ(images.currentSet(), set);
             EXPECT_TRUE(prefs().trumpsToJacks);
         }
     }
@@ -678,7 +678,7 @@ TEST_F(SettingsDialog, ClosingAppliesCardSetThemeAndSortingToTheOpenTable)
     control(D::SUITS_UP)->click();
     close();
 
-    EXPECT_EQ(BILDER::instance().currentSet, 2);
+    EXPECT_EQ(BILDER::instance().currentSet(), 2);
     EXPECT_EQ(prefs().tableTheme, USER_PREFS::THEME_ISLAND);
     // The own hand: the grand's jacks first, then the suits from diamonds up
     // to clubs, each from 7 upwards; the cards show the German faces.

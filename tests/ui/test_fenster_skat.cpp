@@ -641,7 +641,7 @@ TEST_F(GameWindow, OwnHandIsAFanOfFacesAndTheOthersShowBacks)
                   table_test::cardStateOf(server->table).hands[side.seat].cardSet());
         ASSERT_EQ(hand.cardViews().size(), side.cards);
         for (const auto& view : hand.cardViews())
-            EXPECT_EQ(view->bitmap, &BILDER::instance().back);
+            EXPECT_EQ(view->bitmap, &BILDER::instance().back());
     }
 }
 
@@ -672,7 +672,7 @@ TEST_F(GameWindow, AGuestShowsTheOtherHandsBacksWhileAnotherGuestAnnounces)
         EXPECT_TRUE(QTest::qWaitFor([&] { return hand.cardViews().size() == 10u; }))
             << hand.cardViews().size() << " cards shown";
         for (const auto& view : hand.cardViews())
-            EXPECT_EQ(view->bitmap, &BILDER::instance().back);
+            EXPECT_EQ(view->bitmap, &BILDER::instance().back());
         EXPECT_EQ(hand.controller->shownHand().cardSet() & table_test::DEAL[own], 0u) << "no card of the own hand";
     }
     guest.observers.clear();
@@ -735,7 +735,7 @@ TEST_F(GameWindow, TheOpenDeclarersHandLiesFaceUp)
         EXPECT_EQ(window->views().handViews()[1].faceDown, c.declarerDown);
         EXPECT_EQ(window->views().handViews()[2].faceDown, c.otherDown);
         ASSERT_FALSE(window->views().handViews()[1].cardViews().empty());
-        EXPECT_EQ(window->views().handViews()[1].cardViews()[0]->bitmap == &BILDER::instance().back, c.declarerDown);
+        EXPECT_EQ(window->views().handViews()[1].cardViews()[0]->bitmap == &BILDER::instance().back(), c.declarerDown);
     }
 }
 

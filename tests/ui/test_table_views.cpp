@@ -332,8 +332,8 @@ TEST_F(TableViews, ACardSetSwitchMakesEveryCardViewAnew)
     for (const auto& view : before)
         ASSERT_FALSE(view.expired());
     const RECTANGLE place = window->views().ownHandView().cardRect(1);
-    ASSERT_TRUE(BILDER::instance().onReloadCardImages) << "the window listens for the switch";
-    BILDER::instance().onReloadCardImages();
+    ASSERT_TRUE(BILDER::instance().onReloadCardImages()) << "the window listens for the switch";
+    BILDER::instance().onReloadCardImages()();
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_TRUE(before[i].expired()) << "view " << i << " is made anew";
     ASSERT_EQ(window->views().ownHandView().cardViews().size(), 10u);
