@@ -357,6 +357,14 @@ void EINBLATT_VIEW::clearCardViews()
         removeCardViewAt(static_cast<int>(cardViews_.size()) - 1);
 }
 
+void EINBLATT_VIEW::showCards(bool shown)
+{
+    cardsShown = shown;
+    for (const auto& view : cardViews_)
+        if (view->implementor())
+            view->implementor()->setVisible(shown);
+}
+
 void EINBLATT_VIEW::rebuildCardViews()
 {
     if (!controller)
@@ -666,6 +674,8 @@ int PLAYER_EINBLATT_VIEW::dealCards(CardSet cards)
     if (!player)
         return 0;
     clearCardViews();
+    // A new game's hand shows, whatever the last game's end hid.
+    cardsShown = true;
     player->showDealt(cards);
     const int n = player->shownHand().cardCount();
     const int ms = table_animation::duration(table_animation::playSpeed() / 2 + 250);

@@ -142,6 +142,8 @@ public:
     // Takes the card view at an index out of the list; none past the end.
     std::unique_ptr<VORDIX_IMAGEVIEW> takeCardViewAt(int index);
     void clearCardViews();
+    // Shows or hides every card view of the hand, and those made later.
+    void showCards(bool shown);
 
     // The fan's values as they stand now.
     HandFan fan() const;

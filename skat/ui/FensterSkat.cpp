@@ -152,8 +152,18 @@ void FENSTER_SKAT_CONTROLLER::updateView()
         hand.refreshHand();
     view->views().trickCards().layout(false);
     hidePutAwayCards();
+    hideHandsBehindSettlement();
     view->arrangeControls(true);
     view->invalidate();
+}
+
+void FENSTER_SKAT_CONTROLLER::hideHandsBehindSettlement()
+{
+    if (!view)
+        return;
+    std::optional<TableSnapshot> taken;
+    const TableSnapshot* shown = view->shownTable(taken);
+    view->views().showHands(!shown || !view->texts().takenCards().settlementRowShown(*shown));
 }
 
 void FENSTER_SKAT_CONTROLLER::followTableMode(InputMode mode)

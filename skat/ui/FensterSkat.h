@@ -65,6 +65,10 @@ public:
     void setAnalysisShown(bool shown);
     // Shows every seat's hand as the table holds it now.
     void updateView();
+    // While the settlement's row of taken cards shows, no hand is drawn:
+    // the row lies where the own hand does and the settlement's panel over
+    // the side hands (a game cut short leaves cards in every hand).
+    void hideHandsBehindSettlement();
     // The table asks the user for a card: the own hand takes input; hint is
     // the proposed card (none: 0).
     void beginCardChoice(CardId hint);

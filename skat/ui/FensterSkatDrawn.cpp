@@ -16,12 +16,14 @@ void FENSTER_SKAT::recordDrawnViews()
     auto card = [&](const char* kind, std::string name, const VORDIX_IMAGEVIEW& view) {
         views.push_back({kind, std::move(name), view.rectangle(), view.rotation});
     };
+    // (A hand hidden at the settlement is not drawn.)
     const auto& own = views_.ownHandView().cardViews();
-    for (std::size_t i = 0; i < own.size(); ++i)
+    for (std::size_t i = 0; i < own.size() && views_.ownHandView().cardsShown; ++i)
         card("hand", std::to_string(i), *own[i]);
     for (int side = 1; side < 3; ++side)
-        for (const auto& view : views_.handViews()[side].cardViews())
-            card("side", side == 1 ? "left" : "right", *view);
+        if (views_.handViews()[side].cardsShown)
+            for (const auto& view : views_.handViews()[side].cardViews())
+                card("side", side == 1 ? "left" : "right", *view);
     for (int slot = 0; slot < 3; ++slot)
         if (const VORDIX_IMAGEVIEW* view = views_.trickCards().view(slot))
             card("trick", std::to_string(slot), *view);

@@ -308,6 +308,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::onSettlement()
         std::optional<TableSnapshot> taken;
         if (const TableSnapshot* shown = c.view->shownTable(taken))
             c.view->texts().takenCards().onSettlement(*shown);
+        c.hideHandsBehindSettlement();
     });
     // A moment for the row of tricks to show before the settlement panel
     // (a Ramsch game shows no row).

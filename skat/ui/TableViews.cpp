@@ -62,6 +62,12 @@ void TableViews::reloadCardImages()
     host_.repaint();
 }
 
+void TableViews::showHands(bool shown)
+{
+    for (PLAYER_EINBLATT_VIEW& hand : handViews_)
+        hand.showCards(shown);
+}
+
 void TableViews::toggleLastTrick()
 {
     pileController_.showLastTrick = !pileController_.showLastTrick;

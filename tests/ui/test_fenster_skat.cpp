@@ -2249,6 +2249,69 @@ TEST_F(GameWindow, TheSettlementRowShowsTheCardPointsOutsideNullAndRamsch)
     }
 }
 
+// A game cut short ("Schenken", laying the cards down) is settled with
+// cards left in every hand: the row of taken cards lies where the own hand
+// does, so no hand shows while the row does (a null game has no row and
+// keeps them). Whatever starts the next game shows the hands again.
+TEST_F(GameWindow, HandsLeftAtASettlementHideBehindTheRowUntilTheNextGame)
+{
+    SKATTISCH_SERVER& table = server->table;
+    std::shared_ptr<TABLE_WINDOWS> windows = tableWindows();
+    auto shownCards = [&](int view) {
+        int shown = 0;
+        for (const auto& card : window->views().handViews()[view].cardViews())
+            if (const auto* widget = dynamic_cast<const QWidget*>(card->implementor().get());
+                widget && widget->isVisible())
+                ++shown;
+        return shown;
+    };
+    auto settle = [&](GameType type) {
+        dealGrandWithSpadeLead(table);
+        window->views().attachSeats();
+        window->windowController()->updateView();
+        table.changeState([type](TableState& state) {
+            state.record.SPIELART.SPIEL_TYP = type;
+            state.record.ALLEIN = SEAT_1;
+        });
+        table.currentIndex = STATE_ABRECHNUNG;
+        std::thread([&] { windows->onSettlement(); }).join();
+        QTest::qWait(10);
+    };
+    struct NextGame {
+        const char* name;
+        std::function<void()> start;
+    };
+    const NextGame nextGames[] = {
+        {"a new deal", [&] { windows->dealCards(0); }},
+        // ("Wiederholen": no cut, the new game and then the hands.)
+        {"the deal repeated",
+         [&] {
+             table.currentIndex = STATE_NEUES_SPIEL;
+             windows->setInputMode(INPUT_NEW_GAME);
+             windows->updateView();
+             for (Seat seat = SEAT_0; seat < 3; ++seat)
+                 windows->setHand(seat, table_test::DEAL[seat]);
+         }},
+    };
+    for (const NextGame& next : nextGames) {
+        SCOPED_TRACE(next.name);
+        settle(GAME_GRAND);
+        for (int view = 0; view < 3; ++view) {
+            EXPECT_GT(window->views().handViews()[view].cardViews().size(), 0u) << view;
+            EXPECT_EQ(shownCards(view), 0) << view;
+        }
+        next.start();
+        QTest::qWait(10);
+        for (int view = 0; view < 3; ++view) {
+            EXPECT_GT(shownCards(view), 0) << view;
+            EXPECT_EQ(shownCards(view), static_cast<int>(window->views().handViews()[view].cardViews().size())) << view;
+        }
+    }
+    settle(GAME_NULL);
+    for (int view = 0; view < 3; ++view)
+        EXPECT_GT(shownCards(view), 0) << "a null game's settlement shows no row, view " << view;
+}
+
 // Seat labels, the centred box and balloons keep inside the client area,
 // sized from their measured text.
 TEST_F(GameWindow, TableTextsKeepInsideTheWindow)

@@ -6,14 +6,16 @@
 // others, at the moments of a game that show the most at once: the
 // bidding, the skat lying before the choice to take it, the hand of twelve
 // with the skat taken, putting the skat away, a whole trick, the hand of
-// nine beside the defenders' pile, and the settlement's panel with the row
-// of a side with eight tricks below it. What was drawn where is the
+// nine beside the defenders' pile, the settlement's panel with the row
+// of a side with eight tricks below it, and the settlement of a game cut
+// short (every seat still holding cards). What was drawn where is the
 // window's own record (DrawnElements), the one scripts/layout-check.sh
 // reads on a real screen.
 
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/engine/Stich.h"
+#include "skat/engine/TableWindows.h"
 #include "skat/ui/DialogAbrechnung.h"
 #include "skat/ui/DialogSpielansage.h"
 #include "skat/ui/DrawnElements.h"
@@ -42,6 +44,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -218,9 +221,10 @@ protected:
 
 TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
 {
-    enum Moment { BIDDING, SKAT_OR_HAND, SKAT_TAKEN, PUT_AWAY, TRICK, DEFENDERS_PILE, SETTLEMENT, MOMENTS };
-    const char* const momentNames[] = {"bidding", "skat or hand",           "skat taken", "put away",
-                                       "trick",   "led after a lost trick", "settlement"};
+    enum Moment { BIDDING, SKAT_OR_HAND, SKAT_TAKEN, PUT_AWAY, TRICK, DEFENDERS_PILE, SETTLEMENT, CUT_SHORT, MOMENTS };
+    const char* const momentNames[] = {
+        "bidding", "skat or hand",           "skat taken", "put away",
+        "trick",   "led after a lost trick", "settlement", "settlement of a game cut short"};
     // Skat and eight tricks of the declarer, two of the defenders.
     STAPEL settledPile;
     settledPile.setSkat(SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
@@ -307,6 +311,16 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 staged.mode = INPUT_GAME_RESULT;
                 break;
             }
+            case CUT_SHORT:
+                // The user declared, took the first trick and laid the
+                // cards down: nine cards left in every hand.
+                t.changeState([](TableState& state) {
+                    table_test::playGrandFirstTrick(state, SEAT_1, {"HA", "C7", "K7"});
+                    state.cards.pile.setSkat(SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
+                });
+                t.currentIndex = STATE_ABRECHNUNG;
+                staged.mode = INPUT_GAME_RESULT;
+                break;
             case MOMENTS: break;
             }
             c.stageInput(staged);
@@ -322,11 +336,18 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             // The settlement's panel over the table, as the table's request
             // opens it, and the row of taken cards.
             DIALOG_ABRECHNUNG& panel = *window->tableDialogs()->settlement;
-            if (moment == SETTLEMENT) {
+            if (moment == SETTLEMENT || moment == CUT_SHORT) {
                 panel.record = t.recordCopy();
                 window->placeTableDialog(panel);
                 panel.implementor()->show();
+            }
+            if (moment == SETTLEMENT)
                 window->texts().takenCards().prepareTrickDisplay(0, settledPile);
+            if (moment == CUT_SHORT) {
+                // As the table reports the settlement, from its worker.
+                std::shared_ptr<TABLE_WINDOWS> windows = tableWindows();
+                std::thread([&] { windows->onSettlement(); }).join();
+                QTest::qWait(10);
             }
             ASSERT_EQ(client->size(), size);
             client->grab();
@@ -359,6 +380,10 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 EXPECT_EQ(count("row"), 26);
                 EXPECT_EQ(count("dialog"), 1);
                 break;
+            case CUT_SHORT:
+                EXPECT_EQ(count("row"), 5) << "the skat and the first trick";
+                EXPECT_EQ(count("side"), 0) << "the hands left are not drawn";
+                break;
             case MOMENTS: break;
             }
             const auto statusBoxes = std::count_if(drawn.begin(), drawn.end(), [](const DrawnElement& e) {
@@ -368,11 +393,11 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             if (moment == BIDDING || moment == PUT_AWAY) {
                 EXPECT_EQ(statusBoxes, suggestions ? 1 : 0);
             }
-            const int handCards[MOMENTS] = {10, 10, 12, 11, 8, 9, 0};
+            const int handCards[MOMENTS] = {10, 10, 12, 11, 8, 9, 0, 0};
             EXPECT_EQ(count("hand"), handCards[moment]);
             for (const std::string& fault : layoutFaults(drawn, size.width(), size.height()))
                 ADD_FAILURE() << fault;
-            if (moment == SETTLEMENT)
+            if (moment == SETTLEMENT || moment == CUT_SHORT)
                 panel.implementor()->hide();
         }
     c.setAnalysisShown(false);
