@@ -314,12 +314,14 @@ void SKAT_APPLICATION::showBidCalculator()
 void SKAT_APPLICATION::runSettingsDialog()
 {
     if (!settingsDialog) {
-        settingsDialog = std::make_unique<DIALOG_EINSTELLUNGEN>();
-        settingsDialog->onApplied = [this] {
+        SettingsLinks links;
+        links.table = [this] { return mainWindow_.gameTable(); };
+        links.applied = [this] {
             mainWindow_.preferencesChanged();
             refreshSheetWindow();
         };
-        settingsDialog->onPictureChanged = [this] { mainWindow_.seatPicturesChanged(); };
+        links.pictureChanged = [this] { mainWindow_.seatPicturesChanged(); };
+        settingsDialog = std::make_unique<DIALOG_EINSTELLUNGEN>(std::move(links));
     }
     settingsDialog->open();
 }

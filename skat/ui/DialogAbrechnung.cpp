@@ -8,7 +8,6 @@
 #include "skat/ui/FensterStiche.h"
 #include "skat/ui/HelpPages.h"
 #include "skat/ui/TableDialogSupport.h"
-#include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableSnapshot.h"
 #include "skat/ui/UserActions.h"
 #include "skat/ui/WindowServerDialogs.h"
@@ -285,7 +284,7 @@ SettlementFacts factsOf(SKATTISCH& table, const SPIELSTRUCT& record)
 
 void showHistory(std::unique_ptr<FENSTER_STICHE>& history)
 {
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = hostTable();
     if (!table)
         return;
     if (!history) {
@@ -331,7 +330,7 @@ void GameEndPanel::initDialog()
         return;
     imp->setControlText(controls_.next, skat::text(TextKey::Button_Weiter));
     // Dealing again is for games at this program's table.
-    imp->setControlState(controls_.repeat, networkTable(currentTable()) ? OB_DISABLED : OB_ENABLED);
+    imp->setControlState(controls_.repeat, networkTable(hostTable()) ? OB_DISABLED : OB_ENABLED);
 }
 
 void GameEndPanel::onCommand(int controlId)
@@ -367,7 +366,7 @@ void DIALOG_ABRECHNUNG::initDialog()
 {
     GameEndPanel::initDialog();
     const auto& imp = implementor();
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = hostTable();
     if (!imp || !table)
         return;
     const SettlementTexts texts = buildSettlementTexts(factsOf(*table, record));

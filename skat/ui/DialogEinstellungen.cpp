@@ -9,7 +9,6 @@
 #include "skat/logic/ComputerPlayer.h"
 #include "skat/ui/DialogImagePicker.h"
 #include "skat/ui/SeatPictures.h"
-#include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableSnapshot.h"
 #include "vordix/Application.h"
 #include "vordix/Bitmap.h"
@@ -105,17 +104,13 @@ bool programRunsEnglish()
 }
 
 // The rules are the host's on a joined table.
-bool tableTakesOwnRules()
-{
-    SKATTISCH* table = currentTable();
-    return !table || !table->isClientTable();
-}
+bool tableTakesOwnRules(const SKATTISCH* table) { return !table || !table->isClientTable(); }
 
 bool isRuleControl(int id) { return id >= D::RULES_INTERNATIONAL && id <= D::SCORING_BIERLACHS; }
 
 } // namespace
 
-DIALOG_EINSTELLUNGEN::DIALOG_EINSTELLUNGEN() : VORDIX_DIALOG(FORM_ID) { }
+DIALOG_EINSTELLUNGEN::DIALOG_EINSTELLUNGEN(SettingsLinks links) : VORDIX_DIALOG(FORM_ID), links_(std::move(links)) { }
 
 DIALOG_EINSTELLUNGEN::~DIALOG_EINSTELLUNGEN() = default;
 
@@ -140,13 +135,12 @@ void DIALOG_EINSTELLUNGEN::initDialog()
     if (!imp)
         return;
     shownOnce_ = true;
-    picker_ = std::make_unique<DIALOG_IMAGE_PICKER>(this);
-    picker_->onPictureChanged = [this] {
+    picker_ = std::make_unique<DIALOG_IMAGE_PICKER>(this, [this] {
         for (int id : {PICTURE_USER, PICTURE_LEFT, PICTURE_RIGHT})
             implementor()->updateControl(id);
-        if (onPictureChanged)
-            onPictureChanged();
-    };
+        if (links_.pictureChanged)
+            links_.pictureChanged();
+    });
     imp->setToolTip(NAME_USER, skat::text(TextKey::ToolTip_opt_spieler));
     imp->setToolTip(NAME_LEFT, skat::text(TextKey::ToolTip_opt_kazzle));
     imp->setToolTip(NAME_RIGHT, skat::text(TextKey::ToolTip_opt_brummo));
@@ -248,7 +242,7 @@ void DIALOG_EINSTELLUNGEN::showRules(const RuleSettings& rules, int scoring, boo
 void DIALOG_EINSTELLUNGEN::enableRuleControls(const RuleSettings& rules)
 {
     const auto& imp = implementor();
-    const bool own = tableTakesOwnRules();
+    const bool own = tableTakesOwnRules(table());
     for (int id = RULES_INTERNATIONAL; id <= SCORING_BIERLACHS; ++id)
         setEnabled(*imp, id, own);
     for (int id : KONTRA_CHOICES)
@@ -322,7 +316,7 @@ void DIALOG_EINSTELLUNGEN::onCommand(int id)
     }
     if (id >= CARD_SET_FIRST && id <= CARD_SET_LAST) {
         showSortingTexts(id - CARD_SET_FIRST);
-    } else if (isRuleControl(id) && tableTakesOwnRules()) {
+    } else if (isRuleControl(id) && tableTakesOwnRules(table())) {
         RuleSettings rules = shownRules();
         applyRuleChoice(id, rules);
         checkValue(*imp, GROUP_RULE_SET, RULE_SETS, rules.ruleSet);
@@ -338,7 +332,7 @@ void DIALOG_EINSTELLUNGEN::onCommand(int id)
 void DIALOG_EINSTELLUNGEN::checkFreeGamesBox()
 {
     const auto& imp = implementor();
-    auto* table = dynamic_cast<SKATTISCH_SERVER*>(currentTable());
+    auto* table = dynamic_cast<SKATTISCH_SERVER*>(this->table());
     if (!table || !imp->isChecked(FREE_GAMES_ON_SHEET) || USER_PREFS::instance().enterFreeGames)
         return;
     const TableSnapshot shown(*table);
@@ -355,7 +349,7 @@ void DIALOG_EINSTELLUNGEN::editPicture(int screenPosition)
     const auto& imp = implementor();
     if (!picker_ || !picker_->implementor() || !imp)
         return;
-    picker_->setPlayer(playerAtScreenPosition(currentTable(), screenPosition));
+    picker_->setPlayer(playerAtScreenPosition(table(), screenPosition));
     // The picker stands in for this dialog while it is open; it runs
     // modally, so this dialog comes back once it is closed.
     imp->hide();
@@ -378,8 +372,8 @@ void DIALOG_EINSTELLUNGEN::applyShownChoices()
     USER_PREFS& prefs = USER_PREFS::instance();
     BILDER& images = BILDER::instance();
     const SettingsChoices chosen = shownChoices();
-    SKATTISCH* table = currentTable();
-    const bool ownRules = tableTakesOwnRules();
+    SKATTISCH* table = this->table();
+    const bool ownRules = tableTakesOwnRules(table);
     const int oldTheme = prefs.tableTheme;
     storeChoices(chosen, prefs, ownRules);
     auto* server = dynamic_cast<SKATTISCH_SERVER*>(table);
@@ -409,8 +403,8 @@ void DIALOG_EINSTELLUNGEN::applyShownChoices()
     // The score sheet's columns carry the players' names.
     if (server)
         server->nameSheetColumns();
-    if (onApplied)
-        onApplied();
+    if (links_.applied)
+        links_.applied();
 }
 
 // ---------------------------------------------------------------- pictures
@@ -422,7 +416,7 @@ void DIALOG_EINSTELLUNGEN::drawControl(VORDIX_ZEICHENBEREICH& area, int id)
     if (position < 0 || !imp)
         return;
     const RECTANGLE box = imp->getControlScreenPos(id);
-    const PLAYER* player = playerAtScreenPosition(currentTable(), position);
+    const PLAYER* player = playerAtScreenPosition(table(), position);
     const VORDIX_BITMAP* own = player ? player->picture() : nullptr;
     const VORDIX_BITMAP& picture = own && own->isLoaded() ? *own : BILDER::instance().mouse();
     drawPictureInBox(picture, area, {1, 1, box.width - 2, box.height - 2});

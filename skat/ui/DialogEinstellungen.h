@@ -16,6 +16,18 @@
 #include <memory>
 
 class DIALOG_IMAGE_PICKER;
+class SKATTISCH;
+
+// What the settings dialog reaches outside itself, given by its opener.
+struct SettingsLinks {
+    // The table the choices apply to (null or empty: none).
+    std::function<SKATTISCH*()> table;
+    // After the choices were applied (the main window and the score sheet
+    // redraw).
+    std::function<void()> applied;
+    // After a player's picture changed in the picker (the table shows it).
+    std::function<void()> pictureChanged;
+};
 
 class DIALOG_EINSTELLUNGEN : public VORDIX_DIALOG {
 public:
@@ -94,7 +106,7 @@ public:
         GROUP_KONTRA = 361,
     };
 
-    DIALOG_EINSTELLUNGEN();
+    explicit DIALOG_EINSTELLUNGEN(SettingsLinks links = {});
     ~DIALOG_EINSTELLUNGEN() override;
 
     // Shows the dialog with the stored preferences; a dialog that is open
@@ -118,13 +130,8 @@ public:
     // start. Every change does it; closing also writes the settings file.
     void applyShownChoices();
 
-    // Set by the application: after the choices were applied (the main
-    // window and the score sheet redraw), and after a player's picture
-    // changed in the picker (the table shows it).
-    std::function<void()> onApplied;
-    std::function<void()> onPictureChanged;
-
 private:
+    SKATTISCH* table() const { return links_.table ? links_.table() : nullptr; }
     void showCardSets(int checkedSet);
     // The sorting captions and choices in the words of the card set.
     void showSortingTexts(int cardSet);
@@ -137,6 +144,7 @@ private:
     void checkFreeGamesBox();
     void editPicture(int screenPosition);
 
+    SettingsLinks links_;
     std::unique_ptr<DIALOG_IMAGE_PICKER> picker_;
     bool open_ = false;
     bool shownOnce_ = false;

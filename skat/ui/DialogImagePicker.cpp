@@ -26,8 +26,9 @@ bool copyPicture(VORDIX_BITMAP& into, const VORDIX_BITMAP& from, int width, int 
 
 } // namespace
 
-DIALOG_IMAGE_PICKER::DIALOG_IMAGE_PICKER(VORDIX_DIALOG* parent)
+DIALOG_IMAGE_PICKER::DIALOG_IMAGE_PICKER(VORDIX_DIALOG* parent, std::function<void()> onPictureChanged)
     : VORDIX_DIALOG(parent, FORM_ID)
+    , onPictureChanged_(std::move(onPictureChanged))
     , working_(std::make_unique<VORDIX_BITMAP>())
 {
 }
@@ -217,8 +218,8 @@ void DIALOG_IMAGE_PICKER::pictureChanged()
         player_->setPicture(framedPicture());
     if (const auto& imp = implementor())
         imp->updateControl(IMAGE);
-    if (onPictureChanged)
-        onPictureChanged();
+    if (onPictureChanged_)
+        onPictureChanged_();
 }
 
 // ---------------------------------------------------------------- commands
@@ -310,8 +311,8 @@ void DIALOG_IMAGE_PICKER::onClosed()
     // Closed by its frame: the player keeps the picture it has stored.
     if (!confirmed_ && player_) {
         player_->loadPicture();
-        if (onPictureChanged)
-            onPictureChanged();
+        if (onPictureChanged_)
+            onPictureChanged_();
     }
     confirmed_ = false;
 }

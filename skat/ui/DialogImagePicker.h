@@ -41,7 +41,9 @@ public:
     // The picture control of the form, when there is no platform part to ask.
     static constexpr int IMAGE_SIDE = 301;
 
-    explicit DIALOG_IMAGE_PICKER(VORDIX_DIALOG* parent);
+    // onPictureChanged: the player's face changed (the settings dialog and
+    // the table redraw).
+    DIALOG_IMAGE_PICKER(VORDIX_DIALOG* parent, std::function<void()> onPictureChanged);
     ~DIALOG_IMAGE_PICKER() override;
 
     // The player whose face is edited: a copy of its picture becomes the
@@ -77,9 +79,6 @@ public:
     const VORDIX_BITMAP& workingPicture() const { return *working_; }
     int cursorMode() const { return cursorMode_; }
 
-    // The player's face changed (the settings dialog and the table redraw).
-    std::function<void()> onPictureChanged;
-
 private:
     // Zoom 100, no pan, the move tool; which controls may be used.
     void startView();
@@ -90,6 +89,7 @@ private:
     void trackPointer();
 
     PLAYER* player_ = nullptr; // not owned: a seat of the current table
+    std::function<void()> onPictureChanged_;
     std::unique_ptr<VORDIX_BITMAP> working_;
     bool noOwnPicture_ = true;
     int panX_ = 0;

@@ -6,7 +6,6 @@
 #include "skat/engine/Skattisch.h"
 #include "skat/ui/HelpPages.h"
 #include "skat/ui/TableDialogSupport.h"
-#include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableSnapshot.h"
 #include "skat/ui/UserActions.h"
 #include "vordix/MessageSink.h"
@@ -237,7 +236,7 @@ void DIALOG_REIZWERTE_KALKULATOR::onCommand(int c)
     }
     // A joined network table has no calculator of its own; its proposal is
     // refused with a word why.
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = hostTable();
     if (table && table->isClientTable()) {
         if (c == PROPOSAL)
             vordix::showMessage(vordix::MessageKind::Information,

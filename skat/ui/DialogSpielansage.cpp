@@ -6,7 +6,6 @@
 #include "skat/ui/HelpPages.h"
 #include "skat/ui/SeatPositions.h"
 #include "skat/ui/TableDialogSupport.h"
-#include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableSnapshot.h"
 #include "skat/ui/UserActions.h"
 #include "vordix/MessageSink.h"
@@ -25,14 +24,14 @@ GameType typeOfButton(int button, int first)
 
 int bidOfTable()
 {
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = hostTable();
     return table ? TableSnapshot(*table).record.GEREIZT : 0;
 }
 
 // "Vorhand", "Mittelhand" or "Hinterhand" for the user's seat.
 std::wstring seatWord()
 {
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = hostTable();
     if (!table)
         return L"";
     const int forehand = TableSnapshot(*table).modus.forehand;
@@ -47,7 +46,7 @@ std::wstring seatWord()
 // names and pictures, and the proposal button.
 void fillCommonTexts(VORDIX_DIALOG_imp& imp, int group, int firstSuit, int bidText, int seatText, int proposal, int bid)
 {
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = hostTable();
     imp.setControlText(proposal, skat::text(TextKey::Dialogtext_Vorschlag));
     const TABLE_DIALOG_HOST* host = tableDialogHost();
     const bool besideTable = host && host->statusPanelBeside();
@@ -69,7 +68,7 @@ void fillCommonTexts(VORDIX_DIALOG_imp& imp, int group, int firstSuit, int bidTe
 // only; it turns the game into a free game after asking.
 bool askForProposal()
 {
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = hostTable();
     if (!table || table->isNetworkGame()) {
         vordix::showMessage(vordix::MessageKind::Information,
                             skat::text(TextKey::Alert_Netzwerkspiel_Keine_Hilfestellungen));

@@ -208,7 +208,7 @@ public:
     void onMouse(VORDIX_MESSAGE&) override { }
     void onKey(VORDIX_MESSAGE&) override { }
 
-    // What the views are given (TABLE_VIEW_HOST).
+    // What the views and the dialogs are given (TABLE_VIEW_HOST, TABLE_DIALOG_HOST).
     SKATTISCH* gameTable() const override;
     // With the Kontra or Re the user has called, which the table gets with
     // the user's next card.

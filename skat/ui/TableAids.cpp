@@ -2,7 +2,6 @@
 
 #include "skat/engine/Skattisch.h"
 #include "skat/ui/FensterSkat.h"
-#include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableSnapshot.h"
 
 namespace {
@@ -61,6 +60,6 @@ void applyAids(FENSTER_SKAT& window, const TableAids& aids)
     window.invalidate();
     // The saved running game keeps them, so that a free game quit in the
     // middle comes back with them.
-    if (auto* table = dynamic_cast<SKATTISCH_SERVER*>(currentTable()))
+    if (auto* table = dynamic_cast<SKATTISCH_SERVER*>(window.gameTable()))
         table->saveLearningAids(aidBits(aids));
 }

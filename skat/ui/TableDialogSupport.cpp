@@ -22,6 +22,8 @@ TABLE_DIALOG_HOST* tableDialogHost() { return g_host; }
 
 void setTableDialogHost(TABLE_DIALOG_HOST* host) { g_host = host; }
 
+SKATTISCH* hostTable() { return g_host ? g_host->gameTable() : nullptr; }
+
 void reportUserAction(const UserAction& action)
 {
     if (g_host)

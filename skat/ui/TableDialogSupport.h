@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+class SKATTISCH;
 class USER_ACTIONS;
 class VORDIX_DIALOG;
 class VORDIX_FENSTER;
@@ -24,11 +25,15 @@ public:
     virtual bool statusPanelBeside() const = 0;
     // Where the dialogs report what the user did.
     virtual USER_ACTIONS& userActions() = 0;
+    // The table the window shows (null: none).
+    virtual SKATTISCH* gameTable() const = 0;
 };
 
 // The installed host (null: none; GUI thread).
 TABLE_DIALOG_HOST* tableDialogHost();
 void setTableDialogHost(TABLE_DIALOG_HOST* host);
+// The table of the installed host's window (null: no host or no table).
+SKATTISCH* hostTable();
 // Reports to the host's handler; nothing without a host.
 void reportUserAction(const UserAction& action);
 

@@ -6,7 +6,6 @@
 #include "skat/ui/DialogReizwerte.h"
 #include "skat/ui/DialogSpielansage.h"
 #include "skat/ui/TableDialogSupport.h"
-#include "skat/ui/TableServerAccess.h"
 
 #include "vordix/windows/ControlIds.h"
 
@@ -107,27 +106,27 @@ bool TABLE_DIALOGS::handleKey(int key)
     return false;
 }
 
-bool confirmQuit(VORDIX_FENSTER* parent)
+bool confirmQuit(TABLE_DIALOG_HOST* host)
 {
-    SKATTISCH* table = currentTable();
+    SKATTISCH* table = host ? host->gameTable() : nullptr;
     auto* server = dynamic_cast<SKATTISCH_SERVER*>(table);
     // A guest's game runs at the host: the state the host sent tells that
     // it runs, and quitting ends it for everyone as a host's would.
     const bool guest = table && table->isClientTable();
-    if (!parent || !(guest || (server && server->isLoopRunning())))
+    if (!(guest || (server && server->isLoopRunning())))
         return true;
     const int state = table->currentIndex;
     if (state < STATE_ABHEBEN_UND_GEBEN || state >= STATE_ABRECHNUNG)
         return true;
-    DIALOG_ABBRUCH question(parent);
+    DIALOG_ABBRUCH question(host->dialogParent());
     question.gameNotSaved = guest || !server->savesFiles();
     return question.confirm();
 }
 
-bool handleTableCommand(int commandId, VORDIX_FENSTER* parent)
+bool handleTableCommand(int commandId, TABLE_DIALOG_HOST* host)
 {
     if (commandId == COMMAND_QUIT)
-        return !confirmQuit(parent);
+        return !confirmQuit(host);
     return false;
 }
 

@@ -13,6 +13,7 @@ class DIALOG_EINGEPASST;
 class DIALOG_REIZWERTE_KALKULATOR;
 class DIALOG_SPIEL_EINFACH;
 class DIALOG_SPIEL_HAND;
+class TABLE_DIALOG_HOST;
 class VORDIX_FENSTER;
 
 struct TABLE_DIALOGS {
@@ -33,7 +34,8 @@ struct TABLE_DIALOGS {
     std::unique_ptr<DIALOG_REIZWERTE_KALKULATOR> calculator;
 };
 
-// Asks before stopping in the middle of a game; true when it may stop.
-bool confirmQuit(VORDIX_FENSTER* parent);
+// Asks, over the host's window, before stopping in the middle of the game
+// at its table; true when it may stop.
+bool confirmQuit(TABLE_DIALOG_HOST* host);
 // Commands the game window answers itself; true when handled.
-bool handleTableCommand(int commandId, VORDIX_FENSTER* parent);
+bool handleTableCommand(int commandId, TABLE_DIALOG_HOST* host);

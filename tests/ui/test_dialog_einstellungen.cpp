@@ -96,7 +96,7 @@ protected:
         table.standardSeating();
         server->table = &table;
         installTableServer(server);
-        dialog = std::make_unique<DIALOG_EINSTELLUNGEN>();
+        dialog = makeDialog();
     }
 
     void TearDown() override
@@ -118,6 +118,13 @@ protected:
         }
     }
 
+    // The dialog as the application opens it: over the table the server
+    // holds now.
+    std::unique_ptr<DIALOG_EINSTELLUNGEN> makeDialog(std::function<void()> applied = {})
+    {
+        return std::make_unique<DIALOG_EINSTELLUNGEN>(
+            SettingsLinks{[server = server] { return server->table; }, std::move(applied), {}});
+    }
     USER_PREFS& prefs() { return USER_PREFS::instance(); }
     WIN_DIALOG* form() const { return dynamic_cast<WIN_DIALOG*>(dialog->implementor().get()); }
     template <class T = QAbstractButton>
@@ -637,7 +644,7 @@ TEST_F(SettingsDialog, TheFirstOpeningKeepsTheCardSetAndTheSorting)
             ASSERT_TRUE(images.selectCardSet(set) || images.currentSet() == set);
             prefs().trumpsToJacks = true;
             const std::wstring stored = prefs().cardSetName();
-            dialog = std::make_unique<DIALOG_EINSTELLUNGEN>();
+            dialog = makeDialog();
             open();
             EXPECT_TRUE(checked(D::CARD_SET_FIRST + set)) << "the dialog shows the set chosen";
             EXPECT_TRUE(checked(D::TRUMPS_TO_JACKS));
@@ -664,7 +671,7 @@ TEST_F(SettingsDialog, ClosingAppliesCardSetThemeAndSortingToTheOpenTable)
     table.currentIndex = STATE_REIZEN;
     window.views().attachSeats();
     window.windowController()->updateView();
-    dialog->onApplied = [&] { window.preferencesChanged(); };
+    dialog = makeDialog([&] { window.preferencesChanged(); });
     auto* client = dynamic_cast<WIN_FENSTER*>(window.implementor().get())->clientWidget();
     const QColor pubWall = client->grab().toImage().pixelColor(512, 60);
     const int paints = window.backgroundPaints();

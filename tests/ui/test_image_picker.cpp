@@ -115,8 +115,7 @@ protected:
         player = table.playerInSlot(1);
         ASSERT_NE(player, nullptr);
         ASSERT_EQ(player->picture(), nullptr);
-        picker = std::make_unique<DIALOG_IMAGE_PICKER>(nullptr);
-        picker->onPictureChanged = [this] { ++changes; };
+        picker = std::make_unique<DIALOG_IMAGE_PICKER>(nullptr, [this] { ++changes; });
         picker->setPlayer(player);
     }
     void TearDown() override
