@@ -10,7 +10,10 @@
 #include "skat/engine/TableServices.h"
 #include "skat/ui/DialogEinstellungen.h"
 #include "skat/ui/DialogJaNein.h"
+#include "skat/ui/FensterListe.h"
 #include "skat/ui/FensterSkat.h"
+#include "skat/ui/FensterStiche.h"
+#include "skat/ui/FensterVerteilen.h"
 #include "skat/ui/MainWindowShell.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/table_access.h"
@@ -26,6 +29,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -199,6 +203,45 @@ TEST_F(DialogsOverTheMainWindow, OnThisScreen)
     }
 }
 
+// The child: the program's own windows beside the main window (the game's
+// history, the score sheet, the card-deal editor) lie whole on this screen
+// when they open.
+TEST_F(DialogsOverTheMainWindow, TheOtherWindowsLieWholeOnThisScreen)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    auto frameOf = [](VORDIX_FENSTER& window) {
+        auto* widget = dynamic_cast<WIN_FENSTER*>(window.implementor().get());
+        return widget && widget->isVisible() ? widget->frameGeometry() : QRect();
+    };
+    FENSTER_STICHE history;
+    history.create();
+    history.refresh(server->table);
+    history.show();
+    FENSTER_LISTE sheet;
+    sheet.create();
+    sheet.show();
+    FENSTER_VERTEILEN editor;
+    editor.create();
+    editor.open();
+    QTest::qWait(10);
+    for (auto [name, frame] : {std::pair{"history", frameOf(history)}, std::pair{"score sheet", frameOf(sheet)},
+                               std::pair{"card-deal editor", frameOf(editor)}}) {
+        EXPECT_FALSE(frame.isEmpty()) << name;
+        EXPECT_TRUE(work.contains(frame))
+            << name << " at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    }
+    // Made lower than it was, the history scrolls within what shows of it.
+    auto* historyWindow = dynamic_cast<WIN_FENSTER*>(history.implementor().get());
+    ASSERT_NE(historyWindow, nullptr);
+    for (const QScrollArea* area : historyWindow->findChildren<QScrollArea*>()) {
+        const QRect shown(area->mapTo(historyWindow, QPoint(0, 0)), area->size());
+        EXPECT_TRUE(historyWindow->rect().contains(shown))
+            << "scroll area " << shown.y() << "+" << shown.height() << " in " << historyWindow->height();
+    }
+    for (VORDIX_FENSTER* window : std::initializer_list<VORDIX_FENSTER*>{&history, &sheet, &editor})
+        window->close();
+}
+
 // The parent: one child per screen size.
 TEST(DialogPlacementOnScreens, EveryDialogStandsCentredOverTheMainWindowOnTheSmallestAndALargeScreen)
 {
@@ -217,10 +260,10 @@ TEST(DialogPlacementOnScreens, EveryDialogStandsCentredOverTheMainWindowOnTheSma
         env.insert("XDG_DATA_HOME", dir.filePath("data"));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DialogsOverTheMainWindow.OnThisScreen"});
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DialogsOverTheMainWindow.*"});
         ASSERT_TRUE(child.waitForFinished(120000));
         const QString output = QString::fromUtf8(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << screen.width() << "x" << screen.height() << "\n" << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 2 tests")) << output.toStdString();
     }
 }

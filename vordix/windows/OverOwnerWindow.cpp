@@ -45,14 +45,36 @@ bool placeOverOwnerWindow(QWidget& dialog)
     if (!screen)
         return false;
     const QRect over = owner->frameGeometry();
-    QSize frame = dialog.frameGeometry().size();
-    if (frame == dialog.size() && !dialog.isVisible()) {
-        // Not shown yet, so its frame is unknown: the window manager will
-        // give it about the frame the owner has.
-        frame += owner->frameGeometry().size() - owner->size();
-    }
+    const QSize frame = dialog.size() + frameAround(dialog);
     const pl::Point at =
         pl::centreOver(areaOf(over), frame.width(), frame.height(), areaOf(screen->availableGeometry()));
     dialog.move(at.x, at.y);
     return true;
+}
+
+QSize frameAround(const QWidget& window)
+{
+    const QSize own = window.frameGeometry().size() - window.size();
+    if (!own.isNull())
+        return own;
+    // No frame known yet (or none at all): the window manager will give it
+    // about the frame the owner has.
+    const QWidget* owner = ownerWindowOf(window);
+    return owner ? owner->frameGeometry().size() - owner->size() : own;
+}
+
+void keepInWorkArea(QWidget& window)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect work = screen->availableGeometry();
+    const QSize around = frameAround(window);
+    const QSize fitting = window.size().boundedTo(work.size() - around).expandedTo(window.minimumSize());
+    if (fitting != window.size())
+        window.resize(fitting);
+    const pl::Point at = pl::clampToWorkArea({window.x(), window.y()}, fitting.width() + around.width(),
+                                             fitting.height() + around.height(), areaOf(work));
+    if (at.x != window.x() || at.y != window.y())
+        window.move(at.x, at.y);
 }

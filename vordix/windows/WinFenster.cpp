@@ -7,7 +7,9 @@
 #include "vordix/windows/ControlFactories.h"
 #include "vordix/windows/ControlIds.h"
 #include "vordix/windows/FormRegistry.h"
+#include "vordix/windows/FullScreenWindow.h"
 #include "vordix/windows/GuiThread.h"
+#include "vordix/windows/OverOwnerWindow.h"
 #include "vordix/windows/ParentFollower.h"
 
 #include <QAbstractButton>
@@ -68,7 +70,13 @@ void WIN_FENSTER::close() { }
 void WIN_FENSTER::show()
 {
     runOnGuiThread([this] {
+        // The main window fits itself to the screen; the others (the history
+        // is taller than a small screen) are kept inside it here, once shown,
+        // so that a scroll area in them follows the new size.
+        const bool opening = !isVisible();
         QMainWindow::show();
+        if (opening && !dynamic_cast<FullScreenWindow*>(this))
+            keepInWorkArea(*this);
         if (client_) {
             client_->activateWindow();
             client_->setFocus();
