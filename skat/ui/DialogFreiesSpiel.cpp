@@ -34,7 +34,7 @@ Seat DIALOG_FREIES_SPIEL::run()
     imp->show();
     if (imp->resultId() != START)
         return SEAT_NONE;
-    return forehandFor(userSeat(window_ ? window_->gameTable() : nullptr), role);
+    return forehandFor(userSeat(window_ ? window_->gameTable() : nullptr), role_);
 }
 
 void DIALOG_FREIES_SPIEL::initDialog() { fill(); }
@@ -51,9 +51,9 @@ void DIALOG_FREIES_SPIEL::fill()
     check(POINTS, aids.points);
     check(OTHER_HANDS, aids.otherHands);
     check(HISTORY, aids.history);
-    imp->checkGroupButton(SEAT_GROUP, role == ROLE_MIDDLEHAND ? MIDDLEHAND
-                                      : role == ROLE_REARHAND ? REARHAND
-                                                              : FOREHAND);
+    imp->checkGroupButton(SEAT_GROUP, role_ == ROLE_MIDDLEHAND ? MIDDLEHAND
+                                      : role_ == ROLE_REARHAND ? REARHAND
+                                                               : FOREHAND);
 }
 
 void DIALOG_FREIES_SPIEL::onCommand(int controlId)
@@ -69,9 +69,9 @@ void DIALOG_FREIES_SPIEL::onCommand(int controlId)
         return;
     // An empty group keeps the seat chosen before.
     switch (imp->getCheckedButton(SEAT_GROUP)) {
-    case FOREHAND: role = ROLE_FOREHAND; break;
-    case MIDDLEHAND: role = ROLE_MIDDLEHAND; break;
-    case REARHAND: role = ROLE_REARHAND; break;
+    case FOREHAND: role_ = ROLE_FOREHAND; break;
+    case MIDDLEHAND: role_ = ROLE_MIDDLEHAND; break;
+    case REARHAND: role_ = ROLE_REARHAND; break;
     default: break;
     }
     if (window_) {

@@ -31,10 +31,9 @@ public:
     // The forehand seat that puts the user's seat in the role.
     static Seat forehandFor(Seat userSeat, Role role);
 
-    Role role = ROLE_FOREHAND; // kept between runs
-
 private:
     void fill();
+    Role role_ = ROLE_FOREHAND; // kept between runs
     FENSTER_SKAT* window_;
     bool filled_ = false;
 };

@@ -34,7 +34,7 @@ DIALOG_JA_NEIN::DIALOG_JA_NEIN(VORDIX_FENSTER* parent) : VORDIX_DIALOG(parent, F
 void DIALOG_JA_NEIN::initDialog()
 {
     if (implementor())
-        implementor()->setControlText(TEXT, question);
+        implementor()->setControlText(TEXT, question_);
 }
 
 void DIALOG_JA_NEIN::onCommand(int controlId)
@@ -43,14 +43,18 @@ void DIALOG_JA_NEIN::onCommand(int controlId)
         implementor()->setDone(true);
 }
 
-bool DIALOG_JA_NEIN::ask() { return runsToYes(*this, YES); }
+bool DIALOG_JA_NEIN::ask(const std::wstring& question)
+{
+    question_ = question;
+    return runsToYes(*this, YES);
+}
 
 SHEET_JA_NEIN::SHEET_JA_NEIN(VORDIX_DIALOG* parent) : VORDIX_DIALOG(parent, FORM_ID) { }
 
 void SHEET_JA_NEIN::initDialog()
 {
     if (implementor())
-        implementor()->setControlText(TEXT, question);
+        implementor()->setControlText(TEXT, question_);
 }
 
 void SHEET_JA_NEIN::onCommand(int controlId)
@@ -59,11 +63,19 @@ void SHEET_JA_NEIN::onCommand(int controlId)
         implementor()->setDone(true);
 }
 
-bool SHEET_JA_NEIN::ask() { return runsToYes(*this, YES); }
+bool SHEET_JA_NEIN::ask(const std::wstring& question)
+{
+    question_ = question;
+    return runsToYes(*this, YES);
+}
 
 // ---------------------------------------------------------------- stopping mid-game
 
-DIALOG_ABBRUCH::DIALOG_ABBRUCH(VORDIX_FENSTER* parent) : VORDIX_DIALOG(parent, FORM_ID) { }
+DIALOG_ABBRUCH::DIALOG_ABBRUCH(VORDIX_FENSTER* parent, bool gameNotSaved)
+    : VORDIX_DIALOG(parent, FORM_ID)
+    , gameNotSaved_(gameNotSaved)
+{
+}
 
 void DIALOG_ABBRUCH::initDialog()
 {
@@ -71,7 +83,8 @@ void DIALOG_ABBRUCH::initDialog()
     auto* form = dynamic_cast<QWidget*>(implementor().get());
     if (!form)
         return;
-    const TextKey note = gameNotSaved ? TextKey::Dialog_Abbruch_Hinweis_Netzwerkspiel : TextKey::Dialog_Abbruch_Hinweis;
+    const TextKey note =
+        gameNotSaved_ ? TextKey::Dialog_Abbruch_Hinweis_Netzwerkspiel : TextKey::Dialog_Abbruch_Hinweis;
     const std::pair<const char*, TextKey> texts[] = {{"label", TextKey::Dialog_Abbruch_Frage}, {"label_2", note}};
     for (const auto& [name, key] : texts)
         if (auto* label = form->findChild<QLabel*>(QLatin1String(name)))
@@ -98,7 +111,11 @@ std::array<int, 3> finalResults(const LISTE& sheet)
     return results;
 }
 
-DIALOG_LISTE_KOMPLETT::DIALOG_LISTE_KOMPLETT(VORDIX_FENSTER* parent) : VORDIX_DIALOG(parent, FORM_ID) { }
+DIALOG_LISTE_KOMPLETT::DIALOG_LISTE_KOMPLETT(VORDIX_FENSTER* parent, ListEnd end)
+    : VORDIX_DIALOG(parent, FORM_ID)
+    , end_(std::move(end))
+{
+}
 
 DIALOG_LISTE_KOMPLETT::~DIALOG_LISTE_KOMPLETT()
 {
@@ -113,8 +130,8 @@ void DIALOG_LISTE_KOMPLETT::initDialog()
     if (!imp)
         return;
     for (int seat = 0; seat < 3; ++seat) {
-        imp->setControlText(FIRST_NAME + seat, names[seat]);
-        imp->setControlText(FIRST_POINTS + seat, std::to_wstring(results[seat]));
+        imp->setControlText(FIRST_NAME + seat, end_.names[seat]);
+        imp->setControlText(FIRST_POINTS + seat, std::to_wstring(end_.results[seat]));
     }
 }
 
@@ -131,7 +148,7 @@ void DIALOG_LISTE_KOMPLETT::onClosed()
 {
     openListCompleteDialog = nullptr;
     // However it is closed, the table waiting for the user goes on.
-    answerOnClose(*this, REQUEST_CONFIRM_LIST_END, answersSerial, true,
+    answerOnClose(*this, REQUEST_CONFIRM_LIST_END, end_.answersSerial, true,
                   [] { return UserAction::of(UserAction::CONFIRM, CONFIRM_NEXT_GAME); });
     const auto& imp = implementor();
     if (imp && imp->resultId() == SHOW_STATISTICS)

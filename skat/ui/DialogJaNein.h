@@ -22,10 +22,11 @@ public:
     void initDialog() override;
     void onCommand(int controlId) override;
 
-    // Runs the dialog; true only when "yes" closed it.
-    bool ask();
+    // Runs the dialog with the question; true only when "yes" closed it.
+    bool ask(const std::wstring& question);
 
-    std::wstring question;
+private:
+    std::wstring question_;
 };
 
 class SHEET_JA_NEIN : public VORDIX_DIALOG {
@@ -37,9 +38,10 @@ public:
 
     void initDialog() override;
     void onCommand(int controlId) override;
-    bool ask();
+    bool ask(const std::wstring& question);
 
-    std::wstring question;
+private:
+    std::wstring question_;
 };
 
 // Asks before the program ends in the middle of a game.
@@ -48,7 +50,9 @@ public:
     static constexpr int FORM_ID = 212;
     static constexpr int END = 213, BACK = 214;
 
-    explicit DIALOG_ABBRUCH(VORDIX_FENSTER* parent);
+    // gameNotSaved: the game is not saved (a hosted network game), the note
+    // says that it ends.
+    explicit DIALOG_ABBRUCH(VORDIX_FENSTER* parent, bool gameNotSaved = false);
     // The question and the note on what becomes of the game (kept, or, at a
     // table that saves nothing, ended), in the program's language.
     void initDialog() override;
@@ -56,8 +60,8 @@ public:
     // True when the user chose to stop.
     bool confirm();
 
-    // The game is not saved (a hosted network game): the note says that it ends.
-    bool gameNotSaved = false;
+private:
+    bool gameNotSaved_;
 };
 
 // The final result of each of the three seats from the sheet's last row.
@@ -69,18 +73,24 @@ public:
     static constexpr int OK = 1, SHOW_STATISTICS = 303;
     static constexpr int FIRST_NAME = 297, FIRST_POINTS = 300;
 
-    explicit DIALOG_LISTE_KOMPLETT(VORDIX_FENSTER* parent);
+    // What the dialog shows, read when the list ended (the next game may
+    // already fill the sheet), and the request of the user's list-end
+    // confirmation it answers on closing.
+    struct ListEnd {
+        std::array<std::wstring, 3> names;
+        std::array<int, 3> results{};
+        std::uint32_t answersSerial = 0;
+    };
+
+    DIALOG_LISTE_KOMPLETT(VORDIX_FENSTER* parent, ListEnd end);
     ~DIALOG_LISTE_KOMPLETT() override;
 
     void initDialog() override;
     void onCommand(int controlId) override;
     void onClosed() override;
 
-    // Read when the list ended (the next game may already fill the sheet).
-    std::array<std::wstring, 3> names;
-    std::array<int, 3> results{};
-    // The request of the user's list-end confirmation it answers on closing.
-    std::uint32_t answersSerial = 0;
+private:
+    ListEnd end_;
 };
 
 // The list-complete dialog that is shown now (null: none).

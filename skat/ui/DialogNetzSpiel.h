@@ -46,8 +46,8 @@ private:
 class DIALOG_NETZ_SPIEL_TEILNEHMEN : public VORDIX_DIALOG {
 public:
     static constexpr int FORM_ID = 321;
-    static constexpr int SERVER_LIST = 322, STARTED = 323, JOIN = 333, HOST = 334, STATUS = 335, CONNECT = 336,
-                         HELP = 337;
+    static constexpr int SERVER_LIST = 322, STARTED = 323, JOIN = 333, HOST = 334;
+    static constexpr int STATUS = 335, CONNECT = 336, HELP = 337;
     static constexpr int TYPE[3] = {324, 327, 330};
     static constexpr int NAME[3] = {325, 328, 331};
     static constexpr int ADDRESS[3] = {326, 329, 332};

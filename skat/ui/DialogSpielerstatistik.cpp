@@ -22,7 +22,7 @@ void DIALOG_SPIELERSTATISTIK::run()
     if (!implementor())
         return;
     // The first show fills it through initDialog.
-    if (filled)
+    if (filled_)
         fill();
     implementor()->show();
 }
@@ -38,16 +38,15 @@ void DIALOG_SPIELERSTATISTIK::onCommand(int controlId)
         imp->setDone(true);
         return;
     }
-    if (controlId != DELETE || !sheet)
+    if (controlId != DELETE || !deleteQuestion_)
         return;
-    sheet->question = skat::text(TextKey::Dialog_Spielerstatisik_loeschen_jn);
-    if (sheet->ask())
+    if (deleteQuestion_->ask(skat::text(TextKey::Dialog_Spielerstatisik_loeschen_jn)))
         deleteAll();
 }
 
 void DIALOG_SPIELERSTATISTIK::fill()
 {
-    sheet = std::make_unique<SHEET_JA_NEIN>(this);
+    deleteQuestion_ = std::make_unique<SHEET_JA_NEIN>(this);
     const auto& imp = implementor();
     std::vector<BESTENLISTE::SKATENTRY> best;
     if (sources_.highScores && sources_.highScoreMutex) {
@@ -58,7 +57,7 @@ void DIALOG_SPIELERSTATISTIK::fill()
     if (sources_.history)
         sources_.history->withStatisticsSheet([&](LISTE& sheet) { statistics = playerStatistics(sheet); });
     if (!imp) {
-        filled = true;
+        filled_ = true;
         return;
     }
     for (int row = 0; row < LIST_ROWS; ++row) {
@@ -83,7 +82,7 @@ void DIALOG_SPIELERSTATISTIK::fill()
     imp->setControlText(PASSED_IN, std::to_wstring(statistics.passedIn));
     const bool nothing = best.empty() && statistics.games == 0;
     imp->setControlState(DELETE, nothing ? OB_DISABLED : OB_ENABLED);
-    filled = true;
+    filled_ = true;
 }
 
 void DIALOG_SPIELERSTATISTIK::deleteAll()

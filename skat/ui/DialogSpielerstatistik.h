@@ -30,8 +30,8 @@ public:
     static constexpr int LIST_NAME = 232, LIST_SCORE = 242, LIST_DATE = 252;
     static constexpr int LIST_ROWS = 10;
     // Ranks 0 to 2 of the statistics: base + rank.
-    static constexpr int RANK_NAME = 262, RANK_GAMES = 265, RANK_POINTS = 268, RANK_TOTAL = 271, RANK_AVERAGE = 274,
-                         RANK_WON_LOST = 279;
+    static constexpr int RANK_NAME = 262, RANK_GAMES = 265, RANK_POINTS = 268, RANK_TOTAL = 271;
+    static constexpr int RANK_AVERAGE = 274, RANK_WON_LOST = 279;
     static constexpr int PASSED_IN = 277, RECORDED = 278;
 
     DIALOG_SPIELERSTATISTIK(VORDIX_FENSTER* parent, STATISTICS_SOURCES sources);
@@ -47,10 +47,12 @@ public:
     // Empties the high-score list and the statistics, saves both, fills again.
     void deleteAll();
 
-    bool filled = false;
     // The question before deleting; made at the first fill.
-    std::unique_ptr<SHEET_JA_NEIN> sheet;
+    SHEET_JA_NEIN* deleteQuestion() const { return deleteQuestion_.get(); }
 
 private:
     STATISTICS_SOURCES sources_;
+    // Filled once: every later run fills it anew (the first through initDialog).
+    bool filled_ = false;
+    std::unique_ptr<SHEET_JA_NEIN> deleteQuestion_;
 };

@@ -108,10 +108,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::showListComplete(SKATTISCH& table)
         names[seat] = USER_PREFS::instance().playerNames[seat];
     post([names, results, serial](FENSTER_SKAT_CONTROLLER& c) {
         if (c.view) {
-            DIALOG_LISTE_KOMPLETT dialog(c.view);
-            dialog.names = names;
-            dialog.results = results;
-            dialog.answersSerial = serial;
+            DIALOG_LISTE_KOMPLETT dialog(c.view, {names, results, serial});
             if (dialog.implementor())
                 dialog.implementor()->show();
         }

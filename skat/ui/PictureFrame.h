@@ -41,7 +41,6 @@ struct PictureFrame {
     void panTo(int x, int y, int gripX, int gripY);
     int gripX(int x) const { return x - panX * zoom / 100; }
     int gripY(int y) const { return y - panY * zoom / 100; }
-
-private:
+    // The picture's side before zooming: the mean of its width and height.
     int meanSide() const { return (pictureWidth + pictureHeight) / 2; }
 };

@@ -118,8 +118,7 @@ bool confirmQuit(TABLE_DIALOG_HOST* host)
     const int state = table->currentIndex;
     if (state < STATE_ABHEBEN_UND_GEBEN || state >= STATE_ABRECHNUNG)
         return true;
-    DIALOG_ABBRUCH question(host->dialogParent());
-    question.gameNotSaved = guest || !server->savesFiles();
+    DIALOG_ABBRUCH question(host->dialogParent(), guest || !server->savesFiles());
     return question.confirm();
 }
 

@@ -29,10 +29,8 @@ bool askYesNo(TextKey key)
     TABLE_DIALOG_HOST* host = onTheGuiThread() ? tableDialogHost() : nullptr;
     if (VORDIX_FENSTER* parent = host ? host->dialogParent() : nullptr) {
         DIALOG_JA_NEIN question(parent);
-        if (question.implementor()) {
-            question.question = skat::text(key);
-            return question.ask();
-        }
+        if (question.implementor())
+            return question.ask(skat::text(key));
     }
     return vordix::showMessage(vordix::MessageKind::Question, skat::text(key), vordix::MessageButtons::YesNo)
            == vordix::MessageAnswer::Yes;

@@ -307,11 +307,11 @@ TEST_F(StatisticsDialog, DeletingAsksOnTheSheetAndOnlyYesEmptiesAndSavesBoth)
         SCOPED_TRACE(c.answer ? c.answer : "closed");
         QString question;
         QTimer::singleShot(0, [&] {
-            question = label(*dialog.sheet, "Sheet_jn_text");
+            question = label(*dialog.deleteQuestion(), "Sheet_jn_text");
             if (c.answer)
-                control(*dialog.sheet, c.answer)->click();
+                control(*dialog.deleteQuestion(), c.answer)->click();
             else
-                widgetOf(*dialog.sheet)->close();
+                widgetOf(*dialog.deleteQuestion())->close();
         });
         dialog.onCommand(DIALOG_SPIELERSTATISTIK::DELETE);
         EXPECT_EQ(question.toStdWString(), skat::text(TextKey::Dialog_Spielerstatisik_loeschen_jn));

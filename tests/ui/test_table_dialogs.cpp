@@ -720,17 +720,16 @@ TEST_F(TableDialogForms, YesNoAndQuitDialogsReportTheirButton)
     };
     for (const Case& c : {Case{"F_jn_ja", true}, Case{"F_jn_nein", false}}) {
         DIALOG_JA_NEIN question(window.get());
-        question.question = L"Neue Liste?";
         QTimer::singleShot(0, [&] {
             EXPECT_EQ(widgetOf(question)->findChild<QLabel*>("F_jn_text")->text(), QString("Neue Liste?"));
             button(question, c.button)->click();
         });
-        EXPECT_EQ(question.ask(), c.yes);
+        EXPECT_EQ(question.ask(L"Neue Liste?"), c.yes);
     }
     {
         DIALOG_JA_NEIN question(window.get());
         QTimer::singleShot(0, [&] { widgetOf(question)->close(); });
-        EXPECT_FALSE(question.ask()) << "any other close counts as no";
+        EXPECT_FALSE(question.ask(L"Neue Liste?")) << "any other close counts as no";
     }
     for (const Case& c : {Case{"F_abbr_ende", true}, Case{"F_abbr_abr", false}}) {
         DIALOG_ABBRUCH quit(window.get());
@@ -743,9 +742,7 @@ TEST_F(TableDialogForms, ListCompleteShowsTheResultsAndOffersTheHighScores)
 {
     EXPECT_EQ(harness.table->readState([](const TableState& state) { return finalResults(state.sheet); }),
               (std::array<int, 3>{0, 0, 0}));
-    DIALOG_LISTE_KOMPLETT done(window.get());
-    done.names = {L"Torvo", L"Du", L"Brummo"};
-    done.results = {120, -40, 310};
+    DIALOG_LISTE_KOMPLETT done(window.get(), {{L"Torvo", L"Du", L"Brummo"}, {120, -40, 310}, 0});
     QTimer::singleShot(0, [&] {
         EXPECT_EQ(openListCompleteDialog, &done);
         EXPECT_EQ(widgetOf(done)->findChild<QLabel*>("F_lkp_brummo_punkte")->text(), QString("310"));
@@ -1008,8 +1005,7 @@ TEST_F(TableDialogForms, TheTableWaitsUntilTheListCompleteDialogIsClosed)
     EXPECT_NE(HUMAN_PLAYER::awaited(), nullptr);
     EXPECT_TRUE(harness.table->isLoopRunning()) << "the table went on without the user";
 
-    DIALOG_LISTE_KOMPLETT done(window.get());
-    done.answersSerial = awaitedRequestSerial(REQUEST_CONFIRM_LIST_END);
+    DIALOG_LISTE_KOMPLETT done(window.get(), {{}, {}, awaitedRequestSerial(REQUEST_CONFIRM_LIST_END)});
     QTimer::singleShot(0, [&] { button(done, "F_lkp_ok")->click(); });
     done.implementor()->show();
     EXPECT_TRUE(table_test::eventually([] { return HUMAN_PLAYER::awaited() == nullptr; }));
