@@ -72,6 +72,8 @@ public:
     virtual void reopen() = 0;
     virtual void showAsPopup() = 0;
     virtual void hide() = 0;
+    // Whether the dialog is on screen now (GUI thread).
+    virtual bool isShown() const { return false; }
     // Returns once the GUI thread has run an empty operation.
     virtual void syncWithGuiThread(int unused = 0) = 0;
     virtual void noOperation() { }

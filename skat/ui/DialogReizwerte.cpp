@@ -77,9 +77,9 @@ void DIALOG_REIZWERTE_BASE::describeGame(const SPIELART& game, std::wstring& des
     spitzenText(game, spitzen);
 }
 
-void DIALOG_REIZWERTE_BASE::resortPlayerHand(GameType type)
+void DIALOG_REIZWERTE_BASE::resortPlayerHand(GameType type) const
 {
-    if (type == GAME_NONE)
+    if (type == GAME_NONE || !windowExists() || !implementor()->isShown())
         return;
     SPIELART game;
     game.SPIEL_TYP = type;

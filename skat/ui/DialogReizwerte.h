@@ -28,8 +28,10 @@ public:
     // The game in words, and the sentence about its matadors.
     void describeGame(const SPIELART& game, std::wstring& description, std::wstring& spitzen) const;
     void spitzenText(const SPIELART& game, std::wstring& text) const;
-    // Sorts the user's hand in the main window for the game type.
-    static void resortPlayerHand(GameType type);
+    // Sorts the user's hand in the main window for the game type, while
+    // this dialog is on screen: a hidden one that a table event recomputes
+    // previews nothing.
+    void resortPlayerHand(GameType type) const;
 
     virtual void recompute() = 0;
 

@@ -3,12 +3,9 @@
 // free and nothing to propose, so nobody is asked; in a game of the list the
 // user is asked first and, going on, gets the proposal beside the table.
 
-#include "skat/shell/MenuCommands.h"
 #include "skat/ui/TableAids.h"
 #include "tests/app/user_at_the_table.h"
-#include "vordix/Message.h"
 
-#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -50,18 +47,7 @@ private:
 // Opens the calculator from the menu on its own tab and presses "Vorschlag".
 bool pressTheCalculatorsProposal(TestApplication& app, UserAtTheTable& user)
 {
-    VORDIX_MESSAGE calculator(MESSAGE_COMMAND);
-    calculator.commandId = menu::BID_VALUES;
-    app.executeCommand(calculator);
-    return within(5000, [&] {
-        QCoreApplication::processEvents();
-        for (QWidget* widget : QApplication::allWidgets())
-            if (widget->objectName() == "F_rwk_vorschlag")
-                for (QWidget* page = widget; page && page->parentWidget(); page = page->parentWidget())
-                    if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()))
-                        tabs->setCurrentWidget(page);
-        return user.click("F_rwk_vorschlag");
-    });
+    return user.pressOnTheCalculator(app, "F_rwk_vorschlag");
 }
 
 } // namespace

@@ -7,16 +7,19 @@
 #include "skat/engine/GameRules.h"
 #include "skat/engine/Player.h"
 #include "skat/engine/Skattisch.h"
+#include "skat/shell/MenuCommands.h"
 #include "skat/ui/TableDialogSupport.h"
 #include "skat/ui/TableSnapshot.h"
 #include "skat/ui/TableTextPainter.h"
 #include "skat/ui/TableViews.h"
 #include "skat/ui/UserActions.h"
 #include "tests/app/app_start_up.h"
+#include "vordix/Message.h"
 #include "vordix/Utf8.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -118,6 +121,24 @@ public:
         if (button)
             button->click();
         return button != nullptr;
+    }
+
+    // Opens the bid-value calculator from the menu on its own tab and
+    // presses its button of that name.
+    bool pressOnTheCalculator(TestApplication& app, const char* name)
+    {
+        VORDIX_MESSAGE calculator(MESSAGE_COMMAND);
+        calculator.commandId = menu::BID_VALUES;
+        app.executeCommand(calculator);
+        return within(5000, [&] {
+            QCoreApplication::processEvents();
+            for (QWidget* widget : QApplication::allWidgets())
+                if (widget->objectName() == name)
+                    for (QWidget* page = widget; page && page->parentWidget(); page = page->parentWidget())
+                        if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()))
+                            tabs->setCurrentWidget(page);
+            return click(name);
+        });
     }
 
     // Chooses the game on the announcement panel in front: its game button

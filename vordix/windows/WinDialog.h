@@ -58,6 +58,7 @@ public:
     void reopen() override;
     void showAsPopup() override;
     void hide() override;
+    bool isShown() const override { return isVisible(); }
     void syncWithGuiThread(int unused = 0) override;
     void setSlider(int controlId, int minimum, int maximum, int value) override;
     void setPosition(int dx, int dy, int a, int b, int c, int d, int e, int f) override;
