@@ -171,6 +171,8 @@ public:
             if (isValidSeat(declarer))
                 w_.setCalculatorHand(declarer);
             w_.repaint();
+            // The bidding's advice is over while the declarer decides.
+            w_.updateInfoText();
             break;
         }
         case RAMSCH_ANNOUNCED:
@@ -294,6 +296,8 @@ public:
             w_.repaint();
             break;
         case CARD_PLAYED:
+            // The turn has passed on: the box says so while the card flies.
+            w_.updateInfoText();
             if (isValidSeat(seat) && !ownHand)
                 cardToTrick(seat);
             else

@@ -44,6 +44,7 @@ public:
     }
     void announceGame(const SPIELSTRUCT&) override { log("announce"); }
     void pause(int) override { log("pause"); } // recorded, not waited for
+    void updateInfoText() override { log("status"); }
     void showListComplete(SKATTISCH& table) override
     {
         log("listcomplete");
@@ -264,6 +265,37 @@ TEST_F(TableEventsTest, AGameWithKontraAndReTakesEveryEventsStepsInOrder)
     EXPECT_TRUE(contains(all, "input:7"));
 }
 
+// The box beside the table says what happens now while the table shows
+// it: each card's turn passed on before the card flies and the pause that
+// lets it be seen, and the end of the bidding as soon as the declarer
+// starts to decide (a computer declarer takes its time there), for the
+// user's game and for a computer's.
+TEST_F(TableEventsTest, TheStatusBoxFollowsEachCardBeforeItIsShown)
+{
+    for (const bool userDeclares : {true, false}) {
+        SCOPED_TRACE(userDeclares ? "the user declares" : "a computer player declares");
+        {
+            std::lock_guard lock(windows->mutex);
+            windows->steps.clear();
+        }
+        windows->holdUpTo = userDeclares ? 18 : 0;
+        windows->game = SPIELART(GAME_DIAMONDS, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
+        seatScripts()[M] = {userDeclares ? 0 : 30, GAME_CLUBS, WIN_LEVEL_WITH_SKAT, 0, 0, {}};
+        playOneGame();
+        const auto announcing = windows->stepsOf(ANNOUNCING_STARTED, 0);
+        ASSERT_EQ(announcing.size(), 1u) << testing::PrintToString(windows->all());
+        EXPECT_TRUE(contains(announcing[0], "status")) << testing::PrintToString(announcing[0]);
+        int cards = 0;
+        for (Seat s = SEAT_0; s < 3; ++s)
+            for (const auto& steps : windows->stepsOf(CARD_PLAYED, s)) {
+                ++cards;
+                EXPECT_EQ(steps.empty() ? "" : steps.front(), "status")
+                    << "seat " << s << ": " << testing::PrintToString(steps);
+            }
+        EXPECT_EQ(cards, 30);
+    }
+}
+
 // The computer players' remarks on the play come in balloons, and their
 // cards sound as they reach the trick, unless the user turned the comments
 // off; the game is the same. On the plain table (theme 4) nobody's turn is
@@ -332,7 +364,8 @@ TEST_F(TableEventsTest, AllPassHidesTheOverlayAndNoWindowMeansNoSteps)
     }
     playOneGame();
     for (const std::string& step : windows->all())
-        EXPECT_TRUE(step[0] == 'E' || step == "input:7") << step; // the human's own request still sets its mode
+        // The human's own request still sets its mode and builds the box.
+        EXPECT_TRUE(step[0] == 'E' || step == "input:7" || step == "status") << step;
 }
 
 // The 36th game of a sheet ends the list: the settlement, the finished game,
