@@ -818,6 +818,9 @@ void FENSTER_SKAT::arrangeControls(bool readTable)
         if (table && controls_.shows(index))
             texts_.labels().placeKontraRe(*table, index);
     views_.biddingView().showButtons();
+    if (tableDialogs_)
+        tableDialogs_->stand(controls_.panel, controls_.panelSerial,
+                             [this](VORDIX_DIALOG& dialog) { placeTableDialog(dialog); });
 }
 
 void FENSTER_SKAT::paintOverlay(VORDIX_ZEICHENBEREICH& area)

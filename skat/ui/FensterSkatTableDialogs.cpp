@@ -1,7 +1,9 @@
 // The table's requests that open a decision on the main window: skat or
 // hand, putting two cards away, the announcement panels, the settlement,
 // the all-passed notice and the end of the list. Each is posted to the GUI
-// thread; the answer comes later from the user's input.
+// thread; the answer comes later from the user's input. The steps give a
+// panel what it shows for its request; the window's layout step opens it
+// while the table asks that request, and closes it when it no longer does.
 
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/Player.h"
@@ -40,12 +42,10 @@ void FENSTER_SKAT_TABLE_WINDOWS::openAnnounceDialog(SKATTISCH& table, CardSet ha
         TABLE_DIALOGS* dialogs = c.view ? c.view->tableDialogs() : nullptr;
         if (!dialogs)
             return;
-        c.setMode(INPUT_PUT_AWAY_DONE);
-        c.view->invalidate();
         dialogs->announce->answersSerial = serial;
         dialogs->announce->setHandAndSkat(hand, skat);
-        c.view->placeTableDialog(*dialogs->announce);
-        dialogs->announce->implementor()->show();
+        c.setMode(INPUT_PUT_AWAY_DONE);
+        c.view->invalidate();
     });
 }
 
@@ -57,12 +57,10 @@ void FENSTER_SKAT_TABLE_WINDOWS::openHandGameDialog(SKATTISCH& table, CardSet ha
         TABLE_DIALOGS* dialogs = c.view ? c.view->tableDialogs() : nullptr;
         if (!dialogs)
             return;
-        c.setMode(INPUT_NONE);
-        c.view->invalidate();
         dialogs->announceHand->answersSerial = serial;
         dialogs->announceHand->setHand(hand);
-        c.view->placeTableDialog(*dialogs->announceHand);
-        dialogs->announceHand->implementor()->show();
+        c.setMode(INPUT_NONE);
+        c.view->invalidate();
     });
 }
 
@@ -73,12 +71,10 @@ void FENSTER_SKAT_TABLE_WINDOWS::showSettlement(SKATTISCH&, const SPIELSTRUCT& r
         TABLE_DIALOGS* dialogs = c.view ? c.view->tableDialogs() : nullptr;
         if (!dialogs)
             return;
-        c.setMode(INPUT_GAME_RESULT);
-        c.view->invalidate();
         dialogs->settlement->record = record;
         dialogs->settlement->answersSerial = serial;
-        c.view->placeTableDialog(*dialogs->settlement);
-        dialogs->settlement->implementor()->show();
+        c.setMode(INPUT_GAME_RESULT);
+        c.view->invalidate();
     });
 }
 
@@ -89,11 +85,9 @@ void FENSTER_SKAT_TABLE_WINDOWS::showPassedGame(SKATTISCH&)
         TABLE_DIALOGS* dialogs = c.view ? c.view->tableDialogs() : nullptr;
         if (!dialogs)
             return;
+        dialogs->passed->answersSerial = serial;
         c.setMode(INPUT_GAME_RESULT);
         c.view->invalidate();
-        dialogs->passed->answersSerial = serial;
-        c.view->placeTableDialog(*dialogs->passed);
-        dialogs->passed->implementor()->show();
     });
 }
 
@@ -120,13 +114,9 @@ void FENSTER_SKAT_TABLE_WINDOWS::showListComplete(SKATTISCH& table)
 
 void FENSTER_SKAT_TABLE_WINDOWS::clearTable()
 {
+    // The open panel goes with the request (the layout step reads the table
+    // before this work runs).
     post([](FENSTER_SKAT_CONTROLLER& c) {
-        // The panel's request is gone with the game: closing it answers nothing.
-        if (VORDIX_DIALOG* open = activeTableDialog) {
-            activeTableDialog = nullptr;
-            if (open->implementor())
-                open->implementor()->hide();
-        }
         c.clearInput();
         c.hideOverlayMessage();
         if (c.view) {

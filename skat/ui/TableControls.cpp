@@ -51,6 +51,21 @@ void layOutKontraRe(TableControlsLayout& layout, const TableSnapshot& table, con
     }
 }
 
+// The panel that answers the table's request to the user, whether or not
+// the table shows itself meanwhile.
+void layOutPanel(TableControlsLayout& layout, const TableSnapshot& table)
+{
+    const TableSnapshot::UserRequest& request = table.userRequest();
+    switch (request.kind) {
+    case REQUEST_ANNOUNCE: layout.panel = TablePanel::Announce; break;
+    case REQUEST_ANNOUNCE_HAND: layout.panel = TablePanel::AnnounceHand; break;
+    case REQUEST_CONFIRM_SETTLEMENT: layout.panel = TablePanel::Settlement; break;
+    case REQUEST_CONFIRM_PASSED: layout.panel = TablePanel::Passed; break;
+    default: return;
+    }
+    layout.panelSerial = request.serial;
+}
+
 } // namespace
 
 TableControlsLayout layOutControls(const TableSnapshot* table, const TableInputState& input, const ControlFacts& facts)
@@ -61,8 +76,10 @@ TableControlsLayout layOutControls(const TableSnapshot* table, const TableInputS
     // Shortening only while cards are played.
     if (table && table->isInCardPlay())
         show(layout, BUTTON_SHORTEN);
-    if (table)
+    if (table) {
         layOutMiddle(layout, *table, input, facts);
+        layOutPanel(layout, *table);
+    }
     if (table && !facts.displayActive)
         return layout;
     if (table)

@@ -1,6 +1,7 @@
 #pragma once
 // Which of the game table's owner-drawn buttons stand at one moment of the
-// game, with what label, and whether they take a press. It follows from
+// game, with what label, and whether they take a press, and which of the
+// game's panels is open over the table. It follows from
 // the table's state (a snapshot), what the window expects of the user and
 // a few facts of the window; the window lays it out whenever the table or
 // the window changes, writes it into its buttons, and then paints and hit
@@ -10,6 +11,7 @@
 #include "skat/ui/TableLayout.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 class PLAYER;
@@ -30,6 +32,10 @@ struct ControlFacts {
     bool continues = false;
 };
 
+// The panels a game opens over the table, one at a time, each while the
+// table asks the user what it answers.
+enum class TablePanel { None, Announce, AnnounceHand, Settlement, Passed };
+
 struct ShownButton {
     bool shown = false;
     bool enabled = true;
@@ -40,6 +46,9 @@ struct TableControlsLayout {
     std::array<ShownButton, TABLE_BUTTON_COUNT> buttons{};
     // The skat lies face down in the middle.
     bool skatLies = false;
+    // The panel that stands and the serial of the request it answers.
+    TablePanel panel = TablePanel::None;
+    std::uint32_t panelSerial = 0;
 
     bool shows(int index) const { return buttons[static_cast<std::size_t>(index)].shown; }
 };

@@ -5,6 +5,7 @@
 #include "skat/ui/DialogJaNein.h"
 #include "skat/ui/DialogReizwerte.h"
 #include "skat/ui/DialogSpielansage.h"
+#include "skat/ui/TableControls.h"
 #include "skat/ui/TableDialogSupport.h"
 
 #include "vordix/windows/ControlIds.h"
@@ -27,6 +28,41 @@ TABLE_DIALOGS::~TABLE_DIALOGS()
          std::initializer_list<VORDIX_DIALOG*>{announce.get(), announceHand.get(), settlement.get(), passed.get()})
         if (activeTableDialog == dialog)
             activeTableDialog = nullptr;
+}
+
+void TABLE_DIALOGS::stand(TablePanel panel, std::uint32_t serial, const std::function<void(VORDIX_DIALOG&)>& place)
+{
+    struct Panel {
+        VORDIX_DIALOG* dialog;
+        TablePanel kind;
+        PlayerRequest request;
+        std::uint32_t answers;
+    };
+    const Panel panels[] = {
+        {announce.get(), TablePanel::Announce, REQUEST_ANNOUNCE, announce->answersSerial},
+        {announceHand.get(), TablePanel::AnnounceHand, REQUEST_ANNOUNCE_HAND, announceHand->answersSerial},
+        {settlement.get(), TablePanel::Settlement, REQUEST_CONFIRM_SETTLEMENT, settlement->answersSerial},
+        {passed.get(), TablePanel::Passed, REQUEST_CONFIRM_PASSED, passed->answersSerial},
+    };
+    for (const Panel& p : panels) {
+        auto* widget = dynamic_cast<QWidget*>(p.dialog->implementor().get());
+        if (!widget)
+            continue;
+        // The layout may be that of the last reading of the table: the
+        // request must still be awaited now, or the user has answered it.
+        const bool stands = staged != TablePanel::None
+                                ? p.kind == staged
+                                : p.kind == panel && p.answers == serial && stillAwaited(p.request, serial);
+        if (stands && !widget->isVisible()) {
+            place(*p.dialog);
+            p.dialog->implementor()->show();
+        } else if (!stands && widget->isVisible()) {
+            // The request is gone with the game: closing answers nothing.
+            if (activeTableDialog == p.dialog)
+                activeTableDialog = nullptr;
+            p.dialog->implementor()->hide();
+        }
+    }
 }
 
 // ---------------------------------------------------------------- keys and commands

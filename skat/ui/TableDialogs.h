@@ -6,6 +6,8 @@
 
 #include "skat/engine/CardTypes.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 class DIALOG_ABRECHNUNG;
@@ -14,7 +16,9 @@ class DIALOG_REIZWERTE_KALKULATOR;
 class DIALOG_SPIEL_EINFACH;
 class DIALOG_SPIEL_HAND;
 class TABLE_DIALOG_HOST;
+class VORDIX_DIALOG;
 class VORDIX_FENSTER;
+enum class TablePanel;
 
 struct TABLE_DIALOGS {
     explicit TABLE_DIALOGS(VORDIX_FENSTER& parent);
@@ -24,6 +28,10 @@ struct TABLE_DIALOGS {
     // Down the Schneider and Schwarz boxes, Enter confirms); true when one
     // took the key.
     bool handleKey(int key);
+    // The panel the table's layout asks for stands, if the table's step has
+    // given it what it shows for that very request (its serial), placed
+    // before it shows; every other panel goes without answering anything.
+    void stand(TablePanel panel, std::uint32_t serial, const std::function<void(VORDIX_DIALOG&)>& place);
     // Opens the bid-value calculator (made on first use) with the hand.
     void openCalculator(CardSet hand);
 
@@ -32,6 +40,10 @@ struct TABLE_DIALOGS {
     std::unique_ptr<DIALOG_ABRECHNUNG> settlement;
     std::unique_ptr<DIALOG_EINGEPASST> passed;
     std::unique_ptr<DIALOG_REIZWERTE_KALKULATOR> calculator;
+    // A panel shown over a table that runs no game (the table's pictures and
+    // tests that stage a moment): it stands as if the table asked for it.
+    // Zero (TablePanel::None): the panels follow the table's requests.
+    TablePanel staged{};
 };
 
 // Asks, over the host's window, before stopping in the middle of the game

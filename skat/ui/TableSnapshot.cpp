@@ -1,7 +1,26 @@
 #include "skat/ui/TableSnapshot.h"
 
 #include "skat/engine/GameRules.h"
+#include "skat/engine/Player.h"
 #include "skat/engine/Rules.h"
+
+namespace {
+
+TableSnapshot::UserRequest userRequestAt(const SKATTISCH& table)
+{
+    HUMAN_PLAYER* human = HUMAN_PLAYER::awaited();
+    if (!human || table.seatOf(human) == SEAT_NONE)
+        return {};
+    const PLAYER_AKTION& action = human->action();
+    const auto kind = static_cast<PlayerRequest>(action.requestKind);
+    if (!isPlayerRequest(kind))
+        return {};
+    if (!table.isClientTable() && table.openRequestSerial(human->id(), kind) != action.serial)
+        return {};
+    return {kind, action.serial};
+}
+
+} // namespace
 
 TableSnapshot::TableSnapshot(const SKATTISCH& table) : table_(&table)
 {
@@ -21,6 +40,7 @@ TableSnapshot::TableSnapshot(const SKATTISCH& table) : table_(&table)
                 if (state.sheet.rowAt(i).deal == modus.storedGame.deal)
                     sheet.storedGameRow = i;
     });
+    userRequest_ = userRequestAt(table);
 }
 
 void copySheetOf(const SKATTISCH& table, LISTE& into)

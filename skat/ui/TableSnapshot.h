@@ -62,8 +62,19 @@ public:
     bool mayCallKontra(Seat seat) const;
     bool mayCallRe(Seat seat) const;
 
+    // The request the table puts to the user now: to the human player of
+    // this program it waits for, seated at this table, while the table
+    // still asks it (a stopped game asks nothing). A guest's table answers
+    // the host's requests without serials of its own (serial 0).
+    struct UserRequest {
+        PlayerRequest kind = REQUEST_NONE;
+        std::uint32_t serial = 0;
+    };
+    const UserRequest& userRequest() const { return userRequest_; }
+
 private:
     const SKATTISCH* table_;
+    UserRequest userRequest_;
 };
 
 // Copies the table's score sheet (names, places, rows and its file) under

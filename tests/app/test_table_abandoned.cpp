@@ -1,8 +1,8 @@
 // A game that is left leaves nothing of itself on the table: whichever way
 // the user abandons it (the menu's "Abbrechen", or another game started and
-// then not) and at whichever moment (the bidding, the settlement), the
-// bidding panel, the table's dialog and the user's input are gone and the
-// start screen shows alone.
+// then not) and at whichever moment (the bidding, the announcement, the
+// settlement), the bidding panel, the table's dialog and the user's input
+// are gone and the start screen shows alone.
 
 #include "skat/net/SkatServer.h"
 #include "skat/shell/MenuCommands.h"
@@ -41,6 +41,7 @@ TEST_F(GameAtTheTable, ALeftGameLeavesNoPanelOnTheTable)
     const Case cases[] = {
         {"Abbrechen during the bidding", REQUEST_BID, menu::STOP_GAME},
         {"a free game not started, during the bidding", REQUEST_BID, menu::FREE_GAME},
+        {"a free game not started, at the announcement", REQUEST_ANNOUNCE, menu::FREE_GAME},
         {"a free game not started, at the settlement", REQUEST_CONFIRM_SETTLEMENT, menu::FREE_GAME},
     };
     UserAtTheTable user(app);

@@ -11,6 +11,7 @@
 #include "skat/engine/TableWindows.h"
 #include "skat/net/GameMessages.h"
 #include "skat/net/SkatNetworkMessage.h"
+#include "skat/ui/DialogAbrechnung.h"
 #include "skat/ui/DialogReizwerte.h"
 #include "skat/ui/DialogSpielansage.h"
 #include "skat/ui/DrawnElements.h"
@@ -20,6 +21,7 @@
 #include "skat/ui/MainWindowShell.h"
 #include "skat/ui/SeatPositions.h"
 #include "skat/ui/StatusAdvice.h"
+#include "skat/ui/TableDialogSupport.h"
 #include "skat/ui/TableDialogs.h"
 #include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableSnapshot.h"
@@ -1650,6 +1652,74 @@ TEST_F(GameWindow, TheButtonsStandAsTheTableIsBeforeAnyPaint)
     installTableServer(server);
     window->views().attachSeats();
     setCurrentRules(RuleSettings{});
+}
+
+// The game's panels stand as the table asks, from the moment it changes and
+// before any paint: a panel's step shows it while the table asks its
+// request, another change of the table keeps it, a game that stops (left,
+// ended for a new one) takes it with the next change, and the step coming
+// late, after its request is gone, opens nothing.
+TEST_F(GameWindow, ThePanelsStandWhileTheTableAsksForThem)
+{
+    struct Case {
+        const char* what;
+        PlayerRequest request;
+        bool handGame;
+        int limit;
+        std::function<void(TABLE_WINDOWS&, SKATTISCH&)> step;
+        VORDIX_DIALOG* panel;
+    };
+    TABLE_DIALOGS& dialogs = *window->tableDialogs();
+    const Case cases[] = {
+        {"the announcement", REQUEST_ANNOUNCE, false, 18,
+         [](TABLE_WINDOWS& w, SKATTISCH& t) { w.openAnnounceDialog(t, table_test::DEAL[SEAT_1], SKAT()); },
+         dialogs.announce.get()},
+        {"the hand game's announcement", REQUEST_ANNOUNCE_HAND, true, 18,
+         [](TABLE_WINDOWS& w, SKATTISCH& t) { w.openHandGameDialog(t, table_test::DEAL[SEAT_1]); },
+         dialogs.announceHand.get()},
+        {"the settlement", REQUEST_CONFIRM_SETTLEMENT, false, 18,
+         [](TABLE_WINDOWS& w, SKATTISCH& t) { w.showSettlement(t, t.recordCopy()); }, dialogs.settlement.get()},
+        {"all passed", REQUEST_CONFIRM_PASSED, false, 0, [](TABLE_WINDOWS& w, SKATTISCH& t) { w.showPassedGame(t); },
+         dialogs.passed.get()},
+    };
+    const VORDIX_DIALOG* all[] = {dialogs.announce.get(), dialogs.announceHand.get(), dialogs.settlement.get(),
+                                  dialogs.passed.get()};
+    auto shown = [&] {
+        std::vector<const VORDIX_DIALOG*> open;
+        for (const VORDIX_DIALOG* panel : all)
+            if (dynamic_cast<QWidget*>(panel->implementor().get())->isVisible())
+                open.push_back(panel);
+        return open;
+    };
+    using Panels = std::vector<const VORDIX_DIALOG*>;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        table_test::TableHarness harness;
+        if (c.handGame)
+            harness.windows->game = SPIELART(GAME_GRAND, WIN_LEVEL_HAND, LEVEL_NONE);
+        ASSERT_TRUE(harness.holdHumanAt(c.request, table_test::DEAL, SEAT_1, c.limit));
+        installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
+        window->views().attachSeats();
+        FENSTER_SKAT_TABLE_WINDOWS windows(*window);
+        const PaintCounter counter;
+
+        c.step(windows, *harness.table);
+        EXPECT_EQ(shown(), Panels{c.panel}) << "the table asks";
+        EXPECT_EQ(activeTableDialog, c.panel);
+        windows.repaint();
+        EXPECT_EQ(shown(), Panels{c.panel}) << "the table still asks";
+        EXPECT_EQ(counter.paints, 0) << "no paint came in between";
+
+        harness.table->stopGameLoop();
+        windows.repaint();
+        EXPECT_EQ(shown(), Panels{}) << "the game stopped";
+        EXPECT_EQ(activeTableDialog, nullptr);
+        c.step(windows, *harness.table);
+        EXPECT_EQ(shown(), Panels{}) << "the step came after its request was gone";
+
+        installTableServer(server);
+        window->views().attachSeats();
+    }
 }
 
 // The user's Kontra shows the moment it is pressed: the button goes and

@@ -22,6 +22,7 @@
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/FensterSkatTableWindows.h"
 #include "skat/ui/MainWindowShell.h"
+#include "skat/ui/TableControls.h"
 #include "skat/ui/TableDialogs.h"
 #include "skat/ui/TableServerAccess.h"
 #include "tests/engine/test_table_support.h"
@@ -338,8 +339,8 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             DIALOG_ABRECHNUNG& panel = *window->tableDialogs()->settlement;
             if (moment == SETTLEMENT || moment == CUT_SHORT) {
                 panel.record = t.recordCopy();
-                window->placeTableDialog(panel);
-                panel.implementor()->show();
+                window->tableDialogs()->staged = TablePanel::Settlement;
+                window->invalidate();
             }
             if (moment == SETTLEMENT)
                 window->texts().takenCards().prepareTrickDisplay(0, settledPile);
@@ -397,8 +398,10 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             EXPECT_EQ(count("hand"), handCards[moment]);
             for (const std::string& fault : layoutFaults(drawn, size.width(), size.height()))
                 ADD_FAILURE() << fault;
-            if (moment == SETTLEMENT || moment == CUT_SHORT)
-                panel.implementor()->hide();
+            if (moment == SETTLEMENT || moment == CUT_SHORT) {
+                window->tableDialogs()->staged = TablePanel::None;
+                window->invalidate();
+            }
         }
     c.setAnalysisShown(false);
     window->fullScreenChanged(false);
@@ -420,8 +423,8 @@ TEST_F(ScreenSizes, TheAnnouncementPanelStandsOverTheTablesMiddle)
         SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height
                                         << (screen.full ? " full screen" : " windowed"));
         showOn(screen);
-        window->placeTableDialog(panel);
-        panel.implementor()->show();
+        window->tableDialogs()->staged = TablePanel::Announce;
+        window->invalidate();
         QTest::qWait(10);
         const QSize size = clientOn(screen);
         const RECTANGLE shown = window->openPanel();
@@ -438,7 +441,8 @@ TEST_F(ScreenSizes, TheAnnouncementPanelStandsOverTheTablesMiddle)
         int formY = 0;
         ASSERT_TRUE(panel.implementor()->formOffset(formX, formY));
         EXPECT_EQ(shown.y, std::max(0, where.originY + formY));
-        panel.implementor()->hide();
+        window->tableDialogs()->staged = TablePanel::None;
+        window->invalidate();
     }
     window->fullScreenChanged(false);
 }

@@ -36,6 +36,7 @@
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/MainWindowShell.h"
 #include "skat/ui/SeatPositions.h"
+#include "skat/ui/TableControls.h"
 #include "skat/ui/TableDialogs.h"
 #include "skat/ui/TableServerAccess.h"
 #include "skat/windows/ControlFactories.h"
@@ -469,8 +470,8 @@ int main(int argc, char** argv)
         panel.bid = 18;
         panel.setHand(table.readState(
             [user = userSeat(table)](const TableState& state) { return state.cards.hands[user].cardSet(); }));
-        window.placeTableDialog(panel);
-        panel.implementor()->show();
+        window.tableDialogs()->staged = TablePanel::AnnounceHand;
+        window.invalidate();
         wait(300);
         picture = screenOf(window, {widgetOf(panel)});
     } else if (position == "announcement" || position == "allpassed") {
@@ -484,8 +485,8 @@ int main(int argc, char** argv)
             });
             dialogs.announce->setHandAndSkat(hand, skat);
         }
-        window.placeTableDialog(panel);
-        panel.implementor()->show();
+        dialogs.staged = position == "allpassed" ? TablePanel::Passed : TablePanel::Announce;
+        window.invalidate();
         wait(300);
         picture = screenOf(window, {widgetOf(panel)});
     } else if (position == "settlement") {
@@ -501,15 +502,15 @@ int main(int argc, char** argv)
         });
         DIALOG_ABRECHNUNG& panel = *window.tableDialogs()->settlement;
         panel.record = record;
-        window.placeTableDialog(panel);
-        panel.implementor()->show();
+        window.tableDialogs()->staged = TablePanel::Settlement;
+        window.invalidate();
         wait(300);
         picture = screenOf(window, {widgetOf(panel)});
     } else if (position == "eighttricks") {
         DIALOG_ABRECHNUNG& panel = *window.tableDialogs()->settlement;
         panel.record = table.recordCopy();
-        window.placeTableDialog(panel);
-        panel.implementor()->show();
+        window.tableDialogs()->staged = TablePanel::Settlement;
+        window.invalidate();
         window.texts().takenCards().prepareTrickDisplay(
             PARTY_DECLARER, table.readState([](const TableState& state) { return state.cards.pile; }));
         wait(300);
