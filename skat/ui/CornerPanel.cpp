@@ -63,7 +63,7 @@ void CornerPanel::paint(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
     // The panel starts right of the score-sheet icon in the corner.
     const SKAT_BUTTON& sheetIcon = buttons_[BUTTON_SCORE_SHEET];
     const int iconRight =
-        sheetIcon.image && sheetIcon.image->isLoaded() ? sheetIcon.x + sheetIcon.image->getWidth() : 0;
+        sheetIcon.image() && sheetIcon.image()->isLoaded() ? sheetIcon.x() + sheetIcon.image()->getWidth() : 0;
     const int left = std::max(18, iconRight + 4);
     const int top = this->top();
     const bool compact = smallLayout && input.mode != INPUT_GAME_RESULT && table->currentIndex != STATE_EINGEPASST;
@@ -135,6 +135,6 @@ void CornerPanel::paint(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
 
 // Level with the score sheet's icon, whose top is cut by the window's edge
 // (or lies under the menu bar in full screen).
-int CornerPanel::top() const { return std::max(1, buttons_[BUTTON_SCORE_SHEET].y + 5); }
+int CornerPanel::top() const { return std::max(1, buttons_[BUTTON_SCORE_SHEET].y() + 5); }
 
 int CornerPanel::bottom() const { return top() + INFO_LINE_HEIGHT + TOTALS_HEIGHT; }

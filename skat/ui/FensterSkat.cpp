@@ -81,7 +81,7 @@ void drawLyingSkat(VORDIX_ZEICHENBEREICH& area, const TablePlacement& placement,
     const int x = placement.skatPicture.x;
     int y = placement.skatPicture.y;
     if (lifted)
-        y = std::min(y, buttons[BUTTON_TAKE_SKAT].y - SKAT_BUTTON_FRAME - SKAT_PLACE_GAP - seen.y - seen.height);
+        y = std::min(y, buttons[BUTTON_TAKE_SKAT].y() - SKAT_BUTTON_FRAME - SKAT_PLACE_GAP - seen.y - seen.height);
     skatPicture.draw(area, x, y);
     noteDrawn("skat", "lying", {x + seen.x, y + seen.y, seen.width, seen.height});
 }
@@ -427,8 +427,8 @@ void FENSTER_SKAT::placeStatusBox()
     // The status text starts right of the shortening button in the corner.
     int x = design.x;
     const SKAT_BUTTON& shorten = buttons_[BUTTON_SHORTEN];
-    if (shorten.image && shorten.image->isLoaded())
-        x = std::max(x, shorten.x + shorten.image->getWidth() + 4);
+    if (shorten.image() && shorten.image()->isLoaded())
+        x = std::max(x, shorten.x() + shorten.image()->getWidth() + 4);
     // It ends left of the own fan, of a hand with the skat as it is drawn
     // beside the box, and stands below the name of the left trick pile:
     // where the window is small the box gives up width and height for them.
@@ -467,7 +467,7 @@ void FENSTER_SKAT::placeTableDialog(VORDIX_DIALOG& dialog)
     }
     // Below the icons along the window's top edge.
     const SKAT_BUTTON& icon = buttons_[BUTTON_SETTINGS];
-    const int iconsBottom = icon.y + (icon.image && icon.image->isLoaded() ? icon.image->getHeight() : 0) + 4;
+    const int iconsBottom = icon.y() + (icon.image() && icon.image()->isLoaded() ? icon.image()->getHeight() : 0) + 4;
     const RECTANGLE table = geometry().tableArea();
     imp->setClientPlace(table.x + table.width + 8, std::max(table.y, iconsBottom));
 }
@@ -541,14 +541,17 @@ void FENSTER_SKAT::keepChoiceAboveHand()
     const HandFan fan = own.fan();
     for (int index : {BUTTON_TAKE_SKAT, BUTTON_PLAY_HAND}) {
         SKAT_BUTTON& button = buttons_[index];
-        const int height = button.image && button.image->isLoaded() ? button.image->getHeight() : 0;
-        const double top = own.rowTop + fan.topWithin(10, button.x - SKAT_BUTTON_FRAME, button.x + button.drawnWidth());
-        const int rise = button.y - SKAT_BUTTON_FRAME + height + SKAT_PLACE_GAP - static_cast<int>(std::floor(top));
+        const int height = button.image() && button.image()->isLoaded() ? button.image()->getHeight() : 0;
+        const double top =
+            own.rowTop + fan.topWithin(10, button.x() - SKAT_BUTTON_FRAME, button.x() + button.drawnWidth());
+        const int rise = button.y() - SKAT_BUTTON_FRAME + height + SKAT_PLACE_GAP - static_cast<int>(std::floor(top));
         if (rise <= 0)
             continue;
-        button.y -= rise;
-        if (index == BUTTON_PLAY_HAND)
-            buttons_[BUTTON_SKAT_HELP].y -= rise;
+        button.moveTo(button.x(), button.y() - rise);
+        if (index == BUTTON_PLAY_HAND) {
+            SKAT_BUTTON& help = buttons_[BUTTON_SKAT_HELP];
+            help.moveTo(help.x(), help.y() - rise);
+        }
     }
 }
 

@@ -52,7 +52,7 @@ void REIZEN_CONTROLLER::refresh()
         view->updateButtons();
 }
 
-void REIZEN_CONTROLLER::decide() { choose(view && view->bidButton.pressed && !view->passButton.pressed); }
+void REIZEN_CONTROLLER::decide() { choose(view && view->bidButton.pressed() && !view->passButton.pressed()); }
 
 void REIZEN_CONTROLLER::choose(bool hold)
 {
@@ -85,25 +85,21 @@ void REIZEN_VIEW::setPosition(std::int32_t newX, std::int32_t newY)
     }
     BILDER& images = BILDER::instance();
     for (SKAT_BUTTON* button : {&bidButton, &passButton}) {
-        button->host = host;
-        button->x = x + bx;
-        button->width = 88;
-        button->stretched = true;
-        button->image = &images.uiImage(UI_BUTTON);
-        button->pressedImage = &images.uiImage(UI_BUTTON_DOWN);
-        button->disabledImage = &images.uiImage(UI_BUTTON_INACTIVE);
+        button->setHost(host);
+        button->setWidth(88);
+        button->setPictures(
+            {&images.uiImage(UI_BUTTON), &images.uiImage(UI_BUTTON_DOWN), &images.uiImage(UI_BUTTON_INACTIVE), true});
     }
-    bidButton.y = y + by;
-    passButton.y = y + py;
-    calculatorButton.host = host;
-    calculatorButton.x = x + bx + 140;
-    calculatorButton.y = y + 474;
-    calculatorButton.width = 28;
+    bidButton.moveTo(x + bx, y + by);
+    passButton.moveTo(x + bx, y + py);
+    calculatorButton.setHost(host);
+    calculatorButton.setWidth(28);
     if (bx == 180) {
         // The small layout's area ends far above 474, and right of the
         // buttons lies the right hand: the calculator stands left of them.
-        calculatorButton.x = x + bx - 32;
-        calculatorButton.y = y + (by + py + 52) / 2 - 14;
+        calculatorButton.moveTo(x + bx - 32, y + (by + py + 52) / 2 - 14);
+    } else {
+        calculatorButton.moveTo(x + bx + 140, y + 474);
     }
 }
 
@@ -114,12 +110,10 @@ void REIZEN_VIEW::updateButtons()
         calculatorImage_.load(skat::resourceFile({L"Grafik"}, L"Reizrechner_Normal.png"));
     if (!calculatorPressedImage_.isLoaded())
         calculatorPressedImage_.load(skat::resourceFile({L"Grafik"}, L"Reizrechner_Selected.png"));
-    calculatorButton.image = &calculatorImage_;
-    calculatorButton.pressedImage = &calculatorPressedImage_;
-    calculatorButton.stretched = false;
-    calculatorButton.pressed = false;
-    bidButton.pressed = false;
-    passButton.pressed = false;
+    calculatorButton.setPictures({&calculatorImage_, &calculatorPressedImage_, nullptr, false});
+    calculatorButton.setPressed(false);
+    bidButton.setPressed(false);
+    passButton.setPressed(false);
     invalidate();
 }
 
@@ -133,15 +127,13 @@ void REIZEN_VIEW::invalidate()
 void REIZEN_VIEW::showButtons()
 {
     const bool shown = controller && controller->mode > REIZEN_CONTROLLER::MODE_IDLE;
-    bidButton.visible = shown;
-    passButton.visible = shown;
-    calculatorButton.visible = shown;
+    bidButton.setVisible(shown);
+    passButton.setVisible(shown);
+    calculatorButton.setVisible(shown);
     if (!shown)
         return;
-    bidButton.text = controller->bidText;
-    bidButton.fontSize = 13;
-    passButton.text = skat::text(TextKey::Button_Passe);
-    passButton.fontSize = 13;
+    bidButton.setLabel(controller->bidText);
+    passButton.setLabel(skat::text(TextKey::Button_Passe));
 }
 
 void REIZEN_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
@@ -166,7 +158,8 @@ void REIZEN_VIEW::addHitRegions(std::vector<HitRegion>& regions)
             controller->choose(button == &bidButton);
         });
         region.pressed = [this, pressed = std::move(region.pressed)](int px, int py) {
-            bidButton.pressed = passButton.pressed = false;
+            bidButton.setPressed(false);
+            passButton.setPressed(false);
             return pressed(px, py);
         };
         regions.push_back(std::move(region));
@@ -179,17 +172,17 @@ void REIZEN_VIEW::onKey(VORDIX_MESSAGE& message)
         return;
     switch (message.keyCode) {
     case KEY_UP:
-        bidButton.pressed = true;
-        passButton.pressed = false;
+        bidButton.setPressed(true);
+        passButton.setPressed(false);
         invalidate();
         return;
     case KEY_DOWN:
-        passButton.pressed = true;
-        bidButton.pressed = false;
+        passButton.setPressed(true);
+        bidButton.setPressed(false);
         invalidate();
         return;
     case KEY_ENTER:
-        if (bidButton.pressed || passButton.pressed)
+        if (bidButton.pressed() || passButton.pressed())
             controller->decide();
         return;
     default: return;

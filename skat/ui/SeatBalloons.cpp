@@ -143,8 +143,8 @@ int SeatBalloons::topUnderLabel(int position, int labelLine) const
     const auto [zoneLeft, zoneRight] = where.sideHandZone(position == 2);
     for (int index : {BUTTON_KONTRA, BUTTON_RE}) {
         const SKAT_BUTTON& button = buttons_[index];
-        if (button.visible && button.x < zoneRight && button.x + button.drawnWidth() > zoneLeft)
-            top = std::max(top, button.y + 4 * button.fontSize - 1);
+        if (button.visible() && button.x() < zoneRight && button.x() + button.drawnWidth() > zoneLeft)
+            top = std::max(top, button.y() + 4 * button.fontSize() - 1);
     }
     return top;
 }

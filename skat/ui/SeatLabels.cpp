@@ -263,8 +263,8 @@ int SeatLabels::liftFor(const TableSnapshot& table, int position) const
         if ((index == BUTTON_PUT_AWAY) != (mode == INPUT_PUT_AWAY))
             continue;
         const SKAT_BUTTON& button = buttons_[index];
-        if (right > button.x && left < button.x + button.drawnWidth() && bottom > button.y)
-            lift = std::max(lift, bottom - button.y);
+        if (right > button.x() && left < button.x() + button.drawnWidth() && bottom > button.y())
+            lift = std::max(lift, bottom - button.y());
     }
     return lift;
 }
@@ -467,6 +467,7 @@ void SeatLabels::placeKontraRe(const TableSnapshot& table, int index)
     // Beside the declarer's label, inside the table's area.
     SKAT_BUTTON& button = buttons_[index];
     const RECTANGLE inside = where.tableArea();
-    button.x = std::clamp(x, inside.x + 4, std::max(inside.x + 4, inside.x + inside.width - 4 - button.drawnWidth()));
-    button.y = std::max(inside.y + 4, y);
+    button.moveTo(
+        std::clamp(x, inside.x + 4, std::max(inside.x + 4, inside.x + inside.width - 4 - button.drawnWidth())),
+        std::max(inside.y + 4, y));
 }

@@ -12,124 +12,136 @@ constexpr int FLASH_MS = 200;
 
 } // namespace
 
+void SKAT_BUTTON::moveTo(int x, int y)
+{
+    x_ = x;
+    y_ = y;
+}
+
+void SKAT_BUTTON::setLabel(std::wstring text, int fontSize)
+{
+    text_ = std::move(text);
+    fontSize_ = fontSize;
+}
+
 int SKAT_BUTTON::drawnWidth() const
 {
     // Written as x - trunc(W * -1.4f) so that it equals floor(1.4 W).
-    return -static_cast<int>(static_cast<float>(width) * -1.4f);
+    return -static_cast<int>(static_cast<float>(width_) * -1.4f);
 }
 
 bool SKAT_BUTTON::contains(int px, int py) const
 {
-    if (!text.empty())
-        return x < px && px < x + drawnWidth() && y < py && py < y + 4 * fontSize;
-    if (!image || !image->isLoaded())
+    if (!text_.empty())
+        return x_ < px && px < x_ + drawnWidth() && y_ < py && py < y_ + 4 * fontSize_;
+    if (!pictures_.image || !pictures_.image->isLoaded())
         return false;
-    return x < px && px < x + image->getWidth() && y < py && py < y + image->getHeight();
+    return x_ < px && px < x_ + pictures_.image->getWidth() && y_ < py && py < y_ + pictures_.image->getHeight();
 }
 
 void SKAT_BUTTON::repaintOwner()
 {
-    if (host)
-        host->repaint();
+    if (host_)
+        host_->repaint();
 }
 
 bool SKAT_BUTTON::press(int px, int py)
 {
-    if (!enabled || !visible)
+    if (!enabled_ || !visible_)
         return false;
-    pressed = contains(px, py);
-    if (pressed && host) {
-        host->repaintPart({0, 0, -1, -1});
-        host->repaintOverlay();
+    pressed_ = contains(px, py);
+    if (pressed_ && host_) {
+        host_->repaintPart({0, 0, -1, -1});
+        host_->repaintOverlay();
     }
-    return pressed;
+    return pressed_;
 }
 
 void SKAT_BUTTON::follow(int px, int py)
 {
     const bool over = contains(px, py);
-    if (over == pressed)
+    if (over == pressed_)
         return;
-    pressed = over;
+    pressed_ = over;
     repaintOwner();
 }
 
 bool SKAT_BUTTON::release(int px, int py)
 {
     follow(px, py);
-    const bool over = pressed;
+    const bool over = pressed_;
     invalidate();
     return over;
 }
 
 void SKAT_BUTTON::flashPressed()
 {
-    if (!enabled || !visible || !host)
+    if (!enabled_ || !visible_ || !host_)
         return;
-    const RECTANGLE strip{x, y, width, 2 * fontSize + 4};
-    pressed = true;
+    const RECTANGLE strip{x_, y_, width_, 2 * fontSize_ + 4};
+    pressed_ = true;
     repaintOwner();
-    host->repaintPart(strip);
-    host->sleepMs(FLASH_MS);
-    pressed = false;
+    host_->repaintPart(strip);
+    host_->sleepMs(FLASH_MS);
+    pressed_ = false;
     repaintOwner();
-    host->repaintPart(strip);
+    host_->repaintPart(strip);
 }
 
 void SKAT_BUTTON::invalidate()
 {
-    pressed = false;
-    if (host)
-        host->repaint();
+    pressed_ = false;
+    if (host_)
+        host_->repaint();
 }
 
 void SKAT_BUTTON::draw(VORDIX_ZEICHENBEREICH& area)
 {
-    if (!visible)
+    if (!visible_)
         return;
-    VORDIX_BITMAP* chosen = pressed ? pressedImage : image;
+    VORDIX_BITMAP* chosen = pressed_ ? pictures_.pressed : pictures_.image;
     if (!chosen || !chosen->isLoaded()) {
         paintFallback(area);
         return;
     }
-    if (!stretched) {
-        chosen->draw(area, x, y);
+    if (!pictures_.stretched) {
+        chosen->draw(area, x_, y_);
         const RECTANGLE seen = chosen->opaqueRect();
-        noteDrawn("button", "icon", {x + seen.x, y + seen.y, seen.width, seen.height});
+        noteDrawn("button", "icon", {x_ + seen.x, y_ + seen.y, seen.width, seen.height});
         return;
     }
-    const int backgroundWidth = static_cast<int>(static_cast<float>(width) * 1.4f + 8.0f);
+    const int backgroundWidth = static_cast<int>(static_cast<float>(width_) * 1.4f + 8.0f);
     // The picture is stretched to the width; what shows of it.
     if (const RECTANGLE seen = chosen->opaqueRect(); chosen->getWidth() > 0)
-        noteDrawn("button", text,
-                  {x - SKAT_BUTTON_FRAME + seen.x * backgroundWidth / chosen->getWidth(),
-                   y - SKAT_BUTTON_FRAME + seen.y, seen.width * backgroundWidth / chosen->getWidth(), seen.height});
-    if (!pressed && !enabled) {
-        if (disabledImage && disabledImage->isLoaded())
-            disabledImage->drawRotated(area, x - SKAT_BUTTON_FRAME, y - SKAT_BUTTON_FRAME, backgroundWidth,
-                                       image->getHeight(), 0.0f);
+        noteDrawn("button", text_,
+                  {x_ - SKAT_BUTTON_FRAME + seen.x * backgroundWidth / chosen->getWidth(),
+                   y_ - SKAT_BUTTON_FRAME + seen.y, seen.width * backgroundWidth / chosen->getWidth(), seen.height});
+    if (!pressed_ && !enabled_) {
+        if (pictures_.disabled && pictures_.disabled->isLoaded())
+            pictures_.disabled->drawRotated(area, x_ - SKAT_BUTTON_FRAME, y_ - SKAT_BUTTON_FRAME, backgroundWidth,
+                                            pictures_.image->getHeight(), 0.0f);
     } else {
-        chosen->drawRotated(area, x - SKAT_BUTTON_FRAME, y - SKAT_BUTTON_FRAME, backgroundWidth, chosen->getHeight(),
+        chosen->drawRotated(area, x_ - SKAT_BUTTON_FRAME, y_ - SKAT_BUTTON_FRAME, backgroundWidth, chosen->getHeight(),
                             0.0f);
     }
-    if (text.empty())
+    if (text_.empty())
         return;
     VORDIX_TEXT label;
-    label.text = text;
-    label.size = fontSize + 4;
+    label.text = text_;
+    label.size = fontSize_ + 4;
     label.horizontalAlign = 1;
-    const int centre = static_cast<int>(x + (width * 1.4f - 4.0f) * 0.5f);
-    if (enabled) {
+    const int centre = static_cast<int>(x_ + (width_ * 1.4f - 4.0f) * 0.5f);
+    if (enabled_) {
         label.setColor(500, 500, 500);
-        label.drawText(area, centre, y + 31);
+        label.drawText(area, centre, y_ + 31);
         label.setColor(999, 999, 999);
     } else {
         // Dark on the light grey inactive picture, with a light edge below.
         label.setColor(999, 999, 999);
-        label.drawText(area, centre, y + 33);
+        label.drawText(area, centre, y_ + 33);
         label.setColor(250, 250, 250);
     }
-    label.drawText(area, centre, y + 32);
+    label.drawText(area, centre, y_ + 32);
 }
 
 void SKAT_BUTTON::paintFallback(VORDIX_ZEICHENBEREICH& area)
@@ -138,32 +150,34 @@ void SKAT_BUTTON::paintFallback(VORDIX_ZEICHENBEREICH& area)
     const ThemeColour black{};
     const auto& c = prefs.themeColour;
     const int w = drawnWidth();
-    const int s = fontSize;
+    const int s = fontSize_;
     struct Layer {
         ThemeColour normal, down;
         float opacity;
         RECTANGLE rect;
     };
     const Layer layers[] = {
-        {black, black, 0.25f, {x - 1, y + 1, w + 2, 4 * s - 3}}, {c[2], c[2], 1.0f, {x, y, w, 4 * s - 3}},
-        {c[3], c[0], 1.0f, {x + 1, y + 3, w - 2, 4 * s - 6}},    {c[1], c[3], 1.0f, {x + 1, y + 1, w - 2, 4 * s - 7}},
-        {c[0], c[1], 1.0f, {x + 2, y + 2, w - 4, 4 * s - 6}},
+        {black, black, 0.25f, {x_ - 1, y_ + 1, w + 2, 4 * s - 3}},
+        {c[2], c[2], 1.0f, {x_, y_, w, 4 * s - 3}},
+        {c[3], c[0], 1.0f, {x_ + 1, y_ + 3, w - 2, 4 * s - 6}},
+        {c[1], c[3], 1.0f, {x_ + 1, y_ + 1, w - 2, 4 * s - 7}},
+        {c[0], c[1], 1.0f, {x_ + 2, y_ + 2, w - 4, 4 * s - 6}},
     };
-    noteDrawn("button", text, {x, y, w, 4 * s - 3});
+    noteDrawn("button", text_, {x_, y_, w, 4 * s - 3});
     VORDIX_AREA shape;
     for (const Layer& layer : layers) {
-        const ThemeColour& colour = pressed ? layer.down : layer.normal;
+        const ThemeColour& colour = pressed_ ? layer.down : layer.normal;
         shape.setColor(colour.red, colour.green, colour.blue);
         shape.opacity = layer.opacity;
         shape.fillRoundedRect(area, layer.rect, 6);
     }
-    if (text.empty())
+    if (text_.empty())
         return;
     VORDIX_TEXT label;
-    label.text = text;
+    label.text = text_;
     label.size = s + 4;
     label.horizontalAlign = 1;
-    if (!enabled)
+    if (!enabled_)
         label.setColor(500, 500, 500);
-    label.drawText(area, x + (w - 4) / 2, pressed ? y + 33 : y + 32);
+    label.drawText(area, x_ + (w - 4) / 2, pressed_ ? y_ + 33 : y_ + 32);
 }

@@ -38,21 +38,52 @@ public:
     // The clickable and drawn width of a labelled button.
     int drawnWidth() const;
 
-    TABLE_VIEW_HOST* host = nullptr; // not owned: repaints the table, holds a flash
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    std::wstring text;
-    int fontSize = 13;
-    VORDIX_BITMAP* image = nullptr;         // not owned (image cache)
-    VORDIX_BITMAP* pressedImage = nullptr;  // not owned
-    VORDIX_BITMAP* disabledImage = nullptr; // not owned
-    bool stretched = false;
-    bool visible = false;
-    bool enabled = true;
-    bool pressed = false;
+    // Its pictures (not owned: the image cache or their view). A stretched
+    // picture is the background of a label; else the picture is the button.
+    struct Pictures {
+        VORDIX_BITMAP* image = nullptr;
+        VORDIX_BITMAP* pressed = nullptr;
+        VORDIX_BITMAP* disabled = nullptr;
+        bool stretched = false;
+    };
+
+    // Written by its owner: the table that repaints it and holds a flash
+    // (not owned), its place (owner coordinates) and pictures.
+    void setHost(TABLE_VIEW_HOST* host) { host_ = host; }
+    void moveTo(int x, int y);
+    void setWidth(int width) { width_ = width; }
+    void setPictures(const Pictures& pictures) { pictures_ = pictures; }
+    // Written by the layout step alone: whether it stands, takes a press
+    // and what it says (an empty label: a picture alone).
+    void setVisible(bool visible) { visible_ = visible; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setLabel(std::wstring text, int fontSize = 13);
+    // The pressed look a key gives it (the pointer's comes with press).
+    void setPressed(bool pressed) { pressed_ = pressed; }
+
+    int x() const { return x_; }
+    int y() const { return y_; }
+    int width() const { return width_; }
+    const std::wstring& text() const { return text_; }
+    int fontSize() const { return fontSize_; }
+    const Pictures& pictures() const { return pictures_; }
+    VORDIX_BITMAP* image() const { return pictures_.image; }
+    bool visible() const { return visible_; }
+    bool enabled() const { return enabled_; }
+    bool pressed() const { return pressed_; }
 
 private:
     void repaintOwner();
     void paintFallback(VORDIX_ZEICHENBEREICH& area);
+
+    TABLE_VIEW_HOST* host_ = nullptr;
+    int x_ = 0;
+    int y_ = 0;
+    int width_ = 0;
+    std::wstring text_;
+    int fontSize_ = 13;
+    Pictures pictures_;
+    bool visible_ = false;
+    bool enabled_ = true;
+    bool pressed_ = false;
 };

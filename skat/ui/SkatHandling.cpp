@@ -50,8 +50,8 @@ void FENSTER_SKAT_CONTROLLER::beginSkatOrHand()
     if (!view)
         return;
     input_.mode = INPUT_SKAT_OR_HAND;
-    view->buttons()[BUTTON_TAKE_SKAT].pressed = false;
-    view->buttons()[BUTTON_PLAY_HAND].pressed = false;
+    view->buttons()[BUTTON_TAKE_SKAT].setPressed(false);
+    view->buttons()[BUTTON_PLAY_HAND].setPressed(false);
     updateView();
 }
 
@@ -63,13 +63,13 @@ void FENSTER_SKAT_CONTROLLER::onSkatOrHandKey(int key)
     SKAT_BUTTON& hand = view->buttons()[BUTTON_PLAY_HAND];
     if (key == KEY_RIGHT || key == KEY_LEFT) {
         // The pressed look marks the choice that Enter takes.
-        take.pressed = key == KEY_LEFT;
-        hand.pressed = key == KEY_RIGHT;
+        take.setPressed(key == KEY_LEFT);
+        hand.setPressed(key == KEY_RIGHT);
         view->invalidate();
         return;
     }
     if (key == KEY_ENTER) {
-        SKAT_BUTTON* chosen = take.pressed ? &take : hand.pressed ? &hand : nullptr;
+        SKAT_BUTTON* chosen = take.pressed() ? &take : hand.pressed() ? &hand : nullptr;
         if (!chosen)
             return;
         chosen->flashPressed();
@@ -85,9 +85,8 @@ void FENSTER_SKAT_CONTROLLER::addSkatOrHandRegions(std::vector<HitRegion>& regio
     SKAT_BUTTON& hand = view->buttons()[BUTTON_PLAY_HAND];
     SKAT_BUTTON& help = view->buttons()[BUTTON_SKAT_HELP];
     regions.push_back(actingRegion(
-        "skat help", [&help](int x, int y) { return help.visible && help.contains(x, y); },
+        "skat help", [&help](int x, int y) { return help.visible() && help.contains(x, y); },
         [this, &help](int, int) {
-            help.pressed = false;
             help.invalidate();
             report(UserAction::of(UserAction::OPEN_HELP, static_cast<int>(HelpPage::HandGame)));
         }));
@@ -98,7 +97,8 @@ void FENSTER_SKAT_CONTROLLER::addSkatOrHandRegions(std::vector<HitRegion>& regio
         });
         // A press clears the choice that the keys marked.
         region.pressed = [&take, &hand, pressed = std::move(region.pressed)](int x, int y) {
-            take.pressed = hand.pressed = false;
+            take.setPressed(false);
+            hand.setPressed(false);
             return pressed(x, y);
         };
         regions.push_back(std::move(region));

@@ -34,7 +34,7 @@ enum UiImage {
 TableButtons::TableButtons(TABLE_VIEW_HOST& host)
 {
     for (SKAT_BUTTON& button : buttons_)
-        button.host = &host;
+        button.setHost(&host);
 }
 
 void TableButtons::place(const TablePlacement& placement)
@@ -44,27 +44,19 @@ void TableButtons::place(const TablePlacement& placement)
         if (!place.placed)
             continue;
         SKAT_BUTTON& button = (*this)[i];
-        button.x = place.x;
-        button.y = place.y;
-        button.width = place.width;
+        button.moveTo(place.x, place.y);
+        button.setWidth(place.width);
     }
 }
 
 void TableButtons::bindImages(bool fullScreen)
 {
     BILDER& images = BILDER::instance();
-    for (int index : {0, 1, 10, 11, 12, 13, 14, 15, 16}) {
-        SKAT_BUTTON& b = (*this)[index];
-        b.image = &images.uiImage(UI_BUTTON);
-        b.pressedImage = &images.uiImage(UI_BUTTON_DOWN);
-        b.disabledImage = &images.uiImage(UI_BUTTON_INACTIVE);
-        b.stretched = true;
-    }
+    for (int index : {0, 1, 10, 11, 12, 13, 14, 15, 16})
+        (*this)[index].setPictures(
+            {&images.uiImage(UI_BUTTON), &images.uiImage(UI_BUTTON_DOWN), &images.uiImage(UI_BUTTON_INACTIVE), true});
     auto icon = [&](int index, int normal, int selected) {
-        SKAT_BUTTON& b = (*this)[index];
-        b.image = &images.uiImage(normal);
-        b.pressedImage = &images.uiImage(selected);
-        b.stretched = false;
+        (*this)[index].setPictures({&images.uiImage(normal), &images.uiImage(selected), nullptr, false});
     };
     icon(BUTTON_SKAT_HELP, UI_SKAT_HELP, UI_SKAT_HELP_SELECTED);
     const int fullScreenIcon = fullScreen ? UI_LEAVE_FULL_SCREEN : UI_ENTER_FULL_SCREEN;
@@ -79,14 +71,9 @@ void TableButtons::bindImages(bool fullScreen)
 void TableButtons::bindCardSetImages()
 {
     BILDER& images = BILDER::instance();
-    SKAT_BUTTON& takeBack = (*this)[BUTTON_TAKE_BACK];
-    takeBack.image = &images.uiImage(UI_UNDO);
-    takeBack.pressedImage = &images.uiImage(UI_UNDO_SELECTED);
-    takeBack.stretched = false;
-    SKAT_BUTTON& hint = (*this)[BUTTON_HINT];
-    hint.image = &images.uiImage(UI_REDO);
-    hint.pressedImage = &images.uiImage(UI_REDO_SELECTED);
-    hint.stretched = false;
+    (*this)[BUTTON_TAKE_BACK].setPictures(
+        {&images.uiImage(UI_UNDO), &images.uiImage(UI_UNDO_SELECTED), nullptr, false});
+    (*this)[BUTTON_HINT].setPictures({&images.uiImage(UI_REDO), &images.uiImage(UI_REDO_SELECTED), nullptr, false});
 }
 
 void TableButtons::show(const TableControlsLayout& layout)
@@ -94,14 +81,12 @@ void TableButtons::show(const TableControlsLayout& layout)
     for (int i = 0; i < TABLE_BUTTON_COUNT; ++i) {
         const ShownButton& shown = layout.buttons[static_cast<std::size_t>(i)];
         SKAT_BUTTON& button = (*this)[i];
-        button.visible = shown.shown;
+        button.setVisible(shown.shown);
         if (!shown.shown)
             continue;
-        button.enabled = shown.enabled;
-        if (!shown.label.empty()) {
-            button.text = shown.label;
-            button.fontSize = 13;
-        }
+        button.setEnabled(shown.enabled);
+        if (!shown.label.empty())
+            button.setLabel(shown.label);
     }
 }
 

@@ -20,7 +20,7 @@ HitRegion buttonRegion(std::string name, SKAT_BUTTON& button, std::function<bool
     HitRegion region;
     region.name = std::move(name);
     region.covers = [&button, active = std::move(active)](int x, int y) {
-        return (!active || active()) && button.visible && button.enabled && button.contains(x, y);
+        return (!active || active()) && button.visible() && button.enabled() && button.contains(x, y);
     };
     region.pressed = [&button, act = std::move(act)](int x, int y) -> std::optional<PressFollower> {
         if (!button.press(x, y))

@@ -729,12 +729,16 @@ TEST_F(AidsOnTheTable, EveryHelpButtonOpensItsOwnPage)
          HelpPage::BidFactor},
         {"the skat-or-hand help",
          [&] {
-             SKAT_BUTTON& help = window->buttons()[BUTTON_SKAT_HELP];
-             help.visible = true;
+             // The help stands beside the choice of skat or hand.
+             FENSTER_SKAT_CONTROLLER& c = *window->windowController();
+             c.beginSkatOrHand();
+             const SKAT_BUTTON& help = window->buttons()[BUTTON_SKAT_HELP];
+             ASSERT_TRUE(help.visible());
              std::vector<HitRegion> regions;
-             window->windowController()->addSkatOrHandRegions(regions);
+             c.addSkatOrHandRegions(regions);
              TABLE_PRESS press;
-             EXPECT_EQ(press.press(regions, help.x + 4, help.y + 4), "skat help");
+             EXPECT_EQ(press.press(regions, help.x() + 4, help.y() + 4), "skat help");
+             c.clearInput();
          },
          HelpPage::HandGame},
         {"calculator", [&] { calculator.onCommand(DIALOG_REIZWERTE_KALKULATOR::HELP); }, HelpPage::GameValues},
@@ -774,10 +778,10 @@ TEST_F(AidsOnTheTable, TheCourseButtonsHaveTheirPictures)
     for (int index : {BUTTON_TAKE_BACK, BUTTON_HINT}) {
         SCOPED_TRACE(index);
         const SKAT_BUTTON& button = window->buttons()[index];
-        ASSERT_NE(button.image, nullptr);
-        EXPECT_TRUE(button.image->isLoaded());
-        ASSERT_NE(button.pressedImage, nullptr);
-        EXPECT_TRUE(button.pressedImage->isLoaded());
+        ASSERT_NE(button.image(), nullptr);
+        EXPECT_TRUE(button.image()->isLoaded());
+        ASSERT_NE(button.pictures().pressed, nullptr);
+        EXPECT_TRUE(button.pictures().pressed->isLoaded());
     }
 }
 

@@ -188,9 +188,9 @@ protected:
     QPoint centreOf(int index) const
     {
         const SKAT_BUTTON& b = window->buttons()[index];
-        if (b.text.empty())
-            return {b.x + b.image->getWidth() / 2, b.y + b.image->getHeight() / 2};
-        return {b.x + b.drawnWidth() / 2, b.y + 2 * b.fontSize};
+        if (b.text().empty())
+            return {b.x() + b.image()->getWidth() / 2, b.y() + b.image()->getHeight() / 2};
+        return {b.x() + b.drawnWidth() / 2, b.y() + 2 * b.fontSize()};
     }
 
     // Paints the whole window, overlay included, so the start buttons get
@@ -280,12 +280,12 @@ TEST_F(GameWindow, OpensWithTheLandscapeLayoutAndTheStartButtons)
     EXPECT_EQ(window->geometry().layout, landscapeLayout());
     EXPECT_TRUE(window->isOpen());
     grabbed();
-    EXPECT_TRUE(window->buttons()[BUTTON_NEW_LIST].visible);
-    EXPECT_TRUE(window->buttons()[BUTTON_EXERCISES].visible);
-    EXPECT_FALSE(window->buttons()[BUTTON_NEW_LIST].text.empty());
+    EXPECT_TRUE(window->buttons()[BUTTON_NEW_LIST].visible());
+    EXPECT_TRUE(window->buttons()[BUTTON_EXERCISES].visible());
+    EXPECT_FALSE(window->buttons()[BUTTON_NEW_LIST].text().empty());
     for (int icon : {BUTTON_SCORE_SHEET, BUTTON_SETTINGS, BUTTON_HELP, BUTTON_ASSISTANCE, BUTTON_FULL_SCREEN})
-        EXPECT_TRUE(window->buttons()[icon].visible) << icon;
-    EXPECT_FALSE(window->buttons()[BUTTON_SHORTEN].visible) << "only during card play";
+        EXPECT_TRUE(window->buttons()[icon].visible()) << icon;
+    EXPECT_FALSE(window->buttons()[BUTTON_SHORTEN].visible()) << "only during card play";
 }
 
 // The start button says "Fortsetzen" where it would bring a game back: a
@@ -294,12 +294,12 @@ TEST_F(GameWindow, OpensWithTheLandscapeLayoutAndTheStartButtons)
 TEST_F(GameWindow, TheStartButtonContinuesAGameSetAside)
 {
     grabbed();
-    EXPECT_EQ(window->buttons()[BUTTON_NEW_LIST].text, skat::text(TextKey::Button_Neues_Spiel)) << "an empty sheet";
+    EXPECT_EQ(window->buttons()[BUTTON_NEW_LIST].text(), skat::text(TextKey::Button_Neues_Spiel)) << "an empty sheet";
     server->table.runningGame.stateIndex = STATE_REIZEN; // the game set aside, its loop stopped
     ASSERT_TRUE(server->table.hasGameToResume());
     tableChanged();
     grabbed();
-    EXPECT_EQ(window->buttons()[BUTTON_NEW_LIST].text, skat::text(TextKey::Button_Fortsetzen));
+    EXPECT_EQ(window->buttons()[BUTTON_NEW_LIST].text(), skat::text(TextKey::Button_Fortsetzen));
     server->table.runningGame.stateIndex = STATE_NONE;
 }
 
@@ -323,7 +323,7 @@ TEST_F(GameWindow, NewListStartsASheetOrContinuesTheCurrentOne)
         click(centreOf(BUTTON_NEW_LIST));
         EXPECT_EQ(server->newSheets, c.newSheets);
         EXPECT_EQ(server->nextGames, c.nextGames);
-        EXPECT_FALSE(window->buttons()[BUTTON_NEW_LIST].pressed) << "the window clears it before acting";
+        EXPECT_FALSE(window->buttons()[BUTTON_NEW_LIST].pressed()) << "the window clears it before acting";
     }
 }
 
@@ -349,7 +349,7 @@ TEST_F(GameWindow, AButtonCountsOnlyWhenReleasedOverItself)
         const QPoint end = c.releaseInside ? (c.moves.empty() ? inside : c.moves.back()) : outside;
         ASSERT_TRUE(pressMoveRelease(client, inside, c.moves, end));
         EXPECT_EQ(server->newSheets, c.newSheets);
-        EXPECT_FALSE(window->buttons()[BUTTON_NEW_LIST].pressed);
+        EXPECT_FALSE(window->buttons()[BUTTON_NEW_LIST].pressed());
     }
 }
 
@@ -468,7 +468,7 @@ TEST_F(GameWindow, FlashShowsThePressedLookThenTheNormalOne)
 {
     const QImage before = grabbed();
     SKAT_BUTTON& button = window->buttons()[BUTTON_NEW_LIST];
-    const QPoint face(button.x + 12, button.y + 10);
+    const QPoint face(button.x() + 12, button.y() + 10);
     QImage during;
     shell.app.onSleep = [&] { during = grabbed(); };
     button.flashPressed();
@@ -478,7 +478,7 @@ TEST_F(GameWindow, FlashShowsThePressedLookThenTheNormalOne)
     const QImage after = grabbed();
     EXPECT_NE(during.pixel(face), before.pixel(face)) << "pressed while the flash lasts";
     EXPECT_EQ(after.pixel(face), before.pixel(face)) << "back to normal afterwards";
-    EXPECT_FALSE(button.pressed);
+    EXPECT_FALSE(button.pressed());
 }
 
 } // namespace
@@ -514,7 +514,7 @@ TEST_F(GameWindow, BackgroundIsPaintedAgainOnlyWhenItsKeyChanges)
     tableChanged();
     grabbed();
     EXPECT_EQ(window->backgroundPaints(), first + 4) << "card play begins";
-    EXPECT_TRUE(window->buttons()[BUTTON_SHORTEN].visible);
+    EXPECT_TRUE(window->buttons()[BUTTON_SHORTEN].visible());
     server->table.currentIndex = STATE_NONE;
 }
 
@@ -528,7 +528,7 @@ TEST_F(GameWindow, FullScreenTakesTurnsBetweenTheSmallAndTheLandscapeLayout)
     VORDIX_MESSAGE resized(MESSAGE_RESIZE);
     window->onMessage(full);
     EXPECT_EQ(window->geometry().layout, smallLayout());
-    EXPECT_EQ(window->buttons()[BUTTON_FULL_SCREEN].image, &images.uiImage(4)) << "the leave icon";
+    EXPECT_EQ(window->buttons()[BUTTON_FULL_SCREEN].image(), &images.uiImage(4)) << "the leave icon";
     window->onMessage(resized);
     EXPECT_EQ(window->geometry().layout, smallLayout());
     window->onMessage(full);
@@ -546,14 +546,14 @@ TEST_F(GameWindow, TopRightCornerTogglesFullScreen)
     BILDER& images = BILDER::instance();
     USER_PREFS& prefs = USER_PREFS::instance();
     const bool saved = prefs.fullScreen;
-    ASSERT_EQ(window->buttons()[BUTTON_FULL_SCREEN].image, &images.uiImage(3));
+    ASSERT_EQ(window->buttons()[BUTTON_FULL_SCREEN].image(), &images.uiImage(3));
     click({1024 - 10, 70}); // beside the icon, still in the corner
     EXPECT_TRUE(prefs.fullScreen);
-    EXPECT_EQ(window->buttons()[BUTTON_FULL_SCREEN].image, &images.uiImage(4)) << "the leave icon";
+    EXPECT_EQ(window->buttons()[BUTTON_FULL_SCREEN].image(), &images.uiImage(4)) << "the leave icon";
     QTest::qWait(400); // the window's own animation
     click({1024 - 10, 10});
     EXPECT_FALSE(prefs.fullScreen);
-    EXPECT_EQ(window->buttons()[BUTTON_FULL_SCREEN].image, &images.uiImage(3));
+    EXPECT_EQ(window->buttons()[BUTTON_FULL_SCREEN].image(), &images.uiImage(3));
     QTest::qWait(400);
     click({1024 - 40, 100}); // outside the corner
     EXPECT_FALSE(prefs.fullScreen);
@@ -1124,11 +1124,11 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
                 shapes.push_back({"skat lying", ++group, box({at.x, at.y, skat.getWidth(), skat.getHeight()})});
             }
             auto addButton = [&](const SKAT_BUTTON& b, const std::string& name) {
-                if (!b.visible)
+                if (!b.visible())
                     return;
-                const int w = b.text.empty() ? (b.image ? b.image->getWidth() : 0) : b.drawnWidth();
-                const int h = b.text.empty() ? (b.image ? b.image->getHeight() : 0) : 4 * b.fontSize - 3;
-                shapes.push_back({name, ++group, box({b.x, b.y, w, h})});
+                const int w = b.text().empty() ? (b.image() ? b.image()->getWidth() : 0) : b.drawnWidth();
+                const int h = b.text().empty() ? (b.image() ? b.image()->getHeight() : 0) : 4 * b.fontSize() - 3;
+                shapes.push_back({name, ++group, box({b.x(), b.y(), w, h})});
             };
             for (int index : {BUTTON_SKAT_HELP, BUTTON_TAKE_BACK, BUTTON_HINT, BUTTON_KONTRA, BUTTON_RE,
                               BUTTON_PUT_AWAY, BUTTON_TAKE_SKAT, BUTTON_PLAY_HAND})
@@ -1530,10 +1530,10 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
     QTest::qWait(20);
     EXPECT_EQ(input.mode, INPUT_SKAT_OR_HAND);
     QTest::keyClick(client, Qt::Key_Right);
-    EXPECT_TRUE(window->buttons()[BUTTON_PLAY_HAND].pressed);
+    EXPECT_TRUE(window->buttons()[BUTTON_PLAY_HAND].pressed());
     QTest::keyClick(client, Qt::Key_Left);
-    EXPECT_TRUE(window->buttons()[BUTTON_TAKE_SKAT].pressed);
-    EXPECT_FALSE(window->buttons()[BUTTON_PLAY_HAND].pressed);
+    EXPECT_TRUE(window->buttons()[BUTTON_TAKE_SKAT].pressed());
+    EXPECT_FALSE(window->buttons()[BUTTON_PLAY_HAND].pressed());
     QTest::keyClick(client, Qt::Key_Return);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return input.mode == INPUT_PUT_AWAY && own.shownHand().cardCount() == 12; }, 10000));
@@ -1623,7 +1623,7 @@ TEST_F(GameWindow, TheButtonsStandAsTheTableIsBeforeAnyPaint)
     rules.kontraRe = true;
     setCurrentRules(rules);
     grabbed();
-    ASSERT_TRUE(window->buttons()[BUTTON_NEW_LIST].visible) << "no game runs";
+    ASSERT_TRUE(window->buttons()[BUTTON_NEW_LIST].visible()) << "no game runs";
     table_test::TableHarness harness;
     table_test::seatScripts()[SEAT_0] = {48, GAME_CLUBS};
     ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
@@ -1634,8 +1634,8 @@ TEST_F(GameWindow, TheButtonsStandAsTheTableIsBeforeAnyPaint)
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
     c.beginCardChoice(NO_CARD);
     for (int index : {BUTTON_NEW_LIST, BUTTON_EXERCISES})
-        EXPECT_FALSE(window->buttons()[index].visible) << index;
-    ASSERT_TRUE(window->buttons()[BUTTON_KONTRA].visible);
+        EXPECT_FALSE(window->buttons()[index].visible()) << index;
+    ASSERT_TRUE(window->buttons()[BUTTON_KONTRA].visible());
     EXPECT_EQ(counter.paints, 0) << "no paint came in between";
     // The press and the release as the platform hands them on, with no
     // turn of the event loop (which would paint) before the press.
@@ -1647,7 +1647,7 @@ TEST_F(GameWindow, TheButtonsStandAsTheTableIsBeforeAnyPaint)
         window->onMessage(message);
     }
     EXPECT_TRUE(c.input().kontraCalled);
-    EXPECT_FALSE(window->buttons()[BUTTON_KONTRA].visible);
+    EXPECT_FALSE(window->buttons()[BUTTON_KONTRA].visible());
     harness.table->stopGameLoop();
     installTableServer(server);
     window->views().attachSeats();
@@ -1740,7 +1740,7 @@ TEST_F(GameWindow, TheUsersKontraShowsInTheGameLineAtOnce)
     c.beginCardChoice(NO_CARD);
     ASSERT_EQ(harness.table->recordCopy().declarer(), SEAT_0);
     grabbed();
-    ASSERT_TRUE(window->buttons()[BUTTON_KONTRA].visible);
+    ASSERT_TRUE(window->buttons()[BUTTON_KONTRA].visible());
     table_texts::InfoLineContext context;
     context.inputMode = c.input().mode;
     const std::wstring kontraBy = skat::text(TextKey::Element_Kontra) + L" " + skat::text(TextKey::Element_von) + L" "
@@ -1749,7 +1749,7 @@ TEST_F(GameWindow, TheUsersKontraShowsInTheGameLineAtOnce)
     EXPECT_EQ(table_texts::gameInfoLine(*window->shownTable(taken), context).find(kontraBy), std::wstring::npos);
     click(centreOf(BUTTON_KONTRA));
     grabbed();
-    EXPECT_FALSE(window->buttons()[BUTTON_KONTRA].visible);
+    EXPECT_FALSE(window->buttons()[BUTTON_KONTRA].visible());
     taken.reset();
     EXPECT_NE(table_texts::gameInfoLine(*window->shownTable(taken), context).find(kontraBy), std::wstring::npos);
     EXPECT_FALSE(harness.table->recordCopy().KONTRA) << "the table gets it with the card";
@@ -1797,12 +1797,12 @@ TEST_F(GameWindow, TheSuggestionBoxIsReadOnlyAndLeavesTheButtonsFree)
         };
         for (const int index : imageButtons) {
             const SKAT_BUTTON& b = window->buttons()[index];
-            ASSERT_TRUE(b.image && b.image->isLoaded()) << index;
-            apart(index, QRect(b.x, b.y, b.image->getWidth(), b.image->getHeight()));
+            ASSERT_TRUE(b.image() && b.image()->isLoaded()) << index;
+            apart(index, QRect(b.x(), b.y(), b.image()->getWidth(), b.image()->getHeight()));
         }
         for (const int index : textButtons) {
             const SKAT_BUTTON& b = window->buttons()[index];
-            apart(index, QRect(b.x, b.y, b.drawnWidth(), 4 * 13));
+            apart(index, QRect(b.x(), b.y(), b.drawnWidth(), 4 * 13));
         }
     }
     window->resize(1024, 768);
@@ -1921,22 +1921,34 @@ TEST_F(GameWindow, TheSettlementOfANullGameTellsItsOutcome)
     table_test::seatScripts() = {};
 }
 
-// With the game course shown, its hint button plays the card the hint
-// proposed for the user; without the course it does nothing.
+// With the game course shown, its hint button (there once a trick was
+// taken) plays the card the hint proposed for the user; without the course
+// it does nothing.
 TEST_F(GameWindow, TheCourseHintButtonPlaysTheProposedCard)
 {
     for (bool course : {false, true}) {
         SCOPED_TRACE(course ? "course shown" : "no course");
         table_test::TableHarness harness;
-        ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
+        // The user's second card is asked with the first trick on a pile
+        // (and every later one is left to the window too).
+        std::atomic<CardId> proposed{NO_CARD};
+        harness.windows->onCard = [&proposed](SKATTISCH&, CardId hint, int request) {
+            if (request == 2)
+                proposed = hint;
+            return request >= 2;
+        };
+        harness.scriptDeal(table_test::DEAL, SEAT_1);
+        harness.seatHuman(SEAT_1);
+        harness.windows->holdUpTo = 18;
+        table_test::setNextOfList(*harness.table);
+        harness.table->startLoopThread();
+        ASSERT_TRUE(table_test::eventually([&] { return proposed != NO_CARD; }));
         installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
         window->views().attachSeats();
         window->windowController()->setCourseWanted(course);
-        PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
         window->windowController()->beginCardChoice(NO_CARD);
-        const CardId proposed = hand.shownHand().cardIdAt(2);
         window->windowController()->beginCardChoice(proposed);
-        window->buttons()[BUTTON_HINT].visible = true; // drawn once a trick was taken
+        ASSERT_EQ(window->buttons()[BUTTON_HINT].visible(), course);
         click(centreOf(BUTTON_HINT));
         auto played = [&] { return !table_test::cardStateOf(*harness.table).hands[1].hasCard(proposed); };
         if (course)
@@ -2115,27 +2127,27 @@ TEST_F(GameWindow, BiddingPanelOffersTheValueAndTakesKeysAndClicks)
     }
     bidding.refresh();
     grabbed();
-    EXPECT_FALSE(panel.bidButton.visible) << "idle: nothing is drawn";
+    EXPECT_FALSE(panel.bidButton.visible()) << "idle: nothing is drawn";
     QTest::keyClick(client, Qt::Key_Up);
-    EXPECT_FALSE(panel.bidButton.pressed) << "idle: keys are ignored";
+    EXPECT_FALSE(panel.bidButton.pressed()) << "idle: keys are ignored";
 
     bidding.offerBid(L"", 1, 0);
     grabbed();
-    EXPECT_TRUE(panel.bidButton.visible);
-    EXPECT_TRUE(panel.passButton.visible);
+    EXPECT_TRUE(panel.bidButton.visible());
+    EXPECT_TRUE(panel.passButton.visible());
     QTest::keyClick(client, Qt::Key_Return);
     EXPECT_EQ(bidding.mode, 1) << "Enter with no button chosen does nothing";
     QTest::keyClick(client, Qt::Key_Up);
-    EXPECT_TRUE(panel.bidButton.pressed);
+    EXPECT_TRUE(panel.bidButton.pressed());
     QTest::keyClick(client, Qt::Key_Down);
-    EXPECT_TRUE(panel.passButton.pressed);
-    EXPECT_FALSE(panel.bidButton.pressed);
+    EXPECT_TRUE(panel.passButton.pressed());
+    EXPECT_FALSE(panel.bidButton.pressed());
     QTest::keyClick(client, Qt::Key_Return);
     EXPECT_EQ(bidding.mode, 0) << "decided";
 
     bidding.offerBid(L"", 2, 1);
     grabbed();
-    click({panel.passButton.x + 40, panel.passButton.y + 26});
+    click({panel.passButton.x() + 40, panel.passButton.y() + 26});
     EXPECT_EQ(bidding.mode, 0) << "a click on pass decides";
 }
 
@@ -2447,8 +2459,8 @@ TEST_F(GameWindow, SeatLabelsClearTheTakeSkatButtons)
                 for (int index : c.buttons) {
                     const SKAT_BUTTON& b = window->buttons()[index];
                     const bool apart =
-                        box.x + box.width <= b.x || b.x + b.drawnWidth() <= box.x || box.y + box.height <= b.y;
-                    EXPECT_TRUE(apart) << "button " << index << " at " << b.x << "," << b.y << " under the role at "
+                        box.x + box.width <= b.x() || b.x() + b.drawnWidth() <= box.x || box.y + box.height <= b.y();
+                    EXPECT_TRUE(apart) << "button " << index << " at " << b.x() << "," << b.y() << " under the role at "
                                        << box.x << "," << box.y << " " << box.width << "x" << box.height;
                 }
             });
@@ -2727,18 +2739,18 @@ TEST_F(GameWindow, KontraAndReStandInsideTheWindowBesideTheDeclarer)
             SCOPED_TRACE(declarer * 100 + index);
             window->texts().labels().placeKontraRe(TableSnapshot(table), index);
             const SKAT_BUTTON& button = window->buttons()[index];
-            EXPECT_GE(button.x, 4);
-            EXPECT_LE(button.x + button.drawnWidth(), 1020);
-            EXPECT_GE(button.y, 4);
-            EXPECT_LE(button.y, 768 - 20);
+            EXPECT_GE(button.x(), 4);
+            EXPECT_LE(button.x() + button.drawnWidth(), 1020);
+            EXPECT_GE(button.y(), 4);
+            EXPECT_LE(button.y(), 768 - 20);
         }
     }
     // A declarer opposite the user puts Kontra 40 pixels left of its label offset.
     table.changeState([](TableState& state) { state.record.ALLEIN = 0; });
     window->texts().labels().placeKontraRe(TableSnapshot(table), BUTTON_KONTRA);
-    EXPECT_EQ(window->buttons()[BUTTON_KONTRA].x, window->texts().labels().promptButtonOffsetX(TableSnapshot(table), 0)
-                                                      + window->geometry().layout[TableLayout::MIDDLE_X]
-                                                      + window->geometry().originX - 40);
+    EXPECT_EQ(window->buttons()[BUTTON_KONTRA].x(),
+              window->texts().labels().promptButtonOffsetX(TableSnapshot(table), 0)
+                  + window->geometry().layout[TableLayout::MIDDLE_X] + window->geometry().originX - 40);
 }
 
 // Help in a game of the sheet asks first, with the change-game-state

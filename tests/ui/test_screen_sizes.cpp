@@ -357,7 +357,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             std::vector<DrawnElement> drawn = DrawnElements::active()->all();
             std::erase_if(drawn, [&](const DrawnElement& e) {
                 auto named = [&](int index) {
-                    std::string text = vordix::toUtf8(window->buttons()[index].text);
+                    std::string text = vordix::toUtf8(window->buttons()[index].text());
                     std::replace(text.begin(), text.end(), ' ', '_');
                     return e.name == text;
                 };

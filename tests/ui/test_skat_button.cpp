@@ -26,11 +26,10 @@ protected:
 SKAT_BUTTON labelled(int x, int y, int width)
 {
     SKAT_BUTTON button;
-    button.x = x;
-    button.y = y;
-    button.width = width;
-    button.text = L"Neues Spiel";
-    button.visible = true;
+    button.moveTo(x, y);
+    button.setWidth(width);
+    button.setLabel(L"Neues Spiel");
+    button.setVisible(true);
     return button;
 }
 
@@ -75,12 +74,11 @@ TEST_F(SkatButtonTest, ImageButtonIsHitOnItsImageOnly)
     ASSERT_TRUE(canvasTarget.isLoaded());
 
     SKAT_BUTTON button;
-    button.x = -7;
-    button.y = -5;
-    button.width = 27;
-    button.visible = true;
+    button.moveTo(-7, -5);
+    button.setWidth(27);
+    button.setVisible(true);
     EXPECT_FALSE(button.contains(0, 0)) << "no label and no image: never hit";
-    button.image = &canvasTarget;
+    button.setPictures({&canvasTarget});
     EXPECT_TRUE(button.contains(0, 0));
     EXPECT_TRUE(button.contains(28, 40));
     EXPECT_FALSE(button.contains(29, 0)) << "right edge -7 + 36";
@@ -95,21 +93,21 @@ TEST_F(SkatButtonTest, HiddenOrDisabledButtonsIgnorePressesAndFlashes)
     };
     for (const Case& c : {Case{false, true}, Case{true, false}, Case{false, false}}) {
         SKAT_BUTTON button = labelled(0, 0, 100);
-        button.visible = c.visible;
-        button.enabled = c.enabled;
+        button.setVisible(c.visible);
+        button.setEnabled(c.enabled);
         EXPECT_FALSE(button.press(50, 20));
-        EXPECT_FALSE(button.pressed);
+        EXPECT_FALSE(button.pressed());
         button.flashPressed();
-        EXPECT_FALSE(button.pressed);
+        EXPECT_FALSE(button.pressed());
     }
 }
 
 TEST_F(SkatButtonTest, APressBesideTheButtonLeavesItUnpressed)
 {
     SKAT_BUTTON button = labelled(0, 0, 100);
-    button.pressed = true;
+    button.setPressed(true);
     EXPECT_FALSE(button.press(500, 20));
-    EXPECT_FALSE(button.pressed);
+    EXPECT_FALSE(button.pressed());
 }
 
 // The pixels a button leaves on a transparent canvas.
@@ -129,15 +127,15 @@ QImage rendered(SKAT_BUTTON& button)
 TEST_F(SkatButtonTest, HiddenButtonDrawsNothingAndPressedLooksDifferent)
 {
     SKAT_BUTTON button = labelled(10, 10, 120);
-    button.visible = false;
+    button.setVisible(false);
     const QImage hidden = rendered(button);
     ASSERT_FALSE(hidden.isNull());
     for (int y = 0; y < hidden.height(); ++y)
         for (int x = 0; x < hidden.width(); ++x)
             ASSERT_EQ(qAlpha(hidden.pixel(x, y)), 0) << x << "," << y;
-    button.visible = true;
+    button.setVisible(true);
     const QImage normal = rendered(button);
-    button.pressed = true;
+    button.setPressed(true);
     const QImage pressed = rendered(button);
     // Same place, another look: the face of the button changes colour.
     EXPECT_NE(qAlpha(normal.pixel(20, 14)), 0);
@@ -162,13 +160,11 @@ TEST_F(SkatButtonTest, ADisabledLabelStandsOutOnTheInactivePicture)
     ASSERT_TRUE(load("Button.png", normal));
     ASSERT_TRUE(load("Button_inactive.png", inactive));
     SKAT_BUTTON button = labelled(10, 10, 100);
-    button.image = &normal;
-    button.disabledImage = &inactive;
-    button.stretched = true;
-    button.enabled = false;
-    button.text = L"Dr\u00fccken";
+    button.setPictures({&normal, nullptr, &inactive, true});
+    button.setEnabled(false);
+    button.setLabel(L"Dr\u00fccken");
     const QImage labelled = rendered(button);
-    button.text.clear();
+    button.setLabel(L"");
     const QImage bare = rendered(button);
     ASSERT_EQ(labelled.size(), bare.size());
     int strongest = 0;

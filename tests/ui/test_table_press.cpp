@@ -15,11 +15,10 @@ namespace {
 SKAT_BUTTON labelled(int x, int y)
 {
     SKAT_BUTTON button;
-    button.x = x;
-    button.y = y;
-    button.width = 100; // 140 wide, 52 high
-    button.text = L"Weiter";
-    button.visible = true;
+    button.moveTo(x, y);
+    button.setWidth(100); // 140 wide, 52 high
+    button.setLabel(L"Weiter");
+    button.setVisible(true);
     return button;
 }
 
@@ -97,15 +96,15 @@ TEST(TablePress, AButtonActsOnlyWhenReleasedOverItself)
         const std::vector<HitRegion> regions = {buttonRegion("button", button, {}, log.act("button"))};
         TABLE_PRESS press;
         ASSERT_EQ(press.press(regions, inside.first, inside.second), "button");
-        EXPECT_TRUE(button.pressed);
+        EXPECT_TRUE(button.pressed());
         for (const auto& [x, y] : c.moves) {
             press.move(x, y);
-            EXPECT_EQ(button.pressed, button.contains(x, y)) << "pressed while the pointer is over it";
+            EXPECT_EQ(button.pressed(), button.contains(x, y)) << "pressed while the pointer is over it";
         }
         EXPECT_TRUE(log.acts.empty()) << "nothing before the release";
         press.release(c.release.first, c.release.second);
         EXPECT_EQ(log.acts.size(), c.acts ? 1u : 0u);
-        EXPECT_FALSE(button.pressed);
+        EXPECT_FALSE(button.pressed());
         EXPECT_FALSE(press.following());
         press.release(c.release.first, c.release.second);
         EXPECT_EQ(log.acts.size(), c.acts ? 1u : 0u) << "a second release does nothing";
@@ -121,12 +120,12 @@ TEST(TablePress, APressWhoseReleaseWasLostIsCancelled)
                                             buttonRegion("second", second, {}, log.act("second"))};
     TABLE_PRESS press;
     press.press(regions, 150, 120);
-    ASSERT_TRUE(first.pressed);
+    ASSERT_TRUE(first.pressed());
     // The next press comes before the first one's release: the first
     // button is not clicked by it.
     press.press(regions, 350, 120);
-    EXPECT_FALSE(first.pressed);
-    EXPECT_TRUE(second.pressed);
+    EXPECT_FALSE(first.pressed());
+    EXPECT_TRUE(second.pressed());
     press.release(350, 120);
     EXPECT_EQ(log.acts, std::vector<std::string>{"second"});
 }

@@ -76,8 +76,8 @@ TEST_F(UserActions, TheBiddingPanelReportsABidOrAPass)
         SCOPED_TRACE(c.name);
         actions.reported.clear();
         bidding.offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
-        panel.bidButton.pressed = c.bidPressed;
-        panel.passButton.pressed = c.passPressed;
+        panel.bidButton.setPressed(c.bidPressed);
+        panel.passButton.setPressed(c.passPressed);
         bidding.decide();
         ASSERT_EQ(actions.reported.size(), 1u);
         EXPECT_EQ(actions.reported[0].kind, c.reported);
