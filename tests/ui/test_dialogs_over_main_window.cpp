@@ -9,12 +9,14 @@
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/TableServices.h"
 #include "skat/ui/DialogEinstellungen.h"
+#include "skat/ui/DialogImagePicker.h"
 #include "skat/ui/DialogJaNein.h"
 #include "skat/ui/FensterListe.h"
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/FensterStiche.h"
 #include "skat/ui/FensterVerteilen.h"
 #include "skat/ui/MainWindowShell.h"
+#include "skat/ui/SeatPictures.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/table_access.h"
 #include "vordix/MessageSink.h"
@@ -175,6 +177,13 @@ TEST_F(DialogsOverTheMainWindow, OnThisScreen)
              DIALOG_ABBRUCH question(window.get());
              return frameOfModal([&] { question.confirm(); });
          }},
+        // The settings give way to the picture picker they open.
+        {"picture picker of the hidden settings",
+         [&] {
+             DIALOG_IMAGE_PICKER picker(&settings, [] {});
+             picker.setPlayer(playerAtScreenPosition(&server->table, 0));
+             return frameOfModal([&] { picker.implementor()->show(); });
+         }},
         {"settings",
          [&] {
              settings.open();
@@ -230,6 +239,12 @@ TEST_F(DialogsOverTheMainWindow, TheOtherWindowsLieWholeOnThisScreen)
         EXPECT_TRUE(work.contains(frame))
             << name << " at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     }
+    // Placed by nothing else, the history stands over the main window where
+    // it fits (on the small screen it is as high as the screen).
+    const QRect historyFrame = frameOf(history);
+    if (historyFrame.height() < work.height()) {
+        EXPECT_EQ(placementFault(historyFrame, mainWindow()->frameGeometry(), work), "") << "history";
+    }
     // Made lower than it was, the history scrolls within what shows of it.
     auto* historyWindow = dynamic_cast<WIN_FENSTER*>(history.implementor().get());
     ASSERT_NE(historyWindow, nullptr);
@@ -240,6 +255,45 @@ TEST_F(DialogsOverTheMainWindow, TheOtherWindowsLieWholeOnThisScreen)
     }
     for (VORDIX_FENSTER* window : std::initializer_list<VORDIX_FENSTER*>{&history, &sheet, &editor})
         window->close();
+}
+
+// The child: the history opened from a modal dialog (the exercise list's
+// "Verlauf einsehen") stands over that dialog and takes the input, not
+// blocked behind it.
+TEST_F(DialogsOverTheMainWindow, AWindowOpenedFromAModalDialogStandsOverIt)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    FENSTER_STICHE history;
+    history.create();
+    history.refresh(server->table);
+    auto* historyWindow = dynamic_cast<WIN_FENSTER*>(history.implementor().get());
+    ASSERT_NE(historyWindow, nullptr);
+    QRect dialogFrame, historyFrame;
+    bool usable = false;
+    DIALOG_ABBRUCH question(window.get());
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal || !modal->isVisible())
+            return;
+        poll.stop();
+        dialogFrame = modal->frameGeometry();
+        history.show();
+        QCoreApplication::processEvents();
+        historyFrame = historyWindow->frameGeometry();
+        usable = QApplication::activeModalWidget() == historyWindow;
+        history.close();
+        historyWindow->hide();
+        modal->reject();
+    });
+    poll.start();
+    question.confirm();
+    EXPECT_TRUE(usable) << "the history is blocked by the dialog it was opened from";
+    if (historyFrame.height() < work.height()) {
+        EXPECT_EQ(placementFault(historyFrame, dialogFrame, work), "");
+    }
+    EXPECT_TRUE(work.contains(historyFrame));
 }
 
 // The parent: one child per screen size.
@@ -264,6 +318,6 @@ TEST(DialogPlacementOnScreens, EveryDialogStandsCentredOverTheMainWindowOnTheSma
         ASSERT_TRUE(child.waitForFinished(120000));
         const QString output = QString::fromUtf8(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << screen.width() << "x" << screen.height() << "\n" << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 2 tests")) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 3 tests")) << output.toStdString();
     }
 }

@@ -25,8 +25,14 @@ pl::Area areaOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), r
 
 QWidget* ownerWindowOf(const QWidget& dialog)
 {
-    if (QWidget* parent = dialog.parentWidget())
-        return parent->window();
+    // A parent that gave way to the dialog it opened (the settings hide
+    // while their picture picker is open) passes it on to its own owner.
+    for (const QWidget* child = &dialog; QWidget* parent = child->parentWidget();) {
+        QWidget* window = parent->window();
+        if (candidate(window, dialog))
+            return window;
+        child = window;
+    }
     QWidget* active = QApplication::activeWindow();
     if (candidate(active, dialog))
         return active;

@@ -1,7 +1,8 @@
 #pragma once
 // Where a dialog or message box of the program stands when it opens:
-// centred over the window it belongs to (its parent's window; for one
-// without a parent the active window, else the main window) and whole
+// centred over the window it belongs to (its parent's window, or that
+// one's owner while it is hidden; for one without a parent the active
+// window, else the main window) and whole
 // inside that screen's work area, whatever the screen's size and wherever
 // the window stands.
 

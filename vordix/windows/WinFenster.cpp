@@ -72,11 +72,22 @@ void WIN_FENSTER::show()
     runOnGuiThread([this] {
         // The main window fits itself to the screen; the others (the history
         // is taller than a small screen) are kept inside it here, once shown,
-        // so that a scroll area in them follows the new size.
-        const bool opening = !isVisible();
+        // so that a scroll area in them follows the new size. One the program
+        // does not place stands over the window it was opened from.
+        const bool beside = !isVisible() && !dynamic_cast<FullScreenWindow*>(this);
+        if (beside) {
+            // Opened from a modal dialog (the history from the exercise
+            // list), it would stand blocked behind it: it is modal itself.
+            QWidget* modal = QApplication::activeModalWidget();
+            setWindowModality(modal && modal != this ? Qt::ApplicationModal : Qt::NonModal);
+        }
         QMainWindow::show();
-        if (opening && !dynamic_cast<FullScreenWindow*>(this))
+        if (beside) {
+            if (!placedByProgram_)
+                placeOverOwnerWindow(*this);
             keepInWorkArea(*this);
+            raise();
+        }
         if (client_) {
             client_->activateWindow();
             client_->setFocus();
@@ -92,7 +103,10 @@ void WIN_FENSTER::hide()
 
 void WIN_FENSTER::move(int x, int y)
 {
-    runOnGuiThread([this, x, y] { QWidget::move(x, y); });
+    runOnGuiThread([this, x, y] {
+        placedByProgram_ = true;
+        QWidget::move(x, y);
+    });
 }
 
 void WIN_FENSTER::resize(int clientWidth, int clientHeight)

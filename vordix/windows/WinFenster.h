@@ -76,6 +76,8 @@ protected:
     QWidget* namedWidget(int controlId) const;
 
     bool eventsEnabled_ = true;
+    // The program gave the window its place; else it opens over its owner.
+    bool placedByProgram_ = false;
     std::unique_ptr<WindowControlFactory> form_;
     ClientFenster* client_ = nullptr;
     SizingHandler sizingHandler_ = nullptr;
