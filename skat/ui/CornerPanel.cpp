@@ -48,8 +48,8 @@ void CornerPanel::paint(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
     line.horizontalAlign = 0;
     table_texts::InfoLineContext context;
     context.inputMode = input.mode;
-    context.biddingMode = bidding_.mode;
-    context.offeredValue = bidding_.value;
+    context.biddingMode = bidding_.mode();
+    context.offeredValue = bidding_.value();
     TextExtent e;
     for (int build = 0; build < 6; ++build) {
         if (context.inputMode == INPUT_GAME_RESULT)

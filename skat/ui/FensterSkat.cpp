@@ -284,7 +284,7 @@ void FENSTER_SKAT::create()
         // What the user does on the own hand, the bidding panel and the
         // pile goes to the controller.
         views_.ownHand().reportTo(controller);
-        views_.biddingController().actions = controller;
+        views_.biddingController().setActions(controller);
         views_.pileController().actions = controller;
     }
     auto imp = mainImplementor();

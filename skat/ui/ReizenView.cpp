@@ -25,29 +25,29 @@ std::wstring bidLabel(int value)
 
 void REIZEN_CONTROLLER::offerBid(const std::wstring& newPrompt, int newMode, int bidIndex)
 {
-    prompt = newPrompt;
+    prompt_ = newPrompt;
     if (view)
         view->updateButtons();
     if (newMode == MODE_NAME) {
-        value = bidValueAt(bidIndex + 1);
-        bidText = bidLabel(value);
+        value_ = bidValueAt(bidIndex + 1);
+        bidText_ = bidLabel(value_);
     } else if (newMode == MODE_HOLD) {
-        value = bidValueAt(bidIndex);
-        bidText = skat::text(TextKey::Button_Ja);
+        value_ = bidValueAt(bidIndex);
+        bidText_ = skat::text(TextKey::Button_Ja);
     } else {
         return;
     }
-    mode = newMode;
+    mode_ = newMode;
     if (view)
         view->invalidate();
 }
 
 void REIZEN_CONTROLLER::refresh()
 {
-    prompt.clear();
-    bidText.clear();
-    value = 0;
-    mode = MODE_IDLE;
+    prompt_.clear();
+    bidText_.clear();
+    value_ = 0;
+    mode_ = MODE_IDLE;
     if (view)
         view->updateButtons();
 }
@@ -59,8 +59,8 @@ void REIZEN_CONTROLLER::choose(bool hold)
     refresh();
     if (view)
         view->invalidate();
-    if (actions)
-        actions->report(UserAction::of(hold ? UserAction::BID : UserAction::PASS));
+    if (actions_)
+        actions_->report(UserAction::of(hold ? UserAction::BID : UserAction::PASS));
 }
 
 void REIZEN_VIEW::setPosition(std::int32_t newX, std::int32_t newY)
@@ -126,13 +126,13 @@ void REIZEN_VIEW::invalidate()
 
 void REIZEN_VIEW::showButtons()
 {
-    const bool shown = controller && controller->mode > REIZEN_CONTROLLER::MODE_IDLE;
+    const bool shown = controller && controller->mode() > REIZEN_CONTROLLER::MODE_IDLE;
     bidButton.setVisible(shown);
     passButton.setVisible(shown);
     calculatorButton.setVisible(shown);
     if (!shown)
         return;
-    bidButton.setLabel(controller->bidText);
+    bidButton.setLabel(controller->bidText());
     passButton.setLabel(skat::text(TextKey::Button_Passe));
 }
 
@@ -145,11 +145,11 @@ void REIZEN_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
 
 void REIZEN_VIEW::addHitRegions(std::vector<HitRegion>& regions)
 {
-    auto offered = [this] { return controller && controller->mode != REIZEN_CONTROLLER::MODE_IDLE; };
+    auto offered = [this] { return controller && controller->mode() != REIZEN_CONTROLLER::MODE_IDLE; };
     regions.push_back(buttonRegion("bid calculator", calculatorButton, offered, [this] {
         invalidate();
-        if (controller->actions)
-            controller->actions->report(UserAction::of(UserAction::OPEN_BID_CALCULATOR));
+        if (controller->actions())
+            controller->actions()->report(UserAction::of(UserAction::OPEN_BID_CALCULATOR));
     }));
     // Of the two answers only the one pressed now looks pressed.
     for (SKAT_BUTTON* button : {&bidButton, &passButton}) {
@@ -168,7 +168,7 @@ void REIZEN_VIEW::addHitRegions(std::vector<HitRegion>& regions)
 
 void REIZEN_VIEW::onKey(VORDIX_MESSAGE& message)
 {
-    if (!controller || controller->mode == REIZEN_CONTROLLER::MODE_IDLE)
+    if (!controller || controller->mode() == REIZEN_CONTROLLER::MODE_IDLE)
         return;
     switch (message.keyCode) {
     case KEY_UP:

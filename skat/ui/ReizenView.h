@@ -32,11 +32,21 @@ public:
     // Back to idle.
     void refresh();
 
-    std::int32_t mode = MODE_IDLE;
-    std::wstring prompt;
-    std::wstring bidText;
-    std::int32_t value = 0;
-    USER_ACTIONS* actions = nullptr; // not owned
+    // Where the answers go (not owned), given once by the window.
+    void setActions(USER_ACTIONS* actions) { actions_ = actions; }
+    USER_ACTIONS* actions() const { return actions_; }
+    // What the table asks now, written only by offerBid and refresh.
+    std::int32_t mode() const { return mode_; }
+    const std::wstring& prompt() const { return prompt_; }
+    const std::wstring& bidText() const { return bidText_; }
+    std::int32_t value() const { return value_; }
+
+private:
+    std::int32_t mode_ = MODE_IDLE;
+    std::wstring prompt_;
+    std::wstring bidText_;
+    std::int32_t value_ = 0;
+    USER_ACTIONS* actions_ = nullptr;
 };
 
 // The label of a bid value: a blank, the value right-aligned in three

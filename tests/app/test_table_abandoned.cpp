@@ -53,7 +53,7 @@ TEST_F(GameAtTheTable, ALeftGameLeavesNoPanelOnTheTable)
         const bool panelUp = within(30000, [&] {
             QCoreApplication::processEvents();
             return c.at == REQUEST_BID
-                       ? app.mainWindow().views().biddingController().mode != REIZEN_CONTROLLER::MODE_IDLE
+                       ? app.mainWindow().views().biddingController().mode() != REIZEN_CONTROLLER::MODE_IDLE
                        : activeTableDialog != nullptr;
         });
         ASSERT_TRUE(panelUp) << (c.at == REQUEST_BID ? "the bidding panel is up" : "the settlement panel is open");
@@ -72,12 +72,12 @@ TEST_F(GameAtTheTable, ALeftGameLeavesNoPanelOnTheTable)
         within(10000, [&] {
             QCoreApplication::processEvents();
             return !SKAT_SERVER::instance().isBusy()
-                   && app.mainWindow().views().biddingController().mode == REIZEN_CONTROLLER::MODE_IDLE
+                   && app.mainWindow().views().biddingController().mode() == REIZEN_CONTROLLER::MODE_IDLE
                    && activeTableDialog == nullptr && user.controller().input().mode == INPUT_NONE;
         });
 
         EXPECT_FALSE(SKAT_SERVER::instance().isBusy()) << "no game runs";
-        EXPECT_EQ(app.mainWindow().views().biddingController().mode, REIZEN_CONTROLLER::MODE_IDLE)
+        EXPECT_EQ(app.mainWindow().views().biddingController().mode(), REIZEN_CONTROLLER::MODE_IDLE)
             << "no bidding panel over the start buttons";
         EXPECT_EQ(activeTableDialog, nullptr);
         for (QWidget* widget : QApplication::allWidgets())

@@ -17,8 +17,8 @@ std::wstring cornerLine(TestApplication& app, UserAtTheTable& user)
 {
     table_texts::InfoLineContext context;
     context.inputMode = user.controller().input().mode;
-    context.biddingMode = app.mainWindow().views().biddingController().mode;
-    context.offeredValue = app.mainWindow().views().biddingController().value;
+    context.biddingMode = app.mainWindow().views().biddingController().mode();
+    context.offeredValue = app.mainWindow().views().biddingController().value();
     return table_texts::gameInfoLine(TableSnapshot(user.table()), context);
 }
 

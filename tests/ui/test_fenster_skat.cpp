@@ -2121,9 +2121,9 @@ TEST_F(GameWindow, BiddingPanelOffersTheValueAndTakesKeysAndClicks)
         SCOPED_TRACE(o.name);
         bidding.refresh();
         bidding.offerBid(L"", o.mode, o.index);
-        EXPECT_EQ(bidding.mode, o.expectedMode);
-        EXPECT_EQ(bidding.value, o.value);
-        EXPECT_EQ(bidding.bidText, o.text);
+        EXPECT_EQ(bidding.mode(), o.expectedMode);
+        EXPECT_EQ(bidding.value(), o.value);
+        EXPECT_EQ(bidding.bidText(), o.text);
     }
     bidding.refresh();
     grabbed();
@@ -2136,19 +2136,19 @@ TEST_F(GameWindow, BiddingPanelOffersTheValueAndTakesKeysAndClicks)
     EXPECT_TRUE(panel.bidButton.visible());
     EXPECT_TRUE(panel.passButton.visible());
     QTest::keyClick(client, Qt::Key_Return);
-    EXPECT_EQ(bidding.mode, 1) << "Enter with no button chosen does nothing";
+    EXPECT_EQ(bidding.mode(), 1) << "Enter with no button chosen does nothing";
     QTest::keyClick(client, Qt::Key_Up);
     EXPECT_TRUE(panel.bidButton.pressed());
     QTest::keyClick(client, Qt::Key_Down);
     EXPECT_TRUE(panel.passButton.pressed());
     EXPECT_FALSE(panel.bidButton.pressed());
     QTest::keyClick(client, Qt::Key_Return);
-    EXPECT_EQ(bidding.mode, 0) << "decided";
+    EXPECT_EQ(bidding.mode(), 0) << "decided";
 
     bidding.offerBid(L"", 2, 1);
     grabbed();
     click({panel.passButton.x() + 40, panel.passButton.y() + 26});
-    EXPECT_EQ(bidding.mode, 0) << "a click on pass decides";
+    EXPECT_EQ(bidding.mode(), 0) << "a click on pass decides";
 }
 
 } // namespace

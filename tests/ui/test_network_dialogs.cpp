@@ -229,7 +229,7 @@ protected:
         EXPECT_TRUE(own.server->serverTable()->mayStartNextOfList());
         QTest::qWait(50);
         EXPECT_EQ(window->windowController()->input().mode, INPUT_NONE);
-        EXPECT_EQ(window->views().biddingController().mode, REIZEN_CONTROLLER::MODE_IDLE);
+        EXPECT_EQ(window->views().biddingController().mode(), REIZEN_CONTROLLER::MODE_IDLE);
     }
     // "Ja" to the question over the window, when it comes.
     static void answerYesWhenAsked()

@@ -670,7 +670,7 @@ TEST_F(TableDialogForms, ClearingTheTableClosesTheOpenPanelAndEndsTheInput)
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(activeTableDialog, nullptr);
     EXPECT_EQ(controller.input().mode, INPUT_NONE);
-    EXPECT_EQ(window->views().biddingController().mode, REIZEN_CONTROLLER::MODE_IDLE);
+    EXPECT_EQ(window->views().biddingController().mode(), REIZEN_CONTROLLER::MODE_IDLE);
 }
 
 // The announcement panels are the user's own speech balloon: their pointer

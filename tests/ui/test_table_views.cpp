@@ -449,7 +449,7 @@ TEST_F(TableViews, TheCalculatorButtonOpensTheCalculatorAndDecidesNothing)
     EXPECT_EQ(panel.calculatorButton.y(), window->geometry().originY + 474);
     drag(QPoint(panel.calculatorButton.x() + 14, panel.calculatorButton.y() + 14), {});
     EXPECT_EQ(shell.calculators, 1);
-    EXPECT_EQ(window->views().biddingController().mode, REIZEN_CONTROLLER::MODE_NAME) << "the bid is still open";
+    EXPECT_EQ(window->views().biddingController().mode(), REIZEN_CONTROLLER::MODE_NAME) << "the bid is still open";
     window->views().biddingController().refresh();
     client->grab();
     EXPECT_FALSE(panel.calculatorButton.visible());

@@ -61,7 +61,7 @@ TEST_F(UserActions, TheBiddingPanelReportsABidOrAPass)
     REIZEN_VIEW panel;
     bidding.view = &panel;
     panel.controller = &bidding;
-    bidding.actions = &actions;
+    bidding.setActions(&actions);
     struct Case {
         const char* name;
         bool bidPressed, passPressed;
@@ -81,7 +81,7 @@ TEST_F(UserActions, TheBiddingPanelReportsABidOrAPass)
         bidding.decide();
         ASSERT_EQ(actions.reported.size(), 1u);
         EXPECT_EQ(actions.reported[0].kind, c.reported);
-        EXPECT_EQ(bidding.mode, REIZEN_CONTROLLER::MODE_IDLE) << "the panel is done";
+        EXPECT_EQ(bidding.mode(), REIZEN_CONTROLLER::MODE_IDLE) << "the panel is done";
     }
 }
 
