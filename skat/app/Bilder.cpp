@@ -367,7 +367,7 @@ VORDIX_BITMAP& BILDER::tableImage(int index)
     VORDIX_BITMAP& image = tableImages_[index];
     if (image.isLoaded())
         return image;
-    const std::wstring file = tableImageFile(index, USER_PREFS::instance().tableTheme, fullSize_);
+    const std::wstring file = tableImageFile(index, USER_PREFS::instance().settings().tableTheme, fullSize_);
     if (!file.empty())
         loadInto(image, graphicsFolder(), file);
     return image;
@@ -384,7 +384,7 @@ void BILDER::setFullSizeImages(bool fullSize)
 
 void BILDER::loadAssistantImages()
 {
-    const int theme = USER_PREFS::instance().tableTheme;
+    const int theme = USER_PREFS::instance().settings().tableTheme;
     if (assistantLoaded_ && theme == assistantTheme_ && fullSize_ == assistantFullSize_)
         return;
     assistantLoaded_ = true;

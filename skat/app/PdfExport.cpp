@@ -58,10 +58,10 @@ fs::path defaultPdfFontFolder()
 PdfExportSettings pdfExportSettings(const USER_PREFS& prefs)
 {
     PdfExportSettings settings;
-    settings.scoring = prefs.scoring == SCORING_SEEGER_FABIAN ? SCORING_SEEGER_FABIAN
-                       : prefs.scoring == SCORING_BIERLACHS   ? SCORING_BIERLACHS
-                                                              : SCORING_CLASSIC;
-    settings.tariffCents = prefs.tariff;
+    settings.scoring = prefs.settings().scoring == SCORING_SEEGER_FABIAN ? SCORING_SEEGER_FABIAN
+                       : prefs.settings().scoring == SCORING_BIERLACHS   ? SCORING_BIERLACHS
+                                                                         : SCORING_CLASSIC;
+    settings.tariffCents = prefs.settings().tariff;
     return settings;
 }
 

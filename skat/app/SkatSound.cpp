@@ -49,7 +49,7 @@ bool groupFolder(int group, int position, VORDIX_FOLDER& folder)
     }
 }
 
-bool soundOn() { return USER_PREFS::instance().sound; }
+bool soundOn() { return USER_PREFS::instance().settings().sound; }
 
 } // namespace
 

@@ -159,13 +159,13 @@ USER_PREFS::USER_PREFS(std::unique_ptr<VORDIX_PREFERENCE_imp> store) : VORDIX_PR
 bool USER_PREFS::read(int id, std::wstring& value)
 {
     const bool ok = getValue(id, value);
-    lastAccessOk = ok;
+    lastAccessOk_ = ok;
     if (!ok)
         value.clear();
     return !value.empty();
 }
 
-void USER_PREFS::write(int id, const std::wstring& value) { lastAccessOk = setValue(id, value); }
+void USER_PREFS::write(int id, const std::wstring& value) { lastAccessOk_ = setValue(id, value); }
 
 void USER_PREFS::load()
 {
@@ -180,96 +180,97 @@ void USER_PREFS::load()
 
     // 2. First start: a stale stamp counts as one.
     const bool marked = read(PREF_FIRST_START, value) && value[0] == FIRST_START_MARK;
-    firstStart = !(marked && stampCurrent);
-    freshInstall = !marked;
-    if (firstStart)
+    settings_.firstStart = !(marked && stampCurrent);
+    settings_.freshInstall = !marked;
+    if (settings_.firstStart)
         write(PREF_FIRST_START, std::wstring(1, FIRST_START_MARK));
 
     // 3. Names.
     const int nameIds[3] = {PREF_NAME_SEAT_1, PREF_NAME_SEAT_2, PREF_NAME_SEAT_3};
     for (int i = 0; i < 3; ++i)
-        playerNames[i] = read(nameIds[i], value) ? value : skat::defaultSeatName(i);
-    playerNames[3] = read(PREF_NAME_PLAYER_4, value) ? value : std::wstring();
+        settings_.playerNames[i] = read(nameIds[i], value) ? value : skat::defaultSeatName(i);
+    settings_.playerNames[3] = read(PREF_NAME_PLAYER_4, value) ? value : std::wstring();
 
     // 4. Comments: comment flag 0 and manual cutting always start off.
     if (read(PREF_COMMENTS, value) && value.size() >= 4) {
-        mouseOption = decode(value[2]) != 0;
-        manualTrickClearing = decode(value[3]) != 0;
+        settings_.mouseOption = decode(value[2]) != 0;
+        settings_.manualTrickClearing = decode(value[3]) != 0;
     } else {
-        mouseOption = true;
-        manualTrickClearing = false;
+        settings_.mouseOption = true;
+        settings_.manualTrickClearing = false;
     }
-    commentFlag0 = false;
-    manualCut = false;
+    settings_.commentFlag0 = false;
+    settings_.manualCut = false;
 
     // 5. Sound and full screen.
     read(PREF_SOUND, value);
-    sound = flagOf(value, true);
+    settings_.sound = flagOf(value, true);
     read(PREF_FULLSCREEN, value);
-    fullScreen = flagOf(value, true);
+    settings_.fullScreen = flagOf(value, true);
 
     // 6. Theme.
-    tableTheme = read(PREF_TABLE_THEME, value) ? decode(value[0]) : THEME_PUB;
-    if (tableTheme < THEME_MOUNTAINS || tableTheme > THEME_MONO)
-        tableTheme = THEME_PUB;
+    settings_.tableTheme = read(PREF_TABLE_THEME, value) ? decode(value[0]) : THEME_PUB;
+    if (settings_.tableTheme < THEME_MOUNTAINS || settings_.tableTheme > THEME_MONO)
+        settings_.tableTheme = THEME_PUB;
     applyThemeColours();
 
     // 7. Rule set.
     if (read(PREF_RULE_SET, value)) {
         setRuleSet(decode(value[0]));
     } else {
-        rules.ruleSet = RULESET_INTERNATIONAL;
-        rules.grandOuvert36 = rules.lostHandSingle = rules.schneiderAt91 = false;
-        rules.kontraRe = rules.bockRounds = rules.ramschAfterPass = false;
+        settings_.rules.ruleSet = RULESET_INTERNATIONAL;
+        settings_.rules.grandOuvert36 = settings_.rules.lostHandSingle = settings_.rules.schneiderAt91 = false;
+        settings_.rules.kontraRe = settings_.rules.bockRounds = settings_.rules.ramschAfterPass = false;
     }
 
     // 8. Rule values.
     if (!read(PREF_RULES, value)) {
-        rules.kontraRe = false;
-        rules.kontraVariant = 1;
-        rules.kontraOnlyFrom18 = false;
-        rules.bockRounds = false;
-        rules.ramschAfterPass = false;
-        rules.bockOn60To60 = rules.bockOnLostKontra = rules.bockOnWonKontra = false;
-        rules.bockOnDefenders90 = rules.bockOnDeclarer90 = false;
+        settings_.rules.kontraRe = false;
+        settings_.rules.kontraVariant = 1;
+        settings_.rules.kontraOnlyFrom18 = false;
+        settings_.rules.bockRounds = false;
+        settings_.rules.ramschAfterPass = false;
+        settings_.rules.bockOn60To60 = settings_.rules.bockOnLostKontra = settings_.rules.bockOnWonKontra = false;
+        settings_.rules.bockOnDefenders90 = settings_.rules.bockOnDeclarer90 = false;
         deriveRuleSet();
     } else {
-        decodeRules(value, rules);
+        decodeRules(value, settings_.rules);
     }
-    if (rules.ruleSet < RULESET_INTERNATIONAL || rules.ruleSet > RULESET_PUB)
+    if (settings_.rules.ruleSet < RULESET_INTERNATIONAL || settings_.rules.ruleSet > RULESET_PUB)
         deriveRuleSet();
-    if (rules.kontraVariant != 1 && rules.kontraVariant != 2)
-        rules.kontraVariant = 1;
+    if (settings_.rules.kontraVariant != 1 && settings_.rules.kontraVariant != 2)
+        settings_.rules.kontraVariant = 1;
 
     // 9. Tariff, in the C locale.
-    tariff = 1.0f;
+    settings_.tariff = 1.0f;
     if (read(PREF_TARIFF, value))
-        parseTariff(value, tariff);
+        parseTariff(value, settings_.tariff);
 
     // 10. Scoring.
-    scoring = read(PREF_SCORING, value) ? decode(value[0]) : SCORING_SEEGER_FABIAN;
-    if (scoring < SCORING_CLASSIC || scoring > SCORING_BIERLACHS)
-        scoring = SCORING_SEEGER_FABIAN;
+    settings_.scoring = read(PREF_SCORING, value) ? decode(value[0]) : SCORING_SEEGER_FABIAN;
+    if (settings_.scoring < SCORING_CLASSIC || settings_.scoring > SCORING_BIERLACHS)
+        settings_.scoring = SCORING_SEEGER_FABIAN;
 
     // 11, 12. Option 28, free games, take-back shortcut.
     read(PREF_OPTION_28, value);
-    option28 = flagOf(value, false);
+    settings_.option28 = flagOf(value, false);
     read(PREF_ENTER_FREE_GAMES, value);
-    enterFreeGames = flagOf(value, false);
+    settings_.enterFreeGames = flagOf(value, false);
     read(PREF_TAKE_BACK_SHORTCUT, value);
-    takeBackShortcut = flagOf(value, true);
+    settings_.takeBackShortcut = flagOf(value, true);
 
     // 13. Speed: an unknown character keeps the value.
     if (read(PREF_SPEED, value)) {
         const int step = decode(value[0]);
         if (step >= 0 && step <= 3)
-            playDelayMs = step * 500;
+            settings_.playDelayMs = step * 500;
     } else {
-        playDelayMs = 500;
+        settings_.playDelayMs = 500;
     }
 
-    // 14. Playing style and memory.
-    for (auto [id, member] : {std::pair{PREF_PLAY_STYLE, &playStyle}, std::pair{PREF_MEMORY, &memory}}) {
+    // 14. Playing style and settings_.memory.
+    for (auto [id, member] :
+         {std::pair{PREF_PLAY_STYLE, &settings_.playStyle}, std::pair{PREF_MEMORY, &settings_.memory}}) {
         if (read(id, value)) {
             const int level = decode(value[0]);
             if (level >= 0 && level <= 2)
@@ -282,13 +283,13 @@ void USER_PREFS::load()
     // 15. Sorting.
     if (read(PREF_SORTING, value) && value.size() >= 3) {
         const int a = decode(value[0]), b = decode(value[1]), c = decode(value[2]);
-        rankOrder = a == 1 || a == -1 ? a : -1;
-        suitOrder = b >= -1 && b <= 1 ? b : 1;
-        trumpsToJacks = c == 0 || c == 1 ? c != 0 : true;
+        settings_.rankOrder = a == 1 || a == -1 ? a : -1;
+        settings_.suitOrder = b >= -1 && b <= 1 ? b : 1;
+        settings_.trumpsToJacks = c == 0 || c == 1 ? c != 0 : true;
     } else {
-        rankOrder = -1;
-        suitOrder = 0;
-        trumpsToJacks = true;
+        settings_.rankOrder = -1;
+        settings_.suitOrder = 0;
+        settings_.trumpsToJacks = true;
     }
 
     publishRules();
@@ -296,60 +297,62 @@ void USER_PREFS::load()
 
 void USER_PREFS::save()
 {
-    write(PREF_COMMENTS, {encode(commentFlag0), encode(manualCut), encode(mouseOption), encode(manualTrickClearing)});
-    write(PREF_SOUND, flagText(sound));
-    write(PREF_FULLSCREEN, flagText(fullScreen));
-    write(PREF_TABLE_THEME, numberText(tableTheme));
-    write(PREF_TAKE_BACK_SHORTCUT, flagText(takeBackShortcut));
-    const bool knownDelay = playDelayMs == 0 || playDelayMs == 500 || playDelayMs == 1000 || playDelayMs == 1500;
-    write(PREF_SPEED, knownDelay ? numberText(playDelayMs / 500) : std::wstring());
-    write(PREF_PLAY_STYLE, numberText(playStyle));
-    write(PREF_MEMORY, numberText(memory));
-    write(PREF_SORTING, {encode(rankOrder), encode(suitOrder), encode(trumpsToJacks)});
-    write(PREF_RULE_SET, numberText(rules.ruleSet));
-    write(PREF_RULES, encodeRules(rules));
-    write(PREF_TARIFF, formatTariff(tariff));
-    write(PREF_SCORING, numberText(scoring));
-    write(PREF_OPTION_28, flagText(option28));
-    write(PREF_ENTER_FREE_GAMES, flagText(enterFreeGames));
+    write(PREF_COMMENTS, {encode(settings_.commentFlag0), encode(settings_.manualCut), encode(settings_.mouseOption),
+                          encode(settings_.manualTrickClearing)});
+    write(PREF_SOUND, flagText(settings_.sound));
+    write(PREF_FULLSCREEN, flagText(settings_.fullScreen));
+    write(PREF_TABLE_THEME, numberText(settings_.tableTheme));
+    write(PREF_TAKE_BACK_SHORTCUT, flagText(settings_.takeBackShortcut));
+    const bool knownDelay = settings_.playDelayMs == 0 || settings_.playDelayMs == 500 || settings_.playDelayMs == 1000
+                            || settings_.playDelayMs == 1500;
+    write(PREF_SPEED, knownDelay ? numberText(settings_.playDelayMs / 500) : std::wstring());
+    write(PREF_PLAY_STYLE, numberText(settings_.playStyle));
+    write(PREF_MEMORY, numberText(settings_.memory));
+    write(PREF_SORTING, {encode(settings_.rankOrder), encode(settings_.suitOrder), encode(settings_.trumpsToJacks)});
+    write(PREF_RULE_SET, numberText(settings_.rules.ruleSet));
+    write(PREF_RULES, encodeRules(settings_.rules));
+    write(PREF_TARIFF, formatTariff(settings_.tariff));
+    write(PREF_SCORING, numberText(settings_.scoring));
+    write(PREF_OPTION_28, flagText(settings_.option28));
+    write(PREF_ENTER_FREE_GAMES, flagText(settings_.enterFreeGames));
 }
 
-void USER_PREFS::setRuleSet(int choice) { chooseRuleSet(rules, choice); }
+void USER_PREFS::setRuleSet(int choice) { chooseRuleSet(settings_.rules, choice); }
 
-void USER_PREFS::deriveRuleSet() { skat::prefs::deriveRuleSet(rules); }
+void USER_PREFS::deriveRuleSet() { skat::prefs::deriveRuleSet(settings_.rules); }
 
 void USER_PREFS::applyThemeColours()
 {
     static constexpr ThemeColour mountains[4] = {{705, 999, 509}, {579, 818, 160}, {380, 544, 86}, {603, 709, 387}};
     static constexpr ThemeColour island[4] = {{991, 857, 556}, {940, 783, 423}, {470, 329, 0}, {677, 501, 82}};
     static constexpr ThemeColour pub[4] = {{908, 677, 427}, {908, 583, 235}, {380, 137, 7}, {709, 285, 35}};
-    const ThemeColour* colours = tableTheme == THEME_MOUNTAINS                         ? mountains
-                                 : tableTheme == THEME_ISLAND                          ? island
-                                 : tableTheme == THEME_PUB || tableTheme == THEME_MONO ? pub
-                                                                                       : nullptr;
+    const ThemeColour* colours = settings_.tableTheme == THEME_MOUNTAINS                                   ? mountains
+                                 : settings_.tableTheme == THEME_ISLAND                                    ? island
+                                 : settings_.tableTheme == THEME_PUB || settings_.tableTheme == THEME_MONO ? pub
+                                                                                                           : nullptr;
     if (!colours)
         return;
     for (int i = 0; i < 4; ++i)
-        themeColour[i] = colours[i];
+        settings_.themeColour[i] = colours[i];
 }
 
 ThemeColour USER_PREFS::themeColours() const
 {
-    if (tableTheme == THEME_ISLAND)
-        return themeColour[0];
-    if (tableTheme == THEME_MONO)
+    if (settings_.tableTheme == THEME_ISLAND)
+        return settings_.themeColour[0];
+    if (settings_.tableTheme == THEME_MONO)
         return {999, 999, 999};
     return {0, 0, 0};
 }
 
-void USER_PREFS::publishRules() const { setCurrentRules(rules); }
+void USER_PREFS::publishRules() const { setCurrentRules(settings_.rules); }
 
 void USER_PREFS::setPlayerName(int index, const std::wstring& name)
 {
     static constexpr int ids[4] = {PREF_NAME_SEAT_1, PREF_NAME_SEAT_2, PREF_NAME_SEAT_3, PREF_NAME_PLAYER_4};
     if (index < 0 || index > 3)
         return;
-    playerNames[index] = name;
+    settings_.playerNames[index] = name;
     write(ids[index], name);
 }
 
@@ -357,7 +360,7 @@ std::wstring USER_PREFS::cardSetName()
 {
     std::wstring value;
     const bool ok = getValue(PREF_CARD_SET, value);
-    lastAccessOk = ok;
+    lastAccessOk_ = ok;
     return ok ? value : skat::frenchCardSetName();
 }
 

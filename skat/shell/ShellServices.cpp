@@ -26,24 +26,27 @@ void SHELL_TABLE_SERVICES::processEvents(int ms)
         sleepMs(ms);
 }
 
-int SHELL_TABLE_SERVICES::playDelayMs() const { return USER_PREFS::instance().playDelayMs; }
+int SHELL_TABLE_SERVICES::playDelayMs() const { return USER_PREFS::instance().settings().playDelayMs; }
 
 std::wstring SHELL_TABLE_SERVICES::seatName(int playerId) const
 {
-    const auto& names = USER_PREFS::instance().playerNames;
+    const auto& names = USER_PREFS::instance().settings().playerNames;
     if (playerId < 0 || playerId >= 3)
         return TABLE_SERVICES::seatName(playerId);
     return names[static_cast<std::size_t>(playerId)];
 }
 
-bool SHELL_TABLE_SERVICES::manualCut() const { return USER_PREFS::instance().manualCut; }
+bool SHELL_TABLE_SERVICES::manualCut() const { return USER_PREFS::instance().settings().manualCut; }
 
-bool SHELL_TABLE_SERVICES::confirmTricksByClick() const { return USER_PREFS::instance().manualTrickClearing; }
+bool SHELL_TABLE_SERVICES::confirmTricksByClick() const
+{
+    return USER_PREFS::instance().settings().manualTrickClearing;
+}
 
 // "Kommentare der Mitspieler" in the settings, kept as the mouse option.
-bool SHELL_TABLE_SERVICES::playerComments() const { return USER_PREFS::instance().mouseOption; }
+bool SHELL_TABLE_SERVICES::playerComments() const { return USER_PREFS::instance().settings().mouseOption; }
 
-int SHELL_TABLE_SERVICES::tableTheme() const { return USER_PREFS::instance().tableTheme; }
+int SHELL_TABLE_SERVICES::tableTheme() const { return USER_PREFS::instance().settings().tableTheme; }
 
 int SHELL_TABLE_SERVICES::drawApplicationRandom(int n)
 {
@@ -77,8 +80,11 @@ void SHELL_TABLE_SERVICES::saveStatisticsSheet() { SKAT_SERVER::instance().histo
 
 std::wstring SHELL_TABLE_SERVICES::serverId() const { return SKAT_SERVER::instance().idString(); }
 
-std::array<std::wstring, 4> SHELL_SHEET_SERVICES::playerNames() const { return USER_PREFS::instance().playerNames; }
+std::array<std::wstring, 4> SHELL_SHEET_SERVICES::playerNames() const
+{
+    return USER_PREFS::instance().settings().playerNames;
+}
 
-bool SHELL_SHEET_SERVICES::enterFreeGames() const { return USER_PREFS::instance().enterFreeGames; }
+bool SHELL_SHEET_SERVICES::enterFreeGames() const { return USER_PREFS::instance().settings().enterFreeGames; }
 
 bool SHELL_SHEET_SERVICES::exportPdf(const LISTE& sheet) const { return printScoreSheetForUser(sheet); }

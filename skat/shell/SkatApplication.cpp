@@ -128,8 +128,8 @@ bool SKAT_APPLICATION::initialize()
     if (const std::optional<vordix::SettingsSetAside> aside = vordix::takeSettingsSetAside())
         vordix::showMessage(vordix::MessageKind::Warning, skat::formatText(TextKey::Alert_Einstellungen_beiseitegelegt,
                                                                            {aside->file, aside->keptAs}));
-    setComputerPlayStyle(prefs.playStyle);
-    setComputerMemory(prefs.memory);
+    setComputerPlayStyle(prefs.settings().playStyle);
+    setComputerMemory(prefs.settings().memory);
     if (implementor())
         implementor()->reserved(0, 0); // theme colours: no use on this platform
 
@@ -139,7 +139,7 @@ bool SKAT_APPLICATION::initialize()
 
     // 4. A first start gives the user the sample files.
     reachedStep_ = STEP_USER_FILES;
-    if (prefs.freshInstall)
+    if (prefs.settings().freshInstall)
         installUserFiles(resourceFolder, userFolder);
 
     // 5. The computer player's lead tables.
@@ -265,8 +265,8 @@ void SKAT_APPLICATION::placeForScreen()
     }
     USER_PREFS& prefs = USER_PREFS::instance();
     if (size.height > 0 && size.height <= 768)
-        prefs.fullScreen = true;
-    if (prefs.fullScreen) {
+        prefs.setFullScreen(true);
+    if (prefs.settings().fullScreen) {
         VORDIX_SCREEN::instance().enterFullScreen(&mainWindow_);
         mainWindow_.fullScreenChanged(true);
         sheetWindow.placeWindow();

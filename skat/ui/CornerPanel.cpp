@@ -99,8 +99,8 @@ void CornerPanel::paint(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
     // the names this program keeps for its own games.
     std::array<std::wstring, 3> names;
     for (std::size_t k = 0; k < 3; ++k)
-        names[k] =
-            table->isNetworkGame() && !table->sheet.names[k].empty() ? table->sheet.names[k] : prefs.playerNames[k];
+        names[k] = table->isNetworkGame() && !table->sheet.names[k].empty() ? table->sheet.names[k]
+                                                                            : prefs.settings().playerNames[k];
     for (int k = 0; k < 3; ++k) {
         entry.text = names[k];
         nameWidth = std::max(nameWidth, measure(entry).width);

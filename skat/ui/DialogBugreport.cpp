@@ -79,7 +79,7 @@ std::string DIALOG_BUGREPORT::reportXml() const
 {
     if (game_) {
         LISTE sheet;
-        sheet.setPlayerNames(USER_PREFS::instance().playerNames);
+        sheet.setPlayerNames(USER_PREFS::instance().settings().playerNames);
         auto row = std::make_unique<EIN_SPIEL>(*game_);
         // A game whose own deal is incomplete is sent with the deal its
         // tricks show.

@@ -278,19 +278,19 @@ SettingsChoices DIALOG_EINSTELLUNGEN::shownChoices() const
     c.cardSet = cardButton >= CARD_SET_FIRST && cardButton <= CARD_SET_LAST ? cardButton - CARD_SET_FIRST
                                                                             : BILDER::instance().currentSet();
     const USER_PREFS& prefs = USER_PREFS::instance();
-    c.theme = valueOfChecked(*imp, GROUP_THEME, THEMES, prefs.tableTheme);
-    c.playDelayMs = valueOfChecked(*imp, GROUP_SPEED, SPEEDS, prefs.playDelayMs);
+    c.theme = valueOfChecked(*imp, GROUP_THEME, THEMES, prefs.settings().tableTheme);
+    c.playDelayMs = valueOfChecked(*imp, GROUP_SPEED, SPEEDS, prefs.settings().playDelayMs);
     c.sound = imp->isChecked(SOUND);
     c.playerComments = imp->isChecked(PLAYER_COMMENTS);
     c.manualCut = imp->isChecked(MANUAL_CUT);
     c.manualTrickClearing = imp->isChecked(MANUAL_CLEARING);
-    c.playStyle = valueOfChecked(*imp, GROUP_STYLE, STYLES, prefs.playStyle);
-    c.memory = valueOfChecked(*imp, GROUP_MEMORY, MEMORIES, prefs.memory);
+    c.playStyle = valueOfChecked(*imp, GROUP_STYLE, STYLES, prefs.settings().playStyle);
+    c.memory = valueOfChecked(*imp, GROUP_MEMORY, MEMORIES, prefs.settings().memory);
     c.rules = shownRules();
-    c.scoring = valueOfChecked(*imp, GROUP_SCORING, SCORINGS, prefs.scoring);
+    c.scoring = valueOfChecked(*imp, GROUP_SCORING, SCORINGS, prefs.settings().scoring);
     c.enterFreeGames = imp->isChecked(FREE_GAMES_ON_SHEET);
-    c.rankOrder = valueOfChecked(*imp, GROUP_RANKS, RANK_ORDERS, prefs.rankOrder);
-    c.suitOrder = valueOfChecked(*imp, GROUP_SUITS, SUIT_ORDERS, prefs.suitOrder);
+    c.rankOrder = valueOfChecked(*imp, GROUP_RANKS, RANK_ORDERS, prefs.settings().rankOrder);
+    c.suitOrder = valueOfChecked(*imp, GROUP_SUITS, SUIT_ORDERS, prefs.settings().suitOrder);
     c.trumpsToJacks = imp->isChecked(TRUMPS_TO_JACKS);
     return c;
 }
@@ -333,7 +333,7 @@ void DIALOG_EINSTELLUNGEN::checkFreeGamesBox()
 {
     const auto& imp = implementor();
     auto* table = dynamic_cast<SKATTISCH_SERVER*>(this->table());
-    if (!table || !imp->isChecked(FREE_GAMES_ON_SHEET) || USER_PREFS::instance().enterFreeGames)
+    if (!table || !imp->isChecked(FREE_GAMES_ON_SHEET) || USER_PREFS::instance().settings().enterFreeGames)
         return;
     const TableSnapshot shown(*table);
     const bool listGame = shown.modus.mode == MODE_NEXT_OF_LIST || shown.modus.mode == MODE_FREE_GAME;
@@ -374,25 +374,25 @@ void DIALOG_EINSTELLUNGEN::applyShownChoices()
     const SettingsChoices chosen = shownChoices();
     SKATTISCH* table = this->table();
     const bool ownRules = tableTakesOwnRules(table);
-    const int oldTheme = prefs.tableTheme;
+    const int oldTheme = prefs.settings().tableTheme;
     storeChoices(chosen, prefs, ownRules);
     auto* server = dynamic_cast<SKATTISCH_SERVER*>(table);
     if (ownRules) {
         // A running game is settled by the rules it started with.
         if (server && server->isLoopRunning())
-            setRulesForNextGame(prefs.rules);
+            setRulesForNextGame(prefs.settings().rules);
         else
             prefs.publishRules();
     }
     if (chosen.english != programRunsEnglish())
         skat::chooseLanguage(chosen.english);
-    if (prefs.tableTheme != oldTheme)
+    if (prefs.settings().tableTheme != oldTheme)
         images.loadAssistantImages();
     if (chosen.cardSet != images.currentSet())
         images.selectCardSet(chosen.cardSet);
     // The computer players take the style and memory from the next game on,
     // like the rules.
-    const auto reachPlayers = [style = prefs.playStyle, memory = prefs.memory] {
+    const auto reachPlayers = [style = prefs.settings().playStyle, memory = prefs.settings().memory] {
         setComputerPlayStyle(style);
         setComputerMemory(memory);
     };

@@ -67,7 +67,7 @@ void DIALOG_SPIELERSTATISTIK::fill()
         imp->setControlText(LIST_SCORE + row, entry ? entry->pointsText : L"");
         imp->setControlText(LIST_DATE + row, entry ? entry->date : L"");
     }
-    const auto& names = USER_PREFS::instance().playerNames;
+    const auto& names = USER_PREFS::instance().settings().playerNames;
     for (int rank = 0; rank < 3; ++rank) {
         const PlayerStatisticsRow& r = statistics.ranked[static_cast<std::size_t>(rank)];
         imp->setControlText(RANK_NAME + rank, names[static_cast<std::size_t>(r.player)]);

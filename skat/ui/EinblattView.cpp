@@ -43,10 +43,10 @@ SortSettings userSortSettings(bool rankOnly)
 {
     const USER_PREFS& prefs = USER_PREFS::instance();
     SortSettings settings;
-    settings.direction = prefs.rankOrder;
+    settings.direction = prefs.settings().rankOrder;
     if (!rankOnly) {
-        settings.suitOrder = prefs.suitOrder;
-        settings.trumpsToJacks = prefs.trumpsToJacks;
+        settings.suitOrder = prefs.settings().suitOrder;
+        settings.trumpsToJacks = prefs.settings().trumpsToJacks;
     }
     return settings;
 }
@@ -290,7 +290,7 @@ HandFan EINBLATT_VIEW::fan() const
     f.orientation = orientation;
     f.faceDown = faceDown;
     f.hasController = controller != nullptr;
-    f.theme = USER_PREFS::instance().tableTheme;
+    f.theme = USER_PREFS::instance().settings().tableTheme;
     f.viewX = x;
     if (host) {
         const TableGeometry where = host->geometry();
@@ -383,7 +383,7 @@ void EINBLATT_VIEW::rebuildCardViews()
         start = {-W, 100, W - 1, H - 1};
     else if (orientation < 0.0f)
         start = {hostWidth, 100, W - 1, H - 1};
-    const int speed = USER_PREFS::instance().playDelayMs;
+    const int speed = USER_PREFS::instance().settings().playDelayMs;
     const int raise = toInt(raiseStep * scale);
 
     for (int i = 1; i <= n; ++i) {

@@ -72,7 +72,7 @@ bool sideHandFaceDown(SKATTISCH* table, int seat, bool allHandsOpen)
 void drawLyingSkat(VORDIX_ZEICHENBEREICH& area, const TablePlacement& placement, const TableButtons& buttons,
                    bool lifted)
 {
-    if (USER_PREFS::instance().tableTheme == USER_PREFS::THEME_MONO)
+    if (USER_PREFS::instance().settings().tableTheme == USER_PREFS::THEME_MONO)
         return;
     VORDIX_BITMAP& skatPicture = BILDER::instance().tableImage(7);
     if (!skatPicture.isLoaded())
@@ -298,8 +298,8 @@ void FENSTER_SKAT::create()
     markOpen();
     imp->setTitle(skat::text(TextKey::Fenstername_Skat));
 
-    const TablePlacement first =
-        placeTable(landscape_, landscape_.designWidth(), landscape_.designHeight(), USER_PREFS::instance().tableTheme);
+    const TablePlacement first = placeTable(landscape_, landscape_.designWidth(), landscape_.designHeight(),
+                                            USER_PREFS::instance().settings().tableTheme);
     tutorTextRect_ = {std::max(first.originX, 10), landscape_.designHeight() - 127, TUTOR_TEXT_WIDTH,
                       TUTOR_TEXT_HEIGHT};
     imp->setControlGeometry(TUTOR_TEXT_CONTROL, tutorTextRect_.x, tutorTextRect_.y, tutorTextRect_.width,
@@ -387,8 +387,8 @@ void FENSTER_SKAT::prepareImages(TableLayout layout)
     const int W = client.width > 0 ? client.width : layout.designWidth();
     const int H = client.height > 0 ? client.height : layout.designHeight();
     // In full screen the menu bar lies over the top of the client area.
-    placement_ =
-        placeTable(layout, W, H, USER_PREFS::instance().tableTheme, isFullScreen_ ? FULL_SCREEN_MENU_STRIP : 0);
+    placement_ = placeTable(layout, W, H, USER_PREFS::instance().settings().tableTheme,
+                            isFullScreen_ ? FULL_SCREEN_MENU_STRIP : 0);
     buttons_.place(placement_);
     buttons_.bindImages(isFullScreen_);
     if (layoutKindOf(layout) == LayoutKind::Small && controller)
@@ -694,7 +694,7 @@ int FENSTER_SKAT::activeSeat() const
         seat = table->record.declarer();
     } else if (state == STATE_KARTE_AUSSPIELEN && first >= 0) {
         seat = trick.count() < 3 ? (first + trick.count()) % 3 : winner();
-    } else if (state == STATE_STICH_ABLEGEN && !USER_PREFS::instance().manualTrickClearing && first >= 0) {
+    } else if (state == STATE_STICH_ABLEGEN && !USER_PREFS::instance().settings().manualTrickClearing && first >= 0) {
         seat = trick.count() == 3 ? winner() : first;
     }
     return seat;
@@ -719,7 +719,7 @@ void FENSTER_SKAT::paint(VORDIX_ZEICHENBEREICH& area)
         key.displayActive = server && server->isDisplayActive();
         key.hasTable = table != nullptr;
         key.activeSeat = activeSeat();
-        key.theme = USER_PREFS::instance().tableTheme;
+        key.theme = USER_PREFS::instance().settings().tableTheme;
         key.cardPlay = table && table->isInCardPlay();
         key.designWidth = where.layout.designWidth();
         key.originX = where.originX;

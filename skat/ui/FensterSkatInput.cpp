@@ -103,7 +103,7 @@ void FENSTER_SKAT::onMessage(VORDIX_MESSAGE& message)
     case MESSAGE_UNDO_REQUEST:
         if (!ready)
             return;
-        if (undoPossible(TableSnapshot(*table)) && USER_PREFS::instance().takeBackShortcut && controller) {
+        if (undoPossible(TableSnapshot(*table)) && USER_PREFS::instance().settings().takeBackShortcut && controller) {
             controller->showOverlayMessage(skat::text(TextKey::Zug_widerrufen), true, false);
             if (VORDIX_APPLICATION_imp* app = shell_.applicationImplementor())
                 app->sleep(1000);
@@ -227,7 +227,7 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
 void FENSTER_SKAT::handleKey(VORDIX_MESSAGE& message, SKATTISCH& table)
 {
     if (message.keyCode == KEY_ESCAPE && isFullScreen_) {
-        USER_PREFS::instance().fullScreen = false;
+        USER_PREFS::instance().setFullScreen(false);
         VORDIX_SCREEN::instance().leaveFullScreen(this);
         fullScreenChanged(false);
     }
@@ -264,11 +264,11 @@ void FENSTER_SKAT::toggleFullScreen()
 {
     USER_PREFS& prefs = USER_PREFS::instance();
     if (!isFullScreen_) {
-        prefs.fullScreen = true;
+        prefs.setFullScreen(true);
         VORDIX_SCREEN::instance().enterFullScreen(this);
         isFullScreen_ = true;
     } else {
-        prefs.fullScreen = false;
+        prefs.setFullScreen(false);
         VORDIX_SCREEN::instance().leaveFullScreen(this);
         isFullScreen_ = false;
         if (VORDIX_SCREEN_imp* screen = VORDIX_SCREEN::instance().implementor()) {

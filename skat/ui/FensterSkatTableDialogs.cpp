@@ -99,7 +99,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::showListComplete(SKATTISCH& table)
     const std::array<int, 3> results =
         table.readState([](const TableState& state) { return finalResults(state.sheet); });
     for (int seat = 0; seat < 3; ++seat)
-        names[seat] = USER_PREFS::instance().playerNames[seat];
+        names[seat] = USER_PREFS::instance().settings().playerNames[seat];
     post([names, results, serial](FENSTER_SKAT_CONTROLLER& c) {
         if (c.view) {
             DIALOG_LISTE_KOMPLETT dialog(c.view, {names, results, serial});

@@ -314,5 +314,5 @@ void FENSTER_SKAT_TABLE_WINDOWS::onSettlement()
     // (a Ramsch game shows no row).
     SKATTISCH* table = currentTable();
     if (table && table->recordCopy().SPIELART.SPIEL_TYP != GAME_RAMSCH)
-        pause(USER_PREFS::instance().playDelayMs / 100 + 10);
+        pause(USER_PREFS::instance().settings().playDelayMs / 100 + 10);
 }

@@ -310,7 +310,7 @@ std::vector<LISTE_RENDERER::RowText> LISTE_RENDERER::rowTexts(int i, int y) cons
         put(number(v), vx, big ? y - 1 : y, big ? bodyFont - 2 : bodyFont, RIGHT,
             r.SPIELWERT < 0 ? kNegative : kDefault);
 
-        if (USER_PREFS::instance().scoring == SCORING_BIERLACHS) {
+        if (USER_PREFS::instance().settings().scoring == SCORING_BIERLACHS) {
             for (int p = 0; p < players; ++p) {
                 const int b = list->rowValue(i + 1, p);
                 put(number(b), firstColumnRight + p * columnStep, y, bodyFont, RIGHT, b < 0 ? kNegative : kDefault);
@@ -346,8 +346,8 @@ void LISTE_RENDERER::drawRow(VORDIX_ZEICHENBEREICH& area, int i, int y)
 void LISTE_RENDERER::drawFooter(VORDIX_ZEICHENBEREICH& area, int top)
 {
     const USER_PREFS& prefs = USER_PREFS::instance();
-    const Scoring scoring = static_cast<Scoring>(prefs.scoring);
-    const SheetFooter f = sheetFooter(*list, scoring, prefs.tariff);
+    const Scoring scoring = static_cast<Scoring>(prefs.settings().scoring);
+    const SheetFooter f = sheetFooter(*list, scoring, prefs.settings().tariff);
     const int h = rowHeight;
     for (int p = 0; p < f.players; ++p) {
         const SheetFooterColumn& c = f.columns[p];
@@ -370,7 +370,7 @@ void LISTE_RENDERER::drawFooter(VORDIX_ZEICHENBEREICH& area, int top)
             kInk);
     }
     if (f.hasMoney) {
-        put(area, skat::formatText(TextKey::Liste_Tarif, {static_cast<double>(prefs.tariff)}), valueLost,
+        put(area, skat::formatText(TextKey::Liste_Tarif, {static_cast<double>(prefs.settings().tariff)}), valueLost,
             top + moneyLine - 2, bodyFont - 2, RIGHT, kInk);
         for (int p = 0; p < f.players; ++p) {
             const long long amount = f.columns[p].cents;

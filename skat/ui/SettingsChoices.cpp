@@ -6,23 +6,23 @@ SettingsChoices choicesFromPrefs(const USER_PREFS& prefs, int cardSet, bool engl
 {
     SettingsChoices c;
     for (int i = 0; i < 3; ++i)
-        c.names[static_cast<std::size_t>(i)] = prefs.playerNames[static_cast<std::size_t>(i)];
+        c.names[static_cast<std::size_t>(i)] = prefs.settings().playerNames[static_cast<std::size_t>(i)];
     c.english = english;
     c.cardSet = cardSet;
-    c.theme = prefs.tableTheme;
-    c.playDelayMs = prefs.playDelayMs;
-    c.sound = prefs.sound;
-    c.playerComments = prefs.mouseOption;
-    c.manualCut = prefs.manualCut;
-    c.manualTrickClearing = prefs.manualTrickClearing;
-    c.playStyle = prefs.playStyle;
-    c.memory = prefs.memory;
-    c.rules = prefs.rules;
-    c.scoring = prefs.scoring;
-    c.enterFreeGames = prefs.enterFreeGames;
-    c.rankOrder = prefs.rankOrder;
-    c.suitOrder = prefs.suitOrder;
-    c.trumpsToJacks = prefs.trumpsToJacks;
+    c.theme = prefs.settings().tableTheme;
+    c.playDelayMs = prefs.settings().playDelayMs;
+    c.sound = prefs.settings().sound;
+    c.playerComments = prefs.settings().mouseOption;
+    c.manualCut = prefs.settings().manualCut;
+    c.manualTrickClearing = prefs.settings().manualTrickClearing;
+    c.playStyle = prefs.settings().playStyle;
+    c.memory = prefs.settings().memory;
+    c.rules = prefs.settings().rules;
+    c.scoring = prefs.settings().scoring;
+    c.enterFreeGames = prefs.settings().enterFreeGames;
+    c.rankOrder = prefs.settings().rankOrder;
+    c.suitOrder = prefs.settings().suitOrder;
+    c.trumpsToJacks = prefs.settings().trumpsToJacks;
     return c;
 }
 
@@ -30,28 +30,30 @@ void storeChoices(const SettingsChoices& c, USER_PREFS& prefs, bool withRules)
 {
     for (int i = 0; i < 3; ++i) {
         const std::wstring& name = c.names[static_cast<std::size_t>(i)];
-        if (!name.empty() && name != prefs.playerNames[static_cast<std::size_t>(i)])
+        if (!name.empty() && name != prefs.settings().playerNames[static_cast<std::size_t>(i)])
             prefs.setPlayerName(i, name);
     }
-    if (c.theme != prefs.tableTheme) {
-        prefs.tableTheme = c.theme;
-        prefs.applyThemeColours();
-    }
-    prefs.playDelayMs = c.playDelayMs;
-    prefs.sound = c.sound;
-    prefs.mouseOption = c.playerComments;
-    prefs.manualCut = c.manualCut;
-    prefs.manualTrickClearing = c.manualTrickClearing;
-    prefs.playStyle = c.playStyle;
-    prefs.memory = c.memory;
-    prefs.rankOrder = c.rankOrder;
-    prefs.suitOrder = c.suitOrder;
-    prefs.trumpsToJacks = c.trumpsToJacks;
+    USER_PREFS::Settings settings = prefs.settings();
+    const bool newTheme = c.theme != settings.tableTheme;
+    settings.tableTheme = c.theme;
+    settings.playDelayMs = c.playDelayMs;
+    settings.sound = c.sound;
+    settings.mouseOption = c.playerComments;
+    settings.manualCut = c.manualCut;
+    settings.manualTrickClearing = c.manualTrickClearing;
+    settings.playStyle = c.playStyle;
+    settings.memory = c.memory;
+    settings.rankOrder = c.rankOrder;
+    settings.suitOrder = c.suitOrder;
+    settings.trumpsToJacks = c.trumpsToJacks;
     if (withRules) {
-        prefs.rules = c.rules;
-        prefs.scoring = c.scoring;
-        prefs.enterFreeGames = c.enterFreeGames;
+        settings.rules = c.rules;
+        settings.scoring = c.scoring;
+        settings.enterFreeGames = c.enterFreeGames;
     }
+    prefs.setSettings(settings);
+    if (newTheme)
+        prefs.applyThemeColours();
 }
 
 void applyRuleChoice(int controlId, RuleSettings& rules)

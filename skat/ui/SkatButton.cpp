@@ -148,7 +148,7 @@ void SKAT_BUTTON::paintFallback(VORDIX_ZEICHENBEREICH& area)
 {
     const USER_PREFS& prefs = USER_PREFS::instance();
     const ThemeColour black{};
-    const auto& c = prefs.themeColour;
+    const auto& c = prefs.settings().themeColour;
     const int w = drawnWidth();
     const int s = fontSize_;
     struct Layer {

@@ -128,7 +128,7 @@ void FENSTER_SKAT_CONTROLLER::takeUpSkat(const SKAT& proposal)
     view->texts().balloons().clearSeatTexts();
     updateView();
     view->redrawNow();
-    const int pause = USER_PREFS::instance().playDelayMs;
+    const int pause = USER_PREFS::instance().settings().playDelayMs;
     view->views().skatAnimations().run(
         table_animation::duration(pause), [](double) {},
         [this] {
@@ -274,7 +274,7 @@ void FENSTER_SKAT::animateDiscard(const SKAT& pair, std::function<void()> done)
     // pause follows before the answer goes to the table.
     const int targetX = placement_.originX + currentLayout_[TableLayout::PILE_RIGHT];
     const int targetY = placement_.originY + currentLayout_[21] + currentLayout_[18] - 10;
-    const int ms = table_animation::duration(USER_PREFS::instance().playDelayMs / 4 + 50);
+    const int ms = table_animation::duration(USER_PREFS::instance().settings().playDelayMs / 4 + 50);
     // The places look empty while their cards fly.
     controller->discardFlies();
     invalidate();

@@ -49,7 +49,7 @@ int imageIndex(int style, bool top)
 
 void playEffect(const wchar_t* name)
 {
-    if (USER_PREFS::instance().sound)
+    if (USER_PREFS::instance().settings().sound)
         SKAT_SOUND::instance().soundFolder(SKAT_SOUND::EFFECTS, name, true, 0);
 }
 
@@ -97,7 +97,7 @@ void STAPEL_CONTROLLER::performCut()
         if (host)
             host->showNote(skat::text(tooFew ? TextKey::Sprechblase_Mind_4_Karten_abheben
                                              : TextKey::Sprechblase_Mind_4_Karten_liegen));
-        if (USER_PREFS::instance().sound)
+        if (USER_PREFS::instance().settings().sound)
             SKAT_SOUND::instance().soundFolder(SKAT_SOUND::SPEAKER,
                                                tooFew ? L"mindestens4abheben" : L"mindestens4liegen", true, 0);
         // The note stays for the play delay and a second; the user may
@@ -561,7 +561,7 @@ void STAPEL_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
     // Cut lines across the side of the deck.
     if (inputModeOf(this) == INPUT_CUT && controller->mode == PILE_DECK) {
         VORDIX_LINE line;
-        const ThemeColour colour = USER_PREFS::instance().themeColour[1];
+        const ThemeColour colour = USER_PREFS::instance().settings().themeColour[1];
         line.setColor(colour.red, colour.green, colour.blue);
         line.lineWidth = 2;
         auto cutLine = [&](int index) {

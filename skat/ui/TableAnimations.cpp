@@ -14,7 +14,7 @@
 
 namespace table_animation {
 
-int playSpeed() { return std::max(0, USER_PREFS::instance().playDelayMs); }
+int playSpeed() { return std::max(0, USER_PREFS::instance().settings().playDelayMs); }
 
 int duration(int ms) { return playSpeed() > 0 ? std::max(0, ms) : 0; }
 

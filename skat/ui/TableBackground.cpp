@@ -40,7 +40,7 @@ void TableBackground::paint(VORDIX_ZEICHENBEREICH& area, int W, int H, const Tab
         drawSmallLayoutRoom(smallLayoutRoom(), area, x0, y0, W, H);
     else if (W > w || H > h || !image.isLoaded()) {
         VORDIX_AREA fill;
-        const ThemeColour& colour = prefs.themeColour[0];
+        const ThemeColour& colour = prefs.settings().themeColour[0];
         fill.setColor(colour.red, colour.green, colour.blue);
         fill.fillRect(area, {0, 0, W, H});
     }
@@ -50,7 +50,7 @@ void TableBackground::paint(VORDIX_ZEICHENBEREICH& area, int W, int H, const Tab
     drawTableBackground(image, area, kind, x0, y0, fit);
     // The glow of the seat to act stands where no own picture does.
     const bool pictures = paintSeatPictures(area, fit, where, table);
-    if (!pictures && prefs.tableTheme != USER_PREFS::THEME_MONO && glow >= 0) {
+    if (!pictures && prefs.settings().tableTheme != USER_PREFS::THEME_MONO && glow >= 0) {
         VORDIX_BITMAP& eyes = images.smallImage(glow);
         if (eyes.isLoaded()) {
             switch (kind) {
@@ -72,7 +72,7 @@ void TableBackground::paint(VORDIX_ZEICHENBEREICH& area, int W, int H, const Tab
 
 VORDIX_BITMAP& TableBackground::smallLayoutRoom()
 {
-    const int theme = USER_PREFS::instance().tableTheme;
+    const int theme = USER_PREFS::instance().settings().tableTheme;
     if (!smallLayoutRoom_.isLoaded() || smallLayoutRoomTheme_ != theme) {
         smallLayoutRoomTheme_ = theme;
         smallLayoutRoom_.load(skat::resourceFile({L"Grafik"}, BILDER::tableImageFile(PICTURE, theme, true)));
@@ -83,7 +83,7 @@ VORDIX_BITMAP& TableBackground::smallLayoutRoom()
 bool TableBackground::paintSeatPictures(VORDIX_ZEICHENBEREICH& area, const BackgroundFit& fit,
                                         const TableGeometry& where, const SKATTISCH* table)
 {
-    if (!table || USER_PREFS::instance().tableTheme == USER_PREFS::THEME_MONO)
+    if (!table || USER_PREFS::instance().settings().tableTheme == USER_PREFS::THEME_MONO)
         return false;
     BILDER& images = BILDER::instance();
     VORDIX_BITMAP& seatLayer = images.tableImage(3);

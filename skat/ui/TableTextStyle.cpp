@@ -13,7 +13,7 @@ TextExtent measure(VORDIX_TEXT& text)
     return e;
 }
 
-int theme() { return USER_PREFS::instance().tableTheme; }
+int theme() { return USER_PREFS::instance().settings().tableTheme; }
 
 ThemeColour themeColour() { return USER_PREFS::instance().themeColours(); }
 

@@ -138,7 +138,7 @@ std::wstring VERLAUF_RENDERER::seatName(int seat) const
 {
     if (seat >= 0 && seat < 3 && !tableNames[static_cast<std::size_t>(seat)].empty())
         return tableNames[static_cast<std::size_t>(seat)];
-    const auto& names = USER_PREFS::instance().playerNames;
+    const auto& names = USER_PREFS::instance().settings().playerNames;
     return seat == 0 ? names[2] : seat == 1 ? names[0] : names[1];
 }
 

@@ -292,8 +292,8 @@ TEST_F(StartUp, AStaleSettingsStampCopiesNothing)
         TestApplication app;
         app.useFolders(resources, user);
         EXPECT_FALSE(app.initialize());
-        EXPECT_TRUE(USER_PREFS::instance().firstStart);
-        EXPECT_FALSE(USER_PREFS::instance().freshInstall);
+        EXPECT_TRUE(USER_PREFS::instance().settings().firstStart);
+        EXPECT_FALSE(USER_PREFS::instance().settings().freshInstall);
     }
     EXPECT_FALSE(fs::exists(user / "Spiellisten/Beispiel.skt"));
 }
@@ -416,8 +416,8 @@ TEST_F(StartUp, ADamagedSettingsFileIsSetAsideAndToldOnce)
         EXPECT_EQ(sink->texts[0], told);
         EXPECT_EQ(sink->kinds[0], vordix::MessageKind::Warning);
         EXPECT_EQ(std::count(sink->texts.begin(), sink->texts.end(), told), 1);
-        EXPECT_EQ(USER_PREFS::instance().playStyle, 2) << "what could be read stays";
-        EXPECT_EQ(USER_PREFS::instance().tableTheme, USER_PREFS::THEME_PUB) << "the rest is at its default";
+        EXPECT_EQ(USER_PREFS::instance().settings().playStyle, 2) << "what could be read stays";
+        EXPECT_EQ(USER_PREFS::instance().settings().tableTheme, USER_PREFS::THEME_PUB) << "the rest is at its default";
     }
     // The damaged file as it was, and in its place what could be read of it:
     // the next start has nothing to tell.

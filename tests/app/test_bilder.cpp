@@ -4,6 +4,7 @@
 // every theme and size.
 
 #include "AppTestFactory.h"
+#include "tests/support/ChangeSettings.h"
 
 #include "skat/app/Bilder.h"
 #include "skat/app/Kartensets.h"
@@ -316,7 +317,7 @@ TEST_F(BilderTest, EveryPictureOfEveryThemeAndSizeLoads)
     for (int theme = 1; theme <= 4; ++theme) {
         for (bool full : {true, false}) {
             SCOPED_TRACE(::testing::Message() << "theme " << theme << " full " << full);
-            USER_PREFS::instance().tableTheme = theme;
+            testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.tableTheme = theme; });
             images.setFullSizeImages(full);
             for (int index = 1; index < BILDER::TABLE_IMAGES; ++index)
                 EXPECT_EQ(images.tableImage(index).isLoaded(), !BILDER::tableImageFile(index, theme, full).empty())

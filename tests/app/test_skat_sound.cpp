@@ -3,6 +3,7 @@
 // played through SDL's disk audio driver.
 
 #include "AppTestFactory.h"
+#include "tests/support/ChangeSettings.h"
 
 #include "skat/app/SkatSound.h"
 #include "skat/app/UserPrefs.h"
@@ -140,7 +141,7 @@ TEST_F(SkatSoundTest, EachSeatSpeaksInItsVoiceFromItsSide)
 
 TEST_F(SkatSoundTest, SoundSwitchedOffPlaysNothing)
 {
-    USER_PREFS::instance().sound = false;
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.sound = false; });
     SKAT_SOUND& sound = SKAT_SOUND::instance();
     sound.playVoice(0, L"kontra");
     sound.playSpeaker(L"wiederholt");

@@ -1,4 +1,5 @@
 #include "MemoryPreferenceStore.h"
+#include "tests/support/ChangeSettings.h"
 
 #include "skat/app/UserPrefs.h"
 
@@ -36,36 +37,36 @@ struct PrefsFixture : ::testing::Test {
 TEST_F(PrefsFixture, EmptyStoreGivesEveryDefaultAndWritesTheStamps)
 {
     auto prefs = loaded();
-    EXPECT_EQ(prefs->playerNames[0], L"Torvo");
-    EXPECT_EQ(prefs->playerNames[1], L"Kazzle");
-    EXPECT_EQ(prefs->playerNames[2], L"Brummo");
-    EXPECT_EQ(prefs->playerNames[3], L"");
-    EXPECT_EQ(prefs->tableTheme, 3);
-    EXPECT_EQ(prefs->themeColour[0], (ThemeColour{908, 677, 427}));
-    EXPECT_EQ(prefs->themeColour[3], (ThemeColour{709, 285, 35}));
-    EXPECT_EQ(prefs->playDelayMs, 500);
-    EXPECT_TRUE(prefs->sound);
-    EXPECT_TRUE(prefs->fullScreen);
-    EXPECT_EQ(prefs->rules.ruleSet, 0);
-    EXPECT_EQ(prefs->rules.kontraVariant, 1);
-    EXPECT_FLOAT_EQ(prefs->tariff, 1.0f);
-    EXPECT_EQ(prefs->scoring, 1);
-    EXPECT_EQ(prefs->playStyle, 1);
-    EXPECT_EQ(prefs->memory, 1);
-    EXPECT_EQ(prefs->rankOrder, -1);
-    EXPECT_EQ(prefs->suitOrder, 0);
-    EXPECT_TRUE(prefs->trumpsToJacks);
-    EXPECT_TRUE(prefs->takeBackShortcut);
-    EXPECT_TRUE(prefs->mouseOption);
-    EXPECT_FALSE(prefs->manualTrickClearing);
-    EXPECT_FALSE(prefs->manualCut);
-    EXPECT_FALSE(prefs->enterFreeGames);
-    EXPECT_TRUE(prefs->firstStart);
+    EXPECT_EQ(prefs->settings().playerNames[0], L"Torvo");
+    EXPECT_EQ(prefs->settings().playerNames[1], L"Kazzle");
+    EXPECT_EQ(prefs->settings().playerNames[2], L"Brummo");
+    EXPECT_EQ(prefs->settings().playerNames[3], L"");
+    EXPECT_EQ(prefs->settings().tableTheme, 3);
+    EXPECT_EQ(prefs->settings().themeColour[0], (ThemeColour{908, 677, 427}));
+    EXPECT_EQ(prefs->settings().themeColour[3], (ThemeColour{709, 285, 35}));
+    EXPECT_EQ(prefs->settings().playDelayMs, 500);
+    EXPECT_TRUE(prefs->settings().sound);
+    EXPECT_TRUE(prefs->settings().fullScreen);
+    EXPECT_EQ(prefs->settings().rules.ruleSet, 0);
+    EXPECT_EQ(prefs->settings().rules.kontraVariant, 1);
+    EXPECT_FLOAT_EQ(prefs->settings().tariff, 1.0f);
+    EXPECT_EQ(prefs->settings().scoring, 1);
+    EXPECT_EQ(prefs->settings().playStyle, 1);
+    EXPECT_EQ(prefs->settings().memory, 1);
+    EXPECT_EQ(prefs->settings().rankOrder, -1);
+    EXPECT_EQ(prefs->settings().suitOrder, 0);
+    EXPECT_TRUE(prefs->settings().trumpsToJacks);
+    EXPECT_TRUE(prefs->settings().takeBackShortcut);
+    EXPECT_TRUE(prefs->settings().mouseOption);
+    EXPECT_FALSE(prefs->settings().manualTrickClearing);
+    EXPECT_FALSE(prefs->settings().manualCut);
+    EXPECT_FALSE(prefs->settings().enterFreeGames);
+    EXPECT_TRUE(prefs->settings().firstStart);
     EXPECT_EQ((*values)[PREF_SETTINGS_VERSION], chars({4, 7}));
     EXPECT_EQ((*values)[PREF_FIRST_START], L"A");
     // Nothing else was written by loading.
     EXPECT_EQ(values->size(), 2u);
-    EXPECT_EQ(currentRules(), prefs->rules);
+    EXPECT_EQ(currentRules(), prefs->settings().rules);
 }
 
 TEST_F(PrefsFixture, SettingsStampDecidesFirstStart)
@@ -88,10 +89,10 @@ TEST_F(PrefsFixture, SettingsStampDecidesFirstStart)
         (*values)[PREF_SETTINGS_VERSION] = c.stamp;
         (*values)[PREF_FIRST_START] = L"A";
         auto prefs = loaded();
-        EXPECT_EQ(prefs->firstStart, c.firstStart);
+        EXPECT_EQ(prefs->settings().firstStart, c.firstStart);
         EXPECT_EQ((*values)[PREF_SETTINGS_VERSION], c.firstStart ? chars({4, 7}) : c.stamp);
         // The next start is no first start any more.
-        EXPECT_FALSE(loaded()->firstStart);
+        EXPECT_FALSE(loaded()->settings().firstStart);
     }
 }
 
@@ -99,7 +100,7 @@ TEST_F(PrefsFixture, FirstStartMarkMustBeA)
 {
     markStarted();
     (*values)[PREF_FIRST_START] = L"B";
-    EXPECT_TRUE(loaded()->firstStart);
+    EXPECT_TRUE(loaded()->settings().firstStart);
     EXPECT_EQ((*values)[PREF_FIRST_START], L"A");
 }
 
@@ -107,17 +108,19 @@ TEST_F(PrefsFixture, ManualCuttingAndCommentFlagAlwaysStartOff)
 {
     markStarted();
     auto prefs = loaded();
-    prefs->manualCut = true;
-    prefs->commentFlag0 = true;
-    prefs->mouseOption = false;
-    prefs->manualTrickClearing = true;
+    testsupport::changeSettings(*prefs, [&](USER_PREFS::Settings& s) {
+        s.manualCut = true;
+        s.commentFlag0 = true;
+        s.mouseOption = false;
+        s.manualTrickClearing = true;
+    });
     prefs->save();
     EXPECT_EQ((*values)[PREF_COMMENTS], chars({65, 65, 64, 65}));
     auto again = loaded();
-    EXPECT_FALSE(again->manualCut);
-    EXPECT_FALSE(again->commentFlag0);
-    EXPECT_FALSE(again->mouseOption);
-    EXPECT_TRUE(again->manualTrickClearing);
+    EXPECT_FALSE(again->settings().manualCut);
+    EXPECT_FALSE(again->settings().commentFlag0);
+    EXPECT_FALSE(again->settings().mouseOption);
+    EXPECT_TRUE(again->settings().manualTrickClearing);
 }
 
 TEST_F(PrefsFixture, RuleStringsOfEveryLength)
@@ -127,18 +130,18 @@ TEST_F(PrefsFixture, RuleStringsOfEveryLength)
     (*values)[PREF_RULE_SET] = chars({66});
     (*values)[PREF_RULES] = chars({65, 65, 65, 65, 66, 65, 65, 65, 65, 65, 65, 65, 65});
     auto prefs = loaded();
-    EXPECT_TRUE(prefs->rules.ramschAfterPass);
-    EXPECT_EQ(prefs->rules.kontraVariant, 2);
-    EXPECT_TRUE(prefs->rules.bockOnDeclarer90);
-    EXPECT_EQ(prefs->rules.ruleSet, 2);
+    EXPECT_TRUE(prefs->settings().rules.ramschAfterPass);
+    EXPECT_EQ(prefs->settings().rules.kontraVariant, 2);
+    EXPECT_TRUE(prefs->settings().rules.bockOnDeclarer90);
+    EXPECT_EQ(prefs->settings().rules.ruleSet, 2);
 
     // 12 characters leave Ramsch at its earlier value.
     (*values)[PREF_RULES] = chars({64, 64, 64, 65, 65, 64, 64, 64, 64, 64, 64, 64});
     prefs->load();
-    EXPECT_TRUE(prefs->rules.ramschAfterPass);
-    EXPECT_TRUE(prefs->rules.kontraRe);
-    EXPECT_FALSE(prefs->rules.bockOnDeclarer90);
-    EXPECT_EQ(prefs->rules.ruleSet, 2);
+    EXPECT_TRUE(prefs->settings().rules.ramschAfterPass);
+    EXPECT_TRUE(prefs->settings().rules.kontraRe);
+    EXPECT_FALSE(prefs->settings().rules.bockOnDeclarer90);
+    EXPECT_EQ(prefs->settings().rules.ruleSet, 2);
 
     // 11 or 14 characters are ignored entirely: rule set 2 from id 16 stays,
     // and the flags keep what id 16 left (none).
@@ -146,9 +149,9 @@ TEST_F(PrefsFixture, RuleStringsOfEveryLength)
         SCOPED_TRACE(length);
         (*values)[PREF_RULES] = std::wstring(length, wchar_t(65));
         prefs = loaded();
-        EXPECT_FALSE(prefs->rules.kontraRe);
-        EXPECT_FALSE(prefs->rules.grandOuvert36);
-        EXPECT_EQ(prefs->rules.ruleSet, 2);
+        EXPECT_FALSE(prefs->settings().rules.kontraRe);
+        EXPECT_FALSE(prefs->settings().rules.grandOuvert36);
+        EXPECT_EQ(prefs->settings().rules.ruleSet, 2);
     }
 }
 
@@ -167,30 +170,35 @@ TEST_F(PrefsFixture, RuleSetFollowsTheFlags)
     USER_PREFS prefs(std::make_unique<MemoryPreferenceStore>(values));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        prefs.rules = RuleSettings{};
-        prefs.rules.grandOuvert36 = c.grand36;
-        prefs.rules.lostHandSingle = c.handSingle;
-        prefs.rules.kontraRe = c.kontra;
-        prefs.rules.ramschAfterPass = c.ramsch;
+        testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) {
+            s.rules = RuleSettings{};
+            s.rules.grandOuvert36 = c.grand36;
+            s.rules.lostHandSingle = c.handSingle;
+            s.rules.kontraRe = c.kontra;
+            s.rules.ramschAfterPass = c.ramsch;
+        });
         prefs.deriveRuleSet();
-        EXPECT_EQ(prefs.rules.ruleSet, c.expected);
+        EXPECT_EQ(prefs.settings().rules.ruleSet, c.expected);
     }
 }
 
 TEST_F(PrefsFixture, SetRuleSetSetsOnlyTheFlagsOfItsChoice)
 {
     USER_PREFS prefs(std::make_unique<MemoryPreferenceStore>(values));
-    prefs.rules.kontraRe = prefs.rules.ramschAfterPass = prefs.rules.bockOn60To60 = true;
+    testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) {
+        s.rules.kontraRe = s.rules.ramschAfterPass = s.rules.bockOn60To60 = true;
+    });
     prefs.setRuleSet(1);
-    EXPECT_TRUE(prefs.rules.grandOuvert36 && prefs.rules.lostHandSingle);
-    EXPECT_FALSE(prefs.rules.kontraRe || prefs.rules.ramschAfterPass);
-    EXPECT_TRUE(prefs.rules.bockOn60To60); // a Bock trigger is no rule-set flag
-    prefs.rules.kontraRe = true;
+    EXPECT_TRUE(prefs.settings().rules.grandOuvert36 && prefs.settings().rules.lostHandSingle);
+    EXPECT_FALSE(prefs.settings().rules.kontraRe || prefs.settings().rules.ramschAfterPass);
+    EXPECT_TRUE(prefs.settings().rules.bockOn60To60); // a Bock trigger is no rule-set flag
+    testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.rules.kontraRe = true; });
     prefs.setRuleSet(2);
-    EXPECT_EQ(prefs.rules.ruleSet, 2);
-    EXPECT_TRUE(prefs.rules.kontraRe && prefs.rules.grandOuvert36);
+    EXPECT_EQ(prefs.settings().rules.ruleSet, 2);
+    EXPECT_TRUE(prefs.settings().rules.kontraRe && prefs.settings().rules.grandOuvert36);
     prefs.setRuleSet(0);
-    EXPECT_FALSE(prefs.rules.grandOuvert36 || prefs.rules.lostHandSingle || prefs.rules.kontraRe);
+    EXPECT_FALSE(prefs.settings().rules.grandOuvert36 || prefs.settings().rules.lostHandSingle
+                 || prefs.settings().rules.kontraRe);
 }
 
 TEST_F(PrefsFixture, SpeedStyleAndMemoryCharacters)
@@ -209,9 +217,9 @@ TEST_F(PrefsFixture, SpeedStyleAndMemoryCharacters)
         (*values)[PREF_PLAY_STYLE] = chars({c.code});
         (*values)[PREF_MEMORY] = chars({c.code});
         auto prefs = loaded();
-        EXPECT_EQ(prefs->playDelayMs, c.delay);
-        EXPECT_EQ(prefs->playStyle, c.level);
-        EXPECT_EQ(prefs->memory, c.level);
+        EXPECT_EQ(prefs->settings().playDelayMs, c.delay);
+        EXPECT_EQ(prefs->settings().playStyle, c.level);
+        EXPECT_EQ(prefs->settings().memory, c.level);
     }
 }
 
@@ -233,9 +241,9 @@ TEST_F(PrefsFixture, SortingCharacters)
         markStarted();
         (*values)[PREF_SORTING] = c.stored;
         auto prefs = loaded();
-        EXPECT_EQ(prefs->rankOrder, c.rank);
-        EXPECT_EQ(prefs->suitOrder, c.suit);
-        EXPECT_EQ(prefs->trumpsToJacks, c.trumps);
+        EXPECT_EQ(prefs->settings().rankOrder, c.rank);
+        EXPECT_EQ(prefs->settings().suitOrder, c.suit);
+        EXPECT_EQ(prefs->settings().trumpsToJacks, c.trumps);
     }
 }
 
@@ -243,19 +251,23 @@ TEST_F(PrefsFixture, SaveWritesTheStoredFormsAndLoadReadsThemBack)
 {
     markStarted();
     auto prefs = loaded();
-    prefs->playDelayMs = 1500;
-    prefs->tableTheme = 1;
-    prefs->sound = false;
-    prefs->rankOrder = 1;
-    prefs->suitOrder = -1;
-    prefs->trumpsToJacks = false;
-    prefs->rules.kontraRe = true;
-    prefs->rules.kontraVariant = 2;
-    prefs->rules.ramschAfterPass = true;
+    testsupport::changeSettings(*prefs, [&](USER_PREFS::Settings& s) {
+        s.playDelayMs = 1500;
+        s.tableTheme = 1;
+        s.sound = false;
+        s.rankOrder = 1;
+        s.suitOrder = -1;
+        s.trumpsToJacks = false;
+        s.rules.kontraRe = true;
+        s.rules.kontraVariant = 2;
+        s.rules.ramschAfterPass = true;
+    });
     prefs->deriveRuleSet();
-    prefs->tariff = 2.5f;
-    prefs->scoring = 2;
-    prefs->option28 = true;
+    testsupport::changeSettings(*prefs, [&](USER_PREFS::Settings& s) {
+        s.tariff = 2.5f;
+        s.scoring = 2;
+        s.option28 = true;
+    });
     prefs->save();
     EXPECT_EQ((*values)[PREF_SPEED], chars({67}));
     EXPECT_EQ((*values)[PREF_SORTING], chars({65, 63, 64}));
@@ -264,20 +276,20 @@ TEST_F(PrefsFixture, SaveWritesTheStoredFormsAndLoadReadsThemBack)
     EXPECT_EQ(values->count(PREF_NAME_SEAT_1), 0u); // names are written where they change
 
     auto again = loaded();
-    EXPECT_EQ(again->playDelayMs, 1500);
-    EXPECT_EQ(again->tableTheme, 1);
-    EXPECT_EQ(again->themeColour[0], (ThemeColour{705, 999, 509}));
-    EXPECT_FALSE(again->sound);
-    EXPECT_EQ(again->rules, prefs->rules);
-    EXPECT_FLOAT_EQ(again->tariff, 2.5f);
-    EXPECT_EQ(again->scoring, 2);
-    EXPECT_TRUE(again->option28);
+    EXPECT_EQ(again->settings().playDelayMs, 1500);
+    EXPECT_EQ(again->settings().tableTheme, 1);
+    EXPECT_EQ(again->settings().themeColour[0], (ThemeColour{705, 999, 509}));
+    EXPECT_FALSE(again->settings().sound);
+    EXPECT_EQ(again->settings().rules, prefs->settings().rules);
+    EXPECT_FLOAT_EQ(again->settings().tariff, 2.5f);
+    EXPECT_EQ(again->settings().scoring, 2);
+    EXPECT_TRUE(again->settings().option28);
 
     // An odd play delay is saved as an empty value, which loads as 500 ms.
-    again->playDelayMs = 700;
+    testsupport::changeSettings(*again, [&](USER_PREFS::Settings& s) { s.playDelayMs = 700; });
     again->save();
     EXPECT_EQ((*values)[PREF_SPEED], L"");
-    EXPECT_EQ(loaded()->playDelayMs, 500);
+    EXPECT_EQ(loaded()->settings().playDelayMs, 500);
 }
 
 TEST_F(PrefsFixture, TariffIgnoresTheLocale)
@@ -287,7 +299,7 @@ TEST_F(PrefsFixture, TariffIgnoresTheLocale)
     const std::string saved = previous ? previous : "C";
     const bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     auto prefs = loaded();
-    prefs->tariff = 1.5f;
+    testsupport::changeSettings(*prefs, [&](USER_PREFS::Settings& s) { s.tariff = 1.5f; });
     prefs->save();
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ((*values)[PREF_TARIFF], L"1.50") << (german ? "under de_DE" : "de_DE not installed");
@@ -300,29 +312,29 @@ TEST_F(PrefsFixture, TariffIgnoresTheLocale)
                           {L"1.5x", 1.0f}, {L"-3", 1.0f},   {L"nan", 1.0f},     {L"1e400", 1.0f}};
     for (const Case& c : cases) {
         (*values)[PREF_TARIFF] = c.stored;
-        EXPECT_FLOAT_EQ(loaded()->tariff, c.expected);
+        EXPECT_FLOAT_EQ(loaded()->settings().tariff, c.expected);
     }
 }
 
 TEST_F(PrefsFixture, ThemeColoursByTheme)
 {
     USER_PREFS prefs(std::make_unique<MemoryPreferenceStore>(values));
-    prefs.tableTheme = 4;
+    testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.tableTheme = 4; });
     prefs.applyThemeColours();
-    EXPECT_EQ(prefs.themeColour[2], (ThemeColour{380, 137, 7})); // as theme 3
+    EXPECT_EQ(prefs.settings().themeColour[2], (ThemeColour{380, 137, 7})); // as theme 3
     EXPECT_EQ(prefs.themeColours(), (ThemeColour{999, 999, 999}));
-    prefs.tableTheme = 2;
+    testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.tableTheme = 2; });
     prefs.applyThemeColours();
     EXPECT_EQ(prefs.themeColours(), (ThemeColour{991, 857, 556}));
-    prefs.tableTheme = 7;
+    testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.tableTheme = 7; });
     prefs.applyThemeColours(); // unknown theme: colours stay
-    EXPECT_EQ(prefs.themeColour[0], (ThemeColour{991, 857, 556}));
+    EXPECT_EQ(prefs.settings().themeColour[0], (ThemeColour{991, 857, 556}));
     EXPECT_EQ(prefs.themeColours(), (ThemeColour{0, 0, 0}));
 
     // A stored theme out of range falls back to 3.
     markStarted();
     (*values)[PREF_TABLE_THEME] = chars({72});
-    EXPECT_EQ(loaded()->tableTheme, 3);
+    EXPECT_EQ(loaded()->settings().tableTheme, 3);
 }
 
 TEST_F(PrefsFixture, CardSetNameFallsBackToTheFrenchSet)
@@ -333,7 +345,7 @@ TEST_F(PrefsFixture, CardSetNameFallsBackToTheFrenchSet)
     EXPECT_EQ(prefs.cardSetName(), L"Deutsches Blatt");
     USER_PREFS storeless(nullptr);
     EXPECT_EQ(storeless.cardSetName(), L"Franz\u00f6sisches Blatt");
-    EXPECT_FALSE(storeless.lastAccessOk);
+    EXPECT_FALSE(storeless.lastAccessOk());
 }
 
 } // namespace

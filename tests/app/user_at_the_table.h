@@ -14,6 +14,7 @@
 #include "skat/ui/TableViews.h"
 #include "skat/ui/UserActions.h"
 #include "tests/app/app_start_up.h"
+#include "tests/support/ChangeSettings.h"
 #include "vordix/Message.h"
 #include "vordix/Utf8.h"
 
@@ -266,10 +267,12 @@ protected:
         StartUp::SetUp();
         ASSERT_TRUE(startWithoutGame(app));
         USER_PREFS& prefs = USER_PREFS::instance();
-        prefs.playDelayMs = 0;
-        prefs.mouseOption = false;        // no remarks of the other players
-        prefs.manualTrickClearing = true; // the user takes each trick
-        prefs.sound = false;
+        testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.playDelayMs = 0; });
+        testsupport::changeSettings(
+            prefs, [&](USER_PREFS::Settings& s) { s.mouseOption = false; }); // no remarks of the other players
+        testsupport::changeSettings(
+            prefs, [&](USER_PREFS::Settings& s) { s.manualTrickClearing = true; }); // the user takes each trick
+        testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.sound = false; });
         // The user says "Ja" to every question of the table's yes-or-no dialog.
         QObject::connect(&sayYes, &QTimer::timeout, [] {
             for (QWidget* widget : QApplication::allWidgets())

@@ -34,6 +34,7 @@
 #include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
 #include "tests/engine/test_table_support.h"
+#include "tests/support/ChangeSettings.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/table_access.h"
 #include "tests/vordix/TempFolder.h"
@@ -213,8 +214,10 @@ protected:
     void SetUp() override
     {
         AidsOnTheTable::SetUp();
-        names = USER_PREFS::instance().playerNames;
-        USER_PREFS::instance().playerNames = {L"Anna", L"Bert", L"Cleo", L"Dora"};
+        names = USER_PREFS::instance().settings().playerNames;
+        testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) {
+            s.playerNames = {L"Anna", L"Bert", L"Cleo", L"Dora"};
+        });
         VORDIX_FOLDER where;
         where.setPath(folder.wpath());
         highScoreFile = VORDIX_FILE(where, L"bestenliste");
@@ -230,7 +233,7 @@ protected:
     }
     void TearDown() override
     {
-        USER_PREFS::instance().playerNames = names;
+        testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playerNames = names; });
         AidsOnTheTable::TearDown();
     }
     STATISTICS_SOURCES sources() { return {&highScores, &highScoreMutex, &server.history()}; }

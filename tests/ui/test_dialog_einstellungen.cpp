@@ -19,6 +19,7 @@
 #include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
 #include "tests/engine/test_table_support.h"
+#include "tests/support/ChangeSettings.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/ui/form_test_suite.h"
 #include "vordix/Bitmap.h"
@@ -65,7 +66,7 @@ class NamingServices : public TABLE_SERVICES {
 public:
     std::wstring seatName(int playerId) const override
     {
-        return playerId >= 0 && playerId < 3 ? USER_PREFS::instance().playerNames[playerId]
+        return playerId >= 0 && playerId < 3 ? USER_PREFS::instance().settings().playerNames[playerId]
                                              : TABLE_SERVICES::seatName(playerId);
     }
 };
@@ -90,7 +91,7 @@ protected:
         installTableServices(services);
         USER_PREFS::destroyInstance();
         USER_PREFS::instance().load();
-        USER_PREFS::instance().playDelayMs = 0;
+        testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playDelayMs = 0; });
         BILDER::instance().initialize();
         ASSERT_GE(BILDER::instance().cardSetCount(), 3);
         table.standardSeating();
@@ -182,14 +183,15 @@ RuleSettings rulesWith(std::initializer_list<bool RuleSettings::*> flags, int ko
     return rules;
 }
 
-ButtonCase flagCase(const char* name, int control, bool USER_PREFS::*flag, bool kept = true)
+ButtonCase flagCase(const char* name, int control, bool USER_PREFS::Settings::*flag, bool kept = true)
 {
-    return {name,
-            control,
-            [flag](USER_PREFS& p) { p.*flag = true; },
-            [flag](USER_PREFS& p) { p.*flag = false; },
-            [flag](USER_PREFS& p) { return p.*flag; },
-            kept};
+    return {
+        name,
+        control,
+        [flag](USER_PREFS& p) { testsupport::changeSettings(p, [&](USER_PREFS::Settings& s) { s.*flag = true; }); },
+        [flag](USER_PREFS& p) { testsupport::changeSettings(p, [&](USER_PREFS::Settings& s) { s.*flag = false; }); },
+        [flag](USER_PREFS& p) { return p.settings().*flag; },
+        kept};
 }
 
 ButtonCase ruleCase(const char* name, int control, bool RuleSettings::*flag,
@@ -199,51 +201,64 @@ ButtonCase ruleCase(const char* name, int control, bool RuleSettings::*flag,
     with.push_back(flag);
     return {name, control,
             [with](USER_PREFS& p) {
-                p.rules = RuleSettings{};
-                for (auto f : with)
-                    p.rules.*f = true;
+                testsupport::changeSettings(p, [&](USER_PREFS::Settings& s) {
+                    s.rules = RuleSettings{};
+                    for (auto f : with)
+                        s.rules.*f = true;
+                });
                 p.deriveRuleSet();
             },
             [base = std::vector<bool RuleSettings::*>(base)](USER_PREFS& p) {
-                p.rules = RuleSettings{};
-                for (auto f : base)
-                    p.rules.*f = true;
+                testsupport::changeSettings(p, [&](USER_PREFS::Settings& s) {
+                    s.rules = RuleSettings{};
+                    for (auto f : base)
+                        s.rules.*f = true;
+                });
                 p.deriveRuleSet();
             },
-            [flag](USER_PREFS& p) { return p.rules.*flag; }};
+            [flag](USER_PREFS& p) { return p.settings().rules.*flag; }};
 }
 
 template <class T>
-ButtonCase valueCase(const char* name, int control, T USER_PREFS::*member, T value, T other)
+ButtonCase valueCase(const char* name, int control, T USER_PREFS::Settings::*member, T value, T other)
 {
-    return {name, control, [=](USER_PREFS& p) { p.*member = value; }, [=](USER_PREFS& p) { p.*member = other; },
-            [=](USER_PREFS& p) { return p.*member == value; }};
+    return {name, control,
+            [=](USER_PREFS& p) { testsupport::changeSettings(p, [&](USER_PREFS::Settings& s) { s.*member = value; }); },
+            [=](USER_PREFS& p) { testsupport::changeSettings(p, [&](USER_PREFS::Settings& s) { s.*member = other; }); },
+            [=](USER_PREFS& p) { return p.settings().*member == value; }};
 }
 
 ButtonCase themeCase(const char* name, int control, int theme, int other)
 {
     return {name, control,
             [=](USER_PREFS& p) {
-                p.tableTheme = theme;
+                testsupport::changeSettings(p, [&](USER_PREFS::Settings& s) { s.tableTheme = theme; });
                 p.applyThemeColours();
             },
             [=](USER_PREFS& p) {
-                p.tableTheme = other;
+                testsupport::changeSettings(p, [&](USER_PREFS::Settings& s) { s.tableTheme = other; });
                 p.applyThemeColours();
             },
-            [=](USER_PREFS& p) { return p.tableTheme == theme; }};
+            [=](USER_PREFS& p) { return p.settings().tableTheme == theme; }};
 }
 
 ButtonCase scoringCase(const char* name, int control, int scoring, int other)
 {
-    return valueCase(name, control, &USER_PREFS::scoring, scoring, other);
+    return valueCase(name, control, &USER_PREFS::Settings::scoring, scoring, other);
 }
 
 ButtonCase kontraCase(const char* name, int control, int variant, int other)
 {
-    return {name, control, [=](USER_PREFS& p) { p.rules = rulesWith({&RuleSettings::kontraRe}, variant); },
-            [=](USER_PREFS& p) { p.rules = rulesWith({&RuleSettings::kontraRe}, other); },
-            [=](USER_PREFS& p) { return p.rules.kontraRe && p.rules.kontraVariant == variant; }};
+    return {name, control,
+            [=](USER_PREFS& p) {
+                testsupport::changeSettings(
+                    p, [&](USER_PREFS::Settings& s) { s.rules = rulesWith({&RuleSettings::kontraRe}, variant); });
+            },
+            [=](USER_PREFS& p) {
+                testsupport::changeSettings(
+                    p, [&](USER_PREFS::Settings& s) { s.rules = rulesWith({&RuleSettings::kontraRe}, other); });
+            },
+            [=](USER_PREFS& p) { return p.settings().rules.kontraRe && p.settings().rules.kontraVariant == variant; }};
 }
 
 ButtonCase cardSetCase(const char* name, int control, int set, int other)
@@ -257,32 +272,32 @@ std::vector<ButtonCase> buttonCases()
 {
     using R = RuleSettings;
     return {
-        flagCase("sound", D::SOUND, &USER_PREFS::sound),
-        flagCase("comments", D::PLAYER_COMMENTS, &USER_PREFS::mouseOption),
+        flagCase("sound", D::SOUND, &USER_PREFS::Settings::sound),
+        flagCase("comments", D::PLAYER_COMMENTS, &USER_PREFS::Settings::mouseOption),
         // Cutting by hand is for this run only: it starts off again.
-        flagCase("cut by hand", D::MANUAL_CUT, &USER_PREFS::manualCut, false),
-        flagCase("clear tricks by hand", D::MANUAL_CLEARING, &USER_PREFS::manualTrickClearing),
-        flagCase("trumps to the jacks", D::TRUMPS_TO_JACKS, &USER_PREFS::trumpsToJacks),
-        flagCase("free games on the sheet", D::FREE_GAMES_ON_SHEET, &USER_PREFS::enterFreeGames),
+        flagCase("cut by hand", D::MANUAL_CUT, &USER_PREFS::Settings::manualCut, false),
+        flagCase("clear tricks by hand", D::MANUAL_CLEARING, &USER_PREFS::Settings::manualTrickClearing),
+        flagCase("trumps to the jacks", D::TRUMPS_TO_JACKS, &USER_PREFS::Settings::trumpsToJacks),
+        flagCase("free games on the sheet", D::FREE_GAMES_ON_SHEET, &USER_PREFS::Settings::enterFreeGames),
         themeCase("theme mountains", D::THEME_MOUNTAINS, 1, 3),
         themeCase("theme island", D::THEME_ISLAND, 2, 1),
         themeCase("theme pub", D::THEME_PUB, 3, 4),
         themeCase("theme empty", D::THEME_EMPTY, 4, 2),
-        valueCase("speed 0", D::SPEED_FASTEST, &USER_PREFS::playDelayMs, 0, 1500),
-        valueCase("speed 500", D::SPEED_FAST, &USER_PREFS::playDelayMs, 500, 0),
-        valueCase("speed 1000", D::SPEED_MEDIUM, &USER_PREFS::playDelayMs, 1000, 500),
-        valueCase("speed 1500", D::SPEED_SLOW, &USER_PREFS::playDelayMs, 1500, 1000),
-        valueCase("defensive", D::STYLE_DEFENSIVE, &USER_PREFS::playStyle, 0, 2),
-        valueCase("balanced", D::STYLE_BALANCED, &USER_PREFS::playStyle, 1, 0),
-        valueCase("offensive", D::STYLE_OFFENSIVE, &USER_PREFS::playStyle, 2, 1),
-        valueCase("memory good", D::MEMORY_GOOD, &USER_PREFS::memory, 0, 2),
-        valueCase("memory medium", D::MEMORY_MEDIUM, &USER_PREFS::memory, 1, 0),
-        valueCase("memory poor", D::MEMORY_POOR, &USER_PREFS::memory, 2, 1),
-        valueCase("ranks up", D::RANKS_UP, &USER_PREFS::rankOrder, 1, -1),
-        valueCase("ranks down", D::RANKS_DOWN, &USER_PREFS::rankOrder, -1, 1),
-        valueCase("suits up", D::SUITS_UP, &USER_PREFS::suitOrder, 1, 0),
-        valueCase("suits down", D::SUITS_DOWN, &USER_PREFS::suitOrder, -1, 1),
-        valueCase("suits mixed", D::SUITS_MIXED, &USER_PREFS::suitOrder, 0, -1),
+        valueCase("speed 0", D::SPEED_FASTEST, &USER_PREFS::Settings::playDelayMs, 0, 1500),
+        valueCase("speed 500", D::SPEED_FAST, &USER_PREFS::Settings::playDelayMs, 500, 0),
+        valueCase("speed 1000", D::SPEED_MEDIUM, &USER_PREFS::Settings::playDelayMs, 1000, 500),
+        valueCase("speed 1500", D::SPEED_SLOW, &USER_PREFS::Settings::playDelayMs, 1500, 1000),
+        valueCase("defensive", D::STYLE_DEFENSIVE, &USER_PREFS::Settings::playStyle, 0, 2),
+        valueCase("balanced", D::STYLE_BALANCED, &USER_PREFS::Settings::playStyle, 1, 0),
+        valueCase("offensive", D::STYLE_OFFENSIVE, &USER_PREFS::Settings::playStyle, 2, 1),
+        valueCase("memory good", D::MEMORY_GOOD, &USER_PREFS::Settings::memory, 0, 2),
+        valueCase("memory medium", D::MEMORY_MEDIUM, &USER_PREFS::Settings::memory, 1, 0),
+        valueCase("memory poor", D::MEMORY_POOR, &USER_PREFS::Settings::memory, 2, 1),
+        valueCase("ranks up", D::RANKS_UP, &USER_PREFS::Settings::rankOrder, 1, -1),
+        valueCase("ranks down", D::RANKS_DOWN, &USER_PREFS::Settings::rankOrder, -1, 1),
+        valueCase("suits up", D::SUITS_UP, &USER_PREFS::Settings::suitOrder, 1, 0),
+        valueCase("suits down", D::SUITS_DOWN, &USER_PREFS::Settings::suitOrder, -1, 1),
+        valueCase("suits mixed", D::SUITS_MIXED, &USER_PREFS::Settings::suitOrder, 0, -1),
         scoringCase("classic", D::SCORING_CLASSIC, 0, 2),
         scoringCase("Seeger-Fabian", D::SCORING_SEEGER_FABIAN, 1, 0),
         scoringCase("Bierlachs", D::SCORING_BIERLACHS, 2, 1),
@@ -304,20 +319,29 @@ std::vector<ButtonCase> buttonCases()
         ruleCase("Ramsch", D::RAMSCH, &R::ramschAfterPass),
         kontraCase("Kontra before the first card", D::KONTRA_BEFORE_FIRST_CARD, 1, 2),
         kontraCase("Kontra before the second trick", D::KONTRA_BEFORE_SECOND_TRICK, 2, 1),
-        {"international rules", D::RULES_INTERNATIONAL, [](USER_PREFS& p) { p.rules = RuleSettings{}; },
+        {"international rules", D::RULES_INTERNATIONAL,
          [](USER_PREFS& p) {
-             p.rules = rulesWith({&R::grandOuvert36, &R::lostHandSingle, &R::ramschAfterPass});
+             testsupport::changeSettings(p, [](USER_PREFS::Settings& s) { s.rules = RuleSettings{}; });
          },
-         [](USER_PREFS& p) { return p.rules == RuleSettings{}; }},
+         [](USER_PREFS& p) {
+             testsupport::changeSettings(p, [&](USER_PREFS::Settings& s) {
+                 s.rules = rulesWith({&R::grandOuvert36, &R::lostHandSingle, &R::ramschAfterPass});
+             });
+         },
+         [](USER_PREFS& p) { return p.settings().rules == RuleSettings{}; }},
         {"former rules", D::RULES_FORMER,
          [](USER_PREFS& p) {
-             p.rules = rulesWith({&R::grandOuvert36, &R::lostHandSingle});
+             testsupport::changeSettings(p, [&](USER_PREFS::Settings& s) {
+                 s.rules = rulesWith({&R::grandOuvert36, &R::lostHandSingle});
+             });
          },
          [](USER_PREFS& p) {
-             p.rules = rulesWith({&R::kontraRe, &R::bockRounds});
+             testsupport::changeSettings(p, [&](USER_PREFS::Settings& s) {
+                 s.rules = rulesWith({&R::kontraRe, &R::bockRounds});
+             });
          },
          [](USER_PREFS& p) {
-             return p.rules == rulesWith({&R::grandOuvert36, &R::lostHandSingle});
+             return p.settings().rules == rulesWith({&R::grandOuvert36, &R::lostHandSingle});
          }},
     };
 }
@@ -349,12 +373,13 @@ TEST_F(SettingsDialog, EveryButtonShowsItsPreferenceAndStoresItOnClose)
 
 TEST_F(SettingsDialog, OwnRulesShowWhenTheOptionsAmountToThem)
 {
-    prefs().rules = rulesWith({&RuleSettings::ramschAfterPass});
+    testsupport::changeSettings(
+        prefs(), [&](USER_PREFS::Settings& s) { s.rules = rulesWith({&RuleSettings::ramschAfterPass}); });
     open();
     EXPECT_TRUE(checked(D::RULES_OWN));
     // Choosing own rules does not change what the options amount to.
     cancel();
-    prefs().rules = RuleSettings{};
+    testsupport::changeSettings(prefs(), [&](USER_PREFS::Settings& s) { s.rules = RuleSettings{}; });
     open();
     control(D::RULES_OWN)->click();
     EXPECT_TRUE(checked(D::RULES_INTERNATIONAL));
@@ -373,12 +398,12 @@ TEST_F(SettingsDialog, NamesAreStoredAndAnEmptyNameKeepsTheStoredOne)
     control<QLineEdit>(D::NAME_LEFT)->clear();
     control<QLineEdit>(D::NAME_RIGHT)->setText(QString(60, QLatin1Char('x')));
     close();
-    EXPECT_EQ(prefs().playerNames[0], L"Jürgen");
-    EXPECT_EQ(prefs().playerNames[1], L"Kazzle");
-    EXPECT_EQ(prefs().playerNames[2], std::wstring(50, L'x')) << "the field takes 50 characters";
+    EXPECT_EQ(prefs().settings().playerNames[0], L"Jürgen");
+    EXPECT_EQ(prefs().settings().playerNames[1], L"Kazzle");
+    EXPECT_EQ(prefs().settings().playerNames[2], std::wstring(50, L'x')) << "the field takes 50 characters";
     USER_PREFS restarted(std::make_unique<WIN_PREFERENCE>());
     restarted.load();
-    EXPECT_EQ(restarted.playerNames[0], L"Jürgen");
+    EXPECT_EQ(restarted.settings().playerNames[0], L"Jürgen");
     // The score sheet names its columns after the players.
     const auto names = table.readState([](const TableState& state) { return state.sheet.playerNames; });
     EXPECT_EQ(names[0], L"Jürgen");
@@ -440,7 +465,7 @@ TEST_F(SettingsDialog, RuleSetsSetTheirOptionsAndLockWhatDependsOnThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs().rules = c.start;
+        testsupport::changeSettings(prefs(), [&](USER_PREFS::Settings& s) { s.rules = c.start; });
         open();
         for (int id : c.clicks)
             control(id)->click();
@@ -452,8 +477,8 @@ TEST_F(SettingsDialog, RuleSetsSetTheirOptionsAndLockWhatDependsOnThem)
         for (int id = 350; id <= 354; ++id)
             EXPECT_EQ(enabled(id), c.bockTriggers) << id;
         close();
-        EXPECT_EQ(prefs().rules.ruleSet, c.ruleSet - D::RULES_INTERNATIONAL);
-        EXPECT_EQ(currentRules(), prefs().rules) << "no game runs: the rules hold at once";
+        EXPECT_EQ(prefs().settings().rules.ruleSet, c.ruleSet - D::RULES_INTERNATIONAL);
+        EXPECT_EQ(currentRules(), prefs().settings().rules) << "no game runs: the rules hold at once";
     }
 }
 
@@ -461,13 +486,13 @@ TEST_F(SettingsDialog, AJoinedTableKeepsTheHostsRules)
 {
     SKATTISCH_CLIENT joined;
     server->table = &joined;
-    prefs().rules = RuleSettings{};
+    testsupport::changeSettings(prefs(), [&](USER_PREFS::Settings& s) { s.rules = RuleSettings{}; });
     open();
     for (int id : {D::RULES_INTERNATIONAL, D::RAMSCH, D::KONTRA_RE, D::SCORING_BIERLACHS, D::FREE_GAMES_ON_SHEET})
         EXPECT_FALSE(enabled(id)) << id;
     control(D::SOUND)->click();
     close();
-    EXPECT_EQ(prefs().rules, RuleSettings{});
+    EXPECT_EQ(prefs().settings().rules, RuleSettings{});
     server->table = &table;
 }
 
@@ -495,14 +520,16 @@ TEST_F(SettingsDialog, EveryChangeAppliesAtOnceAndClosingByTheFrameOrEscapeKeeps
         control<QLineEdit>(D::NAME_USER)->setText(c.userName);
         control(D::CARD_SET_FIRST + c.cardSet)->click();
         EXPECT_EQ(BILDER::instance().currentSet(), c.cardSet) << "the card set at once";
-        EXPECT_EQ(prefs().playerNames[0], QString(c.userName).toStdWString()) << "the names with every change";
+        EXPECT_EQ(prefs().settings().playerNames[0], QString(c.userName).toStdWString())
+            << "the names with every change";
         control(c.themeButton)->click();
-        EXPECT_EQ(prefs().tableTheme, c.theme);
+        EXPECT_EQ(prefs().settings().tableTheme, c.theme);
         control(c.styleButton)->click();
-        EXPECT_EQ(prefs().playStyle, c.style);
+        EXPECT_EQ(prefs().settings().playStyle, c.style);
         control(D::RAMSCH)->click();
-        EXPECT_EQ(currentRules().ramschAfterPass, prefs().rules.ramschAfterPass) << "no game runs: the rules at once";
-        const bool ramsch = prefs().rules.ramschAfterPass;
+        EXPECT_EQ(currentRules().ramschAfterPass, prefs().settings().rules.ramschAfterPass)
+            << "no game runs: the rules at once";
+        const bool ramsch = prefs().settings().rules.ramschAfterPass;
         if (c.byEscape) {
             QTest::keyClick(form(), Qt::Key_Escape);
             EXPECT_FALSE(form()->isVisible());
@@ -511,10 +538,10 @@ TEST_F(SettingsDialog, EveryChangeAppliesAtOnceAndClosingByTheFrameOrEscapeKeeps
         }
         USER_PREFS restarted(std::make_unique<WIN_PREFERENCE>());
         restarted.load();
-        EXPECT_EQ(restarted.playerNames[0], QString(c.userName).toStdWString());
-        EXPECT_EQ(restarted.tableTheme, c.theme);
-        EXPECT_EQ(restarted.playStyle, c.style);
-        EXPECT_EQ(restarted.rules.ramschAfterPass, ramsch);
+        EXPECT_EQ(restarted.settings().playerNames[0], QString(c.userName).toStdWString());
+        EXPECT_EQ(restarted.settings().tableTheme, c.theme);
+        EXPECT_EQ(restarted.settings().playStyle, c.style);
+        EXPECT_EQ(restarted.settings().rules.ramschAfterPass, ramsch);
         EXPECT_EQ(BILDER::instance().currentSet(), c.cardSet);
         // A new opening shows what is kept.
         open();
@@ -530,8 +557,10 @@ TEST_F(SettingsDialog, StyleAndMemoryReachTheComputerPlayersFromTheNextGame)
 {
     setComputerPlayStyle(PLAY_STYLE_BALANCED);
     setComputerMemory(2);
-    prefs().playStyle = PLAY_STYLE_BALANCED;
-    prefs().memory = 2;
+    testsupport::changeSettings(prefs(), [&](USER_PREFS::Settings& s) {
+        s.playStyle = PLAY_STYLE_BALANCED;
+        s.memory = 2;
+    });
     open();
     control(D::STYLE_OFFENSIVE)->click();
     control(D::MEMORY_GOOD)->click();
@@ -642,7 +671,7 @@ TEST_F(SettingsDialog, TheFirstOpeningKeepsTheCardSetAndTheSorting)
         for (int set = 0; set < std::min(images.cardSetCount(), 4); ++set) {
             SCOPED_TRACE(set);
             ASSERT_TRUE(images.selectCardSet(set) || images.currentSet() == set);
-            prefs().trumpsToJacks = true;
+            testsupport::changeSettings(prefs(), [&](USER_PREFS::Settings& s) { s.trumpsToJacks = true; });
             const std::wstring stored = prefs().cardSetName();
             dialog = makeDialog();
             open();
@@ -650,10 +679,10 @@ TEST_F(SettingsDialog, TheFirstOpeningKeepsTheCardSetAndTheSorting)
             EXPECT_TRUE(checked(D::TRUMPS_TO_JACKS));
             EXPECT_EQ(images.currentSet(), set) << "the table keeps its cards";
             EXPECT_EQ(prefs().cardSetName(), stored);
-            EXPECT_TRUE(prefs().trumpsToJacks) << "the trump suit stays beside the jacks";
+            EXPECT_TRUE(prefs().settings().trumpsToJacks) << "the trump suit stays beside the jacks";
             close();
             EXPECT_EQ(images.currentSet(), set);
-            EXPECT_TRUE(prefs().trumpsToJacks);
+            EXPECT_TRUE(prefs().settings().trumpsToJacks);
         }
     }
     WIN_APPLICATION::destroyInstance();
@@ -676,8 +705,10 @@ TEST_F(SettingsDialog, ClosingAppliesCardSetThemeAndSortingToTheOpenTable)
     const QColor pubWall = client->grab().toImage().pixelColor(512, 60);
     const int paints = window.backgroundPaints();
 
-    prefs().rankOrder = -1;
-    prefs().suitOrder = -1;
+    testsupport::changeSettings(prefs(), [&](USER_PREFS::Settings& s) {
+        s.rankOrder = -1;
+        s.suitOrder = -1;
+    });
     open();
     control(D::CARD_SET_FIRST + 2)->click();
     control(D::THEME_ISLAND)->click();
@@ -686,7 +717,7 @@ TEST_F(SettingsDialog, ClosingAppliesCardSetThemeAndSortingToTheOpenTable)
     close();
 
     EXPECT_EQ(BILDER::instance().currentSet(), 2);
-    EXPECT_EQ(prefs().tableTheme, USER_PREFS::THEME_ISLAND);
+    EXPECT_EQ(prefs().settings().tableTheme, USER_PREFS::THEME_ISLAND);
     // The own hand: the grand's jacks first, then the suits from diamonds up
     // to clubs, each from 7 upwards; the cards show the German faces.
     const EINBLATT_SORTIERBAR& hand = window.views().ownHand().shownHand();
@@ -698,7 +729,7 @@ TEST_F(SettingsDialog, ClosingAppliesCardSetThemeAndSortingToTheOpenTable)
     SortSettings wanted;
     wanted.direction = 1;
     wanted.suitOrder = 1;
-    wanted.trumpsToJacks = prefs().trumpsToJacks;
+    wanted.trumpsToJacks = prefs().settings().trumpsToJacks;
     expected.sort(GAME_GRAND, wanted);
     for (int place = 1; place <= 10; ++place)
         EXPECT_EQ(hand.cardIdAt(place), expected.cardIdAt(place)) << place;
@@ -739,7 +770,7 @@ TEST_F(SettingsDialog, RulesChosenDuringAGameHoldFromTheNextOne)
     open();
     control(D::RAMSCH)->click();
     close();
-    EXPECT_TRUE(prefs().rules.ramschAfterPass);
+    EXPECT_TRUE(prefs().settings().rules.ramschAfterPass);
     EXPECT_FALSE(currentRules().ramschAfterPass) << "the running game keeps its rules";
     EXPECT_TRUE(rulesWaitForNextGame());
     server->table = &table;

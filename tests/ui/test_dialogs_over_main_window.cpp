@@ -17,6 +17,7 @@
 #include "skat/ui/FensterVerteilen.h"
 #include "skat/ui/MainWindowShell.h"
 #include "skat/ui/SeatPictures.h"
+#include "tests/support/ChangeSettings.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/table_access.h"
 #include "vordix/MessageSink.h"
@@ -98,7 +99,7 @@ protected:
         installTableServices(services);
         USER_PREFS::destroyInstance();
         USER_PREFS::instance().load();
-        USER_PREFS::instance().playDelayMs = 0;
+        testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playDelayMs = 0; });
         BILDER::instance().initialize();
         server->table.standardSeating();
         installTableServer(server);

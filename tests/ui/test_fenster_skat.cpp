@@ -30,6 +30,7 @@
 #include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
 #include "tests/engine/test_table_support.h"
+#include "tests/support/ChangeSettings.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/hand_cards_settle.h"
@@ -149,8 +150,10 @@ class GameWindow : public FormTestSuite {
 protected:
     void SetUp() override
     {
-        savedSpeed = USER_PREFS::instance().playDelayMs;
-        USER_PREFS::instance().playDelayMs = 0; // cards go to their places at once
+        savedSpeed = USER_PREFS::instance().settings().playDelayMs;
+        testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) {
+            s.playDelayMs = 0;
+        }); // cards go to their places at once
         server = std::make_shared<StubServer>();
         installTableServer(server);
         window = std::make_unique<ObservedWindow>(shell);
@@ -169,7 +172,8 @@ protected:
     {
         window.reset();
         installTableServer(nullptr);
-        USER_PREFS::instance().playDelayMs = savedSpeed;
+        testsupport::changeSettings(USER_PREFS::instance(),
+                                    [&](USER_PREFS::Settings& s) { s.playDelayMs = savedSpeed; });
     }
 
     // A press and release at a point of the client area; the release comes
@@ -495,11 +499,11 @@ TEST_F(GameWindow, BackgroundIsPaintedAgainOnlyWhenItsKeyChanges)
     EXPECT_EQ(window->backgroundPaints(), first) << "nothing changed: the cache is reused";
 
     USER_PREFS& prefs = USER_PREFS::instance();
-    const int theme = prefs.tableTheme;
-    prefs.tableTheme = theme == 1 ? 2 : 1;
+    const int theme = prefs.settings().tableTheme;
+    testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.tableTheme = theme == 1 ? 2 : 1; });
     grabbed();
     EXPECT_EQ(window->backgroundPaints(), first + 1) << "another theme";
-    prefs.tableTheme = theme;
+    testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.tableTheme = theme; });
     grabbed();
     EXPECT_EQ(window->backgroundPaints(), first + 2);
 
@@ -545,19 +549,19 @@ TEST_F(GameWindow, TopRightCornerTogglesFullScreen)
 {
     BILDER& images = BILDER::instance();
     USER_PREFS& prefs = USER_PREFS::instance();
-    const bool saved = prefs.fullScreen;
+    const bool saved = prefs.settings().fullScreen;
     ASSERT_EQ(window->buttons()[BUTTON_FULL_SCREEN].image(), &images.uiImage(3));
     click({1024 - 10, 70}); // beside the icon, still in the corner
-    EXPECT_TRUE(prefs.fullScreen);
+    EXPECT_TRUE(prefs.settings().fullScreen);
     EXPECT_EQ(window->buttons()[BUTTON_FULL_SCREEN].image(), &images.uiImage(4)) << "the leave icon";
     QTest::qWait(400); // the window's own animation
     click({1024 - 10, 10});
-    EXPECT_FALSE(prefs.fullScreen);
+    EXPECT_FALSE(prefs.settings().fullScreen);
     EXPECT_EQ(window->buttons()[BUTTON_FULL_SCREEN].image(), &images.uiImage(3));
     QTest::qWait(400);
     click({1024 - 40, 100}); // outside the corner
-    EXPECT_FALSE(prefs.fullScreen);
-    prefs.fullScreen = saved;
+    EXPECT_FALSE(prefs.settings().fullScreen);
+    testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.fullScreen = saved; });
 }
 
 // A human player held at a finished trick that waits for a click.
@@ -827,8 +831,8 @@ TEST_F(GameWindow, TheIllegalCardNoticeLeavesTheOtherDeclarersLabel)
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
     c.setMode(INPUT_CARD_PLAY);
     c.beginCardChoice(NO_CARD);
-    const std::wstring label =
-        table_texts::gameTitle(TableSnapshot(table), INPUT_CARD_PLAY, false, false, USER_PREFS::instance().tableTheme);
+    const std::wstring label = table_texts::gameTitle(TableSnapshot(table), INPUT_CARD_PLAY, false, false,
+                                                      USER_PREFS::instance().settings().tableTheme);
     ASSERT_FALSE(label.empty());
     // The plates over the table as the overlay paints them now.
     auto plates = [&] {
@@ -882,7 +886,7 @@ QPolygonF drawnOutline(const WIN_IMAGEVIEW& widget, double margin)
 TEST_F(GameWindow, TheSkatPlacesLieClearOfTheSideFans)
 {
     USER_PREFS& prefs = USER_PREFS::instance();
-    const int savedTheme = prefs.tableTheme;
+    const int savedTheme = prefs.settings().tableTheme;
     dealGrandWithSpadeLead(server->table);
     server->table.currentIndex = STATE_SPIEL_ANSAGEN;
     window->windowController()->setMode(INPUT_PUT_AWAY);
@@ -898,7 +902,7 @@ TEST_F(GameWindow, TheSkatPlacesLieClearOfTheSideFans)
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << "theme " << theme << ", " << c.layout.designWidth() << " design, "
                                             << c.size.width() << " wide");
-            prefs.tableTheme = theme;
+            testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.tableTheme = theme; });
             window->resize(c.size.width(), c.size.height());
             QTest::qWait(10);
             window->prepareImages(c.layout);
@@ -919,7 +923,7 @@ TEST_F(GameWindow, TheSkatPlacesLieClearOfTheSideFans)
             }
         }
     window->prepareImages(landscapeLayout());
-    prefs.tableTheme = savedTheme;
+    testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.tableTheme = savedTheme; });
 }
 
 // The small layout (a window made full screen by the window manager) and the
@@ -1247,11 +1251,11 @@ TEST_F(GameWindow, APressOnTheFanTakesTheTopmostCardDrawnThere)
 TEST_F(GameWindow, OpenSideHandsStayInsideTheWindow)
 {
     USER_PREFS& prefs = USER_PREFS::instance();
-    const int savedTheme = prefs.tableTheme;
+    const int savedTheme = prefs.settings().tableTheme;
     for (const int theme : {USER_PREFS::THEME_PUB, USER_PREFS::THEME_ISLAND, USER_PREFS::THEME_MONO})
         for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
             SCOPED_TRACE(testing::Message() << "theme " << theme << ", " << size.width());
-            prefs.tableTheme = theme;
+            testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.tableTheme = theme; });
             dealGrandWithSpadeLead(server->table);
             window->resize(size.width(), size.height());
             QTest::qWait(20);
@@ -1274,7 +1278,7 @@ TEST_F(GameWindow, OpenSideHandsStayInsideTheWindow)
             }
             window->windowController()->setAllHandsOpen(false);
         }
-    prefs.tableTheme = savedTheme;
+    testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.tableTheme = savedTheme; });
 }
 
 // With the game course shown the tricks taken lie behind the trick, each
@@ -2274,7 +2278,7 @@ TEST_F(GameWindow, TheSettlementPausesForTheRowOfTricks)
     auto services = std::make_shared<SleepRecording>();
     installTableServices(services);
     dealGrandWithSpadeLead(server->table);
-    USER_PREFS::instance().playDelayMs = 1000;
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playDelayMs = 1000; });
     std::shared_ptr<TABLE_WINDOWS> windows = tableWindows();
     std::thread([&] { windows->onSettlement(); }).join();
     EXPECT_EQ(services->slept, std::vector<int>{20});
@@ -2282,7 +2286,7 @@ TEST_F(GameWindow, TheSettlementPausesForTheRowOfTricks)
     server->table.changeState([](TableState& state) { state.record.SPIELART.SPIEL_TYP = GAME_RAMSCH; });
     std::thread([&] { windows->onSettlement(); }).join();
     EXPECT_TRUE(services->slept.empty());
-    USER_PREFS::instance().playDelayMs = 0;
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playDelayMs = 0; });
     QTest::qWait(10);
     installTableServices(nullptr);
 }
@@ -2473,13 +2477,13 @@ TEST_F(GameWindow, SeatLabelsClearTheTakeSkatButtons)
 TEST_F(GameWindow, SeatNamesStandClearOfTheirFans)
 {
     USER_PREFS& prefs = USER_PREFS::instance();
-    const int savedTheme = prefs.tableTheme;
+    const int savedTheme = prefs.settings().tableTheme;
     dealGrandWithSpadeLead(server->table);
     window->windowController()->setMode(INPUT_CARD_PLAY);
     for (const int theme : {USER_PREFS::THEME_MOUNTAINS, USER_PREFS::THEME_ISLAND, USER_PREFS::THEME_PUB})
         for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
             SCOPED_TRACE(testing::Message() << "theme " << theme << ", " << size.width());
-            prefs.tableTheme = theme;
+            testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.tableTheme = theme; });
             window->resize(size.width(), size.height());
             QTest::qWait(10);
             window->views().attachSeats();
@@ -2501,7 +2505,7 @@ TEST_F(GameWindow, SeatNamesStandClearOfTheirFans)
                 }
             });
         }
-    prefs.tableTheme = savedTheme;
+    testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.tableTheme = savedTheme; });
 }
 
 // In the island theme the names are pale yellow: they stand on a dark
@@ -2516,8 +2520,8 @@ TEST_F(GameWindow, IslandNamesStandOnADarkPlate)
         return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
     };
     USER_PREFS& prefs = USER_PREFS::instance();
-    const int savedTheme = prefs.tableTheme;
-    prefs.tableTheme = USER_PREFS::THEME_ISLAND;
+    const int savedTheme = prefs.settings().tableTheme;
+    testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.tableTheme = USER_PREFS::THEME_ISLAND; });
     prefs.applyThemeColours();
     dealGrandWithSpadeLead(server->table);
     window->views().attachSeats();
@@ -2562,7 +2566,7 @@ TEST_F(GameWindow, IslandNamesStandOnADarkPlate)
         const double under = plate[plate.size() / 4];
         EXPECT_GE((inkLuminance + 0.05) / (under + 0.05), needed) << "name " << inkLuminance << ", plate " << under;
     }
-    prefs.tableTheme = savedTheme;
+    testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.tableTheme = savedTheme; });
     prefs.applyThemeColours();
 }
 

@@ -13,6 +13,7 @@
 #include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
 #include "tests/app/pdf_test_sheets.h"
+#include "tests/support/ChangeSettings.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/score_sheet_games.h"
 #include "vordix/Bitmap.h"
@@ -50,8 +51,8 @@ namespace {
 TEST(ScoreSheetRows, EachRowWritesItsGameInItsColumns)
 {
     USER_PREFS& prefs = USER_PREFS::instance();
-    const int scoring = prefs.scoring;
-    prefs.scoring = SCORING_CLASSIC;
+    const int scoring = prefs.settings().scoring;
+    testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.scoring = SCORING_CLASSIC; });
     LISTE sheet;
     sheet.places = 3;
     // Seat 1 (column 0): clubs with 3, Schneider, 60.
@@ -105,7 +106,7 @@ TEST(ScoreSheetRows, EachRowWritesItsGameInItsColumns)
             written.push_back({t.text, t.x, t.y - y, t.size, t.align, {t.red, t.green, t.blue}});
         EXPECT_EQ(written, expected[row]);
     }
-    prefs.scoring = scoring;
+    testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.scoring = scoring; });
 }
 
 TEST(ScoreSheetHeight, SnapsToWholeRowsBetweenHeaderAndFooter)
@@ -583,8 +584,10 @@ TEST_F(ScoreSheetWindow, ATablesSheetIsShownAsACopyTakenAtEachRefresh)
 // game of the user's own list keeps the user's names.
 TEST_F(ScoreSheetWindow, TheHistoryAtANetworkTableNamesItsPlayers)
 {
-    const auto savedNames = USER_PREFS::instance().playerNames;
-    USER_PREFS::instance().playerNames = {L"Hanna", L"Kazzle", L"Brummo", L""};
+    const auto savedNames = USER_PREFS::instance().settings().playerNames;
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) {
+        s.playerNames = {L"Hanna", L"Kazzle", L"Brummo", L""};
+    });
     const auto game = sheettest::playedClubsGame(); // seat 1 forehand, seat 0 did not bid
     SKATTISCH_SERVER table;
     for (int slot : {1, 2})
@@ -620,7 +623,7 @@ TEST_F(ScoreSheetWindow, TheHistoryAtANetworkTableNamesItsPlayers)
     lines = history.bidLines();
     EXPECT_EQ(lines[SEAT_2], L"Kazzle (MH) reizt bis 33.");
     EXPECT_EQ(lines[SEAT_0], L"Brummo (HH) reizt nicht.");
-    USER_PREFS::instance().playerNames = savedNames;
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playerNames = savedNames; });
 }
 
 // The history's texts in German from the program's text file.
@@ -640,7 +643,9 @@ protected:
 
 TEST_F(GameHistory, BidLinesGameLineAndRunningPoints)
 {
-    USER_PREFS::instance().playerNames = {L"Du", L"Links", L"Rechts", L""};
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) {
+        s.playerNames = {L"Du", L"Links", L"Rechts", L""};
+    });
     auto game = sheettest::playedClubsGame();
     VERLAUF_RENDERER r;
     r.showListEntry(game.get(), 0, 0);
@@ -678,8 +683,10 @@ TEST_F(GameHistory, HeadLinesSayWhoPlaysInBothLanguages)
     };
     for (const auto& c : cases) {
         SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), c.english));
-        USER_PREFS::instance().playerNames = c.english ? std::array<std::wstring, 4>{L"You", L"Left", L"Right", L""}
-                                                       : std::array<std::wstring, 4>{L"Du", L"Links", L"Rechts", L""};
+        testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) {
+            s.playerNames = c.english ? std::array<std::wstring, 4>{L"You", L"Left", L"Right", L""}
+                                      : std::array<std::wstring, 4>{L"Du", L"Links", L"Rechts", L""};
+        });
         SPIELSTRUCT record = game->record;
         record.ALLEIN = c.declarer;
         VERLAUF_RENDERER r;
@@ -693,7 +700,9 @@ TEST_F(GameHistory, HeadLinesSayWhoPlaysInBothLanguages)
 // columns' heads do once the tricks come.
 TEST_F(GameHistory, TheAnnouncedGameBeforeTheFirstTrickNamesItsDeclarer)
 {
-    USER_PREFS::instance().playerNames = {L"Du", L"Links", L"Rechts", L""};
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) {
+        s.playerNames = {L"Du", L"Links", L"Rechts", L""};
+    });
     STAPEL noTrick;
     noTrick.setVh(SEAT_1);
     const struct {
@@ -717,7 +726,9 @@ TEST_F(GameHistory, TheAnnouncedGameBeforeTheFirstTrickNamesItsDeclarer)
 
 TEST_F(GameHistory, NoAnnouncedGameAndNoPointsForNullOrRamsch)
 {
-    USER_PREFS::instance().playerNames = {L"Du", L"Links", L"Rechts", L""};
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) {
+        s.playerNames = {L"Du", L"Links", L"Rechts", L""};
+    });
     auto game = sheettest::playedClubsGame();
     VERLAUF_RENDERER r;
     SPIELSTRUCT none = game->record;
@@ -842,8 +853,10 @@ TEST_F(ScoreSheetWindow, ScreenshotsOfEachModeAndAHistory)
     SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
     BILDER::instance().initialize();
     USER_PREFS& prefs = USER_PREFS::instance();
-    prefs.playerNames = english ? std::array<std::wstring, 4>{L"You", L"Left", L"Right", L""}
+    testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) {
+        s.playerNames = english ? std::array<std::wstring, 4>{L"You", L"Left", L"Right", L""}
                                 : std::array<std::wstring, 4>{L"Du", L"Links", L"Rechts", L""};
+    });
     const std::string suffix = english ? "-en" : "";
     // The forms take their English texts from the program's translation.
     QTranslator translator;
@@ -860,7 +873,8 @@ TEST_F(ScoreSheetWindow, ScreenshotsOfEachModeAndAHistory)
     full.places = 3;
     full.insertRow(sheettest::playedClubsGame());
     pdftest::fillSheet(full, 3, 35, 11);
-    full.playerNames = {prefs.playerNames[0], prefs.playerNames[1], prefs.playerNames[2], L""};
+    full.playerNames = {prefs.settings().playerNames[0], prefs.settings().playerNames[1],
+                        prefs.settings().playerNames[2], L""};
     shot->attachList(&full);
     shot->updateTitle();
     shot->resize(shot->minWidth, 715);
@@ -872,14 +886,16 @@ TEST_F(ScoreSheetWindow, ScreenshotsOfEachModeAndAHistory)
                  {SCORING_SEEGER_FABIAN, "seeger-fabian"},
                  {SCORING_BIERLACHS, "bierlachs"}};
     for (const auto& mode : modes) {
-        prefs.scoring = mode.scoring;
-        prefs.tariff = 0.5f;
+        testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) {
+            s.scoring = mode.scoring;
+            s.tariff = 0.5f;
+        });
         shot->selectRow(mode.scoring == SCORING_CLASSIC ? 0 : -1);
         QTest::qWait(50);
         const std::string file = std::string(folder) + "/score-sheet-" + mode.name + suffix + ".png";
         EXPECT_TRUE(host->grab().save(QString::fromStdString(file)));
     }
-    prefs.scoring = SCORING_SEEGER_FABIAN;
+    testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.scoring = SCORING_SEEGER_FABIAN; });
     if (!english) {
         LISTE four;
         pdftest::fillSheet(four, 4, 36, 5);

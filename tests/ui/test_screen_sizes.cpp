@@ -26,6 +26,7 @@
 #include "skat/ui/TableDialogs.h"
 #include "skat/ui/TableServerAccess.h"
 #include "tests/engine/test_table_support.h"
+#include "tests/support/ChangeSettings.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/hand_cards_settle.h"
 #include "tests/ui/table_access.h"
@@ -147,8 +148,8 @@ class ScreenSizes : public FormTestSuite {
 protected:
     void SetUp() override
     {
-        savedSpeed = USER_PREFS::instance().playDelayMs;
-        USER_PREFS::instance().playDelayMs = 0;
+        savedSpeed = USER_PREFS::instance().settings().playDelayMs;
+        testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playDelayMs = 0; });
         DrawnElements::enableForTests(true);
         server = std::make_shared<StagedTableAccess>();
         installTableServer(server);
@@ -164,7 +165,8 @@ protected:
         window.reset();
         installTableServer(nullptr);
         DrawnElements::enableForTests(false);
-        USER_PREFS::instance().playDelayMs = savedSpeed;
+        testsupport::changeSettings(USER_PREFS::instance(),
+                                    [&](USER_PREFS::Settings& s) { s.playDelayMs = savedSpeed; });
     }
 
     // What the menu bar and the frame take of a window: the client is the

@@ -18,6 +18,7 @@
 #include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
 #include "tests/engine/test_table_support.h"
+#include "tests/support/ChangeSettings.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/pointer_gesture.h"
 #include "tests/ui/table_access.h"
@@ -56,10 +57,12 @@ class TableViews : public FormTestSuite {
 protected:
     void SetUp() override
     {
-        savedSpeed = USER_PREFS::instance().playDelayMs;
-        savedSound = USER_PREFS::instance().sound;
-        USER_PREFS::instance().playDelayMs = 0; // no animation unless a test asks for one
-        USER_PREFS::instance().sound = false;
+        savedSpeed = USER_PREFS::instance().settings().playDelayMs;
+        savedSound = USER_PREFS::instance().settings().sound;
+        testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) {
+            s.playDelayMs = 0;
+        }); // no animation unless a test asks for one
+        testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.sound = false; });
         server = std::make_shared<StagedTableAccess>();
         installTableServer(server);
         window = std::make_unique<FENSTER_SKAT>(shell);
@@ -72,8 +75,10 @@ protected:
     {
         window.reset();
         installTableServer(nullptr);
-        USER_PREFS::instance().playDelayMs = savedSpeed;
-        USER_PREFS::instance().sound = savedSound;
+        testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) {
+            s.playDelayMs = savedSpeed;
+            s.sound = savedSound;
+        });
     }
 
     void resizeTo(int width, int height)
@@ -292,7 +297,7 @@ TEST_F(TableViews, TheTrickOnTheTableMovesWithTheWindowsSize)
 
 TEST_F(TableViews, TheWinnerTargetFadesTheCardsOut)
 {
-    USER_PREFS::instance().playDelayMs = 500;
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playDelayMs = 500; });
     dealGrandWithSpadeLead();
     SKATTISCH_SERVER& table = server->table;
     table_test::playCards(table, {cardIdFromCode("P1"), cardIdFromCode("P9")});
@@ -361,7 +366,7 @@ TEST_F(TableViews, CardsFlyBetweenTheHandAndTheSkatPlaces)
     EXPECT_EQ(own.cardViews()[place - 1]->bitmap, &BILDER::instance().cardFace(jack));
     EXPECT_EQ(own.cardViews()[place - 1]->rectangle(), own.cardRect(place));
     // Put away: the card leaves the hand and its view flies to the place.
-    USER_PREFS::instance().playDelayMs = 500;
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playDelayMs = 500; });
     EXPECT_EQ(own.moveCardToSkat(jack, 0), 100);
     EXPECT_EQ(own.controller->shownHand().positionOf(jack), -1);
     EXPECT_EQ(own.cardViews().size(), 10u);
@@ -376,7 +381,7 @@ TEST_F(TableViews, DealingFliesTheCardsIntoTheFan)
     PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
     EXPECT_EQ(own.dealCards(table_test::DEAL[1]), 0) << "no animation at speed 0";
     EXPECT_EQ(own.cardViews().size(), 10u);
-    USER_PREFS::instance().playDelayMs = 1000;
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playDelayMs = 1000; });
     EXPECT_EQ(own.dealCards(table_test::DEAL[1]), 1000 / 2 + 250 + 100);
     ASSERT_EQ(own.cardViews().size(), 10u);
     EXPECT_EQ(own.controller->shownHand().cardSet(), table_test::DEAL[1]);
@@ -427,7 +432,7 @@ TEST_F(TableViews, TheWorkerSleepsForTheAnimationsAndNeverWaitsForTheGuiThread)
     EXPECT_TRUE(services->sleeps().empty()) << "speed 0 shows nothing and holds nothing";
     EXPECT_EQ(window->views().pileController().mode, PILE_TRICKS) << "the deal ends with the trick piles";
 
-    USER_PREFS::instance().playDelayMs = 1000;
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playDelayMs = 1000; });
     runEvents();
     // Shuffle (two shakes), cut, deal (+100), card flight, the pause after the trick.
     EXPECT_EQ(services->sleeps(), (std::vector<int>{1000, 566, 850, 150, 400}));
@@ -460,7 +465,7 @@ TEST_F(TableViews, AtAnEarlyEndTheHandGathersAtTheBottomEdge)
     dealGrandWithSpadeLead();
     PLAYER_EINBLATT_CONTROLLER& right = window->views().handControllers()[2];
     EXPECT_EQ(right.resetCardViews(), 0) << "nothing moves at speed 0";
-    USER_PREFS::instance().playDelayMs = 1000;
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playDelayMs = 1000; });
     EXPECT_EQ(right.resetCardViews(), 1100);
     const PLAYER_EINBLATT_VIEW& view = window->views().handViews()[2];
     const int width = view.fan().cardWidth();
@@ -550,18 +555,18 @@ TEST_F(TableViews, ShakeAndCutTimesFollowThePlaySpeed)
     // Cut: 2 x delay / 5, twice both phases (delay / 80 + 20, delay / 150 + 20), delay / 20.
     for (const Case& c : {Case{0, 0, 80}, Case{500, 500, 323}, Case{1000, 1000, 566}, Case{1500, 1000, 811}}) {
         SCOPED_TRACE(c.speed);
-        USER_PREFS::instance().playDelayMs = c.speed;
+        testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playDelayMs = c.speed; });
         EXPECT_EQ(STAPEL_CONTROLLER::shuffleMs(), c.shuffle);
         EXPECT_EQ(STAPEL_CONTROLLER::cutMs(), c.cut);
     }
-    USER_PREFS::instance().playDelayMs = 0;
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playDelayMs = 0; });
     server->table.standardSeating();
     STAPEL_VIEW& view = window->views().pileView();
     EXPECT_EQ(window->views().pileController().showShuffle(), 0);
     EXPECT_FALSE(view.animating) << "no shake at speed 0";
     EXPECT_EQ(window->views().pileController().mode, PILE_DECK);
 
-    USER_PREFS::instance().playDelayMs = 500;
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playDelayMs = 500; });
     EXPECT_EQ(window->views().pileController().showShuffle(), 500);
     EXPECT_TRUE(view.animating);
     // Waits for states, not for times: a loaded machine runs the frames late.

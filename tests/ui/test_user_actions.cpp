@@ -14,6 +14,7 @@
 #include "skat/ui/TableViewHost.h"
 #include "skat/ui/UserActions.h"
 #include "tests/engine/test_table_support.h"
+#include "tests/support/ChangeSettings.h"
 #include "tests/ui/table_access.h"
 #include "vordix/windows/WinImplementorFactory.h"
 
@@ -87,8 +88,8 @@ TEST_F(UserActions, TheBiddingPanelReportsABidOrAPass)
 
 TEST_F(UserActions, ThePileReportsAnAcceptedCutOnly)
 {
-    const bool sound = USER_PREFS::instance().sound;
-    USER_PREFS::instance().sound = false;
+    const bool sound = USER_PREFS::instance().settings().sound;
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.sound = false; });
     RecordingActions actions;
     StubHost host;
     STAPEL_CONTROLLER pile;
@@ -124,7 +125,7 @@ TEST_F(UserActions, ThePileReportsAnAcceptedCutOnly)
             EXPECT_EQ(host.note, skat::text(c.note));
         }
     }
-    USER_PREFS::instance().sound = sound;
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.sound = sound; });
 }
 
 TEST_F(UserActions, TheOwnHandReportsALegalCardAndDimsForAnIllegalOne)

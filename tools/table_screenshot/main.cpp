@@ -108,15 +108,18 @@ class PreviewServices : public TABLE_SERVICES {
 public:
     std::wstring seatName(int playerId) const override
     {
-        return playerId >= 0 && playerId < 3 ? USER_PREFS::instance().playerNames[static_cast<std::size_t>(playerId)]
-                                             : TABLE_SERVICES::seatName(playerId);
+        return playerId >= 0 && playerId < 3
+                   ? USER_PREFS::instance().settings().playerNames[static_cast<std::size_t>(playerId)]
+                   : TABLE_SERVICES::seatName(playerId);
     }
 };
 
 void seat(SKATTISCH& table)
 {
+    USER_PREFS::Settings settings = USER_PREFS::instance().settings();
     for (int i = 0; i < 3; ++i)
-        USER_PREFS::instance().playerNames[static_cast<std::size_t>(i)] = skat::defaultSeatName(i);
+        settings.playerNames[static_cast<std::size_t>(i)] = skat::defaultSeatName(i);
+    USER_PREFS::instance().setSettings(settings);
     installTableServices(std::make_shared<PreviewServices>());
     table.standardSeating();
 }
@@ -319,11 +322,13 @@ int main(int argc, char** argv)
         if (translator.load(programDir + QStringLiteral("/Skat.en.qm")))
             QCoreApplication::installTranslator(&translator);
     }
-    USER_PREFS::instance().playDelayMs = 0; // every card at its place at once
-    if (theme >= 1 && theme <= 4) {
-        USER_PREFS::instance().tableTheme = theme;
+    USER_PREFS::Settings settings = USER_PREFS::instance().settings();
+    settings.playDelayMs = 0; // every card at its place at once
+    if (theme >= 1 && theme <= 4)
+        settings.tableTheme = theme;
+    USER_PREFS::instance().setSettings(settings);
+    if (theme >= 1 && theme <= 4)
         USER_PREFS::instance().applyThemeColours();
-    }
     BILDER& images = BILDER::instance();
     images.initialize();
     if (!setName.empty() && !images.selectCardSet(images.findCardSet(setName))) {
@@ -529,7 +534,7 @@ int main(int argc, char** argv)
         table.changeState([](TableState& state) {
             fillSheet(state.sheet);
             for (std::size_t i = 0; i < 3; ++i)
-                state.sheet.playerNames[i] = USER_PREFS::instance().playerNames[i];
+                state.sheet.playerNames[i] = USER_PREFS::instance().settings().playerNames[i];
         });
         sheetWindow->showSheetOf(&table);
         sheetWindow->show();
