@@ -20,14 +20,14 @@ constexpr double NO_ESTIMATE = -0.99;
 
 void SOLVE_STRATEGY_QP::solve(ProbMatrix& fitted)
 {
-    if (reference.dim1() != CARD_ROWS || reference.dim2() != PLACES || fitted.dim1() != CARD_ROWS
+    if (problem().reference.dim1() != CARD_ROWS || problem().reference.dim2() != PLACES || fitted.dim1() != CARD_ROWS
         || fitted.dim2() != PLACES)
         throw SolverException("The input matrices cannot be processed!");
     // Variables place by place, card by card within a place.
     std::vector<MatrixCell> vars;
     for (int p = 0; p < PLACES; ++p)
         for (int c = 0; c < CARD_ROWS; ++c)
-            if (isVariable(reference[c][p]))
+            if (isVariable(problem().reference[c][p]))
                 vars.emplace_back(c, p);
     const int n = static_cast<int>(vars.size());
     if (n == 0)
@@ -37,7 +37,7 @@ void SOLVE_STRATEGY_QP::solve(ProbMatrix& fitted)
     QuadraticProgram::Vector g0(n);
     for (int i = 0; i < n; ++i) {
         const auto [c, p] = vars[static_cast<std::size_t>(i)];
-        const double r = reference[c][p];
+        const double r = problem().reference[c][p];
         G[i][i] = 2.0;
         g0[i] = -2.0 * (r < NO_ESTIMATE ? fitted[c][p] : r);
     }
@@ -85,7 +85,7 @@ void SOLVE_STRATEGY_QP::solve(ProbMatrix& fitted)
         const int p = places[k];
         int ones = 0;
         for (int c = 0; c < CARD_ROWS; ++c)
-            if (reference[c][p] == 1.0)
+            if (problem().reference[c][p] == 1.0)
                 ++ones;
         ce0[static_cast<int>(rows.size() + k)] = ones - placeCapacity(p);
     }
@@ -101,17 +101,17 @@ void SOLVE_STRATEGY_QP::solve(ProbMatrix& fitted)
 
 void SOLVE_STRATEGY_SVD::solve(ProbMatrix& fitted)
 {
-    const int m = static_cast<int>(equations.size());
+    const int m = static_cast<int>(problem().equations.size());
     if (m == 0)
         return;
     TNT::Array2D<double> M(m, m, -1.0);
     TNT::Array1D<double> b(m, -1.0);
-    const int used = std::min(m, static_cast<int>(cells.size()));
+    const int used = std::min(m, static_cast<int>(problem().cells.size()));
     for (int k = 0; k < used; ++k) {
-        const auto [i, j] = cells[static_cast<std::size_t>(k)];
+        const auto [i, j] = problem().cells[static_cast<std::size_t>(k)];
         for (int e = 0; e < m; ++e)
-            M[k][e] = equations[static_cast<std::size_t>(e)][i][j];
-        const double r = reference[i][j];
+            M[k][e] = problem().equations[static_cast<std::size_t>(e)][i][j];
+        const double r = problem().reference[i][j];
         const double target = r < NO_ESTIMATE ? fitted[i][j] : r;
         b[k] = target - fitted[i][j];
     }
@@ -142,7 +142,7 @@ void SOLVE_STRATEGY_SVD::solve(ProbMatrix& fitted)
             if (value == 0.0 || value == 1.0)
                 continue;
             for (int e = 0; e < m; ++e)
-                value += equations[static_cast<std::size_t>(e)][c][p] * y[static_cast<std::size_t>(e)];
+                value += problem().equations[static_cast<std::size_t>(e)][c][p] * y[static_cast<std::size_t>(e)];
             if (value > 1.0)
                 value = 0.99;
             else if (value < 0.0)

@@ -21,12 +21,8 @@ constexpr int placeCapacity(int place) { return place == 3 ? 2 : 10; }
 
 ProbMatrix newProbMatrix(double fill);
 
-class SOLVE_STRATEGY {
-public:
-    virtual ~SOLVE_STRATEGY();
-    // Fits the matrix in place (on entry the start values).
-    virtual void solve(ProbMatrix& fitted) = 0;
-
+// What a fit works on.
+struct FitProblem {
     // Directions of change that keep the sums (one 32 x 4 matrix per cell).
     std::vector<ProbMatrix> equations;
     // Known cells 0 or 1, others the target; below -0.99: the target is the
@@ -36,6 +32,22 @@ public:
     int openCards = 0;
     int openPlaces = PLACES;
     int uncertainCells = 0;
+};
+
+class SOLVE_STRATEGY {
+public:
+    virtual ~SOLVE_STRATEGY();
+    // Fits the matrix in place (on entry the start values).
+    virtual void solve(ProbMatrix& fitted) = 0;
+
+    void setProblem(FitProblem problem) { problem_ = std::move(problem); }
+    const FitProblem& problem() const { return problem_; }
+    // Hands the problem on (to a fallback strategy); this one is left
+    // without its equations.
+    FitProblem takeProblem() { return std::move(problem_); }
+
+private:
+    FitProblem problem_;
 };
 
 // The quadratic programme: squared distance to the targets, each variable in

@@ -97,25 +97,22 @@ void VERTEILUNGS_PROGNOSE::fit()
     if (store_.cells.empty())
         return;
 
-    SOLVE_STRATEGY_QP qp;
-    qp.equations.reserve(store_.cells.size());
+    FitProblem problem;
+    problem.equations.reserve(store_.cells.size());
     for (const MatrixCell& cell : store_.cells)
-        qp.equations.push_back(fitDirection(store_, placeCounts_, cell));
-    qp.reference = e;
-    qp.cells = store_.cells;
-    qp.openCards = store_.openCards;
-    qp.openPlaces = store_.openPlaces;
-    qp.uncertainCells = uncertain;
+        problem.equations.push_back(fitDirection(store_, placeCounts_, cell));
+    problem.reference = e;
+    problem.cells = store_.cells;
+    problem.openCards = store_.openCards;
+    problem.openPlaces = store_.openPlaces;
+    problem.uncertainCells = uncertain;
+    SOLVE_STRATEGY_QP qp;
+    qp.setProblem(std::move(problem));
     try {
         qp.solve(probabilities_);
     } catch (const std::exception&) {
         SOLVE_STRATEGY_SVD svd;
-        svd.equations = std::move(qp.equations);
-        svd.reference = qp.reference;
-        svd.cells = qp.cells;
-        svd.openCards = qp.openCards;
-        svd.openPlaces = qp.openPlaces;
-        svd.uncertainCells = qp.uncertainCells;
+        svd.setProblem(qp.takeProblem());
         svd.solve(probabilities_);
         usedFallback_ = true;
     }

@@ -72,6 +72,13 @@ Problem randomProblem(std::mt19937& rng, bool skatKnown, double targetSpread)
     return p;
 }
 
+FitProblem withReference(const ProbMatrix& reference)
+{
+    FitProblem problem;
+    problem.reference = reference;
+    return problem;
+}
+
 void expectSums(const Problem& p, const ProbMatrix& fitted)
 {
     for (int c = 0; c < CARD_ROWS; ++c) {
@@ -99,7 +106,7 @@ TEST(QuadraticFit, RandomFeasibleProblemsKeepEveryRowAndColumnSum)
         Problem p = randomProblem(rng, skatKnown, 1.2);
         ProbMatrix fitted = p.start.copy();
         SOLVE_STRATEGY_QP qp;
-        qp.reference = p.reference;
+        qp.setProblem(withReference(p.reference));
         ASSERT_NO_THROW(qp.solve(fitted)) << "round " << round;
         ASSERT_TRUE(std::isfinite(qp.lastValue())) << "round " << round;
         expectSums(p, fitted);
@@ -163,7 +170,7 @@ TEST(QuadraticFit, WithNoBoundActiveEqualsTheOrthogonalProjection)
         const TNT::Array1D<double> lambda = JAMA::LU<double>(aat).solve(rhs);
         ProbMatrix fitted = p.start.copy();
         SOLVE_STRATEGY_QP qp;
-        qp.reference = p.reference;
+        qp.setProblem(withReference(p.reference));
         qp.solve(fitted);
         for (int k = 0; k < n; ++k) {
             double x = p.reference[vars[k].first][vars[k].second];
@@ -213,7 +220,7 @@ TEST(QuadraticFit, TheUpperBoundBindsAndTheSumsStillHold)
     reference[1][2] = 0.99999;
     ProbMatrix fitted = reference.copy();
     SOLVE_STRATEGY_QP qp;
-    qp.reference = reference;
+    qp.setProblem(withReference(reference));
     qp.solve(fitted);
     EXPECT_NEAR(fitted[0][1], 0.99, 1e-12);
     EXPECT_NEAR(fitted[0][2], 0.01, 1e-12);
@@ -227,7 +234,7 @@ TEST(QuadraticFit, NoUnknownCellLeavesTheMatrix)
     for (int c = 0; c < CARD_ROWS; ++c)
         fitted[c][c % 3] = 1.0;
     SOLVE_STRATEGY_QP qp;
-    qp.reference = fitted.copy();
+    qp.setProblem(withReference(fitted.copy()));
     ProbMatrix before = fitted.copy();
     qp.solve(fitted);
     for (int c = 0; c < CARD_ROWS; ++c)
@@ -240,19 +247,20 @@ TEST(SvdFit, StaysInsideTheBoundsAndNeverTouchesKnownCells)
     std::mt19937 rng(99);
     for (int round = 0; round < 30; ++round) {
         Problem p = randomProblem(rng, false, 2.0);
-        SOLVE_STRATEGY_SVD svd;
-        svd.reference = p.reference;
+        FitProblem problem = withReference(p.reference);
         std::uniform_real_distribution<double> unit(-1.0, 1.0);
         for (int c = 0; c < CARD_ROWS; ++c)
             for (int q = 0; q < PLACES; ++q)
                 if (p.start[c][q] != 0.0 && p.start[c][q] != 1.0) {
-                    svd.cells.emplace_back(c, q);
+                    problem.cells.emplace_back(c, q);
                     ProbMatrix d = newProbMatrix(0.0);
                     d[c][q] = 1.0;
                     d[(c + 1) % CARD_ROWS][q] = unit(rng); // directions that push far
                     d[c][(q % 3) + 1] = unit(rng) * 3;
-                    svd.equations.push_back(d);
+                    problem.equations.push_back(d);
                 }
+        SOLVE_STRATEGY_SVD svd;
+        svd.setProblem(std::move(problem));
         ProbMatrix fitted = p.start.copy();
         svd.solve(fitted);
         for (int c = 0; c < CARD_ROWS; ++c)
@@ -270,7 +278,7 @@ TEST(SvdFit, NoEquationLeavesTheMatrix)
 {
     ProbMatrix fitted = newProbMatrix(0.3);
     SOLVE_STRATEGY_SVD svd;
-    svd.reference = newProbMatrix(0.9);
+    svd.setProblem(withReference(newProbMatrix(0.9)));
     svd.solve(fitted);
     EXPECT_EQ(fitted[5][2], 0.3);
 }
