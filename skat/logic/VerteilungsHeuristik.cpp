@@ -204,7 +204,7 @@ void HEURISTIK_FGN_GG_TRUMPFVERTEILUNG::apply(const PrognosisSituation& g, VERTE
     if (!services_.profiles)
         return;
     const auto percentOf = [&store](CardId card, int place) {
-        const double e = store.estimate[cardRow(card)][place];
+        const double e = store.estimate()[cardRow(card)][place];
         return e == 1.0 ? 100 : e == 0.0 ? 0 : -1;
     };
     for (Suit s = SUIT_CLUBS; s <= SUIT_DIAMONDS; ++s) {
@@ -231,11 +231,11 @@ void HEURISTIK_FG_GG_REIZBARE_VERTEILUNG::apply(const PrognosisSituation& g, VER
     CardSet atDeclarer = 0, inSkat = 0, pool = 0;
     for (int row = 0; row < CARD_ROWS; ++row) {
         const CardSet bit = cardMaskOfId(cardOfRow(row));
-        if (store.estimate[row][d] == 1.0)
+        if (store.estimate()[row][d] == 1.0)
             atDeclarer |= bit;
-        else if (store.estimate[row][SKAT_PLACE] == 1.0)
+        else if (store.estimate()[row][SKAT_PLACE] == 1.0)
             inSkat |= bit;
-        else if (store.estimate[row][0] != 1.0 && store.estimate[row][1] != 1.0 && store.estimate[row][2] != 1.0)
+        else if (store.estimate()[row][0] != 1.0 && store.estimate()[row][1] != 1.0 && store.estimate()[row][2] != 1.0)
             pool |= bit;
     }
     const int poolSize = cardCount(pool);
@@ -295,7 +295,7 @@ void HEURISTIK_F_GG_ANSPIELKARTE::apply(const PrognosisSituation& g, VERTEILUNGS
     if (!isSuitGame(t) || !isValidSeat(f) || f == g.self || g.self == g.declarer || !services_.profiles)
         return;
     int n = 0;
-    for (int c : store.placeCounts)
+    for (int c : store.placeCounts())
         n += c;
     if (n == 0)
         return;
@@ -309,7 +309,7 @@ void HEURISTIK_F_GG_ANSPIELKARTE::apply(const PrognosisSituation& g, VERTEILUNGS
     const Suit s = suitOfCardId(lead);
     double x[9];
     services_.profiles->forehandCardChances(x, lead, s, g);
-    const double share = static_cast<double>(store.placeCounts[static_cast<std::size_t>(f)]) / n;
+    const double share = static_cast<double>(store.placeCounts()[static_cast<std::size_t>(f)]) / n;
     for (Rank r = RANK_SEVEN; r <= RANK_ACE; ++r) {
         const CardId card = makeCardId(s, r);
         if (r == RANK_JACK || !isUnseen(card) || x[r] <= 0)

@@ -33,9 +33,7 @@ void VERTEILUNGS_PROGNOSE::update(const PrognosisSituation& situation)
     gameType_ = situation.type;
 
     store_.reset();
-    store_.realHands = situation.hands;
-    store_.realSkat = situation.skat;
-    store_.checkAgainstDeal = situation.dealKnown;
+    store_.setRealDeal(situation.hands, situation.skat, situation.dealKnown);
     playedCards_->apply(situation, store_);
     store_.applyCertain();
     for (const auto& heuristic : heuristics_)
@@ -44,14 +42,14 @@ void VERTEILUNGS_PROGNOSE::update(const PrognosisSituation& situation)
     fit();
 }
 
-ProbMatrix fitDirection(const VERTEILUNGS_SCHAETZUNG& store, const std::array<int, PLACES>& counts, MatrixCell target)
+ProbMatrix fitDirection(const DecidedLines& decided, const std::array<int, PLACES>& counts, MatrixCell target)
 {
     const auto [cell, place] = target;
     int n = 0;
     for (int count : counts)
         n += count;
-    auto cardOpen = [&](int c) { return !store.cardDecided[static_cast<std::size_t>(c)]; };
-    auto placeOpen = [&](int p) { return !store.placeDecided[static_cast<std::size_t>(p)]; };
+    auto cardOpen = [&](int c) { return !decided.cards[static_cast<std::size_t>(c)]; };
+    auto placeOpen = [&](int p) { return !decided.places[static_cast<std::size_t>(p)]; };
     auto count = [&](int p) { return static_cast<double>(counts[static_cast<std::size_t>(p)]); };
     ProbMatrix d = newProbMatrix(0.0);
     // Moving probability into (cell, place) takes it evenly from the other
@@ -78,11 +76,11 @@ ProbMatrix fitDirection(const VERTEILUNGS_SCHAETZUNG& store, const std::array<in
 
 void VERTEILUNGS_PROGNOSE::fit()
 {
-    placeCounts_ = store_.placeCounts;
+    placeCounts_ = store_.placeCounts();
     int n = 0;
     for (int count : placeCounts_)
         n += count;
-    const ProbMatrix& e = store_.estimate;
+    const ProbMatrix& e = store_.estimate();
     int uncertain = 0;
     for (int c = 0; c < CARD_ROWS; ++c)
         for (int p = 0; p < PLACES; ++p) {
@@ -94,17 +92,17 @@ void VERTEILUNGS_PROGNOSE::fit()
             }
         }
     usedFallback_ = false;
-    if (store_.cells.empty())
+    if (store_.cells().empty())
         return;
 
     FitProblem problem;
-    problem.equations.reserve(store_.cells.size());
-    for (const MatrixCell& cell : store_.cells)
-        problem.equations.push_back(fitDirection(store_, placeCounts_, cell));
+    problem.equations.reserve(store_.cells().size());
+    for (const MatrixCell& cell : store_.cells())
+        problem.equations.push_back(fitDirection(store_.decided(), placeCounts_, cell));
     problem.reference = e;
-    problem.cells = store_.cells;
-    problem.openCards = store_.openCards;
-    problem.openPlaces = store_.openPlaces;
+    problem.cells = store_.cells();
+    problem.openCards = store_.openCards();
+    problem.openPlaces = store_.openPlaces();
     problem.uncertainCells = uncertain;
     SOLVE_STRATEGY_QP qp;
     qp.setProblem(std::move(problem));

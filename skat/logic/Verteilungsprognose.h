@@ -34,6 +34,12 @@ struct Suggestion {
     double weight = 0; // -1: a certainty
 };
 
+// The lines of the matrix whose every cell is 0 or 1: by card row and by place.
+struct DecidedLines {
+    std::array<unsigned char, CARD_ROWS> cards{};
+    std::array<unsigned char, PLACES> places{};
+};
+
 class VERTEILUNGS_SCHAETZUNG {
 public:
     explicit VERTEILUNGS_SCHAETZUNG(std::unique_ptr<HEURISTIK_SIGNIFIKANZ> significance);
@@ -54,21 +60,33 @@ public:
     void normalise();
 
     // The real deal the checked hints are tested against; without it
-    // (the seat's own view) the hints are taken as they come.
-    std::array<CardSet, 3> realHands{};
-    CardSet realSkat = 0;
-    bool checkAgainstDeal = true;
+    // (checkAgainstDeal false: the seat's own view) the hints are taken as
+    // they come.
+    void setRealDeal(const std::array<CardSet, 3>& hands, CardSet skat, bool checkAgainstDeal);
 
-    std::map<MatrixCell, std::vector<Suggestion>> suggestions;
-    ProbMatrix estimate; // E
-    std::array<unsigned char, CARD_ROWS> cardDecided{};
-    std::array<unsigned char, PLACES> placeDecided{};
-    std::array<int, PLACES> placeCounts{};
-    int openCards = 0;
-    int openPlaces = 0;
-    std::vector<MatrixCell> cells;
+    // What the steps above leave: the hints not yet combined, the estimate
+    // E, the decided lines, the cards each place still lacks, and the open
+    // cells of the fit in their order.
+    const std::map<MatrixCell, std::vector<Suggestion>>& suggestions() const { return suggestions_; }
+    const ProbMatrix& estimate() const { return estimate_; }
+    const DecidedLines& decided() const { return decided_; }
+    const std::array<int, PLACES>& placeCounts() const { return placeCounts_; }
+    int openCards() const { return openCards_; }
+    int openPlaces() const { return openPlaces_; }
+    const std::vector<MatrixCell>& cells() const { return cells_; }
 
 private:
+    std::array<CardSet, 3> realHands_{};
+    CardSet realSkat_ = 0;
+    bool checkAgainstDeal_ = true;
+
+    std::map<MatrixCell, std::vector<Suggestion>> suggestions_;
+    ProbMatrix estimate_;
+    DecidedLines decided_;
+    std::array<int, PLACES> placeCounts_{};
+    int openCards_ = 0;
+    int openPlaces_ = 0;
+    std::vector<MatrixCell> cells_;
     std::unique_ptr<HEURISTIK_SIGNIFIKANZ> significance_;
 };
 
@@ -99,7 +117,7 @@ struct PrognosisServices {
 
 // The direction of one cell of the fit: adding a multiple of it moves
 // probability into the cell and keeps every open row and column sum.
-ProbMatrix fitDirection(const VERTEILUNGS_SCHAETZUNG& store, const std::array<int, PLACES>& counts, MatrixCell cell);
+ProbMatrix fitDirection(const DecidedLines& decided, const std::array<int, PLACES>& counts, MatrixCell cell);
 
 class VERTEILUNGS_PROGNOSE : public LOGIK_MODUL {
 public:

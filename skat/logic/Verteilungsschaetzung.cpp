@@ -37,7 +37,7 @@ Tally tally(CellAt&& cellAt, int count)
 HEURISTIK_SIGNIFIKANZ::~HEURISTIK_SIGNIFIKANZ() = default;
 
 VERTEILUNGS_SCHAETZUNG::VERTEILUNGS_SCHAETZUNG(std::unique_ptr<HEURISTIK_SIGNIFIKANZ> significance)
-    : estimate(newProbMatrix(-1.0))
+    : estimate_(newProbMatrix(-1.0))
     , significance_(std::move(significance))
 {
     if (significance_)
@@ -49,24 +49,31 @@ VERTEILUNGS_SCHAETZUNG::~VERTEILUNGS_SCHAETZUNG() = default;
 
 void VERTEILUNGS_SCHAETZUNG::reset()
 {
-    suggestions.clear();
-    cells.clear();
+    suggestions_.clear();
+    cells_.clear();
     for (int c = 0; c < CARD_ROWS; ++c)
         for (int p = 0; p < PLACES; ++p)
-            estimate[c][p] = -1.0;
-    cardDecided.fill(0);
-    placeDecided.fill(0);
+            estimate_[c][p] = -1.0;
+    decided_.cards.fill(0);
+    decided_.places.fill(0);
     for (int p = 0; p < PLACES; ++p)
-        placeCounts[static_cast<std::size_t>(p)] = placeCapacity(p);
-    openCards = 0;
-    openPlaces = 0;
+        placeCounts_[static_cast<std::size_t>(p)] = placeCapacity(p);
+    openCards_ = 0;
+    openPlaces_ = 0;
+}
+
+void VERTEILUNGS_SCHAETZUNG::setRealDeal(const std::array<CardSet, 3>& hands, CardSet skat, bool checkAgainstDeal)
+{
+    realHands_ = hands;
+    realSkat_ = skat;
+    checkAgainstDeal_ = checkAgainstDeal;
 }
 
 void VERTEILUNGS_SCHAETZUNG::setCertain(CardId card, int place, bool present)
 {
     if (!isRealCard(card) || place < 0 || place >= PLACES)
         return;
-    auto& list = suggestions[{cardRow(card), place}];
+    auto& list = suggestions_[{cardRow(card), place}];
     if (list.empty())
         list.push_back({present ? 1.0 : 0.0, -1.0});
 }
@@ -75,18 +82,18 @@ void VERTEILUNGS_SCHAETZUNG::addSuggestion(int row, int place, double value, dou
 {
     if (row < 0 || row >= CARD_ROWS || place < 0 || place >= PLACES)
         return;
-    suggestions[{row, place}].push_back({value, weight});
+    suggestions_[{row, place}].push_back({value, weight});
 }
 
 void VERTEILUNGS_SCHAETZUNG::addCheckedSuggestion(CardId card, Seat seat, double value, double weight)
 {
     if (!isRealCard(card) || !isValidSeat(seat) || value == 0.5)
         return;
-    if (!checkAgainstDeal) {
+    if (!checkAgainstDeal_) {
         addSuggestion(cardRow(card), seat, value, weight);
         return;
     }
-    const bool held = (realHands[static_cast<std::size_t>(seat)] & cardMaskOfId(card)) != 0;
+    const bool held = (realHands_[static_cast<std::size_t>(seat)] & cardMaskOfId(card)) != 0;
     if ((held && value > 0.5) || (!held && value < 0.5))
         addSuggestion(cardRow(card), seat, value, weight);
 }
@@ -95,29 +102,29 @@ void VERTEILUNGS_SCHAETZUNG::addCheckedSkatSuggestion(CardId card, double value,
 {
     if (!isRealCard(card) || value == 0.5)
         return;
-    if (!checkAgainstDeal) {
+    if (!checkAgainstDeal_) {
         addSuggestion(cardRow(card), 3, value, weight);
         return;
     }
-    const bool inSkat = (realSkat & cardMaskOfId(card)) != 0;
+    const bool inSkat = (realSkat_ & cardMaskOfId(card)) != 0;
     if ((inSkat && value > 0.5) || (!inSkat && value < 0.5))
         addSuggestion(cardRow(card), 3, value, weight);
 }
 
 void VERTEILUNGS_SCHAETZUNG::applyCertain()
 {
-    for (const auto& [cell, list] : suggestions) {
+    for (const auto& [cell, list] : suggestions_) {
         const auto certain =
             std::find_if(list.begin(), list.end(), [](const Suggestion& s) { return s.weight < -0.0001; });
         if (certain != list.end())
-            estimate[cell.first][cell.second] = certain->value;
+            estimate_[cell.first][cell.second] = certain->value;
     }
-    suggestions.clear();
+    suggestions_.clear();
     propagate();
     for (int c = 0; c < CARD_ROWS; ++c)
         for (int p = 0; p < PLACES; ++p)
-            if (estimate[c][p] == 1.0)
-                --placeCounts[static_cast<std::size_t>(p)];
+            if (estimate_[c][p] == 1.0)
+                --placeCounts_[static_cast<std::size_t>(p)];
 }
 
 void VERTEILUNGS_SCHAETZUNG::propagate()
@@ -134,38 +141,38 @@ void VERTEILUNGS_SCHAETZUNG::propagate()
             const int capacity = placeCapacity(p);
             int ones = 0, zeros = 0;
             for (int c = 0; c < CARD_ROWS; ++c) {
-                ones += isOne(estimate[c][p]);
-                zeros += isZero(estimate[c][p]);
+                ones += isOne(estimate_[c][p]);
+                zeros += isZero(estimate_[c][p]);
             }
             if (ones + zeros == CARD_ROWS) {
-                placeDecided[static_cast<std::size_t>(p)] = 1;
+                decided_.places[static_cast<std::size_t>(p)] = 1;
                 continue;
             }
             if (ones >= capacity)
                 for (int c = 0; c < CARD_ROWS; ++c)
-                    if (estimate[c][p] < 1.0)
-                        set(estimate[c][p], 0.0);
+                    if (estimate_[c][p] < 1.0)
+                        set(estimate_[c][p], 0.0);
             if (zeros >= CARD_ROWS - capacity)
                 for (int c = 0; c < CARD_ROWS; ++c)
-                    if (estimate[c][p] != 0.0)
-                        set(estimate[c][p], 1.0);
+                    if (estimate_[c][p] != 0.0)
+                        set(estimate_[c][p], 1.0);
         }
         for (int c = 0; c < CARD_ROWS; ++c) {
             int ones = 0, zeros = 0;
             for (int p = 0; p < PLACES; ++p) {
-                ones += isOne(estimate[c][p]);
-                zeros += isZero(estimate[c][p]);
+                ones += isOne(estimate_[c][p]);
+                zeros += isZero(estimate_[c][p]);
             }
             if (ones + zeros == PLACES) {
-                cardDecided[static_cast<std::size_t>(c)] = 1;
+                decided_.cards[static_cast<std::size_t>(c)] = 1;
             } else if (ones == 1) {
                 for (int p = 0; p < PLACES; ++p)
-                    if (estimate[c][p] < 1.0)
-                        set(estimate[c][p], 0.0);
+                    if (estimate_[c][p] < 1.0)
+                        set(estimate_[c][p], 0.0);
             } else if (zeros == 3 && ones == 0) {
                 for (int p = 0; p < PLACES; ++p)
-                    if (estimate[c][p] != 0.0)
-                        set(estimate[c][p], 1.0);
+                    if (estimate_[c][p] != 0.0)
+                        set(estimate_[c][p], 1.0);
             }
         }
         if (!changed)
@@ -180,46 +187,46 @@ void VERTEILUNGS_SCHAETZUNG::combine()
         double weight;
     };
     std::vector<Entry> byWeight;
-    for (const auto& [cell, list] : suggestions) {
+    for (const auto& [cell, list] : suggestions_) {
         double w = 0, v = 0;
         for (const Suggestion& s : list) {
             w += s.weight;
             v += s.value * s.weight;
         }
-        double& e = estimate[cell.first][cell.second];
+        double& e = estimate_[cell.first][cell.second];
         if (e == 0.0 || e == 1.0)
             continue;
         e = w == 0.0 ? v : v / w;
         byWeight.push_back({cell, w});
     }
-    suggestions.clear();
+    suggestions_.clear();
     std::stable_sort(byWeight.begin(), byWeight.end(),
                      [](const Entry& a, const Entry& b) { return a.weight < b.weight; });
     normalise();
 
     for (int p = 0; p < PLACES; ++p)
-        placeCounts[static_cast<std::size_t>(p)] = placeCapacity(p);
+        placeCounts_[static_cast<std::size_t>(p)] = placeCapacity(p);
     for (int c = 0; c < CARD_ROWS; ++c)
         for (int p = 0; p < PLACES; ++p)
-            if (estimate[c][p] == 1.0)
-                --placeCounts[static_cast<std::size_t>(p)];
-    cells.clear();
-    openCards = 0;
-    openPlaces = 0;
+            if (estimate_[c][p] == 1.0)
+                --placeCounts_[static_cast<std::size_t>(p)];
+    cells_.clear();
+    openCards_ = 0;
+    openPlaces_ = 0;
     for (int c = 0; c < CARD_ROWS; ++c) {
-        const bool cardOpen = !cardDecided[static_cast<std::size_t>(c)];
-        openCards += cardOpen;
+        const bool cardOpen = !decided_.cards[static_cast<std::size_t>(c)];
+        openCards_ += cardOpen;
         for (int p = 0; p < PLACES; ++p)
-            if (cardOpen && !placeDecided[static_cast<std::size_t>(p)] && !isNone(estimate[c][p])
-                && estimate[c][p] == 0.0)
-                cells.emplace_back(c, p);
+            if (cardOpen && !decided_.places[static_cast<std::size_t>(p)] && !isNone(estimate_[c][p])
+                && estimate_[c][p] == 0.0)
+                cells_.emplace_back(c, p);
     }
     for (int p = 0; p < PLACES; ++p)
-        openPlaces += !placeDecided[static_cast<std::size_t>(p)];
+        openPlaces_ += !decided_.places[static_cast<std::size_t>(p)];
     for (const Entry& e : byWeight)
-        cells.push_back(e.cell);
+        cells_.push_back(e.cell);
     if (significance_)
-        significance_->orderCells(cells);
+        significance_->orderCells(cells_);
 }
 
 void VERTEILUNGS_SCHAETZUNG::normalise()
@@ -239,7 +246,7 @@ void VERTEILUNGS_SCHAETZUNG::normalise()
         };
         for (int p = 0; p < PLACES; ++p) {
             const int capacity = placeCapacity(p);
-            auto column = [&](int c) -> double& { return estimate[c][p]; };
+            auto column = [&](int c) -> double& { return estimate_[c][p]; };
             const auto [ones, none, sum] = tally(column, CARD_ROWS);
             if (sum == 0.0)
                 continue;
@@ -249,7 +256,7 @@ void VERTEILUNGS_SCHAETZUNG::normalise()
                 scale(column, CARD_ROWS, (capacity - none - ones) / sum, true);
         }
         for (int c = 0; c < CARD_ROWS; ++c) {
-            auto row = [&](int p) -> double& { return estimate[c][p]; };
+            auto row = [&](int p) -> double& { return estimate_[c][p]; };
             const auto [ones, none, sum] = tally(row, PLACES);
             if (sum == 0.0)
                 continue;

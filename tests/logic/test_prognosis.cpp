@@ -70,7 +70,7 @@ void play(PrognosisSituation& g, std::initializer_list<CardId> cards)
 }
 
 double cell(const VERTEILUNGS_PROGNOSE& p, CardId c, int place) { return p.probabilities()[cardRow(c)][place]; }
-double estimate(const VERTEILUNGS_PROGNOSE& p, CardId c, int place) { return p.store().estimate[cardRow(c)][place]; }
+double estimate(const VERTEILUNGS_PROGNOSE& p, CardId c, int place) { return p.store().estimate()[cardRow(c)][place]; }
 
 // A prognosis with no list heuristic, or with only the one of the key.
 std::unique_ptr<VERTEILUNGS_PROGNOSE> prognosisWith(const wchar_t* onlyKey, PrognosisServices services = {})
@@ -86,12 +86,12 @@ TEST(Prognosis, OwnHandKnownNothingPlayed)
     auto p = prognosisWith(nullptr);
     p->update(deal(GAME_GRAND, SEAT_0, SEAT_1));
     const auto& store = p->store();
-    EXPECT_TRUE(store.placeDecided[1]);
-    EXPECT_FALSE(store.placeDecided[0]);
+    EXPECT_TRUE(store.decided().places[1]);
+    EXPECT_FALSE(store.decided().places[0]);
     EXPECT_EQ(p->placeCounts(), (std::array<int, 4>{10, 0, 10, 2}));
     for (int row = 0; row < CARD_ROWS; ++row) {
         const bool own = deal(GAME_GRAND, SEAT_0, SEAT_1).hands[1] & cardMaskOfId(cardOfRow(row));
-        EXPECT_EQ(store.cardDecided[static_cast<std::size_t>(row)], own) << row;
+        EXPECT_EQ(store.decided().cards[static_cast<std::size_t>(row)], own) << row;
         EXPECT_EQ(p->probabilities()[row][1], own ? 1.0 : 0.0);
         if (!own) {
             EXPECT_DOUBLE_EQ(p->probabilities()[row][0], 10.0 / 22);
@@ -159,10 +159,10 @@ TEST(Prognosis, SuitAndJackQueriesGiveAllWhenNoOtherPlaceIsOpen)
     EXPECT_EQ(p.placeCounts(), (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_EQ(p.suitPercent(KA, 2), 100);
     EXPECT_EQ(p.jackPercent(0), 100);
-    EXPECT_TRUE(store.cells.empty());
+    EXPECT_TRUE(store.cells().empty());
     for (int c = 0; c < CARD_ROWS; ++c)
         for (int place = 0; place < PLACES; ++place)
-            EXPECT_EQ(p.probabilities()[c][place], store.estimate[c][place]) << "every cell certain: P is E";
+            EXPECT_EQ(p.probabilities()[c][place], store.estimate()[c][place]) << "every cell certain: P is E";
 }
 
 TEST(Prognosis, FitDirectionsSkipTermsWithAZeroDenominator)
@@ -170,13 +170,11 @@ TEST(Prognosis, FitDirectionsSkipTermsWithAZeroDenominator)
     // Two open cards in seats 1 and 2. The shares of a direction are
     // -1 / (N - 1) for the other open cards of the place and
     // -count / (N - count) for the card's other open places.
-    VERTEILUNGS_PROGNOSE p;
-    auto& store = p.store();
-    store.reset();
     const int hk = cardRow(C(HE, K)), hq = cardRow(C(HE, Q));
+    DecidedLines decided;
     for (int c = 0; c < CARD_ROWS; ++c)
-        store.cardDecided[static_cast<std::size_t>(c)] = c != hk && c != hq;
-    store.placeDecided = {1, 0, 0, 1};
+        decided.cards[static_cast<std::size_t>(c)] = c != hk && c != hq;
+    decided.places = {1, 0, 0, 1};
     struct Case {
         std::array<int, PLACES> counts;
         double otherCard;  // d[hq][1]
@@ -189,7 +187,7 @@ TEST(Prognosis, FitDirectionsSkipTermsWithAZeroDenominator)
         {{0, 2, 0, 0}, -1.0, 0.0},  // N - count = 0 only
     };
     for (const Case& k : cases) {
-        const ProbMatrix d = fitDirection(store, k.counts, {hk, 1});
+        const ProbMatrix d = fitDirection(decided, k.counts, {hk, 1});
         for (int c = 0; c < CARD_ROWS; ++c)
             for (int place = 0; place < PLACES; ++place)
                 ASSERT_TRUE(std::isfinite(d[c][place])) << c << "/" << place;
@@ -220,14 +218,14 @@ TEST(PrognosisStore, Propagation)
     for (int row = 0; row < CARD_ROWS; ++row) {
         const CardId c = cardOfRow(row);
         const bool skat = c == C(KA, R9) || c == C(KA, R8);
-        EXPECT_EQ(store.estimate[row][3], skat ? 1.0 : 0.0) << row;
+        EXPECT_EQ(store.estimate()[row][3], skat ? 1.0 : 0.0) << row;
         if (suitOfCardId(c) == HE) {
-            EXPECT_EQ(store.estimate[row][2], 1.0) << row;
+            EXPECT_EQ(store.estimate()[row][2], 1.0) << row;
         }
     }
-    EXPECT_TRUE(store.placeDecided[2]);
-    EXPECT_TRUE(store.placeDecided[3]);
-    EXPECT_EQ(store.placeCounts, (std::array<int, 4>{10, 10, 0, 0}));
+    EXPECT_TRUE(store.decided().places[2]);
+    EXPECT_TRUE(store.decided().places[3]);
+    EXPECT_EQ(store.placeCounts(), (std::array<int, 4>{10, 10, 0, 0}));
 }
 
 TEST(PrognosisStore, CheckedSuggestionsFollowTheRealDeal)
@@ -245,14 +243,13 @@ TEST(PrognosisStore, CheckedSuggestionsFollowTheRealDeal)
                           {false, false, 0.5, false}};
     for (const Case& k : cases) {
         VERTEILUNGS_SCHAETZUNG store(std::make_unique<GEWICHT_SIGNIFIKANZ>());
-        store.checkAgainstDeal = k.checked;
-        store.realHands[1] = k.held ? cardMaskOfId(C(HE, A)) : 0u;
-        store.realSkat = k.held ? cardMaskOfId(C(HE, A)) : 0u;
+        const CardSet held = k.held ? cardMaskOfId(C(HE, A)) : 0u;
+        store.setRealDeal({0u, held, 0u}, held, k.checked);
         store.addCheckedSuggestion(C(HE, A), SEAT_1, k.value, 1);
         store.addCheckedSkatSuggestion(C(HE, A), k.value, 1);
-        EXPECT_EQ(store.suggestions.count({cardRow(C(HE, A)), 1}), k.kept ? 1u : 0u)
+        EXPECT_EQ(store.suggestions().count({cardRow(C(HE, A)), 1}), k.kept ? 1u : 0u)
             << k.checked << " " << k.held << " " << k.value;
-        EXPECT_EQ(store.suggestions.count({cardRow(C(HE, A)), 3}), k.kept ? 1u : 0u)
+        EXPECT_EQ(store.suggestions().count({cardRow(C(HE, A)), 3}), k.kept ? 1u : 0u)
             << k.checked << " " << k.held << " " << k.value;
     }
 }
@@ -336,7 +333,7 @@ TEST(PlayedCardsHeuristic, BeforeTheFirstCardOnlyWhatTheSeatSees)
         int ones = 0;
         for (int c = 0; c < CARD_ROWS; ++c)
             for (int place = 0; place < PLACES; ++place)
-                ones += p->store().estimate[c][place] == 1.0;
+                ones += p->store().estimate()[c][place] == 1.0;
         EXPECT_EQ(ones, k.ones);
     }
 }
@@ -377,9 +374,9 @@ TEST(Heuristics, TheDeclarersOwnPrognosisGetsNoHints)
         if (h->key() == L"PUNKTE_IN_STICH")
             continue;
         p.store().reset();
-        p.store().realHands = g.hands;
+        p.store().setRealDeal(g.hands, 0u, true);
         h->apply(g, p.store());
-        EXPECT_TRUE(p.store().suggestions.empty()) << std::string(h->key().begin(), h->key().end());
+        EXPECT_TRUE(p.store().suggestions().empty()) << std::string(h->key().begin(), h->key().end());
     }
 }
 
@@ -395,7 +392,7 @@ TEST(Heuristics, RamschHearsOnlyThePlayedCards)
     for (const auto& h : p.heuristics()) {
         p.store().reset();
         h->apply(g, p.store());
-        EXPECT_TRUE(p.store().suggestions.empty());
+        EXPECT_TRUE(p.store().suggestions().empty());
     }
 }
 
