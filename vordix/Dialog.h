@@ -98,6 +98,8 @@ public:
         (void)y;
         return false;
     }
+    // The height its form gives an embedded dialog, shown or not; else 0.
+    virtual int formHeight() const { return 0; }
     // The owner's drawControl.
     virtual void deliverDrawControl(VORDIX_ZEICHENBEREICH& area, int controlId);
     virtual void updateControl(int controlId) = 0;

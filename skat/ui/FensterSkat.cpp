@@ -454,11 +454,16 @@ void FENSTER_SKAT::placeTableDialog(VORDIX_DIALOG& dialog)
     const LayoutKind kind = layoutKindOf(currentLayout_);
     // An announcement's form places it at a spot of the landscape table (its
     // bubble pointing at the own hand): there, wherever the table lies in
-    // the window.
+    // the window, but never so low that it lies over the own hand's cards
+    // (its pointer's tip at the form's bottom edge), whose corners the user
+    // reads while choosing the game.
     int x = 0;
     int y = 0;
     if (kind == LayoutKind::Landscape && imp->formOffset(x, y)) {
-        imp->setClientPlace(placement_.originX + x, placement_.originY + y);
+        int top = placement_.originY + y;
+        if (ownHandTop_ > 0 && ownHandTopWithSkat_ > 0)
+            top = std::min(top, std::min(ownHandTop_, ownHandTopWithSkat_) - imp->formHeight());
+        imp->setClientPlace(placement_.originX + x, top);
         return;
     }
     if (kind != LayoutKind::Small) {

@@ -411,41 +411,59 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
 
 // The announcement's panel, which its form places at a spot of the table
 // (its bubble pointing at the own hand), stands over the middle of the
-// table wherever the table lies in the window, whole inside the window, on
-// every screen one after the other (as the window goes from one size to the
-// next).
-TEST_F(ScreenSizes, TheAnnouncementPanelStandsOverTheTablesMiddle)
+// table wherever the table lies in the window, whole inside the window and
+// clear of the own hand's cards (raised where the form's spot would let it
+// reach them), on every screen one after the other (as the window goes
+// from one size to the next), for a hand game's panel as for the other.
+TEST_F(ScreenSizes, TheAnnouncementPanelStandsOverTheTablesMiddleAboveTheOwnHand)
 {
     SKATTISCH_SERVER& t = server->table;
     t.resetGame();
     t.standardSeating();
-    DIALOG_SPIEL_EINFACH& panel = *window->tableDialogs()->announce;
-    panel.setHandAndSkat(table_test::DEAL[1], SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
-    for (const Screen& screen : screens) {
-        SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height
-                                        << (screen.full ? " full screen" : " windowed"));
-        showOn(screen);
-        window->tableDialogs()->staged = TablePanel::Announce;
-        window->invalidate();
-        QTest::qWait(10);
-        const QSize size = clientOn(screen);
-        const RECTANGLE shown = window->openPanel();
-        ASSERT_GT(shown.width, 0);
-        EXPECT_TRUE(
-            QRect(0, 0, size.width(), size.height()).contains(QRect(shown.x, shown.y, shown.width, shown.height)));
-        const TableGeometry where = window->geometry();
-        const int tableMiddle = where.originX + where.layout.designWidth() / 2;
-        EXPECT_NEAR(shown.x + shown.width / 2, tableMiddle, 10);
-        // Where the form puts it on the table of 1024 x 768, also where the
-        // table's far rim is cut (a window lower than the table keeps the
-        // own hand at its bottom edge).
-        int formX = 0;
-        int formY = 0;
-        ASSERT_TRUE(panel.implementor()->formOffset(formX, formY));
-        EXPECT_EQ(shown.y, std::max(0, where.originY + formY));
-        window->tableDialogs()->staged = TablePanel::None;
-        window->invalidate();
-    }
+    t.changeState([](TableState& state) { table_test::dealHands(state); });
+    t.currentIndex = STATE_SPIEL_ANSAGEN;
+    window->views().attachSeats();
+    window->windowController()->updateView();
+    window->tableDialogs()->announce->setHandAndSkat(table_test::DEAL[1],
+                                                     SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
+    for (const Screen& screen : screens)
+        for (const TablePanel kind : {TablePanel::Announce, TablePanel::AnnounceHand}) {
+            SCOPED_TRACE(testing::Message()
+                         << screen.width << "x" << screen.height << (screen.full ? " full screen" : " windowed")
+                         << (kind == TablePanel::Announce ? "" : ", hand game"));
+            VORDIX_DIALOG* panel = kind == TablePanel::Announce
+                                       ? static_cast<VORDIX_DIALOG*>(window->tableDialogs()->announce.get())
+                                       : window->tableDialogs()->announceHand.get();
+            showOn(screen);
+            cardsSettle();
+            window->tableDialogs()->staged = kind;
+            window->invalidate();
+            QTest::qWait(10);
+            const QSize size = clientOn(screen);
+            const RECTANGLE shown = window->openPanel();
+            ASSERT_GT(shown.width, 0);
+            EXPECT_TRUE(
+                QRect(0, 0, size.width(), size.height()).contains(QRect(shown.x, shown.y, shown.width, shown.height)));
+            const TableGeometry where = window->geometry();
+            const int tableMiddle = where.originX + where.layout.designWidth() / 2;
+            EXPECT_NEAR(shown.x + shown.width / 2, tableMiddle, 10);
+            // Where the form puts it on the table of 1024 x 768 (also where
+            // the table's far rim is cut: a window lower than the table
+            // keeps the own hand at its bottom edge), or higher.
+            int formX = 0;
+            int formY = 0;
+            ASSERT_TRUE(panel->implementor()->formOffset(formX, formY));
+            EXPECT_LE(shown.y, std::max(0, where.originY + formY));
+            client->grab();
+            const std::vector<DrawnElement> drawn = DrawnElements::active()->all();
+            EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), [](const DrawnElement& e) { return e.kind == "hand"; }),
+                      10);
+            for (const std::string& fault : layoutFaults(drawn, size.width(), size.height()))
+                if (fault.find("hand ") != std::string::npos && fault.find("dialog ") != std::string::npos)
+                    ADD_FAILURE() << fault;
+            window->tableDialogs()->staged = TablePanel::None;
+            window->invalidate();
+        }
     window->fullScreenChanged(false);
 }
 

@@ -65,6 +65,7 @@ public:
     void setClientPlace(int x, int y) override;
     RECTANGLE placeInClient() const override;
     bool formOffset(int& x, int& y) const override;
+    int formHeight() const override { return embedded_ ? height() : 0; }
     void updateControl(int controlId) override;
     void setControlCursor(int controlId, int kind) override;
     void showHtmlFile(int controlId, const VORDIX_FILE& file, const std::wstring& section) override;
