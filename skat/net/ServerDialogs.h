@@ -20,6 +20,7 @@ public:
         LEAVE_GAME = 1,          // a game of the sheet or a free game
         LEAVE_SPECIAL_GAME = 2,  // a replayed, stored, exercise or distribution game
         LEAVE_FOR_NETWORK = 3,   // the user's own game goes aside for a network table
+        LEAVE_EXERCISE = 4,      // an exercise game (itself a stored game)
     };
 
     // Asked before a sheet with rows is emptied; the text depends on whether

@@ -63,6 +63,7 @@ bool WINDOW_SERVER_DIALOGS::askLeaveGame(LeaveQuestion question)
     case LEAVE_REPEATED_GAME: return askYesNo(TextKey::Dialog_Wiederholung_abbrechen);
     case LEAVE_GAME: return askYesNo(TextKey::Dialog_aktuelles_Spiel_loeschen);
     case LEAVE_FOR_NETWORK: return askYesNo(TextKey::Dialog_Laufendes_Spiel_beiseitelegen);
+    case LEAVE_EXERCISE: return askYesNo(TextKey::Dialog_Uebungspartie_abbrechen);
     default: return askYesNo(TextKey::Dialog_Freies_Spiel_abbrechen);
     }
 }

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -153,4 +154,24 @@ TEST(HelpPages, BlockElementsAreBalanced)
             EXPECT_EQ(html.count(open), html.count(close)) << page.toStdString() << " <" << tag.toStdString() << ">";
         }
     }
+}
+
+// The program says "Du" to the user; the German help pages do the same and
+// never address the reader as "Sie".
+TEST(HelpPages, GermanPagesSayDu)
+{
+    static const QRegularExpression formal(QStringLiteral("\\b(Sie|Ihnen|Ihre|Ihren|Ihrem|Ihrer)\\b"));
+    int german = 0;
+    for (const QString& page : allPages()) {
+        if (isEnglish(page))
+            continue;
+        ++german;
+        const QString html = readPage(kHelp + QLatin1Char('/') + page);
+        for (auto it = formal.globalMatch(html); it.hasNext();) {
+            const QRegularExpressionMatch found = it.next();
+            ADD_FAILURE() << page.toStdString() << ": "
+                          << html.mid(std::max<qsizetype>(0, found.capturedStart() - 40), 90).toStdString();
+        }
+    }
+    EXPECT_GT(german, 0);
 }

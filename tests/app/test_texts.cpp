@@ -90,6 +90,20 @@ TEST(TextTable, LanguagesDifferWhereTheyShould)
     EXPECT_EQ(german.text(TextKey::Tipp_Du_musst), L"Du musst ");
 }
 
+// The settlement row of the user's side joins its heading and its tricks
+// into one line; each language reads it as one sentence.
+TEST(TextTable, TheOwnSidesSettlementCaptionIsOneSentence)
+{
+    const struct {
+        bool english;
+        const wchar_t* caption;
+    } cases[] = {{false, L"Dein Skat und Deine Stiche"}, {true, L"Your skat and your tricks"}};
+    for (const auto& c : cases) {
+        SKAT_TEXT texts(shippedFile(), c.english);
+        EXPECT_EQ(texts.text(TextKey::Skat_Dein_Skat_und) + L" " + texts.text(TextKey::Skat_Deine_Stiche), c.caption);
+    }
+}
+
 TEST(TextTable, LanguageSwitchWithoutPlatformChangesNothing)
 {
     // Tests run without a platform application: German, and nothing to store in.

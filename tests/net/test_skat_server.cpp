@@ -656,6 +656,40 @@ TEST_F(ServerTest, CommandsAskBeforeLeavingARunningGameAndRestartTheTable)
     }
 }
 
+// The question before leaving names what runs: a game of the sheet or a
+// free game, a repeated game, an exercise, another stored game or a deal.
+TEST_F(ServerTest, TheLeaveQuestionNamesTheRunningGame)
+{
+    humanInSlot0 = true; // the human is asked and nobody answers: the loop keeps running
+    const EIN_SPIEL stored = storedDeal();
+    struct Case {
+        const char* name;
+        std::function<void(SKAT_SERVER&)> start;
+        std::string asked;
+    };
+    const Case cases[] = {
+        {"a game of the sheet", [](SKAT_SERVER& s) { s.commands().startNewGameOfList(); }, "leave:1"},
+        {"a repeated game", [](SKAT_SERVER& s) { s.commands().repeatGame(); }, "leave:0"},
+        {"an exercise", [&](SKAT_SERVER& s) { s.commands().playExerciseGame(stored); }, "leave:4"},
+        {"a stored game", [&](SKAT_SERVER& s) { s.commands().playGivenGame(stored, 0); }, "leave:2"},
+        {"a deal", [&](SKAT_SERVER& s) { s.commands().playDistribution(stored.deal); }, "leave:2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->commands().startNewGameOfList();
+        dialogs->answers = {true};
+        c.start(*server);
+        ASSERT_TRUE(table().isLoopRunning());
+        dialogs = std::make_shared<ScriptedDialogs>();
+        installServerDialogs(dialogs);
+        dialogs->answers = {false};
+        server->commands().startNewGameOfList();
+        EXPECT_EQ(dialogs->asked(), std::vector<std::string>{c.asked});
+        EXPECT_TRUE(table().isLoopRunning()) << "the running game goes on";
+        server->shutdown();
+    }
+}
+
 TEST_F(ServerTest, FreeGameStartsWithTheChosenForehandOnlyFromTheDialog)
 {
     dialogs->freeGameSeat = 1;

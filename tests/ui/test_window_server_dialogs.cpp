@@ -67,6 +67,8 @@ TEST_F(WindowServerDialogsTest, QuestionsGoThroughTheMessageSinkWithTheirTexts)
          TextKey::Dialog_Freies_Spiel_abbrechen},
         {"own game for a network table", [&] { return dialogs.askLeaveGame(SERVER_DIALOGS::LEAVE_FOR_NETWORK); },
          TextKey::Dialog_Laufendes_Spiel_beiseitelegen},
+        {"exercise", [&] { return dialogs.askLeaveGame(SERVER_DIALOGS::LEAVE_EXERCISE); },
+         TextKey::Dialog_Uebungspartie_abbrechen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
