@@ -91,15 +91,13 @@ public:
     // area; else an empty one.
     virtual RECTANGLE placeInClient() const { return {}; }
     // An embedded dialog whose form places it at an offset in its parent
-    // (not by a code such as centred): true, with that offset.
-    virtual bool formOffset(int& x, int& y) const
+    // (not by a code such as centred): true, with that offset and the
+    // dialog's size, shown or not.
+    virtual bool formPlace(RECTANGLE& place) const
     {
-        (void)x;
-        (void)y;
+        (void)place;
         return false;
     }
-    // The height its form gives an embedded dialog, shown or not; else 0.
-    virtual int formHeight() const { return 0; }
     // The owner's drawControl.
     virtual void deliverDrawControl(VORDIX_ZEICHENBEREICH& area, int controlId);
     virtual void updateControl(int controlId) = 0;

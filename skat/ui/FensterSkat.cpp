@@ -457,13 +457,12 @@ void FENSTER_SKAT::placeTableDialog(VORDIX_DIALOG& dialog)
     // the window, but never so low that it lies over the own hand's cards
     // (its pointer's tip at the form's bottom edge), whose corners the user
     // reads while choosing the game.
-    int x = 0;
-    int y = 0;
-    if (kind == LayoutKind::Landscape && imp->formOffset(x, y)) {
-        int top = placement_.originY + y;
+    RECTANGLE form;
+    if (kind == LayoutKind::Landscape && imp->formPlace(form)) {
+        int top = placement_.originY + form.y;
         if (ownHandTop_ > 0 && ownHandTopWithSkat_ > 0)
-            top = std::min(top, std::min(ownHandTop_, ownHandTopWithSkat_) - imp->formHeight());
-        imp->setClientPlace(placement_.originX + x, top);
+            top = std::min(top, std::min(ownHandTop_, ownHandTopWithSkat_) - form.height);
+        imp->setClientPlace(placement_.originX + form.x, top);
         return;
     }
     if (kind != LayoutKind::Small) {

@@ -450,10 +450,9 @@ TEST_F(ScreenSizes, TheAnnouncementPanelStandsOverTheTablesMiddleAboveTheOwnHand
             // Where the form puts it on the table of 1024 x 768 (also where
             // the table's far rim is cut: a window lower than the table
             // keeps the own hand at its bottom edge), or higher.
-            int formX = 0;
-            int formY = 0;
-            ASSERT_TRUE(panel->implementor()->formOffset(formX, formY));
-            EXPECT_LE(shown.y, std::max(0, where.originY + formY));
+            RECTANGLE form;
+            ASSERT_TRUE(panel->implementor()->formPlace(form));
+            EXPECT_LE(shown.y, std::max(0, where.originY + form.y));
             client->grab();
             const std::vector<DrawnElement> drawn = DrawnElements::active()->all();
             EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), [](const DrawnElement& e) { return e.kind == "hand"; }),

@@ -132,12 +132,7 @@ WIN_DIALOG::WIN_DIALOG(VORDIX_DIALOG* owner, int formId) : QDialog(nullptr)
     initControls(owner, formId);
 }
 
-WIN_DIALOG::WIN_DIALOG(VORDIX_DIALOG* owner, int formId, WIN_FENSTER* parent) : QDialog(parent)
-{
-    initControls(owner, formId);
-}
-
-WIN_DIALOG::WIN_DIALOG(VORDIX_DIALOG* owner, int formId, WIN_DIALOG* parent) : QDialog(parent)
+WIN_DIALOG::WIN_DIALOG(VORDIX_DIALOG* owner, int formId, QWidget* parent) : QDialog(parent)
 {
     initControls(owner, formId);
 }
@@ -304,7 +299,15 @@ RECTANGLE WIN_DIALOG::placeInClient() const
     return {at.x(), at.y(), width(), height()};
 }
 
-bool WIN_DIALOG::formOffset(int& x, int& y) const { return embedded_ && embeddedPlace_.formOffset(x, y); }
+bool WIN_DIALOG::formPlace(RECTANGLE& place) const
+{
+    int x = 0;
+    int y = 0;
+    if (!embedded_ || !embeddedPlace_.formOffset(x, y))
+        return false;
+    place = {x, y, width(), height()};
+    return true;
+}
 
 void WIN_DIALOG::finishIfDone(int value)
 {

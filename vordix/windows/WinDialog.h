@@ -47,10 +47,9 @@ class WIN_DIALOG : public QDialog,
 public:
     // A free (top-level, modeless) dialog.
     WIN_DIALOG(VORDIX_DIALOG* owner, int formId);
-    // A modal or embedded dialog over a window.
-    WIN_DIALOG(VORDIX_DIALOG* owner, int formId, WIN_FENSTER* parent);
-    // A modal or embedded dialog over another dialog.
-    WIN_DIALOG(VORDIX_DIALOG* owner, int formId, WIN_DIALOG* parent);
+    // A modal or embedded dialog over a window (WIN_FENSTER) or another
+    // dialog.
+    WIN_DIALOG(VORDIX_DIALOG* owner, int formId, QWidget* parent);
     ~WIN_DIALOG() override;
 
     void show() override;
@@ -64,8 +63,7 @@ public:
     void setPosition(int dx, int dy, int a, int b, int c, int d, int e, int f) override;
     void setClientPlace(int x, int y) override;
     RECTANGLE placeInClient() const override;
-    bool formOffset(int& x, int& y) const override;
-    int formHeight() const override { return embedded_ ? height() : 0; }
+    bool formPlace(RECTANGLE& place) const override;
     void updateControl(int controlId) override;
     void setControlCursor(int controlId, int kind) override;
     void showHtmlFile(int controlId, const VORDIX_FILE& file, const std::wstring& section) override;
