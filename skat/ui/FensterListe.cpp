@@ -6,41 +6,43 @@
 #include "vordix/Message.h"
 #include "vordix/Screen.h"
 
-LISTE_VORDIX_VIEW::LISTE_VORDIX_VIEW() : renderer(this) { renderer.mode = LISTE_RENDERER::MODE_ROWS; }
+LISTE_VORDIX_VIEW::LISTE_VORDIX_VIEW() : renderer_(this) { renderer_.setMode(LISTE_RENDERER::MODE_ROWS); }
 
-void LISTE_VORDIX_VIEW::draw(VORDIX_ZEICHENBEREICH& area) { renderer.draw(area); }
+void LISTE_VORDIX_VIEW::draw(VORDIX_ZEICHENBEREICH& area) { renderer_.draw(area); }
 
 void LISTE_VORDIX_VIEW::fitToRows()
 {
-    renderer.computeLayout();
-    resize(480, renderer.rowHeight * renderer.rowCapacity() + renderer.headerHeight + renderer.footerHeight);
+    renderer_.computeLayout();
+    const SheetLayout& layout = renderer_.layout();
+    resize(480, layout.rowHeight * renderer_.rowCapacity() + layout.headerHeight + layout.footerHeight);
 }
 
-FENSTER_LISTE::FENSTER_LISTE() : print(printScoreSheetForUser), frame(this) { frame.mode = LISTE_RENDERER::MODE_FRAME; }
+FENSTER_LISTE::FENSTER_LISTE() : print(printScoreSheetForUser), frame(this)
+{
+    frame.setMode(LISTE_RENDERER::MODE_FRAME);
+}
 
 FENSTER_LISTE::~FENSTER_LISTE() = default;
 
 void FENSTER_LISTE::create()
 {
-    frame.mode = LISTE_RENDERER::MODE_FRAME;
-    rows.renderer.mode = LISTE_RENDERER::MODE_ROWS;
     frame.computeLayout();
-    rows.renderer.computeLayout();
     auto imp = implementor();
     if (!imp)
         return;
     imp->createFromForm(FORM_ID);
     markOpen();
-    minWidth = maxWidth = frame.sheetWidth + imp->getSystemMetric();
-    minHeight = 3 * ROW_HEIGHT + frame.footerHeight + frame.headerHeight;
-    maxHeight = ROW_HEIGHT * frame.rowCapacity() + frame.footerHeight + frame.headerHeight;
+    const SheetLayout& layout = frame.layout();
+    minWidth = maxWidth = layout.sheetWidth + imp->getSystemMetric();
+    minHeight = 3 * ROW_HEIGHT + layout.footerHeight + layout.headerHeight;
+    maxHeight = ROW_HEIGHT * frame.rowCapacity() + layout.footerHeight + layout.headerHeight;
     imp->setFixedSize(minWidth, minHeight, maxWidth, maxHeight);
     updateTitle();
     imp->setSizingHandler(&FENSTER_LISTE::snapHeight);
     placeWindow();
     imp->enableAction(historyAction, false);
     rows.fitToRows();
-    imp->embedInScrollArea(&rows, 0, frame.headerHeight, 0, frame.footerHeight);
+    imp->embedInScrollArea(&rows, 0, layout.headerHeight, 0, layout.footerHeight);
     tricks.create();
 }
 
@@ -52,13 +54,10 @@ void FENSTER_LISTE::close()
 
 void FENSTER_LISTE::attachList(LISTE* list)
 {
-    for (LISTE_RENDERER* r : {&rows.renderer, &frame}) {
-        r->detach();
-        r->list = list;
-        r->prepareList();
-        if (list)
-            list->ownerWindow = this;
-    }
+    rows.attach(list);
+    frame.attach(list);
+    if (list)
+        list->ownerWindow = this;
     if (isOpen()) {
         updateTitle();
         selectRow(selectedRow());
@@ -142,7 +141,7 @@ bool FENSTER_LISTE::isReplayable(const LISTE& list, int row)
 
 void FENSTER_LISTE::selectRow(int row)
 {
-    rows.renderer.setHighlightedRow(row);
+    rows.highlightRow(row);
     const LISTE* list = shownList();
     if (isOpen() && implementor())
         implementor()->enableAction(historyAction, list && isReplayable(*list, row));
@@ -173,12 +172,12 @@ int FENSTER_LISTE::rowAt(int y)
     int offset = 0;
     if (implementor())
         offset = -implementor()->getVisibleRect(&rows).y;
-    const int inRows = y - frame.headerHeight - offset;
+    const int inRows = y - frame.layout().headerHeight - offset;
     if (inRows <= 0 || !list)
         return -1;
     // Footer clicks are not rows.
     const RECTANGLE client = mapToGlobal();
-    if (client.height > 0 && y >= client.height - frame.footerHeight)
+    if (client.height > 0 && y >= client.height - frame.layout().footerHeight)
         return -1;
     const int row = inRows / ROW_HEIGHT;
     return row < list->rowCount() ? row : -1;

@@ -23,7 +23,13 @@ public:
     // footer (none in rows mode).
     void fitToRows();
 
-    LISTE_RENDERER renderer;
+    const LISTE_RENDERER& renderer() const { return renderer_; }
+    // Shows the list's rows (null: none).
+    void attach(LISTE* list) { renderer_.attach(list); }
+    void highlightRow(int row) { renderer_.setHighlightedRow(row); }
+
+private:
+    LISTE_RENDERER renderer_;
 };
 
 class FENSTER_LISTE : public VORDIX_FENSTER {
@@ -59,8 +65,8 @@ public:
     // games and a guest's worker replaces the sheet at any time. The history
     // window keeps the game it shows when that game is still in the copy.
     void showSheetOf(SKATTISCH* table);
-    LISTE* shownList() const { return rows.renderer.list; }
-    int selectedRow() const { return rows.renderer.highlightedRow; }
+    LISTE* shownList() const { return rows.renderer().list(); }
+    int selectedRow() const { return rows.renderer().highlightedRow(); }
 
     void updateTitle();
     void refresh();

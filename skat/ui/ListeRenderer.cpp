@@ -116,7 +116,7 @@ SheetImages& images()
 
 } // namespace
 
-LISTE_RENDERER::LISTE_RENDERER(VORDIX_VIEW_INTERFACE* v) : view(v) { computeLayout(); }
+LISTE_RENDERER::LISTE_RENDERER(VORDIX_VIEW_INTERFACE* v) : view_(v) { computeLayout(); }
 
 LISTE_RENDERER::~LISTE_RENDERER() { detach(); }
 
@@ -125,107 +125,114 @@ void LISTE_RENDERER::detach()
     if (observed_)
         observed_->removeObserver(this);
     observed_ = nullptr;
-    list = nullptr;
+    list_ = nullptr;
+}
+
+void LISTE_RENDERER::attach(LISTE* list)
+{
+    detach();
+    list_ = list;
+    prepareList();
 }
 
 void LISTE_RENDERER::update(OBSERVABLE*)
 {
     observed_ = nullptr;
-    list = nullptr;
-    if (view)
-        view->updateRect(0, 0, -1, -1);
+    list_ = nullptr;
+    if (view_)
+        view_->updateRect(0, 0, -1, -1);
 }
 
 void LISTE_RENDERER::prepareList()
 {
-    if (observed_ && observed_ != list)
+    if (observed_ && observed_ != list_)
         observed_->removeObserver(this);
-    observed_ = list;
-    if (!list)
+    observed_ = list_;
+    if (!list_)
         return;
-    list->addObserver(this);
-    list->openDialogTitle = skat::text(TextKey::FS_Titel_Spielliste_laden);
-    list->saveDialogTitle = skat::text(TextKey::FS_Titel_Spielliste_speichern);
-    list->fileKind = 3;
+    list_->addObserver(this);
+    list_->openDialogTitle = skat::text(TextKey::FS_Titel_Spielliste_laden);
+    list_->saveDialogTitle = skat::text(TextKey::FS_Titel_Spielliste_speichern);
+    list_->fileKind = 3;
 }
 
 void LISTE_RENDERER::computeLayout()
 {
-    const bool four = list && list->places == 4;
-    headerHeight = mode == MODE_ROWS ? 0 : 72;
-    footerHeight = mode == MODE_ROWS ? 0 : 103;
-    segmentHeight = four ? 60 : 45;
+    const bool four = list_ && list_->places == 4;
+    layout_.headerHeight = mode_ == MODE_ROWS ? 0 : 72;
+    layout_.footerHeight = mode_ == MODE_ROWS ? 0 : 103;
+    layout_.segmentHeight = four ? 60 : 45;
     const int names3[4] = {256, 340, 424, 0};
     const int names4[4] = {215, 288, 361, 434};
     for (int i = 0; i < 4; ++i)
-        nameCentre[i] = four ? names4[i] : names3[i];
-    rowNumberRight = four ? 14 : 18;
-    symbolCentre = four ? 30 : 45;
-    spitzenWith = four ? 45 : 64;
-    spitzenWithout = four ? 61 : 81;
+        layout_.nameCentre[i] = four ? names4[i] : names3[i];
+    layout_.rowNumberRight = four ? 14 : 18;
+    layout_.symbolCentre = four ? 30 : 45;
+    layout_.spitzenWith = four ? 45 : 64;
+    layout_.spitzenWithout = four ? 61 : 81;
     const int levels3[6] = {87, 99, 111, 123, 135, 147};
     const int levels4[6] = {62, 73, 84, 95, 106, 117};
     for (int i = 0; i < 6; ++i)
-        levelColumn[i] = four ? levels4[i] : levels3[i];
-    valueWon = four ? 154 : 183;
-    valueLost = four ? 180 : 210;
-    firstColumnRight = four ? 234 : 271;
-    columnStep = four ? 72 : 84;
-    crossStart = four ? 234 : 275;
-    lostCrossOffset = four ? 9 : 12;
-    passedCross = four ? 470 : 469;
-    labelColumn1 = four ? 239 : 281;
-    labelColumn2 = four ? 245 : 290;
+        layout_.levelColumn[i] = four ? levels4[i] : levels3[i];
+    layout_.valueWon = four ? 154 : 183;
+    layout_.valueLost = four ? 180 : 210;
+    layout_.firstColumnRight = four ? 234 : 271;
+    layout_.columnStep = four ? 72 : 84;
+    layout_.crossStart = four ? 234 : 275;
+    layout_.lostCrossOffset = four ? 9 : 12;
+    layout_.passedCross = four ? 470 : 469;
+    layout_.labelColumn1 = four ? 239 : 281;
+    layout_.labelColumn2 = four ? 245 : 290;
 }
 
 int LISTE_RENDERER::rowCapacity() const
 {
-    if (!list)
+    if (!list_)
         return MIN_ROW_SLOTS;
-    return list->rowCount() > MIN_ROW_SLOTS ? list->rowCount() : MIN_ROW_SLOTS;
+    return list_->rowCount() > MIN_ROW_SLOTS ? list_->rowCount() : MIN_ROW_SLOTS;
 }
 
 int LISTE_RENDERER::viewHeight() const
 {
-    const int h = view ? view->mapToGlobal().height : 0;
-    return h > 0 ? h : fallbackHeight;
+    const int h = view_ ? view_->mapToGlobal().height : 0;
+    return h > 0 ? h : fallbackHeight_;
 }
 
 void LISTE_RENDERER::draw(VORDIX_ZEICHENBEREICH& area)
 {
     computeLayout();
-    const int players = list && list->places == 4 ? 4 : 3;
+    const int players = list_ && list_->places == 4 ? 4 : 3;
     SheetImages& img = images();
     img.load(players);
     const int height = viewHeight();
     const int capacity = rowCapacity();
 
-    if (mode != MODE_ROWS && img.top.isLoaded())
+    if (mode_ != MODE_ROWS && img.top.isLoaded())
         img.top.draw(area, 0, 0);
-    if (mode != MODE_FRAME && img.segment.isLoaded()) {
-        area.setClip(0, headerHeight, sheetWidth, height - footerHeight - headerHeight);
+    if (mode_ != MODE_FRAME && img.segment.isLoaded()) {
+        area.setClip(0, layout_.headerHeight, layout_.sheetWidth, height - layout_.footerHeight - layout_.headerHeight);
         const int segments = capacity / players + 1;
         for (int s = 0; s < segments; ++s)
-            img.segment.draw(area, 0, headerHeight + s * segmentHeight);
+            img.segment.draw(area, 0, layout_.headerHeight + s * layout_.segmentHeight);
         area.resetClip();
     }
-    if (mode != MODE_ROWS && img.bottom.isLoaded())
-        img.bottom.draw(area, 0, height - footerHeight);
+    if (mode_ != MODE_ROWS && img.bottom.isLoaded())
+        img.bottom.draw(area, 0, height - layout_.footerHeight);
 
-    int fit = (height - headerHeight - footerHeight) / rowHeight;
+    int fit = (height - layout_.headerHeight - layout_.footerHeight) / layout_.rowHeight;
     if (fit < 0)
         fit = 0;
     const int rows = fit < capacity ? fit : capacity;
 
-    if (mode != MODE_ROWS && list) {
+    if (mode_ != MODE_ROWS && list_) {
         for (int p = 0; p < players; ++p)
-            drawName(area, list->playerNames[p], nameCentre[p]);
-        if (list->rowCount() > 0)
-            drawFooter(area, height + 13 - footerHeight + rowHeight - 15);
+            drawName(area, list_->playerNames[p], layout_.nameCentre[p]);
+        if (list_->rowCount() > 0)
+            drawFooter(area, height + 13 - layout_.footerHeight + layout_.rowHeight - 15);
     }
-    if (mode != MODE_FRAME && list) {
+    if (mode_ != MODE_FRAME && list_) {
         for (int i = 0; i < rows; ++i)
-            drawRow(area, i, baselineOffset + headerHeight + rowHeight * i);
+            drawRow(area, i, layout_.baselineOffset + layout_.headerHeight + layout_.rowHeight * i);
         drawHighlight(area);
     }
 }
@@ -237,13 +244,13 @@ void LISTE_RENDERER::drawName(VORDIX_ZEICHENBEREICH& area, const std::wstring& n
     text.text = name;
     text.horizontalAlign = CENTRE;
     text.setColor(kDefault.r, kDefault.g, kDefault.b);
-    for (text.size = headerFont; text.size > bodyFont; --text.size) {
+    for (text.size = layout_.headerFont; text.size > layout_.bodyFont; --text.size) {
         int width = 0, height = 0;
         text.measureText(width, height);
-        if (width <= columnStep - 6)
+        if (width <= layout_.columnStep - 6)
             break;
     }
-    text.drawText(area, centre, headerBaseline);
+    text.drawText(area, centre, layout_.headerBaseline);
 }
 
 std::vector<LISTE_RENDERER::RowText> LISTE_RENDERER::rowTexts(int i, int y) const
@@ -252,24 +259,24 @@ std::vector<LISTE_RENDERER::RowText> LISTE_RENDERER::rowTexts(int i, int y) cons
     auto put = [&texts](const std::wstring& s, int x, int baseline, int size, int align, Colour c) {
         texts.push_back({s, x, baseline, size, align, c.r, c.g, c.b});
     };
-    put(number(i + 1), rowNumberRight, y, bodyFont - 2, RIGHT, kInk);
-    if (!list || i >= list->rowCount())
+    put(number(i + 1), layout_.rowNumberRight, y, layout_.bodyFont - 2, RIGHT, kInk);
+    if (!list_ || i >= list_->rowCount())
         return texts;
-    const LISTE::GameEntry entry = list->gameAt(i);
+    const LISTE::GameEntry entry = list_->gameAt(i);
     const SPIELSTRUCT& r = entry.record;
-    const int players = list->places == 4 ? 4 : 3;
+    const int players = list_->places == 4 ? 4 : 3;
     const int column = entry.column;
 
     if (r.KONTRA) {
-        const int x = ((r.KONTRA_WER + 2) % players) * columnStep + firstColumnRight - 52;
-        put(skat::text(TextKey::Element_Kontra), x, y - 2, bodyFont - 2, LEFT, kInk);
+        const int x = ((r.KONTRA_WER + 2) % players) * layout_.columnStep + layout_.firstColumnRight - 52;
+        put(skat::text(TextKey::Element_Kontra), x, y - 2, layout_.bodyFont - 2, LEFT, kInk);
     }
     if (r.RE)
-        put(skat::text(TextKey::Element_Re), column * columnStep + firstColumnRight - 52, y - 2, bodyFont - 2, LEFT,
-            kInk);
+        put(skat::text(TextKey::Element_Re), column * layout_.columnStep + layout_.firstColumnRight - 52, y - 2,
+            layout_.bodyFont - 2, LEFT, kInk);
     if (r.BOCKRUNDE_NR > 0)
-        put(skat::text(TextKey::PdfListe_Bock), (r.SPIELWERT > 0 ? valueLost : valueWon) + 1, y - 2, bodyFont - 3,
-            RIGHT, kInk);
+        put(skat::text(TextKey::PdfListe_Bock), (r.SPIELWERT > 0 ? layout_.valueLost : layout_.valueWon) + 1, y - 2,
+            layout_.bodyFont - 3, RIGHT, kInk);
 
     const GameType type = r.SPIELART.SPIEL_TYP;
     const bool passed = r.GEREIZT == 0 && type != GAME_RAMSCH;
@@ -278,8 +285,8 @@ std::vector<LISTE_RENDERER::RowText> LISTE_RENDERER::rowTexts(int i, int y) cons
         const bool null = isNullValue(base);
         if (!null && base != 1) {
             const int s = std::abs(r.SPITZEN);
-            const int x = (r.SPITZEN >= 0 ? spitzenWith : spitzenWithout) + (s > 9 ? 1 : 0);
-            put(number(s), x, y, bodyFont, RIGHT, kDefault);
+            const int x = (r.SPITZEN >= 0 ? layout_.spitzenWith : layout_.spitzenWithout) + (s > 9 ? 1 : 0);
+            put(number(s), x, y, layout_.bodyFont, RIGHT, kDefault);
         }
         bool cross[6] = {};
         switch (r.SPIELART.GEWINN_STUFE) {
@@ -302,41 +309,42 @@ std::vector<LISTE_RENDERER::RowText> LISTE_RENDERER::rowTexts(int i, int y) cons
             cross[3] = true;
         for (int c = 0; c < 6; ++c)
             if (cross[c])
-                put(L"X", levelColumn[c], y, bodyFont, LEFT, kInk);
+                put(L"X", layout_.levelColumn[c], y, layout_.bodyFont, LEFT, kInk);
 
         const int v = std::abs(r.SPIELWERT);
         const bool big = v > 999;
-        const int vx = (r.SPIELWERT >= 0 ? valueWon : valueLost) + (big ? 1 : 0);
-        put(number(v), vx, big ? y - 1 : y, big ? bodyFont - 2 : bodyFont, RIGHT,
+        const int vx = (r.SPIELWERT >= 0 ? layout_.valueWon : layout_.valueLost) + (big ? 1 : 0);
+        put(number(v), vx, big ? y - 1 : y, big ? layout_.bodyFont - 2 : layout_.bodyFont, RIGHT,
             r.SPIELWERT < 0 ? kNegative : kDefault);
 
         if (USER_PREFS::instance().settings().scoring == SCORING_BIERLACHS) {
             for (int p = 0; p < players; ++p) {
-                const int b = list->rowValue(i + 1, p);
-                put(number(b), firstColumnRight + p * columnStep, y, bodyFont, RIGHT, b < 0 ? kNegative : kDefault);
+                const int b = list_->rowValue(i + 1, p);
+                put(number(b), layout_.firstColumnRight + p * layout_.columnStep, y, layout_.bodyFont, RIGHT,
+                    b < 0 ? kNegative : kDefault);
             }
         } else {
-            put(number(entry.points), firstColumnRight + column * columnStep, y, bodyFont, RIGHT,
-                entry.points < 0 ? kNegative : kDefault);
+            put(number(entry.points), layout_.firstColumnRight + column * layout_.columnStep, y, layout_.bodyFont,
+                RIGHT, entry.points < 0 ? kNegative : kDefault);
         }
         const bool lost = r.SPIELWERT < 0;
-        put(L"X", column * columnStep + crossStart + (lost ? lostCrossOffset : 0), y, bodyFont, LEFT,
-            lost ? kNegative : kInk);
+        put(L"X", column * layout_.columnStep + layout_.crossStart + (lost ? layout_.lostCrossOffset : 0), y,
+            layout_.bodyFont, LEFT, lost ? kNegative : kInk);
     }
     if (r.GEREIZT == 0)
-        put(L"X", passedCross, y, bodyFont, LEFT, kInk);
+        put(L"X", layout_.passedCross, y, layout_.bodyFont, LEFT, kInk);
     return texts;
 }
 
 void LISTE_RENDERER::drawRow(VORDIX_ZEICHENBEREICH& area, int i, int y)
 {
-    if (i < list->rowCount()) {
-        const SPIELSTRUCT r = list->gameAt(i).record;
+    if (i < list_->rowCount()) {
+        const SPIELSTRUCT r = list_->gameAt(i).record;
         const GameType type = r.SPIELART.SPIEL_TYP;
         if (r.GEREIZT != 0 || type == GAME_RAMSCH) {
             VORDIX_BITMAP& symbol = images().symbols[type >= 1 && type <= 8 ? type : 0];
             if (symbol.isLoaded())
-                symbol.draw(area, symbolCentre - 14, y - 12);
+                symbol.draw(area, layout_.symbolCentre - 14, y - 12);
         }
     }
     for (const RowText& t : rowTexts(i, y))
@@ -347,49 +355,52 @@ void LISTE_RENDERER::drawFooter(VORDIX_ZEICHENBEREICH& area, int top)
 {
     const USER_PREFS& prefs = USER_PREFS::instance();
     const Scoring scoring = static_cast<Scoring>(prefs.settings().scoring);
-    const SheetFooter f = sheetFooter(*list, scoring, prefs.settings().tariff);
-    const int h = rowHeight;
+    const SheetFooter f = sheetFooter(*list_, scoring, prefs.settings().tariff);
+    const int h = layout_.rowHeight;
     for (int p = 0; p < f.players; ++p) {
         const SheetFooterColumn& c = f.columns[p];
-        const int x = firstColumnRight + p * columnStep;
-        put(area, number(c.total), x, top, bodyFont, RIGHT, c.total < 0 ? kNegative : kDefault);
+        const int x = layout_.firstColumnRight + p * layout_.columnStep;
+        put(area, number(c.total), x, top, layout_.bodyFont, RIGHT, c.total < 0 ? kNegative : kDefault);
         if (scoring == SCORING_SEEGER_FABIAN) {
-            put(area, number(50 * c.won), x, top + h, bodyFont, RIGHT, kDefault);
-            put(area, number(-50 * c.lost), x, top + 2 * h, bodyFont, RIGHT, c.lost > 0 ? kNegative : kDefault);
-            put(area, number(c.bonus), x, top + 3 * h, bodyFont, RIGHT, kDefault);
-            put(area, number(c.seegerFabian), x + 15, top + grandTotalLine, headerFont, RIGHT,
+            put(area, number(50 * c.won), x, top + h, layout_.bodyFont, RIGHT, kDefault);
+            put(area, number(-50 * c.lost), x, top + 2 * h, layout_.bodyFont, RIGHT, c.lost > 0 ? kNegative : kDefault);
+            put(area, number(c.bonus), x, top + 3 * h, layout_.bodyFont, RIGHT, kDefault);
+            put(area, number(c.seegerFabian), x + 15, top + layout_.grandTotalLine, layout_.headerFont, RIGHT,
                 c.seegerFabian < 0 ? kNegative : kDefault);
         }
-        put(area, number(c.won), labelColumn1 + p * columnStep, top + h - 2, bodyFont - 2, RIGHT, kInk);
-        put(area, number(c.lost), labelColumn2 + p * columnStep, top + 2 * h - 2, bodyFont - 2, RIGHT, kInk);
+        put(area, number(c.won), layout_.labelColumn1 + p * layout_.columnStep, top + h - 2, layout_.bodyFont - 2,
+            RIGHT, kInk);
+        put(area, number(c.lost), layout_.labelColumn2 + p * layout_.columnStep, top + 2 * h - 2, layout_.bodyFont - 2,
+            RIGHT, kInk);
     }
     if (scoring != SCORING_SEEGER_FABIAN) {
         const TextKey key = scoring == SCORING_BIERLACHS ? TextKey::Liste_Keine_Leistungsbewertung_Bierlachs
                                                          : TextKey::Liste_Klassisch_ohne_Leistungsbewertung;
-        put(area, skat::text(key), firstColumnRight + columnStep - 15, top + grandTotalLine - 6, bodyFont - 6, CENTRE,
-            kInk);
+        put(area, skat::text(key), layout_.firstColumnRight + layout_.columnStep - 15, top + layout_.grandTotalLine - 6,
+            layout_.bodyFont - 6, CENTRE, kInk);
     }
     if (f.hasMoney) {
-        put(area, skat::formatText(TextKey::Liste_Tarif, {static_cast<double>(prefs.settings().tariff)}), valueLost,
-            top + moneyLine - 2, bodyFont - 2, RIGHT, kInk);
+        put(area, skat::formatText(TextKey::Liste_Tarif, {static_cast<double>(prefs.settings().tariff)}),
+            layout_.valueLost, top + layout_.moneyLine - 2, layout_.bodyFont - 2, RIGHT, kInk);
         for (int p = 0; p < f.players; ++p) {
             const long long amount = f.columns[p].cents;
-            put(area, cents(amount), firstColumnRight + 15 + p * columnStep, top + moneyLine, bodyFont, RIGHT,
-                amount < 0 ? kNegative : kDefault);
+            put(area, cents(amount), layout_.firstColumnRight + 15 + p * layout_.columnStep, top + layout_.moneyLine,
+                layout_.bodyFont, RIGHT, amount < 0 ? kNegative : kDefault);
         }
     } else {
-        put(area, skat::text(TextKey::Liste_Keine_Abrechnung_Bierlachs), firstColumnRight + columnStep + 15,
-            top + moneyLine - 2, bodyFont - 3, CENTRE, kInk);
+        put(area, skat::text(TextKey::Liste_Keine_Abrechnung_Bierlachs),
+            layout_.firstColumnRight + layout_.columnStep + 15, top + layout_.moneyLine - 2, layout_.bodyFont - 3,
+            CENTRE, kInk);
     }
 }
 
 void LISTE_RENDERER::drawHighlight(VORDIX_ZEICHENBEREICH& area)
 {
-    if (!list || highlightedRow < 0 || highlightedRow >= list->rowCount())
+    if (!list_ || highlightedRow_ < 0 || highlightedRow_ >= list_->rowCount())
         return;
     const int height = viewHeight();
-    area.setClip(0, headerHeight, sheetWidth, height - footerHeight - headerHeight);
-    const RECTANGLE box{1, headerHeight + rowHeight * highlightedRow - 1, sheetWidth - 2, 16};
+    area.setClip(0, layout_.headerHeight, layout_.sheetWidth, height - layout_.footerHeight - layout_.headerHeight);
+    const RECTANGLE box{1, layout_.headerHeight + layout_.rowHeight * highlightedRow_ - 1, layout_.sheetWidth - 2, 16};
     VORDIX_AREA fill;
     fill.setColor(kHighlight.r, kHighlight.g, kHighlight.b);
     fill.opacity = 0.2f;

@@ -63,8 +63,8 @@ TEST(ScoreSheetRows, EachRowWritesItsGameInItsColumns)
     // Seat 0 (column 2): null ouvert hand, 59: no Spitzen, Hand and Ouvert.
     sheet.insertRow(pdftest::rowOf({GAME_NULL, 0, 59, WIN_LEVEL_OUVERT_HAND}));
     LISTE_RENDERER renderer;
-    renderer.list = &sheet;
-    renderer.mode = LISTE_RENDERER::MODE_ROWS;
+    renderer.setList(&sheet);
+    renderer.setMode(LISTE_RENDERER::MODE_ROWS);
     renderer.computeLayout();
 
     constexpr std::array<int, 3> INK{546, 437, 8}, RED{410, 0, 0}, BLACK{0, 0, 0};
@@ -100,7 +100,7 @@ TEST(ScoreSheetRows, EachRowWritesItsGameInItsColumns)
     };
     for (int row = 0; row < 5; ++row) {
         SCOPED_TRACE(row);
-        const int y = renderer.baselineOffset + renderer.rowHeight * row;
+        const int y = renderer.layout().baselineOffset + renderer.layout().rowHeight * row;
         std::vector<Written> written;
         for (const LISTE_RENDERER::RowText& t : renderer.rowTexts(row, y))
             written.push_back({t.text, t.x, t.y - y, t.size, t.align, {t.red, t.green, t.blue}});
@@ -168,16 +168,16 @@ protected:
     QImage paintRows(int highlighted = -1)
     {
         LISTE_RENDERER renderer;
-        renderer.mode = LISTE_RENDERER::MODE_ROWS;
-        renderer.list = sheet.get();
-        renderer.fallbackHeight = 15 * 36;
+        renderer.setMode(LISTE_RENDERER::MODE_ROWS);
+        renderer.setList(sheet.get());
+        renderer.setFallbackHeight(15 * 36);
         renderer.setHighlightedRow(highlighted);
         VORDIX_BITMAP canvas;
         VORDIX_ZEICHENBEREICH area(&canvas, 480, 15 * 36);
         area.beginPaint();
         renderer.draw(area);
         area.endPaint();
-        renderer.list = nullptr;
+        renderer.setList(nullptr);
         auto* imp = dynamic_cast<WIN_BITMAP*>(canvas.implementor());
         return imp && imp->image() ? imp->image()->convertToFormat(QImage::Format_RGB32) : QImage();
     }
@@ -528,10 +528,10 @@ TEST_F(ScoreSheetWindow, AListGoingAwayLeavesBothRenderersEmpty)
     pressRow(0, MESSAGE_DOUBLE_CLICK);
     sheet.reset();
     EXPECT_EQ(window->shownList(), nullptr);
-    EXPECT_EQ(window->frame.list, nullptr);
+    EXPECT_EQ(window->frame.list(), nullptr);
     EXPECT_EQ(window->tricks.view.renderer.entry, nullptr);
     pressRow(0); // must not touch the old list
-    EXPECT_EQ(window->rows.renderer.rowCapacity(), 36);
+    EXPECT_EQ(window->rows.renderer().rowCapacity(), 36);
 }
 
 // The window shows a copy of a table's sheet taken at each refresh: what the
