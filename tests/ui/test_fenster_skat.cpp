@@ -36,6 +36,7 @@
 #include "tests/ui/hand_cards_settle.h"
 #include "tests/ui/pointer_gesture.h"
 #include "tests/ui/table_access.h"
+#include "tests/ui/user_may_call_kontra.h"
 #include "vordix/Application.h"
 #include "vordix/Area.h"
 #include "vordix/Message.h"
@@ -1623,15 +1624,10 @@ public:
 // user may call it, answers a click at once and goes with it.
 TEST_F(GameWindow, TheButtonsStandAsTheTableIsBeforeAnyPaint)
 {
-    RuleSettings rules;
-    rules.kontraRe = true;
-    setCurrentRules(rules);
     grabbed();
     ASSERT_TRUE(window->buttons()[BUTTON_NEW_LIST].visible()) << "no game runs";
     table_test::TableHarness harness;
-    table_test::seatScripts()[SEAT_0] = {48, GAME_CLUBS};
-    ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
-    setCurrentRules(rules); // the harness's table started with them
+    ASSERT_TRUE(holdUserWhoMayCallKontra(harness));
     const PaintCounter counter;
     installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
     window->views().attachSeats();
@@ -1731,13 +1727,8 @@ TEST_F(GameWindow, ThePanelsStandWhileTheTableAsksForThem)
 // the table gets the Kontra with that card.
 TEST_F(GameWindow, TheUsersKontraShowsInTheGameLineAtOnce)
 {
-    RuleSettings rules;
-    rules.kontraRe = true;
-    setCurrentRules(rules);
     table_test::TableHarness harness;
-    table_test::seatScripts()[SEAT_0] = {48, GAME_CLUBS};
-    ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
-    setCurrentRules(rules); // the harness's table started with them
+    ASSERT_TRUE(holdUserWhoMayCallKontra(harness));
     installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
     window->views().attachSeats();
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();

@@ -9,6 +9,7 @@
 #include "skat/ui/TableControls.h"
 #include "skat/ui/TableSnapshot.h"
 #include "tests/engine/test_table_support.h"
+#include "tests/ui/user_may_call_kontra.h"
 
 #include <gtest/gtest.h>
 
@@ -138,13 +139,8 @@ TEST(TableControls, WithoutATableTheStartButtonsNameWhatTheyStart)
 // before card play.
 TEST(TableControls, KontraStandsWhileTheUserMayCallIt)
 {
-    RuleSettings rules;
-    rules.kontraRe = true;
-    setCurrentRules(rules);
     table_test::TableHarness harness;
-    table_test::seatScripts()[SEAT_0] = {48, GAME_CLUBS};
-    ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
-    setCurrentRules(rules); // the harness's table started with them
+    ASSERT_TRUE(holdUserWhoMayCallKontra(harness));
     const TableSnapshot shown(*harness.table);
     ASSERT_EQ(shown.record.declarer(), SEAT_0);
     ASSERT_NE(HUMAN_PLAYER::awaited(), nullptr);
