@@ -154,6 +154,32 @@ TEST_F(DialogTest, EscapeClosesADialogWithoutCancelAsItsFrameWould)
     }
 }
 
+// Without a window manager X leaves the focus on the root window when a
+// modal dialog closes: the window it was opened over takes it back, however
+// the dialog ends, so that its keys work at once.
+TEST_F(DialogTest, TheWindowUnderAModalDialogHasTheFocusAgainWhenItCloses)
+{
+    auto* host = dynamic_cast<WIN_FENSTER*>(window->implementor().get());
+    ASSERT_NE(host, nullptr);
+    host->show();
+    for (const char* ending : {"Escape", "OK"}) {
+        SCOPED_TRACE(ending);
+        host->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+        RecordingDialog dialog(window.get(), DIALOG_FORM);
+        whenShown([&] {
+            if (std::string(ending) == "Escape")
+                QTest::keyClick(dialog.win(), Qt::Key_Escape);
+            else
+                child<QAbstractButton>(dialog, "okButton")->click();
+        });
+        dialog.implementor()->show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(dialog.win()->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), host);
+    }
+}
+
 TEST_F(DialogTest, FrameCloseGivesCancelOrOkAndRespectsADisabledButton)
 {
     struct Case {

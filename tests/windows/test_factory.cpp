@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -232,6 +233,38 @@ TEST(QtMessageSinkTest, RealMessageBoxShowsTextAndAnswers)
     EXPECT_EQ(sink.show(MessageKind::Question, L"SKAT", L"Neue|Liste?", MessageButtons::YesNo), MessageAnswer::No);
     EXPECT_EQ(seenText, QString("Neue\nListe?"));
     EXPECT_EQ(seenTitle, QString("SKAT"));
+}
+
+} // namespace
+
+namespace {
+
+// Without a window manager nobody gives the focus back when a box closes:
+// the window the box was opened over has it again, and a program that had
+// no active window is not brought to the front by a notice.
+TEST(QtMessageSinkTest, TheWindowUnderTheBoxHasTheFocusAgainWhenItCloses)
+{
+    for (const bool windowWasActive : {true, false}) {
+        SCOPED_TRACE(windowWasActive ? "window active" : "no window active");
+        QWidget window;
+        window.resize(400, 300);
+        window.show();
+        if (windowWasActive) {
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        } else {
+            QApplication::setActiveWindow(nullptr);
+        }
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            box->button(QMessageBox::Ok)->click();
+        });
+        QtMessageSink sink;
+        sink.show(MessageKind::Information, L"SKAT", L"Hinweis", MessageButtons::Ok);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), windowWasActive ? &window : nullptr);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "vordix/Fenster.h"
 #include "vordix/File.h"
 #include "vordix/windows/GuiThread.h"
+#include "vordix/windows/ModalFocus.h"
 #include "vordix/windows/WinApplication.h"
 
 #include <QFileDialog>
@@ -72,7 +73,7 @@ bool showQtFileDialog(QWidget* parent, int fileKind, VORDIX_FILE& file, const st
         if (save)
             dialog.setDefaultSuffix(QString::fromStdWString(vordix::fileDialogSuffix(fileKind)));
         openDialogs().emplace_back(&dialog);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        if (execGivingFocusBack(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().first();
         auto& open = openDialogs();
         open.erase(std::remove(open.begin(), open.end(), QPointer<QFileDialog>(&dialog)), open.end());

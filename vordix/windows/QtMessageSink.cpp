@@ -1,6 +1,7 @@
 #include "vordix/windows/QtMessageSink.h"
 
 #include "vordix/windows/GuiThread.h"
+#include "vordix/windows/ModalFocus.h"
 #include "vordix/windows/OverOwnerWindow.h"
 
 #include <QCoreApplication>
@@ -63,7 +64,7 @@ MessageAnswer QtMessageSink::showMessageBox(MessageKind kind, const QString& cap
     case MessageKind::Question: icon = QMessageBox::Question; break;
     }
     BoxOverOwnerWindow box(icon, caption, text, offered);
-    switch (box.exec()) {
+    switch (execGivingFocusBack(box)) {
     case QMessageBox::Ok: return MessageAnswer::Ok;
     case QMessageBox::Cancel: return MessageAnswer::Cancel;
     case QMessageBox::Yes: return MessageAnswer::Yes;

@@ -13,6 +13,7 @@
 #include "vordix/windows/FormRegistry.h"
 #include "vordix/windows/GuiThread.h"
 #include "vordix/windows/MessageQueue.h"
+#include "vordix/windows/ModalFocus.h"
 #include "vordix/windows/OverOwnerWindow.h"
 #include "vordix/windows/PixmapWidget.h"
 #include "vordix/windows/WinApplication.h"
@@ -265,7 +266,7 @@ void WIN_DIALOG::run()
         QDialog::show();
         raise();
     } else {
-        exec();
+        execGivingFocusBack(*this);
     }
 }
 
