@@ -1,7 +1,9 @@
 // The shipped exercise lists, German and English: every figure their texts
 // state (the matadors, the bid, the declarer's card points, each trick's
-// number, cards and points, and whether the game was won) agrees with the
-// stored game as the rules count it, the skat in the declarer's points.
+// number, leader and the user's card, and whether the game was won) agrees
+// with the stored game as the rules count it, the skat in the declarer's
+// points. A trick's note shows while the trick is played: it names no card
+// of the others and not who takes the trick.
 
 #include "skat/engine/Einblatt.h"
 #include "skat/engine/GameRules.h"
@@ -48,7 +50,7 @@ struct ExerciseLanguage {
     const char* bidding;
     // game
     const char* announced;
-    // trick, leader, led card, second, third, taker, points
+    // trick, the leader's place or the user leading, the user's card
     const char* trick;
 };
 
@@ -71,8 +73,8 @@ const ExerciseLanguage LANGUAGES[] = {
      "mit",
      "^Reizen: Der Alleinspieler sitzt in (Vorhand|Mittelhand|Hinterhand) und bekommt das Spiel bei ([0-9]+)\\.$",
      "^Angesagt wird (.+)\\.$",
-     "^Stich ([0-9]+): (Vorhand|Mittelhand|Hinterhand) spielt (.+) aus, es folgen (.+) und (.+)\\. "
-     "(Vorhand|Mittelhand|Hinterhand) nimmt den Stich mit ([0-9]+) Augen\\.$"},
+     "^Stich ([0-9]+): (?:(Vorhand|Mittelhand|Hinterhand) spielt aus|(Du) spielst aus)\\. "
+     "Deine Karte im Original: (.+)\\.$"},
     {"uebungsliste.en.skt",
      {"", "Clubs", "Spades", "Hearts", "Diamonds", "Grand", "Grand ouvert", "Null", "Ramsch"},
      {"forehand", "middlehand", "rearhand"},
@@ -91,8 +93,8 @@ const ExerciseLanguage LANGUAGES[] = {
      "with",
      "^Bidding: the declarer sits in (forehand|middlehand|rearhand) and gets the game at ([0-9]+)\\.$",
      "^The game is (.+)\\.$",
-     "^Trick ([0-9]+): (Forehand|Middlehand|Rearhand) leads the (.+), followed by the (.+) and the (.+)\\. "
-     "(Forehand|Middlehand|Rearhand) takes the trick with ([0-9]+) card points\\.$"},
+     "^Trick ([0-9]+): (?:(Forehand|Middlehand|Rearhand) leads|(You) lead)\\. "
+     "Your card in the original game: the (.+)\\.$"},
 };
 
 std::string utf8(const std::wstring& text) { return vordix::toUtf8(text); }
@@ -256,7 +258,8 @@ TEST_P(ExerciseFigures, EveryFigureAgreesWithTheStoredGame)
         ASSERT_TRUE(std::regex_match(announced, m, pattern(words.announced))) << announced;
         EXPECT_EQ(m[1].str(), gameName);
 
-        // Each trick: its number, who led, the cards in the order played, who took it and its points.
+        // Each trick: its number, who leads and the user's card; the user sits in seat 1.
+        constexpr Seat user = SEAT_1;
         Seat leader = game.forehand();
         for (int n = 1; n <= 10; ++n) {
             const std::string note = utf8(texts[static_cast<std::size_t>(TEXT_FIRST_STICHTEXT + n - 1)]);
@@ -265,11 +268,11 @@ TEST_P(ExerciseFigures, EveryFigureAgreesWithTheStoredGame)
             const STICH trick = game.pile.trick(n);
             const Seat taker = counted.taker[static_cast<std::size_t>(n)];
             EXPECT_EQ(std::stoi(m[1].str()), n);
-            EXPECT_EQ(placeNamed(words, m[2].str()), (leader - game.forehand() + 3) % 3);
-            for (int card = 0; card < 3; ++card)
-                EXPECT_EQ(cardNamed(words, m[3 + card].str()), trick.card(card)->id()) << "card " << card;
-            EXPECT_EQ(placeNamed(words, m[6].str()), (taker - game.forehand() + 3) % 3);
-            EXPECT_EQ(std::stoi(m[7].str()), trick.points());
+            EXPECT_EQ(m[3].matched, leader == user) << "the user leading is told so";
+            if (leader != user) {
+                EXPECT_EQ(placeNamed(words, m[2].str()), (leader - game.forehand() + 3) % 3);
+            }
+            EXPECT_EQ(cardNamed(words, m[4].str()), trick.card((user - leader + 3) % 3)->id()) << "the user's card";
             leader = taker;
         }
     }

@@ -132,7 +132,9 @@ struct Words {
     const char* cardPattern; // suit, rank
     const char* biddingNote; // seat, bid
     const char* gameNote;    // game
-    const char* trickNote;   // trick, seat, led card, second, third, taker, points
+    const char* leads;       // seat
+    const char* youLead;     // the user leading
+    const char* trickNote;   // trick, who leads, the user's card
 };
 
 const Words GERMAN = {
@@ -153,7 +155,9 @@ const Words GERMAN = {
     "%1$s %2$s",
     "Reizen: Der Alleinspieler sitzt in %s und bekommt das Spiel bei %d.",
     "Angesagt wird %s.",
-    "Stich %d: %s spielt %s aus, es folgen %s und %s. %s nimmt den Stich mit %d Augen.",
+    "%s spielt aus",
+    "Du spielst aus",
+    "Stich %d: %s. Deine Karte im Original: %s.",
 };
 
 const Words ENGLISH = {
@@ -174,7 +178,9 @@ const Words ENGLISH = {
     "%2$s of %1$s",
     "Bidding: the declarer sits in %s and gets the game at %d.",
     "The game is %s.",
-    "Trick %d: %s leads the %s, followed by the %s and the %s. %s takes the trick with %d card points.",
+    "%s leads",
+    "You lead",
+    "Trick %d: %s. Your card in the original game: the %s.",
 };
 
 // One kind of instructive deal: which games it takes and what it teaches.
@@ -185,6 +191,10 @@ struct Lesson {
     const char* themeGerman;
     const char* themeEnglish;
 };
+
+// The user plays an exercise in the table's seat 1, the stored game's seats
+// staying as they were.
+constexpr Seat EXERCISE_USER_SEAT = SEAT_1;
 
 bool won(const EIN_SPIEL& g) { return g.record.SPIELWERT > 0; }
 GameType type(const EIN_SPIEL& g) { return g.record.SPIELART.SPIEL_TYP; }
@@ -319,14 +329,22 @@ void giveTexts(EIN_SPIEL& game, const Lesson& lesson, const Words& words, bool e
         name += words.hand;
     std::snprintf(text, sizeof text, words.gameNote, name.c_str());
     texts[TEXT_SPIELVORSCHLAGTEXT] = vordix::fromUtf8(text);
+    // A trick's note shows while the trick is played: it names who leads and
+    // the user's own card of the original game (the one to play to stay on
+    // it), never the others' cards or who takes the trick.
     for (int n = 1; n <= game.pile.trickCount() && n <= 10; ++n) {
         const STICH trick = game.pile.trick(n);
         if (!trick.isComplete())
             continue;
-        std::snprintf(text, sizeof text, words.trickNote, n, words.seats[seatOf(game, game.pile.leaderOfTrick(n))],
-                      cardName(trick.card(0)->id(), words).c_str(), cardName(trick.card(1)->id(), words).c_str(),
-                      cardName(trick.card(2)->id(), words).c_str(),
-                      capitalised(words.seats[seatOf(game, game.pile.takerOfTrick(n))]).c_str(), trick.points());
+        const Seat leader = game.pile.leaderOfTrick(n);
+        std::string lead = capitalised(words.youLead);
+        if (leader != EXERCISE_USER_SEAT) {
+            std::snprintf(text, sizeof text, words.leads, words.seats[seatOf(game, leader)]);
+            lead = capitalised(text);
+        }
+        const int userCard = (EXERCISE_USER_SEAT - leader + 3) % 3;
+        std::snprintf(text, sizeof text, words.trickNote, n, lead.c_str(),
+                      cardName(trick.card(userCard)->id(), words).c_str());
         texts[static_cast<std::size_t>(TEXT_FIRST_STICHTEXT + n - 1)] = vordix::fromUtf8(text);
     }
 }
