@@ -431,8 +431,11 @@ void FENSTER_VERTEILEN::paint(VORDIX_ZEICHENBEREICH& area)
     for (int b = 0; b < KARTEN_VERTEILEN::BANDS; ++b) {
         const int bottom = b + 1 < KARTEN_VERTEILEN::BANDS ? BAND_TOP[b + 1] : HEIGHT;
         area.setClip(0, BAND_TOP[b], BAND_WIDTH, bottom - BAND_TOP[b]);
+        // The cloth is a picture of the whole window (its bands and the
+        // grid's panel): drawn at its own size, so that the bands' frames lie
+        // around the cards and the grid's panel stays under the grid.
         if (cloth.isLoaded())
-            cloth.drawWithoutRotation(area, 0, 0, BAND_WIDTH, HEIGHT);
+            cloth.drawWithoutRotation(area, 0, 0, WIDTH, HEIGHT);
         else {
             setColour(fill, 100, 420, 180);
             fill.fillRect(area, RECTANGLE{0, BAND_TOP[b], BAND_WIDTH, bottom - BAND_TOP[b]});

@@ -2,7 +2,11 @@
 // with the pointer, saving and reading a deal, refusing a damaged one, the
 // capped search for a Grand or a Null, and playing the placed deal.
 
+#include "skat/app/Bilder.h"
+#include "skat/app/SkatFolders.h"
+#include "skat/app/SkatPaths.h"
 #include "skat/app/SkatText.h"
+#include "skat/app/UserPrefs.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/logic/PreplayTables.h"
 #include "skat/ui/FensterVerteilen.h"
@@ -17,11 +21,13 @@
 #include "vordix/MessageSink.h"
 #include "vordix/Utf8.h"
 #include "vordix/WinFilePath.h"
+#include "vordix/windows/ClientFenster.h"
 #include "vordix/windows/WinFenster.h"
 #include "vordix/windows/WinImplementorFactory.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -508,6 +514,35 @@ TEST_F(DealEditorWindow, AnUnreadableDealFileIsNamedAndLeftAsItIs)
     EXPECT_EQ(atStart.editor.dealtCount(), 0);
     std::ifstream in(dir / "Demo.krt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+}
+
+// The cloth is a picture of the whole window: under the bands it lies at
+// its own size, so the bands' frames run round the cards and the grid's
+// panel (lighter, at the picture's right) does not show beside the tenth
+// card as if it were a place for the Skat.
+TEST_F(DealEditorWindow, TheClothUnderTheBandsLiesAtItsOwnSize)
+{
+    BILDER::instance().initialize();
+    const int theme = USER_PREFS::instance().settings().tableTheme;
+    const QImage cloth(QString::fromStdWString(
+        VORDIX_FILE(skat::resourceFolder({SKAT_PATHS().folderGraphics}), BILDER::tableImageFile(6, theme, true))
+            .fullPath()));
+    ASSERT_EQ(cloth.size(), QSize(FENSTER_VERTEILEN::WIDTH, FENSTER_VERTEILEN::HEIGHT));
+    command(FENSTER_VERTEILEN::ACTION_CLEAR);
+    auto* host = dynamic_cast<WIN_FENSTER*>(window->implementor().get());
+    ASSERT_NE(host, nullptr);
+    const QImage shown = host->clientWidget()->grab().toImage();
+    // Where no card, name or button lies: the right ends of the three bands
+    // (beside the tenth card) and their left edges.
+    for (const QPoint at :
+         {QPoint(470, 60), QPoint(500, 150), QPoint(530, 300), QPoint(536, 90), QPoint(3, 60), QPoint(300, 350)}) {
+        const QColor want = cloth.pixelColor(at), got = shown.pixelColor(at);
+        EXPECT_LE(std::abs(want.red() - got.red()) + std::abs(want.green() - got.green())
+                      + std::abs(want.blue() - got.blue()),
+                  12)
+            << "at " << at.x() << "," << at.y() << ": cloth " << want.name().toStdString() << ", window "
+            << got.name().toStdString();
+    }
 }
 
 // The search runs on its own thread: the window answers meanwhile, and a

@@ -22,6 +22,7 @@
 #include "tests/ui/table_access.h"
 #include "vordix/MessageSink.h"
 #include "vordix/Preference.h"
+#include "vordix/windows/ClientFenster.h"
 #include "vordix/windows/FullScreenWindow.h"
 #include "vordix/windows/QtMessageSink.h"
 #include "vordix/windows/WinDialog.h"
@@ -30,6 +31,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
@@ -43,6 +45,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,6 +122,40 @@ protected:
 
     QWidget* mainWindow() const { return dynamic_cast<WIN_FENSTER*>(window->implementor().get()); }
 
+    struct Place {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    void leaveFullScreen() const
+    {
+        auto* full = dynamic_cast<FullScreenWindow*>(mainWindow());
+        if (full && full->isInFullScreen()) {
+            full->toggleFullScreen();
+            QTRY_VERIFY_WITH_TIMEOUT(!full->isInFullScreen(), 5000);
+        }
+    }
+
+    // The main window in two corners of the work area, then in full screen.
+    std::vector<Place> windowPlaces() const
+    {
+        QWidget* main = mainWindow();
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        return {
+            {"windowed, upper-left corner", [=] { main->move(work.topLeft()); }},
+            {"windowed, lower-right corner",
+             [=] {
+                 main->move(work.right() + 1 - main->frameGeometry().width(),
+                            work.bottom() + 1 - main->frameGeometry().height());
+             }},
+            {"full screen",
+             [=] {
+                 auto* full = dynamic_cast<FullScreenWindow*>(main);
+                 full->toggleFullScreen();
+                 QTRY_VERIFY_WITH_TIMEOUT(full->isInFullScreen(), 5000);
+             }},
+        };
+    }
+
     // Each dialog had its last place in the screen's upper-left corner (as
     // after a run on a smaller screen).
     static void rememberStalePlaces()
@@ -139,27 +176,8 @@ TEST_F(DialogsOverTheMainWindow, OnThisScreen)
 {
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget* main = mainWindow();
-    ASSERT_NE(main, nullptr);
-    auto* full = dynamic_cast<FullScreenWindow*>(main);
-    ASSERT_NE(full, nullptr);
-
-    struct Place {
-        const char* name;
-        std::function<void()> arrange;
-    };
-    const Place places[] = {
-        {"windowed, upper-left corner", [&] { main->move(work.topLeft()); }},
-        {"windowed, lower-right corner",
-         [&] {
-             main->move(work.right() + 1 - main->frameGeometry().width(),
-                        work.bottom() + 1 - main->frameGeometry().height());
-         }},
-        {"full screen",
-         [&] {
-             full->toggleFullScreen();
-             QTRY_VERIFY_WITH_TIMEOUT(full->isInFullScreen(), 5000);
-         }},
-    };
+    ASSERT_NE(dynamic_cast<FullScreenWindow*>(main), nullptr);
+    const std::vector<Place> places = windowPlaces();
     struct Opening {
         const char* name;
         std::function<QRect()> open;
@@ -207,10 +225,7 @@ TEST_F(DialogsOverTheMainWindow, OnThisScreen)
             EXPECT_EQ(fault, "") << opening.name << ", " << place.name;
         }
     }
-    if (full->isInFullScreen()) {
-        full->toggleFullScreen();
-        QTRY_VERIFY_WITH_TIMEOUT(!full->isInFullScreen(), 5000);
-    }
+    leaveFullScreen();
 }
 
 // The child: the program's own windows beside the main window (the game's
@@ -256,6 +271,47 @@ TEST_F(DialogsOverTheMainWindow, TheOtherWindowsLieWholeOnThisScreen)
     }
     for (VORDIX_FENSTER* window : std::initializer_list<VORDIX_FENSTER*>{&history, &sheet, &editor})
         window->close();
+}
+
+// The child: the score sheet opens in the upper-left corner of the work
+// area, but under the main window's menu bar where it would cover it (in
+// full screen the menu runs along the screen's top), whole on the screen
+// down to its footer's last line, its rows ending on a row's line.
+TEST_F(DialogsOverTheMainWindow, TheScoreSheetLeavesTheMenuBarFree)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget* main = mainWindow();
+    ASSERT_NE(dynamic_cast<FullScreenWindow*>(main), nullptr);
+    FENSTER_LISTE sheet;
+    sheet.create();
+    auto* sheetWindow = dynamic_cast<WIN_FENSTER*>(sheet.implementor().get());
+    ASSERT_NE(sheetWindow, nullptr);
+    for (const Place& place : windowPlaces()) {
+        SCOPED_TRACE(place.name);
+        sheetWindow->hide();
+        place.arrange();
+        sheet.placeWindow();
+        sheet.show();
+        QTest::qWait(20);
+        const QMenuBar* bar = nullptr;
+        for (const QMenuBar* candidate : main->findChildren<QMenuBar*>())
+            if (candidate->isVisible())
+                bar = candidate;
+        ASSERT_NE(bar, nullptr);
+        const QRect menu(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        const QRect frame = sheetWindow->frameGeometry();
+        EXPECT_FALSE(frame.intersects(menu)) << "sheet at " << frame.x() << "," << frame.y() << " over the menu bar "
+                                             << menu.y() << "+" << menu.height();
+        // Moved down only as far as the menu bar needs.
+        const bool inCorner = !QRect(work.topLeft(), frame.size()).intersects(menu);
+        EXPECT_EQ(frame.topLeft(), QPoint(work.left(), inCorner ? work.top() : menu.bottom() + 1));
+        EXPECT_TRUE(work.contains(frame)) << frame.height() << " high from " << frame.y();
+        const int client = sheetWindow->clientWidget()->height();
+        EXPECT_EQ((client - 175) % 15, 0) << "client " << client;
+        EXPECT_GE(client, 175 + 3 * 15);
+    }
+    sheet.close();
+    leaveFullScreen();
 }
 
 // The child: the history opened from a modal dialog (the exercise list's
@@ -319,6 +375,6 @@ TEST(DialogPlacementOnScreens, EveryDialogStandsCentredOverTheMainWindowOnTheSma
         ASSERT_TRUE(child.waitForFinished(120000));
         const QString output = QString::fromUtf8(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << screen.width() << "x" << screen.height() << "\n" << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 3 tests")) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 4 tests")) << output.toStdString();
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <QWidget>
 
@@ -20,6 +21,19 @@ bool candidate(const QWidget* window, const QWidget& dialog)
 }
 
 pl::Area areaOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
+
+// Where the main window's menu bar shows on the screen; empty when it does not.
+QRect mainMenuBar(const QWidget& besides)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!candidate(window, besides) || !dynamic_cast<FullScreenWindow*>(window))
+            continue;
+        for (const QMenuBar* bar : window->findChildren<QMenuBar*>())
+            if (bar->isVisible())
+                return QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    }
+    return {};
+}
 
 } // namespace
 
@@ -69,13 +83,19 @@ QSize frameAround(const QWidget& window)
     return owner ? owner->frameGeometry().size() - owner->size() : own;
 }
 
-void keepInWorkArea(QWidget& window)
+void keepInWorkArea(QWidget& window, bool belowMenuBar)
 {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect work = screen->availableGeometry();
+    QRect work = screen->availableGeometry();
     const QSize around = frameAround(window);
+    if (belowMenuBar) {
+        const QRect menu = mainMenuBar(window);
+        const QRect frame(window.pos(), window.size() + around);
+        if (menu.intersects(frame) && menu.bottom() < work.bottom())
+            work.setTop(menu.bottom() + 1);
+    }
     const QSize fitting = window.size().boundedTo(work.size() - around).expandedTo(window.minimumSize());
     if (fitting != window.size())
         window.resize(fitting);

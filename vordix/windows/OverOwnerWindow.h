@@ -23,5 +23,8 @@ QSize frameAround(const QWidget& window);
 
 // A window of the program beside the main window, when it opens: made no
 // larger than its screen's work area (as far as its smallest size allows)
-// and moved whole into it (GUI thread).
-void keepInWorkArea(QWidget& window);
+// and moved whole into it (GUI thread). With belowMenuBar, one that would
+// cover the main window's menu bar is moved down under it (and made lower
+// where the screen ends): the program puts the score sheet in the screen's
+// upper-left corner, where the menu is in full screen.
+void keepInWorkArea(QWidget& window, bool belowMenuBar = false);
