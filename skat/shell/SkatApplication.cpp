@@ -316,6 +316,10 @@ void SKAT_APPLICATION::runSettingsDialog()
     if (!settingsDialog) {
         SettingsLinks links;
         links.table = [this] { return mainWindow_.gameTable(); };
+        links.seating = [this] {
+            const FENSTER_SKAT_CONTROLLER* controller = mainWindow_.windowController();
+            return controller ? controller->seating() : Seating(mainWindow_.gameTable(), -1);
+        };
         links.applied = [this] {
             mainWindow_.preferencesChanged();
             refreshSheetWindow();

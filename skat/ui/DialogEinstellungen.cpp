@@ -349,7 +349,7 @@ void DIALOG_EINSTELLUNGEN::editPicture(int screenPosition)
     const auto& imp = implementor();
     if (!picker_ || !picker_->implementor() || !imp)
         return;
-    picker_->setPlayer(playerAtScreenPosition(table(), screenPosition));
+    picker_->setPlayer(playerAtScreenPosition(table(), seating(), screenPosition));
     // The picker stands in for this dialog while it is open; it runs
     // modally, so this dialog comes back once it is closed.
     imp->hide();
@@ -416,7 +416,7 @@ void DIALOG_EINSTELLUNGEN::drawControl(VORDIX_ZEICHENBEREICH& area, int id)
     if (position < 0 || !imp)
         return;
     const RECTANGLE box = imp->getControlScreenPos(id);
-    const PLAYER* player = playerAtScreenPosition(table(), position);
+    const PLAYER* player = playerAtScreenPosition(table(), seating(), position);
     const VORDIX_BITMAP* own = player ? player->picture() : nullptr;
     const VORDIX_BITMAP& picture = own && own->isLoaded() ? *own : BILDER::instance().mouse();
     drawPictureInBox(picture, area, {1, 1, box.width - 2, box.height - 2});

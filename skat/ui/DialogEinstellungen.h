@@ -9,6 +9,7 @@
 // game; the language holds from the next start. A joined network table
 // plays by its host's rules, so there the rules page is read-only.
 
+#include "skat/ui/SeatPositions.h"
 #include "skat/ui/SettingsChoices.h"
 #include "vordix/Dialog.h"
 
@@ -27,6 +28,9 @@ struct SettingsLinks {
     std::function<void()> applied;
     // After a player's picture changed in the picker (the table shows it).
     std::function<void()> pictureChanged;
+    // Where its seats sit on the main window's screen (empty: each at its
+    // own place, or as a joined table turns them).
+    std::function<Seating()> seating;
 };
 
 class DIALOG_EINSTELLUNGEN : public VORDIX_DIALOG {
@@ -132,6 +136,7 @@ public:
 
 private:
     SKATTISCH* table() const { return links_.table ? links_.table() : nullptr; }
+    Seating seating() const { return links_.seating ? links_.seating() : Seating(table(), -1); }
     void showCardSets(int checkedSet);
     // The sorting captions and choices in the words of the card set.
     void showSortingTexts(int cardSet);

@@ -28,16 +28,21 @@ int bidOfTable()
     return table ? TableSnapshot(*table).record.GEREIZT : 0;
 }
 
-// "Vorhand", "Mittelhand" or "Hinterhand" for the user's seat.
+// "Vorhand", "Mittelhand" or "Hinterhand" for the user's seat. The panel
+// asks the declarer, who is the user (while the user plays every seat, the
+// seat brought to the bottom for the announcement).
 std::wstring seatWord()
 {
     SKATTISCH* table = hostTable();
     if (!table)
         return L"";
-    const int forehand = TableSnapshot(*table).modus.forehand;
-    if (screenPositionOfSeat(table, forehand) == 1)
+    const TableSnapshot shown(*table);
+    const int declarer = shown.record.declarer();
+    const int own = isValidSeat(declarer) ? declarer : shown.seating().localSeat();
+    const int forehand = shown.modus.forehand;
+    if (own == forehand)
         return skat::text(TextKey::Vorhand);
-    if (screenPositionOfSeat(table, (forehand + 1) % 3) == 1)
+    if (own == (forehand + 1) % 3)
         return skat::text(TextKey::Mittelhand);
     return skat::text(TextKey::Hinterhand);
 }

@@ -118,12 +118,14 @@ void FENSTER_SKAT_CONTROLLER::setAnalysisShown(bool shown)
         view->updateInfoText();
 }
 
+Seating FENSTER_SKAT_CONTROLLER::seating() const { return Seating(table(), faced_->seat()); }
+
 void FENSTER_SKAT_CONTROLLER::faceActingSeat(int seat)
 {
     const int wanted = userPlaysEverySeat(table()) && isValidSeat(seat) ? seat : -1;
-    if (!view || wanted == facedSeat())
+    if (!view || wanted == faced_->seat())
         return;
-    faceSeat(wanted);
+    faced_->face(wanted);
     view->views().attachSeats();
     view->views().reloadCardImages();
 }
@@ -132,7 +134,7 @@ void FENSTER_SKAT_CONTROLLER::updateView()
 {
     if (!view)
         return;
-    faceActingSeat(facedSeat());
+    faceActingSeat(faced_->seat());
     // A joined table has the user's own seat at the bottom: the hands follow
     // whenever the table or its seating changed.
     if (!view->views().seatsAttached())
@@ -679,7 +681,7 @@ int FENSTER_SKAT::activeSeat() const
         return -1;
     const int forehand = table->modus.forehand;
     const InputMode mode = controller ? controller->input().mode : INPUT_NONE;
-    int seat = localSeat(gameTable());
+    int seat = table->seating().localSeat();
     if (mode == INPUT_CUTTING || mode == INPUT_CUT_DONE)
         seat = (forehand + 2) % 3;
     else if (mode == INPUT_CUT)
@@ -728,7 +730,8 @@ void FENSTER_SKAT::paint(VORDIX_ZEICHENBEREICH& area)
         key.designWidth = where.layout.designWidth();
         key.originX = where.originX;
         key.originY = where.originY;
-        background_.draw(area, key, where, glowPosition(gameTable(), key.activeSeat), gameTable());
+        const int glow = (table ? table->seating() : Seating()).glowPosition(key.activeSeat);
+        background_.draw(area, key, where, glow, table);
         if (table) {
             const bool settled = texts_.takenCards().settlementRowShown(*table);
             if (assistanceAllowed(*table) && controller->courseWanted() && !settled)
@@ -758,7 +761,7 @@ const TableSnapshot* FENSTER_SKAT::shownTable(std::optional<TableSnapshot>& take
     const SKATTISCH* table = gameTable();
     if (!table)
         return nullptr;
-    TableSnapshot& shown = taken.emplace(*table);
+    TableSnapshot& shown = taken.emplace(*table, controller ? controller->facedSeat() : -1);
     // The user's own call shows from the press on, not only once the table
     // has it with the card.
     const int own = views_.ownHand().seat();

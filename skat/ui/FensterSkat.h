@@ -74,8 +74,14 @@ public:
     void beginCardChoice(CardId hint);
     // While the user plays every seat, the seat asked now is brought to the
     // bottom, so that the own hand is always the one to act with; at any
-    // other table every seat goes back to its place.
+    // other table every seat goes back to its place. The controller is the
+    // one writer of the faced seat.
     void faceActingSeat(int seat);
+    int facedSeat() const { return faced_->seat(); }
+    // The faced seat for those who read it on the table's threads (the table port).
+    std::shared_ptr<const FacedSeat> facedSeatShared() const { return faced_; }
+    // Where each seat sits on the screen now (outside a paint's snapshot).
+    Seating seating() const;
     // The message box of the overlay; an empty text is ignored.
     void showOverlayMessage(const std::wstring& text, bool centred, bool second);
     void hideOverlayMessage();
@@ -145,6 +151,7 @@ private:
     SKATTISCH* table() const;
 
     TableInputState input_;
+    std::shared_ptr<FacedSeat> faced_ = std::make_shared<FacedSeat>();
     SeatText overlayMessage_;
     bool infoTextShown_ = false;
     bool analysisWanted_ = false;

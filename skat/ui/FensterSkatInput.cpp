@@ -138,7 +138,7 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
 {
     // The regions are asked at once, about the state the user saw: the one
     // reading of the table for the press, which its release acts on too.
-    const auto shown = std::make_shared<const TableSnapshot>(table);
+    const auto shown = std::make_shared<const TableSnapshot>(table, controller ? controller->facedSeat() : -1);
     const int state = shown->currentIndex;
     const bool cardPlayStarted = state == STATE_KARTE_AUSSPIELEN && cardsPlayed(*shown) > 0;
     std::vector<HitRegion> regions;
@@ -241,7 +241,7 @@ void FENSTER_SKAT::handleKey(VORDIX_MESSAGE& message, SKATTISCH& table)
         controller->onSkatOrHandKey(message.keyCode);
         return;
     }
-    views_.ownHandView().onKey(message, std::make_shared<const TableSnapshot>(table));
+    views_.ownHandView().onKey(message, std::make_shared<const TableSnapshot>(table, controller->facedSeat()));
     if (mode == INPUT_PUT_AWAY) {
         controller->onDiscardKey(message.keyCode);
         return;

@@ -79,8 +79,6 @@ bool isNumber(const std::wstring& text)
     return true;
 }
 
-int screenPosition(Seat seat) { return screenPositionOfSeat(currentTable(), seat); }
-
 } // namespace
 
 std::wstring FENSTER_SKAT_TABLE_WINDOWS::overlayText(const std::wstring& phrase, int value, const SPIELSTRUCT* record,
@@ -116,7 +114,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::showOverlay(const std::wstring& phrase, Seat se
             record = table->recordCopy();
             if (const PLAYER* player = table->playerAtSeat(record.declarer()))
                 declarer = player->name();
-            declarerIsUser = record.declarer() >= 0 && screenPositionOfSeat(table, record.declarer()) == 1;
+            declarerIsUser = record.declarer() >= 0 && screenPositionOf(record.declarer()) == 1;
         }
     }
     const std::wstring text = overlayText(phrase, value, &record, declarer, declarerIsUser);
@@ -144,12 +142,12 @@ void FENSTER_SKAT_TABLE_WINDOWS::playSpeaker(const std::wstring& phrase) { SKAT_
 
 void FENSTER_SKAT_TABLE_WINDOWS::playVoice(const std::wstring& phrase, Seat seat)
 {
-    SKAT_SOUND::instance().playVoice(screenPosition(seat), phrase);
+    SKAT_SOUND::instance().playVoice(screenPositionOf(seat), phrase);
 }
 
 void FENSTER_SKAT_TABLE_WINDOWS::announceGame(const SPIELSTRUCT& record)
 {
-    SKAT_SOUND::instance().announceGame(record.SPIELART, screenPosition(record.declarer()));
+    SKAT_SOUND::instance().announceGame(record.SPIELART, screenPositionOf(record.declarer()));
 }
 
 void FENSTER_SKAT_TABLE_WINDOWS::playCardSound()

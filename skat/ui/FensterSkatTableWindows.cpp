@@ -16,7 +16,13 @@
 
 FENSTER_SKAT_TABLE_WINDOWS::FENSTER_SKAT_TABLE_WINDOWS(FENSTER_SKAT& window)
     : window_(std::make_shared<FENSTER_SKAT*>(&window))
+    , faced_(window.windowController() ? window.windowController()->facedSeatShared() : std::make_shared<FacedSeat>())
 {
+}
+
+int FENSTER_SKAT_TABLE_WINDOWS::screenPositionOf(Seat seat) const
+{
+    return Seating(currentTable(), faced_->seat()).screenPositionOf(seat);
 }
 
 void FENSTER_SKAT_TABLE_WINDOWS::detach() { *window_ = nullptr; }
@@ -114,7 +120,7 @@ PLAYER_EINBLATT_CONTROLLER* handOfSeat(FENSTER_SKAT_CONTROLLER& c, Seat seat)
 {
     if (!c.view || seat < 0 || seat > 2)
         return nullptr;
-    const int position = screenPositionOfSeat(c.view->gameTable(), seat);
+    const int position = c.seating().screenPositionOf(seat);
     return static_cast<PLAYER_EINBLATT_CONTROLLER*>(c.view->views().handAt(position).controller);
 }
 

@@ -6,6 +6,7 @@
 // nothing of it.
 
 #include "skat/engine/TableWindows.h"
+#include "skat/ui/SeatPositions.h"
 
 #include <functional>
 #include <memory>
@@ -91,9 +92,15 @@ private:
     // Brings the seat of the human asked now to the bottom when the user
     // plays every seat (on the table's thread, before the request's work).
     void faceAwaitedHuman(SKATTISCH& table);
+    // Where the seat of the current table sits on the screen now (any
+    // thread): where its voice speaks from.
+    int screenPositionOf(Seat seat) const;
 
     // Read and cleared on the GUI thread only.
     std::shared_ptr<FENSTER_SKAT*> window_;
+    // The window's faced seat, which its controller writes; read here on
+    // the table's threads.
+    std::shared_ptr<const FacedSeat> faced_;
 };
 
 // Makes the window the one the table's events and requests reach (GUI

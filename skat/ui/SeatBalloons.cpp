@@ -48,7 +48,7 @@ RECTANGLE SeatBalloons::paint(const TableSnapshot& table, VORDIX_ZEICHENBEREICH&
         return {};
     const TableGeometry where = host_.geometry();
     const bool small = where.kind() == LayoutKind::Small;
-    const int P = screenPositionOfSeat(&table.table(), balloon.seat);
+    const int P = table.seating().screenPositionOf(balloon.seat);
     // In the small and the portrait layout a side seat's words stand under
     // its label, in the seat's own strip beside the middle, in a smaller type.
     const bool underLabel = where.kind() != LayoutKind::Landscape && wrap && P != 1;

@@ -152,7 +152,7 @@ RECTANGLE SeatLabels::drawSeatLabel(const TableSnapshot& table, VORDIX_TEXT& lab
     if (label.text.empty())
         return {};
     const TableGeometry where = host_.geometry();
-    const int position = screenPositionOfSeat(&table.table(), seat);
+    const int position = table.seating().screenPositionOf(seat);
     const int style = theme();
     // The plain theme's large plates would not fit the small layout's strips.
     const bool small = where.kind() == LayoutKind::Small;
@@ -216,7 +216,7 @@ int SeatLabels::dropFor(const TableSnapshot& table, int position) const
     const TableGeometry where = host_.geometry();
     if (position == 1 || theme() == USER_PREFS::THEME_MONO || where.kind() == LayoutKind::Small)
         return 0;
-    const PLAYER* player = playerAtScreenPosition(&table.table(), position);
+    const PLAYER* player = playerAtScreenPosition(&table.table(), table.seating(), position);
     const EINBLATT_VIEW& hand = hands_[viewOfPosition(position)];
     const int n = static_cast<int>(hand.cardViews().size());
     if (!player || n == 0)
@@ -292,13 +292,13 @@ void SeatLabels::paintNames(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& sh
     const bool highlightMode = mode == INPUT_OTHERS_BID || (mode >= INPUT_ANNOUNCING && mode <= INPUT_PUT_AWAY_DONE)
                                || mode == INPUT_OTHERS_PLAY;
     for (int position : {2, 0}) {
-        const int seat = seatAtScreenPosition(table, position);
+        const int seat = shown.seating().seatAt(position);
         PLAYER* player = isValidSeat(seat) ? table->playerAtSeat(static_cast<Seat>(seat)) : nullptr;
         if (!player)
             continue;
         label.text = player->name();
-        const bool highlight =
-            table->isNetworkGame() && highlightMode && active >= 0 && screenPositionOfSeat(table, active) == position;
+        const bool highlight = table->isNetworkGame() && highlightMode && active >= 0
+                               && shown.seating().screenPositionOf(active) == position;
         label.styleBits = highlight ? VORDIX_TEXT::BOLD | VORDIX_TEXT::UNDERLINE : VORDIX_TEXT::BOLD;
         drawSeatLabel(shown, label, seat, area, small ? -SMALL_NAME_ROOM : -20);
     }
@@ -306,7 +306,7 @@ void SeatLabels::paintNames(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& sh
 
 void SeatLabels::paintRoles(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table)
 {
-    const int local = localSeat(&table.table());
+    const int local = table.seating().localSeat();
     const InputMode mode = host_.inputState().mode;
     VORDIX_TEXT label;
     label.size = 13;
@@ -328,7 +328,7 @@ bool SeatLabels::isLocalTurnToPlay(const TableSnapshot& table) const
     if (table.currentIndex != STATE_KARTE_AUSSPIELEN || trick.count() >= 3 || table.cards.leader() < 0)
         return false;
     const int toPlay = (table.cards.leader() + trick.count()) % 3;
-    if (screenPositionOfSeat(&table.table(), toPlay) != 1)
+    if (table.seating().screenPositionOf(toPlay) != 1)
         return false;
     return !host_.inputState().ownCardOnItsWay;
 }
@@ -348,7 +348,7 @@ void SeatLabels::paintOwnRole(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& 
             return;
         label.text = L" " + role + L" ";
         if (mode <= INPUT_CUT_DONE)
-            drawSeatLabel(shown, label, localSeat(&shown.table()), area, 0);
+            drawSeatLabel(shown, label, shown.seating().localSeat(), area, 0);
         else
             drawCentredBoxedText(label, area);
         return;
@@ -374,7 +374,7 @@ void SeatLabels::paintGameTitle(VORDIX_ZEICHENBEREICH& area, const TableSnapshot
     const int declarer = table->record.declarer();
     if (declarer < 0 || declarer > 2)
         return;
-    const bool local = screenPositionOfSeat(&table->table(), declarer) == 1;
+    const bool local = table->seating().screenPositionOf(declarer) == 1;
     const bool turn = local && isLocalTurnToPlay(*table);
     const bool firstLead = turn && table->cards.pile.trickCount() == 0 && table->cards.trick.count() == 0;
     const std::wstring title = table_texts::gameTitle(*table, mode, local, firstLead, theme());
@@ -418,7 +418,7 @@ RECTANGLE SeatLabels::drawCentredBoxedText(VORDIX_TEXT& label, VORDIX_ZEICHENBER
 
 int SeatLabels::promptButtonOffsetX(const TableSnapshot& table, int seat) const
 {
-    const int position = screenPositionOfSeat(&table.table(), seat);
+    const int position = table.seating().screenPositionOf(seat);
     int x = position == 0 ? 384 : position == 1 ? 172 : -70;
     const TableLayout currentLayout = host_.geometry().layout;
     const LayoutKind kind = layoutKindOf(currentLayout);
@@ -439,7 +439,7 @@ void SeatLabels::placeKontraRe(const TableSnapshot& table, int index)
     const int d = table.record.declarer();
     if (d < 0 || d > 2)
         return;
-    const int position = screenPositionOfSeat(&table.table(), d);
+    const int position = table.seating().screenPositionOf(d);
     const Anchor label = anchor(position);
     const int px = index == BUTTON_KONTRA ? promptButtonOffsetX(table, d) : label.x;
     const TableGeometry where = host_.geometry();

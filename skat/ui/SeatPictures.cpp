@@ -174,8 +174,8 @@ void drawPictureInBox(const VORDIX_BITMAP& picture, VORDIX_ZEICHENBEREICH& area,
     image->drawWithoutRotation(area, box.x + (box.width - dw) / 2, box.y + (box.height - dh) / 2, dw, dh);
 }
 
-PLAYER* playerAtScreenPosition(const SKATTISCH* table, int position)
+PLAYER* playerAtScreenPosition(const SKATTISCH* table, const Seating& seating, int position)
 {
-    const int seat = table ? seatAtScreenPosition(table, position) : -1;
+    const int seat = table ? seating.seatAt(position) : -1;
     return isValidSeat(seat) ? table->playerAtSeat(static_cast<Seat>(seat)) : nullptr;
 }

@@ -8,6 +8,7 @@
 #include "vordix/Rectangle.h"
 
 class PLAYER;
+class Seating;
 class SKATTISCH;
 class VORDIX_BITMAP;
 class VORDIX_ZEICHENBEREICH;
@@ -62,7 +63,7 @@ RECTANGLE seatPictureArea(const RECTANGLE& frame);
 
 // The player shown at a screen position of the main window: 1 at the
 // bottom (the user), 2 on the left, 0 on the right; null without a table.
-PLAYER* playerAtScreenPosition(const SKATTISCH* table, int position);
+PLAYER* playerAtScreenPosition(const SKATTISCH* table, const Seating& seating, int position);
 
 // Draws the picture as large as fits into the box, keeping its proportions,
 // centred; nothing for an unloaded picture.

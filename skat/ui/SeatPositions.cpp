@@ -3,14 +3,6 @@
 #include "skat/engine/Player.h"
 #include "skat/engine/Skattisch.h"
 
-#include <atomic>
-
-namespace {
-
-std::atomic<int> faced{-1};
-
-} // namespace
-
 bool userPlaysEverySeat(const SKATTISCH* table)
 {
     if (!table || table->isClientTable())
@@ -21,42 +13,40 @@ bool userPlaysEverySeat(const SKATTISCH* table)
     return true;
 }
 
-void faceSeat(int seat) { faced.store(seat); }
-
-int facedSeat() { return faced.load(); }
-
-int screenPositionOfSeat(const SKATTISCH* table, int seat)
+Seating::Seating(const SKATTISCH* table, int facedSeat)
 {
     if (table && table->isClientTable()) {
         for (int slot = 0; slot < 3; ++slot) {
             PLAYER* player = table->playerInSlot(slot);
-            if (dynamic_cast<HUMAN_PLAYER*>(player))
-                return (seat - table->seatOf(player) + 4) % 3;
+            if (dynamic_cast<HUMAN_PLAYER*>(player)) {
+                bottom_ = table->seatOf(player);
+                return;
+            }
         }
     }
-    const int front = facedSeat();
-    if (front >= 0 && userPlaysEverySeat(table))
-        return (seat - front + 4) % 3;
-    return seat;
+    if (facedSeat >= 0 && userPlaysEverySeat(table))
+        bottom_ = facedSeat;
 }
 
-int glowPosition(const SKATTISCH* table, int activeSeat)
+int Seating::screenPositionOf(int seat) const { return bottom_ >= 0 ? (seat - bottom_ + 4) % 3 : seat; }
+
+int Seating::glowPosition(int activeSeat) const
 {
-    const int position = activeSeat >= 0 ? screenPositionOfSeat(table, activeSeat) : -1;
+    const int position = activeSeat >= 0 ? screenPositionOf(activeSeat) : -1;
     return position == 1 ? -1 : position;
 }
 
-int seatAtScreenPosition(const SKATTISCH* table, int position)
+int Seating::seatAt(int position) const
 {
     for (int s = 0; s < 3; ++s)
-        if (screenPositionOfSeat(table, s) == position)
+        if (screenPositionOf(s) == position)
             return s;
     return -1;
 }
 
-int localSeat(const SKATTISCH* table)
+int Seating::localSeat() const
 {
-    const int seat = seatAtScreenPosition(table, 1);
+    const int seat = seatAt(1);
     return seat >= 0 ? seat : 1;
 }
 

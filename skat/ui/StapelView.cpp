@@ -236,7 +236,7 @@ int dealerPosition(const STAPEL_VIEW& view)
     const int forehand = shown->cards.pile.vh();
     if (forehand < 0)
         return 1;
-    return screenPositionOfSeat(&shown->table(), (forehand + 2) % 3);
+    return shown->seating().screenPositionOf((forehand + 2) % 3);
 }
 
 bool dealerIsSeatZero(const STAPEL_VIEW& view)
@@ -487,7 +487,7 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
         for (Seat seat = SEAT_0; seat < SEAT_COUNT; ++seat) {
             if (pile.cardsWonBy(seat) <= 0)
                 continue;
-            const int position = screenPositionOfSeat(table, seat);
+            const int position = shown->seating().screenPositionOf(seat);
             const int sx = x + ramschStackX(position) + 16 + 64;
             const int sy = y + labelLine - ramschLift(position);
             if (const PLAYER* player = table->playerAtSeat(seat))
@@ -514,7 +514,7 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
     if (inputMode >= INPUT_CARD_PLAY && isValidSeat(declarer)) {
         if (const PLAYER* player = table->playerAtSeat(declarer); player && won[0] > 0)
             out.push_back({player->name(), x + stackX(0) + 64, y + labelLine - 10});
-        const bool ownDeclarer = screenPositionOfSeat(table, declarer) == 1;
+        const bool ownDeclarer = shown->seating().screenPositionOf(declarer) == 1;
         const Seat first = seatAfter(declarer, ownDeclarer ? 1 : 2);
         const Seat second = seatAfter(declarer, ownDeclarer ? 2 : 1);
         const PLAYER* a = table->playerAtSeat(first);
@@ -540,7 +540,7 @@ void STAPEL_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
             const int cards = shown->cards.pile.cardsWonBy(seat);
             if (cards <= 0)
                 continue;
-            const int position = screenPositionOfSeat(&shown->table(), seat);
+            const int position = shown->seating().screenPositionOf(seat);
             drawStack(area, cards, ramschStackX(position) + 16, drawY - ramschLift(position), BOTTOM_LINE, 1.0f,
                       position == 2 ? 0 : 2);
         }
@@ -609,7 +609,7 @@ std::vector<std::pair<CardId, RECTANGLE>> STAPEL_VIEW::lastTrickCards() const
         const KARTE* card = trick.card(j);
         if (!card)
             continue;
-        const int position = screenPositionOfSeat(&shown->table(), (leader + j) % 3);
+        const int position = shown->seating().screenPositionOf((leader + j) % 3);
         out.push_back({card->id(),
                        {baseX + whole(offsetX[position] * LAST_TRICK_SPREAD),
                         baseY + whole(offsetY[position] * LAST_TRICK_SPREAD), width, height}});

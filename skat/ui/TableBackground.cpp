@@ -5,11 +5,12 @@
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/Player.h"
 #include "skat/ui/SeatPictures.h"
+#include "skat/ui/TableSnapshot.h"
 #include "vordix/Area.h"
 #include "vordix/Zeichenbereich.h"
 
 void TableBackground::draw(VORDIX_ZEICHENBEREICH& area, const Key& key, const TableGeometry& where, int glow,
-                           const SKATTISCH* table)
+                           const TableSnapshot* table)
 {
     if (!(key == key_) || !picture_.isLoaded()) {
         key_ = key;
@@ -23,7 +24,7 @@ void TableBackground::draw(VORDIX_ZEICHENBEREICH& area, const Key& key, const Ta
 }
 
 void TableBackground::paint(VORDIX_ZEICHENBEREICH& area, int W, int H, const TableGeometry& where, int glow,
-                            const SKATTISCH* table)
+                            const TableSnapshot* table)
 {
     BILDER& images = BILDER::instance();
     VORDIX_BITMAP& image = images.tableImage(PICTURE);
@@ -81,7 +82,7 @@ VORDIX_BITMAP& TableBackground::smallLayoutRoom()
 }
 
 bool TableBackground::paintSeatPictures(VORDIX_ZEICHENBEREICH& area, const BackgroundFit& fit,
-                                        const TableGeometry& where, const SKATTISCH* table)
+                                        const TableGeometry& where, const TableSnapshot* table)
 {
     if (!table || USER_PREFS::instance().settings().tableTheme == USER_PREFS::THEME_MONO)
         return false;
@@ -91,7 +92,7 @@ bool TableBackground::paintSeatPictures(VORDIX_ZEICHENBEREICH& area, const Backg
     bool drawn = false;
     // The left seat is screen position 2, the right one position 0.
     for (int position : {2, 0}) {
-        const PLAYER* player = playerAtScreenPosition(table, position);
+        const PLAYER* player = playerAtScreenPosition(&table->table(), table->seating(), position);
         const VORDIX_BITMAP* picture = player ? player->picture() : nullptr;
         if (!picture || !picture->isLoaded())
             continue;

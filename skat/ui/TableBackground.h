@@ -8,7 +8,7 @@
 #include "skat/ui/TableLayout.h"
 #include "vordix/Bitmap.h"
 
-class SKATTISCH;
+class TableSnapshot;
 class VORDIX_ZEICHENBEREICH;
 struct BackgroundFit;
 
@@ -35,24 +35,25 @@ public:
     };
 
     // Draws the picture (key.width × key.height) at the area's corner; glow
-    // is the screen position whose glow shows (-1: none), table the table
-    // whose players' pictures show (null: none).
+    // is the screen position whose glow shows (-1: none), table the paint's
+    // reading of the table whose players' pictures show (null: none).
     void draw(VORDIX_ZEICHENBEREICH& area, const Key& key, const TableGeometry& where, int glow,
-              const SKATTISCH* table);
+              const TableSnapshot* table);
     // A player's own picture changed: the next draw paints anew.
     void forget() { key_ = Key{}; }
     // How often the picture was painted anew.
     int paints() const { return paints_; }
 
 private:
-    void paint(VORDIX_ZEICHENBEREICH& area, int W, int H, const TableGeometry& where, int glow, const SKATTISCH* table);
+    void paint(VORDIX_ZEICHENBEREICH& area, int W, int H, const TableGeometry& where, int glow,
+               const TableSnapshot* table);
     // The large table picture of the theme, which the small layout shows
     // around its design area (loaded on first use).
     VORDIX_BITMAP& smallLayoutRoom();
     // The two other players' own pictures in their frames; true when one
     // was drawn.
     static bool paintSeatPictures(VORDIX_ZEICHENBEREICH& area, const BackgroundFit& fit, const TableGeometry& where,
-                                  const SKATTISCH* table);
+                                  const TableSnapshot* table);
 
     Key key_;
     VORDIX_BITMAP picture_;

@@ -22,7 +22,7 @@ TableSnapshot::UserRequest userRequestAt(const SKATTISCH& table)
 
 } // namespace
 
-TableSnapshot::TableSnapshot(const SKATTISCH& table) : table_(&table)
+TableSnapshot::TableSnapshot(const SKATTISCH& table, int facedSeat) : table_(&table), seating_(&table, facedSeat)
 {
     table.readState([this](const TableState& state) {
         currentIndex = table_->currentIndex;

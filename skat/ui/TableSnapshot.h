@@ -8,6 +8,7 @@
 // asked of the table itself: they change only while no game runs.
 
 #include "skat/engine/Skattisch.h"
+#include "skat/ui/SeatPositions.h"
 
 #include <array>
 
@@ -15,7 +16,9 @@ class TableSnapshot {
 public:
     // Takes the copy under the table's lock. Explicit: every reading of the
     // table is written out where it happens (one per paint, press or key).
-    explicit TableSnapshot(const SKATTISCH& table);
+    // facedSeat: the seat the window brings to the bottom (FacedSeat), for
+    // the seating; -1: none.
+    explicit TableSnapshot(const SKATTISCH& table, int facedSeat = -1);
 
     // What the score sheet tells the window.
     struct SheetFacts {
@@ -49,6 +52,8 @@ public:
     CardSet handShown(Seat seat) const;
 
     const SKATTISCH& table() const { return *table_; }
+    // Where each seat sits on the screen.
+    const Seating& seating() const { return seating_; }
     PLAYER* playerAtSeat(Seat seat) const { return table_->playerAtSeat(seat); }
     PLAYER* playerInSlot(int slot) const { return table_->playerInSlot(slot); }
     Seat seatOf(const PLAYER* player) const { return table_->seatOf(player); }
@@ -74,6 +79,7 @@ public:
 
 private:
     const SKATTISCH* table_;
+    Seating seating_;
     UserRequest userRequest_;
 };
 

@@ -78,7 +78,7 @@ void TableTextPainter::paintOverlayTexts(VORDIX_ZEICHENBEREICH& area, const Tabl
     labels_.paintGameTitle(area, table, illegalTried);
     paintBalloon(table, area, message, false);
     for (const SeatText& balloon : balloons_.seatTexts())
-        if (screenPositionOfSeat(&table.table(), balloon.seat) != 1)
+        if (table.seating().screenPositionOf(balloon.seat) != 1)
             paintBalloon(table, area, balloon, true);
     if (illegalTried) {
         VORDIX_TEXT notice;
@@ -90,7 +90,7 @@ void TableTextPainter::paintOverlayTexts(VORDIX_ZEICHENBEREICH& area, const Tabl
 RECTANGLE TableTextPainter::paintBalloon(const TableSnapshot& table, VORDIX_ZEICHENBEREICH& area,
                                          const SeatText& balloon, bool wrap)
 {
-    const int position = screenPositionOfSeat(&table.table(), balloon.seat);
+    const int position = table.seating().screenPositionOf(balloon.seat);
     const int labelLine = position >= 0 && position <= 2 ? labels_.anchor(position).y : 0;
     return balloons_.paint(table, area, balloon, wrap, labelLine);
 }

@@ -94,7 +94,7 @@ std::wstring whoPlaysWhat(const TableSnapshot& table, bool shortForm)
         return gameName(type);
     std::wstring line;
     const int declarer = record.declarer();
-    if (declarer >= 0 && declarer <= 2 && screenPositionOfSeat(&table.table(), declarer) == 1)
+    if (declarer >= 0 && declarer <= 2 && table.seating().screenPositionOf(declarer) == 1)
         line = t(TextKey::Status_Du_spielst);
     else if (seatOccupied(table, declarer))
         line = playerName(table, declarer) + L" " + t(TextKey::Status_spielt);
@@ -247,7 +247,7 @@ std::wstring seatRoleText(const TableSnapshot& table, InputMode inputMode, int p
     const bool dealing = inputMode >= INPUT_CUTTING && inputMode <= INPUT_CUT_DONE;
     for (int k = 0; k < 3; ++k) {
         const int seat = (forehand + k) % 3;
-        if (screenPositionOfSeat(&table.table(), seat) != position)
+        if (table.seating().screenPositionOf(seat) != position)
             continue;
         if (k == 0)
             return dealing ? std::wstring{} : t(TextKey::Vorhand);

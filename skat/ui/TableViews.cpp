@@ -1,6 +1,7 @@
 #include "skat/ui/TableViews.h"
 
 #include "skat/ui/SeatPositions.h"
+#include "skat/ui/TableSnapshot.h"
 #include "skat/ui/TableViewHost.h"
 
 TableViews::TableViews(VORDIX_FENSTER& frame, TABLE_VIEW_HOST& host)
@@ -32,9 +33,11 @@ PLAYER_EINBLATT_CONTROLLER& TableViews::handControllerAt(int position)
 
 bool TableViews::seatsAttached() const
 {
-    SKATTISCH* table = host_.gameTable();
+    std::optional<TableSnapshot> taken;
+    const TableSnapshot* shown = host_.shownTable(taken);
+    const Seating seating = shown ? shown->seating() : Seating();
     for (int seat = 0; seat < 3; ++seat) {
-        if (handControllers_[viewOfPosition(screenPositionOfSeat(table, seat))].seat() != seat)
+        if (handControllers_[viewOfPosition(seating.screenPositionOf(seat))].seat() != seat)
             return false;
     }
     return true;
@@ -43,8 +46,11 @@ bool TableViews::seatsAttached() const
 void TableViews::attachSeats()
 {
     SKATTISCH* table = host_.gameTable();
+    std::optional<TableSnapshot> taken;
+    const TableSnapshot* shown = host_.shownTable(taken);
+    const Seating seating = shown ? shown->seating() : Seating();
     for (int seat = 0; seat < 3; ++seat)
-        handControllerAt(screenPositionOfSeat(table, seat)).attachSeat(seat, table);
+        handControllerAt(seating.screenPositionOf(seat)).attachSeat(seat, table);
 }
 
 void TableViews::reloadCardImages()

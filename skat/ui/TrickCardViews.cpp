@@ -20,7 +20,7 @@ struct TrickCard {
 int trickCards(const TableInputState& input, const PLAYER_EINBLATT_CONTROLLER* own, const TableSnapshot& shown,
                std::array<TrickCard, 3>& out)
 {
-    const SKATTISCH& table = shown.table();
+    const Seating& seating = shown.seating();
     const STICH& trick = shown.cards.trick;
     const int leader = shown.cards.leader();
     int n = 0;
@@ -28,14 +28,14 @@ int trickCards(const TableInputState& input, const PLAYER_EINBLATT_CONTROLLER* o
         const KARTE* card = trick.card(place);
         if (!card || !isRealCard(card->id()))
             continue;
-        out[n++] = {card->id(), screenPositionOfSeat(&table, (leader + place) % 3)};
+        out[n++] = {card->id(), seating.screenPositionOf((leader + place) % 3)};
     }
     // The user's card stands on the table from the click on, before the
     // game has taken it from the hand.
     const bool onItsWay = input.ownCardOnItsWay && own && own->chosen() != NO_CARD && own->seat() >= 0
                           && own->seat() <= 2 && shown.cards.hands[own->seat()].hasCard(own->chosen()) && n < 3;
     if (onItsWay)
-        out[n++] = {own->chosen(), screenPositionOfSeat(&table, own->seat())};
+        out[n++] = {own->chosen(), seating.screenPositionOf(own->seat())};
     return n;
 }
 
@@ -69,8 +69,9 @@ void TrickCardViews::clear()
 
 void TrickCardViews::layout(bool animate)
 {
-    if (SKATTISCH* table = host_.gameTable())
-        layout(animate, TableSnapshot(*table));
+    std::optional<TableSnapshot> taken;
+    if (const TableSnapshot* shown = host_.shownTable(taken))
+        layout(animate, *shown);
 }
 
 void TrickCardViews::layout(bool animate, const TableSnapshot& shown)
@@ -143,12 +144,13 @@ void TrickCardViews::takeOver(int slot, std::unique_ptr<VORDIX_IMAGEVIEW> view, 
 {
     if (slot < 0 || slot > 2 || !view)
         return;
-    SKATTISCH* table = host_.gameTable();
-    if (position < 0 && table) {
+    std::optional<TableSnapshot> taken;
+    const TableSnapshot* shown = position < 0 ? host_.shownTable(taken) : nullptr;
+    if (shown) {
         position = 1;
-        const int leader = TableSnapshot(*table).cards.leader();
+        const int leader = shown->cards.leader();
         if (leader >= 0)
-            position = screenPositionOfSeat(table, (leader + slot) % 3);
+            position = shown->seating().screenPositionOf((leader + slot) % 3);
     }
     if (position < 0 || position > 2)
         position = 1;
@@ -183,20 +185,21 @@ void TrickCardViews::followPlacement()
 
 void TrickCardViews::carryToWinner()
 {
-    SKATTISCH* table = host_.gameTable();
-    if (!table)
+    std::optional<TableSnapshot> taken;
+    const TableSnapshot* shownNow = host_.shownTable(taken);
+    if (!shownNow)
         return;
     int winnerPosition = 1;
     std::array<CardId, 3> cards{};
     {
-        const TableSnapshot shown(*table);
+        const TableSnapshot& shown = *shownNow;
         const STICH& trick = shown.cards.trick;
         const int leader = shown.cards.leader();
         if (leader < 0 || trick.count() == 0)
             return;
         const GameType type = shown.record.SPIELART.SPIEL_TYP;
         const int winner = trick.count() == 3 ? trick.winner(type) : 0;
-        winnerPosition = screenPositionOfSeat(table, (leader + winner) % 3);
+        winnerPosition = shown.seating().screenPositionOf((leader + winner) % 3);
         for (int place = 0; place < trick.count() && place < 3; ++place)
             if (const KARTE* card = trick.card(place))
                 cards[place] = card->id();

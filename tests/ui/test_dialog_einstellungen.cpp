@@ -124,7 +124,7 @@ protected:
     std::unique_ptr<DIALOG_EINSTELLUNGEN> makeDialog(std::function<void()> applied = {})
     {
         return std::make_unique<DIALOG_EINSTELLUNGEN>(
-            SettingsLinks{[server = server] { return server->table; }, std::move(applied), {}});
+            SettingsLinks{[server = server] { return server->table; }, std::move(applied), {}, {}});
     }
     USER_PREFS& prefs() { return USER_PREFS::instance(); }
     WIN_DIALOG* form() const { return dynamic_cast<WIN_DIALOG*>(dialog->implementor().get()); }

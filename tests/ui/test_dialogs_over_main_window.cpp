@@ -200,7 +200,7 @@ TEST_F(DialogsOverTheMainWindow, OnThisScreen)
         {"picture picker of the hidden settings",
          [&] {
              DIALOG_IMAGE_PICKER picker(&settings, [] {});
-             picker.setPlayer(playerAtScreenPosition(&server->table, 0));
+             picker.setPlayer(playerAtScreenPosition(&server->table, Seating(&server->table, -1), 0));
              return frameOfModal([&] { picker.implementor()->show(); });
          }},
         {"settings",

@@ -234,7 +234,7 @@ protected:
         VORDIX_ZEICHENBEREICH area(&target, size.width(), size.height());
         area.beginPaint();
         for (Seat seat = SEAT_0; seat < 3; ++seat) {
-            const int position = screenPositionOfSeat(&server->table, seat);
+            const int position = Seating(&server->table, -1).screenPositionOf(seat);
             if (position != 1)
                 draw(seat, position, area);
         }
@@ -673,7 +673,7 @@ TEST_F(GameWindow, AGuestShowsTheOtherHandsBacksWhileAnotherGuestAnnounces)
     EXPECT_TRUE(QTest::qWaitFor([&] { return ownHand.controller->shownHand().cardSet() == table_test::DEAL[own]; }));
     for (const Seat seat : {declarer, seatOfSlot(0)}) {
         SCOPED_TRACE(seat);
-        const int position = screenPositionOfSeat(&guest, seat);
+        const int position = Seating(&guest, -1).screenPositionOf(seat);
         ASSERT_NE(position, 1);
         const PLAYER_EINBLATT_VIEW& hand = window->views().handAt(position);
         EXPECT_TRUE(QTest::qWaitFor([&] { return hand.cardViews().size() == 10u; }))
@@ -1004,7 +1004,7 @@ TEST_F(GameWindow, TheSmallLayoutNamesEverySeatAndPileAndKeepsTheTrickToTheHands
     const TableSnapshot shown(table);
     for (const int position : {0, 2}) {
         SCOPED_TRACE(position);
-        const Seat seat = static_cast<Seat>(seatAtScreenPosition(&table, position));
+        const Seat seat = static_cast<Seat>(Seating(&table, -1).seatAt(position));
         const DrawnElement* name = plateOf(table.playerAtSeat(seat)->name());
         ASSERT_NE(name, nullptr) << "the seat's name";
         const std::wstring roleText = table_texts::seatRoleText(shown, INPUT_CARD_PLAY, position);
@@ -1024,7 +1024,7 @@ TEST_F(GameWindow, TheSmallLayoutNamesEverySeatAndPileAndKeepsTheTrickToTheHands
     drawn = paintOverlay(INPUT_OTHERS_BID);
     for (const int position : {0, 2}) {
         SCOPED_TRACE(position);
-        const Seat seat = static_cast<Seat>(seatAtScreenPosition(&table, position));
+        const Seat seat = static_cast<Seat>(Seating(&table, -1).seatAt(position));
         const DrawnElement* name = plateOf(table.playerAtSeat(seat)->name());
         const DrawnElement* role = plateOf(table_texts::seatRoleText(shown, INPUT_OTHERS_BID, position));
         ASSERT_NE(name, nullptr) << "the seat's name";
@@ -1971,7 +1971,12 @@ TEST_F(GameWindow, PlayingEverySeatBringsTheSeatAskedToTheBottom)
         FENSTER_SKAT_TABLE_WINDOWS windows(*window);
         windows.beginCardChoice(*harness.table, NO_CARD); // on this thread: at once
         for (int seat = 0; seat < 3; ++seat)
-            EXPECT_EQ(screenPositionOfSeat(harness.table.get(), seat), (seat - asked + 4) % 3) << seat;
+            EXPECT_EQ(window->windowController()->seating().screenPositionOf(seat), (seat - asked + 4) % 3) << seat;
+        // What the paint reads of the table turns the seats the same way.
+        std::optional<TableSnapshot> taken;
+        const TableSnapshot* shown = window->shownTable(taken);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->seating().localSeat(), asked);
         PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
         EXPECT_EQ(hand.seat(), asked);
         const CardSet held = table_test::cardStateOf(*harness.table).hands[asked].cardSet();
@@ -1983,9 +1988,9 @@ TEST_F(GameWindow, PlayingEverySeatBringsTheSeatAskedToTheBottom)
 
         installTableServer(server);
         window->windowController()->updateView();
-        EXPECT_EQ(facedSeat(), -1);
+        EXPECT_EQ(window->windowController()->facedSeat(), -1);
         for (int seat = 0; seat < 3; ++seat)
-            EXPECT_EQ(screenPositionOfSeat(&server->table, seat), seat);
+            EXPECT_EQ(window->windowController()->seating().screenPositionOf(seat), seat);
         EXPECT_EQ(window->views().ownHand().seat(), SEAT_1);
     }
 }
@@ -2091,7 +2096,7 @@ TEST_F(GameWindow, TrickCardsLieAtTheSeatsScreenPositions)
     }
     // At this program's own table every seat keeps its number.
     for (int seat = 0; seat < 3; ++seat)
-        EXPECT_EQ(screenPositionOfSeat(&server->table, seat), seat);
+        EXPECT_EQ(Seating(&server->table, -1).screenPositionOf(seat), seat);
 }
 
 TEST_F(GameWindow, BiddingPanelOffersTheValueAndTakesKeysAndClicks)
@@ -2528,7 +2533,7 @@ TEST_F(GameWindow, IslandNamesStandOnADarkPlate)
     cloth.fillRect(area, {0, 0, 1024, 768});
     std::vector<std::pair<RECTANGLE, double>> boxes; // with the contrast needed
     for (Seat seat = SEAT_0; seat < 3; ++seat) {
-        if (screenPositionOfSeat(&server->table, seat) == 1)
+        if (Seating(&server->table, -1).screenPositionOf(seat) == 1)
             continue;
         VORDIX_TEXT name;
         name.size = 17;

@@ -684,8 +684,9 @@ TEST_F(JoinedTableWindow, TheSeatToActGlowsWhereItSits)
         window.show();
         for (const Seat toBid : {SEAT_0, SEAT_1, SEAT_2}) {
             guest.changeState([toBid](TableState& state) { state.record.REIZEN_DRAN = toBid; });
-            const int position = screenPositionOfSeat(&guest, toBid);
-            EXPECT_EQ(glowPosition(&guest, window.activeSeat()), position == 1 ? -1 : position) << "seat " << toBid;
+            const int position = Seating(&guest, -1).screenPositionOf(toBid);
+            EXPECT_EQ(Seating(&guest, -1).glowPosition(window.activeSeat()), position == 1 ? -1 : position)
+                << "seat " << toBid;
         }
         installTableServer(nullptr);
     }

@@ -359,15 +359,16 @@ TEST_F(TableTexts, AGuestNamesEverySeatsRoleAsTheHostDoes)
             for (int slot = 0; slot < 3; ++slot)
                 guest.setPlayer(slot, slot == ownSlot ? PLAYER_KIND_NETWORK_CLIENT : PLAYER_KIND_REMOTE_VIEW);
             applyTableEvent(guest, arrived);
-            ASSERT_EQ(screenPositionOfSeat(&guest, seatOfSlot(ownSlot)), 1);
+            ASSERT_EQ(Seating(&guest, -1).screenPositionOf(seatOfSlot(ownSlot)), 1);
             for (const Seat seat : {SEAT_0, SEAT_1, SEAT_2})
                 for (const InputMode mode : {INPUT_CUT, INPUT_BID})
-                    EXPECT_EQ(seatRoleText(TableSnapshot(guest), mode, screenPositionOfSeat(&guest, seat)).empty(),
-                              seatRoleText(TableSnapshot(table), mode, screenPositionOfSeat(&table, seat)).empty())
+                    EXPECT_EQ(
+                        seatRoleText(TableSnapshot(guest), mode, Seating(&guest, -1).screenPositionOf(seat)).empty(),
+                        seatRoleText(TableSnapshot(table), mode, Seating(&table, -1).screenPositionOf(seat)).empty())
                         << "seat " << seat << ", mode " << mode;
             for (const Seat seat : {SEAT_0, SEAT_1, SEAT_2})
-                EXPECT_EQ(seatRoleText(TableSnapshot(guest), INPUT_BID, screenPositionOfSeat(&guest, seat)),
-                          seatRoleText(TableSnapshot(table), INPUT_BID, screenPositionOfSeat(&table, seat)))
+                EXPECT_EQ(seatRoleText(TableSnapshot(guest), INPUT_BID, Seating(&guest, -1).screenPositionOf(seat)),
+                          seatRoleText(TableSnapshot(table), INPUT_BID, Seating(&table, -1).screenPositionOf(seat)))
                     << "seat " << seat;
         }
     }

@@ -380,7 +380,7 @@ int main(int argc, char** argv)
             controller.setMode(INPUT_BID);
             window.views().biddingController().offerBid(L"", 1, 0);
             // The left player has passed already.
-            window.texts().balloons().showSeatText(seatAtScreenPosition(&table, 2), skat::text(TextKey::Button_Passe));
+            window.texts().balloons().showSeatText(controller.seating().seatAt(2), skat::text(TextKey::Button_Passe));
         } else if (position == "trick" || position == "lasttrick") {
             window.views().pileController().showLastTrick = position == "lasttrick";
             table.currentIndex = STATE_KARTE_AUSSPIELEN;
