@@ -37,26 +37,37 @@ public:
     VORDIX_IMAGEVIEW(const VORDIX_IMAGEVIEW&) = delete;
     VORDIX_IMAGEVIEW& operator=(const VORDIX_IMAGEVIEW&) = delete;
 
-    // Stores the values, then forwards.
-    void attachTo(VORDIX_FENSTER* parent, VORDIX_BITMAP* image, const RECTANGLE& rect,
+    // Each step stores its values, then forwards; the platform side reads
+    // them back through the accessors. A new view is attached once.
+    void attachTo(VORDIX_FENSTER* parent, VORDIX_BITMAP* image, const RECTANGLE& rect, float startRotation = 0.0f,
                   VORDIX_IMAGEVIEW* reference = nullptr);
     void setGeometry(const RECTANGLE& rect, float newRotation);
-    void animateMove(const RECTANGLE& rect, float newRotation, float targetAlpha);
+    // Moves over ms milliseconds towards the rectangle and rotation.
+    void animateMove(const RECTANGLE& rect, float newRotation, float targetAlpha, int ms);
+    // Grows from (or shrinks to) the rectangle's centre over ms milliseconds.
+    void animateVisibility(bool show, int ms);
+    // Repaint only when the value changed.
+    void setBitmap(VORDIX_BITMAP* image);
+    void setShade(std::uint8_t newShade);
+    // Stored only: the next restack puts the view directly above it.
+    void setReferenceView(VORDIX_IMAGEVIEW* reference) { referenceView_ = reference; }
 
-    RECTANGLE rectangle() const { return {x, y, width, height}; }
+    VORDIX_FENSTER* parentWindow() const { return parentWindow_; }
+    VORDIX_IMAGEVIEW* referenceView() const { return referenceView_; }
+    VORDIX_BITMAP* bitmap() const { return bitmap_; }
+    std::uint8_t shade() const { return shade_; }
+    std::int32_t animationMs() const { return animationMs_; }
+    RECTANGLE rectangle() const { return rect_; }
+    float rotation() const { return rotation_; }
     const std::shared_ptr<VORDIX_IMAGEVIEW_imp>& implementor() const { return imp_; }
 
-    VORDIX_FENSTER* parentWindow = nullptr;
-    VORDIX_IMAGEVIEW* referenceView = nullptr; // stacked directly above this one
-    VORDIX_BITMAP* bitmap = nullptr;
-    std::uint8_t shade = 0;
-    std::int32_t animationMs = 0;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    float rotation = 0.0f;
-
 private:
+    VORDIX_FENSTER* parentWindow_ = nullptr;
+    VORDIX_IMAGEVIEW* referenceView_ = nullptr; // stacked directly above this one
+    VORDIX_BITMAP* bitmap_ = nullptr;
+    std::uint8_t shade_ = 0;
+    std::int32_t animationMs_ = 0;
+    RECTANGLE rect_{};
+    float rotation_ = 0.0f;
     std::shared_ptr<VORDIX_IMAGEVIEW_imp> imp_;
 };

@@ -334,8 +334,8 @@ void EINBLATT_VIEW::removeCardViewAt(int index)
     cardViews_.erase(cardViews_.begin() + index);
     // No card may stay stacked against the view that goes.
     for (auto& other : cardViews_)
-        if (other->referenceView == view.get())
-            other->referenceView = nullptr;
+        if (other->referenceView() == view.get())
+            other->setReferenceView(nullptr);
     if (view && view->implementor()) {
         view->implementor()->setVisible(false);
         view->implementor()->setParent();
@@ -389,28 +389,27 @@ void EINBLATT_VIEW::rebuildCardViews()
     for (int i = 1; i <= n; ++i) {
         const CardId card = hand.cardIdAt(i);
         VORDIX_BITMAP* image = imageOf(card);
-        const bool fits = i - 1 < static_cast<int>(cardViews_.size()) && cardViews_[i - 1]->bitmap == image;
+        const bool fits = i - 1 < static_cast<int>(cardViews_.size()) && cardViews_[i - 1]->bitmap() == image;
         if (!fits) {
             auto found = std::find_if(cardViews_.begin() + std::min<int>(i, cardViews_.size()), cardViews_.end(),
-                                      [&](const auto& view) { return view->bitmap == image; });
+                                      [&](const auto& view) { return view->bitmap() == image; });
             if (found != cardViews_.end()) {
                 std::unique_ptr<VORDIX_IMAGEVIEW> view = std::move(*found);
                 cardViews_.erase(found);
                 cardViews_.insert(cardViews_.begin() + (i - 1), std::move(view));
             } else {
                 auto view = std::make_unique<VORDIX_IMAGEVIEW>();
-                view->rotation = 0.1f;
-                view->attachTo(hostWindow, image, start);
+                view->attachTo(hostWindow, image, start, 0.1f); // turned: the fan's first move shows
                 cardViews_.insert(cardViews_.begin() + (i - 1), std::move(view));
             }
         }
         VORDIX_IMAGEVIEW& view = *cardViews_[i - 1];
         if (i > 1) {
-            view.referenceView = cardViews_[i - 2].get();
+            view.setReferenceView(cardViews_[i - 2].get());
             if (view.implementor())
                 view.implementor()->restack();
         } else {
-            view.referenceView = nullptr;
+            view.setReferenceView(nullptr);
         }
         if (view.implementor())
             view.implementor()->setVisible(cardsShown);
@@ -420,16 +419,10 @@ void EINBLATT_VIEW::rebuildCardViews()
         const bool raised = card == controller->highlighted();
         const RECTANGLE target{f.cardX(i, n) + x, f.cardY(i, n) + rowTop - (raised ? raise : 0), W, H};
         const float angle = f.cardAngle(i, n);
-        if (!(view.rectangle() == target) || view.rotation != angle) {
-            view.animationMs = speed / 10 + 50;
-            view.animateMove(target, angle, 1.0f);
-        }
+        if (!(view.rectangle() == target) || view.rotation() != angle)
+            view.animateMove(target, angle, 1.0f, speed / 10 + 50);
         const std::uint8_t shade = controller->legalDisplay() && !(legal & cardMaskOfId(card)) ? 1 : 0;
-        if (view.shade != shade) {
-            view.shade = shade;
-            if (view.implementor())
-                view.implementor()->update();
-        }
+        view.setShade(shade);
     }
     while (static_cast<int>(cardViews_.size()) > n)
         removeCardViewAt(static_cast<int>(cardViews_.size()) - 1);
@@ -529,9 +522,7 @@ void PLAYER_EINBLATT_VIEW::followPointer(int px, int py)
     dragAngle = f.cardAngle(drag_.position, n);
     const int place = player->shownHand().positionOf(draggedCard);
     if (place >= 1 && place <= static_cast<int>(cardViews_.size())) {
-        VORDIX_IMAGEVIEW& view = *cardViews_[place - 1];
-        view.animationMs = 100;
-        view.setGeometry(dragRect, dragAngle);
+        cardViews_[place - 1]->setGeometry(dragRect, dragAngle);
     }
     // A sideways drag reorders the hand as the card goes.
     const int step = static_cast<int>(f.step(n) * scale);
@@ -638,7 +629,7 @@ int PLAYER_EINBLATT_VIEW::moveCardToSkat(CardId card, int slot)
     std::unique_ptr<VORDIX_IMAGEVIEW> flying = player->takeCard(card);
     const int ms = table_animation::cardMoveMs();
     if (flying) {
-        flying->bitmap = imageOf(card);
+        flying->setBitmap(imageOf(card));
         if (flying->implementor()) {
             flying->implementor()->restack(); // above the hand on its way
             flying->implementor()->update();
@@ -696,14 +687,13 @@ int PLAYER_EINBLATT_VIEW::dealCards(CardSet cards)
         view->attachTo(hostWindow, imageOf(player->shownHand().cardIdAt(i)), start);
         view->setGeometry(start, 0.0f);
         if (i > 1) {
-            view->referenceView = cardViews_.back().get();
+            view->setReferenceView(cardViews_.back().get());
             if (view->implementor())
                 view->implementor()->restack();
         }
         if (view->implementor())
             view->implementor()->setVisible(cardsShown);
-        view->animationMs = ms;
-        view->animateMove({f.cardX(i, n) + x, f.cardY(i, n) + rowTop, W, H}, f.cardAngle(i, n), 1.0f);
+        view->animateMove({f.cardX(i, n) + x, f.cardY(i, n) + rowTop, W, H}, f.cardAngle(i, n), 1.0f, ms);
         cardViews_.push_back(std::move(view));
     }
     return ms + 100;
@@ -722,8 +712,7 @@ int PLAYER_EINBLATT_CONTROLLER::resetCardViews()
     const int hostWidth = hand->host ? geometry.clientWidth : hand->width;
     const int hostHeight = hand->host ? geometry.clientHeight : hand->height;
     for (const auto& card : hand->cardViews()) {
-        card->animationMs = ms;
-        card->animateMove({hostWidth / 2 - W / 2, hostHeight, W, H}, 0.0f, 1.0f);
+        card->animateMove({hostWidth / 2 - W / 2, hostHeight, W, H}, 0.0f, 1.0f, ms);
     }
     return ms + 100;
 }

@@ -14,7 +14,7 @@ void FENSTER_SKAT::recordDrawnViews()
     std::vector<DrawnElement> views;
     // Each card as it lies, turned about its middle.
     auto card = [&](const char* kind, std::string name, const VORDIX_IMAGEVIEW& view) {
-        views.push_back({kind, std::move(name), view.rectangle(), view.rotation});
+        views.push_back({kind, std::move(name), view.rectangle(), view.rotation()});
     };
     // (A hand hidden at the settlement is not drawn.)
     const auto& own = views_.ownHandView().cardViews();

@@ -107,8 +107,7 @@ void TableAnimations::fly(std::unique_ptr<VORDIX_IMAGEVIEW> view, const RECTANGL
 {
     if (!view)
         return;
-    view->animationMs = std::max(0, ms);
-    view->animateMove(to, angle, alpha);
+    view->animateMove(to, angle, alpha, std::max(0, ms));
     if (view->implementor())
         view->implementor()->setVisible(true);
     auto flight = std::make_shared<Flight>();
@@ -130,8 +129,7 @@ void TableAnimations::fly(VORDIX_FENSTER* host, VORDIX_BITMAP* image, const RECT
     if (!host || !image)
         return;
     auto view = std::make_unique<VORDIX_IMAGEVIEW>();
-    view->rotation = fromAngle;
-    view->attachTo(host, image, from);
+    view->attachTo(host, image, from, fromAngle);
     view->setGeometry(from, fromAngle);
     if (view->implementor()) {
         view->implementor()->restack();

@@ -61,7 +61,7 @@ void TableViews::reloadCardImages()
         hand.rebuildCardViews();
         // In their places at once: nothing is dealt.
         for (const auto& card : hand.cardViews())
-            card->setGeometry(card->rectangle(), card->rotation);
+            card->setGeometry(card->rectangle(), card->rotation());
     }
     trickCards_.clear();
     trickCards_.layout(false);

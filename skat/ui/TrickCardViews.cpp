@@ -111,26 +111,19 @@ void TrickCardViews::layout(bool animate, const TableSnapshot& shown)
                                       target.height};
                 view->attachTo(&frame_, face, start);
                 view->setGeometry(start, 0.0f);
-                view->animationMs = ms;
-                view->animateMove(target, 0.0f, 1.0f);
+                view->animateMove(target, 0.0f, 1.0f, ms);
             } else {
                 view->attachTo(&frame_, face, target);
                 view->setGeometry(target, 0.0f);
             }
         } else {
-            if (view->bitmap != face) {
-                view->bitmap = face;
-                if (view->implementor())
-                    view->implementor()->update();
-            }
-            if (!(view->rectangle() == target) || view->rotation != 0.0f) {
-                view->animationMs = table_animation::cardMoveMs();
-                view->animateMove(target, 0.0f, 1.0f);
-            }
+            view->setBitmap(face);
+            if (!(view->rectangle() == target) || view->rotation() != 0.0f)
+                view->animateMove(target, 0.0f, 1.0f, table_animation::cardMoveMs());
         }
         cards_[slot] = cards[slot].card;
         positions_[slot] = cards[slot].position;
-        view->referenceView = slot > 0 ? views_[slot - 1].get() : nullptr;
+        view->setReferenceView(slot > 0 ? views_[slot - 1].get() : nullptr);
         if (view->implementor()) {
             view->implementor()->restack();
             view->implementor()->setVisible(true);
@@ -156,17 +149,12 @@ void TrickCardViews::takeOver(int slot, std::unique_ptr<VORDIX_IMAGEVIEW> view, 
         position = 1;
     remove(slot);
     VORDIX_BITMAP* face = &BILDER::instance().cardFace(card);
-    if (view->bitmap != face) {
-        view->bitmap = face; // a card from a hand shown face down turns over
-        if (view->implementor())
-            view->implementor()->update();
-    }
-    view->shade = 0;
-    view->referenceView = nullptr;
+    view->setBitmap(face); // a card from a hand shown face down turns over
+    view->setShade(0);
+    view->setReferenceView(nullptr);
     if (view->implementor())
         view->implementor()->restack();
-    view->animationMs = ms;
-    view->animateMove(host_.geometry().trickCard(position), 0.0f, 1.0f);
+    view->animateMove(host_.geometry().trickCard(position), 0.0f, 1.0f, ms);
     if (view->implementor())
         view->implementor()->setVisible(true);
     views_[slot] = std::move(view);

@@ -735,7 +735,7 @@ TEST_F(SettingsDialog, ClosingAppliesCardSetThemeAndSortingToTheOpenTable)
         EXPECT_EQ(hand.cardIdAt(place), expected.cardIdAt(place)) << place;
     const auto& views = window.views().ownHandView().cardViews();
     ASSERT_EQ(views.size(), 10u);
-    EXPECT_EQ(views.front()->bitmap, &BILDER::instance().cardFace(hand.cardIdAt(1)));
+    EXPECT_EQ(views.front()->bitmap(), &BILDER::instance().cardFace(hand.cardIdAt(1)));
     // The table is painted anew in the island's colours.
     const QColor islandSky = client->grab().toImage().pixelColor(512, 60);
     EXPECT_GT(window.backgroundPaints(), paints);

@@ -629,10 +629,10 @@ TEST_F(GameWindow, OwnHandIsAFanOfFacesAndTheOthersShowBacks)
     for (int i = 1; i <= 10; ++i) {
         SCOPED_TRACE(i);
         const VORDIX_IMAGEVIEW& view = *own.cardViews()[i - 1];
-        EXPECT_EQ(view.bitmap, &BILDER::instance().cardFace(own.controller->shownHand().cardIdAt(i)));
+        EXPECT_EQ(view.bitmap(), &BILDER::instance().cardFace(own.controller->shownHand().cardIdAt(i)));
         EXPECT_EQ(view.rectangle(), own.cardRect(i));
-        EXPECT_FLOAT_EQ(view.rotation, fan.cardAngle(i, 10));
-        EXPECT_EQ(view.shade, 0);
+        EXPECT_FLOAT_EQ(view.rotation(), fan.cardAngle(i, 10));
+        EXPECT_EQ(view.shade(), 0);
     }
     EXPECT_EQ(own.controller->shownHand().cardSet(), table_test::DEAL[1]);
     struct Side {
@@ -648,7 +648,7 @@ TEST_F(GameWindow, OwnHandIsAFanOfFacesAndTheOthersShowBacks)
                   table_test::cardStateOf(server->table).hands[side.seat].cardSet());
         ASSERT_EQ(hand.cardViews().size(), side.cards);
         for (const auto& view : hand.cardViews())
-            EXPECT_EQ(view->bitmap, &BILDER::instance().back());
+            EXPECT_EQ(view->bitmap(), &BILDER::instance().back());
     }
 }
 
@@ -679,7 +679,7 @@ TEST_F(GameWindow, AGuestShowsTheOtherHandsBacksWhileAnotherGuestAnnounces)
         EXPECT_TRUE(QTest::qWaitFor([&] { return hand.cardViews().size() == 10u; }))
             << hand.cardViews().size() << " cards shown";
         for (const auto& view : hand.cardViews())
-            EXPECT_EQ(view->bitmap, &BILDER::instance().back());
+            EXPECT_EQ(view->bitmap(), &BILDER::instance().back());
         EXPECT_EQ(hand.controller->shownHand().cardSet() & table_test::DEAL[own], 0u) << "no card of the own hand";
     }
     guest.observers.clear();
@@ -742,7 +742,8 @@ TEST_F(GameWindow, TheOpenDeclarersHandLiesFaceUp)
         EXPECT_EQ(window->views().handViews()[1].faceDown, c.declarerDown);
         EXPECT_EQ(window->views().handViews()[2].faceDown, c.otherDown);
         ASSERT_FALSE(window->views().handViews()[1].cardViews().empty());
-        EXPECT_EQ(window->views().handViews()[1].cardViews()[0]->bitmap == &BILDER::instance().back(), c.declarerDown);
+        EXPECT_EQ(window->views().handViews()[1].cardViews()[0]->bitmap() == &BILDER::instance().back(),
+                  c.declarerDown);
     }
 }
 
@@ -807,7 +808,7 @@ TEST_F(GameWindow, AnIllegalCardDimsTheOthersAndIsNotPlayed)
     EXPECT_EQ(hand.shownHand().cardCount(), 10) << "the heart ace may not be played";
     EXPECT_TRUE(hand.legalDisplay());
     for (int i = 1; i <= 10; ++i)
-        EXPECT_EQ(own.cardViews()[i - 1]->shade, i == spadeTen ? 0 : 1) << i;
+        EXPECT_EQ(own.cardViews()[i - 1]->shade(), i == spadeTen ? 0 : 1) << i;
     // The legal card goes; the dimming ends with it.
     click(onCard(own, spadeTen));
     EXPECT_EQ(hand.shownHand().cardCount(), 9);
@@ -815,7 +816,7 @@ TEST_F(GameWindow, AnIllegalCardDimsTheOthersAndIsNotPlayed)
     EXPECT_FALSE(hand.legalDisplay());
     EXPECT_EQ(hand.inputMode(), HAND_INPUT_NONE);
     for (const auto& view : own.cardViews())
-        EXPECT_EQ(view->shade, 0);
+        EXPECT_EQ(view->shade(), 0);
 }
 
 // A card that may not be played puts its notice where the user's own title
@@ -1427,8 +1428,9 @@ TEST_F(GameWindow, LeftAndRightMoveTheHighlightWithinTheHand)
     // The raised card stands higher than the row.
     hand.setHighlightedCard(hand.shownHand().cardIdAt(5));
     const PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
-    EXPECT_EQ(own.cardViews()[4]->y, own.fan().cardY(5, 10) + own.rowTop - static_cast<int>(10 * own.scale));
-    EXPECT_EQ(own.cardViews()[3]->y, own.fan().cardY(4, 10) + own.rowTop);
+    EXPECT_EQ(own.cardViews()[4]->rectangle().y,
+              own.fan().cardY(5, 10) + own.rowTop - static_cast<int>(10 * own.scale));
+    EXPECT_EQ(own.cardViews()[3]->rectangle().y, own.fan().cardY(4, 10) + own.rowTop);
     // A card the hand does not hold clears the highlight.
     hand.setHighlightedCard(cardIdFromCode("KB"));
     EXPECT_EQ(hand.highlighted(), NO_CARD);
@@ -2179,12 +2181,12 @@ TEST_F(GameWindow, APlayedCardLeavesNoStackingReferenceBehind)
         return false;
     };
     for (const auto& view : own.cardViews())
-        EXPECT_TRUE(view->referenceView == nullptr || isCurrent(view->referenceView));
+        EXPECT_TRUE(view->referenceView() == nullptr || isCurrent(view->referenceView()));
     // The views are rebuilt from the table's hand; the first one stacks on nothing.
     window->windowController()->updateView();
-    EXPECT_EQ(own.cardViews().front()->referenceView, nullptr);
+    EXPECT_EQ(own.cardViews().front()->referenceView(), nullptr);
     for (const auto& view : own.cardViews())
-        EXPECT_TRUE(view->referenceView == nullptr || isCurrent(view->referenceView));
+        EXPECT_TRUE(view->referenceView() == nullptr || isCurrent(view->referenceView()));
 }
 
 // The row of the cards a side took at the settlement: the declarer's skat

@@ -143,9 +143,10 @@ TEST_F(TableViews, OwnHandFitsTheWindowAtEverySize)
             continue; // the table itself is cut at the minimum size
         for (const auto& view : own.cardViews()) {
             // The lowest corner of the turned card lies inside the window.
-            const double turn = view->rotation * 3.14159265 / 180.0;
-            const double bottom = view->y + view->height * 0.5 + view->height * 0.5 * std::abs(std::cos(turn))
-                                  + view->width * 0.5 * std::abs(std::sin(turn));
+            const double turn = view->rotation() * 3.14159265 / 180.0;
+            const RECTANGLE card = view->rectangle();
+            const double bottom = card.y + card.height * 0.5 + card.height * 0.5 * std::abs(std::cos(turn))
+                                  + card.width * 0.5 * std::abs(std::sin(turn));
             EXPECT_LE(bottom, c.height);
         }
     }
@@ -204,7 +205,7 @@ TEST_F(TableViews, ComputerCardsFlyFaceUpFromTheirHandsToTheTrick)
     const PLAYER_EINBLATT_VIEW& right = window->views().handAt(0);
     EXPECT_EQ(right.cardViews().size(), 9u);
     ASSERT_NE(window->views().trickCards().view(0), nullptr);
-    EXPECT_EQ(window->views().trickCards().view(0)->bitmap, &BILDER::instance().cardFace(cardIdFromCode("PA")));
+    EXPECT_EQ(window->views().trickCards().view(0)->bitmap(), &BILDER::instance().cardFace(cardIdFromCode("PA")));
     EXPECT_EQ(window->views().trickCards().view(0)->rectangle(), window->geometry().trickCard(0));
 
     // Seat 2 (on the left) plays while its hand still shows the card: the
@@ -217,7 +218,7 @@ TEST_F(TableViews, ComputerCardsFlyFaceUpFromTheirHandsToTheTrick)
     table_test::playCards(table, {leftCard});
     window->views().trickCards().layout(true);
     EXPECT_EQ(window->views().trickCards().view(2), leftView) << "the very view of the hand";
-    EXPECT_EQ(leftView->bitmap, &BILDER::instance().cardFace(leftCard));
+    EXPECT_EQ(leftView->bitmap(), &BILDER::instance().cardFace(leftCard));
     EXPECT_EQ(left.controller->shownHand().positionOf(leftCard), -1);
     EXPECT_EQ(leftView->rectangle(), window->geometry().trickCard(2));
 }
@@ -310,7 +311,7 @@ TEST_F(TableViews, TheWinnerTargetFadesTheCardsOut)
     target.x += 60;
     target.y += 20;
     EXPECT_EQ(first->rectangle(), target);
-    EXPECT_EQ(first->animationMs, TrickCardViews::CARRY_MS);
+    EXPECT_EQ(first->animationMs(), TrickCardViews::CARRY_MS);
     QTest::qWait(TrickCardViews::CARRY_MS + 150);
     EXPECT_EQ(window->views().trickCards().view(0), nullptr);
 }
@@ -363,7 +364,7 @@ TEST_F(TableViews, CardsFlyBetweenTheHandAndTheSkatPlaces)
     const int place = own.controller->shownHand().positionOf(jack);
     ASSERT_GT(place, 0);
     EXPECT_EQ(own.cardViews().size(), 11u);
-    EXPECT_EQ(own.cardViews()[place - 1]->bitmap, &BILDER::instance().cardFace(jack));
+    EXPECT_EQ(own.cardViews()[place - 1]->bitmap(), &BILDER::instance().cardFace(jack));
     EXPECT_EQ(own.cardViews()[place - 1]->rectangle(), own.cardRect(place));
     // Put away: the card leaves the hand and its view flies to the place.
     testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playDelayMs = 500; });
@@ -387,7 +388,7 @@ TEST_F(TableViews, DealingFliesTheCardsIntoTheFan)
     EXPECT_EQ(own.controller->shownHand().cardSet(), table_test::DEAL[1]);
     for (int i = 1; i <= 10; ++i) {
         EXPECT_EQ(own.cardViews()[i - 1]->rectangle(), own.cardRect(i)) << i;
-        EXPECT_EQ(own.cardViews()[i - 1]->animationMs, 750);
+        EXPECT_EQ(own.cardViews()[i - 1]->animationMs(), 750);
     }
 }
 
@@ -471,8 +472,8 @@ TEST_F(TableViews, AtAnEarlyEndTheHandGathersAtTheBottomEdge)
     const int width = view.fan().cardWidth();
     for (const auto& card : view.cardViews()) {
         EXPECT_EQ(card->rectangle(), (RECTANGLE{1024 / 2 - width / 2, 768, width, view.fan().cardHeight()}));
-        EXPECT_EQ(card->rotation, 0.0f);
-        EXPECT_EQ(card->animationMs, 1000);
+        EXPECT_EQ(card->rotation(), 0.0f);
+        EXPECT_EQ(card->animationMs(), 1000);
     }
 }
 

@@ -56,7 +56,7 @@ protected:
         auto* widget = dynamic_cast<WIN_IMAGEVIEW*>(view.implementor().get());
         if (!widget)
             return nullptr;
-        view.bitmap = &m_card;
+        view.setBitmap(&m_card);
         widget->attachToClient(&m_host, nullptr);
         view.setGeometry(rect, rotation);
         view.implementor()->setVisible(true);
@@ -95,8 +95,7 @@ TEST_F(ImageView, ValuesSetOnAWorkerThreadReachTheWidget)
     EXPECT_FLOAT_EQ(widget->rotation(), 33.0f);
     EXPECT_EQ(widget->imageRect(), QRectF(40, 50, 70, 100));
 
-    view.animationMs = 30;
-    onWorker([&] { view.animateMove({5, 6, 20, 30}, 90.0f, 0.5f); });
+    onWorker([&] { view.animateMove({5, 6, 20, 30}, 90.0f, 0.5f, 30); });
     ASSERT_TRUE(pumpUntil([&] { return !widget->runningAnimation(); }));
     EXPECT_EQ(widget->geometry(), square(5, 6, 20, 30));
     EXPECT_FLOAT_EQ(widget->rotation(), 90.0f);
@@ -108,8 +107,7 @@ TEST_F(ImageView, MoveToWhereItIsStartsNothing)
     VORDIX_IMAGEVIEW view;
     WIN_IMAGEVIEW* widget = attach(view, {10, 10, 20, 30}, 15.0f);
     ASSERT_NE(widget, nullptr);
-    view.animationMs = 50;
-    view.animateMove({10, 10, 20, 30}, 15.0f, 1.0f);
+    view.animateMove({10, 10, 20, 30}, 15.0f, 1.0f, 50);
     EXPECT_EQ(widget->runningAnimation(), nullptr);
     EXPECT_EQ(widget->findChildren<QAbstractAnimation*>().size(), 0);
 }
@@ -120,8 +118,7 @@ TEST_F(ImageView, FadeAloneRunsOneAlphaAnimationInAGroup)
     WIN_IMAGEVIEW* widget = attach(view, {10, 10, 20, 30});
     ASSERT_NE(widget, nullptr);
     const QRect before = widget->geometry();
-    view.animationMs = 40;
-    view.animateMove({10, 10, 20, 30}, 0.0f, 0.25f);
+    view.animateMove({10, 10, 20, 30}, 0.0f, 0.25f, 40);
     auto* group = qobject_cast<QParallelAnimationGroup*>(widget->runningAnimation());
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->animationCount(), 1);
@@ -138,8 +135,7 @@ TEST_F(ImageView, CardFliesTurnsAndFades)
     VORDIX_IMAGEVIEW view;
     WIN_IMAGEVIEW* widget = attach(view, {0, 0, 20, 30});
     ASSERT_NE(widget, nullptr);
-    view.animationMs = 300; // long enough to see a frame between start and end
-    view.animateMove({120, 90, 20, 30}, 180.0f, 0.4f);
+    view.animateMove({120, 90, 20, 30}, 180.0f, 0.4f, 300); // long enough to see a frame between start and end
     auto* group = qobject_cast<QParallelAnimationGroup*>(widget->runningAnimation());
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->animationCount(), 3);
@@ -161,13 +157,11 @@ TEST_F(ImageView, NewAnimationStopsTheRunningOne)
     VORDIX_IMAGEVIEW view;
     WIN_IMAGEVIEW* widget = attach(view, {0, 0, 20, 30});
     ASSERT_NE(widget, nullptr);
-    view.animationMs = 100000;
-    view.animateMove({150, 150, 20, 30}, 0.0f, 1.0f);
+    view.animateMove({150, 150, 20, 30}, 0.0f, 1.0f, 100000);
     QPointer<QAbstractAnimation> slow = widget->runningAnimation();
     ASSERT_FALSE(slow.isNull());
 
-    view.animationMs = 30;
-    view.animateMove({60, 70, 20, 30}, 45.0f, 1.0f);
+    view.animateMove({60, 70, 20, 30}, 45.0f, 1.0f, 30);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(slow.isNull()); // stopped and gone
     ASSERT_TRUE(pumpUntil([&] { return !widget->runningAnimation(); }));
@@ -182,21 +176,17 @@ TEST_F(ImageView, ShowGrowsFromTheCentreAndHideShrinksToIt)
     VORDIX_IMAGEVIEW view;
     auto* widget = dynamic_cast<WIN_IMAGEVIEW*>(view.implementor().get());
     ASSERT_NE(widget, nullptr);
-    view.bitmap = &m_card;
+    view.setBitmap(&m_card);
     widget->attachToClient(&m_host, nullptr);
-    view.x = 40;
-    view.y = 50;
-    view.width = 21;
-    view.height = 31;
-    view.animationMs = 60;
+    view.setGeometry({40, 50, 21, 31}, 0.0f);
 
-    view.implementor()->animateVisibility(true);
+    view.animateVisibility(true, 60);
     EXPECT_FALSE(widget->isHidden());
     EXPECT_EQ(widget->geometry(), QRect(50, 65, 0, 0));
     ASSERT_TRUE(pumpUntil([&] { return !widget->runningAnimation(); }));
     EXPECT_EQ(widget->geometry(), QRect(40, 50, 21, 31));
 
-    view.implementor()->animateVisibility(false);
+    view.animateVisibility(false, 60);
     EXPECT_FALSE(widget->isHidden());
     ASSERT_TRUE(pumpUntil([&] { return !widget->runningAnimation(); }));
     EXPECT_TRUE(widget->isHidden());
@@ -208,10 +198,8 @@ TEST_F(ImageView, ShowAfterAnUnfinishedHideStaysVisible)
     VORDIX_IMAGEVIEW view;
     WIN_IMAGEVIEW* widget = attach(view, {40, 50, 20, 30});
     ASSERT_NE(widget, nullptr);
-    view.animationMs = 100000;
-    view.implementor()->animateVisibility(false);
-    view.animationMs = 20;
-    view.implementor()->animateVisibility(true);
+    view.animateVisibility(false, 100000);
+    view.animateVisibility(true, 20);
     ASSERT_TRUE(pumpUntil([&] { return !widget->runningAnimation(); }));
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
@@ -226,7 +214,7 @@ TEST_F(ImageView, VisibilityFollowsRequestsEvenOnAHiddenWindow)
     ASSERT_NE(widget, nullptr);
     ASSERT_FALSE(m_host.isVisible());
     EXPECT_FALSE(widget->isHidden());
-    view.rotation = 7.0f;
+    view.attachTo(nullptr, &m_card, {0, 0, 20, 30}, 7.0f); // no window: the rotation is only stored
     view.implementor()->setVisible(false);
     EXPECT_TRUE(widget->isHidden());
     EXPECT_FLOAT_EQ(widget->rotation(), 7.0f);
@@ -248,7 +236,7 @@ TEST_F(ImageView, RestackingKeepsCardsUnderTheInputView)
     auto order = [&] { return m_host.findChildren<QWidget*>(Qt::FindDirectChildrenOnly); };
     EXPECT_EQ(order().back(), input);
 
-    top.referenceView = &bottom; // b belongs directly above a
+    top.setReferenceView(&bottom); // b belongs directly above a
     top.implementor()->restack();
     QList<QWidget*> stacked = order();
     EXPECT_EQ(stacked.indexOf(b), stacked.indexOf(a) + 1);
@@ -285,24 +273,21 @@ TEST_F(ImageView, PaintsTheCardTurnedShadedAndTranslucent)
     EXPECT_EQ(image.pixelColor(47, 65), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(60, 52), white);
 
-    view.shade = 1;
-    view.implementor()->update();
+    view.setShade(1);
     image = m_host.grab().toImage();
     const QColor shaded = image.pixelColor(60, 65);
     EXPECT_NEAR(shaded.red(), 255 * (255 - 83) / 255, 3);
     EXPECT_EQ(shaded.green(), 0);
 
-    view.shade = 0;
-    view.animationMs = 0;
-    view.animateMove({50, 50, 20, 30}, 90.0f, 0.5f);
+    view.setShade(0);
+    view.animateMove({50, 50, 20, 30}, 90.0f, 0.5f, 0);
     ASSERT_TRUE(pumpUntil([&] { return !widget->runningAnimation(); }));
     image = m_host.grab().toImage();
     const QColor blended = image.pixelColor(60, 65);
     EXPECT_EQ(blended.red(), 255);
     EXPECT_NEAR(blended.green(), 128, 3);
 
-    view.bitmap = nullptr; // nothing to show: nothing painted
-    view.implementor()->update();
+    view.setBitmap(nullptr); // nothing to show: nothing painted
     image = m_host.grab().toImage();
     EXPECT_EQ(inkCount(image, white), 0);
 }
@@ -320,7 +305,7 @@ TEST_F(ImageView, AttachesToTheWindowsClientUnderItsInputView)
 
     VORDIX_IMAGEVIEW lower, upper;
     lower.attachTo(&window, &m_card, {10, 10, 20, 30});
-    upper.attachTo(&window, &m_card, {20, 10, 20, 30}, &lower);
+    upper.attachTo(&window, &m_card, {20, 10, 20, 30}, 0.0f, &lower);
     auto* a = dynamic_cast<WIN_IMAGEVIEW*>(lower.implementor().get());
     auto* b = dynamic_cast<WIN_IMAGEVIEW*>(upper.implementor().get());
     ASSERT_TRUE(a && b);

@@ -34,7 +34,7 @@ QRect toQRect(const RECTANGLE& r) { return QRect(r.x, r.y, r.width, r.height); }
 WIN_IMAGEVIEW::WIN_IMAGEVIEW(VORDIX_IMAGEVIEW* owner)
     : QWidget(nullptr)
     , m_owner(owner)
-    , m_rotation(owner ? owner->rotation : 0.0f)
+    , m_rotation(owner ? owner->rotation() : 0.0f)
 {
     // Cards are no click targets of their own: the window under them
     // finds the card by position.
@@ -77,7 +77,7 @@ void WIN_IMAGEVIEW::setAlpha(float alpha)
 
 void WIN_IMAGEVIEW::attachTo()
 {
-    VORDIX_FENSTER* window = m_owner ? m_owner->parentWindow : nullptr;
+    VORDIX_FENSTER* window = m_owner ? m_owner->parentWindow() : nullptr;
     auto* platformWindow = window ? dynamic_cast<WIN_FENSTER*>(window->implementor().get()) : nullptr;
     if (!platformWindow)
         return;
@@ -90,7 +90,7 @@ void WIN_IMAGEVIEW::attachTo()
 
 void WIN_IMAGEVIEW::attachToClient(QWidget* client, QWidget* inputView)
 {
-    WIN_IMAGEVIEW* reference = widgetOf(m_owner ? m_owner->referenceView : nullptr);
+    WIN_IMAGEVIEW* reference = widgetOf(m_owner ? m_owner->referenceView() : nullptr);
     runOnGuiThread([&] {
         QWidget::setParent(client);
         if (reference && reference != this)
@@ -105,7 +105,7 @@ void WIN_IMAGEVIEW::setGeometry()
     if (!m_owner)
         return;
     const RECTANGLE rect = m_owner->rectangle();
-    const float rotation = m_owner->rotation;
+    const float rotation = m_owner->rotation();
     QPointF offset;
     const QRect square = squareFor(rect, &offset);
     runOnGuiThread([&] {
@@ -124,7 +124,7 @@ void WIN_IMAGEVIEW::update()
     if (!m_owner)
         return;
     const RECTANGLE rect = m_owner->rectangle();
-    const float rotation = m_owner->rotation;
+    const float rotation = m_owner->rotation();
     runOnGuiThread([&] {
         m_rotation = rotation;
         m_imageRect = QRectF(toQRect(rect));
@@ -134,7 +134,7 @@ void WIN_IMAGEVIEW::update()
 
 void WIN_IMAGEVIEW::setViewVisible(bool visible)
 {
-    const float rotation = m_owner ? m_owner->rotation : m_rotation;
+    const float rotation = m_owner ? m_owner->rotation() : m_rotation;
     runOnGuiThread([&] {
         // Hidden means hidden by us: a view on a window not yet shown must
         // still be hidden when asked to.
@@ -167,7 +167,7 @@ void WIN_IMAGEVIEW::animateVisibility(bool show)
     if (!m_owner)
         return;
     const RECTANGLE rect = m_owner->rectangle();
-    const int duration = m_owner->animationMs;
+    const int duration = m_owner->animationMs();
     runOnGuiThread([&] {
         stopAnimation();
         QPropertyAnimation* animation = nullptr;
@@ -203,8 +203,8 @@ void WIN_IMAGEVIEW::animateMove(float targetAlpha)
     if (!m_owner)
         return;
     const RECTANGLE rect = m_owner->rectangle();
-    const float targetRotation = m_owner->rotation;
-    const int duration = m_owner->animationMs;
+    const float targetRotation = m_owner->rotation();
+    const int duration = m_owner->animationMs();
     QPointF offset;
     const QRect square = squareFor(rect, &offset);
     runOnGuiThread([&] {
@@ -242,7 +242,7 @@ void WIN_IMAGEVIEW::animateMove(float targetAlpha)
 
 void WIN_IMAGEVIEW::restack()
 {
-    WIN_IMAGEVIEW* reference = widgetOf(m_owner ? m_owner->referenceView : nullptr);
+    WIN_IMAGEVIEW* reference = widgetOf(m_owner ? m_owner->referenceView() : nullptr);
     runOnGuiThread([&] {
         QWidget* parent = parentWidget();
         if (!reference || reference == this) {
@@ -312,9 +312,9 @@ void WIN_IMAGEVIEW::paintEvent(QPaintEvent*)
 {
     const double diagonal =
         std::sqrt(m_imageRect.width() * m_imageRect.width() + m_imageRect.height() * m_imageRect.height());
-    if (diagonal <= 0 || !m_owner || !m_owner->bitmap)
+    if (diagonal <= 0 || !m_owner || !m_owner->bitmap())
         return;
-    auto* bitmap = dynamic_cast<WIN_BITMAP*>(m_owner->bitmap->implementor());
+    auto* bitmap = dynamic_cast<WIN_BITMAP*>(m_owner->bitmap()->implementor());
     if (!bitmap || !bitmap->image())
         return;
     const QImage& image = *bitmap->image();
@@ -332,10 +332,10 @@ void WIN_IMAGEVIEW::paintEvent(QPaintEvent*)
     painter.translate(-sw * 0.5, -sh * 0.5);
 
     const QRect target(0, 0, static_cast<int>(sw), static_cast<int>(sh));
-    if (m_owner->shade || m_alpha < kOpaque) {
+    if (m_owner->shade() || m_alpha < kOpaque) {
         QImage copy = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QPainter tint(&copy);
-        if (m_owner->shade) {
+        if (m_owner->shade()) {
             // Darkens only where the picture has pixels.
             tint.setCompositionMode(QPainter::CompositionMode_SourceAtop);
             tint.fillRect(copy.rect(), kShade);
