@@ -152,10 +152,18 @@ void ZUSTAND_ABRECHNUNG::run()
         d = keepRepeatOrEnd(d);
     }
     if (modus.exerciseFlag) {
+        // A repeat plays the exercise again from its start, on its stored
+        // play even where this one had left it; anything else ends it and
+        // the exercise list comes back.
         d = keepRepeatOrEnd(d);
+        if (d == CONFIRM_REPEAT_DEAL) {
+            table.changeState([&](TableState&) { modus.deviationIndex = -1; });
+            next = STATE_NEUES_SPIEL;
+            return;
+        }
         if (!report(EXERCISE_FINISHED))
             return;
-        next = d == CONFIRM_END_LOOP || d == CONFIRM_END_AFTER_SETTLEMENT ? STATE_STOP : STATE_NEUES_SPIEL;
+        next = STATE_STOP;
         return;
     }
     if (d == CONFIRM_REPEAT_DEAL) {

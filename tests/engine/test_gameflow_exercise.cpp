@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <vector>
+
 using namespace table_test;
 
 namespace {
@@ -60,14 +63,27 @@ TEST(Exercise, SeatsOnTheStoredPlayReplayItAndTheDecisionSaysWhatFollows)
             EXPECT_EQ(record.SPIELART, stored.record.SPIELART);
             EXPECT_EQ(record.SPIELWERT, stored.record.SPIELWERT);
         }
-        // Repeated exercises run until the harness stops the third one.
-        const bool stopped = c.decision == CONFIRM_REPEAT_DEAL;
-        EXPECT_EQ(harness.observer->count(EXERCISE_FINISHED), stopped ? c.exercises - 1 : c.exercises);
+        // Repeated exercises run until the harness stops the third one; only
+        // an exercise that ends brings the list back.
+        const bool repeated = c.decision == CONFIRM_REPEAT_DEAL;
+        EXPECT_EQ(harness.observer->count(EXERCISE_FINISHED), repeated ? 0 : c.exercises);
         // No deviation: the status changes only after each settlement.
         EXPECT_EQ(harness.observer->count(STATUS_CHANGED), c.exercises);
         EXPECT_EQ(modusOf(*harness.table).deviationIndex, -1);
         EXPECT_EQ(sheetRows(*harness.table), 0);
     }
+}
+
+// The highest card the human in M may play now (the stored game played the lowest).
+CardId highestLegalCard(SKATTISCH& table)
+{
+    const CardSet legal = table.readState([](const TableState& state) {
+        const CardSet hand = state.cards.hands[M].cardSet();
+        return state.cards.trick.isEmpty()
+                   ? hand
+                   : EINBLATT::legalCards(hand, state.cards.trick.ledCard()->bit(), state.record.SPIELART.SPIEL_TYP);
+    });
+    return cardIdOfBit(31 - std::countl_zero(legal));
 }
 
 // Counts, as each card is shown, the cards that differ from the stored game
@@ -109,13 +125,7 @@ TEST(Exercise, EveryCardLeavingTheStoredPlayIsReported)
     harness.stopAfterGames = 1;
     // The human plays the highest legal card instead of the stored lowest one.
     harness.windows->onCard = [](SKATTISCH& table, CardId, int) {
-        const CardSet legal = table.readState([](const TableState& state) {
-            const CardSet hand = state.cards.hands[M].cardSet();
-            return state.cards.trick.isEmpty() ? hand
-                                               : EINBLATT::legalCards(hand, state.cards.trick.ledCard()->bit(),
-                                                                      state.record.SPIELART.SPIEL_TYP);
-        });
-        return HUMAN_PLAYER::answerCard(cardIdOfBit(31 - std::countl_zero(legal)));
+        return HUMAN_PLAYER::answerCard(highestLegalCard(table));
     };
     DifferingCards differing(harness, stored);
     harness.table->changeState([&](TableState& state) { state.modus.setExercise(stored); });
@@ -125,6 +135,45 @@ TEST(Exercise, EveryCardLeavingTheStoredPlayIsReported)
     EXPECT_GE(differing.count, 2) << "the human keeps leaving the stored play";
     // Once for every differing card, once after the settlement.
     EXPECT_EQ(harness.observer->count(STATUS_CHANGED), differing.count + 1);
+}
+
+// An exercise that left its stored play and is repeated starts again from
+// its beginning on the stored play: the seats follow it again and the list
+// does not come back in between.
+TEST(Exercise, ARepeatAfterLeavingTheStoredPlayStartsOnItAgain)
+{
+    const EIN_SPIEL stored = storedGame();
+    TableHarness harness;
+    harness.seatHuman(M);
+    harness.windows->confirmation = CONFIRM_REPEAT_DEAL;
+    harness.stopAfterGames = 2;
+    // In the first exercise the human plays the highest legal card instead of the stored lowest one.
+    std::atomic<int> games{0};
+    std::vector<int> deviationAtStart;
+    auto before = harness.observer->onEvent;
+    harness.observer->onEvent = [&, before](int event, int value) {
+        if (event == NEW_GAME) {
+            ++games;
+            deviationAtStart.push_back(modusOf(*harness.table).deviationIndex);
+        }
+        if (before)
+            before(event, value);
+    };
+    harness.windows->onCard = [&games](SKATTISCH& table, CardId, int) {
+        if (games > 1)
+            return false; // the hint: the stored card
+        return HUMAN_PLAYER::answerCard(highestLegalCard(table));
+    };
+    harness.table->changeState([&](TableState& state) { state.modus.setExercise(stored); });
+    ASSERT_TRUE(harness.playToEnd());
+    ASSERT_EQ(deviationAtStart.size(), 2u);
+    EXPECT_EQ(deviationAtStart[0], -1);
+    EXPECT_EQ(deviationAtStart[1], -1) << "the repeat starts on the stored play";
+    const auto records = harness.settled();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].SPIELWERT, stored.record.SPIELWERT) << "the repeat followed the stored game";
+    EXPECT_EQ(modusOf(*harness.table).deviationIndex, -1);
+    EXPECT_EQ(harness.observer->count(EXERCISE_FINISHED), 0);
 }
 
 // Giving the game up where the stored game played a card leaves the stored

@@ -1,0 +1,115 @@
+// An exercise the user led away from its stored play goes on as a free game:
+// its settlement says that it is not entered in the score sheet, as a free
+// game's does. "Wiederholen" there plays the exercise again from its start,
+// on its stored play, with no list over it; "Weiter" ends it and the
+// exercise list comes back.
+
+#include "skat/app/SkatText.h"
+#include "skat/engine/Liste.h"
+#include "skat/ui/TableTexts.h"
+#include "tests/app/user_at_the_table.h"
+#include "vordix/Folder.h"
+#include "vordix/WinFilePath.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace app_test;
+
+namespace {
+
+bool listShown()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->objectName() == "F_ubungspartien")
+            return true;
+    return false;
+}
+
+std::wstring labelText(const char* name)
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* label = qobject_cast<QLabel*>(widget); label && label->objectName() == name && label->isVisible())
+            return label->text().toStdWString();
+    return {};
+}
+
+bool contains(const std::wstring& text, const std::wstring& part) { return text.find(part) != std::wstring::npos; }
+
+} // namespace
+
+TEST_F(GameAtTheTable, AnExerciseMadeFreeSaysSoAndItsRepeatStartsTheExerciseAgain)
+{
+    LISTE exercises;
+    VORDIX_FOLDER where;
+    where.setPath(WIN_FILEPATH::fromFsPath(fs::path(SKAT_BINARY_DIR) / "skat/windows/Ressourcen/Uebungspartien"));
+    ASSERT_EQ(exercises.open(VORDIX_FILE(where, L"uebungsliste.de.skt")), 0);
+    // The null game: the user bids, takes the skat and puts it away.
+    int row = -1;
+    for (int i = 0; i < exercises.rowCount() && row < 0; ++i)
+        if (exercises.rowAt(i).record.SPIELART.SPIEL_TYP == GAME_NULL)
+            row = i;
+    ASSERT_GE(row, 0);
+    const EIN_SPIEL& exercise = exercises.rowAt(row);
+    const std::wstring title = SKAT_TEXT::instance().inCardFamily(exercise.record.texts()[TEXT_TITEL]);
+
+    struct Case {
+        const char* button;
+        bool repeats;
+    };
+    for (const Case c : {Case{"F_abr_wiederholen", true}, Case{"F_abr_weiter", false}}) {
+        SCOPED_TRACE(c.button);
+        UserAtTheTable user(app);
+        SKAT_SERVER::instance().commands().playExerciseGame(exercise);
+        // The user puts away two other cards than the stored game did, then plays on.
+        PlayerRequest step = user.nextStep();
+        for (; step != REQUEST_NONE && step != REQUEST_CONFIRM_SETTLEMENT; step = user.nextStep()) {
+            if (step == REQUEST_DISCARD) {
+                ASSERT_TRUE(within(5000, [&] {
+                    QCoreApplication::processEvents();
+                    return user.controller().input().mode == INPUT_PUT_AWAY;
+                }));
+                const SKAT stored = user.controller().input().discardProposal;
+                CardSet others = TableSnapshot(user.table()).cards.hands[user.seat()].cardSet()
+                                 & ~(cardMaskOfId(stored.cardId(1)) | cardMaskOfId(stored.cardId(2)));
+                ASSERT_GE(cardCount(others), 2);
+                const CardId first = cardIdOfBit(lowestBit(others));
+                others &= ~cardMaskOfId(first);
+                user.report(UserAction::putAway(SKAT(first, cardIdOfBit(lowestBit(others)))));
+                continue;
+            }
+            if (step == REQUEST_ANNOUNCE) {
+                ASSERT_TRUE(user.announce(GAME_NULL, false));
+                continue;
+            }
+            ASSERT_TRUE(user.answer(step)) << step;
+        }
+        ASSERT_EQ(step, REQUEST_CONFIRM_SETTLEMENT);
+        ASSERT_GE(TableSnapshot(user.table()).modus.deviationIndex, 0) << "the exercise left its stored play";
+        EXPECT_TRUE(contains(labelText("F_abr_hinweis_verlorenes_hand"),
+                             skat::text(TextKey::Hinweis_Freies_Spiel_nicht_in_Liste)))
+            << vordix::toUtf8(labelText("F_abr_hinweis_verlorenes_hand"));
+
+        ASSERT_TRUE(user.click(c.button));
+        if (c.repeats) {
+            ASSERT_EQ(user.nextStep(), REQUEST_BID) << "the exercise starts again";
+            const TableSnapshot now(user.table());
+            EXPECT_TRUE(now.modus.exerciseOnTrack()) << "on its stored play";
+            EXPECT_TRUE(contains(table_texts::gameInfoLine(now, {}), title))
+                << vordix::toUtf8(table_texts::gameInfoLine(now, {}));
+            EXPECT_FALSE(listShown()) << "no list over the exercise played again";
+        } else {
+            EXPECT_TRUE(within(5000, [] {
+                QCoreApplication::processEvents();
+                return listShown() && !SKAT_SERVER::instance().isBusy();
+            })) << "the exercise ended and the list is back";
+        }
+        sink->answer = vordix::MessageAnswer::Yes;
+        SKAT_SERVER::instance().stopRunningGame();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == "F_ubungspartien")
+                widget->close();
+    }
+}
