@@ -9,9 +9,11 @@ inside the screen and the window's client area (each card of the own hand
 at least its upper part, with the corner's index); and no two of the own
 hand, the trick, the side hands, the piles, the panels, the name plates,
 the buttons, the skat (lying, or its places), the settlement's panel and
-row and the menu bar overlap. The cards of one hand, of the trick, of the row or the two skat
-places lie over one another as they are meant to; a speech balloon is only
-checked to be inside. Cards are taken as they lie, turned.
+row and the menu bar overlap. The cards of one hand, of the trick, of the
+row or the two skat places lie over one another as they are meant to; the
+side hands' cards lie on the table's felt; a speech balloon (with its
+pointer) may reach over the side hands, whose seats speak, but over
+nothing else. Cards are taken as they lie, turned.
 Prints one line, "LABEL: E elements, O outside, V overlapping", and one
 line for each fault. Exits 1 on a fault.
 """
@@ -24,16 +26,6 @@ CORNER_PART = 0.3
 # pile's slices likewise, each side and pile on its own.
 GROUPED = {"hand", "trick", "row", "skat"}
 OWN_NAME_GROUPED = {"side", "pile"}
-# The status box stands in front of the tutor's picture, who says it.
-TOGETHER = {("panel", "tutor"): "tutor", ("panel", "status"): "tutor"}
-ONLY_INSIDE = {"balloon"}
-# An open panel (the settlement's) lies in front of the corners' icons and
-# score panels: a window narrower than it leaves no room beside it.
-BEHIND_PANEL = {("button", "icon"), ("panel", "info"), ("panel", "totals")}
-
-
-def panel_in_front(a, b):
-    return (a[0] == "dialog" and (b[0], b[1]) in BEHIND_PANEL) or (b[0] == "dialog" and (a[0], a[1]) in BEHIND_PANEL)
 
 
 def read(path):
@@ -47,7 +39,7 @@ def read(path):
             kind, name = parts[0], parts[1]
             rect = tuple(int(v) for v in parts[2:6])
             angle = float(parts[6]) if len(parts) > 6 else 0.0
-            if kind in ("screen", "window", "client"):
+            if kind in ("screen", "window", "client") or (kind, name) == ("table", "felt"):
                 frame[kind] = rect
             else:
                 elements.append((kind, name, rect, angle))
@@ -113,6 +105,7 @@ def check(path, label):
     cx, cy, cw, ch = frame.get("client", (0, 0, 0, 0))
     client = (0, 0, cw, ch)
     on_screen = (screen[0] - cx, screen[1] - cy, screen[2], screen[3])
+    felt = frame.get("table", client)
     faults = []
     outside = 0
     wx, wy, ww, wh = window
@@ -137,8 +130,9 @@ def check(path, label):
             if not inside(box_of(must), client) or not inside(box_of(must), on_screen):
                 outside += 1
                 faults.append(f"{kind} {name} {rect} is not inside the client area {client} and the screen")
-        if kind in ONLY_INSIDE:
-            continue
+            elif kind == "side" and not inside(box_of(must), felt):
+                outside += 1
+                faults.append(f"side {name} {rect} is not on the table's felt {felt}")
         # What lies outside the client is not drawn; an upright element is
         # cut to it (a turned card keeps its shape).
         if angle == 0.0 and kind != "menu":
@@ -147,13 +141,12 @@ def check(path, label):
                 continue
             points = rect_points(box)
         group = kind if kind in GROUPED else kind + " " + name if kind in OWN_NAME_GROUPED else None
-        group = TOGETHER.get((kind, name), group)
         shown.append((kind, name, rect, points, group))
     overlapping = 0
     for i in range(len(shown)):
         for j in range(i + 1, len(shown)):
             a, b = shown[i], shown[j]
-            if (a[4] is not None and a[4] == b[4]) or panel_in_front(a, b):
+            if (a[4] is not None and a[4] == b[4]) or {a[0], b[0]} == {"balloon", "side"}:
                 continue
             if not separated(a[3], b[3]):
                 overlapping += 1

@@ -68,7 +68,9 @@ void CornerPanel::paint(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
     const int top = this->top();
     const bool compact = smallLayout && input.mode != INPUT_GAME_RESULT && table->currentIndex != STATE_EINGEPASST;
     const int W = compact ? e.width : std::max(e.width, 84);
-    if (!line.text.empty()) {
+    // What a panel open over the table would cut (a narrow window's
+    // settlement covers the corner) waits until it closes.
+    if (!line.text.empty() && !host_.underOpenPanel({left, top, W + 40, 27})) {
         BILDER& images = BILDER::instance();
         VORDIX_BITMAP& leftEnd = images.uiImage(UI_INFO_LEFT);
         VORDIX_BITMAP& middle = images.uiImage(UI_INFO_MIDDLE);
@@ -120,6 +122,8 @@ void CornerPanel::paint(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
         boxLeft = (first.x + second.x + second.width) / 2 - boxWidth / 2;
         boxTop = first.y;
     }
+    if (host_.underOpenPanel({boxLeft, boxTop, boxWidth, TOTALS_HEIGHT}))
+        return;
     fillRoundedBox(area, {boxLeft, boxTop, boxWidth, TOTALS_HEIGHT}, 9, 0, 0, 0, 0.6f);
     noteDrawn("panel", "totals", {boxLeft, boxTop, boxWidth, TOTALS_HEIGHT});
     for (int k = 0; k < 3; ++k) {

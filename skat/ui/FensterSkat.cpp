@@ -748,9 +748,16 @@ void FENSTER_SKAT::paint(VORDIX_ZEICHENBEREICH& area)
             texts_.paintTableTexts(area, *table);
         }
         // Icons are drawn here, not into the cached background, so their pressed
-        // look and the full-screen state show at once.
-        buttons_.draw(area, {BUTTON_SCORE_SHEET, BUTTON_SETTINGS, BUTTON_HELP, BUTTON_ASSISTANCE, BUTTON_SHORTEN,
-                             BUTTON_FULL_SCREEN});
+        // look and the full-screen state show at once; those a panel open over
+        // the table would cut (a narrow window's settlement) wait until it closes.
+        for (const int index : {BUTTON_SCORE_SHEET, BUTTON_SETTINGS, BUTTON_HELP, BUTTON_ASSISTANCE, BUTTON_SHORTEN,
+                                BUTTON_FULL_SCREEN}) {
+            SKAT_BUTTON& icon = buttons_[index];
+            const VORDIX_BITMAP* image = icon.image();
+            if (!image || !image->isLoaded()
+                || !underOpenPanel({icon.x(), icon.y(), image->getWidth(), image->getHeight()}))
+                icon.draw(area);
+        }
     });
 }
 

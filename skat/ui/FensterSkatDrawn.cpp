@@ -29,6 +29,7 @@ void FENSTER_SKAT::recordDrawnViews()
             card("trick", std::to_string(slot), *view);
     if (const RECTANGLE panel = openPanel(); panel.width > 0)
         views.push_back({"dialog", "open", panel});
+    views.push_back({"table", "felt", geometry().feltArea()});
     if (statusBoxShown_)
         views.push_back({"panel", "status", tutorTextRect_});
     const RECTANGLE client = implementor()->mapToGlobal();

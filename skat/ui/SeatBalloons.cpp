@@ -100,7 +100,17 @@ RECTANGLE SeatBalloons::paint(const TableSnapshot& table, VORDIX_ZEICHENBEREICH&
         left = P == 2 ? zoneLeft : zoneRight - width;
         top = topUnderLabel(P, labelLine);
     }
-    left = std::clamp(left, inside.x + margin, std::max(inside.x + margin, inside.x + inside.width - margin - width));
+    // The pointer sticks out at its side: it keeps inside too.
+    VORDIX_BITMAP* pointerImage = pointer != 0 ? &balloonPointers_[pointer > 0 ? 1 : 0] : nullptr;
+    if (pointerImage && !pointerImage->isLoaded()) {
+        const SKAT_TEXT& names = SKAT_TEXT::instance();
+        const std::wstring& file = pointer > 0 ? names.imgBalloonLargeRight : names.imgBalloonLargeLeft;
+        pointerImage->load(VORDIX_FILE(skat::resourceFolder({names.folderGraphics}), file));
+    }
+    const int beyond = pointerImage && pointerImage->isLoaded() ? pointerImage->getWidth() - 6 : 0;
+    const int lowest = inside.x + margin + (pointer < 0 ? beyond : 0);
+    const int highest = inside.x + inside.width - margin - width - (pointer > 0 ? beyond : 0);
+    left = std::clamp(left, lowest, std::max(lowest, highest));
     const RECTANGLE box{left, top, width, height};
     VORDIX_AREA fill;
     fill.setColor(999, 999, 999);
@@ -108,17 +118,17 @@ RECTANGLE SeatBalloons::paint(const TableSnapshot& table, VORDIX_ZEICHENBEREICH&
     VORDIX_LINE outline;
     setDefaultColour(outline);
     outline.drawRoundedRect(area, box, std::min(height / 2, 24));
-    if (pointer != 0) {
-        VORDIX_BITMAP& image = balloonPointers_[pointer > 0 ? 1 : 0];
-        if (!image.isLoaded()) {
-            const SKAT_TEXT& names = SKAT_TEXT::instance();
-            const std::wstring& file = pointer > 0 ? names.imgBalloonLargeRight : names.imgBalloonLargeLeft;
-            image.load(VORDIX_FILE(skat::resourceFolder({names.folderGraphics}), file));
-        }
-        if (image.isLoaded()) {
-            const int ix = pointer > 0 ? left + width - 6 : left - image.getWidth() + 6;
-            image.draw(area, ix, top + height / 2 - image.getHeight() / 2 + 6);
-        }
+    RECTANGLE drawn = box;
+    if (pointerImage && pointerImage->isLoaded()) {
+        VORDIX_BITMAP& image = *pointerImage;
+        const int ix = pointer > 0 ? left + width - 6 : left - image.getWidth() + 6;
+        const int iy = top + height / 2 - image.getHeight() / 2 + 6;
+        image.draw(area, ix, iy);
+        const int right = std::max(left + width, ix + image.getWidth());
+        drawn.x = std::min(left, ix);
+        drawn.y = std::min(top, iy);
+        drawn.width = right - drawn.x;
+        drawn.height = std::max(top + height, iy + image.getHeight()) - drawn.y;
     }
     const int firstBaseline = top + 17 + lineHeight * 4 / 5 - (small && !underLabel ? 18 : 0);
     for (int k = 0; k < n; ++k) {
@@ -130,7 +140,8 @@ RECTANGLE SeatBalloons::paint(const TableSnapshot& table, VORDIX_ZEICHENBEREICH&
         const int lineLeft = left + s * 13 + (centre ? slack / 2 : right ? slack : 0);
         text.drawText(area, lineLeft, firstBaseline + row * k);
     }
-    noteDrawn("balloon", lines.front(), box);
+    // With its pointer.
+    noteDrawn("balloon", lines.front(), drawn);
     return box;
 }
 

@@ -195,9 +195,7 @@ RECTANGLE SeatLabels::drawSeatLabel(const TableSnapshot& table, VORDIX_TEXT& lab
     const RECTANGLE box{x - W / 2, y - e.above() - b - 1, W, e.height + 2 * b + 2};
     // A panel open over the table (the announcement's bubble above the own
     // hand) would cut the plates it reaches: they wait until it closes.
-    if (const RECTANGLE panel = host_.openPanel(); panel.width > 0 && box.x < panel.x + panel.width
-                                                   && panel.x < box.x + box.width && box.y < panel.y + panel.height
-                                                   && panel.y < box.y + box.height)
+    if (host_.underOpenPanel(box))
         return box;
     if (plate)
         fillLabelPlate(area, box, label);

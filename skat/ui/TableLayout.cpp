@@ -211,6 +211,18 @@ RECTANGLE TableGeometry::tableArea() const
     return {0, 0, width(), height()};
 }
 
+RECTANGLE TableGeometry::feltArea() const
+{
+    const RECTANGLE area = tableArea();
+    if (kind() != LayoutKind::Landscape)
+        return area;
+    const int left = std::max(area.x, originX);
+    const int top = std::max(area.y, originY);
+    const int right = std::min(area.x + area.width, originX + layout.designWidth());
+    const int bottom = std::min(area.y + area.height, originY + layout.designHeight());
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
 RECTANGLE TableGeometry::skatPlace(int place) const
 {
     // Offsets by layout from the middle area.
@@ -239,7 +251,7 @@ std::pair<int, int> TableGeometry::sideHandZone(bool left) const
         middleLeft = std::min(middleLeft, card.x);
         middleRight = std::max(middleRight, card.x + card.width);
     }
-    const RECTANGLE area = tableArea();
+    const RECTANGLE area = feltArea();
     if (left)
         return {area.x + MARGIN, middleLeft - MARGIN};
     return {middleRight + MARGIN, area.x + area.width - MARGIN};

@@ -171,12 +171,16 @@ struct TableGeometry {
     // left with the table's near rim below it (the window around it shows
     // the room).
     RECTANGLE tableArea() const;
+    // The table's felt as far as the client shows it: the table's design
+    // area in the landscape layout (a larger window shows the room or a
+    // stretched rim beside it), else the table's area.
+    RECTANGLE feltArea() const;
     // A skat place (0, 1), where the skat is shown and the cards are put away.
     RECTANGLE skatPlace(int place) const;
     // The place of a trick card by the screen position of the seat that played it.
     RECTANGLE trickCard(int position) const;
     // The x range (left, right) in which the fan of the left (or right)
-    // side hand keeps: inside the table's area and clear of the middle,
+    // side hand keeps: on the table's felt and clear of the middle,
     // where the skat's places and the trick lie.
     std::pair<int, int> sideHandZone(bool left) const;
     // Whether a point of the client area lies in the corner of the score

@@ -35,6 +35,14 @@ public:
     // The panel open over the table (the settlement, an announcement), in
     // client pixels; empty when none shows.
     virtual RECTANGLE openPanel() const { return {}; }
+    // Whether that panel would cover part of the rectangle: what it would
+    // cut (a plate, the corner's score box, an icon) waits until it closes.
+    bool underOpenPanel(const RECTANGLE& r) const
+    {
+        const RECTANGLE panel = openPanel();
+        return panel.width > 0 && r.x < panel.x + panel.width && panel.x < r.x + r.width && r.y < panel.y + panel.height
+               && panel.y < r.y + r.height;
+    }
 
     // The table and what lies above it are painted again soon, or at once.
     virtual void repaint() = 0;

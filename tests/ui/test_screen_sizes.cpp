@@ -3,8 +3,9 @@
 // screen, and at the client size it then has (the menu bar and the frame
 // taken off, or in full screen the menu bar lying over the top strip) every
 // element the window draws lies inside the client area and apart from the
-// others, at the moments of a game that show the most at once: the
-// bidding, the skat lying before the choice to take it, the hand of twelve
+// others, at the moments of a game that show the most at once (the side
+// seats saying their words in balloons): the bidding, the bidding with
+// every hand shown, the skat lying before the choice to take it, the hand of twelve
 // with the skat taken, putting the skat away, a whole trick, the hand of
 // nine beside the defenders' pile, the settlement's panel with the row
 // of a side with eight tricks below it, and the settlement of a game cut
@@ -12,6 +13,7 @@
 // window's own record (DrawnElements), the one scripts/layout-check.sh
 // reads on a real screen.
 
+#include "skat/app/SkatText.h"
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/engine/Stich.h"
@@ -62,10 +64,11 @@ public:
 // one thing (the own hand's cards, the trick, the row of taken cards, the
 // skat's places; each side hand's cards, each pile's slices) lie over one
 // another as they are meant to; the own hand's cards show whole (the
-// script asks only for their upper part with the corner's index); a balloon is only checked to be inside; the
-// icons are cut at the client's edge and under the menu bar, as drawn. An
-// open panel (the settlement's) lies in front of the corners' icons and
-// score panels, which a window narrower than it leaves no room beside it.
+// script asks only for their upper part with the corner's index); the
+// side hands' cards lie on the table's felt; a speech balloon (with its
+// pointer) may reach over the side hands, whose seats speak, but over
+// nothing else; the icons are cut at the client's edge and under the menu
+// bar, as drawn.
 std::vector<std::string> layoutFaults(const std::vector<DrawnElement>& drawn, int width, int height)
 {
     auto text = [](const DrawnElement& e) {
@@ -94,8 +97,13 @@ std::vector<std::string> layoutFaults(const std::vector<DrawnElement>& drawn, in
     };
     std::vector<std::string> faults;
     std::vector<Shape> shown;
-    std::vector<std::size_t> front; // the open panel and what it may cover
+    QRectF felt = client;
+    for (const DrawnElement& e : drawn)
+        if (e.kind == "table")
+            felt = QRectF(e.rect.x, e.rect.y, e.rect.width, e.rect.height);
     for (DrawnElement e : drawn) {
+        if (e.kind == "table")
+            continue;
         if (e.kind == "button" && e.name == "icon") {
             const QRect cut = QRect(e.rect.x, e.rect.y, e.rect.width, e.rect.height)
                                   .intersected(QRect(0, menuBottom, width, height - menuBottom));
@@ -107,35 +115,29 @@ std::vector<std::string> layoutFaults(const std::vector<DrawnElement>& drawn, in
             const QRectF must = outline(e).boundingRect();
             if (!client.adjusted(-0.5, -0.5, 0.5, 0.5).contains(must))
                 faults.push_back(text(e) + " leaves the client area");
+            else if (e.kind == "side" && !felt.adjusted(-0.5, -0.5, 0.5, 0.5).contains(must))
+                faults.push_back(text(e) + " leaves the table's felt");
         } else if (e.rect.y < 0) {
             continue; // above the client, windowed
         }
-        if (e.kind == "balloon")
-            continue;
         static const std::vector<std::string> grouped = {"hand", "trick", "row", "skat"};
-        if (e.kind == "dialog" || (e.kind == "button" && e.name == "icon")
-            || (e.kind == "panel" && (e.name == "info" || e.name == "totals")))
-            front.push_back(shown.size());
         std::string group;
         if (std::find(grouped.begin(), grouped.end(), e.kind) != grouped.end())
             group = e.kind;
         else if (e.kind == "side" || e.kind == "pile")
             group = e.kind + " " + e.name;
-        // The status box stands in front of the tutor's picture, who says it.
-        if (e.kind == "panel" && (e.name == "tutor" || e.name == "status"))
-            group = "tutor";
         QPolygonF shape = outline(e);
         if (e.angle == 0.0f)
             shape = QPolygonF(shape.boundingRect().intersected(client));
         shown.push_back({text(e), group, shape});
     }
+    auto isA = [](const Shape& s, const char* kind) { return s.text.rfind(std::string(kind) + " ", 0) == 0; };
     for (std::size_t i = 0; i < shown.size(); ++i)
         for (std::size_t j = i + 1; j < shown.size(); ++j) {
             if (!shown[i].group.empty() && shown[i].group == shown[j].group)
                 continue;
-            const bool iFront = std::find(front.begin(), front.end(), i) != front.end();
-            const bool jFront = std::find(front.begin(), front.end(), j) != front.end();
-            if (iFront && jFront && (shown[i].text.rfind("dialog", 0) == 0 || shown[j].text.rfind("dialog", 0) == 0))
+            if ((isA(shown[i], "balloon") && isA(shown[j], "side"))
+                || (isA(shown[j], "balloon") && isA(shown[i], "side")))
                 continue;
             const QRectF common = shown[i].outline.intersected(shown[j].outline).boundingRect();
             if (common.width() >= 1.0 && common.height() >= 1.0)
@@ -224,10 +226,27 @@ protected:
 
 TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
 {
-    enum Moment { BIDDING, SKAT_OR_HAND, SKAT_TAKEN, PUT_AWAY, TRICK, DEFENDERS_PILE, SETTLEMENT, CUT_SHORT, MOMENTS };
-    const char* const momentNames[] = {
-        "bidding", "skat or hand",           "skat taken", "put away",
-        "trick",   "led after a lost trick", "settlement", "settlement of a game cut short"};
+    enum Moment {
+        BIDDING,
+        OPEN_HANDS,
+        SKAT_OR_HAND,
+        SKAT_TAKEN,
+        PUT_AWAY,
+        TRICK,
+        DEFENDERS_PILE,
+        SETTLEMENT,
+        CUT_SHORT,
+        MOMENTS
+    };
+    const char* const momentNames[] = {"bidding",
+                                       "bidding with the other hands shown",
+                                       "skat or hand",
+                                       "skat taken",
+                                       "put away",
+                                       "trick",
+                                       "led after a lost trick",
+                                       "settlement",
+                                       "settlement of a game cut short"};
     // Skat and eight tricks of the declarer, two of the defenders.
     STAPEL settledPile;
     settledPile.setSkat(SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
@@ -264,9 +283,14 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             });
             TableInputState staged;
             window->texts().balloons().clearSeatTexts();
+            // The others' longest words, beside their seats.
+            for (const Seat seat : {SEAT_0, SEAT_2})
+                window->texts().balloons().showSeatText(seat, skat::text(TextKey::Sprechblase_Zahlen_schafft_Frieden));
+            c.setAllHandsOpen(moment == OPEN_HANDS);
             window->views().biddingController().refresh();
             switch (moment) {
             case BIDDING:
+            case OPEN_HANDS:
                 t.currentIndex = STATE_REIZEN;
                 staged.mode = INPUT_BID;
                 window->views().biddingController().offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
@@ -371,6 +395,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             // Each moment shows what it is about.
             switch (moment) {
             case BIDDING: EXPECT_GE(count("button"), 2); break;
+            case OPEN_HANDS: EXPECT_EQ(count("side"), 20); break;
             case SKAT_OR_HAND: EXPECT_EQ(count("skat"), 1) << "the skat lying face down"; break;
             case SKAT_TAKEN:
             case PUT_AWAY: EXPECT_EQ(count("skat"), 2); break;
@@ -396,7 +421,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             if (moment == BIDDING || moment == PUT_AWAY) {
                 EXPECT_EQ(statusBoxes, suggestions ? 1 : 0);
             }
-            const int handCards[MOMENTS] = {10, 10, 12, 11, 8, 9, 0, 0};
+            const int handCards[MOMENTS] = {10, 10, 10, 12, 11, 8, 9, 0, 0};
             EXPECT_EQ(count("hand"), handCards[moment]);
             for (const std::string& fault : layoutFaults(drawn, size.width(), size.height()))
                 ADD_FAILURE() << fault;
@@ -406,6 +431,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             }
         }
     c.setAnalysisShown(false);
+    c.setAllHandsOpen(false);
     window->fullScreenChanged(false);
 }
 
