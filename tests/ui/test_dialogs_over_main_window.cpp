@@ -20,10 +20,12 @@
 #include "tests/support/ChangeSettings.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/table_access.h"
+#include "vordix/FileDialog.h"
 #include "vordix/MessageSink.h"
 #include "vordix/Preference.h"
 #include "vordix/windows/ClientFenster.h"
 #include "vordix/windows/FullScreenWindow.h"
+#include "vordix/windows/QtFileDialogs.h"
 #include "vordix/windows/QtMessageSink.h"
 #include "vordix/windows/WinDialog.h"
 #include "vordix/windows/WinFenster.h"
@@ -195,6 +197,17 @@ TEST_F(DialogsOverTheMainWindow, OnThisScreen)
          [&] {
              DIALOG_ABBRUCH question(window.get());
              return frameOfModal([&] { question.confirm(); });
+         }},
+        // Opened from the score sheet (hidden meanwhile), as its "Öffnen".
+        {"file dialog",
+         [&] {
+             FENSTER_LISTE sheet;
+             sheet.create();
+             return frameOfModal([&] {
+                 VORDIX_FILE file;
+                 showQtFileDialog(dynamic_cast<QWidget*>(sheet.implementor().get()), vordix::FILE_KIND_GAME_LISTS, file,
+                                  L"Spielliste laden", false);
+             });
          }},
         // The settings give way to the picture picker they open.
         {"picture picker of the hidden settings",

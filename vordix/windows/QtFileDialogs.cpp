@@ -5,11 +5,13 @@
 #include "vordix/File.h"
 #include "vordix/windows/GuiThread.h"
 #include "vordix/windows/ModalFocus.h"
+#include "vordix/windows/OverOwnerWindow.h"
 #include "vordix/windows/WinApplication.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
+#include <QShowEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -42,6 +44,17 @@ public:
                 return; // refused: the user chooses another name
         }
         QFileDialog::accept();
+    }
+
+protected:
+    // Qt centres it over its parent, or guesses when the parent (the score
+    // sheet behind its "Öffnen") is hidden: it stands over the program's
+    // window as the other dialogs do, once it has its size.
+    void showEvent(QShowEvent* event) override
+    {
+        QFileDialog::showEvent(event);
+        if (!event->spontaneous())
+            placeOverOwnerWindow(*this);
     }
 
 private:
