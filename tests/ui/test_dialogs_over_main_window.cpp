@@ -128,6 +128,15 @@ protected:
         const char* name;
         std::function<void()> arrange;
     };
+    // Where the main window's menu bar shows on the screen.
+    QRect menuBarOnScreen() const
+    {
+        for (const QMenuBar* bar : mainWindow()->findChildren<QMenuBar*>())
+            if (bar->isVisible())
+                return QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        return {};
+    }
+
     void leaveFullScreen() const
     {
         auto* full = dynamic_cast<FullScreenWindow*>(mainWindow());
@@ -267,11 +276,13 @@ TEST_F(DialogsOverTheMainWindow, TheOtherWindowsLieWholeOnThisScreen)
         EXPECT_FALSE(frame.isEmpty()) << name;
         EXPECT_TRUE(work.contains(frame))
             << name << " at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_FALSE(frame.intersects(menuBarOnScreen())) << name << " over the main window's menu bar";
     }
     // Placed by nothing else, the history stands over the main window where
-    // it fits (on the small screen it is as high as the screen).
+    // it fits (on the small screen it is as high as the screen below the
+    // main window's menu bar).
     const QRect historyFrame = frameOf(history);
-    if (historyFrame.height() < work.height()) {
+    if (historyFrame.top() > menuBarOnScreen().bottom() + 1) {
         EXPECT_EQ(placementFault(historyFrame, mainWindow()->frameGeometry(), work), "") << "history";
     }
     // Made lower than it was, the history scrolls within what shows of it.
@@ -306,12 +317,8 @@ TEST_F(DialogsOverTheMainWindow, TheScoreSheetLeavesTheMenuBarFree)
         sheet.placeWindow();
         sheet.show();
         QTest::qWait(20);
-        const QMenuBar* bar = nullptr;
-        for (const QMenuBar* candidate : main->findChildren<QMenuBar*>())
-            if (candidate->isVisible())
-                bar = candidate;
-        ASSERT_NE(bar, nullptr);
-        const QRect menu(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        const QRect menu = menuBarOnScreen();
+        ASSERT_FALSE(menu.isEmpty());
         const QRect frame = sheetWindow->frameGeometry();
         EXPECT_FALSE(frame.intersects(menu)) << "sheet at " << frame.x() << "," << frame.y() << " over the menu bar "
                                              << menu.y() << "+" << menu.height();
@@ -360,7 +367,8 @@ TEST_F(DialogsOverTheMainWindow, AWindowOpenedFromAModalDialogStandsOverIt)
     poll.start();
     question.confirm();
     EXPECT_TRUE(usable) << "the history is blocked by the dialog it was opened from";
-    if (historyFrame.height() < work.height()) {
+    EXPECT_FALSE(historyFrame.intersects(menuBarOnScreen()));
+    if (historyFrame.top() > menuBarOnScreen().bottom() + 1) {
         EXPECT_EQ(placementFault(historyFrame, dialogFrame, work), "");
     }
     EXPECT_TRUE(work.contains(historyFrame));

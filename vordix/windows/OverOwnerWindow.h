@@ -25,6 +25,6 @@ QSize frameAround(const QWidget& window);
 // larger than its screen's work area (as far as its smallest size allows)
 // and moved whole into it (GUI thread). With belowMenuBar, one that would
 // cover the main window's menu bar is moved down under it (and made lower
-// where the screen ends): the program puts the score sheet in the screen's
-// upper-left corner, where the menu is in full screen.
+// where the screen ends): the score sheet in the screen's upper-left corner,
+// a history as high as a small screen.
 void keepInWorkArea(QWidget& window, bool belowMenuBar = false);

@@ -72,9 +72,9 @@ void WIN_FENSTER::show()
     runOnGuiThread([this] {
         // The main window fits itself to the screen; the others (the history
         // is taller than a small screen) are kept inside it here, once shown,
-        // so that a scroll area in them follows the new size. One the program
-        // does not place stands over the window it was opened from; one it
-        // places leaves the main window's menu bar free.
+        // so that a scroll area in them follows the new size, and below the
+        // main window's menu bar where they would cover it. One the program
+        // does not place stands over the window it was opened from.
         const bool beside = !isVisible() && !dynamic_cast<FullScreenWindow*>(this);
         if (beside) {
             // Opened from a modal dialog (the history from the exercise
@@ -86,7 +86,7 @@ void WIN_FENSTER::show()
         if (beside) {
             if (!placedByProgram_)
                 placeOverOwnerWindow(*this);
-            keepInWorkArea(*this, placedByProgram_);
+            keepInWorkArea(*this, true);
             raise();
         }
         if (client_) {
