@@ -590,7 +590,10 @@ unsigned SKATTISCH_SERVER::savedLearningAids()
 void SKATTISCH_SERVER::replayResumedGame(int index)
 {
     currentIndex = index;
-    if (index > STATE_REIZ_VORSCHLAG && index < STATE_SPIEL_ANSAGEN)
+    // Up to the announcement (the state starts again before the skat is
+    // seen) the seats judge their dealt hands as before the quit: the same
+    // advice, and the skat is judged on it.
+    if (index > STATE_REIZ_VORSCHLAG && index <= STATE_SPIEL_ANSAGEN)
         for (Seat seat = SEAT_0; seat < 3; ++seat)
             if (PLAYER* player = playerAtSeat(seat))
                 player->initProposal();

@@ -46,8 +46,9 @@ std::wstring biddingAdvice(const PLAYER& player, const TableSnapshot& table)
 
 std::wstring announcementSummary(const PLAYER& player)
 {
+    // Without a proposal the bidding advice has said so already.
     if (player.proposal().bidLimit <= 0)
-        return skat::text(TextKey::Vorschlag_Ich_wuerde_nicht_spielen_Kein_Vorschlag);
+        return {};
     return skat::formatText(TextKey::Vorschlag_Spiel_1, {proposedGameWords(player)});
 }
 

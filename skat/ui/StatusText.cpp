@@ -51,8 +51,10 @@ std::wstring StatusText::composeStatusText(const TableSnapshot& table, bool anal
         return own ? status_advice::biddingAdvice(*own, table) : std::wstring{};
     if (state == STATE_SPIEL_ANSAGEN && winLevel > 1 && own && humanDeclarer)
         return status_advice::handGameAdvice(*own);
-    if ((mode == INPUT_ANNOUNCING || mode == INPUT_SKAT_OR_HAND) && humanDeclarer && own)
-        return status_advice::biddingAdvice(*own, table) + L"\n" + status_advice::announcementSummary(*own);
+    if ((mode == INPUT_ANNOUNCING || mode == INPUT_SKAT_OR_HAND) && humanDeclarer && own) {
+        const std::wstring summary = status_advice::announcementSummary(*own);
+        return status_advice::biddingAdvice(*own, table) + (summary.empty() ? L"" : L"\n" + summary);
+    }
     if (state == STATE_SPIEL_ANSAGEN && winLevel <= 1 && humanDeclarer && own) {
         std::wstring text = status_advice::gameAdviceWithSkat(*own, table);
         if (mode == INPUT_PUT_AWAY && !input.skatPlaces.isComplete() && own->proposal().type != GAME_NULL) {

@@ -25,6 +25,14 @@ namespace {
 // " Hand", as the advice names a hand game.
 std::wstring handWord() { return L" " + skat::text(TextKey::Element_Hand); }
 
+// A hand with no game at all (no jack, no long suit, no null), the user in
+// forehand; the jacks lie with the next seat.
+KARTENVERTEILUNG hopelessHandFor(Seat user)
+{
+    return dealFrom({"KA KD K8 P1 PD P8 H9 HK C8 CD", "KB PB HB CB K1 KK HA H1 CA C1", "K7 K9 P7 P9 PK PA H7 H8 HD CK"},
+                    "C7 C9", user);
+}
+
 } // namespace
 
 // Games of the card-deal editor with the suggestions on, one the user
@@ -190,6 +198,32 @@ TEST_F(GameAtTheTable, TheProposalAfterTheSkatIsAGameThatReachesTheBid)
         }
     }
     EXPECT_EQ(overbid, 1) << "the held bids went beyond every game of the hand";
+}
+
+// The user holds every bid with a hand the logic would not play: when the
+// skat or hand is asked, the box says once that it has no proposal, not once
+// for the bidding and again for the game.
+TEST_F(GameAtTheTable, WithoutAProposalTheBoxSaysSoOnce)
+{
+    UserAtTheTable user(app);
+    sink->answer = vordix::MessageAnswer::Yes;
+    ASSERT_TRUE(SKAT_SERVER::instance().commands().playDistribution(hopelessHandFor(user.seat())));
+    VORDIX_MESSAGE suggestions(MESSAGE_COMMAND);
+    suggestions.commandId = menu::ANALYSIS;
+    if (!user.controller().isAnalysisShown())
+        app.executeCommand(suggestions);
+    ASSERT_TRUE(user.controller().isAnalysisShown());
+    PlayerRequest step = user.nextStep();
+    for (; step == REQUEST_BID; step = user.nextStep())
+        user.bid(true);
+    ASSERT_EQ(step, REQUEST_SKAT_OR_HAND);
+    ASSERT_LE(user.player().proposal().bidLimit, 0) << "the logic has no game for this hand";
+    const std::wstring shown = user.shown();
+    const std::wstring none = skat::text(TextKey::Vorschlag_Ich_wuerde_nicht_spielen_Kein_Vorschlag);
+    const std::size_t first = shown.find(none);
+    ASSERT_NE(first, std::wstring::npos) << vordix::toUtf8(shown);
+    EXPECT_EQ(shown.find(none, first + none.size()), std::wstring::npos) << vordix::toUtf8(shown);
+    user.expectTheBoxSaysWhatHappensNow("skat or hand");
 }
 
 // An exercise played on its stored play: the bidding's commentary during

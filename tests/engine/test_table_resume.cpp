@@ -103,6 +103,35 @@ TEST(TableResume, ReplayedEventsDependOnTheSavedState)
     }
 }
 
+// A game resumed in the bidding or at its announcement starts that state
+// again before the skat is seen: every seat judges its dealt hand as the deal
+// did, so that the advice and the judgement of the skat are those of before
+// the quit, not those of no proposal at all.
+TEST(TableResume, TheSeatsJudgeTheirHandsAgainUpToTheAnnouncement)
+{
+    for (const int index : {STATE_REIZEN, STATE_SPIEL_ANSAGEN}) {
+        SCOPED_TRACE(index);
+        TableHarness harness;
+        seatScripts()[SEAT_1] = SeatScript{30, GAME_SPADES, WIN_LEVEL_WITH_SKAT};
+        save(*harness.table, {index, GAME_NONE, SEAT_1});
+        std::atomic<bool> refreshed{false};
+        GameProposal seen;
+        harness.observer->onEvent = [&](int event, int) {
+            if (event == TABLE_REFRESH && !refreshed) {
+                seen = harness.playerAt(SEAT_1).proposal();
+                refreshed = true;
+                harness.table->stopGameLoop();
+            }
+        };
+        harness.table->startGame();
+        EXPECT_TRUE(harness.table->waitForLoopEnd(20000));
+        harness.table->stopGameLoop();
+        ASSERT_TRUE(refreshed);
+        EXPECT_EQ(seen.bidLimit, 30);
+        EXPECT_EQ(seen.type, GAME_SPADES);
+    }
+}
+
 TEST(TableResume, StatesThatAreNotResumedStartANewGame)
 {
     for (int index :
