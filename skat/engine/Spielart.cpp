@@ -130,5 +130,8 @@ std::wstring SPIELART::descriptionText(int matadors) const
     if (SPIEL_TYP != GAME_NULL && SPIEL_TYP != GAME_RAMSCH)
         levels += std::abs(matadors);
     append(L"(" + services->valueText(baseValue(rules), levels) + L")");
+    // The game's value itself, as the calculation gives it.
+    if (const int value = baseValue(rules) * levels; value > 0)
+        append(L"= " + std::to_wstring(value));
     return text;
 }

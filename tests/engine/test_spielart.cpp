@@ -123,10 +123,12 @@ TEST(Spielart, WritesShortAttributesAndReadsOlderNames)
 TEST(Spielart, DescriptionNamesTypeLevelsAndValue)
 {
     const std::wstring text = SPIELART(GAME_HEARTS, WIN_LEVEL_HAND, LEVEL_SCHNEIDER).description();
-    EXPECT_EQ(text, L"Herz Hand Schneider (Grundwert 10, 3 Stufen)");
+    EXPECT_EQ(text, L"Herz Hand Schneider (Grundwert 10, 3 Stufen) = 30");
     EXPECT_EQ(SPIELART(GAME_GRAND, 0).typeName(), L"Grand");
-    EXPECT_EQ(SPIELART(GAME_HEARTS, WIN_LEVEL_HAND).descriptionText(-2), L"Herz Hand (Grundwert 10, 4 Stufen)");
-    EXPECT_EQ(SPIELART(GAME_NULL, WIN_LEVEL_HAND).descriptionText(3), L"Null Hand (Grundwert 35, 1 Stufe)");
+    EXPECT_EQ(SPIELART(GAME_CLUBS, WIN_LEVEL_WITH_SKAT, LEVEL_SCHNEIDER).descriptionText(1),
+              L"Kreuz Schneider (Grundwert 12, 3 Stufen) = 36");
+    EXPECT_EQ(SPIELART(GAME_HEARTS, WIN_LEVEL_HAND).descriptionText(-2), L"Herz Hand (Grundwert 10, 4 Stufen) = 40");
+    EXPECT_EQ(SPIELART(GAME_NULL, WIN_LEVEL_HAND).descriptionText(3), L"Null Hand (Grundwert 35, 1 Stufe) = 35");
 
     const std::wstring open = SPIELART(GAME_CLUBS, WIN_LEVEL_OUVERT_HAND).description();
     EXPECT_EQ(open.rfind(L"Kreuz Ouvert (", 0), 0u);
