@@ -393,11 +393,11 @@ bool SKAT_APPLICATION::guard(SKATTISCH*& table)
         return false;
     }
     // With no game at the table there is nothing to help with or to make free.
-    if (!SKAT_SERVER::instance().isBusy() && TableSnapshot(*table).currentIndex == STATE_NONE)
+    if (!SKAT_SERVER::instance().isBusy() && TableSnapshot(*table).currentIndex() == STATE_NONE)
         return false;
     if (auto* server = dynamic_cast<SKATTISCH_SERVER*>(table))
         server->confirmInterruption();
-    return TableSnapshot(*table).modus.freeGame;
+    return TableSnapshot(*table).modus().freeGame;
 }
 
 void SKAT_APPLICATION::takeBack()
@@ -415,7 +415,7 @@ void SKAT_APPLICATION::takeBack()
     if (auto* server = dynamic_cast<SKATTISCH_SERVER*>(table))
         server->confirmInterruption();
     // The game went on while the question was open: look again.
-    if (!TableSnapshot(*table).modus.freeGame || !takeBackPossible(*table))
+    if (!TableSnapshot(*table).modus().freeGame || !takeBackPossible(*table))
         return;
     table->takeBackFlag = 1;
     // The awaited human gives up the open request; the game flow then takes back.
@@ -492,7 +492,7 @@ bool SKAT_APPLICATION::executeCommand(const VORDIX_MESSAGE& message)
     case menu::OPEN_HANDS: toggleAid(&TableAids::otherHands); break;
     case menu::DISTRIBUTION:
         if (guard(table)) {
-            dealEditor.setDistribution(TableSnapshot(*table).cards.dealAsDealt);
+            dealEditor.setDistribution(TableSnapshot(*table).cards().dealAsDealt);
             dealEditor.open();
         }
         break;
@@ -565,13 +565,13 @@ MenuInputs SKAT_APPLICATION::menuInputs()
     in.hasTable = table != nullptr;
     if (table) {
         const TableSnapshot shown(*table);
-        in.sheetRows = shown.sheet.rowCount();
+        in.sheetRows = shown.sheet().rowCount();
         auto* own = dynamic_cast<SKATTISCH_SERVER*>(table);
         in.sheetInProgress = table->mayStartNextOfList() || (own && own->hasGameToResume());
-        in.state = shown.currentIndex;
-        in.tricks = shown.cards.pile.trickCount();
-        in.interrupted = shown.modus.freeGame;
-        in.exerciseMode = shown.modus.exerciseFlag;
+        in.state = shown.currentIndex();
+        in.tricks = shown.cards().pile.trickCount();
+        in.interrupted = shown.modus().freeGame;
+        in.exerciseMode = shown.modus().exerciseFlag;
     }
     if (controller) {
         in.putAwayShown = controller->input().mode == INPUT_PUT_AWAY;

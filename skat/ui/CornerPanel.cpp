@@ -66,7 +66,7 @@ void CornerPanel::paint(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
         sheetIcon.image() && sheetIcon.image()->isLoaded() ? sheetIcon.x() + sheetIcon.image()->getWidth() : 0;
     const int left = std::max(18, iconRight + 4);
     const int top = this->top();
-    const bool compact = smallLayout && input.mode != INPUT_GAME_RESULT && table->currentIndex != STATE_EINGEPASST;
+    const bool compact = smallLayout && input.mode != INPUT_GAME_RESULT && table->currentIndex() != STATE_EINGEPASST;
     const int W = compact ? e.width : std::max(e.width, 84);
     // What a panel open over the table would cut (a narrow window's
     // settlement covers the corner) waits until it closes.
@@ -101,12 +101,12 @@ void CornerPanel::paint(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
     // the names this program keeps for its own games.
     std::array<std::wstring, 3> names;
     for (std::size_t k = 0; k < 3; ++k)
-        names[k] = table->isNetworkGame() && !table->sheet.names[k].empty() ? table->sheet.names[k]
-                                                                            : prefs.settings().playerNames[k];
+        names[k] = table->isNetworkGame() && !table->sheet().names[k].empty() ? table->sheet().names[k]
+                                                                              : prefs.settings().playerNames[k];
     for (int k = 0; k < 3; ++k) {
         entry.text = names[k];
         nameWidth = std::max(nameWidth, measure(entry).width);
-        totals[k] = std::to_wstring(table->sheet.lastRowPoints(k));
+        totals[k] = std::to_wstring(table->sheet().lastRowPoints(k));
         entry.text = totals[k];
         totalWidth = std::max(totalWidth, measure(entry).width);
     }

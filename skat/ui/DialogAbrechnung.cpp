@@ -255,14 +255,14 @@ SettlementFacts factsOf(SKATTISCH& table, const SPIELSTRUCT& record)
     f.record = record;
     f.rules = currentRules();
     const TableSnapshot shown(table);
-    const STAPEL& pile = shown.cards.pile;
+    const STAPEL& pile = shown.cards().pile;
     for (Seat seat = SEAT_0; seat < SEAT_COUNT; ++seat) {
         PLAYER* player = table.playerAtSeat(seat);
         f.names[seat] = player ? player->name() : L"";
         f.cardsTaken[seat] = pile.cardsWonBy(seat);
         f.pointsTaken[seat] = pile.pointsWonBy(seat);
     }
-    const SPIELMODUS& modus = shown.modus;
+    const SPIELMODUS& modus = shown.modus();
     // An exercise that left its stored play went on as a free game, as its
     // title says: its settlement says so too.
     const bool exerciseMadeFree = modus.exerciseFlag && !modus.exerciseOnTrack();

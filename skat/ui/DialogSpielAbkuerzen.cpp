@@ -28,8 +28,8 @@ bool shortenGame(SKATTISCH& table, bool layDown, PendingCalls calls)
         CardId card = NO_CARD; // laying down gives the game up
         if (!layDown) {
             const TableSnapshot shown(table);
-            const Seat seat = shown.cards.seatToMove();
-            card = lowestCardOf(legalCardsOfSeat(shown.cards, shown.record.SPIELART.SPIEL_TYP, seat));
+            const Seat seat = shown.cards().seatToMove();
+            card = lowestCardOf(legalCardsOfSeat(shown.cards(), shown.record().SPIELART.SPIEL_TYP, seat));
         }
         HUMAN_PLAYER::answerCard(card, calls.kontra, calls.re);
     }

@@ -26,9 +26,9 @@ GameType sortTypeOf(const SKATTISCH* table)
     if (!table)
         return GAME_CLUBS;
     const TableSnapshot shown(*table);
-    if (shown.currentIndex < STATE_REIZEN)
+    if (shown.currentIndex() < STATE_REIZEN)
         return GAME_CLUBS;
-    const GameType type = shown.record.SPIELART.SPIEL_TYP;
+    const GameType type = shown.record().SPIELART.SPIEL_TYP;
     return type == GAME_NONE ? GAME_CLUBS : type;
 }
 
@@ -100,7 +100,7 @@ void PLAYER_EINBLATT_CONTROLLER::refreshHand()
     if (!table || seat_ < 0 || seat_ > 2)
         return;
     const TableSnapshot shown(*table);
-    setHand(shown.currentIndex >= STATE_ABHEBEN_UND_GEBEN ? shown.handShown(static_cast<Seat>(seat_)) : 0);
+    setHand(shown.currentIndex() >= STATE_ABHEBEN_UND_GEBEN ? shown.handShown(static_cast<Seat>(seat_)) : 0);
 }
 
 void PLAYER_EINBLATT_CONTROLLER::sortForTable()
@@ -191,10 +191,10 @@ CardSet PLAYER_EINBLATT_CONTROLLER::legalCards(const TableSnapshot& shown) const
 {
     if (seat_ < 0 || seat_ > 2)
         return 0;
-    const GameType type = shown.record.SPIELART.SPIEL_TYP;
+    const GameType type = shown.record().SPIELART.SPIEL_TYP;
     if (!isValidGameType(type))
         return 0;
-    return legalCardsOfSeat(shown.cards, type, static_cast<Seat>(seat_));
+    return legalCardsOfSeat(shown.cards(), type, static_cast<Seat>(seat_));
 }
 
 bool PLAYER_EINBLATT_CONTROLLER::playCard(CardId card, std::shared_ptr<const TableSnapshot> shown)
@@ -441,7 +441,7 @@ void PLAYER_EINBLATT_VIEW::actOn(CardId card, std::shared_ptr<const TableSnapsho
             player->actions()->report(UserAction::withCard(UserAction::PUT_CARD_AWAY, card));
         return;
     }
-    if (shown && shown->currentIndex == STATE_KARTE_AUSSPIELEN)
+    if (shown && shown->currentIndex() == STATE_KARTE_AUSSPIELEN)
         player->playCard(card, std::move(shown));
 }
 

@@ -679,7 +679,7 @@ int FENSTER_SKAT::activeSeat() const
     const TableSnapshot* table = shownTable(taken);
     if (!table)
         return -1;
-    const int forehand = table->modus.forehand;
+    const int forehand = table->modus().forehand;
     const InputMode mode = controller ? controller->input().mode : INPUT_NONE;
     int seat = table->seating().localSeat();
     if (mode == INPUT_CUTTING || mode == INPUT_CUT_DONE)
@@ -687,17 +687,17 @@ int FENSTER_SKAT::activeSeat() const
     else if (mode == INPUT_CUT)
         seat = (forehand + 1) % 3;
     else if (mode == INPUT_BID || mode == INPUT_OTHERS_BID)
-        seat = table->record.REIZEN_DRAN;
+        seat = table->record().REIZEN_DRAN;
     else if (mode >= INPUT_SKAT_SHOWN && mode <= INPUT_PUT_AWAY_DONE)
-        seat = table->record.declarer();
-    const int state = table->currentIndex;
-    const STICH& trick = table->cards.trick;
-    const int first = table->cards.leader();
-    auto winner = [&] { return (first + trickWinnerIndex(table->record.SPIELART.SPIEL_TYP, trick.code())) % 3; };
+        seat = table->record().declarer();
+    const int state = table->currentIndex();
+    const STICH& trick = table->cards().trick;
+    const int first = table->cards().leader();
+    auto winner = [&] { return (first + trickWinnerIndex(table->record().SPIELART.SPIEL_TYP, trick.code())) % 3; };
     if (state == STATE_REIZEN) {
-        seat = table->record.REIZEN_DRAN;
+        seat = table->record().REIZEN_DRAN;
     } else if (state == STATE_SPIEL_ANSAGEN) {
-        seat = table->record.declarer();
+        seat = table->record().declarer();
     } else if (state == STATE_KARTE_AUSSPIELEN && first >= 0) {
         seat = trick.count() < 3 ? (first + trick.count()) % 3 : winner();
     } else if (state == STATE_STICH_ABLEGEN && !USER_PREFS::instance().settings().manualTrickClearing && first >= 0) {
@@ -735,7 +735,7 @@ void FENSTER_SKAT::paint(VORDIX_ZEICHENBEREICH& area)
         if (table) {
             const bool settled = texts_.takenCards().settlementRowShown(*table);
             if (assistanceAllowed(*table) && controller->courseWanted() && !settled)
-                paintTakenTricks(area, where, table->cards.pile);
+                paintTakenTricks(area, where, table->cards().pile);
             const InputMode mode = controller->input().mode;
             if (controls_.skatLies)
                 drawLyingSkat(area, placement_, buttons_,
@@ -772,15 +772,8 @@ const TableSnapshot* FENSTER_SKAT::shownTable(std::optional<TableSnapshot>& take
     // The user's own call shows from the press on, not only once the table
     // has it with the card.
     const int own = views_.ownHand().seat();
-    if (controller && isValidSeat(own)) {
-        SPIELSTRUCT& record = shown.record;
-        if (controller->input().kontraCalled && !record.KONTRA) {
-            record.KONTRA = true;
-            record.KONTRA_WER = own;
-        }
-        if (controller->input().reCalled && record.KONTRA)
-            record.RE = true;
-    }
+    if (controller && isValidSeat(own))
+        shown.showOwnCall(static_cast<Seat>(own), controller->input().kontraCalled, controller->input().reCalled);
     return &shown;
 }
 
@@ -825,9 +818,9 @@ void FENSTER_SKAT::arrangeControls(bool readTable)
         // A sheet under way goes on, and so does the own game set aside for
         // a network table that is gone (in an empty sheet too).
         auto* own = table && isServerTable(&table->table()) ? dynamic_cast<SKATTISCH_SERVER*>(current) : nullptr;
-        facts.continues =
-            own
-            && ((table->sheet.rowCount() >= 1 && table->sheet.rowCount() < LISTE::MAX_GAMES) || own->hasGameToResume());
+        facts.continues = own
+                          && ((table->sheet().rowCount() >= 1 && table->sheet().rowCount() < LISTE::MAX_GAMES)
+                              || own->hasGameToResume());
     }
     controls_ = layOutControls(table, controller->input(), facts);
     buttons_.show(controls_);
@@ -873,7 +866,7 @@ void FENSTER_SKAT::updateInfoText()
         return;
     const bool analysed = controller->isAnalysisShown();
     const std::wstring text = texts_.status().composeStatusText(*table, analysed) + L"\n\n";
-    const bool exercise = table->modus.exerciseFlag;
+    const bool exercise = table->modus().exerciseFlag;
     auto imp = mainImplementor();
     if (exercise || analysed) {
         const bool empty = text.size() <= 2;

@@ -47,7 +47,7 @@ void FENSTER_SKAT_CONTROLLER::report(const UserAction& action)
     case UserAction::SORT_HAND: {
         // Once the game is announced the hand stays sorted for it: the
         // calculator's games, looked at meanwhile, leave it as it is.
-        if (table() && TableSnapshot(*table()).currentIndex >= STATE_KARTE_AUSSPIELEN)
+        if (table() && TableSnapshot(*table()).currentIndex() >= STATE_KARTE_AUSSPIELEN)
             return;
         PLAYER_EINBLATT_CONTROLLER& own = view->views().ownHand();
         own.sortHandFor(game.SPIEL_TYP);

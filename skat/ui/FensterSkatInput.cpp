@@ -20,7 +20,10 @@ namespace {
 
 constexpr int KEY_ESCAPE = 27;
 
-int cardsPlayed(const TableSnapshot& table) { return table.cards.pile.trickCount() * 3 + table.cards.trick.count(); }
+int cardsPlayed(const TableSnapshot& table)
+{
+    return table.cards().pile.trickCount() * 3 + table.cards().trick.count();
+}
 
 // The take-back command's own condition (takeBackPossible): the quick undo
 // must not announce a take-back that the command then refuses (in the
@@ -31,7 +34,7 @@ bool undoPossible(const TableSnapshot& shown) { return shown.isInCardPlayStrict(
 bool startable(const TableSnapshot& shown)
 {
     auto* server = dynamic_cast<const SKATTISCH_SERVER*>(&shown.table());
-    return server ? !server->isLoopRunning() : shown.currentIndex == STATE_NONE;
+    return server ? !server->isLoopRunning() : shown.currentIndex() == STATE_NONE;
 }
 
 } // namespace
@@ -127,7 +130,7 @@ void FENSTER_SKAT::startList(const TableSnapshot& shown)
     auto access = tableServer();
     if (!access)
         return;
-    const int rows = shown.sheet.rowCount();
+    const int rows = shown.sheet().rowCount();
     if (rows >= 1 && rows < LISTE::MAX_GAMES)
         access->startNewGameOfList();
     else
@@ -139,7 +142,7 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
     // The regions are asked at once, about the state the user saw: the one
     // reading of the table for the press, which its release acts on too.
     const auto shown = std::make_shared<const TableSnapshot>(table, controller ? controller->facedSeat() : -1);
-    const int state = shown->currentIndex;
+    const int state = shown->currentIndex();
     const bool cardPlayStarted = state == STATE_KARTE_AUSSPIELEN && cardsPlayed(*shown) > 0;
     std::vector<HitRegion> regions;
     // The icons along the edges; any press in the score sheet's corner opens it.

@@ -238,8 +238,8 @@ void FENSTER_SKAT_TABLE_WINDOWS::setCalculatorHand(Seat seat)
     if (!table || !isValidSeat(seat))
         return;
     const TableSnapshot shown(*table);
-    const CardSet hand = shown.cards.hands[static_cast<std::size_t>(seat)].cardSet();
-    const SKAT skat = shown.cards.skat;
+    const CardSet hand = shown.cards().hands[static_cast<std::size_t>(seat)].cardSet();
+    const SKAT skat = shown.cards().skat;
     post([hand, skat](FENSTER_SKAT_CONTROLLER& c) {
         TABLE_DIALOGS* dialogs = c.view ? c.view->tableDialogs() : nullptr;
         if (dialogs && dialogs->calculator)

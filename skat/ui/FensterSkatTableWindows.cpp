@@ -225,7 +225,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::dealCards(int cutPosition)
     if (table) {
         const TableSnapshot shown(*table);
         for (int seat = 0; seat < 3; ++seat)
-            hands[seat] = shown.cards.hands[seat].cardSet();
+            hands[seat] = shown.cards().hands[seat].cardSet();
     }
     post([hands](FENSTER_SKAT_CONTROLLER& c) {
         c.forgetOwnCard();

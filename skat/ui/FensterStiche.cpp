@@ -64,7 +64,7 @@ void FENSTER_STICHE::refresh(SKATTISCH& table)
 {
     showsExercise_ = false;
     view.renderer.loadFromTable(table);
-    tableDeal_ = TableSnapshot(table).cards.dealAsDealt;
+    tableDeal_ = TableSnapshot(table).cards().dealAsDealt;
     if (isOpen() && implementor())
         implementor()->setTitle(skat::text(TextKey::Fenstername_Letzte_Stiche));
     enable(ACTION_REPEAT, true);

@@ -322,10 +322,10 @@ void SeatLabels::paintRoles(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& ta
 
 bool SeatLabels::isLocalTurnToPlay(const TableSnapshot& table) const
 {
-    const STICH& trick = table.cards.trick;
-    if (table.currentIndex != STATE_KARTE_AUSSPIELEN || trick.count() >= 3 || table.cards.leader() < 0)
+    const STICH& trick = table.cards().trick;
+    if (table.currentIndex() != STATE_KARTE_AUSSPIELEN || trick.count() >= 3 || table.cards().leader() < 0)
         return false;
-    const int toPlay = (table.cards.leader() + trick.count()) % 3;
+    const int toPlay = (table.cards().leader() + trick.count()) % 3;
     if (table.seating().screenPositionOf(toPlay) != 1)
         return false;
     return !host_.inputState().ownCardOnItsWay;
@@ -351,11 +351,11 @@ void SeatLabels::paintOwnRole(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& 
             drawCentredBoxedText(label, area);
         return;
     }
-    const bool firstCard = table->cards.pile.trickCount() == 0 && table->cards.trick.count() == 0;
+    const bool firstCard = table->cards().pile.trickCount() == 0 && table->cards().trick.count() == 0;
     if (!firstCard || !isLocalTurnToPlay(*table))
         return;
-    const int toPlay = (table->cards.leader() + table->cards.trick.count()) % 3;
-    if (table->record.SPIELART.SPIEL_TYP != GAME_RAMSCH && toPlay == table->record.declarer())
+    const int toPlay = (table->cards().leader() + table->cards().trick.count()) % 3;
+    if (table->record().SPIELART.SPIEL_TYP != GAME_RAMSCH && toPlay == table->record().declarer())
         return;
     label.text = skat::text(TextKey::Status_Du_spielst_Aus);
     label.styleBits = VORDIX_TEXT::BOLD;
@@ -369,12 +369,12 @@ void SeatLabels::paintGameTitle(VORDIX_ZEICHENBEREICH& area, const TableSnapshot
     const InputMode mode = host_.inputState().mode;
     if (mode < INPUT_CARD_PLAY || mode >= INPUT_GAME_RESULT)
         return;
-    const int declarer = table->record.declarer();
+    const int declarer = table->record().declarer();
     if (declarer < 0 || declarer > 2)
         return;
     const bool local = table->seating().screenPositionOf(declarer) == 1;
     const bool turn = local && isLocalTurnToPlay(*table);
-    const bool firstLead = turn && table->cards.pile.trickCount() == 0 && table->cards.trick.count() == 0;
+    const bool firstLead = turn && table->cards().pile.trickCount() == 0 && table->cards().trick.count() == 0;
     const std::wstring title = table_texts::gameTitle(*table, mode, local, firstLead, theme());
     if (title.empty())
         return;
@@ -384,7 +384,7 @@ void SeatLabels::paintGameTitle(VORDIX_ZEICHENBEREICH& area, const TableSnapshot
     label.horizontalAlign = 1;
     label.styleBits = turn ? VORDIX_TEXT::BOLD : 0;
     if (local) {
-        if (table->cards.hands[declarer].cardCount() <= 1 || ownLineTaken)
+        if (table->cards().hands[declarer].cardCount() <= 1 || ownLineTaken)
             return;
         label.text = L" " + title + L" ";
         drawCentredBoxedText(label, area);
@@ -434,7 +434,7 @@ int SeatLabels::promptButtonOffsetX(const TableSnapshot& table, int seat) const
 
 void SeatLabels::placeKontraRe(const TableSnapshot& table, int index)
 {
-    const int d = table.record.declarer();
+    const int d = table.record().declarer();
     if (d < 0 || d > 2)
         return;
     const int position = table.seating().screenPositionOf(d);

@@ -118,7 +118,7 @@ void FENSTER_SKAT_CONTROLLER::takeUpSkat(const SKAT& proposal)
 {
     if (!view || !hasTable())
         return;
-    const SKAT skat = TableSnapshot(*table()).cards.skat;
+    const SKAT skat = TableSnapshot(*table()).cards().skat;
     // The skat lies face up on its places for a moment, then joins the hand.
     input_.skatPlaces = skat;
     input_.discardProposal = proposal;
@@ -161,7 +161,7 @@ void FENSTER_SKAT_CONTROLLER::beginDiscard()
     bool exerciseOnTrack = false;
     if (SKATTISCH* shownTable = table()) {
         const TableSnapshot shown(*shownTable);
-        exerciseOnTrack = shown.modus.exerciseOnTrack();
+        exerciseOnTrack = shown.modus().exerciseOnTrack();
     }
     if ((analysisWanted_ || exerciseOnTrack) && isRealCard(input_.discardProposal.cardId(1)))
         own.setHighlightedCard(input_.discardProposal.cardId(1));

@@ -125,7 +125,7 @@ void STAPEL_CONTROLLER::togglePointsLabels()
                             skat::text(TextKey::Alert_Netzwerkspiel_Keine_Hilfestellungen));
         return;
     }
-    if (!TableSnapshot(*table).modus.freeGame)
+    if (!TableSnapshot(*table).modus().freeGame)
         return;
     labels = !labels;
     if (view)
@@ -233,7 +233,7 @@ int dealerPosition(const STAPEL_VIEW& view)
     const TableSnapshot* shown = shownOf(&view, taken);
     if (!shown)
         return 1;
-    const int forehand = shown->cards.pile.vh();
+    const int forehand = shown->cards().pile.vh();
     if (forehand < 0)
         return 1;
     return shown->seating().screenPositionOf((forehand + 2) % 3);
@@ -245,7 +245,7 @@ bool dealerIsSeatZero(const STAPEL_VIEW& view)
     const TableSnapshot* shown = shownOf(&view, taken);
     if (!shown)
         return false;
-    const int forehand = shown->cards.pile.vh();
+    const int forehand = shown->cards().pile.vh();
     return forehand >= 0 && (forehand + 2) % 3 == 0;
 }
 
@@ -442,7 +442,7 @@ bool STAPEL_VIEW::ramschPiles() const
         return false;
     std::optional<TableSnapshot> taken;
     const TableSnapshot* shown = shownOf(this, taken);
-    return shown && shown->record.SPIELART.SPIEL_TYP == GAME_RAMSCH;
+    return shown && shown->record().SPIELART.SPIEL_TYP == GAME_RAMSCH;
 }
 
 int STAPEL_VIEW::stackCount(int stack) const
@@ -451,7 +451,7 @@ int STAPEL_VIEW::stackCount(int stack) const
     const TableSnapshot* shown = shownOf(this, taken);
     if (!shown || !controller)
         return 0;
-    const STAPEL& pile = shown->cards.pile;
+    const STAPEL& pile = shown->cards().pile;
     switch (controller->mode) {
     case PILE_DECK: return stack == 0 ? DECK : 0;
     case PILE_CUTTING: return stack == 0 ? DECK - liftedCount : liftedCount;
@@ -479,8 +479,8 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
     const SKATTISCH* table = &shown->table();
     const InputMode inputMode = inputModeOf(this);
     const bool ramsch = ramschPiles();
-    const STAPEL& pile = shown->cards.pile;
-    const GameType type = shown->record.SPIELART.SPIEL_TYP;
+    const STAPEL& pile = shown->cards().pile;
+    const GameType type = shown->record().SPIELART.SPIEL_TYP;
     const std::wstring pointsWord = L" " + skat::text(TextKey::Stapel_Punkte);
     if (ramsch) {
         // One pile per seat, with the seat's name and its points.
@@ -501,7 +501,7 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
     const int won[2] = {pile.recordCount(PARTY_DECLARER), pile.recordCount(PARTY_DEFENDERS)};
     const bool partyGame = type >= GAME_CLUBS && type <= GAME_GRAND_OUVERT;
     const bool wanted =
-        (shown->modus.freeGame && controller->labels && inputMode != INPUT_CUT) || inputMode == INPUT_GAME_RESULT;
+        (shown->modus().freeGame && controller->labels && inputMode != INPUT_CUT) || inputMode == INPUT_GAME_RESULT;
     if (inputMode >= INPUT_ANNOUNCING && partyGame && (won[0] > 0 || won[1] > 0) && wanted) {
         for (int stack = 0; stack < 2; ++stack)
             if (won[stack] > 0)
@@ -510,7 +510,7 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
                      x + stackX(stack) + 64, y + labelLine + 6});
     }
     // The parties' names under their piles.
-    const Seat declarer = shown->record.declarer();
+    const Seat declarer = shown->record().declarer();
     if (inputMode >= INPUT_CARD_PLAY && isValidSeat(declarer)) {
         if (const PLAYER* player = table->playerAtSeat(declarer); player && won[0] > 0)
             out.push_back({player->name(), x + stackX(0) + 64, y + labelLine - 10});
@@ -537,7 +537,7 @@ void STAPEL_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
     const int drawY = top - whole(28.0 * h / 100);
     if (ramschPiles()) {
         for (Seat seat = SEAT_0; seat < SEAT_COUNT; ++seat) {
-            const int cards = shown->cards.pile.cardsWonBy(seat);
+            const int cards = shown->cards().pile.cardsWonBy(seat);
             if (cards <= 0)
                 continue;
             const int position = shown->seating().screenPositionOf(seat);
@@ -585,7 +585,7 @@ std::vector<std::pair<CardId, RECTANGLE>> STAPEL_VIEW::lastTrickCards() const
     const TableSnapshot* shown = shownOf(this, taken);
     if (!shown || !controller || !controller->showLastTrick || !host)
         return out;
-    const STAPEL& pile = shown->cards.pile;
+    const STAPEL& pile = shown->cards().pile;
     const int n = pile.trickCount();
     if (n <= 0)
         return out;

@@ -39,7 +39,7 @@ std::wstring biddingAdvice(const PLAYER& player, const TableSnapshot& table)
         return skat::text(TextKey::Vorschlag_Ich_wuerde_nicht_spielen_Kein_Vorschlag);
     std::wstring text = skat::formatText(TextKey::Vorschlag_Du_kannst_bis_x_ein_y_reizen,
                                          {proposal.bidLimit, proposedGameWords(player)});
-    if (table.record.GEREIZT > proposal.bidLimit)
+    if (table.record().GEREIZT > proposal.bidLimit)
         text += L"\n" + skat::text(TextKey::Vorschlag_Hoeher_Gereizt);
     return text;
 }
@@ -82,17 +82,17 @@ std::wstring gameAdviceWithSkat(const PLAYER& player, const TableSnapshot& table
     if (proposal.winLevel >= WIN_LEVEL_HAND)
         return skat::text(TextKey::Vorschlag_Skat_ermoeglicht_neue_Beurteilung);
     // Before the first card the declarer holds every card the others lack.
-    const Seat declarer = table.record.declarer();
+    const Seat declarer = table.record().declarer();
     CardSet cards = ALL_CARDS;
     for (Seat seat = SEAT_0; seat < 3; ++seat)
         if (seat != declarer)
-            cards &= ~table.cards.hands[seat].cardSet();
+            cards &= ~table.cards().hands[seat].cardSet();
     const EINBLATT twelve(cards);
     const GameType type = proposal.type == GAME_GRAND_OUVERT ? GAME_GRAND : proposal.type;
     const int matadors = type == GAME_GRAND ? twelve.spitzenGrand()
                          : isSuitGame(type) ? twelve.spitzen(trumpSuit(type))
                                             : 0;
-    if (SPIELART(type, proposal.winLevel).gameValue(matadors) < table.record.GEREIZT)
+    if (SPIELART(type, proposal.winLevel).gameValue(matadors) < table.record().GEREIZT)
         return skat::text(TextKey::Vorschlag_Ich_wuerde_nicht_spielen_Kein_Vorschlag) + L"\n"
                + skat::text(TextKey::Vorschlag_Hoeher_Gereizt);
     return gameAdvice(player);
@@ -106,10 +106,10 @@ namespace {
 bool analysisOfThisGame(const OpenAnalysisStore::Snapshot& last, const TableSnapshot& table, bool exact)
 {
     const Seat seat = last.view.self;
-    if (!last.valid || !isValidSeat(seat) || last.view.declarer != table.record.declarer()
-        || last.view.type != table.record.SPIELART.SPIEL_TYP)
+    if (!last.valid || !isValidSeat(seat) || last.view.declarer != table.record().declarer()
+        || last.view.type != table.record().SPIELART.SPIEL_TYP)
         return false;
-    const CardSet now = table.cards.hands[seat].cardSet();
+    const CardSet now = table.cards().hands[seat].cardSet();
     const CardSet then = last.view.hands[static_cast<std::size_t>(seat)];
     return exact ? then == now : (then & now) == now;
 }
@@ -125,10 +125,10 @@ std::wstring nameAt(const TableSnapshot& table, Seat seat)
 std::wstring cardPlayAdvice(const PLAYER& player, const TableSnapshot& table, CardId hint)
 {
     const Seat own = player.seat();
-    const Seat leader = table.cards.leader();
+    const Seat leader = table.cards().leader();
     if (!isValidSeat(own) || !isValidSeat(leader))
         return {};
-    const STICH& trick = table.cards.trick;
+    const STICH& trick = table.cards().trick;
     const COMPUTER_LOGIK* logic = computerLogic(player);
     const OpenAnalysisStore::Snapshot last = logic ? logic->openAnalysis().snapshot() : OpenAnalysisStore::Snapshot{};
     const Seat toPlay = seatAfter(leader, trick.count() % 3);
@@ -141,7 +141,7 @@ std::wstring cardPlayAdvice(const PLAYER& player, const TableSnapshot& table, Ca
         advice.card = NO_CARD;
     std::wstring text = openGameAdviceText(advice);
     if (yourCard && advice.card == NO_CARD) {
-        const CardSet held = table.cards.hands[own].cardSet();
+        const CardSet held = table.cards().hands[own].cardSet();
         if (isRealCard(hint) && (held & cardMaskOfId(hint)))
             return text + skat::formatText(TextKey::Tipp_Ich_schlage_S_vor, {SKAT_TEXT::instance().cardName(hint)});
         return text + skat::text(TextKey::Status_Du_bist_am_Zug);
@@ -149,7 +149,7 @@ std::wstring cardPlayAdvice(const PLAYER& player, const TableSnapshot& table, Ca
     if (yourCard)
         return text;
     if (trick.isComplete()) {
-        const Seat taker = trickTaker(trick, leader, static_cast<GameType>(table.record.SPIELART.SPIEL_TYP));
+        const Seat taker = trickTaker(trick, leader, static_cast<GameType>(table.record().SPIELART.SPIEL_TYP));
         return text
                + (taker == own ? skat::text(TextKey::Status_Du_bekommst_den_Stich)
                                : skat::formatText(TextKey::Status_Name_bekommt_den_Stich, {nameAt(table, taker)}));
@@ -159,7 +159,7 @@ std::wstring cardPlayAdvice(const PLAYER& player, const TableSnapshot& table, Ca
 
 std::wstring announcingNow(const TableSnapshot& table)
 {
-    const Seat declarer = table.record.declarer();
+    const Seat declarer = table.record().declarer();
     if (!isValidSeat(declarer))
         return {};
     return skat::formatText(TextKey::Status_Name_sagt_Spiel_an, {nameAt(table, declarer)});
@@ -167,7 +167,7 @@ std::wstring announcingNow(const TableSnapshot& table)
 
 std::wstring outcome(const TableSnapshot& table, Seat own)
 {
-    const SPIELSTRUCT& record = table.record;
+    const SPIELSTRUCT& record = table.record();
     const Seat declarer = record.declarer();
     if (!isValidSeat(declarer) || record.SPIELART.SPIEL_TYP != GAME_NULL)
         return {};

@@ -22,18 +22,18 @@ StatusText::StatusText(const TABLE_VIEW_HOST& host, const PLAYER_EINBLATT_CONTRO
 
 std::wstring StatusText::composeStatusText(const TableSnapshot& table, bool analysisShown) const
 {
-    const int state = table.currentIndex;
-    if (table.modus.exerciseFlag) {
+    const int state = table.currentIndex();
+    if (table.modus().exerciseFlag) {
         // The exercise's texts name the cards in the chosen family.
-        const RecordTexts& texts = table.modus.storedGame.record.texts();
+        const RecordTexts& texts = table.modus().storedGame.record.texts();
         const SKAT_TEXT& words = SKAT_TEXT::instance();
-        const int tricks = table.cards.pile.trickCount();
+        const int tricks = table.cards().pile.trickCount();
         if (state == STATE_REIZ_VORSCHLAG || state == STATE_REIZEN)
             return words.inCardFamily(texts[3]);
         if (state == STATE_SPIEL_ANSAGEN)
             return words.inCardFamily(texts[4]);
         if (state == STATE_KARTE_AUSSPIELEN || (state == STATE_STICH_ABLEGEN && tricks < 10)) {
-            if (table.modus.deviationIndex < 0 && tricks < 10)
+            if (table.modus().deviationIndex < 0 && tricks < 10)
                 return words.inCardFamily(texts[static_cast<std::size_t>(tricks + 5)]);
         }
         return {};
@@ -42,9 +42,9 @@ std::wstring StatusText::composeStatusText(const TableSnapshot& table, bool anal
         return {};
     // The advice is the user's: the seat whose hand lies at the bottom.
     PLAYER* own = playerAt(table, ownHand_.seat());
-    const int declarer = table.record.declarer();
+    const int declarer = table.record().declarer();
     const bool humanDeclarer = kindAt(table, declarer) == PLAYER_KIND_HUMAN;
-    const int winLevel = table.record.SPIELART.GEWINN_STUFE;
+    const int winLevel = table.record().SPIELART.GEWINN_STUFE;
     const TableInputState& input = host_.inputState();
     const InputMode mode = input.mode;
     if (state >= STATE_REIZ_VORSCHLAG && state <= STATE_EINGEPASST)
@@ -65,7 +65,7 @@ std::wstring StatusText::composeStatusText(const TableSnapshot& table, bool anal
                     + skat::text(TextKey::Element_und) + L" " + texts.cardName(pair.cardId(2)) + L".";
             const GameType type = own->proposal().type;
             std::wstring analysis;
-            const CardSet hand = table.cards.hands[declarer].cardSet();
+            const CardSet hand = table.cards().hands[declarer].cardSet();
             if (type < GAME_GRAND) {
                 for (Suit suit = SUIT_CLUBS; suit <= SUIT_DIAMONDS; ++suit) {
                     if (suit == trumpSuit(type))

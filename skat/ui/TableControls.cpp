@@ -43,10 +43,10 @@ void layOutKontraRe(TableControlsLayout& layout, const TableSnapshot& table, con
     if (input.mode < INPUT_CARD_PLAY || !facts.awaitedHuman)
         return;
     const Seat seat = table.seatOf(facts.awaitedHuman);
-    if (!table.record.KONTRA && !input.kontraCalled) {
+    if (!table.record().KONTRA && !input.kontraCalled) {
         if (table.mayCallKontra(seat))
             show(layout, BUTTON_KONTRA, skat::text(TextKey::Element_Kontra));
-    } else if (!table.record.RE && !input.reCalled && table.mayCallRe(seat)) {
+    } else if (!table.record().RE && !input.reCalled && table.mayCallRe(seat)) {
         show(layout, BUTTON_RE, skat::text(TextKey::Element_Re));
     }
 }

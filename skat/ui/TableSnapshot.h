@@ -35,12 +35,17 @@ public:
         }
     };
 
-    int currentIndex = STATE_NONE;
-    SPIELMODUS modus;
-    SPIELSTRUCT record;
-    SPIELKARTEN cards;
-    HeldCounts heldCounts = HANDS_KNOWN;
-    SheetFacts sheet;
+    // The table's state as it was copied; read only.
+    int currentIndex() const { return currentIndex_; }
+    const SPIELMODUS& modus() const { return modus_; }
+    const SPIELSTRUCT& record() const { return record_; }
+    const SPIELKARTEN& cards() const { return cards_; }
+    const HeldCounts& heldCounts() const { return heldCounts_; }
+    const SheetFacts& sheet() const { return sheet_; }
+
+    // The user at the seat has called Kontra or Re and the table does not
+    // have the call yet: the copy shows it from the press on.
+    void showOwnCall(Seat own, bool kontraCalled, bool reCalled);
 
     // The seat holds cards this program may not see (a guest's view of
     // the other seats' hands).
@@ -60,7 +65,10 @@ public:
     bool isClientTable() const { return table_->isClientTable(); }
     bool isNetworkGame() const { return table_->isNetworkGame(); }
     bool isServerTableWithRemote() const { return table_->isServerTableWithRemote(); }
-    bool isInCardPlay() const { return currentIndex == STATE_KARTE_AUSSPIELEN || currentIndex == STATE_STICH_ABLEGEN; }
+    bool isInCardPlay() const
+    {
+        return currentIndex_ == STATE_KARTE_AUSSPIELEN || currentIndex_ == STATE_STICH_ABLEGEN;
+    }
     // Card play with at least one trick on the pile (or collecting one).
     bool isInCardPlayStrict() const;
     // What the seat may call now by the rules in force, as the table answers it.
@@ -80,6 +88,12 @@ public:
 private:
     const SKATTISCH* table_;
     Seating seating_;
+    int currentIndex_ = STATE_NONE;
+    SPIELMODUS modus_;
+    SPIELSTRUCT record_;
+    SPIELKARTEN cards_;
+    HeldCounts heldCounts_ = HANDS_KNOWN;
+    SheetFacts sheet_;
     UserRequest userRequest_;
 };
 

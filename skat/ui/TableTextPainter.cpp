@@ -54,7 +54,7 @@ void TableTextPainter::paintTableTexts(VORDIX_ZEICHENBEREICH& area, const TableS
     const TableInputState& input = host_.inputState();
     const InputMode mode = input.mode;
     if (mode == INPUT_SKAT_SHOWN)
-        paintSkatPair(area, table.cards.skat.cardId(1), table.cards.skat.cardId(2));
+        paintSkatPair(area, table.cards().skat.cardId(1), table.cards().skat.cardId(2));
     else if (mode == INPUT_PUT_AWAY)
         paintSkatPair(area, input.skatPlaces.cardId(1), input.skatPlaces.cardId(2));
     if (takenCards_.settlementRowShown(table))

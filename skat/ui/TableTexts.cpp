@@ -41,16 +41,16 @@ std::wstring gameName(GameType type)
 // A numbered game of a list that has not run past its end.
 bool countedListGame(const TableSnapshot& table, int number)
 {
-    return number > 0 && table.sheet.rowCount() <= LISTE::MAX_GAMES;
+    return number > 0 && table.sheet().rowCount() <= LISTE::MAX_GAMES;
 }
 
 // The row of the sheet the stored game was taken from; -1 when none matches.
 std::wstring kindOfGame(const TableSnapshot& table, int number)
 {
-    const SPIELMODUS& modus = table.modus;
+    const SPIELMODUS& modus = table.modus();
     if (modus.storedGameFlag && !modus.exerciseFlag) {
         std::wstring line = t(TextKey::Modus_Wiederholung);
-        const int row = table.sheet.storedGameRow;
+        const int row = table.sheet().storedGameRow;
         if (row >= 0)
             line += L" " + skat::formatText(TextKey::Modus_von_Spiel, {row + 1});
         return line;
@@ -83,12 +83,12 @@ std::wstring kindOfGame(const TableSnapshot& table, int number)
 // window's input mode at none): the bid reached stays in the line.
 bool bidReachedBeingAnnounced(const TableSnapshot& table, InputMode mode)
 {
-    return mode < INPUT_CARD_PLAY && table.currentIndex == STATE_SPIEL_ANSAGEN && table.record.GEREIZT > 0;
+    return mode < INPUT_CARD_PLAY && table.currentIndex() == STATE_SPIEL_ANSAGEN && table.record().GEREIZT > 0;
 }
 
 std::wstring whoPlaysWhat(const TableSnapshot& table, bool shortForm)
 {
-    const SPIELSTRUCT& record = table.record;
+    const SPIELSTRUCT& record = table.record();
     const GameType type = record.SPIELART.SPIEL_TYP;
     if (type == GAME_RAMSCH)
         return gameName(type);
@@ -153,9 +153,9 @@ std::vector<std::wstring> balloonLines(const std::wstring& text, bool wrap)
 
 int gameNumber(const TableSnapshot& table)
 {
-    const int state = table.currentIndex;
+    const int state = table.currentIndex();
     const bool entered = state == STATE_NONE || state == STATE_EINGEPASST || state == STATE_ABRECHNUNG;
-    return table.sheet.rowCount() + (entered ? 0 : 1);
+    return table.sheet().rowCount() + (entered ? 0 : 1);
 }
 
 std::wstring gameInfoLine(const TableSnapshot& table, const InfoLineContext& context)
@@ -164,7 +164,7 @@ std::wstring gameInfoLine(const TableSnapshot& table, const InfoLineContext& con
     std::wstring line = kindOfGame(table, number);
 
     const bool bockShown = table.isNetworkGame() || countedListGame(table, number);
-    const int bockLeft = table.record.BOCKRUNDE_NR;
+    const int bockLeft = table.record().BOCKRUNDE_NR;
     if (bockShown && bockLeft > 0) {
         const std::wstring round = std::to_wstring(4 - bockLeft);
         if (context.shortForm)
@@ -177,7 +177,7 @@ std::wstring gameInfoLine(const TableSnapshot& table, const InfoLineContext& con
     if (mode >= INPUT_BID && mode <= INPUT_ANNOUNCING && context.biddingMode == 2)
         line += L" - " + t(TextKey::Status_Geboten_Wert) + L" " + std::to_wstring(context.offeredValue);
     else if ((mode >= INPUT_SKAT_OR_HAND && mode <= INPUT_PUT_AWAY_DONE) || bidReachedBeingAnnounced(table, mode))
-        line += L" - " + t(TextKey::Status_Gereiz_Wert) + L" " + std::to_wstring(table.record.GEREIZT);
+        line += L" - " + t(TextKey::Status_Gereiz_Wert) + L" " + std::to_wstring(table.record().GEREIZT);
     else if (mode >= INPUT_CARD_PLAY && mode < INPUT_GAME_RESULT)
         line += L" - " + whoPlaysWhat(table, context.shortForm);
     return line;
@@ -186,7 +186,7 @@ std::wstring gameInfoLine(const TableSnapshot& table, const InfoLineContext& con
 GameTitleParts gameTitleParts(const TableSnapshot& table)
 {
     GameTitleParts parts;
-    const SPIELSTRUCT& record = table.record;
+    const SPIELSTRUCT& record = table.record();
     const int winLevel = record.SPIELART.GEWINN_STUFE;
     parts.game = gameName(record.SPIELART.SPIEL_TYP);
     if (winLevel >= 2)
@@ -210,7 +210,8 @@ GameTitleParts gameTitleParts(const TableSnapshot& table)
 
 std::wstring gameTitle(const TableSnapshot& table, InputMode inputMode, bool localDeclarer, bool firstLead, int theme)
 {
-    if (inputMode < INPUT_CARD_PLAY || inputMode >= INPUT_GAME_RESULT || table.record.SPIELART.SPIEL_TYP == GAME_RAMSCH)
+    if (inputMode < INPUT_CARD_PLAY || inputMode >= INPUT_GAME_RESULT
+        || table.record().SPIELART.SPIEL_TYP == GAME_RAMSCH)
         return {};
     GameTitleParts parts = gameTitleParts(table);
     if (localDeclarer) {
@@ -230,8 +231,8 @@ std::wstring cardPointsText(int first, int second)
 
 std::wstring illegalCardNotice(const TableSnapshot& table)
 {
-    const GameType type = table.record.SPIELART.SPIEL_TYP;
-    const KARTE* led = table.cards.trick.ledCard();
+    const GameType type = table.record().SPIELART.SPIEL_TYP;
+    const KARTE* led = table.cards().trick.ledCard();
     const bool trumpLed = type >= GAME_CLUBS && type <= GAME_GRAND_OUVERT && led && isRealCard(led->id())
                           && (trumpMask(type) & cardMaskOfId(led->id())) != 0;
     return t(trumpLed ? TextKey::Sprechblase_Wenn_Trumpf_gefordert : TextKey::Sprechblase_Wenn_Farbe_gefordert);
@@ -242,8 +243,8 @@ std::wstring seatRoleText(const TableSnapshot& table, InputMode inputMode, int p
     if (inputMode <= INPUT_NEW_GAME || inputMode >= INPUT_CARD_PLAY)
         return {};
     // The game's own forehand once it is dealt; the next game's before.
-    const Seat dealt = table.cards.pile.vh();
-    const int forehand = isValidSeat(dealt) ? dealt : table.modus.forehand;
+    const Seat dealt = table.cards().pile.vh();
+    const int forehand = isValidSeat(dealt) ? dealt : table.modus().forehand;
     const bool dealing = inputMode >= INPUT_CUTTING && inputMode <= INPUT_CUT_DONE;
     for (int k = 0; k < 3; ++k) {
         const int seat = (forehand + k) % 3;

@@ -133,7 +133,7 @@ int TakenCardsRow::trickDisplayX(int position) const
 
 std::wstring TakenCardsRow::trickDisplayCaption(const TableSnapshot& table) const
 {
-    const int declarer = table.record.declarer();
+    const int declarer = table.record().declarer();
     PLAYER* partner = declarer >= 0 && declarer <= 2 ? table.playerInSlot((declarer + 2) % 3) : nullptr;
     const bool own =
         partner && (partner->kind() == PLAYER_KIND_HUMAN || kindAt(table, declarer) == PLAYER_KIND_NETWORK_CLIENT);
@@ -183,8 +183,8 @@ void TakenCardsRow::paint(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& tabl
 
 bool TakenCardsRow::settlementRowShown(const TableSnapshot& table) const
 {
-    const GameType type = table.record.SPIELART.SPIEL_TYP;
-    return trickRow_.shown && table.currentIndex == STATE_ABRECHNUNG && type != GAME_NULL && type != GAME_RAMSCH;
+    const GameType type = table.record().SPIELART.SPIEL_TYP;
+    return trickRow_.shown && table.currentIndex() == STATE_ABRECHNUNG && type != GAME_NULL && type != GAME_RAMSCH;
 }
 
 void TakenCardsRow::drawBoxedText(VORDIX_TEXT& label, int x, int y, VORDIX_ZEICHENBEREICH& area)
@@ -209,11 +209,11 @@ void TakenCardsRow::drawBoxedText(VORDIX_TEXT& label, int x, int y, VORDIX_ZEICH
 void TakenCardsRow::onSettlement(const TableSnapshot& shown)
 {
     const TableSnapshot* table = &shown;
-    if (table->record.SPIELART.SPIEL_TYP == GAME_RAMSCH)
+    if (table->record().SPIELART.SPIEL_TYP == GAME_RAMSCH)
         return;
-    const int d = table->record.declarer();
+    const int d = table->record().declarer();
     PLAYER* partner = d >= 0 && d <= 2 ? table->playerInSlot((d + 2) % 3) : nullptr;
     const bool declarerSide =
         partner && (partner->kind() == PLAYER_KIND_HUMAN || kindAt(*table, d) == PLAYER_KIND_NETWORK_CLIENT);
-    prepareTrickDisplay(declarerSide ? 0 : 1, table->cards.pile);
+    prepareTrickDisplay(declarerSide ? 0 : 1, table->cards().pile);
 }

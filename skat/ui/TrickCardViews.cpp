@@ -21,8 +21,8 @@ int trickCards(const TableInputState& input, const PLAYER_EINBLATT_CONTROLLER* o
                std::array<TrickCard, 3>& out)
 {
     const Seating& seating = shown.seating();
-    const STICH& trick = shown.cards.trick;
-    const int leader = shown.cards.leader();
+    const STICH& trick = shown.cards().trick;
+    const int leader = shown.cards().leader();
     int n = 0;
     for (int place = 0; leader >= 0 && place < trick.count() && place < 3; ++place) {
         const KARTE* card = trick.card(place);
@@ -33,7 +33,7 @@ int trickCards(const TableInputState& input, const PLAYER_EINBLATT_CONTROLLER* o
     // The user's card stands on the table from the click on, before the
     // game has taken it from the hand.
     const bool onItsWay = input.ownCardOnItsWay && own && own->chosen() != NO_CARD && own->seat() >= 0
-                          && own->seat() <= 2 && shown.cards.hands[own->seat()].hasCard(own->chosen()) && n < 3;
+                          && own->seat() <= 2 && shown.cards().hands[own->seat()].hasCard(own->chosen()) && n < 3;
     if (onItsWay)
         out[n++] = {own->chosen(), seating.screenPositionOf(own->seat())};
     return n;
@@ -141,7 +141,7 @@ void TrickCardViews::takeOver(int slot, std::unique_ptr<VORDIX_IMAGEVIEW> view, 
     const TableSnapshot* shown = position < 0 ? host_.shownTable(taken) : nullptr;
     if (shown) {
         position = 1;
-        const int leader = shown->cards.leader();
+        const int leader = shown->cards().leader();
         if (leader >= 0)
             position = shown->seating().screenPositionOf((leader + slot) % 3);
     }
@@ -181,11 +181,11 @@ void TrickCardViews::carryToWinner()
     std::array<CardId, 3> cards{};
     {
         const TableSnapshot& shown = *shownNow;
-        const STICH& trick = shown.cards.trick;
-        const int leader = shown.cards.leader();
+        const STICH& trick = shown.cards().trick;
+        const int leader = shown.cards().leader();
         if (leader < 0 || trick.count() == 0)
             return;
-        const GameType type = shown.record.SPIELART.SPIEL_TYP;
+        const GameType type = shown.record().SPIELART.SPIEL_TYP;
         const int winner = trick.count() == 3 ? trick.winner(type) : 0;
         winnerPosition = shown.seating().screenPositionOf((leader + winner) % 3);
         for (int place = 0; place < trick.count() && place < 3; ++place)

@@ -70,8 +70,8 @@ void VERLAUF_RENDERER::loadFromTable(SKATTISCH& table)
     scrollOffset = 0;
     currentGame = true;
     const TableSnapshot shown(table);
-    const SKAT dealt = shown.currentIndex >= 3 ? dealtSkat(shown.cards) : SKAT();
-    copyGame(shown.cards.pile, shown.record);
+    const SKAT dealt = shown.currentIndex() >= 3 ? dealtSkat(shown.cards()) : SKAT();
+    copyGame(shown.cards().pile, shown.record());
     skat = dealt;
     showsTableGame = true;
     // At a network table the seats go by the names the table shows, not by

@@ -72,7 +72,7 @@ TEST_F(GameAtTheTable, AnExerciseMadeFreeSaysSoAndItsRepeatStartsTheExerciseAgai
                     return user.controller().input().mode == INPUT_PUT_AWAY;
                 }));
                 const SKAT stored = user.controller().input().discardProposal;
-                CardSet others = TableSnapshot(user.table()).cards.hands[user.seat()].cardSet()
+                CardSet others = TableSnapshot(user.table()).cards().hands[user.seat()].cardSet()
                                  & ~(cardMaskOfId(stored.cardId(1)) | cardMaskOfId(stored.cardId(2)));
                 ASSERT_GE(cardCount(others), 2);
                 const CardId first = cardIdOfBit(lowestBit(others));
@@ -87,7 +87,7 @@ TEST_F(GameAtTheTable, AnExerciseMadeFreeSaysSoAndItsRepeatStartsTheExerciseAgai
             ASSERT_TRUE(user.answer(step)) << step;
         }
         ASSERT_EQ(step, REQUEST_CONFIRM_SETTLEMENT);
-        ASSERT_GE(TableSnapshot(user.table()).modus.deviationIndex, 0) << "the exercise left its stored play";
+        ASSERT_GE(TableSnapshot(user.table()).modus().deviationIndex, 0) << "the exercise left its stored play";
         EXPECT_TRUE(contains(labelText("F_abr_hinweis_verlorenes_hand"),
                              skat::text(TextKey::Hinweis_Freies_Spiel_nicht_in_Liste)))
             << vordix::toUtf8(labelText("F_abr_hinweis_verlorenes_hand"));
@@ -96,7 +96,7 @@ TEST_F(GameAtTheTable, AnExerciseMadeFreeSaysSoAndItsRepeatStartsTheExerciseAgai
         if (c.repeats) {
             ASSERT_EQ(user.nextStep(), REQUEST_BID) << "the exercise starts again";
             const TableSnapshot now(user.table());
-            EXPECT_TRUE(now.modus.exerciseOnTrack()) << "on its stored play";
+            EXPECT_TRUE(now.modus().exerciseOnTrack()) << "on its stored play";
             EXPECT_TRUE(contains(table_texts::gameInfoLine(now, {}), title))
                 << vordix::toUtf8(table_texts::gameInfoLine(now, {}));
             EXPECT_FALSE(listShown()) << "no list over the exercise played again";

@@ -32,7 +32,7 @@ TEST_F(GameAtTheTable, TheGameLineKeepsTheBidAndTheHandGame)
     ASSERT_TRUE(SKAT_SERVER::instance().commands().playDistribution(strongHandFor(user.seat())));
     ASSERT_TRUE(user.playUntil(REQUEST_SKAT_OR_HAND));
     const std::wstring bid =
-        skat::text(TextKey::Status_Gereiz_Wert) + L" " + std::to_wstring(TableSnapshot(user.table()).record.GEREIZT);
+        skat::text(TextKey::Status_Gereiz_Wert) + L" " + std::to_wstring(TableSnapshot(user.table()).record().GEREIZT);
     EXPECT_TRUE(contains(cornerLine(app, user), bid)) << vordix::toUtf8(cornerLine(app, user));
 
     user.report(UserAction::of(UserAction::PLAY_HAND));

@@ -92,7 +92,7 @@ protected:
     void playToTrick(UserAtTheTable& user, int trick)
     {
         for (PlayerRequest step = user.nextStep(); step != REQUEST_NONE; step = user.nextStep()) {
-            if (step == REQUEST_PLAY_CARD && TableSnapshot(user.table()).cards.pile.trickCount() == trick - 1)
+            if (step == REQUEST_PLAY_CARD && TableSnapshot(user.table()).cards().pile.trickCount() == trick - 1)
                 return;
             ASSERT_TRUE(user.answer(step)) << step;
         }

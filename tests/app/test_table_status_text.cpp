@@ -62,7 +62,7 @@ TEST_F(GameAtTheTable, TheSuggestionsFollowEveryStepOfAGame)
         std::set<int> silent; // the table's states in which the box said nothing
         std::set<std::string> handAfterSkat;
         user.meanwhile = [&] {
-            const int state = TableSnapshot(user.table()).currentIndex;
+            const int state = TableSnapshot(user.table()).currentIndex();
             const std::wstring shown = user.shown();
             // (Until the window has shown the new game it shows none, or the
             // last game's end: the table may already bid on its own thread.)
@@ -73,7 +73,7 @@ TEST_F(GameAtTheTable, TheSuggestionsFollowEveryStepOfAGame)
                 // that is merely behind fills once they arrive.
                 const bool caughtUp = within(2000, [&] {
                     QCoreApplication::processEvents();
-                    return !user.shown().empty() || TableSnapshot(user.table()).currentIndex != state;
+                    return !user.shown().empty() || TableSnapshot(user.table()).currentIndex() != state;
                 });
                 if (!caughtUp)
                     silent.insert(state);
@@ -245,7 +245,7 @@ TEST_F(GameAtTheTable, AnExercisesCommentaryFollowsEveryTrick)
     for (PlayerRequest step = user.nextStep(); step != REQUEST_CONFIRM_SETTLEMENT; step = user.nextStep()) {
         ASSERT_NE(step, REQUEST_NONE) << "the table waits for the user";
         user.expectTheBoxSaysWhatHappensNow("step " + std::to_string(step));
-        const int tricks = TableSnapshot(user.table()).cards.pile.trickCount();
+        const int tricks = TableSnapshot(user.table()).cards().pile.trickCount();
         if (step == REQUEST_BID) {
             EXPECT_EQ(user.shown(), words.inCardFamily(texts[TEXT_REIZTEXT]) + L"\n\n");
         }
@@ -262,7 +262,7 @@ TEST_F(GameAtTheTable, AnExercisesCommentaryFollowsEveryTrick)
         ASSERT_TRUE(user.answer(step)) << step;
     }
     EXPECT_EQ(commented, 20) << "ten cards and ten tricks";
-    EXPECT_LT(TableSnapshot(user.table()).modus.deviationIndex, 0) << "the stored play was kept";
+    EXPECT_LT(TableSnapshot(user.table()).modus().deviationIndex, 0) << "the stored play was kept";
 }
 
 // "Vorschlag" on the announcement panel shows the computer player's game in

@@ -197,12 +197,12 @@ public:
         switch (step) {
         case REQUEST_BID: {
             const TableSnapshot now(table());
-            bid(player().proposal().bidLimit >= bidValueAsked(now.record.REIZ_INDEX, now.record.REIZEN_MODUS));
+            bid(player().proposal().bidLimit >= bidValueAsked(now.record().REIZ_INDEX, now.record().REIZEN_MODUS));
             return true;
         }
         case REQUEST_SKAT_OR_HAND: {
             const bool hand =
-                TableSnapshot(table()).modus.exerciseOnTrack() && player().proposal().winLevel >= WIN_LEVEL_HAND;
+                TableSnapshot(table()).modus().exerciseOnTrack() && player().proposal().winLevel >= WIN_LEVEL_HAND;
             report(UserAction::of(hand ? UserAction::PLAY_HAND : UserAction::TAKE_SKAT));
             return true;
         }

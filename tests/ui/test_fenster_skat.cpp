@@ -1899,10 +1899,10 @@ TEST_F(GameWindow, TheSettlementOfANullGameTellsItsOutcome)
         window->views().attachSeats();
         window->windowController()->setAnalysisShown(true);
         const TableSnapshot shown(*harness.table);
-        ASSERT_EQ(shown.currentIndex, STATE_ABRECHNUNG);
-        ASSERT_EQ(shown.record.declarer(), c.declarer);
-        ASSERT_EQ(shown.record.SPIELART.SPIEL_TYP, c.type);
-        const bool lost = shown.record.isLost();
+        ASSERT_EQ(shown.currentIndex(), STATE_ABRECHNUNG);
+        ASSERT_EQ(shown.record().declarer(), c.declarer);
+        ASSERT_EQ(shown.record().SPIELART.SPIEL_TYP, c.type);
+        const bool lost = shown.record().isLost();
         std::wstring outcome;
         if (c.type == GAME_NULL && c.declarer == SEAT_1)
             outcome = skat::text(lost ? TextKey::Status_Du_verlierst : TextKey::Status_Du_gewinnst);

@@ -142,7 +142,7 @@ TEST(TableControls, KontraStandsWhileTheUserMayCallIt)
     table_test::TableHarness harness;
     ASSERT_TRUE(holdUserWhoMayCallKontra(harness));
     const TableSnapshot shown(*harness.table);
-    ASSERT_EQ(shown.record.declarer(), SEAT_0);
+    ASSERT_EQ(shown.record().declarer(), SEAT_0);
     ASSERT_NE(HUMAN_PLAYER::awaited(), nullptr);
     struct Case {
         const char* name;

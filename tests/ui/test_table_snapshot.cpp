@@ -34,21 +34,21 @@ TEST(TableSnapshot, IsACopyWithTheSheetFactsTheWindowShows)
         state.sheet.addGame(SPIELSTRUCT(), SPIELKARTEN(), true);
     });
 
-    EXPECT_EQ(shown.currentIndex, STATE_KARTE_AUSSPIELEN);
-    EXPECT_EQ(shown.record.GEREIZT, 23);
-    EXPECT_EQ(shown.cards.hands[1].cardSet(), CardSet{0b111});
-    EXPECT_EQ(shown.sheet.rowCount(), 3);
-    EXPECT_EQ(shown.sheet.storedGameRow, 1);
-    EXPECT_EQ(shown.sheet.lastRowPoints(0), 12);
-    EXPECT_EQ(shown.sheet.lastRowPoints(1), -48);
-    EXPECT_EQ(shown.sheet.lastRowPoints(3), 0);
-    EXPECT_EQ(shown.sheet.names, (std::array<std::wstring, 3>{L"Bert", L"Hanna", L"Anna"}));
+    EXPECT_EQ(shown.currentIndex(), STATE_KARTE_AUSSPIELEN);
+    EXPECT_EQ(shown.record().GEREIZT, 23);
+    EXPECT_EQ(shown.cards().hands[1].cardSet(), CardSet{0b111});
+    EXPECT_EQ(shown.sheet().rowCount(), 3);
+    EXPECT_EQ(shown.sheet().storedGameRow, 1);
+    EXPECT_EQ(shown.sheet().lastRowPoints(0), 12);
+    EXPECT_EQ(shown.sheet().lastRowPoints(1), -48);
+    EXPECT_EQ(shown.sheet().lastRowPoints(3), 0);
+    EXPECT_EQ(shown.sheet().names, (std::array<std::wstring, 3>{L"Bert", L"Hanna", L"Anna"}));
     // The players are the table's own.
     EXPECT_EQ(shown.playerAtSeat(SEAT_1), table.playerAtSeat(SEAT_1));
 
     // Without a stored game no row is named, also when a row's deal matches.
     table.changeState([](TableState& state) { state.modus.storedGameFlag = false; });
-    EXPECT_EQ(TableSnapshot(table).sheet.storedGameRow, -1);
+    EXPECT_EQ(TableSnapshot(table).sheet().storedGameRow, -1);
 }
 
 // A guest's table knows its own hand and only the sizes of the others: each
@@ -85,7 +85,7 @@ TEST(TableSnapshot, HiddenHandsGetAsManyStandInsAsTheSeatHolds)
         EXPECT_EQ(cardCount(left), std::max(c.held[SEAT_0], 0));
         EXPECT_EQ(cardCount(right), std::max(c.held[SEAT_2], 0));
         EXPECT_EQ(left & right, 0u);
-        EXPECT_EQ((left | right) & (own | shown.cards.trick.cardSet()), 0u);
+        EXPECT_EQ((left | right) & (own | shown.cards().trick.cardSet()), 0u);
     }
 }
 
