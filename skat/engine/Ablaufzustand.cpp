@@ -37,10 +37,9 @@ PLAYER_AKTION ABLAUFZUSTAND::answerOfSeat(Seat seat) const { return table.answer
 // difference from it is reported.
 bool ABLAUFZUSTAND::noteDeviation(int trick)
 {
-    if (!state.modus.exerciseFlag)
+    if (!state.modus.exerciseFlag())
         return true;
-    if (state.modus.deviationIndex < 0)
-        state.modus.deviationIndex = trick;
+    state.modus.noteDeviation(trick);
     return report(STATUS_CHANGED);
 }
 

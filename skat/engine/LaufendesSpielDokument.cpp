@@ -71,23 +71,23 @@ void LAUFENDES_SPIEL_DOKUMENT::writeKind(tinyxml2::XMLElement& running, tinyxml2
 {
     using namespace vordix::xml;
     tinyxml2::XMLElement* kind = appendChild(running, "SPIELMODUS");
-    setIntAttribute(*kind, "MODUS", modus.mode);
-    setIntAttribute(*kind, "VH", modus.forehand);
-    setIntAttribute(*kind, "FREI", modus.freeGame ? 1 : 0);
-    if (modus.repeatFlag)
+    setIntAttribute(*kind, "MODUS", modus.mode());
+    setIntAttribute(*kind, "VH", modus.forehand());
+    setIntAttribute(*kind, "FREI", modus.freeGame() ? 1 : 0);
+    if (modus.repeatFlag())
         setIntAttribute(*kind, "WIEDERHOLUNG", 1);
-    if (modus.freeGame && learningAids != 0)
+    if (modus.freeGame() && learningAids != 0)
         setIntAttribute(*kind, "HILFEN", static_cast<int>(learningAids & ALL_LEARNING_AIDS));
-    if (modus.mode != MODE_STORED_GAME)
+    if (modus.mode() != MODE_STORED_GAME)
         return;
-    if (modus.exerciseFlag) {
+    if (modus.exerciseFlag()) {
         setIntAttribute(*kind, "UEBUNG", 1);
-        setIntAttribute(*kind, "ABWEICHUNG", modus.deviationIndex);
+        setIntAttribute(*kind, "ABWEICHUNG", modus.deviationIndex());
     } else {
-        setIntAttribute(*kind, "STARTSTICH", modus.startTrick);
+        setIntAttribute(*kind, "STARTSTICH", modus.startTrick());
     }
     LISTE stored;
-    stored.insertRow(std::make_unique<EIN_SPIEL>(modus.storedGame));
+    stored.insertRow(std::make_unique<EIN_SPIEL>(modus.storedGame()));
     stored.write(*appendChild(*kind, stored.elementName()), document);
 }
 
@@ -98,7 +98,7 @@ void LAUFENDES_SPIEL_DOKUMENT::readKind(const tinyxml2::XMLElement& running, con
     const int mode = intAttribute(kind, "MODUS", -1);
     if (kind == nullptr || mode < MODE_NEXT_OF_LIST || mode > MODE_STORED_GAME)
         return;
-    SPIELMODUS read;
+    SPIELMODUS::Settings read;
     read.mode = mode;
     read.freeGame = intAttribute(kind, "FREI", 0) != 0;
     const Seat forehand = seatFromNumber(intAttribute(kind, "VH", -1));
@@ -122,7 +122,7 @@ void LAUFENDES_SPIEL_DOKUMENT::readKind(const tinyxml2::XMLElement& running, con
             read.startTrick = inTricks(intAttribute(kind, "STARTSTICH", -1));
         }
     }
-    modus = read;
+    modus = SPIELMODUS(read);
     keepsKind = true;
     learningAids = readAids;
 }

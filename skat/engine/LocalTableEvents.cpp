@@ -117,14 +117,14 @@ public:
             resumed();
             w_.repaint();
             const SPIELMODUS modus = table_.readState([](const TableState& state) { return state.modus; });
-            if (modus.exerciseFlag)
+            if (modus.exerciseFlag())
                 w_.updateInfoTextOnce();
             else if (modus.isGameOfSheet())
                 w_.switchAidsOff();
             else
                 w_.clearInfoShown();
             w_.refreshTricksWindow();
-            if (!modus.storedGameFlag)
+            if (!modus.storedGameFlag())
                 w_.updateView();
             break;
         }
@@ -326,7 +326,7 @@ private:
     void restoreAids()
     {
         auto* server = dynamic_cast<SKATTISCH_SERVER*>(&table_);
-        if (server && table_.readState([](const TableState& state) { return state.modus.freeGame; }))
+        if (server && table_.readState([](const TableState& state) { return state.modus.freeGame(); }))
             w_.restoreAids(server->savedLearningAids());
     }
 
@@ -363,7 +363,7 @@ private:
     // the table must say the same (scripted runs compare them).
     void logRoles()
     {
-        const Seat forehand = table_.readState([](const TableState& state) { return state.modus.forehand; });
+        const Seat forehand = table_.readState([](const TableState& state) { return state.modus.forehand(); });
         if (!table_.isNetworkGame() || !isValidSeat(forehand))
             return;
         static constexpr const wchar_t* ROLES[3] = {L"Roles: forehand ", L", middlehand ", L", rearhand "};
@@ -541,7 +541,7 @@ void LOCAL_TISCH_BEOBACHTER::handleEvent(int event)
     if (event == NEW_GAME || event == DEVIATION_TAKEN_BACK)
         exerciseLeftTold_ = false;
     const bool leftStoredPlay = event == STATUS_CHANGED && table_.readState([](const TableState& state) {
-        return state.modus.exerciseFlag && state.modus.deviationIndex >= 0;
+        return state.modus.exerciseFlag() && state.modus.deviationIndex() >= 0;
     });
     if (leftStoredPlay && !exerciseLeftTold_) {
         exerciseLeftTold_ = true;

@@ -91,9 +91,7 @@ Seat SKATTISCH::seatOf(const PLAYER* player) const
 
 void SKATTISCH::standardSeating()
 {
-    state_.modus.setNextOfList(state_.sheet);
-    state_.modus.mode = MODE_NEXT_OF_LIST;
-    state_.modus.forehand = SEAT_1;
+    state_.modus.setSheetStart();
     state_.sheet.reset();
     runningGame.reset();
     setPlayer(0, PLAYER_KIND_HUMAN);
@@ -145,7 +143,7 @@ bool SKATTISCH::mayStartNextOfList() const
     std::lock_guard lock(tableLock);
     const int rows = state_.sheet.rowCount();
     return rows >= 1 && rows <= LISTE::MAX_GAMES - 1
-           && (currentIndex == STATE_NONE || state_.modus.mode != MODE_NEXT_OF_LIST);
+           && (currentIndex == STATE_NONE || state_.modus.mode() != MODE_NEXT_OF_LIST);
 }
 
 // ---------------------------------------------------------------- the score sheet
@@ -307,7 +305,7 @@ void SKATTISCH::takeHostCards(const SPIELKARTEN& hostCards)
     // A joined table's roles and turns count from the host's forehand, which
     // its cards carry; its own next-game mode plays no game.
     if (isClientTable() && isValidSeat(state_.cards.pile.vh()))
-        state_.modus.forehand = state_.cards.pile.vh();
+        state_.modus.followHostForehand(state_.cards.pile.vh());
 }
 
 // ---------------------------------------------------------------- the players' view
@@ -500,17 +498,17 @@ void SKATTISCH_SERVER::confirmInterruption()
 {
     auto windows = tableWindows();
     const auto [freeGame, mode] = readState([](const TableState& state) {
-        return std::pair{state.modus.freeGame, state.modus.mode};
+        return std::pair{state.modus.freeGame(), state.modus.mode()};
     });
     if (!freeGame) {
         if (mode == MODE_NEXT_OF_LIST || mode == MODE_FREE_GAME) {
             if (windows->confirmFreeGame(*this))
                 changeState([](TableState& state) {
                     state.record.ruleSet = RULESET_PUB;
-                    state.modus.freeGame = true;
+                    state.modus.setFreeGame(true);
                 });
         } else {
-            changeState([](TableState& state) { state.modus.freeGame = true; });
+            changeState([](TableState& state) { state.modus.setFreeGame(true); });
         }
     }
     windows->refreshMainWindow(*this);

@@ -126,7 +126,7 @@ public:
     bool playTheRestRequested() const override { return playTheRestFlag != 0; }
     bool endCardPlayRequested() const override { return endCardPlayFlag != 0; }
     bool exerciseOnTrack() const override;
-    const EIN_SPIEL& storedExerciseGame() const override { return state_.modus.storedGame; }
+    const EIN_SPIEL& storedExerciseGame() const override { return state_.modus.storedGame(); }
     bool mayCallKontra(Seat seat) const override;
     bool mayCallRe(Seat seat) const override;
     SKATTISCH& windowsTable() override { return *this; }

@@ -8,91 +8,119 @@ SPIELMODUS::~SPIELMODUS() = default;
 
 void SPIELMODUS::clearFlags()
 {
-    repeatFlag = false;
-    storedGameFlag = false;
-    exerciseFlag = false;
-    startTrick = -1;
-    deviationIndex = -1;
-    forehand = SEAT_1;
+    settings_.repeatFlag = false;
+    settings_.storedGameFlag = false;
+    settings_.exerciseFlag = false;
+    settings_.startTrick = -1;
+    settings_.deviationIndex = -1;
+    settings_.forehand = SEAT_1;
 }
 
 int SPIELMODUS::setNextOfList(const LISTE& sheet)
 {
     clearFlags();
-    mode = MODE_NEXT_OF_LIST;
+    settings_.mode = MODE_NEXT_OF_LIST;
     const int rows = sheet.rowCount();
     if (sheet.places == 4) {
         // At a table of four the dealer sits out and the player after the
         // dealer leads: the sheet puts seat 1 in the column after the
         // dealer's in every game.
-        forehand = SEAT_1;
+        settings_.forehand = SEAT_1;
         return rows / 4;
     }
-    forehand = seatAfter(SEAT_0, rows + 2);
+    settings_.forehand = seatAfter(SEAT_0, rows + 2);
     return (rows + 2) / SEAT_COUNT;
 }
 
 int SPIELMODUS::setNextGameOfSheet(const LISTE& sheet)
 {
-    freeGame = false;
+    settings_.freeGame = false;
     return setNextOfList(sheet);
+}
+
+void SPIELMODUS::setSheetStart()
+{
+    clearFlags();
+    settings_.mode = MODE_NEXT_OF_LIST;
+    settings_.forehand = SEAT_1;
 }
 
 void SPIELMODUS::setForehand(Seat seat)
 {
     clearFlags();
-    mode = MODE_FREE_GAME;
+    settings_.mode = MODE_FREE_GAME;
     if (isValidSeat(seat))
-        forehand = seat;
+        settings_.forehand = seat;
 }
 
 void SPIELMODUS::setRepeat(const SPIELKARTEN& cards)
 {
     clearFlags();
-    mode = MODE_REPEAT;
-    repeatFlag = true;
+    settings_.mode = MODE_REPEAT;
+    settings_.repeatFlag = true;
     const Seat dealt = cards.dealAsDealt.vhPos;
     if (isValidSeat(dealt))
-        forehand = dealt;
+        settings_.forehand = dealt;
     else if (isValidSeat(cards.pile.vh()))
-        forehand = cards.pile.vh();
+        settings_.forehand = cards.pile.vh();
+}
+
+void SPIELMODUS::setReplay(const SPIELKARTEN& shown)
+{
+    clearFlags();
+    settings_.mode = MODE_REPEAT;
+    settings_.forehand = shown.dealAsDealt.vhPos;
 }
 
 void SPIELMODUS::setStoredGame(const EIN_SPIEL& game, int trick)
 {
     clearFlags();
-    mode = MODE_STORED_GAME;
-    storedGame = game;
-    storedGameFlag = true;
-    startTrick = trick;
-    forehand = game.forehand();
+    settings_.mode = MODE_STORED_GAME;
+    settings_.storedGame = game;
+    settings_.storedGameFlag = true;
+    settings_.startTrick = trick;
+    settings_.forehand = game.forehand();
 }
 
 void SPIELMODUS::setExercise(const EIN_SPIEL& game)
 {
     clearFlags();
-    mode = MODE_STORED_GAME;
-    storedGame = game;
-    exerciseFlag = true;
-    deviationIndex = -1;
-    forehand = game.forehand();
+    settings_.mode = MODE_STORED_GAME;
+    settings_.storedGame = game;
+    settings_.exerciseFlag = true;
+    settings_.deviationIndex = -1;
+    settings_.forehand = game.forehand();
 }
 
 void SPIELMODUS::setDistribution(const KARTENVERTEILUNG& deal)
 {
     clearFlags();
-    mode = MODE_DISTRIBUTION;
-    distribution = deal;
-    freeGame = true;
+    settings_.mode = MODE_DISTRIBUTION;
+    settings_.distribution = deal;
+    settings_.freeGame = true;
     if (isValidSeat(deal.vhPos))
-        forehand = deal.vhPos;
+        settings_.forehand = deal.vhPos;
+}
+
+void SPIELMODUS::noteDeviation(int trick)
+{
+    if (settings_.exerciseFlag && settings_.deviationIndex < 0)
+        settings_.deviationIndex = trick;
+}
+
+bool SPIELMODUS::takeBackDeviation(int trick)
+{
+    if (!settings_.exerciseFlag || settings_.deviationIndex < 0 || trick > settings_.deviationIndex)
+        return false;
+    settings_.deviationIndex = -1;
+    return true;
 }
 
 bool SPIELMODUS::countsListEnd() const
 {
-    if (mode == MODE_NEXT_OF_LIST)
+    if (settings_.mode == MODE_NEXT_OF_LIST)
         return isGameOfSheet();
-    if (mode == MODE_FREE_GAME)
+    if (settings_.mode == MODE_FREE_GAME)
         return sheetServices()->enterFreeGames();
     return false;
 }

@@ -16,7 +16,7 @@ void ZUSTAND_ABRECHNUNG::enterGameInSheet()
     const SPIELMODUS& modus = state.modus;
     if (!modus.countsListEnd())
         return;
-    const bool freeGame = modus.mode == MODE_FREE_GAME;
+    const bool freeGame = modus.mode() == MODE_FREE_GAME;
     SPIELSTRUCT record;
     SPIELKARTEN cards;
     table.changeState([&](TableState& state) {
@@ -34,7 +34,7 @@ void ZUSTAND_ABRECHNUNG::startGameEndWork()
     joinGameEndWork();
     if (!state.modus.countsListEnd())
         return;
-    const bool freeGame = state.modus.mode == MODE_FREE_GAME;
+    const bool freeGame = state.modus.mode() == MODE_FREE_GAME;
     const bool saveSheet = table.savesFiles();
     if (saveSheet && state.sheet.file.name.empty())
         state.sheet.file = fileInSheetsFolder(sheetServices()->currentSheetFileName());
@@ -64,7 +64,7 @@ bool ZUSTAND_ABRECHNUNG::confirmGameEnd(TableEvent endEvent, PlayerRequest confi
     // Every way out waits for the game-end work here, outside the table
     // lock: a save that shows a message needs the GUI thread, which paints
     // under that lock.
-    if (!report(endEvent) || !report(state.modus.repeatFlag ? REPEATED_GAME_NOT_LISTED : SCORE_SHEET_CHANGED)) {
+    if (!report(endEvent) || !report(state.modus.repeatFlag() ? REPEATED_GAME_NOT_LISTED : SCORE_SHEET_CHANGED)) {
         joinGameEndWork();
         return false;
     }
@@ -151,13 +151,14 @@ void ZUSTAND_ABRECHNUNG::run()
             return;
         d = keepRepeatOrEnd(d);
     }
-    if (modus.exerciseFlag) {
+    if (modus.exerciseFlag()) {
         // A repeat plays the exercise again from its start, on its stored
         // play even where this one had left it; anything else ends it and
         // the exercise list comes back.
         d = keepRepeatOrEnd(d);
         if (d == CONFIRM_REPEAT_DEAL) {
-            table.changeState([&](TableState&) { modus.deviationIndex = -1; });
+            // Back before its first trick: on the stored play again.
+            table.changeState([&](TableState&) { modus.takeBackDeviation(0); });
             next = STATE_NEUES_SPIEL;
             return;
         }

@@ -53,7 +53,8 @@ bool ZUSTAND_SPIEL_ANSAGEN::takeSkatAndDiscard(Seat declarer, ::SPIELART& announ
             if (!ask(REQUEST_DISCARD, declarer))
                 return false;
             const SKAT discard = answerOfSeat(declarer).discard;
-            if (state.modus.exerciseFlag && !samePair(discard, state.modus.storedGame.pile.skat()) && !noteDeviation(0))
+            if (state.modus.exerciseFlag() && !samePair(discard, state.modus.storedGame().pile.skat())
+                && !noteDeviation(0))
                 return false;
             table.changeState([&](TableState& state) {
                 state.cards.pushSkat(declarer, discard);
@@ -89,7 +90,7 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
     if (!report(ANNOUNCING_STARTED))
         return;
     const SPIELMODUS& modus = state.modus;
-    if (modus.exerciseFlag && declarer != modus.storedGame.record.declarer() && !noteDeviation(0))
+    if (modus.exerciseFlag() && declarer != modus.storedGame().record.declarer() && !noteDeviation(0))
         return;
     // Whoever has seen the skat plays no hand game.
     if (!skatTaken && !ask(REQUEST_SKAT_OR_HAND, declarer))
@@ -111,8 +112,8 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
     if (!handGame) {
         if (!takeSkatAndDiscard(declarer, announced))
             return;
-        const SPIELART& stored = modus.storedGame.record.SPIELART;
-        if (modus.exerciseFlag
+        const SPIELART& stored = modus.storedGame().record.SPIELART;
+        if (modus.exerciseFlag()
             && (announced.SPIEL_TYP != stored.SPIEL_TYP || announced.GEWINN_STUFE != stored.GEWINN_STUFE
                 || announced.STUFE != 0)
             && !noteDeviation(0))
@@ -161,11 +162,8 @@ bool ZUSTAND_KARTE_AUSSPIELEN::takeBack()
     });
     if (!report(HANDS_CHANGED) || !report(TABLE_REFRESH))
         return false;
-    SPIELMODUS& modus = state.modus;
-    if (modus.exerciseFlag && modus.deviationIndex >= 0 && CARDS_IN_HAND + 1 - cardsInHand <= modus.deviationIndex) {
-        modus.deviationIndex = -1;
+    if (state.modus.takeBackDeviation(CARDS_IN_HAND + 1 - cardsInHand))
         return report(DEVIATION_TAKEN_BACK);
-    }
     return true;
 }
 
@@ -193,16 +191,16 @@ void ZUSTAND_KARTE_AUSSPIELEN::run()
     PLAYER* player = table.playerAtSeat(seat);
     const PLAYER_AKTION answer = answerOfSeat(seat);
 
-    SPIELMODUS& modus = state.modus;
+    const SPIELMODUS& modus = state.modus;
     // Every card is compared with the stored one, a give-up (card 0) too.
-    if (modus.exerciseFlag) {
+    if (modus.exerciseFlag()) {
         int trickNumber = 0;
         Seat leader = SEAT_NONE;
         table.readState([&](const TableState& state) {
             trickNumber = CARDS_IN_HAND + 1 - state.cards.hands[static_cast<std::size_t>(seat)].cardCount();
             leader = state.cards.leader();
         });
-        const STICH stored = modus.storedGame.pile.trick(trickNumber);
+        const STICH stored = modus.storedGame().pile.trick(trickNumber);
         if (stored.card(placeInTrick(seat, leader))->id() != answer.card && !noteDeviation(trickNumber))
             return;
     }

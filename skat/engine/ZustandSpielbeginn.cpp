@@ -13,7 +13,7 @@ void ZUSTAND_NEUES_SPIEL::run()
 {
     // Rules chosen during the last game hold from this one on.
     startGameRules();
-    SPIELMODUS& modus = state.modus;
+    const SPIELMODUS& modus = state.modus;
     // A request to shorten or take back that came too late for the last
     // game must not end or change this one.
     table.playTheRestFlag = 0;
@@ -23,23 +23,23 @@ void ZUSTAND_NEUES_SPIEL::run()
         state.cards.reset();
         state.record.reset();
         state.progress = GameProgress();
-        if (modus.exerciseFlag && modus.storedGame.record.hasTexts())
-            state.record.texts() = modus.storedGame.record.texts();
-        state.cards.pile.setVh(modus.forehand);
-        state.cards.AUSP = static_cast<std::int8_t>(modus.forehand);
+        if (modus.exerciseFlag() && modus.storedGame().record.hasTexts())
+            state.record.texts() = modus.storedGame().record.texts();
+        state.cards.pile.setVh(modus.forehand());
+        state.cards.AUSP = static_cast<std::int8_t>(modus.forehand());
         state.record.BOCKRUNDE_NR = modus.bockCounterForNextGame(state.sheet);
     });
     if (!report(NEW_GAME) || !report(SCORE_SHEET_CHANGED))
         return;
 
-    if (modus.repeatFlag) {
+    if (modus.repeatFlag()) {
         if (!report(GAME_REPEATED))
             return;
         table.changeState([](TableState& state) { state.cards.startFromDeal(); });
-    } else if (modus.mode == MODE_DISTRIBUTION) {
-        table.changeState([&](TableState& state) { state.cards.setUpFromDeal(modus.distribution); });
-    } else if (modus.mode == MODE_STORED_GAME) {
-        table.changeState([&](TableState& state) { state.cards.setUpFromGame(modus.storedGame.storedCards()); });
+    } else if (modus.mode() == MODE_DISTRIBUTION) {
+        table.changeState([&](TableState& state) { state.cards.setUpFromDeal(modus.distribution()); });
+    } else if (modus.mode() == MODE_STORED_GAME) {
+        table.changeState([&](TableState& state) { state.cards.setUpFromGame(modus.storedGame().storedCards()); });
     } else {
         next = STATE_ABHEBEN_UND_GEBEN;
         return;
@@ -133,7 +133,7 @@ void ZUSTAND_REIZEN::run()
         state.record.GEREIZT = bidValueAt(bidding.reachedIndex());
         reached = state.record.GEREIZT;
     });
-    if (state.modus.exerciseFlag && winner != state.modus.storedGame.record.declarer() && !noteDeviation(0))
+    if (state.modus.exerciseFlag() && winner != state.modus.storedGame().record.declarer() && !noteDeviation(0))
         return;
     if (reached != 0)
         next = STATE_SPIEL_ANSAGEN;

@@ -121,13 +121,13 @@ void SERVER_COMMANDS::startFreeGame()
     SKATTISCH_SERVER* table = commandTable();
     if (!table || (sheetServices()->enterFreeGames() && !askAndEmptySheet(*table, true)))
         return;
-    const Seat forehand = table->readState([](const TableState& state) { return state.modus.forehand; });
+    const Seat forehand = table->readState([](const TableState& state) { return state.modus.forehand(); });
     const Seat seat = seatFromNumber(serverDialogs()->runFreeGameDialog(forehand));
     if (seat == SEAT_NONE)
         return;
     startGameOn(*table, true, [seat](TableState& state) {
         state.modus.setForehand(seat);
-        state.modus.freeGame = true;
+        state.modus.setFreeGame(true);
     });
 }
 
@@ -136,14 +136,7 @@ void SERVER_COMMANDS::replayGame(const SPIELKARTEN& shown)
     if (SKATTISCH_SERVER* table = commandTable())
         startGameOn(*table, true, [&shown](TableState& state) {
             state.cards = shown;
-            SPIELMODUS& modus = state.modus;
-            modus.mode = MODE_REPEAT;
-            modus.repeatFlag = false; // a fresh deal; the shown game supplies the forehand
-            modus.storedGameFlag = false;
-            modus.exerciseFlag = false;
-            modus.startTrick = -1;
-            modus.deviationIndex = -1;
-            modus.forehand = shown.dealAsDealt.vhPos;
+            state.modus.setReplay(shown);
         });
 }
 
@@ -161,7 +154,7 @@ void SERVER_COMMANDS::playGivenGame(const EIN_SPIEL& game, int startTrick)
     if (SKATTISCH_SERVER* table = commandTable())
         startGameOn(*table, true, [&](TableState& state) {
             state.modus.setStoredGame(game, startTrick);
-            state.modus.freeGame = false;
+            state.modus.setFreeGame(false);
         });
 }
 
@@ -170,7 +163,7 @@ void SERVER_COMMANDS::playExerciseGame(const EIN_SPIEL& game)
     if (SKATTISCH_SERVER* table = commandTable())
         startGameOn(*table, true, [&](TableState& state) {
             state.modus.setExercise(game);
-            state.modus.freeGame = true;
+            state.modus.setFreeGame(true);
         });
 }
 

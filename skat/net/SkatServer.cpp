@@ -192,12 +192,12 @@ SERVER_DIALOGS::LeaveQuestion leaveQuestionOf(const SKATTISCH& table)
 {
     return table.readState([](const TableState& state) {
         const SPIELMODUS& modus = state.modus;
-        if (modus.repeatFlag)
+        if (modus.repeatFlag())
             return SERVER_DIALOGS::LEAVE_REPEATED_GAME;
-        if (modus.mode == MODE_NEXT_OF_LIST || modus.mode == MODE_FREE_GAME)
+        if (modus.mode() == MODE_NEXT_OF_LIST || modus.mode() == MODE_FREE_GAME)
             return SERVER_DIALOGS::LEAVE_GAME;
         // The user knows an exercise by that name, not as a free game.
-        if (modus.exerciseFlag)
+        if (modus.exerciseFlag())
             return SERVER_DIALOGS::LEAVE_EXERCISE;
         return SERVER_DIALOGS::LEAVE_SPECIAL_GAME;
     });

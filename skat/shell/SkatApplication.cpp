@@ -397,7 +397,7 @@ bool SKAT_APPLICATION::guard(SKATTISCH*& table)
         return false;
     if (auto* server = dynamic_cast<SKATTISCH_SERVER*>(table))
         server->confirmInterruption();
-    return TableSnapshot(*table).modus().freeGame;
+    return TableSnapshot(*table).modus().freeGame();
 }
 
 void SKAT_APPLICATION::takeBack()
@@ -415,7 +415,7 @@ void SKAT_APPLICATION::takeBack()
     if (auto* server = dynamic_cast<SKATTISCH_SERVER*>(table))
         server->confirmInterruption();
     // The game went on while the question was open: look again.
-    if (!TableSnapshot(*table).modus().freeGame || !takeBackPossible(*table))
+    if (!TableSnapshot(*table).modus().freeGame() || !takeBackPossible(*table))
         return;
     table->takeBackFlag = 1;
     // The awaited human gives up the open request; the game flow then takes back.
@@ -570,8 +570,8 @@ MenuInputs SKAT_APPLICATION::menuInputs()
         in.sheetInProgress = table->mayStartNextOfList() || (own && own->hasGameToResume());
         in.state = shown.currentIndex();
         in.tricks = shown.cards().pile.trickCount();
-        in.interrupted = shown.modus().freeGame;
-        in.exerciseMode = shown.modus().exerciseFlag;
+        in.interrupted = shown.modus().freeGame();
+        in.exerciseMode = shown.modus().exerciseFlag();
     }
     if (controller) {
         in.putAwayShown = controller->input().mode == INPUT_PUT_AWAY;

@@ -265,9 +265,10 @@ SettlementFacts factsOf(SKATTISCH& table, const SPIELSTRUCT& record)
     const SPIELMODUS& modus = shown.modus();
     // An exercise that left its stored play went on as a free game, as its
     // title says: its settlement says so too.
-    const bool exerciseMadeFree = modus.exerciseFlag && !modus.exerciseOnTrack();
-    f.freeGameNotEntered = modus.freeGame && !modus.repeatFlag && (modus.mode != MODE_STORED_GAME || exerciseMadeFree)
-                           && !modus.countsListEnd() && !networkTable(&table);
+    const bool exerciseMadeFree = modus.exerciseFlag() && !modus.exerciseOnTrack();
+    f.freeGameNotEntered = modus.freeGame() && !modus.repeatFlag()
+                           && (modus.mode() != MODE_STORED_GAME || exerciseMadeFree) && !modus.countsListEnd()
+                           && !networkTable(&table);
     f.skatPoints = pile.skat().points();
     f.declarerPoints = pile.recordPoints(PARTY_DECLARER);
     const Seat declarer = record.declarer();

@@ -336,9 +336,9 @@ void DIALOG_EINSTELLUNGEN::checkFreeGamesBox()
     if (!table || !imp->isChecked(FREE_GAMES_ON_SHEET) || USER_PREFS::instance().settings().enterFreeGames)
         return;
     const TableSnapshot shown(*table);
-    const bool listGame = shown.modus().mode == MODE_NEXT_OF_LIST || shown.modus().mode == MODE_FREE_GAME;
+    const bool listGame = shown.modus().mode() == MODE_NEXT_OF_LIST || shown.modus().mode() == MODE_FREE_GAME;
     const bool full =
-        table->isLoopRunning() && shown.modus().freeGame && listGame && shown.sheet().rowCount() >= LISTE::MAX_GAMES;
+        table->isLoopRunning() && shown.modus().freeGame() && listGame && shown.sheet().rowCount() >= LISTE::MAX_GAMES;
     // The free game would go onto a sheet that has no room left.
     if (full)
         setChecked(*imp, FREE_GAMES_ON_SHEET, false);

@@ -261,7 +261,7 @@ void DIALOG_REIZWERTE_KALKULATOR::onCommand(int c)
         server->confirmInterruption();
         // Hints only in a free game: a user who keeps the game on the sheet
         // gets none.
-        if (TableSnapshot(*server).modus().freeGame)
+        if (TableSnapshot(*server).modus().freeGame())
             reportUserAction(UserAction::of(UserAction::SHOW_PROPOSAL));
     }
 }

@@ -39,7 +39,7 @@ std::wstring seatWord()
     const TableSnapshot shown(*table);
     const int declarer = shown.record().declarer();
     const int own = isValidSeat(declarer) ? declarer : shown.seating().localSeat();
-    const int forehand = shown.modus().forehand;
+    const int forehand = shown.modus().forehand();
     if (own == forehand)
         return skat::text(TextKey::Vorhand);
     if (own == (forehand + 1) % 3)
@@ -56,7 +56,7 @@ void fillCommonTexts(VORDIX_DIALOG_imp& imp, int group, int firstSuit, int bidTe
     const TABLE_DIALOG_HOST* host = tableDialogHost();
     const bool besideTable = host && host->statusPanelBeside();
     // In a network game the button stays: a press says why there is no proposal.
-    const bool hide = table && TableSnapshot(*table).modus().freeGame && besideTable;
+    const bool hide = table && TableSnapshot(*table).modus().freeGame() && besideTable;
     imp.setControlState(proposal, hide ? VORDIX_DIALOG::OB_HIDDEN : VORDIX_DIALOG::OB_VISIBLE);
     const bool german = USER_PREFS::instance().cardSetName() == skat::text(TextKey::Kartenset_Deutsch);
     for (int i = 0; i < 4; ++i) {
@@ -83,7 +83,7 @@ bool askForProposal()
     if (!server)
         return false;
     server->confirmInterruption();
-    if (!TableSnapshot(*table).modus().freeGame)
+    if (!TableSnapshot(*table).modus().freeGame())
         return false;
     reportUserAction(UserAction::of(UserAction::SHOW_PROPOSAL));
     return true;

@@ -679,7 +679,7 @@ int FENSTER_SKAT::activeSeat() const
     const TableSnapshot* table = shownTable(taken);
     if (!table)
         return -1;
-    const int forehand = table->modus().forehand;
+    const int forehand = table->modus().forehand();
     const InputMode mode = controller ? controller->input().mode : INPUT_NONE;
     int seat = table->seating().localSeat();
     if (mode == INPUT_CUTTING || mode == INPUT_CUT_DONE)
@@ -866,7 +866,7 @@ void FENSTER_SKAT::updateInfoText()
         return;
     const bool analysed = controller->isAnalysisShown();
     const std::wstring text = texts_.status().composeStatusText(*table, analysed) + L"\n\n";
-    const bool exercise = table->modus().exerciseFlag;
+    const bool exercise = table->modus().exerciseFlag();
     auto imp = mainImplementor();
     if (exercise || analysed) {
         const bool empty = text.size() <= 2;

@@ -125,7 +125,7 @@ void STAPEL_CONTROLLER::togglePointsLabels()
                             skat::text(TextKey::Alert_Netzwerkspiel_Keine_Hilfestellungen));
         return;
     }
-    if (!TableSnapshot(*table).modus().freeGame)
+    if (!TableSnapshot(*table).modus().freeGame())
         return;
     labels = !labels;
     if (view)
@@ -501,7 +501,7 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
     const int won[2] = {pile.recordCount(PARTY_DECLARER), pile.recordCount(PARTY_DEFENDERS)};
     const bool partyGame = type >= GAME_CLUBS && type <= GAME_GRAND_OUVERT;
     const bool wanted =
-        (shown->modus().freeGame && controller->labels && inputMode != INPUT_CUT) || inputMode == INPUT_GAME_RESULT;
+        (shown->modus().freeGame() && controller->labels && inputMode != INPUT_CUT) || inputMode == INPUT_GAME_RESULT;
     if (inputMode >= INPUT_ANNOUNCING && partyGame && (won[0] > 0 || won[1] > 0) && wanted) {
         for (int stack = 0; stack < 2; ++stack)
             if (won[stack] > 0)

@@ -34,7 +34,7 @@ TableAids wantedAids(const FENSTER_SKAT& window)
 TableAids shownAids(const FENSTER_SKAT& window)
 {
     const SKATTISCH* table = window.gameTable();
-    const bool freeGame = table && TableSnapshot(*table).modus().freeGame;
+    const bool freeGame = table && TableSnapshot(*table).modus().freeGame();
     const bool small = window.geometry().kind() == LayoutKind::Small;
     TableAids aids = wantedAids(window);
     aids.suggestions = aids.suggestions && freeGame && !small;

@@ -35,9 +35,9 @@ TableSnapshot::TableSnapshot(const SKATTISCH& table, int facedSeat) : table_(&ta
             sheet_.lastPoints[static_cast<std::size_t>(k)] = state.sheet.lastRowPoints(k);
             sheet_.names[static_cast<std::size_t>(k)] = state.sheet.playerNames[static_cast<std::size_t>(k)];
         }
-        if (modus_.storedGameFlag)
+        if (modus_.storedGameFlag())
             for (int i = 0; i < sheet_.rows && sheet_.storedGameRow < 0; ++i)
-                if (state.sheet.rowAt(i).deal == modus_.storedGame.deal)
+                if (state.sheet.rowAt(i).deal == modus_.storedGame().deal)
                     sheet_.storedGameRow = i;
     });
     userRequest_ = userRequestAt(table);

@@ -48,23 +48,23 @@ bool countedListGame(const TableSnapshot& table, int number)
 std::wstring kindOfGame(const TableSnapshot& table, int number)
 {
     const SPIELMODUS& modus = table.modus();
-    if (modus.storedGameFlag && !modus.exerciseFlag) {
+    if (modus.storedGameFlag() && !modus.exerciseFlag()) {
         std::wstring line = t(TextKey::Modus_Wiederholung);
         const int row = table.sheet().storedGameRow;
         if (row >= 0)
             line += L" " + skat::formatText(TextKey::Modus_von_Spiel, {row + 1});
         return line;
     }
-    if (modus.repeatFlag)
+    if (modus.repeatFlag())
         return t(TextKey::Modus_Wiederholung) + L" " + t(TextKey::Modus_Wdh_Des_Letzten_Spieles);
     // A game of the sheet made free on its way is no longer one of its rounds.
-    if (modus.mode == MODE_FREE_GAME || modus.mode == MODE_REPEAT || modus.mode == MODE_DISTRIBUTION
-        || (modus.mode == MODE_NEXT_OF_LIST && modus.freeGame))
+    if (modus.mode() == MODE_FREE_GAME || modus.mode() == MODE_REPEAT || modus.mode() == MODE_DISTRIBUTION
+        || (modus.mode() == MODE_NEXT_OF_LIST && modus.freeGame()))
         return t(TextKey::Modus_Freies_Spiel);
-    if (modus.exerciseFlag) {
-        if (modus.deviationIndex < 0)
+    if (modus.exerciseFlag()) {
+        if (modus.deviationIndex() < 0)
             return t(TextKey::Modus_Nachspielen) + L" "
-                   + SKAT_TEXT::instance().inCardFamily(modus.storedGame.record.texts()[0]);
+                   + SKAT_TEXT::instance().inCardFamily(modus.storedGame().record.texts()[0]);
         return t(TextKey::Modus_Nachspielen) + L" " + t(TextKey::Modus_als_Freies_Spiel);
     }
     if (table.isNetworkGame()) {
@@ -244,7 +244,7 @@ std::wstring seatRoleText(const TableSnapshot& table, InputMode inputMode, int p
         return {};
     // The game's own forehand once it is dealt; the next game's before.
     const Seat dealt = table.cards().pile.vh();
-    const int forehand = isValidSeat(dealt) ? dealt : table.modus().forehand;
+    const int forehand = isValidSeat(dealt) ? dealt : table.modus().forehand();
     const bool dealing = inputMode >= INPUT_CUTTING && inputMode <= INPUT_CUT_DONE;
     for (int k = 0; k < 3; ++k) {
         const int seat = (forehand + k) % 3;

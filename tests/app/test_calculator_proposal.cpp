@@ -62,7 +62,7 @@ TEST_F(GameAtTheTable, TheCalculatorsProposalAsksOnlyInAGameOfTheList)
         for (int round = 0; round < 10; ++round)
             QTest::qWait(20);
         EXPECT_EQ(question.asked, 0) << "no game runs that could become free";
-        EXPECT_FALSE(TableSnapshot(user.table()).modus().freeGame);
+        EXPECT_FALSE(TableSnapshot(user.table()).modus().freeGame());
         EXPECT_EQ(user.shown(), L"");
     }
     {
@@ -72,14 +72,14 @@ TEST_F(GameAtTheTable, TheCalculatorsProposalAsksOnlyInAGameOfTheList)
         newSheet.commandId = menu::NEW_SHEET;
         app.executeCommand(newSheet);
         ASSERT_NE(user.nextStep(), REQUEST_NONE);
-        ASSERT_FALSE(TableSnapshot(user.table()).modus().freeGame);
+        ASSERT_FALSE(TableSnapshot(user.table()).modus().freeGame());
         ASSERT_TRUE(pressTheCalculatorsProposal(app, user));
         ASSERT_TRUE(within(5000, [&] {
             QCoreApplication::processEvents();
             return !user.shown().empty();
         }));
         EXPECT_EQ(question.asked, 1);
-        EXPECT_TRUE(TableSnapshot(user.table()).modus().freeGame);
+        EXPECT_TRUE(TableSnapshot(user.table()).modus().freeGame());
         user.expectTheBoxSaysWhatHappensNow("the proposal");
     }
 }
@@ -106,7 +106,7 @@ TEST_F(GameAtTheTable, TheAidsAskOnlyInAGame)
         for (int round = 0; round < 10; ++round)
             QTest::qWait(20);
         EXPECT_EQ(question.asked, 0) << "no game runs that could become free";
-        EXPECT_FALSE(TableSnapshot(user.table()).modus().freeGame);
+        EXPECT_FALSE(TableSnapshot(user.table()).modus().freeGame());
         EXPECT_FALSE(shownAids(app.mainWindow()).*a.aid);
     }
     FreeGameQuestion question(true);
@@ -125,5 +125,5 @@ TEST_F(GameAtTheTable, TheAidsAskOnlyInAGame)
         return shownAids(app.mainWindow()).suggestions;
     }));
     EXPECT_EQ(question.asked, 1);
-    EXPECT_TRUE(TableSnapshot(user.table()).modus().freeGame);
+    EXPECT_TRUE(TableSnapshot(user.table()).modus().freeGame());
 }

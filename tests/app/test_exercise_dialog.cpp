@@ -107,7 +107,7 @@ TEST(ShippedExercises, EachOnePlaysToItsEndHeadless)
             EXPECT_EQ(records[0].declarer(), stored.record.declarer());
             EXPECT_EQ(records[0].SPIELART, stored.record.SPIELART);
             EXPECT_EQ(records[0].SPIELWERT, stored.record.SPIELWERT);
-            EXPECT_EQ(table_test::modusOf(*harness.table).deviationIndex, -1);
+            EXPECT_EQ(table_test::modusOf(*harness.table).deviationIndex(), -1);
             EXPECT_EQ(records[0].texts()[TEXT_TITEL], stored.record.texts()[TEXT_TITEL]);
         }
     }

@@ -87,7 +87,7 @@ TEST_F(GameAtTheTable, AnExerciseMadeFreeSaysSoAndItsRepeatStartsTheExerciseAgai
             ASSERT_TRUE(user.answer(step)) << step;
         }
         ASSERT_EQ(step, REQUEST_CONFIRM_SETTLEMENT);
-        ASSERT_GE(TableSnapshot(user.table()).modus().deviationIndex, 0) << "the exercise left its stored play";
+        ASSERT_GE(TableSnapshot(user.table()).modus().deviationIndex(), 0) << "the exercise left its stored play";
         EXPECT_TRUE(contains(labelText("F_abr_hinweis_verlorenes_hand"),
                              skat::text(TextKey::Hinweis_Freies_Spiel_nicht_in_Liste)))
             << vordix::toUtf8(labelText("F_abr_hinweis_verlorenes_hand"));

@@ -262,7 +262,7 @@ TEST_F(GameAtTheTable, AnExercisesCommentaryFollowsEveryTrick)
         ASSERT_TRUE(user.answer(step)) << step;
     }
     EXPECT_EQ(commented, 20) << "ten cards and ten tricks";
-    EXPECT_LT(TableSnapshot(user.table()).modus().deviationIndex, 0) << "the stored play was kept";
+    EXPECT_LT(TableSnapshot(user.table()).modus().deviationIndex(), 0) << "the stored play was kept";
 }
 
 // "Vorschlag" on the announcement panel shows the computer player's game in

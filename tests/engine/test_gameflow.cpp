@@ -415,11 +415,11 @@ TEST(GameFlowSheet, AGameMadeFreeStaysOffTheSheetAndTheNextGamesCount)
         bool madeFree = false;
         harness.onStateEntered = [&](int index) {
             harness.table->changeState([&](TableState& state) {
-                if (index == STATE_NEUES_SPIEL && state.modus.freeGame)
+                if (index == STATE_NEUES_SPIEL && state.modus.freeGame())
                     ++freeGamesStarted;
                 if (index == STATE_KARTE_AUSSPIELEN && !c.fromTheMenu && !madeFree) {
                     // What the free-game question does when the user agrees.
-                    state.modus.freeGame = true;
+                    state.modus.setFreeGame(true);
                     madeFree = true;
                 }
             });
@@ -428,7 +428,7 @@ TEST(GameFlowSheet, AGameMadeFreeStaysOffTheSheetAndTheNextGamesCount)
         if (c.fromTheMenu) {
             harness.table->changeState([](TableState& state) {
                 state.modus.setForehand(V);
-                state.modus.freeGame = true;
+                state.modus.setFreeGame(true);
             });
         } else {
             setNextOfList(*harness.table);
@@ -443,7 +443,7 @@ TEST(GameFlowSheet, AGameMadeFreeStaysOffTheSheetAndTheNextGamesCount)
             EXPECT_EQ(sheetRow(*harness.table, row).record.SPIELWERT,
                       records[static_cast<std::size_t>(row) + 1].SPIELWERT)
                 << row;
-        EXPECT_FALSE(modusOf(*harness.table).freeGame);
+        EXPECT_FALSE(modusOf(*harness.table).freeGame());
     }
 }
 

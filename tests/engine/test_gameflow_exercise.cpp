@@ -3,6 +3,7 @@
 // of the sheet makes it a free game.
 
 #include "tests/engine/test_table_support.h"
+#include "tests/support/ChangeMode.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST(Exercise, SeatsOnTheStoredPlayReplayItAndTheDecisionSaysWhatFollows)
         EXPECT_EQ(harness.observer->count(EXERCISE_FINISHED), repeated ? 0 : c.exercises);
         // No deviation: the status changes only after each settlement.
         EXPECT_EQ(harness.observer->count(STATUS_CHANGED), c.exercises);
-        EXPECT_EQ(modusOf(*harness.table).deviationIndex, -1);
+        EXPECT_EQ(modusOf(*harness.table).deviationIndex(), -1);
         EXPECT_EQ(sheetRows(*harness.table), 0);
     }
 }
@@ -130,8 +131,8 @@ TEST(Exercise, EveryCardLeavingTheStoredPlayIsReported)
     DifferingCards differing(harness, stored);
     harness.table->changeState([&](TableState& state) { state.modus.setExercise(stored); });
     ASSERT_TRUE(harness.playToEnd());
-    EXPECT_GE(modusOf(*harness.table).deviationIndex, 1);
-    EXPECT_LE(modusOf(*harness.table).deviationIndex, 10);
+    EXPECT_GE(modusOf(*harness.table).deviationIndex(), 1);
+    EXPECT_LE(modusOf(*harness.table).deviationIndex(), 10);
     EXPECT_GE(differing.count, 2) << "the human keeps leaving the stored play";
     // Once for every differing card, once after the settlement.
     EXPECT_EQ(harness.observer->count(STATUS_CHANGED), differing.count + 1);
@@ -154,7 +155,7 @@ TEST(Exercise, ARepeatAfterLeavingTheStoredPlayStartsOnItAgain)
     harness.observer->onEvent = [&, before](int event, int value) {
         if (event == NEW_GAME) {
             ++games;
-            deviationAtStart.push_back(modusOf(*harness.table).deviationIndex);
+            deviationAtStart.push_back(modusOf(*harness.table).deviationIndex());
         }
         if (before)
             before(event, value);
@@ -172,7 +173,7 @@ TEST(Exercise, ARepeatAfterLeavingTheStoredPlayStartsOnItAgain)
     const auto records = harness.settled();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1].SPIELWERT, stored.record.SPIELWERT) << "the repeat followed the stored game";
-    EXPECT_EQ(modusOf(*harness.table).deviationIndex, -1);
+    EXPECT_EQ(modusOf(*harness.table).deviationIndex(), -1);
     EXPECT_EQ(harness.observer->count(EXERCISE_FINISHED), 0);
 }
 
@@ -188,7 +189,7 @@ TEST(Exercise, GivingUpIsComparedWithTheStoredCard)
     harness.table->changeState([&](TableState& state) { state.modus.setExercise(stored); });
     ASSERT_TRUE(harness.playToEnd());
     EXPECT_EQ(harness.observer->count(GAME_ENDS_EARLY), 1);
-    EXPECT_GE(modusOf(*harness.table).deviationIndex, 1);
+    EXPECT_GE(modusOf(*harness.table).deviationIndex(), 1);
     // Once for the give-up, once after the settlement.
     EXPECT_EQ(harness.observer->count(STATUS_CHANGED), 2);
 }
@@ -223,12 +224,14 @@ TEST(Exercise, InterruptingAGameOfTheSheetAsksBeforeItBecomesFree)
         installTableWindows(windows);
         SKATTISCH_SERVER table;
         table.changeState([&c](TableState& state) {
-            state.modus.mode = c.mode;
-            state.modus.freeGame = false;
+            testsupport::changeMode(state.modus, [&c](SPIELMODUS::Settings& mode) {
+                mode.mode = c.mode;
+                mode.freeGame = false;
+            });
         });
         table.confirmInterruption();
         EXPECT_EQ(windows->asked > 0, c.asked) << c.mode;
-        EXPECT_EQ(modusOf(table).freeGame, c.free) << c.mode;
+        EXPECT_EQ(modusOf(table).freeGame(), c.free) << c.mode;
         EXPECT_EQ(table.recordCopy().ruleSet == RULESET_PUB, c.asked && c.agree) << c.mode;
         // Once free, nobody is asked again.
         windows->asked = 0;
@@ -267,20 +270,23 @@ TEST(Exercise, LeavingTheStoredPlayIsToldOnce)
     {
         SKATTISCH_SERVER table;
         LOCAL_TISCH_BEOBACHTER observer(table);
+        const auto noteDeviation = [&table](int trick) {
+            table.changeState([trick](TableState& state) { state.modus.noteDeviation(trick); });
+        };
         table.changeState([&](TableState& state) { state.modus.setExercise(stored); });
         observer.handleEvent(NEW_GAME);
         observer.handleEvent(STATUS_CHANGED);
         EXPECT_TRUE(windows->notes.empty()) << "still on the stored play";
-        table.changeState([](TableState& state) { state.modus.deviationIndex = 0; }); // the discard differed
+        noteDeviation(0); // the discard differed
         observer.handleEvent(STATUS_CHANGED);
         ASSERT_EQ(windows->notes.size(), 1u);
         EXPECT_EQ(windows->notes[0], L"uebungfrei");
-        table.changeState([](TableState& state) { state.modus.deviationIndex = 0; }); // a card differed as well
+        noteDeviation(3); // a card differed as well
         observer.handleEvent(STATUS_CHANGED);
         EXPECT_EQ(windows->notes.size(), 1u);
-        table.changeState([](TableState& state) { state.modus.deviationIndex = -1; });
+        table.changeState([](TableState& state) { EXPECT_TRUE(state.modus.takeBackDeviation(0)); });
         observer.handleEvent(DEVIATION_TAKEN_BACK);
-        table.changeState([](TableState& state) { state.modus.deviationIndex = 4; });
+        noteDeviation(4);
         observer.handleEvent(STATUS_CHANGED);
         EXPECT_EQ(windows->notes.size(), 2u);
         // The next exercise is told again; a game of the sheet never.

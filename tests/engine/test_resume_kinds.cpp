@@ -123,7 +123,7 @@ void setUpKind(TableState& state, Kind kind)
     switch (kind) {
     case Kind::FREE:
         state.modus.setForehand(forehand);
-        state.modus.freeGame = true;
+        state.modus.setFreeGame(true);
         break;
     case Kind::EDITOR_DEAL: state.modus.setDistribution(dealOf(forehand)); break;
     case Kind::EXERCISE: {
@@ -136,7 +136,7 @@ void setUpKind(TableState& state, Kind kind)
         stored.record.GEREIZT = 18;
         stored.record.SPIELART = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT);
         state.modus.setExercise(stored);
-        state.modus.freeGame = true;
+        state.modus.setFreeGame(true);
         break;
     }
     case Kind::REPEAT:
@@ -219,18 +219,18 @@ void expectSame(const Facts& before, const Facts& after)
     EXPECT_EQ(after.index, before.index);
     const SPIELMODUS& a = after.modus;
     const SPIELMODUS& b = before.modus;
-    EXPECT_EQ(a.mode, b.mode);
-    EXPECT_EQ(a.freeGame, b.freeGame);
-    EXPECT_EQ(a.repeatFlag, b.repeatFlag);
-    EXPECT_EQ(a.exerciseFlag, b.exerciseFlag);
-    EXPECT_EQ(a.deviationIndex, b.deviationIndex);
+    EXPECT_EQ(a.mode(), b.mode());
+    EXPECT_EQ(a.freeGame(), b.freeGame());
+    EXPECT_EQ(a.repeatFlag(), b.repeatFlag());
+    EXPECT_EQ(a.exerciseFlag(), b.exerciseFlag());
+    EXPECT_EQ(a.deviationIndex(), b.deviationIndex());
     EXPECT_EQ(a.exerciseOnTrack(), b.exerciseOnTrack());
-    EXPECT_EQ(a.forehand, b.forehand);
+    EXPECT_EQ(a.forehand(), b.forehand());
     EXPECT_EQ(a.countsListEnd(), b.countsListEnd());
-    if (b.exerciseFlag) {
-        EXPECT_EQ(a.storedGame.record.declarer(), b.storedGame.record.declarer());
+    if (b.exerciseFlag()) {
+        EXPECT_EQ(a.storedGame().record.declarer(), b.storedGame().record.declarer());
         for (Seat seat = SEAT_0; seat < 3; ++seat)
-            EXPECT_EQ(a.storedGame.deal.hands[seat].cardSet(), b.storedGame.deal.hands[seat].cardSet());
+            EXPECT_EQ(a.storedGame().deal.hands[seat].cardSet(), b.storedGame().deal.hands[seat].cardSet());
     }
     EXPECT_EQ(after.progress, before.progress);
 
@@ -441,7 +441,7 @@ TEST(ResumeKinds, ARepeatOfAGameReadBackDealsItsCards)
     EXPECT_EQ(repeated, DEAL);
     EXPECT_EQ(repeatedForehand, forehandOf(Kind::LIST));
     EXPECT_EQ(sheetRows(*harness.table), 1);
-    EXPECT_TRUE(modusOf(*harness.table).repeatFlag);
+    EXPECT_TRUE(modusOf(*harness.table).repeatFlag());
 }
 
 // A file written before the kind was kept resumes as a game of the sheet,

@@ -3,6 +3,7 @@
 
 #include "skat/engine/LaufendesSpielDokument.h"
 #include "skat/engine/Spielkarten.h"
+#include "tests/support/ChangeMode.h"
 #include "vordix/MessageSink.h"
 
 #include <gtest/gtest.h>
@@ -131,8 +132,10 @@ TEST_F(RunningGameTest, AFreeGameKeepsItsLearningAids)
         playGrand(saved, 4);
         saved.stateIndex = 8;
         saved.keepsKind = true;
-        saved.modus.mode = MODE_FREE_GAME;
-        saved.modus.freeGame = c.freeGame;
+        testsupport::changeMode(saved.modus, [&c](SPIELMODUS::Settings& mode) {
+            mode.mode = MODE_FREE_GAME;
+            mode.freeGame = c.freeGame;
+        });
         saved.learningAids = c.aids;
         saved.file = file();
         ASSERT_TRUE(saved.save());
@@ -148,7 +151,7 @@ TEST_F(RunningGameTest, AFreeGameKeepsItsLearningAids)
         LAUFENDES_SPIEL_DOKUMENT opened;
         ASSERT_EQ(opened.open(file()), 0);
         EXPECT_EQ(opened.stateIndex, 8);
-        EXPECT_EQ(opened.modus.freeGame, c.freeGame);
+        EXPECT_EQ(opened.modus.freeGame(), c.freeGame);
         EXPECT_EQ(opened.learningAids, c.readBack);
     }
 }

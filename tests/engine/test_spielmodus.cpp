@@ -5,6 +5,7 @@
 #include "skat/engine/SheetServices.h"
 #include "skat/engine/Spielkarten.h"
 #include "skat/engine/Spielmodus.h"
+#include "tests/support/ChangeMode.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,8 @@ TEST(Spielmodus, ForehandTurnsOverTheSheet)
         SPIELMODUS mode;
         mode.setForehand(SEAT_0);
         EXPECT_EQ(mode.setNextOfList(sheet), c.cycle) << c.rows;
-        EXPECT_EQ(mode.forehand, c.forehand) << c.rows;
-        EXPECT_EQ(mode.mode, MODE_NEXT_OF_LIST);
+        EXPECT_EQ(mode.forehand(), c.forehand) << c.rows;
+        EXPECT_EQ(mode.mode(), MODE_NEXT_OF_LIST);
     }
 }
 
@@ -57,7 +58,7 @@ TEST(Spielmodus, AtATableOfFourTheSeatAfterTheDealerLeads)
         const int n = rows + 1;
         auto row = std::make_unique<EIN_SPIEL>();
         row->record.GEREIZT = 18;
-        row->record.ALLEIN = mode.forehand;
+        row->record.ALLEIN = mode.forehand();
         row->record.SPIELART = SPIELART(GAME_CLUBS, 0);
         row->record.SPIELWERT = 24;
         sheet.insertRow(std::move(row));
@@ -80,12 +81,12 @@ TEST(Spielmodus, RepeatKeepsTheForehandOfTheRepeatedDeal)
     addRows(sheet, 5); // the sheet's rotation gives forehand 1
     SPIELMODUS mode;
     mode.setRepeat(cards);
-    EXPECT_EQ(mode.mode, MODE_REPEAT);
-    EXPECT_TRUE(mode.repeatFlag);
-    EXPECT_EQ(mode.forehand, 0);
+    EXPECT_EQ(mode.mode(), MODE_REPEAT);
+    EXPECT_TRUE(mode.repeatFlag());
+    EXPECT_EQ(mode.forehand(), 0);
     mode.setNextOfList(sheet);
-    EXPECT_FALSE(mode.repeatFlag) << "every setter clears the repeat";
-    EXPECT_EQ(mode.forehand, 1);
+    EXPECT_FALSE(mode.repeatFlag()) << "every setter clears the repeat";
+    EXPECT_EQ(mode.forehand(), 1);
 }
 
 TEST(Spielmodus, SettersClearFlagsButNotTheFreeGame)
@@ -94,34 +95,34 @@ TEST(Spielmodus, SettersClearFlagsButNotTheFreeGame)
     deal.vhPos = SEAT_2;
     SPIELMODUS mode;
     mode.setDistribution(deal);
-    EXPECT_EQ(mode.mode, MODE_DISTRIBUTION);
-    EXPECT_TRUE(mode.freeGame);
-    EXPECT_EQ(mode.forehand, 2);
-    EXPECT_EQ(mode.distribution, deal);
+    EXPECT_EQ(mode.mode(), MODE_DISTRIBUTION);
+    EXPECT_TRUE(mode.freeGame());
+    EXPECT_EQ(mode.forehand(), 2);
+    EXPECT_EQ(mode.distribution(), deal);
 
     EIN_SPIEL stored;
     stored.pile.setVh(SEAT_0);
     stored.record.SPIELWERT = 99;
     mode.setStoredGame(stored, 4);
-    EXPECT_EQ(mode.mode, MODE_STORED_GAME);
-    EXPECT_TRUE(mode.storedGameFlag);
-    EXPECT_FALSE(mode.exerciseFlag);
-    EXPECT_EQ(mode.startTrick, 4);
-    EXPECT_EQ(mode.forehand, 0);
-    EXPECT_EQ(mode.storedGame.record.SPIELWERT, 99);
-    EXPECT_TRUE(mode.freeGame) << "only the table server clears the free-game flag";
+    EXPECT_EQ(mode.mode(), MODE_STORED_GAME);
+    EXPECT_TRUE(mode.storedGameFlag());
+    EXPECT_FALSE(mode.exerciseFlag());
+    EXPECT_EQ(mode.startTrick(), 4);
+    EXPECT_EQ(mode.forehand(), 0);
+    EXPECT_EQ(mode.storedGame().record.SPIELWERT, 99);
+    EXPECT_TRUE(mode.freeGame()) << "only the table server clears the free-game flag";
 
-    mode.deviationIndex = 3;
+    testsupport::changeMode(mode, [](SPIELMODUS::Settings& settings) { settings.deviationIndex = 3; });
     mode.setExercise(stored);
-    EXPECT_TRUE(mode.exerciseFlag);
-    EXPECT_FALSE(mode.storedGameFlag);
-    EXPECT_EQ(mode.startTrick, -1);
-    EXPECT_EQ(mode.deviationIndex, -1);
+    EXPECT_TRUE(mode.exerciseFlag());
+    EXPECT_FALSE(mode.storedGameFlag());
+    EXPECT_EQ(mode.startTrick(), -1);
+    EXPECT_EQ(mode.deviationIndex(), -1);
 
     mode.setForehand(SEAT_1);
-    EXPECT_EQ(mode.mode, MODE_FREE_GAME);
-    EXPECT_FALSE(mode.exerciseFlag);
-    EXPECT_EQ(mode.forehand, 1);
+    EXPECT_EQ(mode.mode(), MODE_FREE_GAME);
+    EXPECT_FALSE(mode.exerciseFlag());
+    EXPECT_EQ(mode.forehand(), 1);
 }
 
 TEST(Spielmodus, WhichGamesAreEnteredInTheSheet)
@@ -136,7 +137,7 @@ TEST(Spielmodus, WhichGamesAreEnteredInTheSheet)
                  {MODE_STORED_GAME, false, false}};
     for (const auto& c : cases) {
         SPIELMODUS mode;
-        mode.mode = c.mode;
+        testsupport::changeMode(mode, [&c](SPIELMODUS::Settings& settings) { settings.mode = c.mode; });
         EXPECT_EQ(mode.countsListEnd(), c.byDefault) << c.mode;
         installSheetServices(std::make_shared<FreeGamesEntered>());
         EXPECT_EQ(mode.countsListEnd(), c.withFreeGamesEntered) << c.mode;
@@ -149,10 +150,10 @@ TEST(Spielmodus, WhichGamesAreEnteredInTheSheet)
         LISTE sheet;
         SPIELMODUS mode;
         mode.setNextOfList(sheet);
-        mode.freeGame = true;
+        mode.setFreeGame(true);
         EXPECT_FALSE(mode.countsListEnd()) << freeGamesEntered;
         mode.setNextGameOfSheet(sheet);
-        EXPECT_FALSE(mode.freeGame);
+        EXPECT_FALSE(mode.freeGame());
         EXPECT_TRUE(mode.countsListEnd());
     }
     installSheetServices(nullptr);
@@ -206,6 +207,39 @@ TEST(Spielmodus, ABockRoundLastsOneGamePerPlayer)
         const std::vector<int> expected =
             places == 4 ? std::vector<int>{4, 3, 2, 1, 0, 0} : std::vector<int>{3, 2, 1, 0, 0, 0};
         EXPECT_EQ(counters, expected);
+    }
+}
+
+// An exercise keeps the first trick where it left the stored play; a
+// take-back puts it back on track only when it reaches that trick, and a game
+// that is no exercise notes nothing.
+TEST(Spielmodus, AnExerciseKeepsItsFirstDeviationUntilATakeBackReachesIt)
+{
+    EIN_SPIEL stored;
+    stored.pile.setVh(SEAT_2);
+    const struct {
+        bool exercise;
+        int first, second, takenBackTo;
+        int kept;
+        bool backOnTrack;
+    } cases[] = {
+        {true, 0, 3, 0, 0, true}, {true, 4, 2, 5, 4, false},   {true, 4, 6, 4, 4, true},
+        {true, 7, 9, 2, 7, true}, {false, 3, 4, 0, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        SPIELMODUS mode;
+        if (c.exercise)
+            mode.setExercise(stored);
+        else
+            mode.setStoredGame(stored, 0);
+        mode.noteDeviation(c.first);
+        mode.noteDeviation(c.second);
+        EXPECT_EQ(mode.deviationIndex(), c.kept);
+        EXPECT_FALSE(mode.exerciseOnTrack());
+        EXPECT_EQ(mode.takeBackDeviation(c.takenBackTo), c.backOnTrack);
+        EXPECT_EQ(mode.deviationIndex(), c.backOnTrack ? -1 : c.kept);
+        EXPECT_EQ(mode.exerciseOnTrack(), c.exercise && c.backOnTrack);
     }
 }
 

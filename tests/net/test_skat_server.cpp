@@ -696,14 +696,14 @@ TEST_F(ServerTest, FreeGameStartsWithTheChosenForehandOnlyFromTheDialog)
     savesFiles = false;
     server->commands().startFreeGame();
     ASSERT_TRUE(eventually([&] { return finishedGames().size() == 1; }));
-    EXPECT_TRUE(modusOf(table()).freeGame);
-    EXPECT_EQ(modusOf(table()).forehand, 1);
+    EXPECT_TRUE(modusOf(table()).freeGame());
+    EXPECT_EQ(modusOf(table()).forehand(), 1);
     EXPECT_EQ(dialogs->asked(), (std::vector<std::string>{"free:1"}));
     server->shutdown();
     // Then the next game of the sheet is no free game.
     server->commands().startNewGameOfList();
     ASSERT_TRUE(eventually([&] { return finishedGames().size() == 2; }));
-    EXPECT_FALSE(modusOf(table()).freeGame);
+    EXPECT_FALSE(modusOf(table()).freeGame());
 }
 
 TEST_F(ServerTest, SheetQuestionsOnlyForSheetsWithRows)
@@ -775,8 +775,8 @@ TEST_F(ServerTest, DistributionCommandsDealTheEditorsCardsToTheirPlayers)
         EXPECT_TRUE(c.byUser ? server->commands().playDistributionByUser(deal)
                              : server->commands().playDistribution(deal));
         EXPECT_TRUE(table().isLoopRunning());
-        EXPECT_EQ(modusOf(table()).mode, MODE_DISTRIBUTION);
-        EXPECT_TRUE(modusOf(table()).freeGame);
+        EXPECT_EQ(modusOf(table()).mode(), MODE_DISTRIBUTION);
+        EXPECT_TRUE(modusOf(table()).freeGame());
         for (int slot = 0; slot < 3; ++slot)
             EXPECT_EQ(table().playerInSlot(slot)->kind(), c.kinds[static_cast<std::size_t>(slot)]);
         EXPECT_TRUE(eventually([&] {

@@ -34,6 +34,7 @@
 #include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
 #include "tests/engine/test_table_support.h"
+#include "tests/support/ChangeMode.h"
 #include "tests/support/ChangeSettings.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/table_access.h"
@@ -199,7 +200,7 @@ protected:
     // The game in front is a free game, or not.
     void setFreeGame(bool free)
     {
-        harness.table->changeState([free](TableState& changed) { changed.modus.freeGame = free; });
+        harness.table->changeState([free](TableState& changed) { changed.modus.setFreeGame(free); });
     }
 
     table_test::TableHarness harness;
@@ -442,8 +443,10 @@ TEST_F(AidsOnTheTable, EveryGameOfTheSheetStartsWithTheAidsOff)
         applyAids(*window, all);
         ASSERT_EQ(wantedAids(*window), all);
         harness.table->changeState([&k](TableState& state) {
-            state.modus.mode = k.mode;
-            state.modus.freeGame = k.freeGame;
+            testsupport::changeMode(state.modus, [&k](SPIELMODUS::Settings& mode) {
+                mode.mode = k.mode;
+                mode.freeGame = k.freeGame;
+            });
         });
         position(STATE_NEUES_SPIEL, 0, k.type);
         observer.handleEvent(NEW_GAME);

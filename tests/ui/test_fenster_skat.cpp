@@ -30,6 +30,7 @@
 #include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
 #include "tests/engine/test_table_support.h"
+#include "tests/support/ChangeMode.h"
 #include "tests/support/ChangeSettings.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/ui/form_test_suite.h"
@@ -606,9 +607,11 @@ using table_test::dealGrandWithSpadeLead;
 // The stored game's commentary reads "Text 0", "Text 1" and so on.
 void nameExerciseTexts(TableState& state)
 {
-    RecordTexts& texts = state.modus.storedGame.record.texts();
-    for (int i = 0; i < RECORD_TEXT_COUNT; ++i)
-        texts[i] = L"Text " + std::to_wstring(i);
+    testsupport::changeMode(state.modus, [](SPIELMODUS::Settings& mode) {
+        RecordTexts& texts = mode.storedGame.record.texts();
+        for (int i = 0; i < RECORD_TEXT_COUNT; ++i)
+            texts[i] = L"Text " + std::to_wstring(i);
+    });
 }
 
 // A point on the visible strip at the left of the card at a position.
@@ -2618,8 +2621,10 @@ TEST_F(GameWindow, TheStatusTextFollowsTheExerciseCommentary)
     table.standardSeating();
     table.changeState([](TableState& state) {
         nameExerciseTexts(state);
-        state.modus.exerciseFlag = true;
-        state.modus.deviationIndex = -1;
+        testsupport::changeMode(state.modus, [](SPIELMODUS::Settings& mode) {
+            mode.exerciseFlag = true;
+            mode.deviationIndex = -1;
+        });
     });
     const struct {
         int state;
@@ -2632,12 +2637,17 @@ TEST_F(GameWindow, TheStatusTextFollowsTheExerciseCommentary)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         table.currentIndex = c.state;
-        table.changeState([&c](TableState& state) { state.modus.deviationIndex = c.deviation; });
+        table.changeState([&c](TableState& state) {
+            testsupport::changeMode(state.modus,
+                                    [&c](SPIELMODUS::Settings& mode) { mode.deviationIndex = c.deviation; });
+        });
         EXPECT_EQ(window->texts().status().composeStatusText(TableSnapshot(table),
                                                              window->windowController()->isAnalysisShown()),
                   c.text);
     }
-    table.changeState([](TableState& state) { state.modus.exerciseFlag = false; });
+    table.changeState([](TableState& state) {
+        testsupport::changeMode(state.modus, [](SPIELMODUS::Settings& mode) { mode.exerciseFlag = false; });
+    });
     table.currentIndex = STATE_REIZEN;
     window->windowController()->setAnalysisShown(false);
     window->texts().status().setStatusText(L"earlier");
@@ -2664,7 +2674,9 @@ TEST_F(GameWindow, TheTutorsPictureStandsBehindTheStatusText)
         return grabbed().copy(4, 768 - 204, 130, 204 - 127);
     };
     const QImage without = cornerAboveTheText();
-    table.changeState([](TableState& state) { state.modus.exerciseFlag = true; });
+    table.changeState([](TableState& state) {
+        testsupport::changeMode(state.modus, [](SPIELMODUS::Settings& mode) { mode.exerciseFlag = true; });
+    });
     window->windowController()->setInfoTextShown(true);
     window->updateInfoText();
     ASSERT_FALSE(window->texts().status().statusText().empty());
@@ -2674,7 +2686,9 @@ TEST_F(GameWindow, TheTutorsPictureStandsBehindTheStatusText)
         for (int x = 0; x < with.width(); ++x)
             changed += with.pixel(x, y) != without.pixel(x, y);
     EXPECT_GT(changed, 1000) << "the figure's head and hat over the text";
-    table.changeState([](TableState& state) { state.modus.exerciseFlag = false; });
+    table.changeState([](TableState& state) {
+        testsupport::changeMode(state.modus, [](SPIELMODUS::Settings& mode) { mode.exerciseFlag = false; });
+    });
     window->windowController()->setInfoTextShown(false);
     window->texts().status().setStatusText(L"");
     EXPECT_EQ(cornerAboveTheText(), without);
@@ -2710,9 +2724,11 @@ TEST_F(GameWindow, AResumedExerciseBringsBackItsCommentaryAndTheTutor)
         window->texts().status().setStatusText(L"");
         table.changeState([&c](TableState& state) {
             nameExerciseTexts(state);
-            state.modus.exerciseFlag = c.exercise;
-            state.modus.freeGame = true;
-            state.modus.deviationIndex = c.deviation;
+            testsupport::changeMode(state.modus, [&c](SPIELMODUS::Settings& mode) {
+                mode.exerciseFlag = c.exercise;
+                mode.freeGame = true;
+                mode.deviationIndex = c.deviation;
+            });
         });
         table.currentIndex = c.state;
         observer.handleEvent(GAME_RESUMED);
@@ -2770,8 +2786,10 @@ TEST_F(GameWindow, TheFreeGameWarningIsTheChangeOfGameStateQuestion)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button ? c.button : "closed");
         table.changeState([](TableState& state) {
-            state.modus.mode = MODE_NEXT_OF_LIST;
-            state.modus.freeGame = false;
+            testsupport::changeMode(state.modus, [](SPIELMODUS::Settings& mode) {
+                mode.mode = MODE_NEXT_OF_LIST;
+                mode.freeGame = false;
+            });
             state.record.ruleSet = RULESET_INTERNATIONAL;
         });
         QString title;
@@ -2787,10 +2805,10 @@ TEST_F(GameWindow, TheFreeGameWarningIsTheChangeOfGameStateQuestion)
         });
         table.confirmInterruption();
         EXPECT_EQ(title, QString::fromUtf8("Spielstatus ändern"));
-        EXPECT_EQ(table_test::modusOf(table).freeGame, c.free);
+        EXPECT_EQ(table_test::modusOf(table).freeGame(), c.free);
         EXPECT_EQ(table.recordCopy().ruleSet == RULESET_PUB, c.free);
     }
-    table.changeState([](TableState& state) { state.modus.freeGame = true; });
+    table.changeState([](TableState& state) { state.modus.setFreeGame(true); });
     bool asked = false;
     QTimer::singleShot(0, [&] {
         if (QWidget* question = QApplication::activeModalWidget()) {
@@ -2831,14 +2849,14 @@ TEST_F(GameWindow, TheProposalIsRefusedWithAWordInANetworkGame)
         button->click();
         ASSERT_EQ(sink->texts.size(), 1u);
         EXPECT_EQ(sink->texts[0], skat::text(TextKey::Alert_Netzwerkspiel_Keine_Hilfestellungen));
-        EXPECT_FALSE(table_test::modusOf(table).freeGame);
+        EXPECT_FALSE(table_test::modusOf(table).freeGame());
         panel->implementor()->hide();
     }
     DIALOG_REIZWERTE_KALKULATOR calculator;
     sink->clear();
     calculator.onCommand(DIALOG_REIZWERTE_KALKULATOR::PROPOSAL);
     EXPECT_EQ(sink->texts.size(), 1u);
-    EXPECT_FALSE(table_test::modusOf(table).freeGame);
+    EXPECT_FALSE(table_test::modusOf(table).freeGame());
     vordix::setMessageSink(previous);
     table.standardSeating();
 }
@@ -2854,8 +2872,10 @@ TEST_F(GameWindow, TheCalculatorsProposalShowsHintsOnlyInAFreeGame)
     for (const auto& [button, free] : {std::pair{"F_wfs_weiter", true}, std::pair{"F_wfs_abbr", false}}) {
         SCOPED_TRACE(button);
         table.changeState([](TableState& state) {
-            state.modus.mode = MODE_NEXT_OF_LIST;
-            state.modus.freeGame = false;
+            testsupport::changeMode(state.modus, [](SPIELMODUS::Settings& mode) {
+                mode.mode = MODE_NEXT_OF_LIST;
+                mode.freeGame = false;
+            });
         });
         window->windowController()->setAnalysisShown(false);
         QTimer::singleShot(0, [button = button] {
@@ -2863,7 +2883,7 @@ TEST_F(GameWindow, TheCalculatorsProposalShowsHintsOnlyInAFreeGame)
                 question->findChild<QAbstractButton*>(button)->click();
         });
         calculator.onCommand(DIALOG_REIZWERTE_KALKULATOR::PROPOSAL);
-        EXPECT_EQ(table_test::modusOf(table).freeGame, free);
+        EXPECT_EQ(table_test::modusOf(table).freeGame(), free);
         EXPECT_EQ(window->windowController()->isAnalysisShown(), free);
     }
     // Between games nothing could become free: nobody is asked.
@@ -2878,6 +2898,6 @@ TEST_F(GameWindow, TheCalculatorsProposalShowsHintsOnlyInAFreeGame)
     calculator.onCommand(DIALOG_REIZWERTE_KALKULATOR::PROPOSAL);
     QTest::qWait(20);
     EXPECT_FALSE(asked);
-    EXPECT_FALSE(table_test::modusOf(table).freeGame);
+    EXPECT_FALSE(table_test::modusOf(table).freeGame());
     EXPECT_FALSE(window->windowController()->isAnalysisShown());
 }

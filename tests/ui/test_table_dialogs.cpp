@@ -584,7 +584,7 @@ TEST_F(TableDialogForms, ClosingTheSettlementByItsFrameGoesOnWithTheNextGame)
     EXPECT_TRUE(table_test::eventually([&] { return harness.gamesEnded > before; }));
     QTest::qWait(20);
     EXPECT_FALSE(widget->isVisible()) << "the panel does not come back";
-    EXPECT_FALSE(table_test::modusOf(*harness.table).repeatFlag) << "the next game, not the same deal again";
+    EXPECT_FALSE(table_test::modusOf(*harness.table).repeatFlag()) << "the next game, not the same deal again";
 }
 
 // The history the settlement panel opens hands the game's deal to the

@@ -3,6 +3,7 @@
 
 #include "skat/engine/Skattisch.h"
 #include "skat/ui/TableSnapshot.h"
+#include "tests/support/ChangeMode.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,10 @@ TEST(TableSnapshot, IsACopyWithTheSheetFactsTheWindowShows)
         state.sheet.setPlayerNames({L"Bert", L"Hanna", L"Anna", L""});
         state.record.GEREIZT = 23;
         state.cards.hands[1].setCardSet(0b111);
-        state.modus.storedGameFlag = true;
-        state.modus.storedGame.deal = state.sheet.rowAt(1).deal;
+        testsupport::changeMode(state.modus, [&state](SPIELMODUS::Settings& mode) {
+            mode.storedGameFlag = true;
+            mode.storedGame.deal = state.sheet.rowAt(1).deal;
+        });
     });
     table.currentIndex = STATE_KARTE_AUSSPIELEN;
 
@@ -47,7 +50,9 @@ TEST(TableSnapshot, IsACopyWithTheSheetFactsTheWindowShows)
     EXPECT_EQ(shown.playerAtSeat(SEAT_1), table.playerAtSeat(SEAT_1));
 
     // Without a stored game no row is named, also when a row's deal matches.
-    table.changeState([](TableState& state) { state.modus.storedGameFlag = false; });
+    table.changeState([](TableState& state) {
+        testsupport::changeMode(state.modus, [](SPIELMODUS::Settings& mode) { mode.storedGameFlag = false; });
+    });
     EXPECT_EQ(TableSnapshot(table).sheet().storedGameRow, -1);
 }
 

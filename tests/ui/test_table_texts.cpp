@@ -11,6 +11,7 @@
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/SeatPositions.h"
 #include "skat/ui/TableTexts.h"
+#include "tests/support/ChangeMode.h"
 #include "vordix/WinFilePath.h"
 
 #include <gtest/gtest.h>
@@ -114,37 +115,47 @@ TEST_F(TableTexts, TheInfoLineNamesTheKindOfGame)
     EXPECT_EQ(gameInfoLine(TableSnapshot(table), {}), L"Runde 2") << "the row count once it is booked";
     table.currentIndex = STATE_KARTE_AUSSPIELEN;
     // Made free on its way, it is no round of the sheet any longer.
-    table.changeState([](TableState& state) { state.modus.freeGame = true; });
+    table.changeState([](TableState& state) { state.modus.setFreeGame(true); });
     EXPECT_EQ(gameInfoLine(TableSnapshot(table), {}), t(TextKey::Modus_Freies_Spiel));
-    table.changeState([](TableState& state) { state.modus.freeGame = false; });
+    table.changeState([](TableState& state) { state.modus.setFreeGame(false); });
 
     table.changeState([](TableState& state) {
-        state.modus.repeatFlag = true;
-        state.modus.mode = MODE_REPEAT;
+        testsupport::changeMode(state.modus, [](SPIELMODUS::Settings& mode) {
+            mode.repeatFlag = true;
+            mode.mode = MODE_REPEAT;
+        });
     });
     EXPECT_EQ(gameInfoLine(TableSnapshot(table), {}),
               t(TextKey::Modus_Wiederholung) + L" " + t(TextKey::Modus_Wdh_Des_Letzten_Spieles));
     table.changeState([](TableState& state) {
-        state.modus.repeatFlag = false;
-        state.modus.mode = MODE_FREE_GAME;
+        testsupport::changeMode(state.modus, [](SPIELMODUS::Settings& mode) {
+            mode.repeatFlag = false;
+            mode.mode = MODE_FREE_GAME;
+        });
     });
     EXPECT_EQ(gameInfoLine(TableSnapshot(table), {}), t(TextKey::Modus_Freies_Spiel));
 
     table.changeState([](TableState& state) {
-        state.modus.mode = MODE_STORED_GAME;
-        state.modus.exerciseFlag = true;
-        state.modus.storedGame.record.texts()[0] = L"Übung 7";
-        state.modus.deviationIndex = -1;
+        testsupport::changeMode(state.modus, [](SPIELMODUS::Settings& mode) {
+            mode.mode = MODE_STORED_GAME;
+            mode.exerciseFlag = true;
+            mode.storedGame.record.texts()[0] = L"Übung 7";
+            mode.deviationIndex = -1;
+        });
     });
     EXPECT_EQ(gameInfoLine(TableSnapshot(table), {}), t(TextKey::Modus_Nachspielen) + L" Übung 7");
-    table.changeState([](TableState& state) { state.modus.deviationIndex = 3; });
+    table.changeState([](TableState& state) {
+        testsupport::changeMode(state.modus, [](SPIELMODUS::Settings& mode) { mode.deviationIndex = 3; });
+    });
     EXPECT_EQ(gameInfoLine(TableSnapshot(table), {}),
               t(TextKey::Modus_Nachspielen) + L" " + t(TextKey::Modus_als_Freies_Spiel));
 
     table.changeState([](TableState& state) {
-        state.modus.exerciseFlag = false;
-        state.modus.storedGameFlag = true;
-        state.modus.storedGame.deal = state.sheet.rowAt(1).deal;
+        testsupport::changeMode(state.modus, [&state](SPIELMODUS::Settings& mode) {
+            mode.exerciseFlag = false;
+            mode.storedGameFlag = true;
+            mode.storedGame.deal = state.sheet.rowAt(1).deal;
+        });
     });
     EXPECT_EQ(gameInfoLine(TableSnapshot(table), {}).rfind(t(TextKey::Modus_Wiederholung), 0), 0u);
 }
@@ -300,7 +311,9 @@ TEST_F(TableTexts, ATriedCardThatMayNotBePlayedNamesTrumpOrSuit)
 TEST_F(TableTexts, RolesNameForehandMiddlehandRearhandAndWhoCutsAndDeals)
 {
     // Seat 0 leads; the user sits at screen position 1, which is seat 1.
-    table.changeState([](TableState& state) { state.modus.forehand = SEAT_0; });
+    table.changeState([](TableState& state) {
+        testsupport::changeMode(state.modus, [](SPIELMODUS::Settings& mode) { mode.forehand = SEAT_0; });
+    });
     ASSERT_EQ(table.playerAtSeat(SEAT_1)->kind() == PLAYER_KIND_HUMAN
                   || table.playerAtSeat(SEAT_1)->kind() == PLAYER_KIND_COMPUTER,
               true);
@@ -328,7 +341,9 @@ TEST_F(TableTexts, RolesNameForehandMiddlehandRearhandAndWhoCutsAndDeals)
     EXPECT_EQ(seatRoleText(TableSnapshot(table), INPUT_CUT, 1),
               humanMiddle ? name(SEAT_1) + L", " + t(TextKey::Status_Hebe_ab) : t(TextKey::Status_hebt_ab));
     // The user deals when the rearhand sits at position 1.
-    table.changeState([](TableState& state) { state.modus.forehand = SEAT_2; });
+    table.changeState([](TableState& state) {
+        testsupport::changeMode(state.modus, [](SPIELMODUS::Settings& mode) { mode.forehand = SEAT_2; });
+    });
     EXPECT_EQ(seatRoleText(TableSnapshot(table), INPUT_CUT, 1), name(SEAT_1) + L", " + t(TextKey::Status_Du_gibst));
     EXPECT_EQ(seatRoleText(TableSnapshot(table), INPUT_CUT, 2), L"")
         << "the forehand has no role while cards are dealt";
@@ -343,7 +358,7 @@ TEST_F(TableTexts, AGuestNamesEverySeatsRoleAsTheHostDoes)
     table.setPlayer(2, PLAYER_KIND_REMOTE);
     for (const Seat forehand : {SEAT_0, SEAT_1, SEAT_2}) {
         table.changeState([forehand](TableState& state) {
-            state.modus.forehand = forehand;
+            testsupport::changeMode(state.modus, [forehand](SPIELMODUS::Settings& mode) { mode.forehand = forehand; });
             state.cards.reset();
             state.cards.pile.setVh(forehand);
         });

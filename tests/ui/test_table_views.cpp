@@ -654,11 +654,11 @@ TEST_F(TableViews, PointsAndPartyNamesUnderTheTrickPiles)
     EXPECT_EQ(labels[0].text.find(skat::text(TextKey::Stapel_Punkte)), std::wstring::npos);
     window->views().pileController().togglePointsLabels();
     EXPECT_FALSE(window->views().pileController().labels) << "not a free game";
-    table.changeState([](TableState& state) { state.modus.freeGame = true; });
+    table.changeState([](TableState& state) { state.modus.setFreeGame(true); });
     window->views().pileController().togglePointsLabels();
     EXPECT_TRUE(window->views().pileController().labels);
     EXPECT_EQ(window->views().pileView().labels().size(), 2u);
-    table.changeState([](TableState& state) { state.modus.freeGame = false; });
+    table.changeState([](TableState& state) { state.modus.setFreeGame(false); });
 }
 
 TEST_F(TableViews, TheLastTrickShowsAboveItsPileWithEveryCardsCorner)

@@ -6,6 +6,7 @@
 #include "skat/engine/LaufendesSpielDokument.h"
 #include "skat/engine/Liste.h"
 #include "skat/net/SkatNetworkMessage.h"
+#include "tests/support/ChangeMode.h"
 #include "tests/support/PlayedGame.h"
 #include "tests/support/fuzz/FuzzSupport.h"
 #include "vordix/Random.h"
@@ -70,7 +71,7 @@ void writeRunningGames()
     // A free game stopped in its bidding: the kind and the answers so far.
     running.keepsKind = true;
     running.modus.setForehand(SEAT_1);
-    running.modus.freeGame = true;
+    running.modus.setFreeGame(true);
     running.progress.bids = {{SEAT_2, 18}, {SEAT_1, 18}, {SEAT_2, 20}, {SEAT_1, 0}};
     put("running", "free-game-bidding.skt", fuzzsupport::documentText(running));
     running.progress = GameProgress();
@@ -84,7 +85,7 @@ void writeRunningGames()
         SPIELSTRUCT stored;
         exercises.addGame(stored, playedGame(5, STAPEL::MAX_TRICKS, stored), false);
         running.modus.setExercise(exercises.rowAt(0));
-        running.modus.deviationIndex = 2;
+        testsupport::changeMode(running.modus, [](SPIELMODUS::Settings& mode) { mode.deviationIndex = 2; });
         put("running", "exercise.skt", fuzzsupport::documentText(running));
         running.keepsKind = false;
         running.modus = SPIELMODUS();
