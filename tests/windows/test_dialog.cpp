@@ -180,6 +180,24 @@ TEST_F(DialogTest, TheWindowUnderAModalDialogHasTheFocusAgainWhenItCloses)
     }
 }
 
+// A window beside the game window (the score sheet, the history) that goes
+// gives the focus back to the window that had it when it opened.
+TEST_F(DialogTest, AWindowBesideGivesTheFocusBackWhenItCloses)
+{
+    QWidget game;
+    game.resize(400, 300);
+    game.show();
+    game.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&game));
+    auto* beside = dynamic_cast<WIN_FENSTER*>(window->implementor().get());
+    ASSERT_NE(beside, nullptr);
+    window->implementor()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(beside));
+    window->implementor()->hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &game);
+}
+
 TEST_F(DialogTest, FrameCloseGivesCancelOrOkAndRespectsADisabledButton)
 {
     struct Case {

@@ -4,15 +4,18 @@
 #include <QDialog>
 #include <QPointer>
 
+void giveFocusBack(QWidget* before, const QWidget& closing)
+{
+    const QWidget* now = QApplication::activeWindow();
+    const bool focusLeftTheProgram = !now || now == &closing || !now->isVisible();
+    if (before && before != &closing && before->isVisible() && focusLeftTheProgram)
+        before->activateWindow();
+}
+
 int execGivingFocusBack(QDialog& dialog)
 {
     QPointer<QWidget> before = QApplication::activeWindow();
-    if (before == &dialog)
-        before = nullptr;
     const int result = dialog.exec();
-    const QWidget* now = QApplication::activeWindow();
-    const bool focusLeftTheProgram = !now || now == &dialog || !now->isVisible();
-    if (before && before->isVisible() && focusLeftTheProgram)
-        before->activateWindow();
+    giveFocusBack(before, dialog);
     return result;
 }

@@ -1,13 +1,19 @@
 #pragma once
-// A modal dialog or message box gives the focus back when it closes. A
-// window manager would hand it to the window underneath; without one X
-// leaves it on the root window, and the program's keys do nothing until a
-// click.
+// A modal dialog, a message box or a window beside the game window gives
+// the focus back when it closes. A window manager would hand it to the
+// window underneath; without one X leaves it on the root window, and the
+// program's keys do nothing until a click.
 
 class QDialog;
+class QWidget;
 
 // Runs the dialog's own loop and returns its result (GUI thread). The window
 // that was active when it opened is active again afterwards, unless another
 // window of the program has taken the focus meanwhile; with none active
 // before, none is made active.
 int execGivingFocusBack(QDialog& dialog);
+
+// After `closing` went away: `before` (the window that was active when it
+// opened) is active again when it still shows and no other window of the
+// program has taken the focus meanwhile (GUI thread).
+void giveFocusBack(QWidget* before, const QWidget& closing);

@@ -9,6 +9,7 @@
 #include "vordix/windows/FormRegistry.h"
 #include "vordix/windows/FullScreenWindow.h"
 #include "vordix/windows/GuiThread.h"
+#include "vordix/windows/ModalFocus.h"
 #include "vordix/windows/OverOwnerWindow.h"
 #include "vordix/windows/ParentFollower.h"
 
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -89,6 +91,8 @@ void WIN_FENSTER::show()
             keepInWorkArea(*this, true);
             raise();
         }
+        if (beside && QApplication::activeWindow() != this)
+            activeBefore_ = QApplication::activeWindow();
         if (client_) {
             client_->activateWindow();
             client_->setFocus();
@@ -365,6 +369,14 @@ void WIN_FENSTER::closeEvent(QCloseEvent* event)
         return;
     }
     deliver(MESSAGE_CLOSE);
+}
+
+void WIN_FENSTER::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    // A window beside the game window hands the focus back as it goes.
+    if (!event->spontaneous() && activeBefore_)
+        giveFocusBack(activeBefore_, *this);
 }
 
 void WIN_FENSTER::keyPressEvent(QKeyEvent* event)

@@ -6,6 +6,7 @@
 #include "vordix/Fenster.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -59,6 +60,7 @@ protected:
 
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -83,4 +85,6 @@ protected:
     SizingHandler sizingHandler_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;
     bool sizingCheckPending_ = false;
+    // The window that had the focus when this one opened beside it.
+    QPointer<QWidget> activeBefore_;
 };
