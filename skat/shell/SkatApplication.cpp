@@ -168,9 +168,9 @@ bool SKAT_APPLICATION::initialize()
         dealEditor.setDistribution(deal);
         dealEditor.open();
     };
-    tricksWindow.editDeal = editDeal;
-    exerciseCourse.editDeal = editDeal;
-    sheetWindow.tricks.editDeal = editDeal;
+    tricksWindow.setDealEditor(editDeal);
+    exerciseCourse.setDealEditor(editDeal);
+    sheetWindow.tricks.setDealEditor(editDeal);
     aboutDialog.setHelpOpener([this](HelpPage page) { showHelp(page); });
     exerciseDialog.setActions([this](LISTE& list, int index) { exerciseCourse.showExerciseForReplay(list, index); },
                               [this](LISTE& list, int index) {

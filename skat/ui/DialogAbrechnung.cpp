@@ -297,7 +297,7 @@ void showHistory(std::unique_ptr<FENSTER_STICHE>& history)
     }
     // Its "Verteilung ändern" opens the application's deal editor.
     if (const auto dialogs = windowServerDialogs())
-        history->editDeal = dialogs->dealEditor();
+        history->setDealEditor(dialogs->dealEditor());
     history->refresh(*table);
     history->show();
 }
@@ -355,7 +355,7 @@ void GameEndPanel::onClosed()
     const auto& imp = implementor();
     const int result = imp ? imp->resultId() : 0;
     // Closed by its frame (or Escape) the panel goes on with the next game.
-    answerOnClose(*this, request_, answersSerial, true,
+    answerOnClose(*this, request_, answersSerial_, true,
                   [&] { return UserAction::of(UserAction::CONFIRM, answerFor(result)); });
 }
 
@@ -373,7 +373,7 @@ void DIALOG_ABRECHNUNG::initDialog()
     SKATTISCH* table = hostTable();
     if (!imp || !table)
         return;
-    const SettlementTexts texts = buildSettlementTexts(factsOf(*table, record));
+    const SettlementTexts texts = buildSettlementTexts(factsOf(*table, record_));
     for (const auto& [id, text] : texts.labels)
         imp->setControlText(id, text);
     imp->setControlState(MATADOR_BUBBLE, texts.matadorHelpShown ? OB_VISIBLE : OB_HIDDEN);

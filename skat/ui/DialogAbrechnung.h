@@ -65,8 +65,10 @@ public:
     void onCommand(int controlId) override;
     void onClosed() override;
 
-    // The request this panel answers (the awaited player's, when opened).
-    std::uint32_t answersSerial = 0;
+    // The table asks the user the request this panel answers: serial is the
+    // awaited player's (opened without one: 0).
+    void ask(std::uint32_t serial) { answersSerial_ = serial; }
+    std::uint32_t answersSerial() const { return answersSerial_; }
 
     // The answer a closing control gives: repeat gives the same deal again,
     // everything else the next game.
@@ -80,6 +82,7 @@ protected:
 private:
     Controls controls_;
     PlayerRequest request_;
+    std::uint32_t answersSerial_ = 0;
     std::unique_ptr<FENSTER_STICHE> history_;
 };
 
@@ -113,8 +116,11 @@ public:
     void initDialog() override;
     void onCommand(int controlId) override;
 
-    // The record to show.
-    SPIELSTRUCT record;
+    // The game to settle.
+    void setRecord(const SPIELSTRUCT& record) { record_ = record; }
+
+private:
+    SPIELSTRUCT record_;
 };
 
 class DIALOG_EINGEPASST : public GameEndPanel {

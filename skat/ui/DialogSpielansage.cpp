@@ -224,9 +224,9 @@ void AnnouncementPanel::initDialog()
     const auto& imp = implementor();
     if (!imp)
         return;
-    bid = bidOfTable();
+    bid_ = bidOfTable();
     fillCommonTexts(*imp, controls_.group, controls_.firstSuit, controls_.bidText, controls_.seatText,
-                    controls_.proposal, bid);
+                    controls_.proposal, bid_);
     resetBoxes(*imp);
     recompute();
 }
@@ -248,7 +248,7 @@ void AnnouncementPanel::onCommand(int controlId)
     } else if (controlId == controls_.ok) {
         // Only a game that reaches the bid is announced, however OK was reached.
         const SPIELART game = selectedGame();
-        if (checkAgainstBid(game, matadorsFor(game.SPIEL_TYP), bid).okEnabled) {
+        if (checkAgainstBid(game, matadorsFor(game.SPIEL_TYP), bid_).okEnabled) {
             game_ = game;
             imp->setDone(true);
         }
@@ -262,7 +262,7 @@ void AnnouncementPanel::onClosed()
     // Closed by its frame (or Escape) the panel announces the game it holds:
     // the last one confirmed, or the initial one.
     const bool answered = result > 0;
-    answerOnClose(*this, answer_.request, answersSerial, answered,
+    answerOnClose(*this, answer_.request, answersSerial_, answered,
                   [&] { return UserAction::withGame(answer_.action, announcedForm(game_), result == controls_.back); });
 }
 
@@ -274,7 +274,7 @@ void AnnouncementPanel::recompute()
     const SPIELART game = selectedGame();
     const int matadors = matadorsFor(game.SPIEL_TYP);
     imp.setControlText(controls_.valueText, game.SPIEL_TYP == GAME_NONE ? L"" : game.descriptionText(matadors));
-    const BidCheck check = checkAgainstBid(game, matadors, bid);
+    const BidCheck check = checkAgainstBid(game, matadors, bid_);
     setEnabled(imp, controls_.ok, check.okEnabled);
     showCheck(imp, game, check);
     if (game.SPIEL_TYP != GAME_NONE)

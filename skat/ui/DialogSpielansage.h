@@ -65,9 +65,11 @@ public:
     virtual SPIELART selectedGame() const = 0;
     const SPIELART& chosenGame() const { return game_; }
     // The bid the game has to reach (the table's, read when shown).
-    int bid = 0;
-    // The request of the awaited player this panel answers (0: none).
-    std::uint32_t answersSerial = 0;
+    int bid() const { return bid_; }
+    // The table asks the user the request this panel answers: serial is the
+    // awaited player's (opened without one: 0).
+    void ask(std::uint32_t serial) { answersSerial_ = serial; }
+    std::uint32_t answersSerial() const { return answersSerial_; }
 
 protected:
     AnnouncementPanel(VORDIX_FENSTER* parent, int formId, const Controls& controls, const Answer& answer);
@@ -84,6 +86,8 @@ private:
 
     Controls controls_;
     Answer answer_;
+    int bid_ = 0;
+    std::uint32_t answersSerial_ = 0;
 };
 
 class DIALOG_SPIEL_EINFACH : public AnnouncementPanel {

@@ -72,12 +72,12 @@ void FENSTER_LISTE::showSheetOf(SKATTISCH* table)
     }
     // The history may show a row of the old copy, which the new copy
     // replaces: the same game (its deal) in the same row is shown again.
-    const VERLAUF_RENDERER& history = tricks.view.renderer;
-    const int historyRow = history.entry && history.entryIndex >= 0 && history.entryIndex < tableSheet_.rowCount()
-                                   && history.entry == &tableSheet_.rowAt(history.entryIndex)
-                               ? history.entryIndex
+    const VERLAUF_RENDERER& history = tricks.history();
+    const int historyRow = history.entry() && history.entryIndex() >= 0 && history.entryIndex() < tableSheet_.rowCount()
+                                   && history.entry() == &tableSheet_.rowAt(history.entryIndex())
+                               ? history.entryIndex()
                                : -1;
-    const KARTENVERTEILUNG historyDeal = historyRow >= 0 ? history.entry->deal : KARTENVERTEILUNG();
+    const KARTENVERTEILUNG historyDeal = historyRow >= 0 ? history.entry()->deal : KARTENVERTEILUNG();
     copySheetOf(*table, tableSheet_);
     // The open and save dialogs of the table's sheet stand over this window.
     table->setSheetDialogOwner(this);

@@ -42,7 +42,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::openAnnounceDialog(SKATTISCH& table, CardSet ha
         TABLE_DIALOGS* dialogs = c.view ? c.view->tableDialogs() : nullptr;
         if (!dialogs)
             return;
-        dialogs->announce->answersSerial = serial;
+        dialogs->announce->ask(serial);
         dialogs->announce->setHandAndSkat(hand, skat);
         c.setMode(INPUT_PUT_AWAY_DONE);
         c.view->invalidate();
@@ -57,7 +57,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::openHandGameDialog(SKATTISCH& table, CardSet ha
         TABLE_DIALOGS* dialogs = c.view ? c.view->tableDialogs() : nullptr;
         if (!dialogs)
             return;
-        dialogs->announceHand->answersSerial = serial;
+        dialogs->announceHand->ask(serial);
         dialogs->announceHand->setHand(hand);
         c.setMode(INPUT_NONE);
         c.view->invalidate();
@@ -71,8 +71,8 @@ void FENSTER_SKAT_TABLE_WINDOWS::showSettlement(SKATTISCH&, const SPIELSTRUCT& r
         TABLE_DIALOGS* dialogs = c.view ? c.view->tableDialogs() : nullptr;
         if (!dialogs)
             return;
-        dialogs->settlement->record = record;
-        dialogs->settlement->answersSerial = serial;
+        dialogs->settlement->setRecord(record);
+        dialogs->settlement->ask(serial);
         c.setMode(INPUT_GAME_RESULT);
         c.view->invalidate();
     });
@@ -85,7 +85,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::showPassedGame(SKATTISCH&)
         TABLE_DIALOGS* dialogs = c.view ? c.view->tableDialogs() : nullptr;
         if (!dialogs)
             return;
-        dialogs->passed->answersSerial = serial;
+        dialogs->passed->ask(serial);
         c.setMode(INPUT_GAME_RESULT);
         c.view->invalidate();
     });

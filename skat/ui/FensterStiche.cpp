@@ -46,9 +46,9 @@ void FENSTER_STICHE::create()
     markOpen();
     imp->setTitle(skat::text(TextKey::Fenstername_Letzte_Stiche));
     imp->resize(WIDTH, HEIGHT);
-    view.resize(WIDTH, VERLAUF_RENDERER::HEIGHT);
-    imp->embedInScrollArea(&view, 0, 0, 0, 0);
-    bugReport = std::make_unique<DIALOG_BUGREPORT>(this);
+    view_.resize(WIDTH, VERLAUF_RENDERER::HEIGHT);
+    imp->embedInScrollArea(&view_, 0, 0, 0, 0);
+    bugReport_ = std::make_unique<DIALOG_BUGREPORT>(this);
     // Nothing shown yet.
     for (int id : {ACTION_REPEAT, ACTION_REPLAY_FREE, ACTION_EDITOR})
         enable(id, false);
@@ -63,14 +63,14 @@ void FENSTER_STICHE::hideExercise()
 void FENSTER_STICHE::refresh(SKATTISCH& table)
 {
     showsExercise_ = false;
-    view.renderer.loadFromTable(table);
+    view_.renderer().loadFromTable(table);
     tableDeal_ = TableSnapshot(table).cards().dealAsDealt;
     if (isOpen() && implementor())
         implementor()->setTitle(skat::text(TextKey::Fenstername_Letzte_Stiche));
     enable(ACTION_REPEAT, true);
     enable(ACTION_REPLAY_FREE, false);
     KARTENVERTEILUNG deal;
-    enable(ACTION_EDITOR, editDeal && shownDeal(deal));
+    enable(ACTION_EDITOR, editDeal_ && shownDeal(deal));
 }
 
 void FENSTER_STICHE::showListGame(LISTE& list, int index, TextKey titleKey)
@@ -80,14 +80,14 @@ void FENSTER_STICHE::showListGame(LISTE& list, int index, TextKey titleKey)
     showsExercise_ = titleKey == TextKey::Verlauf_Titel_Uebungspartie;
     if (isOpen() && implementor())
         implementor()->setTitle(skat::formatText(titleKey, {index + 1}));
-    view.renderer.showListEntry(list.rows[static_cast<std::size_t>(index)].get(), 0, index);
-    view.renderer.nameSeatsFrom(list);
-    view.updateRect(0, 0, -1, -1);
+    view_.renderer().showListEntry(list.rows[static_cast<std::size_t>(index)].get(), 0, index);
+    view_.renderer().nameSeatsFrom(list);
+    view_.updateRect(0, 0, -1, -1);
     const bool replayable = shownGameReplayable();
     enable(ACTION_REPEAT, replayable);
     enable(ACTION_REPLAY_FREE, replayable);
     KARTENVERTEILUNG deal;
-    enable(ACTION_EDITOR, editDeal && shownDeal(deal));
+    enable(ACTION_EDITOR, editDeal_ && shownDeal(deal));
 }
 
 void FENSTER_STICHE::showExercise(LISTE& list, int index)
@@ -100,7 +100,7 @@ void FENSTER_STICHE::showExerciseForReplay(LISTE& list, int index)
     if (index < 0 || index >= list.rowCount())
         return;
     hideExercise();
-    commands->playExercise(list.rowAt(index));
+    commands_->playExercise(list.rowAt(index));
 }
 
 void FENSTER_STICHE::onMessage(VORDIX_MESSAGE& message)
@@ -110,34 +110,34 @@ void FENSTER_STICHE::onMessage(VORDIX_MESSAGE& message)
             updateRect(0, 0, -1, -1);
         return;
     }
-    const VERLAUF_RENDERER& shown = view.renderer;
+    const VERLAUF_RENDERER& shown = view_.renderer();
     switch (message.commandId) {
     case ACTION_REPEAT:
-        if (shown.currentGame) {
-            commands->repeatTableGame();
+        if (shown.showsCurrentGame()) {
+            commands_->repeatTableGame();
         } else if (shownGameReplayable()) {
             hideExercise();
-            commands->replayStoredGame(shownGame());
+            commands_->replayStoredGame(shownGame());
         }
         break;
     case ACTION_REPLAY_FREE:
-        if (shown.showsTableGame || shownGameReplayable()) {
+        if (shown.showsTableGame() || shownGameReplayable()) {
             hideExercise();
-            commands->playGivenGame(shownGame());
+            commands_->playGivenGame(shownGame());
         }
         break;
     case ACTION_EDITOR: {
         KARTENVERTEILUNG deal;
-        if (editDeal && shownDeal(deal))
-            editDeal(deal);
+        if (editDeal_ && shownDeal(deal))
+            editDeal_(deal);
         break;
     }
     case ACTION_BUGREPORT:
-        if (!bugReport)
+        if (!bugReport_)
             break;
-        bugReport->prepare(&shownGame());
-        if (bugReport->implementor())
-            bugReport->implementor()->show();
+        bugReport_->prepare(&shownGame());
+        if (bugReport_->implementor())
+            bugReport_->implementor()->show();
         break;
     default: break;
     }
@@ -145,26 +145,26 @@ void FENSTER_STICHE::onMessage(VORDIX_MESSAGE& message)
 
 bool FENSTER_STICHE::shownGameReplayable() const
 {
-    const EIN_SPIEL* entry = view.renderer.entry;
+    const EIN_SPIEL* entry = view_.renderer().entry();
     if (entry)
         return entry->trickCount() == 10 || entry->deal.isValid();
-    return view.renderer.stapel.trickCount() == 10;
+    return view_.renderer().pile().trickCount() == 10;
 }
 
 const EIN_SPIEL& FENSTER_STICHE::shownGame()
 {
-    if (view.renderer.entry)
-        return *view.renderer.entry;
+    if (view_.renderer().entry())
+        return *view_.renderer().entry();
     reported_ = EIN_SPIEL();
-    reported_.pile = view.renderer.stapel;
-    reported_.record = view.renderer.record;
-    reported_.deal.skat = view.renderer.skat;
+    reported_.pile = view_.renderer().pile();
+    reported_.record = view_.renderer().record();
+    reported_.deal.skat = view_.renderer().skatAsDealt();
     return reported_;
 }
 
 bool FENSTER_STICHE::shownDeal(KARTENVERTEILUNG& deal) const
 {
-    const EIN_SPIEL* entry = view.renderer.entry;
+    const EIN_SPIEL* entry = view_.renderer().entry();
     if (!entry) {
         deal = tableDeal_;
         return deal.isValid();

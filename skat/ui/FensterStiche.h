@@ -65,13 +65,19 @@ public:
     // told (a game without its deal and not played to its end).
     bool shownDeal(KARTENVERTEILUNG& deal) const;
 
-    VERLAUF_VORDIX_VIEW view;
-    std::unique_ptr<DIALOG_BUGREPORT> bugReport;
-    std::unique_ptr<TRICKS_WINDOW_COMMANDS> commands = std::make_unique<TRICKS_WINDOW_COMMANDS>();
-    // Opens a deal in the card-deal editor (set by the application).
-    std::function<void(const KARTENVERTEILUNG& deal)> editDeal;
+    // What the window shows of the game.
+    const VERLAUF_RENDERER& history() const { return view_.renderer(); }
+    // Where the replay actions go (tests put a recorder in).
+    void replaceCommands(std::unique_ptr<TRICKS_WINDOW_COMMANDS> commands) { commands_ = std::move(commands); }
+    // Opens a deal in the card-deal editor (given by the application).
+    void setDealEditor(std::function<void(const KARTENVERTEILUNG& deal)> editDeal) { editDeal_ = std::move(editDeal); }
 
 private:
+    VERLAUF_VORDIX_VIEW view_;
+    std::unique_ptr<DIALOG_BUGREPORT> bugReport_;
+    std::unique_ptr<TRICKS_WINDOW_COMMANDS> commands_ = std::make_unique<TRICKS_WINDOW_COMMANDS>();
+    std::function<void(const KARTENVERTEILUNG& deal)> editDeal_;
+
     // The shown game as a score-sheet row (for the bug report and replays).
     const EIN_SPIEL& shownGame();
     EIN_SPIEL reported_;

@@ -39,10 +39,10 @@ void TABLE_DIALOGS::stand(TablePanel panel, std::uint32_t serial, const std::fun
         std::uint32_t answers;
     };
     const Panel panels[] = {
-        {announce.get(), TablePanel::Announce, REQUEST_ANNOUNCE, announce->answersSerial},
-        {announceHand.get(), TablePanel::AnnounceHand, REQUEST_ANNOUNCE_HAND, announceHand->answersSerial},
-        {settlement.get(), TablePanel::Settlement, REQUEST_CONFIRM_SETTLEMENT, settlement->answersSerial},
-        {passed.get(), TablePanel::Passed, REQUEST_CONFIRM_PASSED, passed->answersSerial},
+        {announce.get(), TablePanel::Announce, REQUEST_ANNOUNCE, announce->answersSerial()},
+        {announceHand.get(), TablePanel::AnnounceHand, REQUEST_ANNOUNCE_HAND, announceHand->answersSerial()},
+        {settlement.get(), TablePanel::Settlement, REQUEST_CONFIRM_SETTLEMENT, settlement->answersSerial()},
+        {passed.get(), TablePanel::Passed, REQUEST_CONFIRM_PASSED, passed->answersSerial()},
     };
     for (const Panel& p : panels) {
         auto* widget = dynamic_cast<QWidget*>(p.dialog->implementor().get());

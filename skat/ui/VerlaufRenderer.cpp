@@ -42,43 +42,43 @@ bool isNullOrRamsch(GameType type) { return type == GAME_NULL || type == GAME_RA
 
 } // namespace
 
-VERLAUF_RENDERER::VERLAUF_RENDERER(VORDIX_VIEW_INTERFACE* view) : owner(view) { }
+VERLAUF_RENDERER::VERLAUF_RENDERER(VORDIX_VIEW_INTERFACE* view) : owner_(view) { }
 
 VERLAUF_RENDERER::~VERLAUF_RENDERER() { leaveEntry(); }
 
 void VERLAUF_RENDERER::leaveEntry()
 {
-    if (entry)
-        entry->removeObserver(this);
-    entry = nullptr;
+    if (entry_)
+        entry_->removeObserver(this);
+    entry_ = nullptr;
 }
 
 void VERLAUF_RENDERER::update(OBSERVABLE*)
 {
-    entry = nullptr;
-    scrollOffset = 0;
-    stapel.clear();
-    record = SPIELSTRUCT();
-    skat = SKAT();
-    if (owner)
-        owner->updateRect(0, 0, -1, -1);
+    entry_ = nullptr;
+    scrollOffset_ = 0;
+    stapel_.clear();
+    record_ = SPIELSTRUCT();
+    skat_ = SKAT();
+    if (owner_)
+        owner_->updateRect(0, 0, -1, -1);
 }
 
 void VERLAUF_RENDERER::loadFromTable(SKATTISCH& table)
 {
     leaveEntry();
-    scrollOffset = 0;
-    currentGame = true;
+    scrollOffset_ = 0;
+    currentGame_ = true;
     const TableSnapshot shown(table);
     const SKAT dealt = shown.currentIndex() >= 3 ? dealtSkat(shown.cards()) : SKAT();
     copyGame(shown.cards().pile, shown.record());
-    skat = dealt;
-    showsTableGame = true;
+    skat_ = dealt;
+    showsTableGame_ = true;
     // At a network table the seats go by the names the table shows, not by
     // the ones this program's user gave its own players.
     for (Seat seat = SEAT_0; seat < SEAT_COUNT; ++seat) {
         const PLAYER* player = shown.isNetworkGame() ? shown.playerAtSeat(seat) : nullptr;
-        tableNames[static_cast<std::size_t>(seat)] = player ? player->name() : std::wstring();
+        tableNames_[static_cast<std::size_t>(seat)] = player ? player->name() : std::wstring();
     }
 }
 
@@ -87,38 +87,38 @@ void VERLAUF_RENDERER::showListEntry(EIN_SPIEL* game, int, int index)
     if (!game)
         return;
     leaveEntry();
-    currentGame = false;
-    entry = game;
-    entry->addObserver(this);
-    entryIndex = index;
-    scrollOffset = 0;
+    currentGame_ = false;
+    entry_ = game;
+    entry_->addObserver(this);
+    entryIndex_ = index;
+    scrollOffset_ = 0;
     copyGame(game->pile, game->record);
-    skat = game->deal.skat;
-    tableNames = {};
+    skat_ = game->deal.skat;
+    tableNames_ = {};
 }
 
 void VERLAUF_RENDERER::nameSeatsFrom(const LISTE& list)
 {
     // A sheet's columns are the table's slots.
     for (Seat seat = SEAT_0; seat < SEAT_COUNT; ++seat)
-        tableNames[static_cast<std::size_t>(seat)] =
+        tableNames_[static_cast<std::size_t>(seat)] =
             list.networkGame ? list.playerNames[static_cast<std::size_t>(slotOfSeat(seat))] : std::wstring();
 }
 
 void VERLAUF_RENDERER::copyGame(const STAPEL& pile, const SPIELSTRUCT& gameRecord)
 {
-    showsTableGame = false;
-    stapel = pile;
-    skat = pile.skat();
-    record = gameRecord;
-    if (owner)
-        owner->updateRect(0, 0, -1, -1);
+    showsTableGame_ = false;
+    stapel_ = pile;
+    skat_ = pile.skat();
+    record_ = gameRecord;
+    if (owner_)
+        owner_->updateRect(0, 0, -1, -1);
 }
 
 std::wstring VERLAUF_RENDERER::headLine(int seat) const
 {
-    const GameType type = record.SPIELART.SPIEL_TYP;
-    if (seat != record.declarer() || type == GAME_RAMSCH)
+    const GameType type = record_.SPIELART.SPIEL_TYP;
+    if (seat != record_.declarer() || type == GAME_RAMSCH)
         return seatName(seat);
     // The user's own game reads "you play", whatever the user is called.
     if (seat == USER_SEAT)
@@ -128,16 +128,16 @@ std::wstring VERLAUF_RENDERER::headLine(int seat) const
 
 std::wstring VERLAUF_RENDERER::announcementLine() const
 {
-    const int declarer = record.declarer();
-    if (declarer >= 0 && declarer < 3 && isValidGameType(record.SPIELART.SPIEL_TYP))
+    const int declarer = record_.declarer();
+    if (declarer >= 0 && declarer < 3 && isValidGameType(record_.SPIELART.SPIEL_TYP))
         return headLine(declarer);
     return gameLine();
 }
 
 std::wstring VERLAUF_RENDERER::seatName(int seat) const
 {
-    if (seat >= 0 && seat < 3 && !tableNames[static_cast<std::size_t>(seat)].empty())
-        return tableNames[static_cast<std::size_t>(seat)];
+    if (seat >= 0 && seat < 3 && !tableNames_[static_cast<std::size_t>(seat)].empty())
+        return tableNames_[static_cast<std::size_t>(seat)];
     const auto& names = USER_PREFS::instance().settings().playerNames;
     return seat == 0 ? names[2] : seat == 1 ? names[0] : names[1];
 }
@@ -145,12 +145,12 @@ std::wstring VERLAUF_RENDERER::seatName(int seat) const
 std::vector<std::wstring> VERLAUF_RENDERER::bidLines() const
 {
     std::vector<std::wstring> lines;
-    const int forehand = stapel.vh();
+    const int forehand = stapel_.vh();
     const TextKey positions[3] = {TextKey::Verlauf_Kurz_Vorhand, TextKey::Verlauf_Kurz_Mittelhand,
                                   TextKey::Verlauf_Kurz_Hinterhand};
     for (int seat = 0; seat < 3; ++seat) {
         const std::wstring position = skat::text(positions[(seat - forehand + 3) % 3]);
-        const int bid = record.GEREIZTBIS[static_cast<std::size_t>(seat)];
+        const int bid = record_.GEREIZTBIS[static_cast<std::size_t>(seat)];
         lines.push_back(bid > 0 ? skat::formatText(TextKey::Verlauf_reizt_bis, {seatName(seat), position, bid})
                                 : skat::formatText(TextKey::Verlauf_reizt_nicht, {seatName(seat), position}));
     }
@@ -159,13 +159,13 @@ std::vector<std::wstring> VERLAUF_RENDERER::bidLines() const
 
 std::wstring VERLAUF_RENDERER::gameLine(bool byUser) const
 {
-    const GameType type = record.SPIELART.SPIEL_TYP;
+    const GameType type = record_.SPIELART.SPIEL_TYP;
     if (!isValidGameType(type))
         return skat::text(TextKey::Verlauf_Noch_kein_Spiel_angesagt);
     std::wstring line = skat::text(byUser ? TextKey::Status_Du_spielst : TextKey::Status_spielt) + L" "
                         + SKAT_TEXT::instance().gameTypeName(type);
     auto add = [&line](TextKey key) { line += L" " + skat::text(key); };
-    switch (record.SPIELART.GEWINN_STUFE) {
+    switch (record_.SPIELART.GEWINN_STUFE) {
     case 1: add(TextKey::Element_ouvert); break;
     case 2: add(TextKey::Element_Hand); break;
     case 3:
@@ -182,9 +182,9 @@ std::wstring VERLAUF_RENDERER::gameLine(bool byUser) const
         break;
     default: break;
     }
-    if (record.KONTRA)
-        line += L", " + skat::formatText(TextKey::Element_Kontra_von, {seatName(record.KONTRA_WER)});
-    if (record.RE)
+    if (record_.KONTRA)
+        line += L", " + skat::formatText(TextKey::Element_Kontra_von, {seatName(record_.KONTRA_WER)});
+    if (record_.RE)
         line += L", " + skat::text(TextKey::Element_Re);
     return line;
 }
@@ -192,12 +192,12 @@ std::wstring VERLAUF_RENDERER::gameLine(bool byUser) const
 VERLAUF_RENDERER::Running VERLAUF_RENDERER::runningPoints() const
 {
     Running r;
-    if (isNullOrRamsch(record.SPIELART.SPIEL_TYP))
+    if (isNullOrRamsch(record_.SPIELART.SPIEL_TYP))
         return r;
     int declarer = 0, defenders = 0;
-    for (int n = 1; n <= stapel.trickCount(); ++n) {
-        const int points = stapel.trick(n).points();
-        if (stapel.partyOfTrick(n) == PARTY_DECLARER) {
+    for (int n = 1; n <= stapel_.trickCount(); ++n) {
+        const int points = stapel_.trick(n).points();
+        if (stapel_.partyOfTrick(n) == PARTY_DECLARER) {
             declarer += points;
             if (declarer > 60 && !r.declarerMark)
                 r.declarerMark = n;
@@ -218,10 +218,10 @@ void VERLAUF_RENDERER::draw(VORDIX_ZEICHENBEREICH& area)
     VORDIX_AREA background;
     background.setColor(110, 310, 170);
     background.fillRect(area, {0, 0, kViewWidth, HEIGHT});
-    const int forehand = stapel.vh();
+    const int forehand = stapel_.vh();
     if (forehand < 0 || forehand > 2)
         return;
-    const int dy = -scrollOffset;
+    const int dy = -scrollOffset_;
     // Light text on the theme's dark cloth.
     VORDIX_TEXT text;
     text.setColor(999, 999, 999);
@@ -235,19 +235,19 @@ void VERLAUF_RENDERER::draw(VORDIX_ZEICHENBEREICH& area)
 
     put(area, text, skat::text(TextKey::Verlauf_Im_Skat_Lagen), 255, 14 + dy, 10, 1);
     put(area, text, skat::text(TextKey::Verlauf_Gedrueckt), 405, 14 + dy, 10, 1);
-    const SKAT laid = stapel.skat();
+    const SKAT laid = stapel_.skat();
     for (int place = 1; place <= 2; ++place) {
         const int x = 34 * (place - 1);
-        if (!skat.card(place)->isNull())
-            cards.drawCard(skat.cardId(place), area, 223 + x, 22 + dy, cardWidth, cardHeight, 0);
+        if (!skat_.card(place)->isNull())
+            cards.drawCard(skat_.cardId(place), area, 223 + x, 22 + dy, cardWidth_, cardHeight_, 0);
         if (!laid.card(place)->isNull())
-            cards.drawCard(laid.cardId(place), area, 373 + x, 22 + dy, cardWidth, cardHeight, 0);
+            cards.drawCard(laid.cardId(place), area, 373 + x, 22 + dy, cardWidth_, cardHeight_, 0);
     }
     line.drawLine(area, 0, 80 + dy, kViewWidth, 80 + dy);
 
-    const GameType type = record.SPIELART.SPIEL_TYP;
-    const int declarerSeat = record.declarer();
-    if (stapel.trickCount() > 0) {
+    const GameType type = record_.SPIELART.SPIEL_TYP;
+    const int declarerSeat = record_.declarer();
+    if (stapel_.trickCount() > 0) {
         for (int i = 0; i < 3; ++i) {
             const int seat = (forehand + i) % 3;
             const bool isDeclarer = seat == declarerSeat && type != GAME_RAMSCH;
@@ -264,20 +264,20 @@ void VERLAUF_RENDERER::draw(VORDIX_ZEICHENBEREICH& area)
     }
 
     const Running running = runningPoints();
-    for (int n = 1; n <= stapel.trickCount(); ++n) {
+    for (int n = 1; n <= stapel_.trickCount(); ++n) {
         const int top = 160 + 48 * (n - 1) + dy;
-        const STICH trick = stapel.trick(n);
-        const int leader = stapel.leaderOfTrick(n);
+        const STICH trick = stapel_.trick(n);
+        const int leader = stapel_.leaderOfTrick(n);
         put(area, text, std::to_wstring(n), 24, top + 30, 14, 2);
         for (int place = 0; place < trick.count(); ++place) {
             const int seat = (leader + place) % 3;
             const int column = (seat - forehand + 3) % 3;
-            cards.drawCard(trick.card(place)->id(), area, 29 + 52 * column, top, cardWidth, cardHeight, 0);
+            cards.drawCard(trick.card(place)->id(), area, 29 + 52 * column, top, cardWidth_, cardHeight_, 0);
         }
         line.drawLine(area, 180, top + 44, 470, top + 44);
         if (running.declarer.empty())
             continue;
-        const bool declarerTook = stapel.partyOfTrick(n) == PARTY_DECLARER;
+        const bool declarerTook = stapel_.partyOfTrick(n) == PARTY_DECLARER;
         VORDIX_LINE mark;
         mark.setColor(999, 860, 200);
         if (n == running.declarerMark)

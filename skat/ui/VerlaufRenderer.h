@@ -58,29 +58,44 @@ public:
     // The picture's full height (the view is sized to it).
     static constexpr int HEIGHT = 655;
 
-    VORDIX_VIEW_INTERFACE* owner = nullptr; // not owned
-    STAPEL stapel;
-    SKAT skat; // as dealt
-    SPIELSTRUCT record;
-    bool showsTableGame = false;
-    bool currentGame = false;
-    EIN_SPIEL* entry = nullptr; // not owned; observed
-    std::int32_t entryIndex = 0;
-    std::int32_t scrollOffset = 0;
-    std::int32_t cardWidth = 32;
-    std::int32_t cardHeight = 48;
-    // The names of the seats at the table the game was played at, by seat;
-    // empty: the names the user gave the players (this program's own table).
-    std::array<std::wstring, 3> tableNames;
+    // The game shown: its tricks, its skat as dealt and its record.
+    const STAPEL& pile() const { return stapel_; }
+    const SKAT& skatAsDealt() const { return skat_; }
+    const SPIELSTRUCT& record() const { return record_; }
+    // The table's game is shown (loadFromTable), and it is the game running now.
+    bool showsTableGame() const { return showsTableGame_; }
+    bool showsCurrentGame() const { return currentGame_; }
+    // The shown stored game and its row (null: none).
+    EIN_SPIEL* entry() const { return entry_; }
+    int entryIndex() const { return entryIndex_; }
 
 private:
+    VORDIX_VIEW_INTERFACE* owner_ = nullptr; // not owned
+    STAPEL stapel_;
+    SKAT skat_; // as dealt
+    SPIELSTRUCT record_;
+    bool showsTableGame_ = false;
+    bool currentGame_ = false;
+    EIN_SPIEL* entry_ = nullptr; // not owned; observed
+    std::int32_t entryIndex_ = 0;
+    std::int32_t scrollOffset_ = 0;
+    std::int32_t cardWidth_ = 32;
+    std::int32_t cardHeight_ = 48;
+    // The names of the seats at the table the game was played at, by seat;
+    // empty: the names the user gave the players (this program's own table).
+    std::array<std::wstring, 3> tableNames_;
+
     void leaveEntry();
     std::wstring seatName(int seat) const;
 };
 
 class VERLAUF_VORDIX_VIEW : public VORDIX_VIEW {
 public:
-    VERLAUF_VORDIX_VIEW() : renderer(this) { }
-    void draw(VORDIX_ZEICHENBEREICH& area) override { renderer.draw(area); }
-    VERLAUF_RENDERER renderer;
+    VERLAUF_VORDIX_VIEW() : renderer_(this) { }
+    void draw(VORDIX_ZEICHENBEREICH& area) override { renderer_.draw(area); }
+    VERLAUF_RENDERER& renderer() { return renderer_; }
+    const VERLAUF_RENDERER& renderer() const { return renderer_; }
+
+private:
+    VERLAUF_RENDERER renderer_;
 };

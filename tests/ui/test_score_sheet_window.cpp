@@ -416,11 +416,11 @@ TEST_F(ScoreSheetWindow, HistoryActionOnlyForReplayableGames)
 TEST_F(ScoreSheetWindow, DoubleClickOnAPlayedGameOpensItsHistory)
 {
     pressRow(1, MESSAGE_DOUBLE_CLICK); // passed game: no history
-    EXPECT_EQ(window->tricks.view.renderer.entry, nullptr);
+    EXPECT_EQ(window->tricks.history().entry(), nullptr);
     pressRow(0, MESSAGE_DOUBLE_CLICK);
     EXPECT_EQ(window->selectedRow(), 0);
-    EXPECT_EQ(window->tricks.view.renderer.entry, sheet->rows[0].get());
-    EXPECT_EQ(window->tricks.view.renderer.stapel.trickCount(), 10);
+    EXPECT_EQ(window->tricks.history().entry(), sheet->rows[0].get());
+    EXPECT_EQ(window->tricks.history().pile().trickCount(), 10);
     EXPECT_TRUE(window->tricks.implementor()->isVisible());
 }
 
@@ -428,11 +428,11 @@ TEST_F(ScoreSheetWindow, EnterAndTheToolbarOpenTheSelectedHistory)
 {
     window->selectRow(0);
     send(MESSAGE_KEY, 0, 13);
-    EXPECT_EQ(window->tricks.view.renderer.entry, sheet->rows[0].get());
+    EXPECT_EQ(window->tricks.history().entry(), sheet->rows[0].get());
 
-    window->tricks.view.renderer.showListEntry(sheet->rows[2].get(), 0, 2);
+    window->tricks.showListGame(*sheet, 2);
     send(MESSAGE_COMMAND, 0, 0, FENSTER_LISTE::ACTION_HISTORY);
-    EXPECT_EQ(window->tricks.view.renderer.entry, sheet->rows[0].get());
+    EXPECT_EQ(window->tricks.history().entry(), sheet->rows[0].get());
 }
 
 // The history window's replay actions hand the shown stored game to the
@@ -448,7 +448,7 @@ TEST_F(ScoreSheetWindow, HistoryReplaysOnlyAReplayableStoredGame)
     };
     std::vector<std::pair<std::string, const EIN_SPIEL*>> calls;
     FENSTER_STICHE& tricks = window->tricks;
-    tricks.commands = std::make_unique<Recorder>(calls);
+    tricks.replaceCommands(std::make_unique<Recorder>(calls));
     auto* host = dynamic_cast<WIN_FENSTER*>(tricks.implementor().get());
     auto enabled = [host](const char* name) {
         auto* action = host->findChild<QAction*>(QString::fromLatin1(name));
@@ -489,12 +489,12 @@ TEST_F(ScoreSheetWindow, ExercisesAreShownUnderTheirNumberOrPlayedAsExercises)
     };
     std::vector<const EIN_SPIEL*> played;
     FENSTER_STICHE& tricks = window->tricks;
-    tricks.commands = std::make_unique<Recorder>(played);
+    tricks.replaceCommands(std::make_unique<Recorder>(played));
     auto* host = dynamic_cast<WIN_FENSTER*>(tricks.implementor().get());
     ASSERT_NE(host, nullptr);
 
     tricks.showExercise(*sheet, 0);
-    EXPECT_EQ(tricks.view.renderer.entry, sheet->rows[0].get());
+    EXPECT_EQ(tricks.history().entry(), sheet->rows[0].get());
     EXPECT_EQ(host->windowTitle().toStdWString(), skat::formatText(TextKey::Verlauf_Titel_Uebungspartie, {1}));
     EXPECT_TRUE(played.empty()) << "showing an exercise does not play it";
 
@@ -506,7 +506,7 @@ TEST_F(ScoreSheetWindow, ExercisesAreShownUnderTheirNumberOrPlayedAsExercises)
         tricks.showExercise(*sheet, outside);
         tricks.showExerciseForReplay(*sheet, outside);
     }
-    EXPECT_EQ(tricks.view.renderer.entry, sheet->rows[0].get());
+    EXPECT_EQ(tricks.history().entry(), sheet->rows[0].get());
     EXPECT_EQ(played.size(), 1u);
 }
 
@@ -529,7 +529,7 @@ TEST_F(ScoreSheetWindow, AListGoingAwayLeavesBothRenderersEmpty)
     sheet.reset();
     EXPECT_EQ(window->shownList(), nullptr);
     EXPECT_EQ(window->frame.list(), nullptr);
-    EXPECT_EQ(window->tricks.view.renderer.entry, nullptr);
+    EXPECT_EQ(window->tricks.history().entry(), nullptr);
     pressRow(0); // must not touch the old list
     EXPECT_EQ(window->rows.renderer().rowCapacity(), 36);
 }
@@ -551,14 +551,14 @@ TEST_F(ScoreSheetWindow, ATablesSheetIsShownAsACopyTakenAtEachRefresh)
     EXPECT_NE(shown, table->readState([](const TableState& state) { return &state.sheet; }));
     EXPECT_EQ(shown->rowCount(), 2);
     pressRow(0, MESSAGE_DOUBLE_CLICK);
-    ASSERT_EQ(window->tricks.view.renderer.entry, &shown->rowAt(0));
+    ASSERT_EQ(window->tricks.history().entry(), &shown->rowAt(0));
 
     table->changeState([](TableState& state) { state.sheet.insertRow(pdftest::rowOf({GAME_CLUBS, 2, -48})); });
     EXPECT_EQ(shown->rowCount(), 2) << "the game loop's row shows at the next refresh";
     window->showSheetOf(table.get());
     EXPECT_EQ(window->shownList()->rowCount(), 3);
-    EXPECT_EQ(window->tricks.view.renderer.entry, &window->shownList()->rowAt(0)) << "the history stays on its game";
-    EXPECT_EQ(window->tricks.view.renderer.stapel.trickCount(), 10);
+    EXPECT_EQ(window->tricks.history().entry(), &window->shownList()->rowAt(0)) << "the history stays on its game";
+    EXPECT_EQ(window->tricks.history().pile().trickCount(), 10);
 
     // Another game in that row: the history has nothing to show.
     table->changeState([](TableState& state) {
@@ -567,7 +567,7 @@ TEST_F(ScoreSheetWindow, ATablesSheetIsShownAsACopyTakenAtEachRefresh)
     });
     window->showSheetOf(table.get());
     EXPECT_EQ(window->shownList()->rowCount(), 1);
-    EXPECT_EQ(window->tricks.view.renderer.entry, nullptr);
+    EXPECT_EQ(window->tricks.history().entry(), nullptr);
 
     table.reset();
     EXPECT_EQ(window->shownList()->rowCount(), 1);
@@ -602,18 +602,18 @@ TEST_F(ScoreSheetWindow, TheHistoryAtANetworkTableNamesItsPlayers)
         state.record = game->record;
     });
     table.currentIndex = STATE_KARTE_AUSSPIELEN;
-    const VERLAUF_RENDERER& history = window->tricks.view.renderer;
+    const VERLAUF_RENDERER& history = window->tricks.history();
 
     window->showSheetOf(&table);
     pressRow(0, MESSAGE_DOUBLE_CLICK);
-    ASSERT_NE(history.entry, nullptr);
+    ASSERT_NE(history.entry(), nullptr);
     auto lines = history.bidLines();
     EXPECT_EQ(lines[SEAT_2], L"Anna (MH) reizt bis 33.");
     EXPECT_EQ(lines[SEAT_0], L"Bert (HH) reizt nicht.");
     EXPECT_EQ(lines[SEAT_1], L"Hanna (VH) reizt bis 36.");
 
     window->tricks.refresh(table);
-    ASSERT_TRUE(history.showsTableGame);
+    ASSERT_TRUE(history.showsTableGame());
     lines = history.bidLines();
     EXPECT_EQ(lines[SEAT_2], L"Anna (MH) reizt bis 33.");
     EXPECT_EQ(lines[SEAT_0], L"Bert (HH) reizt nicht.");
@@ -774,8 +774,8 @@ TEST_F(GameHistory, TheTablesDealtSkatAndTheCardsPutAway)
 
     table.currentIndex = STATE_REIZEN;
     r.loadFromTable(table);
-    EXPECT_EQ(r.skat.cardSet(), dealt.cardSet());
-    EXPECT_EQ(r.stapel.skat().cardSet(), 0u);
+    EXPECT_EQ(r.skatAsDealt().cardSet(), dealt.cardSet());
+    EXPECT_EQ(r.pile().skat().cardSet(), 0u);
 
     table.currentIndex = STATE_SPIEL_ANSAGEN;
     table.changeState([&dealt](TableState& state) {
@@ -783,18 +783,18 @@ TEST_F(GameHistory, TheTablesDealtSkatAndTheCardsPutAway)
         state.cards.takeSkatCard(SEAT_1, dealt.cardId(2));
     });
     r.loadFromTable(table);
-    EXPECT_EQ(r.skat.cardSet(), dealt.cardSet()) << "taken up, the skat is still the one dealt";
+    EXPECT_EQ(r.skatAsDealt().cardSet(), dealt.cardSet()) << "taken up, the skat is still the one dealt";
 
     table.changeState([&laid](TableState& state) { state.cards.pushSkat(SEAT_1, laid); });
     table.currentIndex = STATE_KARTE_AUSSPIELEN;
     r.loadFromTable(table);
-    EXPECT_EQ(r.skat.cardSet(), dealt.cardSet()) << "the cards put away are not the skat dealt";
-    EXPECT_EQ(r.stapel.skat().cardSet(), laid.cardSet());
+    EXPECT_EQ(r.skatAsDealt().cardSet(), dealt.cardSet()) << "the cards put away are not the skat dealt";
+    EXPECT_EQ(r.pile().skat().cardSet(), laid.cardSet());
 
     // Before the deal the history shows no skat.
     table.currentIndex = STATE_ABHEBEN_UND_GEBEN;
     r.loadFromTable(table);
-    EXPECT_EQ(r.skat.cardSet(), 0u);
+    EXPECT_EQ(r.skatAsDealt().cardSet(), 0u);
 }
 
 TEST_F(GameHistory, SixtyExactlyMarksOnlyTheDefenders)

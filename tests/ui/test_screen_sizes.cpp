@@ -364,7 +364,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             // opens it, and the row of taken cards.
             DIALOG_ABRECHNUNG& panel = *window->tableDialogs()->settlement;
             if (moment == SETTLEMENT || moment == CUT_SHORT) {
-                panel.record = t.recordCopy();
+                panel.setRecord(t.recordCopy());
                 window->tableDialogs()->staged = TablePanel::Settlement;
                 window->invalidate();
             }

@@ -475,8 +475,8 @@ protected:
         if (!harness.holdHumanAt(REQUEST_CONFIRM_SETTLEMENT, table_test::DEAL, SEAT_1))
             return nullptr;
         DIALOG_ABRECHNUNG& panel = *window->tableDialogs()->settlement;
-        panel.record = harness.table->recordCopy();
-        panel.answersSerial = awaitedRequestSerial(REQUEST_CONFIRM_SETTLEMENT);
+        panel.setRecord(harness.table->recordCopy());
+        panel.ask(awaitedRequestSerial(REQUEST_CONFIRM_SETTLEMENT));
         panel.implementor()->show();
         return &panel;
     }
@@ -510,7 +510,7 @@ TEST_F(TableDialogForms, ClosingTheAnnouncementPanelByItsFrameAnnouncesTheGameIt
 {
     ASSERT_TRUE(harness.holdHumanAt(REQUEST_ANNOUNCE, table_test::DEAL, SEAT_1));
     DIALOG_SPIEL_EINFACH& panel = *window->tableDialogs()->announce;
-    panel.answersSerial = awaitedRequestSerial(REQUEST_ANNOUNCE);
+    panel.ask(awaitedRequestSerial(REQUEST_ANNOUNCE));
     setHandAndSkatOfSeat1(panel);
     panel.implementor()->show();
     QWidget* widget = widgetOf(panel);
@@ -518,7 +518,8 @@ TEST_F(TableDialogForms, ClosingTheAnnouncementPanelByItsFrameAnnouncesTheGameIt
 
     // OK reaching the panel with a game below the bid announces nothing.
     harness.table->changeState([](TableState& state) { state.record.GEREIZT = 264; });
-    panel.bid = 264;
+    panel.initDialog(); // shown again: it reads the bid anew
+    ASSERT_EQ(panel.bid(), 264);
     button(panel, "F_spe_grand")->click();
     panel.onCommand(D1::OK);
     EXPECT_FALSE(panel.implementor()->isDone());
@@ -528,8 +529,8 @@ TEST_F(TableDialogForms, ClosingTheAnnouncementPanelByItsFrameAnnouncesTheGameIt
     // The panel holds the game last confirmed (spades); a choice made after
     // it (clubs) is not confirmed. The frame's close announces the held game
     // at once, without a level, and the panel goes.
-    panel.bid = 18;
     harness.table->changeState([](TableState& state) { state.record.GEREIZT = 18; });
+    panel.initDialog();
     button(panel, "F_spe_pik")->click();
     panel.onCommand(D1::OK);
     ASSERT_TRUE(panel.implementor()->isDone());
@@ -538,7 +539,7 @@ TEST_F(TableDialogForms, ClosingTheAnnouncementPanelByItsFrameAnnouncesTheGameIt
     button(panel, "F_spe_kreuz")->click();
     EXPECT_NE(HUMAN_PLAYER::awaited(), nullptr);
     widget->close();
-    EXPECT_TRUE(answered(REQUEST_ANNOUNCE, panel.answersSerial));
+    EXPECT_TRUE(answered(REQUEST_ANNOUNCE, panel.answersSerial()));
     EXPECT_FALSE(widget->isVisible());
     // The game as it was settled.
     ASSERT_TRUE(table_test::eventually([&] { return !harness.settled().empty(); }));
@@ -552,17 +553,17 @@ TEST_F(TableDialogForms, TheSettlementPanelAnswersOnlyItsOwnRequest)
     harness.windows->game = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
     ASSERT_TRUE(harness.holdHumanAt(REQUEST_CONFIRM_SETTLEMENT, table_test::DEAL, SEAT_1));
     DIALOG_ABRECHNUNG& panel = *window->tableDialogs()->settlement;
-    panel.record = harness.table->recordCopy();
+    panel.setRecord(harness.table->recordCopy());
     const std::uint32_t serial = awaitedRequestSerial(REQUEST_CONFIRM_SETTLEMENT);
     // A panel left over from an earlier request clicks in vain.
-    panel.answersSerial = serial + 1;
+    panel.ask(serial + 1);
     panel.implementor()->show();
     button(panel, "F_abr_weiter")->click();
     QTest::qWait(20);
     EXPECT_NE(HUMAN_PLAYER::awaited(), nullptr);
     EXPECT_FALSE(stillAwaited(REQUEST_ANNOUNCE, serial));
 
-    panel.answersSerial = serial;
+    panel.ask(serial);
     panel.implementor()->show();
     EXPECT_TRUE(button(panel, "F_abr_wiederholen")->isEnabled());
     const int before = harness.gamesEnded;
@@ -580,7 +581,7 @@ TEST_F(TableDialogForms, ClosingTheSettlementByItsFrameGoesOnWithTheNextGame)
     ASSERT_TRUE(widget->isVisible());
     const int before = harness.gamesEnded;
     widget->close();
-    EXPECT_TRUE(answered(REQUEST_CONFIRM_SETTLEMENT, panel.answersSerial));
+    EXPECT_TRUE(answered(REQUEST_CONFIRM_SETTLEMENT, panel.answersSerial()));
     EXPECT_TRUE(table_test::eventually([&] { return harness.gamesEnded > before; }));
     QTest::qWait(20);
     EXPECT_FALSE(widget->isVisible()) << "the panel does not come back";
@@ -618,8 +619,8 @@ TEST_F(TableDialogForms, TheSettlementPanelLeavesTheMenuBarFree)
     harness.windows->game = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
     ASSERT_TRUE(harness.holdHumanAt(REQUEST_CONFIRM_SETTLEMENT, table_test::DEAL, SEAT_1));
     DIALOG_ABRECHNUNG& panel = *window->tableDialogs()->settlement;
-    panel.record = harness.table->recordCopy();
-    panel.answersSerial = awaitedRequestSerial(REQUEST_CONFIRM_SETTLEMENT);
+    panel.setRecord(harness.table->recordCopy());
+    panel.ask(awaitedRequestSerial(REQUEST_CONFIRM_SETTLEMENT));
     auto* main = dynamic_cast<WIN_HAUPTFENSTER*>(window->implementor().get());
     ASSERT_NE(main, nullptr);
     QWidget* widget = widgetOf(panel);
@@ -648,7 +649,7 @@ TEST_F(TableDialogForms, TheSettlementPanelLeavesTheMenuBarFree)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isInFullScreen(); }));
     expectFree("back in a window");
     widget->close();
-    EXPECT_TRUE(answered(REQUEST_CONFIRM_SETTLEMENT, panel.answersSerial));
+    EXPECT_TRUE(answered(REQUEST_CONFIRM_SETTLEMENT, panel.answersSerial()));
 }
 
 // A game that ends without its last answer (a network table went, the
@@ -763,7 +764,7 @@ TEST_F(TableDialogForms, KeysChooseAndAnnounceAGameOnThePanel)
 {
     ASSERT_TRUE(harness.holdHumanAt(REQUEST_ANNOUNCE, table_test::DEAL, SEAT_1));
     DIALOG_SPIEL_EINFACH& panel = *window->tableDialogs()->announce;
-    panel.answersSerial = awaitedRequestSerial(REQUEST_ANNOUNCE);
+    panel.ask(awaitedRequestSerial(REQUEST_ANNOUNCE));
     setHandAndSkatOfSeat1(panel);
     panel.implementor()->show();
     QWidget* client = dynamic_cast<WIN_FENSTER*>(window->implementor().get())->clientWidget();
@@ -775,7 +776,7 @@ TEST_F(TableDialogForms, KeysChooseAndAnnounceAGameOnThePanel)
     QTest::keyClick(client, Qt::Key_Up);
     EXPECT_TRUE(sameGame(panel.selectedGame(), GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE));
     QTest::keyClick(client, Qt::Key_Return);
-    EXPECT_TRUE(answered(REQUEST_ANNOUNCE, panel.answersSerial));
+    EXPECT_TRUE(answered(REQUEST_ANNOUNCE, panel.answersSerial()));
     EXPECT_EQ(panel.chosenGame().SPIEL_TYP, GAME_GRAND);
 }
 

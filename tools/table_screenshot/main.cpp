@@ -472,7 +472,6 @@ int main(int argc, char** argv)
     std::unique_ptr<FENSTER_LISTE> sheetWindow;
     if (position == "announcehand") {
         DIALOG_SPIEL_HAND& panel = *window.tableDialogs()->announceHand;
-        panel.bid = 18;
         panel.setHand(table.readState(
             [user = userSeat(table)](const TableState& state) { return state.cards.hands[user].cardSet(); }));
         window.tableDialogs()->staged = TablePanel::AnnounceHand;
@@ -484,7 +483,6 @@ int main(int argc, char** argv)
         VORDIX_DIALOG& panel = position == "allpassed" ? static_cast<VORDIX_DIALOG&>(*dialogs.passed)
                                                        : static_cast<VORDIX_DIALOG&>(*dialogs.announce);
         if (position == "announcement") {
-            dialogs.announce->bid = 18;
             const auto [hand, skat] = table.readState([user = userSeat(table)](const TableState& state) {
                 return std::make_pair(state.cards.hands[user].cardSet(), state.cards.skat);
             });
@@ -506,14 +504,14 @@ int main(int argc, char** argv)
             return settled;
         });
         DIALOG_ABRECHNUNG& panel = *window.tableDialogs()->settlement;
-        panel.record = record;
+        panel.setRecord(record);
         window.tableDialogs()->staged = TablePanel::Settlement;
         window.invalidate();
         wait(300);
         picture = screenOf(window, {widgetOf(panel)});
     } else if (position == "eighttricks") {
         DIALOG_ABRECHNUNG& panel = *window.tableDialogs()->settlement;
-        panel.record = table.recordCopy();
+        panel.setRecord(table.recordCopy());
         window.tableDialogs()->staged = TablePanel::Settlement;
         window.invalidate();
         window.texts().takenCards().prepareTrickDisplay(
