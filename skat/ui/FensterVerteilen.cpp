@@ -194,7 +194,7 @@ void FENSTER_VERTEILEN::startSearch(int action)
     }
     const std::uint32_t seed = random.seed();
     random.next(2); // the next search deals other cards
-    const Seat forehand = editor.deal.vhPos;
+    const Seat forehand = editor.deal().vhPos;
     const DealSearchLimits limits = searchLimits;
     searching_ = true;
     updateActions();
@@ -220,9 +220,7 @@ void FENSTER_VERTEILEN::finishSearch(const DealSearchOutcome& outcome)
 {
     searching_ = false;
     if (outcome.found) {
-        editor.saveUndo();
-        editor.deal = outcome.deal;
-        editor.sortHands(sorting());
+        editor.takeFound(outcome.deal, sorting());
     }
     updateActions();
     repaint();

@@ -14,18 +14,18 @@ CardId KARTEN_VERTEILEN::cardAt(int index)
     return makeCardId(static_cast<Suit>(index % 4 + 1), static_cast<Rank>(index / 4 + 1));
 }
 
-KARTEN_VERTEILEN::KARTEN_VERTEILEN() { deal.clear(); }
+KARTEN_VERTEILEN::KARTEN_VERTEILEN() { deal_.clear(); }
 
 Seat KARTEN_VERTEILEN::seatOfBand(int band) const
 {
-    const int forehand = isValidSeat(deal.vhPos) ? deal.vhPos : SEAT_1;
+    const int forehand = isValidSeat(deal_.vhPos) ? deal_.vhPos : SEAT_1;
     return static_cast<Seat>((forehand + band) % 3);
 }
 
 int KARTEN_VERTEILEN::dealtCount() const
 {
     int n = 0;
-    for (int s : states)
+    for (int s : states_)
         n += s == DEALT;
     return n;
 }
@@ -33,37 +33,44 @@ int KARTEN_VERTEILEN::dealtCount() const
 int KARTEN_VERTEILEN::pickedCount() const
 {
     int n = 0;
-    for (int s : states)
+    for (int s : states_)
         n += s == PICKED;
     return n;
 }
 
 void KARTEN_VERTEILEN::sortAll(const SortSettings& sorting)
 {
-    for (EINBLATT_SORTIERBAR& hand : deal.hands)
+    for (EINBLATT_SORTIERBAR& hand : deal_.hands)
         hand.sort(GAME_CLUBS, sorting);
 }
 
 void KARTEN_VERTEILEN::sortHands(const SortSettings& sorting)
 {
-    states.fill(FREE);
-    for (const EINBLATT_SORTIERBAR& hand : deal.hands)
+    states_.fill(FREE);
+    for (const EINBLATT_SORTIERBAR& hand : deal_.hands)
         for (int place = 1; place <= hand.cardCount(); ++place)
-            states[static_cast<std::size_t>(indexOf(hand.cardIdAt(place)))] = DEALT;
+            states_[static_cast<std::size_t>(indexOf(hand.cardIdAt(place)))] = DEALT;
     sortAll(sorting);
 }
 
 void KARTEN_VERTEILEN::setDistribution(const KARTENVERTEILUNG& other, const SortSettings& sorting)
 {
     saveUndo();
-    deal = other;
-    deal.skat = SKAT();
+    deal_ = other;
+    deal_.skat = SKAT();
+    sortHands(sorting);
+}
+
+void KARTEN_VERTEILEN::takeFound(const KARTENVERTEILUNG& found, const SortSettings& sorting)
+{
+    saveUndo();
+    deal_ = found;
     sortHands(sorting);
 }
 
 KARTENVERTEILUNG KARTEN_VERTEILEN::playableDeal() const
 {
-    KARTENVERTEILUNG played = deal;
+    KARTENVERTEILUNG played = deal_;
     played.skat = SKAT();
     played.fillSkatFromRest();
     return played;
@@ -71,8 +78,8 @@ KARTENVERTEILUNG KARTEN_VERTEILEN::playableDeal() const
 
 void KARTEN_VERTEILEN::saveUndo()
 {
-    undoStates_ = states;
-    undoDeal_ = deal;
+    undoStates_ = states_;
+    undoDeal_ = deal_;
     undoSaved_ = true;
 }
 
@@ -80,16 +87,16 @@ void KARTEN_VERTEILEN::undo()
 {
     if (!undoSaved_)
         return;
-    std::swap(states, undoStates_);
-    std::swap(deal, undoDeal_);
+    std::swap(states_, undoStates_);
+    std::swap(deal_, undoDeal_);
 }
 
 bool KARTEN_VERTEILEN::clear()
 {
     saveUndo();
-    for (EINBLATT_SORTIERBAR& hand : deal.hands)
+    for (EINBLATT_SORTIERBAR& hand : deal_.hands)
         hand.clear();
-    for (int& s : states)
+    for (int& s : states_)
         if (s == DEALT)
             s = FREE;
     return true;
@@ -103,8 +110,8 @@ void KARTEN_VERTEILEN::addRandomCards(EINBLATT_SORTIERBAR& hand, int count, VORD
             const int rank = random.next(8);
             const int suit = random.next(4);
             index = rank * 4 + suit;
-        } while (states[static_cast<std::size_t>(index)] == DEALT);
-        states[static_cast<std::size_t>(index)] = DEALT;
+        } while (states_[static_cast<std::size_t>(index)] == DEALT);
+        states_[static_cast<std::size_t>(index)] = DEALT;
         hand.addCard(cardAt(index));
     }
 }
@@ -126,8 +133,8 @@ bool KARTEN_VERTEILEN::fill(VORDIX_RANDOM& random, const SortSettings& sorting)
 void KARTEN_VERTEILEN::rotate()
 {
     saveUndo();
-    const int forehand = isValidSeat(deal.vhPos) ? deal.vhPos : SEAT_1;
-    deal.vhPos = static_cast<Seat>((forehand + 2) % 3);
+    const int forehand = isValidSeat(deal_.vhPos) ? deal_.vhPos : SEAT_1;
+    deal_.vhPos = static_cast<Seat>((forehand + 2) % 3);
 }
 
 bool KARTEN_VERTEILEN::swapBands(int a, int b)
@@ -151,7 +158,7 @@ bool KARTEN_VERTEILEN::moveCard(int fromBand, int place, int toBand, const SortS
     saveUndo();
     band(fromBand).removeCard(card);
     if (toBand < 0) {
-        states[static_cast<std::size_t>(indexOf(card))] = FREE;
+        states_[static_cast<std::size_t>(indexOf(card))] = FREE;
         return true;
     }
     band(toBand).addCard(card);
@@ -161,7 +168,7 @@ bool KARTEN_VERTEILEN::moveCard(int fromBand, int place, int toBand, const SortS
 
 bool KARTEN_VERTEILEN::togglePicked(CardId card)
 {
-    int& s = states[static_cast<std::size_t>(indexOf(card))];
+    int& s = states_[static_cast<std::size_t>(indexOf(card))];
     if (s == DEALT)
         return false;
     saveUndo();
@@ -176,8 +183,8 @@ bool KARTEN_VERTEILEN::dealPicked(int toBand, const SortSettings& sorting)
         return false;
     saveUndo();
     for (int i = 0; i < 32; ++i)
-        if (states[static_cast<std::size_t>(i)] == PICKED) {
-            states[static_cast<std::size_t>(i)] = DEALT;
+        if (states_[static_cast<std::size_t>(i)] == PICKED) {
+            states_[static_cast<std::size_t>(i)] = DEALT;
             band(toBand).addCard(cardAt(i));
         }
     band(toBand).sort(GAME_CLUBS, sorting);
@@ -186,7 +193,7 @@ bool KARTEN_VERTEILEN::dealPicked(int toBand, const SortSettings& sorting)
 
 void KARTEN_VERTEILEN::dealAtRandom(VORDIX_RANDOM& random)
 {
-    states.fill(FREE);
+    states_.fill(FREE);
     for (int b = 0; b < BANDS; ++b) {
         band(b).clear();
         addRandomCards(band(b), CARDS_IN_HAND, random);
@@ -217,7 +224,7 @@ DealSearchOutcome searchDeal(std::uint32_t seed, Seat forehand, const HandRater&
 {
     DealSearchOutcome outcome;
     KARTEN_VERTEILEN editor;
-    editor.deal.vhPos = forehand;
+    editor.setForehand(forehand);
     VORDIX_RANDOM random;
     random.setSeed(seed);
     const auto deadline = std::chrono::steady_clock::now() + limits.time;
@@ -227,7 +234,7 @@ DealSearchOutcome searchDeal(std::uint32_t seed, Seat forehand, const HandRater&
             break;
         ++outcome.rounds;
         editor.dealAtRandom(random);
-        for (const EINBLATT_SORTIERBAR& hand : editor.deal.hands)
+        for (const EINBLATT_SORTIERBAR& hand : editor.deal().hands)
             if (accepts && accepts(hand.cardSet())) {
                 outcome.found = true;
                 break;
@@ -235,7 +242,7 @@ DealSearchOutcome searchDeal(std::uint32_t seed, Seat forehand, const HandRater&
         if (outcome.found)
             break;
     }
-    outcome.deal = editor.deal;
+    outcome.deal = editor.deal();
     return outcome;
 }
 

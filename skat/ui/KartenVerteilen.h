@@ -28,9 +28,14 @@ public:
 
     // The seat whose hand band b (0 forehand, 1 middlehand, 2 rearhand) shows.
     Seat seatOfBand(int band) const;
-    EINBLATT_SORTIERBAR& band(int b) { return deal.hand(seatOfBand(b)); }
-    const EINBLATT_SORTIERBAR& band(int b) const { return deal.hand(seatOfBand(b)); }
-    int stateOf(CardId card) const { return states[static_cast<std::size_t>(indexOf(card))]; }
+    EINBLATT_SORTIERBAR& band(int b) { return deal_.hand(seatOfBand(b)); }
+    const EINBLATT_SORTIERBAR& band(int b) const { return deal_.hand(seatOfBand(b)); }
+    int stateOf(CardId card) const { return states_[static_cast<std::size_t>(indexOf(card))]; }
+    // The hands as they stand, and every card's state (by index).
+    const KARTENVERTEILUNG& deal() const { return deal_; }
+    const std::array<int, 32>& states() const { return states_; }
+    // The forehand's seat (not undoable: the window's rotate is).
+    void setForehand(Seat seat) { deal_.vhPos = seat; }
     int dealtCount() const;
     int pickedCount() const;
     // All three hands hold ten cards: the deal can be saved and played.
@@ -41,6 +46,8 @@ public:
     void sortHands(const SortSettings& sorting);
     // Takes over a deal (the tricks window's, or a loaded one); undoable.
     void setDistribution(const KARTENVERTEILUNG& other, const SortSettings& sorting);
+    // Takes over the deal a search found, as it was found; undoable.
+    void takeFound(const KARTENVERTEILUNG& found, const SortSettings& sorting);
     // The deal to play or save: the hands and the two free cards as the skat.
     KARTENVERTEILUNG playableDeal() const;
 
@@ -69,10 +76,10 @@ public:
     // Three new random hands of ten (the forehand stays).
     void dealAtRandom(VORDIX_RANDOM& random);
 
-    std::array<int, 32> states{};
-    KARTENVERTEILUNG deal;
-
 private:
+    std::array<int, 32> states_{};
+    KARTENVERTEILUNG deal_;
+
     void addRandomCards(EINBLATT_SORTIERBAR& hand, int count, VORDIX_RANDOM& random);
     void sortAll(const SortSettings& sorting);
 

@@ -88,7 +88,7 @@ TEST(DealEditing, FillTopsUpEveryHandAndLeavesTwoCardsForTheSkat)
 CardId firstFree(const K& editor)
 {
     for (int i = 0; i < 32; ++i)
-        if (editor.states[static_cast<std::size_t>(i)] == K::FREE)
+        if (editor.states()[static_cast<std::size_t>(i)] == K::FREE)
             return K::cardAt(i);
     return NO_CARD;
 }
@@ -153,23 +153,23 @@ TEST(DealEditing, EveryEditIsUndoneOnceAndASecondUndoRedoesIt)
         const K before = editor;
         ASSERT_TRUE(c.edit(editor));
         const K after = editor;
-        EXPECT_FALSE(before.deal == after.deal && before.states == after.states);
+        EXPECT_FALSE(before.deal() == after.deal() && before.states() == after.states());
         editor.undo();
-        EXPECT_EQ(editor.deal, before.deal);
-        EXPECT_EQ(editor.states, before.states);
+        EXPECT_EQ(editor.deal(), before.deal());
+        EXPECT_EQ(editor.states(), before.states());
         editor.undo();
-        EXPECT_EQ(editor.deal, after.deal);
-        EXPECT_EQ(editor.states, after.states);
+        EXPECT_EQ(editor.deal(), after.deal());
+        EXPECT_EQ(editor.states(), after.states());
     }
 }
 
 TEST(DealEditing, RotatingThreeTimesRestoresTheForehand)
 {
     K editor;
-    editor.deal.vhPos = SEAT_2;
+    editor.setForehand(SEAT_2);
     for (Seat expected : {SEAT_1, SEAT_0, SEAT_2}) {
         editor.rotate();
-        EXPECT_EQ(editor.deal.vhPos, expected);
+        EXPECT_EQ(editor.deal().vhPos, expected);
     }
     EXPECT_EQ(editor.seatOfBand(0), SEAT_2);
     EXPECT_EQ(editor.seatOfBand(1), SEAT_0);
@@ -187,7 +187,7 @@ TEST(DealEditing, NoHandTakesAnEleventhCard)
     // Three picked cards would give the forehand eleven: refused as a whole.
     int picked = 0;
     for (int i = 0; i < 32 && picked < 3; ++i)
-        if (editor.states[static_cast<std::size_t>(i)] == K::FREE && editor.togglePicked(K::cardAt(i)))
+        if (editor.states()[static_cast<std::size_t>(i)] == K::FREE && editor.togglePicked(K::cardAt(i)))
             ++picked;
     ASSERT_EQ(editor.pickedCount(), 3);
     EXPECT_FALSE(editor.dealPicked(0, plain()));
@@ -195,7 +195,7 @@ TEST(DealEditing, NoHandTakesAnEleventhCard)
     EXPECT_FALSE(editor.togglePicked(editor.band(1).cardIdAt(1))) << "a dealt card does not react";
     // Two of them fit.
     for (int i = 0; i < 32; ++i)
-        if (editor.states[static_cast<std::size_t>(i)] == K::PICKED) {
+        if (editor.states()[static_cast<std::size_t>(i)] == K::PICKED) {
             editor.togglePicked(K::cardAt(i));
             break;
         }
@@ -342,7 +342,7 @@ protected:
 TEST_F(DealEditorWindow, ADealPlacedWithThePointerIsPlayedWithTheSameHands)
 {
     const std::array<CardSet, 3> hands = {0xFF000003u, 0x00FF0300u, 0x0000FC3Cu};
-    window->editor.deal.vhPos = SEAT_0;
+    window->editor.setForehand(SEAT_0);
     for (int band = 0; band < 3; ++band) {
         place(hands[static_cast<std::size_t>(band)], band);
         EXPECT_EQ(window->editor.band(band).cardSet(), hands[static_cast<std::size_t>(band)]) << band;
@@ -443,7 +443,7 @@ TEST_F(DealEditorWindow, OpensWithNothingToUndoAndGoesWhenTheDealIsPlayed)
 
 TEST_F(DealEditorWindow, ASavedDealIsReadBackAsItWas)
 {
-    window->editor.deal.vhPos = SEAT_2;
+    window->editor.setForehand(SEAT_2);
     command(FENSTER_VERTEILEN::ACTION_FILL);
     ASSERT_TRUE(window->editor.complete());
     const KARTENVERTEILUNG saved = window->editor.playableDeal();
@@ -459,8 +459,8 @@ TEST_F(DealEditorWindow, ASavedDealIsReadBackAsItWas)
     command(FENSTER_VERTEILEN::ACTION_LOAD);
     EXPECT_TRUE(sink->texts.empty());
     for (Seat seat : {SEAT_0, SEAT_1, SEAT_2})
-        EXPECT_EQ(window->editor.deal.hand(seat).cardSet(), saved.hand(seat).cardSet()) << seat;
-    EXPECT_EQ(window->editor.deal.vhPos, SEAT_2);
+        EXPECT_EQ(window->editor.deal().hand(seat).cardSet(), saved.hand(seat).cardSet()) << seat;
+    EXPECT_EQ(window->editor.deal().vhPos, SEAT_2);
     EXPECT_EQ(window->editor.playableDeal().skat.cardSet(), saved.skat.cardSet());
     EXPECT_EQ(window->editor.dealtCount(), 30);
 }
@@ -470,7 +470,7 @@ TEST_F(DealEditorWindow, ASavedDealIsReadBackAsItWas)
 TEST_F(DealEditorWindow, ADealThatIsNotWholeIsRefused)
 {
     command(FENSTER_VERTEILEN::ACTION_FILL);
-    const KARTENVERTEILUNG before = window->editor.deal;
+    const KARTENVERTEILUNG before = window->editor.deal();
     // Damaged files of the engine's own tests: repeated cards, a short hand.
     const fs::path damaged = fs::path(SKAT_SOURCE_DIR) / "tests/engine/data/damaged";
     for (const char* name : {"deal-repeated-cards.krt", "deal-truncated.krt"}) {
@@ -479,7 +479,7 @@ TEST_F(DealEditorWindow, ADealThatIsNotWholeIsRefused)
         sink->clear();
         EXPECT_FALSE(window->loadFrom(fileIn(vordix::fromUtf8(name))));
         EXPECT_EQ(sink->texts.size(), 1u);
-        EXPECT_EQ(window->editor.deal, before);
+        EXPECT_EQ(window->editor.deal(), before);
     }
     // A well-formed document with a hand of nine.
     KARTENVERTEILUNG_DOC short9;
@@ -493,7 +493,7 @@ TEST_F(DealEditorWindow, ADealThatIsNotWholeIsRefused)
     EXPECT_FALSE(window->loadFrom(fileIn(L"Neun.krt")));
     ASSERT_EQ(sink->texts.size(), 1u);
     EXPECT_EQ(sink->texts[0], skat::text(TextKey::Alert_Verteilung_unvollstaendig));
-    EXPECT_EQ(window->editor.deal, before);
+    EXPECT_EQ(window->editor.deal(), before);
     EXPECT_TRUE(played.empty());
 }
 
@@ -589,7 +589,7 @@ TEST_F(DealEditorWindow, TheSearchSaysWhenItGivesUpOrCannotRate)
         return !window->searching();
     }));
     EXPECT_TRUE(window->editor.complete());
-    EXPECT_TRUE(std::any_of(window->editor.deal.hands.begin(), window->editor.deal.hands.end(),
+    EXPECT_TRUE(std::any_of(window->editor.deal().hands.begin(), window->editor.deal().hands.end(),
                             [](const EINBLATT_SORTIERBAR& h) { return (h.cardSet() & ACES) == ACES; }));
     command(FENSTER_VERTEILEN::ACTION_UNDO);
     EXPECT_EQ(window->editor.dealtCount(), 0) << "the found deal is undone like any edit";
