@@ -13,7 +13,8 @@ row and the menu bar overlap. The cards of one hand, of the trick, of the
 row or the two skat places lie over one another as they are meant to; the
 side hands' cards lie on the table's felt; a speech balloon (with its
 pointer) may reach over the side hands, whose seats speak, but over
-nothing else. Cards are taken as they lie, turned.
+nothing else; the status box may cover the tutor's feet, a quarter of his
+height. Cards are taken as they lie, turned.
 Prints one line, "LABEL: E elements, O outside, V overlapping", and one
 line for each fault. Exits 1 on a fault.
 """
@@ -26,6 +27,15 @@ CORNER_PART = 0.3
 # pile's slices likewise, each side and pile on its own.
 GROUPED = {"hand", "trick", "row", "skat"}
 OWN_NAME_GROUPED = {"side", "pile"}
+
+
+def tutor_feet_only(a, b):
+    """The status box (b) may cover the tutor's feet (a), a quarter of him."""
+    if (a[0], a[1], b[0], b[1]) != ("panel", "tutor", "panel", "status"):
+        return False
+    ax, ay, aw, ah = a[2]
+    bx, by, bw, bh = b[2]
+    return by >= ay + ah * 3 / 4 - 1
 
 
 def read(path):
@@ -147,6 +157,8 @@ def check(path, label):
         for j in range(i + 1, len(shown)):
             a, b = shown[i], shown[j]
             if (a[4] is not None and a[4] == b[4]) or {a[0], b[0]} == {"balloon", "side"}:
+                continue
+            if tutor_feet_only(a, b) or tutor_feet_only(b, a):
                 continue
             if not separated(a[3], b[3]):
                 overlapping += 1

@@ -36,7 +36,9 @@ int HandFan::cardHeight() const { return 2 * toInt(180.0 * scale * imageScale * 
 int HandFan::step(int n) const
 {
     int base = 30;
-    if (hasController && panelShown) {
+    // The own hand closes up beside the status panel; the side hands keep
+    // their spacing.
+    if (hasController && panelShown && orientation == 0.0f) {
         base = 24;
     } else if (fixedSpacing > 0) {
         base = fixedSpacing;

@@ -112,24 +112,30 @@ RECTANGLE SeatBalloons::paint(const TableSnapshot& table, VORDIX_ZEICHENBEREICH&
     const int highest = inside.x + inside.width - margin - width - (pointer > 0 ? beyond : 0);
     left = std::clamp(left, lowest, std::max(lowest, highest));
     const RECTANGLE box{left, top, width, height};
+    // The box with its pointer.
+    RECTANGLE drawn = box;
+    int ix = 0;
+    int iy = 0;
+    if (pointerImage && pointerImage->isLoaded()) {
+        ix = pointer > 0 ? left + width - 6 : left - pointerImage->getWidth() + 6;
+        iy = top + height / 2 - pointerImage->getHeight() / 2 + 6;
+        const int right = std::max(left + width, ix + pointerImage->getWidth());
+        drawn.x = std::min(left, ix);
+        drawn.y = std::min(top, iy);
+        drawn.width = right - drawn.x;
+        drawn.height = std::max(top + height, iy + pointerImage->getHeight()) - drawn.y;
+    }
+    // A panel open over the table would cut it: the words wait until it closes.
+    if (host_.underOpenPanel(drawn))
+        return box;
     VORDIX_AREA fill;
     fill.setColor(999, 999, 999);
     fill.fillRoundedRect(area, box, std::min(height / 2, 24));
     VORDIX_LINE outline;
     setDefaultColour(outline);
     outline.drawRoundedRect(area, box, std::min(height / 2, 24));
-    RECTANGLE drawn = box;
-    if (pointerImage && pointerImage->isLoaded()) {
-        VORDIX_BITMAP& image = *pointerImage;
-        const int ix = pointer > 0 ? left + width - 6 : left - image.getWidth() + 6;
-        const int iy = top + height / 2 - image.getHeight() / 2 + 6;
-        image.draw(area, ix, iy);
-        const int right = std::max(left + width, ix + image.getWidth());
-        drawn.x = std::min(left, ix);
-        drawn.y = std::min(top, iy);
-        drawn.width = right - drawn.x;
-        drawn.height = std::max(top + height, iy + image.getHeight()) - drawn.y;
-    }
+    if (pointerImage && pointerImage->isLoaded())
+        pointerImage->draw(area, ix, iy);
     const int firstBaseline = top + 17 + lineHeight * 4 / 5 - (small && !underLabel ? 18 : 0);
     for (int k = 0; k < n; ++k) {
         text.text = lines[k];
@@ -140,7 +146,6 @@ RECTANGLE SeatBalloons::paint(const TableSnapshot& table, VORDIX_ZEICHENBEREICH&
         const int lineLeft = left + s * 13 + (centre ? slack / 2 : right ? slack : 0);
         text.drawText(area, lineLeft, firstBaseline + row * k);
     }
-    // With its pointer.
     noteDrawn("balloon", lines.front(), drawn);
     return box;
 }

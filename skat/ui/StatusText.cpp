@@ -12,6 +12,8 @@
 #include "skat/ui/TableViewHost.h"
 #include "vordix/Bitmap.h"
 
+#include <algorithm>
+
 using namespace table_text_style;
 
 StatusText::StatusText(const TABLE_VIEW_HOST& host, const PLAYER_EINBLATT_CONTROLLER& ownHand)
@@ -90,7 +92,8 @@ std::wstring StatusText::composeStatusText(const TableSnapshot& table, bool anal
     return {};
 }
 
-void StatusText::paintTutor(VORDIX_ZEICHENBEREICH& area)
+void StatusText::paintTutor(VORDIX_ZEICHENBEREICH& area, const RECTANGLE& box, int leftLimit,
+                            const RECTANGLE& keepClear)
 {
     const TableGeometry where = host_.geometry();
     if (statusText_.empty() || where.kind() == LayoutKind::Small || !host_.sidePanelShown())
@@ -98,9 +101,14 @@ void StatusText::paintTutor(VORDIX_ZEICHENBEREICH& area)
     VORDIX_BITMAP& panel = BILDER::instance().assistant();
     if (!panel.isLoaded())
         return;
-    const int x = where.originX - 6 < 5 ? 4 : where.originX - 6;
-    const int y = (where.clientHeight > 0 ? where.clientHeight : where.layout.designHeight()) - 204;
-    panel.draw(area, x, y);
     const RECTANGLE seen = panel.opaqueRect();
-    noteDrawn("panel", "tutor", {x + seen.x, y + seen.y, seen.width, seen.height});
+    const int x = std::max(where.originX - 6 < 5 ? 4 : where.originX - 6, leftLimit - seen.x);
+    int y = (where.clientHeight > 0 ? where.clientHeight : where.layout.designHeight()) - 204;
+    if (box.height > 0)
+        y = std::min(y, box.y + seen.height / 4 - seen.y - seen.height);
+    const RECTANGLE figure{x + seen.x, y + seen.y, seen.width, seen.height};
+    if (y < 0 || TABLE_VIEW_HOST::overlap(figure, keepClear))
+        return;
+    panel.draw(area, x, y);
+    noteDrawn("panel", "tutor", figure);
 }

@@ -3,6 +3,8 @@
 // analysis shown the advice for the user's hand, and the tutor's figure
 // behind it while it is shown. GUI thread only.
 
+#include "vordix/Rectangle.h"
+
 #include <string>
 
 class PLAYER_EINBLATT_CONTROLLER;
@@ -20,8 +22,11 @@ public:
     // The status text as the window shows it beside the table.
     const std::wstring& statusText() const { return statusText_; }
     void setStatusText(std::wstring text) { statusText_ = std::move(text); }
-    // The tutor's figure behind the status text while that is shown.
-    void paintTutor(VORDIX_ZEICHENBEREICH& area);
+    // The tutor's figure behind the status text while that is shown: right
+    // of leftLimit, its head above the box (which covers at most a quarter
+    // of it); it stays away where it would reach into keepClear (the left
+    // trick pile with its name).
+    void paintTutor(VORDIX_ZEICHENBEREICH& area, const RECTANGLE& box, int leftLimit, const RECTANGLE& keepClear);
 
 private:
     const TABLE_VIEW_HOST& host_;

@@ -37,11 +37,12 @@ public:
     virtual RECTANGLE openPanel() const { return {}; }
     // Whether that panel would cover part of the rectangle: what it would
     // cut (a plate, the corner's score box, an icon) waits until it closes.
-    bool underOpenPanel(const RECTANGLE& r) const
+    bool underOpenPanel(const RECTANGLE& r) const { return overlap(openPanel(), r); }
+    // Whether two rectangles share a pixel (an empty one shares none).
+    static bool overlap(const RECTANGLE& a, const RECTANGLE& b)
     {
-        const RECTANGLE panel = openPanel();
-        return panel.width > 0 && r.x < panel.x + panel.width && panel.x < r.x + r.width && r.y < panel.y + panel.height
-               && panel.y < r.y + r.height;
+        return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && a.x < b.x + b.width && b.x < a.x + a.width
+               && a.y < b.y + b.height && b.y < a.y + a.height;
     }
 
     // The table and what lies above it are painted again soon, or at once.
