@@ -192,9 +192,19 @@ TEST_P(ExerciseFigures, EveryFigureAgreesWithTheStoredGame)
         const Seat declarer = r.declarer();
         ASSERT_TRUE(isValidSeat(declarer));
         const int place = (declarer - game.forehand() + 3) % 3;
-        const bool hand = r.SPIELART.GEWINN_STUFE >= WIN_LEVEL_HAND && type != GAME_NULL && type != GAME_GRAND_OUVERT;
-        const std::string gameName =
-            std::string(words.games[static_cast<std::size_t>(type)]) + (hand ? words.hand : "");
+        // The game as announced: an open or hand null game is a game of its own.
+        const int level = r.SPIELART.GEWINN_STUFE;
+        const bool open = type == GAME_NULL && (level == WIN_LEVEL_OUVERT || level == WIN_LEVEL_OUVERT_HAND);
+        const bool hand = type == GAME_NULL ? level == WIN_LEVEL_HAND || level == WIN_LEVEL_OUVERT_HAND
+                                            : level >= WIN_LEVEL_HAND && type != GAME_GRAND_OUVERT;
+        const std::string gameName = std::string(words.games[static_cast<std::size_t>(type)]) + (open ? " ouvert" : "")
+                                     + (hand ? words.hand : "");
+        if (type == GAME_NULL) {
+            // The stored value tells which null game was played (a lost one counts double).
+            const int value = open ? (hand ? 59 : 46) : (hand ? 35 : 23);
+            EXPECT_EQ(std::abs(r.SPIELWERT), r.SPIELWERT > 0 ? value : 2 * value)
+                << "the null game named is the one played";
+        }
         const Counted counted = countByTheRules(game);
         ASSERT_EQ(game.pile.trickCount(), 10) << "an exercise is played out";
         EXPECT_EQ(counted.declarerPoints + counted.defenderPoints, 120);

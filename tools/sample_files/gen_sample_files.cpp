@@ -125,6 +125,7 @@ struct Words {
     const char* schneider;
     const char* schwarz;
     const char* hand;
+    const char* ouvert;
     const char* nullWon;
     const char* nullLost;
     const char* suits[4];
@@ -148,6 +149,7 @@ const Words GERMAN = {
     " Die Gegner bleiben Schneider.",
     " Die Gegner bekommen keinen Stich.",
     " Hand",
+    " ouvert",
     "Der Alleinspieler bleibt ohne Stich.",
     "Der Alleinspieler muss einen Stich nehmen.",
     {"Kreuz", "Pik", "Herz", "Karo"},
@@ -171,6 +173,7 @@ const Words ENGLISH = {
     " The defenders stay Schneider.",
     " The defenders take no trick.",
     " hand",
+    " ouvert",
     "The declarer takes no trick.",
     "The declarer has to take a trick.",
     {"Clubs", "Spades", "Hearts", "Diamonds"},
@@ -263,13 +266,26 @@ std::string format(const char* pattern, int value)
     return text;
 }
 
+// The game as announced: a null game says whether it was open and whether
+// the skat stayed untouched; grand ouvert is always a hand game.
+std::string gameName(const EIN_SPIEL& game, const Words& words)
+{
+    const int t = type(game);
+    const int announced = game.record.SPIELART.GEWINN_STUFE;
+    std::string name = words.games[t >= 0 && t <= 8 ? t : 0];
+    if (t == GAME_NULL && (announced == WIN_LEVEL_OUVERT || announced == WIN_LEVEL_OUVERT_HAND))
+        name += words.ouvert;
+    if (t == GAME_NULL ? announced == WIN_LEVEL_HAND || announced == WIN_LEVEL_OUVERT_HAND
+                       : isHand(game) && t != GAME_GRAND_OUVERT)
+        name += words.hand;
+    return name;
+}
+
 std::string titleOf(const EIN_SPIEL& game, const Words& words)
 {
     const SPIELSTRUCT& r = game.record;
     const int t = type(game);
-    std::string title = words.games[t >= 0 && t <= 8 ? t : 0];
-    if (isHand(game) && t != GAME_NULL && t != GAME_GRAND_OUVERT)
-        title += words.hand;
+    std::string title = gameName(game, words);
     if (t != GAME_NULL && r.SPITZEN != 0)
         title +=
             " " + format(r.SPITZEN > 0 ? words.jacksWith : words.jacksWithout, r.SPITZEN > 0 ? r.SPITZEN : -r.SPITZEN);
@@ -323,11 +339,7 @@ void giveTexts(EIN_SPIEL& game, const Lesson& lesson, const Words& words, bool e
     char text[512];
     std::snprintf(text, sizeof text, words.biddingNote, words.seats[seatOf(game, r.declarer())], r.GEREIZT);
     texts[TEXT_REIZTEXT] = vordix::fromUtf8(text);
-    const int t = type(game);
-    std::string name = words.games[t >= 0 && t <= 8 ? t : 0];
-    if (isHand(game) && t != GAME_NULL && t != GAME_GRAND_OUVERT)
-        name += words.hand;
-    std::snprintf(text, sizeof text, words.gameNote, name.c_str());
+    std::snprintf(text, sizeof text, words.gameNote, gameName(game, words).c_str());
     texts[TEXT_SPIELVORSCHLAGTEXT] = vordix::fromUtf8(text);
     // A trick's note shows while the trick is played: it names who leads and
     // the user's own card of the original game (the one to play to stay on
