@@ -257,12 +257,12 @@ bool writeSheet(LISTE& sheet, const std::filesystem::path& path)
     std::filesystem::create_directories(folder);
     VORDIX_FOLDER dir;
     dir.setPath(folder.wstring());
-    sheet.file = VORDIX_FILE(dir, path.filename().wstring());
-    sheet.modified = true;
+    sheet.setFile(VORDIX_FILE(dir, path.filename().wstring()));
+    sheet.setModified(true);
     if (!sheet.save())
         return false;
     LISTE check;
-    return check.open(sheet.file) == DOCUMENT_OK && check.rowCount() == sheet.rowCount();
+    return check.open(sheet.file()) == DOCUMENT_OK && check.rowCount() == sheet.rowCount();
 }
 
 // FNV-1a over the rows of the sheets played, in list order: each list's

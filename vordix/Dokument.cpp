@@ -136,7 +136,7 @@ std::wstring VORDIX_DOKUMENT::errorText(int code, const std::wstring& fileName)
 
 void VORDIX_DOKUMENT::reportError(int code) const
 {
-    std::wstring text = errorText(code, file.name);
+    std::wstring text = errorText(code, file_.name);
     if (!text.empty())
         vordix::showMessage(vordix::MessageKind::Information, text);
 }
@@ -164,13 +164,13 @@ bool VORDIX_DOKUMENT::save()
         return false;
     }
 
-    std::wstring fullPath = file.fullPath();
-    if (fullPath.empty() || file.name.empty()) {
+    std::wstring fullPath = file_.fullPath();
+    if (fullPath.empty() || file_.name.empty()) {
         reportError(DOCUMENT_NOT_OPENABLE);
         return false;
     }
     const fs::path target = WIN_FILEPATH::toFsPath(fullPath);
-    file.close();
+    file_.close();
     if (!unreadablePath_.empty() && unreadablePath_ == fullPath && !keepUnreadableFile(target)) {
         reportSaveError(DOCUMENT_NOT_WRITABLE, fullPath);
         return false;
@@ -183,7 +183,7 @@ bool VORDIX_DOKUMENT::save()
     reportedSaveFailures().forget(fullPath);
     if (unreadablePath_ == fullPath)
         unreadablePath_.clear();
-    modified = false;
+    modified_ = false;
     return true;
 }
 
@@ -195,24 +195,24 @@ int VORDIX_DOKUMENT::load()
 
 int VORDIX_DOKUMENT::loadFile()
 {
-    file.close();
-    std::wstring fullPath = file.fullPath();
+    file_.close();
+    std::wstring fullPath = file_.fullPath();
     std::error_code error;
-    if (fullPath.empty() || file.name.empty() || fs::is_directory(WIN_FILEPATH::toFsPath(fullPath), error))
+    if (fullPath.empty() || file_.name.empty() || fs::is_directory(WIN_FILEPATH::toFsPath(fullPath), error))
         return DOCUMENT_NOT_OPENABLE;
-    file.stream = std::fopen(WIN_FILEPATH::toFsPath(fullPath).c_str(), "rb");
-    if (!file.stream)
+    file_.stream = std::fopen(WIN_FILEPATH::toFsPath(fullPath).c_str(), "rb");
+    if (!file_.stream)
         return DOCUMENT_NOT_OPENABLE;
     struct stat info { };
-    if (fstat(fileno(file.stream), &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > MAX_FILE_SIZE) {
-        file.close();
+    if (fstat(fileno(file_.stream), &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > MAX_FILE_SIZE) {
+        file_.close();
         unreadablePath_ = fullPath;
         return DOCUMENT_TOO_LARGE;
     }
 
     tinyxml2::XMLDocument document;
-    bool ok = document.LoadFile(file.stream) == tinyxml2::XML_SUCCESS;
-    file.close();
+    bool ok = document.LoadFile(file_.stream) == tinyxml2::XML_SUCCESS;
+    file_.close();
     keepAside_ = false;
     if (ok) {
         try {
@@ -234,53 +234,59 @@ int VORDIX_DOKUMENT::loadFile()
 
 int VORDIX_DOKUMENT::open(const VORDIX_FILE& source)
 {
-    file = source;
+    file_ = source;
     if (load() == DOCUMENT_OK) {
-        loadedFromFile = true;
+        loadedFromFile_ = true;
         return 0;
     }
-    loadedFromFile = false;
+    loadedFromFile_ = false;
     if (lastLoadResult_ == DOCUMENT_TOO_LARGE)
         reportError(DOCUMENT_TOO_LARGE);
     int result = onLoadFailed();
-    modified = true;
+    modified_ = true;
     return result;
 }
 
 void VORDIX_DOKUMENT::openWithDialog()
 {
-    VORDIX_FILE chosen(file);
-    if (vordix::showFileDialog(ownerWindow, fileKind, chosen, openDialogTitle, /*save=*/false))
+    VORDIX_FILE chosen(file_);
+    if (vordix::showFileDialog(ownerWindow_, fileKind_, chosen, openDialogTitle_, /*save=*/false))
         openChosen(chosen);
 }
 
 void VORDIX_DOKUMENT::openChosen(const VORDIX_FILE& chosen)
 {
-    file = chosen;
+    file_ = chosen;
     int code = load();
     if (code == DOCUMENT_OK) {
-        loadedFromFile = true;
+        loadedFromFile_ = true;
         return;
     }
-    loadedFromFile = false;
+    loadedFromFile_ = false;
     // A file that cannot be read is told by the document, which knows what
     // becomes of it; the framework's text for that code is about a save.
     if (code != DOCUMENT_UNREADABLE)
         reportError(code);
     onLoadFailed();
-    modified = true;
+    modified_ = true;
 }
 
 void VORDIX_DOKUMENT::saveWithDialog()
 {
-    VORDIX_FILE chosen(file);
-    if (vordix::showFileDialog(ownerWindow, fileKind, chosen, saveDialogTitle, /*save=*/true))
+    VORDIX_FILE chosen(file_);
+    if (vordix::showFileDialog(ownerWindow_, fileKind_, chosen, saveDialogTitle_, /*save=*/true))
         saveChosen(chosen);
 }
 
 void VORDIX_DOKUMENT::saveChosen(const VORDIX_FILE& chosen)
 {
-    file = chosen;
-    reportedSaveFailures().forget(file.fullPath());
+    file_ = chosen;
+    reportedSaveFailures().forget(file_.fullPath());
     save();
+}
+
+void VORDIX_DOKUMENT::setDialogTitles(std::wstring openTitle, std::wstring saveTitle)
+{
+    openDialogTitle_ = std::move(openTitle);
+    saveDialogTitle_ = std::move(saveTitle);
 }

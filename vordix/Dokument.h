@@ -79,17 +79,30 @@ public:
     // full disk, which tells the disk); empty for 0.
     static std::wstring errorText(int code, const std::wstring& fileName);
 
-    bool modified = false;
-    VORDIX_FILE file;
-    bool loadedFromFile = false;
-    VORDIX_FENSTER* ownerWindow = nullptr;
-    std::wstring saveDialogTitle;
-    std::wstring openDialogTitle;
-    int fileKind = 0;
+    // Whether the content changed since it was read or saved.
+    bool isModified() const { return modified_; }
+    void setModified(bool changed) { modified_ = changed; }
+    // The file the document is read from and saved to.
+    const VORDIX_FILE& file() const { return file_; }
+    void setFile(const VORDIX_FILE& source) { file_ = source; }
+    // Whether the last load read the file.
+    bool loadedFromFile() const { return loadedFromFile_; }
+
+    // What the file dialogs show: the window they stand over, the kind of
+    // file they filter for (vordix/FileDialog.h) and their titles.
+    VORDIX_FENSTER* ownerWindow() const { return ownerWindow_; }
+    void setOwnerWindow(VORDIX_FENSTER* window) { ownerWindow_ = window; }
+    int fileKind() const { return fileKind_; }
+    void setFileKind(int kind) { fileKind_ = kind; }
+    const std::wstring& openDialogTitle() const { return openDialogTitle_; }
+    const std::wstring& saveDialogTitle() const { return saveDialogTitle_; }
+    void setDialogTitles(std::wstring openTitle, std::wstring saveTitle);
 
 protected:
     // The code of the last load (DOCUMENT_OK before any).
     int lastLoadResult() const { return lastLoadResult_; }
+    void setLoadedFromFile(bool loaded) { loadedFromFile_ = loaded; }
+    void closeFile() { file_.close(); }
     // Called by read() when it had to drop or change content: the file is
     // kept aside at the next save as an unreadable one would be.
     void keepFileAsideAtNextSave() { keepAside_ = true; }
@@ -100,6 +113,13 @@ private:
     // and no save of that file has succeeded since.
     void reportSaveError(int code, const std::wstring& fullPath) const;
 
+    bool modified_ = false;
+    VORDIX_FILE file_;
+    bool loadedFromFile_ = false;
+    VORDIX_FENSTER* ownerWindow_ = nullptr;
+    std::wstring saveDialogTitle_;
+    std::wstring openDialogTitle_;
+    int fileKind_ = 0;
     // Full path of the file whose content could not be read by the last load.
     std::wstring unreadablePath_;
     bool keepAside_ = false;

@@ -30,15 +30,15 @@ int BESTENLISTE::load()
 
 int BESTENLISTE::loadFrom(const VORDIX_FILE& source)
 {
-    file = source;
+    setFile(source);
     const int result = VORDIX_DOKUMENT::load();
     if (result == DOCUMENT_OK) {
-        loadedFromFile = true;
+        setLoadedFromFile(true);
         return result;
     }
-    loadedFromFile = false;
+    setLoadedFromFile(false);
     onLoadFailed();
-    modified = true;
+    setModified(true);
     return result;
 }
 
@@ -61,13 +61,13 @@ bool BESTENLISTE::read(const tinyxml2::XMLElement* element, const tinyxml2::XMLD
     }
     // Appended in file order and sorted once at the end: the stable sort
     // gives the order that sorting after every entry gives, without the
-    // quadratic cost on a long file.
+    // quadratic cost on a long file().
     for (const tinyxml2::XMLElement* player = element->FirstChildElement("Spieler"); player;
          player = player->NextSiblingElement("Spieler")) {
         entries_.emplace_back(intAttribute(player, "Punktezahl", 0), textAttribute(player, "Name").value_or(L""),
                               textAttribute(player, "Datum").value_or(L""));
     }
-    modified = false;
+    setModified(false);
     sortEntries();
     return true;
 }
@@ -91,14 +91,14 @@ void BESTENLISTE::clear()
 {
     entries_.clear();
     cursor_ = entries_.end();
-    modified = true;
+    setModified(true);
 }
 
 void BESTENLISTE::addEntry(int points, const std::wstring& name, const std::wstring& date)
 {
     entries_.emplace_back(points, name, date);
     sortEntries();
-    modified = true;
+    setModified(true);
 }
 
 void BESTENLISTE::sortEntries()

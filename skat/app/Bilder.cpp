@@ -74,7 +74,7 @@ BILDER::~BILDER() { unloadAll(); }
 void BILDER::initialize()
 {
     loadAssistantImages();
-    cardSets_.file = skat::resourceFile({names().folderCardSets}, names().fileCardSetIndex);
+    cardSets_.setFile(skat::resourceFile({names().folderCardSets}, names().fileCardSetIndex));
     if (cardSets_.load() != DOCUMENT_OK) {
         cardSets_.clear();
         vordix::showMessage(vordix::MessageKind::Information,

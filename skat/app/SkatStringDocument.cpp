@@ -34,14 +34,14 @@ bool SKAT_STRINGDOCUMENT::read(const tinyxml2::XMLElement* element, const tinyxm
 
 int SKAT_STRINGDOCUMENT::loadText(const VORDIX_FILE& source)
 {
-    file = source;
-    std::ifstream in(file.fsPath(), std::ios::binary);
+    setFile(source);
+    std::ifstream in(file().fsPath(), std::ios::binary);
     std::error_code error;
-    if (!in || std::filesystem::is_directory(file.fsPath(), error))
+    if (!in || std::filesystem::is_directory(file().fsPath(), error))
         return DOCUMENT_NOT_OPENABLE;
     // The text file is a few ten kilobytes; anything far larger is not one.
     constexpr std::streamsize LIMIT = 16 << 20;
-    const auto size = std::filesystem::file_size(file.fsPath(), error);
+    const auto size = std::filesystem::file_size(file().fsPath(), error);
     if (error || size > static_cast<std::uintmax_t>(LIMIT))
         return DOCUMENT_UNREADABLE;
     std::string bytes(static_cast<size_t>(size), '\0');
@@ -51,7 +51,7 @@ int SKAT_STRINGDOCUMENT::loadText(const VORDIX_FILE& source)
     if (!skat::readTextFile(bytes, readsEnglish(), texts_, replaced_))
         return DOCUMENT_UNREADABLE;
     reportReplaced();
-    loadedFromFile = true;
+    setLoadedFromFile(true);
     return DOCUMENT_OK;
 }
 

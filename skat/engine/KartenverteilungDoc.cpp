@@ -9,7 +9,7 @@ namespace {
 const char* const HAND_ELEMENTS[3] = {"Blatt1", "Blatt2", "Blatt3"};
 }
 
-KARTENVERTEILUNG_DOC::KARTENVERTEILUNG_DOC() { fileKind = 5; }
+KARTENVERTEILUNG_DOC::KARTENVERTEILUNG_DOC() { setFileKind(5); }
 
 KARTENVERTEILUNG_DOC::~KARTENVERTEILUNG_DOC() = default;
 
@@ -43,7 +43,7 @@ bool KARTENVERTEILUNG_DOC::read(const tinyxml2::XMLElement* element, const tinyx
     read.fillSkatFromRest();
     deal_ = read;
     comment_ = vordix::xml::elementText(element->FirstChildElement("Kommentar"));
-    modified = false;
+    setModified(false);
     return true;
 }
 
@@ -60,12 +60,12 @@ void KARTENVERTEILUNG_DOC::write(tinyxml2::XMLElement& element, tinyxml2::XMLDoc
 
 int KARTENVERTEILUNG_DOC::onLoadFailed()
 {
-    modified = true;
+    setModified(true);
     return 1;
 }
 
 void KARTENVERTEILUNG_DOC::reset()
 {
-    file = defaultFile_;
+    setFile(defaultFile_);
     deal_.clear();
 }

@@ -233,8 +233,8 @@ bool LAUFENDES_SPIEL_DOKUMENT::read(const tinyxml2::XMLElement* root, const tiny
 
 void LAUFENDES_SPIEL_DOKUMENT::reset()
 {
-    if (file.name.empty())
-        file = fileInSheetsFolder(sheetServices()->runningGameFileName());
+    if (file().name.empty())
+        setFile(fileInSheetsFolder(sheetServices()->runningGameFileName()));
 }
 
 int LAUFENDES_SPIEL_DOKUMENT::onLoadFailed()

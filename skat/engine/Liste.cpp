@@ -123,7 +123,7 @@ void rotateRowSeats(EIN_SPIEL& row, int offset)
 
 } // namespace
 
-LISTE::LISTE() : playerNames(sheetServices()->playerNames()) { fileKind = vordix::FILE_KIND_GAME_LISTS; }
+LISTE::LISTE() : playerNames(sheetServices()->playerNames()) { setFileKind(vordix::FILE_KIND_GAME_LISTS); }
 
 LISTE::~LISTE() = default;
 
@@ -137,25 +137,25 @@ void LISTE::clearContent()
 void LISTE::reset()
 {
     clearContent();
-    modified = false;
-    if (file.name.empty())
-        file = fileInSheetsFolder(sheetServices()->currentSheetFileName());
+    setModified(false);
+    if (file().name.empty())
+        setFile(fileInSheetsFolder(sheetServices()->currentSheetFileName()));
 }
 
 void LISTE::makeNetworkSheet()
 {
     networkGame = true;
-    file = fileInSheetsFolder(L"");
-    loadedFromFile = false;
+    setFile(fileInSheetsFolder(L""));
+    setLoadedFromFile(false);
 }
 
 int LISTE::onLoadFailed()
 {
     std::error_code error;
-    const bool present = !file.name.empty() && std::filesystem::is_regular_file(file.fsPath(), error);
+    const bool present = !file().name.empty() && std::filesystem::is_regular_file(file().fsPath(), error);
     // A file too large to read was reported by the document itself.
     if (present && !refusalReported_ && lastLoadResult() != DOCUMENT_TOO_LARGE)
-        vordix::showMessage(vordix::MessageKind::Warning, sheetServices()->unreadableSheetText(file.name));
+        vordix::showMessage(vordix::MessageKind::Warning, sheetServices()->unreadableSheetText(file().name));
     refusalReported_ = false;
     reset();
     return DOCUMENT_UNREADABLE;
@@ -227,7 +227,7 @@ void LISTE::addGame(const SPIELSTRUCT& record, const SPIELKARTEN& cards, bool li
         row->deal = cards.dealAsDealt;
     row->listMode = listMode;
     insertRow(std::move(row));
-    modified = true;
+    setModified(true);
 }
 
 bool LISTE::appendGame(const SPIELSTRUCT& record, const STAPEL& pile, const SKAT& dealtSkat,
@@ -244,7 +244,7 @@ bool LISTE::appendGame(const SPIELSTRUCT& record, const STAPEL& pile, const SKAT
     if (!dealtSkat.isEmpty())
         row->deal.skat = dealtSkat;
     insertRow(std::move(row));
-    modified = true;
+    setModified(true);
     return true;
 }
 
@@ -259,7 +259,7 @@ void LISTE::assign(const LISTE& other)
     rows.reserve(other.rows.size());
     for (const auto& row : other.rows)
         rows.push_back(std::make_unique<EIN_SPIEL>(*row));
-    modified = other.modified;
+    setModified(other.isModified());
 }
 
 void LISTE::setPlayerNames(const std::array<std::wstring, SHEET_COLUMNS>& names) { playerNames = names; }
@@ -457,7 +457,7 @@ bool LISTE::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocument&)
         refusalReported_ = true;
         if (!readingMessage_)
             vordix::showMessage(vordix::MessageKind::Error,
-                                services->wrongFileText() + L"||" + services->unreadableSheetText(file.name));
+                                services->wrongFileText() + L"||" + services->unreadableSheetText(file().name));
         return false;
     }
     clearContent();
@@ -465,26 +465,26 @@ bool LISTE::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocument&)
     case 1:
         if (!readVersion1(*root))
             return false;
-        modified = true; // written back as version 2 at the next save
+        setModified(true); // written back as version 2 at the next save
         break;
     case DOCUMENT_VERSION:
         if (!readVersion2(*root))
             return false;
-        modified = false;
+        setModified(false);
         break;
     default:
         refusalReported_ = true;
         if (!readingMessage_)
             vordix::showMessage(vordix::MessageKind::Warning,
-                                services->wrongFileText() + L"||" + services->unreadableSheetText(file.name));
+                                services->wrongFileText() + L"||" + services->unreadableSheetText(file().name));
         return false;
     }
     if (readRepairs_.any() && !readingMessage_) {
         // What was dropped or changed stays in the file kept beside the sheet.
-        modified = true;
+        setModified(true);
         keepFileAsideAtNextSave();
         vordix::showMessage(vordix::MessageKind::Warning,
-                            services->repairedSheetText(file.name, readRepairs_.rowsWithValues,
+                            services->repairedSheetText(file().name, readRepairs_.rowsWithValues,
                                                         readRepairs_.rowsWithoutTricks, readRepairs_.rowsDropped));
     }
     return true;

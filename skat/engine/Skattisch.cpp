@@ -158,14 +158,14 @@ void SKATTISCH::nameSheetColumns()
             names[static_cast<std::size_t>(slot)] = seated->name();
     if (names != state_.sheet.playerNames) {
         state_.sheet.setPlayerNames(names);
-        state_.sheet.modified = true;
+        state_.sheet.setModified(true);
     }
 }
 
 void SKATTISCH::setSheetDialogOwner(VORDIX_FENSTER* window)
 {
     std::lock_guard lock(tableLock);
-    state_.sheet.ownerWindow = window;
+    state_.sheet.setOwnerWindow(window);
 }
 
 void SKATTISCH::openSheet(const VORDIX_FILE& file)
@@ -195,8 +195,8 @@ std::optional<VORDIX_FILE> chooseSheetFile(const SKATTISCH& table, bool save)
     };
     Dialog dialog = table.readState([save](const TableState& state) {
         const LISTE& sheet = state.sheet;
-        return Dialog{sheet.ownerWindow, sheet.fileKind, sheet.file,
-                      save ? sheet.saveDialogTitle : sheet.openDialogTitle};
+        return Dialog{sheet.ownerWindow(), sheet.fileKind(), sheet.file(),
+                      save ? sheet.saveDialogTitle() : sheet.openDialogTitle()};
     });
     if (dialog.caption.empty())
         dialog.caption = sheetServices()->sheetDialogTitle(save);

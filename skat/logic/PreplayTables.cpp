@@ -126,7 +126,7 @@ bool VL_TABELLEN::loadFromFolder(const std::filesystem::path& folder, bool repor
     clearTables();
     VORDIX_FOLDER dir;
     dir.setPath(folder.wstring());
-    file = VORDIX_FILE(dir, vordix::fromUtf8(TABLE_FILE));
+    setFile(VORDIX_FILE(dir, vordix::fromUtf8(TABLE_FILE)));
     if (load() != DOCUMENT_OK) {
         // A damaged document may have filled some tables before it failed.
         clearTables();
@@ -134,7 +134,7 @@ bool VL_TABELLEN::loadFromFolder(const std::filesystem::path& folder, bool repor
             reportFile(TABLE_FILE);
         return false;
     }
-    loadedFromFile = true;
+    setLoadedFromFile(true);
     if (!readNullFile(folder / NULL_FILE)) {
         if (report)
             reportFile(NULL_FILE);
@@ -147,7 +147,7 @@ bool VL_TABELLEN::saveToFolder(const std::filesystem::path& folder)
 {
     VORDIX_FOLDER dir;
     dir.setPath(folder.wstring());
-    file = VORDIX_FILE(dir, vordix::fromUtf8(TABLE_FILE));
+    setFile(VORDIX_FILE(dir, vordix::fromUtf8(TABLE_FILE)));
     return save() && writeNullFile(folder / NULL_FILE);
 }
 

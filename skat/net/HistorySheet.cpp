@@ -25,7 +25,7 @@ void HISTORY_SHEET::addToStatisticsSheet(const SPIELSTRUCT& record, const SPIELK
 bool HISTORY_SHEET::saveStatisticsSheet()
 {
     std::lock_guard lock(serverDataLock_);
-    if (historySheet_.file.name.empty())
+    if (historySheet_.file().name.empty())
         return false;
     return historySheet_.save();
 }
@@ -33,10 +33,10 @@ bool HISTORY_SHEET::saveStatisticsSheet()
 void HISTORY_SHEET::resetStatisticsSheet()
 {
     std::lock_guard lock(serverDataLock_);
-    const VORDIX_FILE file = historySheet_.file;
+    const VORDIX_FILE file = historySheet_.file();
     historySheet_.reset();
-    historySheet_.file = file;
-    historySheet_.modified = true;
+    historySheet_.setFile(file);
+    historySheet_.setModified(true);
 }
 
 void HISTORY_SHEET::setHistoryFiles(const VORDIX_FILE& user, const VORDIX_FILE& shipped)
@@ -109,8 +109,8 @@ void HISTORY_SHEET::loadHistories()
             profileFeeder_(historySheet_);
     } else {
         historySheet_.reset();
-        historySheet_.file = userHistory_;
-        historySheet_.modified = true; // the next save creates the file
+        historySheet_.setFile(userHistory_);
+        historySheet_.setModified(true); // the next save creates the file
     }
     LISTE shipped;
     if (loadHistory(shipped, shippedHistory_)) {

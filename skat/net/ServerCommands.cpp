@@ -90,9 +90,9 @@ void SERVER_COMMANDS::openList(const VORDIX_FILE& file)
     const bool loaded = table->changeState([&file](TableState& state) {
         // A missing sheet is created; an unreadable one is kept aside by the
         // sheet's first save instead of being overwritten.
-        if (!state.sheet.loadedFromFile && state.sheet.file.name.empty())
-            state.sheet.file = file;
-        return state.sheet.loadedFromFile;
+        if (!state.sheet.loadedFromFile() && state.sheet.file().name.empty())
+            state.sheet.setFile(file);
+        return state.sheet.loadedFromFile();
     });
     if (!loaded)
         emptyAndSaveSheet(*table);

@@ -279,7 +279,7 @@ void SKAT_SERVER::saveSheetWithDialog()
     // the current list in.
     std::vector<VORDIX_FILE> usersLists{fileInSheetsFolder(sheetServices()->currentSheetFileName())};
     if (ownTable_)
-        usersLists.push_back(ownTable_->readState([](const TableState& state) { return state.sheet.file; }));
+        usersLists.push_back(ownTable_->readState([](const TableState& state) { return state.sheet.file(); }));
     const auto mayTake = [&](const VORDIX_FILE& chosen) {
         for (const VORDIX_FILE& list : usersLists)
             if (isSameFile(chosen, list)) {

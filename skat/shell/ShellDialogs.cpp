@@ -111,7 +111,7 @@ bool DIALOG_UBUNGSPARTIEN::loadGames(const VORDIX_FILE& file)
     }
     comments.resize(static_cast<std::size_t>(games.rowCount()));
     // The list is read only: nothing of it is ever written back.
-    games.modified = false;
+    games.setModified(false);
     if (selectedRow >= games.rowCount())
         selectedRow = -1;
     if (implementor() && implementor()->hasNativeWindow())

@@ -161,7 +161,7 @@ bool SKAT_APPLICATION::initialize()
     {
         VORDIX_FOLDER deals;
         deals.setPath(WIN_FILEPATH::fromFsPath(userFolder / "Kartenverteilungen"));
-        dealEditor.document.file = VORDIX_FILE(deals, L"Demo.krt");
+        dealEditor.document.setFile(VORDIX_FILE(deals, L"Demo.krt"));
     }
     dealEditor.create();
     const auto editDeal = [this](const KARTENVERTEILUNG& deal) {
@@ -288,7 +288,7 @@ void SKAT_APPLICATION::shutdown()
     if (table && table->isLoopRunning())
         table->stopGameLoop();
     server.queue().waitUntilIdle();
-    if (table && table->readState([](const TableState& state) { return state.sheet.modified; })) {
+    if (table && table->readState([](const TableState& state) { return state.sheet.isModified(); })) {
         table->saveSheet();
         table->runningGame.save();
     }

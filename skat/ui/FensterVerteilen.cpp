@@ -77,13 +77,13 @@ void FENSTER_VERTEILEN::create()
         move(work.x + std::max(0, (work.width - frameWidth) / 2),
              work.y + std::max(0, (work.height - frameHeight) / 2));
     }
-    document.ownerWindow = this;
-    document.fileKind = 5;
-    document.openDialogTitle = skat::text(TextKey::FS_Titel_Kartenverteilung_laden);
-    document.saveDialogTitle = skat::text(TextKey::FS_Titel_Kartenverteilung_speichern);
+    document.setOwnerWindow(this);
+    document.setFileKind(5);
+    document.setDialogTitles(skat::text(TextKey::FS_Titel_Kartenverteilung_laden),
+                             skat::text(TextKey::FS_Titel_Kartenverteilung_speichern));
     // The default deal is read quietly: a user without one starts empty.
-    if (!document.file.name.empty() && std::filesystem::is_regular_file(document.file.fsPath()))
-        loadFrom(document.file);
+    if (!document.file().name.empty() && std::filesystem::is_regular_file(document.file().fsPath()))
+        loadFrom(document.file());
     updateActions();
 }
 
@@ -139,7 +139,7 @@ void FENSTER_VERTEILEN::updateActions()
 bool FENSTER_VERTEILEN::loadFrom(const VORDIX_FILE& file)
 {
     KARTENVERTEILUNG_DOC read;
-    read.file = file;
+    read.setFile(file);
     const int code = read.load();
     if (code == DOCUMENT_UNREADABLE) {
         // Not the document's own text: that one is about a failed save.
@@ -157,7 +157,7 @@ bool FENSTER_VERTEILEN::loadFrom(const VORDIX_FILE& file)
         return false;
     }
     editor.setDistribution(read.deal(), sorting());
-    document.file = file;
+    document.setFile(file);
     document.setDeal(read.deal());
     document.setComment(read.comment());
     updateActions();
@@ -167,8 +167,8 @@ bool FENSTER_VERTEILEN::loadFrom(const VORDIX_FILE& file)
 
 void FENSTER_VERTEILEN::load()
 {
-    VORDIX_FILE chosen(document.file);
-    if (vordix::showFileDialog(this, document.fileKind, chosen, document.openDialogTitle, /*save=*/false))
+    VORDIX_FILE chosen(document.file());
+    if (vordix::showFileDialog(this, document.fileKind(), chosen, document.openDialogTitle(), /*save=*/false))
         loadFrom(chosen);
 }
 
@@ -177,7 +177,7 @@ void FENSTER_VERTEILEN::save()
     if (!editor.complete())
         return;
     document.setDeal(editor.playableDeal());
-    document.modified = true;
+    document.setModified(true);
     document.saveWithDialog();
 }
 

@@ -151,9 +151,9 @@ void LISTE_RENDERER::prepareList()
     if (!list_)
         return;
     list_->addObserver(this);
-    list_->openDialogTitle = skat::text(TextKey::FS_Titel_Spielliste_laden);
-    list_->saveDialogTitle = skat::text(TextKey::FS_Titel_Spielliste_speichern);
-    list_->fileKind = 3;
+    list_->setDialogTitles(skat::text(TextKey::FS_Titel_Spielliste_laden),
+                           skat::text(TextKey::FS_Titel_Spielliste_speichern));
+    list_->setFileKind(3);
 }
 
 void LISTE_RENDERER::computeLayout()

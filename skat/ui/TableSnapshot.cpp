@@ -47,7 +47,7 @@ void copySheetOf(const SKATTISCH& table, LISTE& into)
 {
     table.readState([&into](const TableState& state) {
         into.assign(state.sheet);
-        into.file = state.sheet.file;
+        into.setFile(state.sheet.file());
     });
 }
 

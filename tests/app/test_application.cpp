@@ -460,7 +460,7 @@ TEST_F(StartUp, ATerminationSignalMidGameEndsWithoutAQuestionAndKeepsTheGame)
         saved.cards.pile.setVh(SEAT_1);
         saved.cards.deal();
         saved.stateIndex = STATE_REIZEN;
-        saved.file = VORDIX_FILE(folder, L"LfdSpiel.skt");
+        saved.setFile(VORDIX_FILE(folder, L"LfdSpiel.skt"));
         ASSERT_TRUE(saved.save());
         // The game loop saves the game again as it takes it up: it runs.
         FolderWatch watch(sheets, "LfdSpiel.skt");

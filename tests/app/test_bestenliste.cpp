@@ -59,7 +59,7 @@ TEST(Bestenliste, ReadsAllEntriesSortsThemAndWalksTheBestTen)
     const std::string xml = "<Bestenliste DokumentVersion=\"1\">" + players(12) + "</Bestenliste>";
     ASSERT_EQ(streamFromXml(xml, list), STREAM_READ_OK);
     EXPECT_EQ(list.entries().size(), 12u);
-    EXPECT_FALSE(list.modified);
+    EXPECT_FALSE(list.isModified());
     const std::vector<Entry> seen = walk(list);
     ASSERT_EQ(seen.size(), 10u);
     for (size_t i = 1; i < seen.size(); ++i)
@@ -86,7 +86,7 @@ TEST(Bestenliste, EqualPointsKeepTheirOrderAndANewEntryGoesBehind)
     EXPECT_EQ(seen[1].name, L"erster");
     EXPECT_EQ(seen[2].name, L"dritter");
     EXPECT_EQ(seen[0].pointsText, L"70");
-    EXPECT_TRUE(list.modified);
+    EXPECT_TRUE(list.isModified());
 }
 
 // Reading sorts once after the last entry; the order must be the one that
@@ -114,7 +114,7 @@ TEST(Bestenliste, ReadingSortsLikeAddingOneByOne)
         EXPECT_EQ(a->name, b.name);
         ++a;
     }
-    EXPECT_FALSE(read.modified);
+    EXPECT_FALSE(read.isModified());
 }
 
 TEST(Bestenliste, LongTextsAreCut)
@@ -160,16 +160,16 @@ TEST(Bestenliste, TenEntriesRoundTripThroughTheFileAndOnlyTenAreWritten)
 {
     TempFolder folder;
     BESTENLISTE list;
-    list.file = fileIn(folder, L"bestenliste");
+    list.setFile(fileIn(folder, L"bestenliste"));
     for (int i = 0; i < 11; ++i)
         list.addEntry(1000 - i * 37, L"Spieler \u00e4\u00f6\u00fc " + std::to_wstring(i),
                       L"1" + std::to_wstring(i) + L".12.2026");
     ASSERT_TRUE(list.save());
-    EXPECT_FALSE(list.modified);
+    EXPECT_FALSE(list.isModified());
 
     BESTENLISTE again;
     ASSERT_EQ(again.loadFrom(fileIn(folder, L"bestenliste")), DOCUMENT_OK);
-    EXPECT_TRUE(again.loadedFromFile);
+    EXPECT_TRUE(again.loadedFromFile());
     ASSERT_EQ(again.entries().size(), 10u);
     const std::vector<Entry> before = walk(list), after = walk(again);
     ASSERT_EQ(after.size(), 10u);
@@ -189,9 +189,9 @@ TEST(Bestenliste, MissingFileIsAFirstStartWithAnEmptyModifiedList)
     TempFolder folder;
     BESTENLISTE list;
     EXPECT_EQ(list.loadFrom(fileIn(folder, L"bestenliste")), DOCUMENT_NOT_OPENABLE);
-    EXPECT_FALSE(list.loadedFromFile);
+    EXPECT_FALSE(list.loadedFromFile());
     EXPECT_TRUE(list.entries().empty());
-    EXPECT_TRUE(list.modified);
+    EXPECT_TRUE(list.isModified());
 }
 
 TEST(Bestenliste, DamagedFileIsReportedAndNotOverwritten)
@@ -202,7 +202,7 @@ TEST(Bestenliste, DamagedFileIsReportedAndNotOverwritten)
     BESTENLISTE list;
     EXPECT_EQ(list.loadFrom(fileIn(folder, L"bestenliste")), DOCUMENT_UNREADABLE);
     EXPECT_TRUE(list.entries().empty());
-    EXPECT_TRUE(list.modified);
+    EXPECT_TRUE(list.isModified());
     // Emptying the list and saving it (the statistics dialog's reset) keeps
     // the damaged file aside instead of writing over it.
     list.clear();

@@ -175,7 +175,7 @@ TEST_F(DamagedDocuments, ScoreSheets)
         // What was read is written and read back alike.
         ASSERT_TRUE(sheet.save());
         LISTE again;
-        ASSERT_EQ(again.open(sheet.file), 0);
+        ASSERT_EQ(again.open(sheet.file()), 0);
         ASSERT_EQ(again.rowCount(), sheet.rowCount());
         for (int i = 0; i < sheet.rowCount(); ++i)
             EXPECT_EQ(again.rowAt(i).record, sheet.rowAt(i).record) << i;

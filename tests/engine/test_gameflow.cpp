@@ -316,8 +316,8 @@ TEST(GameFlowResume, GameSavedInCardPlayFinishesWithTheSameResult)
         harness.scriptDeal(DEAL_A, V);
         setUp();
         harness.table->setSavesFiles(true);
-        harness.table->runningGame.file = file;
-        harness.table->changeState([&](TableState& state) { state.sheet.file = VORDIX_FILE(dir, L"Aktuell.skt"); });
+        harness.table->runningGame.setFile(file);
+        harness.table->changeState([&](TableState& state) { state.sheet.setFile(VORDIX_FILE(dir, L"Aktuell.skt")); });
         int cardStates = 0;
         harness.onStateEntered = [&](int index) {
             if (index == STATE_KARTE_AUSSPIELEN && ++cardStates == 5) {
@@ -365,8 +365,8 @@ TEST(GameFlowSheet, ListedGamesGoToTheStatisticsAndTheSavedSheet)
     {
         TableHarness harness;
         harness.table->setSavesFiles(true);
-        harness.table->runningGame.file = VORDIX_FILE(dir, L"LfdSpiel.skt");
-        harness.table->changeState([&](TableState& state) { state.sheet.file = VORDIX_FILE(dir, L"Aktuell.skt"); });
+        harness.table->runningGame.setFile(VORDIX_FILE(dir, L"LfdSpiel.skt"));
+        harness.table->changeState([&](TableState& state) { state.sheet.setFile(VORDIX_FILE(dir, L"Aktuell.skt")); });
         harness.scriptDeal(DEAL_A, V);
         script(V, 18, GAME_DIAMONDS);
         const auto records = play(harness, 2);

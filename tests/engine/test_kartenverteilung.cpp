@@ -146,7 +146,7 @@ TEST(Kartenverteilung, AssignFromGameRestoresTheDealtHands)
 TEST_F(DealFile, SavesAndLoadsBackEqual)
 {
     KARTENVERTEILUNG_DOC doc;
-    doc.file = file;
+    doc.setFile(file);
     KARTENVERTEILUNG sorted = orderedDeal();
     sorted.hands[1].sort(GAME_GRAND, SortSettings{});
     doc.setDeal(sorted);
@@ -157,7 +157,7 @@ TEST_F(DealFile, SavesAndLoadsBackEqual)
     ASSERT_EQ(back.open(file), 0);
     EXPECT_EQ(back.deal(), doc.deal()); // the skat is the two cards no hand holds
     EXPECT_EQ(back.comment(), doc.comment());
-    EXPECT_FALSE(back.modified);
+    EXPECT_FALSE(back.isModified());
 
     tinyxml2::XMLDocument xml;
     ASSERT_EQ(xml.LoadFile((dir / "Deal.krt").string().c_str()), tinyxml2::XML_SUCCESS);
@@ -191,7 +191,7 @@ TEST_F(DealFile, RefusesUnknownVersionsRootsAndSeats)
         doc.setDeal(orderedDeal());
         doc.setComment(L"kept");
         EXPECT_NE(doc.open(file), 0);
-        EXPECT_TRUE(doc.modified);
+        EXPECT_TRUE(doc.isModified());
         EXPECT_EQ(doc.deal(), orderedDeal());
         EXPECT_EQ(doc.comment(), L"kept");
         EXPECT_NE(doc.readError().find(c.errorPart), std::wstring::npos);
@@ -214,6 +214,6 @@ TEST_F(DealFile, MissingPartsTakeDefaults)
     demo.name = L"Demo.krt";
     doc.setDefaultFile(demo);
     doc.reset();
-    EXPECT_EQ(doc.file.name, L"Demo.krt");
+    EXPECT_EQ(doc.file().name, L"Demo.krt");
     EXPECT_EQ(doc.deal(), KARTENVERTEILUNG());
 }

@@ -225,7 +225,7 @@ TEST_F(ListeTest, AddGameTakesTricksAndTheDealAsDealtFromTheCardState)
     for (int i = 0; i < LISTE::MAX_GAMES + 1; ++i)
         sheet.addGame(game(SEAT_1, 24), cards, i == 0);
     EXPECT_EQ(sheet.rowCount(), LISTE::MAX_GAMES + 1) << "the game flow decides when the list ends";
-    EXPECT_TRUE(sheet.modified);
+    EXPECT_TRUE(sheet.isModified());
     const EIN_SPIEL& row = sheet.rowAt(0);
     EXPECT_TRUE(row.listMode);
     EXPECT_FALSE(sheet.rowAt(1).listMode);
@@ -242,7 +242,7 @@ TEST_F(ListeTest, AppendGameStopsAtTheEndOfTheList)
     KARTENVERTEILUNG deal;
     for (int i = 0; i < LISTE::MAX_GAMES; ++i)
         ASSERT_TRUE(sheet.appendGame(game(SEAT_1, 18), STAPEL(), SKAT(41, 42), deal));
-    EXPECT_TRUE(sheet.modified);
+    EXPECT_TRUE(sheet.isModified());
     EXPECT_TRUE(messages->texts.empty());
     EXPECT_EQ(sheet.rows.front()->deal.skat, SKAT(41, 42));
 
@@ -295,15 +295,15 @@ std::unique_ptr<EIN_SPIEL> passedRow()
 TEST_F(ListeTest, SavesVersion2AndReadsItBack)
 {
     LISTE sheet;
-    sheet.file = fileNamed(L"Liste.skt");
+    sheet.setFile(fileNamed(L"Liste.skt"));
     sheet.places = 4;
     sheet.networkGame = true;
     sheet.setPlayerNames({L"J\u00fcrgen", L"Anna", L"Bob", L"Vierter"});
     sheet.insertRow(playedRow());
     sheet.insertRow(passedRow());
-    sheet.modified = true;
+    sheet.setModified(true);
     ASSERT_TRUE(sheet.save());
-    EXPECT_FALSE(sheet.modified);
+    EXPECT_FALSE(sheet.isModified());
 
     tinyxml2::XMLDocument document;
     ASSERT_EQ(document.LoadFile((folder / "Liste.skt").c_str()), tinyxml2::XML_SUCCESS);
@@ -325,7 +325,7 @@ TEST_F(ListeTest, SavesVersion2AndReadsItBack)
 
     LISTE back;
     ASSERT_EQ(back.open(fileNamed(L"Liste.skt")), 0);
-    EXPECT_FALSE(back.modified);
+    EXPECT_FALSE(back.isModified());
     EXPECT_EQ(back.places, 4);
     EXPECT_TRUE(back.networkGame);
     EXPECT_EQ(back.playerNames, sheet.playerNames);
@@ -403,7 +403,7 @@ TEST_F(ListeTest, Version1IsReadAndWrittenBackAsVersion2)
 
     LISTE sheet;
     ASSERT_EQ(sheet.open(fileNamed(L"Alt.skt")), 0);
-    EXPECT_TRUE(sheet.modified) << "a version 1 sheet is written back as version 2";
+    EXPECT_TRUE(sheet.isModified()) << "a version 1 sheet is written back as version 2";
     EXPECT_EQ(sheet.playerNames[0], L"Alt");
     EXPECT_NE(sheet.playerNames[3], L"Nobody") << "a three-player sheet reads no fourth name";
     ASSERT_EQ(sheet.rowCount(), 2);
@@ -422,7 +422,7 @@ TEST_F(ListeTest, Version1IsReadAndWrittenBackAsVersion2)
     ASSERT_TRUE(sheet.save());
     LISTE again;
     ASSERT_EQ(again.open(fileNamed(L"Alt.skt")), 0);
-    EXPECT_FALSE(again.modified);
+    EXPECT_FALSE(again.isModified());
     tinyxml2::XMLDocument saved;
     ASSERT_EQ(saved.LoadFile((folder / "Alt.skt").c_str()), tinyxml2::XML_SUCCESS);
     EXPECT_STREQ(saved.RootElement()->Attribute("DokumentVersion"), "2");
@@ -483,7 +483,7 @@ TEST_F(ListeTest, UnreadableSheetsAreReportedAndNeverOverwritten)
         LISTE sheet;
         EXPECT_NE(sheet.open(fileNamed(L"Aktuell.skt")), 0);
         EXPECT_EQ(sheet.rowCount(), 0);
-        EXPECT_EQ(sheet.file.name, L"Aktuell.skt") << "the sheet keeps its file";
+        EXPECT_EQ(sheet.file().name, L"Aktuell.skt") << "the sheet keeps its file";
         ASSERT_EQ(messages->texts.size(), 1u);
         EXPECT_EQ(messages->kinds[0], c.kind);
         EXPECT_NE(messages->texts[0].find(L"Aktuell.skt"), std::wstring::npos);
@@ -539,22 +539,22 @@ TEST_F(ListeTest, RowsWithAnotherSeatBaseAreTurned)
 TEST_F(ListeTest, ResetKeepsANamedFileAndDefaultsToTheSheetsFolder)
 {
     LISTE named;
-    named.file = fileNamed(L"Meine.skt");
+    named.setFile(fileNamed(L"Meine.skt"));
     named.insertRow(rowOf(game(SEAT_1, 24)));
     named.places = 4;
-    named.modified = true;
+    named.setModified(true);
     named.reset();
     EXPECT_EQ(named.rowCount(), 0);
     EXPECT_EQ(named.places, 3);
-    EXPECT_FALSE(named.modified);
-    EXPECT_EQ(named.file.fullPath(), (folder / "Meine.skt").wstring());
+    EXPECT_FALSE(named.isModified());
+    EXPECT_EQ(named.file().fullPath(), (folder / "Meine.skt").wstring());
 
     const char* saved = std::getenv("XDG_DATA_HOME");
     const std::string previous = saved ? saved : "";
     ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
     LISTE fresh;
     fresh.reset();
-    EXPECT_EQ(fresh.file.fullPath(), (folder / "SKAT" / "Spiellisten" / "Aktuell.skt").wstring());
+    EXPECT_EQ(fresh.file().fullPath(), (folder / "SKAT" / "Spiellisten" / "Aktuell.skt").wstring());
     EXPECT_TRUE(fs::is_directory(folder / "SKAT" / "Spiellisten"));
     if (saved)
         ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
@@ -668,7 +668,7 @@ TEST_F(ListeTest, DamagedRowsAreReportedOnceAndTheFileIsKeptBesideTheSheet)
     EXPECT_EQ(sheet.rowAt(2).record.declarer(), SEAT_NONE);
     EXPECT_EQ(sheet.rowAt(3).record.SPIELWERT, 0);
     EXPECT_EQ(sheet.rowAt(4).deal.hands[0].cardCount(), 1) << "an unknown card is not taken";
-    EXPECT_TRUE(sheet.modified);
+    EXPECT_TRUE(sheet.isModified());
 
     ASSERT_EQ(messages->texts.size(), 1u) << "the user is told once";
     EXPECT_EQ(messages->texts[0], sheetServices()->repairedSheetText(L"liste.skt", {3, 4, 5}, {2}, false));
@@ -680,9 +680,9 @@ TEST_F(ListeTest, DamagedRowsAreReportedOnceAndTheFileIsKeptBesideTheSheet)
     // The repaired sheet reads back without a word and saves over itself.
     messages->clear();
     LISTE again;
-    ASSERT_EQ(again.open(sheet.file), 0);
+    ASSERT_EQ(again.open(sheet.file()), 0);
     EXPECT_TRUE(messages->texts.empty());
-    EXPECT_FALSE(again.modified);
+    EXPECT_FALSE(again.isModified());
     ASSERT_TRUE(again.save());
     EXPECT_FALSE(fs::exists(folder / "liste.skt.unlesbar1"));
 }
@@ -696,7 +696,7 @@ TEST_F(ListeTest, UndamagedSheetIsReadWithoutAWord)
                                                       + PLAYED_TRICKS + "/>"))),
               0);
     EXPECT_TRUE(messages->texts.empty());
-    EXPECT_FALSE(sheet.modified);
+    EXPECT_FALSE(sheet.isModified());
     ASSERT_TRUE(sheet.save());
     EXPECT_FALSE(fs::exists(folder / "gut.skt.unlesbar"));
 }
@@ -753,9 +753,9 @@ TEST_F(ListeTest, TricksAsAttributesOrAsAPileChildAreCheckedAlike)
 
             messages->clear();
             LISTE again;
-            ASSERT_EQ(again.open(sheet.file), 0);
+            ASSERT_EQ(again.open(sheet.file()), 0);
             EXPECT_TRUE(messages->texts.empty()) << "the saved sheet is no damaged sheet";
-            EXPECT_FALSE(again.modified);
+            EXPECT_FALSE(again.isModified());
             EXPECT_EQ(again.rowAt(0).pile, sheet.rowAt(0).pile);
             fs::remove(folder / L"form.skt.unlesbar");
         }
@@ -784,7 +784,7 @@ TEST_F(ListeTest, ARowWithoutDeclarerKeepsItsTricksWhenSaved)
 
         messages->clear();
         LISTE again;
-        ASSERT_EQ(again.open(sheet.file), 0);
+        ASSERT_EQ(again.open(sheet.file()), 0);
         EXPECT_TRUE(messages->texts.empty()) << "the saved sheet is no damaged sheet";
         EXPECT_EQ(again.rowAt(0).pile, sheet.rowAt(0).pile);
     }
@@ -843,11 +843,11 @@ TEST_F(ListeTest, SecondSaveWritesTheTextOfTheFirst)
         ASSERT_EQ(first.open(writtenFile(folder, L"a.skt", sheetText(3, c.row))), 0);
         ASSERT_EQ(first.rowCount(), 1);
         EXPECT_EQ(first.rowAt(0).trickCount(), c.tricksAfter);
-        first.file = writtenFile(folder, L"b.skt", "");
+        first.setFile(writtenFile(folder, L"b.skt", ""));
         ASSERT_TRUE(first.save());
         LISTE second;
-        ASSERT_EQ(second.open(first.file), 0);
-        second.file = writtenFile(folder, L"c.skt", "");
+        ASSERT_EQ(second.open(first.file()), 0);
+        second.setFile(writtenFile(folder, L"c.skt", ""));
         ASSERT_TRUE(second.save());
         EXPECT_EQ(contentOf(folder / L"c.skt"), contentOf(folder / L"b.skt"));
     }
@@ -919,7 +919,7 @@ TEST_F(ListeTest, RowsWhoseDealIsNoWholeDealAreReported)
         ASSERT_TRUE(sheet.save());
         messages->clear();
         LISTE again;
-        ASSERT_EQ(again.open(sheet.file), 0);
+        ASSERT_EQ(again.open(sheet.file()), 0);
         EXPECT_TRUE(messages->texts.empty());
     }
 }
@@ -934,7 +934,7 @@ TEST_F(ListeTest, TheTablesSheetDialogsStandWithoutTheTableLock)
 {
     SKATTISCH_SERVER table;
     table.changeState([this](TableState& state) {
-        state.sheet.file = fileNamed(L"Aktuell.skt");
+        state.sheet.setFile(fileNamed(L"Aktuell.skt"));
         state.sheet.addGame(game(SEAT_0, 24), SPIELKARTEN(), true);
     });
     const auto lockFree = [&table] {

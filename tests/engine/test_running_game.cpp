@@ -39,7 +39,7 @@ protected:
     // Saves a document and opens it again in a fresh one.
     void saveAndReopen(LAUFENDES_SPIEL_DOKUMENT& saved, LAUFENDES_SPIEL_DOKUMENT& opened) const
     {
-        saved.file = file();
+        saved.setFile(file());
         ASSERT_TRUE(saved.save());
         ASSERT_EQ(opened.open(file()), 0);
     }
@@ -137,7 +137,7 @@ TEST_F(RunningGameTest, AFreeGameKeepsItsLearningAids)
             mode.freeGame = c.freeGame;
         });
         saved.learningAids = c.aids;
-        saved.file = file();
+        saved.setFile(file());
         ASSERT_TRUE(saved.save());
         if (c.written) {
             tinyxml2::XMLDocument document;
@@ -252,17 +252,17 @@ TEST_F(RunningGameTest, FileWithoutRunningGameFailsAndKeepsItsFile)
     LAUFENDES_SPIEL_DOKUMENT opened;
     EXPECT_NE(opened.open(file()), 0);
     EXPECT_EQ(opened.stateIndex, 0);
-    EXPECT_TRUE(opened.modified);
-    EXPECT_EQ(opened.file.fullPath(), file().fullPath());
+    EXPECT_TRUE(opened.isModified());
+    EXPECT_EQ(opened.file().fullPath(), file().fullPath());
 }
 
 TEST_F(RunningGameTest, ResetOnlyChoosesAFileWhenThereIsNone)
 {
     LAUFENDES_SPIEL_DOKUMENT named;
-    named.file = file();
+    named.setFile(file());
     named.stateIndex = 6;
     named.reset();
-    EXPECT_EQ(named.file.fullPath(), file().fullPath());
+    EXPECT_EQ(named.file().fullPath(), file().fullPath());
     EXPECT_EQ(named.stateIndex, 6) << "reset leaves the game alone";
 
     const char* saved = std::getenv("XDG_DATA_HOME");
@@ -270,7 +270,7 @@ TEST_F(RunningGameTest, ResetOnlyChoosesAFileWhenThereIsNone)
     ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
     LAUFENDES_SPIEL_DOKUMENT fresh;
     fresh.reset();
-    EXPECT_EQ(fresh.file.fullPath(), (folder / "SKAT" / "Spiellisten" / "LfdSpiel.skt").wstring());
+    EXPECT_EQ(fresh.file().fullPath(), (folder / "SKAT" / "Spiellisten" / "LfdSpiel.skt").wstring());
     if (saved)
         ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
     else

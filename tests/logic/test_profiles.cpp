@@ -277,8 +277,8 @@ protected:
         fillSheet(sheet, rows);
         VORDIX_FOLDER dir;
         dir.setPath(folder.wstring());
-        sheet.file = VORDIX_FILE(dir, fs::path(name).wstring());
-        sheet.modified = true;
+        sheet.setFile(VORDIX_FILE(dir, fs::path(name).wstring()));
+        sheet.setModified(true);
         EXPECT_TRUE(sheet.save());
         return folder / name;
     }

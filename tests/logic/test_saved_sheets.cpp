@@ -74,15 +74,15 @@ TEST(SavedSheets, ASheetSavedAfterPlayReadsBackUndamaged)
         dir.setPath(folder.wstring());
         messages->clear();
         ASSERT_TRUE(harness.table->changeState([&dir](TableState& state) {
-            state.sheet.file = VORDIX_FILE(dir, L"Aktuell.skt");
-            state.sheet.modified = true;
+            state.sheet.setFile(VORDIX_FILE(dir, L"Aktuell.skt"));
+            state.sheet.setModified(true);
             return state.sheet.save();
         }));
 
         LISTE back;
         ASSERT_EQ(back.open(VORDIX_FILE(dir, L"Aktuell.skt")), 0);
         EXPECT_TRUE(messages->texts.empty()) << (messages->texts.empty() ? "" : vordix::toUtf8(messages->texts[0]));
-        EXPECT_FALSE(back.modified);
+        EXPECT_FALSE(back.isModified());
         EXPECT_FALSE(fs::exists(folder / "Aktuell.skt.unlesbar"));
         ASSERT_EQ(back.rowCount(), sheet.rowCount());
         for (int i = 0; i < sheet.rowCount(); ++i) {
@@ -105,8 +105,8 @@ TEST(SavedSheets, ASheetSavedAfterPlayReadsBackUndamaged)
             ++rowsChecked;
         }
         // Saved again, the sheet read back is the sheet saved.
-        back.file = VORDIX_FILE(dir, L"Wieder.skt");
-        back.modified = true;
+        back.setFile(VORDIX_FILE(dir, L"Wieder.skt"));
+        back.setModified(true);
         ASSERT_TRUE(back.save());
         EXPECT_EQ(contentOf(folder / "Wieder.skt"), contentOf(folder / "Aktuell.skt"));
     }

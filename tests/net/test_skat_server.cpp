@@ -293,8 +293,8 @@ std::vector<SPIELSTRUCT> saveGameInCardPlay(int gamesBefore = 0)
         harness.scriptDeal(DEAL, V);
     scriptDiamondsGame();
     harness.table->setSavesFiles(true);
-    harness.table->runningGame.file = fileInSheetsFolder(L"LfdSpiel.skt");
-    harness.table->changeState([](TableState& state) { state.sheet.file = fileInSheetsFolder(L"Aktuell.skt"); });
+    harness.table->runningGame.setFile(fileInSheetsFolder(L"LfdSpiel.skt"));
+    harness.table->changeState([](TableState& state) { state.sheet.setFile(fileInSheetsFolder(L"Aktuell.skt")); });
     int cardStates = 0;
     harness.onStateEntered = [&](int index) {
         if (harness.gamesEnded == gamesBefore && index == STATE_KARTE_AUSSPIELEN && ++cardStates == 5) {
@@ -372,7 +372,7 @@ TEST_F(ServerTest, ResumedGameSettledWhileTheDataLoadsDoesNotDeadlock)
     folder.setPath(home.wstring() + L"/");
     {
         LISTE shipped; // an empty shipped history, so that the load completes
-        shipped.file = VORDIX_FILE(folder, L"Shipped.skt");
+        shipped.setFile(VORDIX_FILE(folder, L"Shipped.skt"));
         ASSERT_TRUE(shipped.save());
     }
     server->history().setHistoryFiles(VORDIX_FILE(folder, L"Historie.skt"), VORDIX_FILE(folder, L"Shipped.skt"));

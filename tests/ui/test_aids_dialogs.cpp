@@ -229,7 +229,7 @@ protected:
         highScores.addEntry(120, L"Bert", L"05.02.2026");
         server.history().withStatisticsSheet([&](LISTE& sheet) {
             fillSheet(sheet, SIX_GAMES);
-            sheet.file = historyFile;
+            sheet.setFile(historyFile);
         });
     }
     void TearDown() override

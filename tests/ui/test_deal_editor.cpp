@@ -486,8 +486,8 @@ TEST_F(DealEditorWindow, ADealThatIsNotWholeIsRefused)
     KARTENVERTEILUNG nineCards = window->editor.playableDeal();
     nineCards.hand(SEAT_0).removeCard(nineCards.hand(SEAT_0).cardIdAt(1));
     short9.setDeal(nineCards);
-    short9.file = fileIn(L"Neun.krt");
-    short9.modified = true;
+    short9.setFile(fileIn(L"Neun.krt"));
+    short9.setModified(true);
     ASSERT_TRUE(short9.save());
     sink->clear();
     EXPECT_FALSE(window->loadFrom(fileIn(L"Neun.krt")));
@@ -505,7 +505,7 @@ TEST_F(DealEditorWindow, AnUnreadableDealFileIsNamedAndLeftAsItIs)
     std::ofstream(dir / "Demo.krt") << damaged;
     sink->clear();
     FENSTER_VERTEILEN atStart;
-    atStart.document.file = fileIn(L"Demo.krt");
+    atStart.document.setFile(fileIn(L"Demo.krt"));
     atStart.create();
     const std::wstring path = fileIn(L"Demo.krt").fullPath();
     ASSERT_EQ(sink->texts.size(), 1u);

@@ -96,10 +96,10 @@ TEST_F(DokumentTest, SavesDeclarationIndentedTreeAndReloadsEqual)
     ListDocument doc;
     doc.title = L"Kreuz-Bube € äöü ß";
     doc.values = {18, -7, 0};
-    doc.file = fileIn(L"liste.skt");
-    doc.modified = true;
+    doc.setFile(fileIn(L"liste.skt"));
+    doc.setModified(true);
     ASSERT_TRUE(doc.save());
-    EXPECT_FALSE(doc.modified);
+    EXPECT_FALSE(doc.isModified());
 
     const std::string text = slurp(pathOf("liste.skt"));
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<LISTE DokumentVersion=\"1\"", 0), 0u) << text;
@@ -108,8 +108,8 @@ TEST_F(DokumentTest, SavesDeclarationIndentedTreeAndReloadsEqual)
 
     ListDocument back;
     EXPECT_EQ(back.open(fileIn(L"liste.skt")), 0);
-    EXPECT_TRUE(back.loadedFromFile);
-    EXPECT_FALSE(back.modified);
+    EXPECT_TRUE(back.loadedFromFile());
+    EXPECT_FALSE(back.isModified());
     EXPECT_EQ(back.title, doc.title);
     EXPECT_EQ(back.values, doc.values);
     EXPECT_TRUE(sink->texts.empty());
@@ -133,7 +133,7 @@ TEST_F(DokumentTest, LoadReportsCodesForMissingDamagedAndForeignContent)
                  {L"alt.skt", DOCUMENT_UNREADABLE}};
     for (const auto& c : cases) {
         ListDocument doc;
-        doc.file = fileIn(c.name);
+        doc.setFile(fileIn(c.name));
         EXPECT_EQ(doc.load(), c.code) << std::string(c.name, c.name + wcslen(c.name));
     }
 }
@@ -144,11 +144,11 @@ TEST_F(DokumentTest, OpenOfMissingFileResetsSilentlyAndMarksModified)
     doc.values = {1, 2};
     EXPECT_EQ(doc.open(fileIn(L"fehlt.skt")), 42);
     EXPECT_EQ(doc.resets, 1);
-    EXPECT_TRUE(doc.modified);
-    EXPECT_FALSE(doc.loadedFromFile);
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_FALSE(doc.loadedFromFile());
     EXPECT_TRUE(doc.values.empty());
     EXPECT_TRUE(sink->texts.empty());
-    EXPECT_EQ(doc.file.name, L"fehlt.skt");
+    EXPECT_EQ(doc.file().name, L"fehlt.skt");
 }
 
 TEST_F(DokumentTest, SavingIntoMissingFolderReportsCannotOpenWithBareName)
@@ -156,10 +156,10 @@ TEST_F(DokumentTest, SavingIntoMissingFolderReportsCannotOpenWithBareName)
     ListDocument doc;
     VORDIX_FOLDER folder;
     folder.setPath(dir.wpath() + L"gibt-es-nicht");
-    doc.file = VORDIX_FILE(folder, L"liste.skt");
-    doc.modified = false;
+    doc.setFile(VORDIX_FILE(folder, L"liste.skt"));
+    doc.setModified(false);
     EXPECT_FALSE(doc.save());
-    EXPECT_FALSE(doc.modified) << "modified stays as it was";
+    EXPECT_FALSE(doc.isModified()) << "modified stays as it was";
     ASSERT_EQ(sink->texts.size(), 1u);
     EXPECT_EQ(
         sink->texts[0],
@@ -170,13 +170,13 @@ TEST_F(DokumentTest, FailedWriteKeepsOldFileAndModified)
 {
     ListDocument doc;
     doc.values = {1};
-    doc.file = fileIn(L"liste.skt");
+    doc.setFile(fileIn(L"liste.skt"));
     ASSERT_TRUE(doc.save());
     const std::string before = slurp(pathOf("liste.skt"));
 
     // A full disk: the file size limit makes every write beyond 64 bytes fail.
     doc.values.assign(200, 123456);
-    doc.modified = true;
+    doc.setModified(true);
     struct rlimit old { };
     getrlimit(RLIMIT_FSIZE, &old);
     auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -188,7 +188,7 @@ TEST_F(DokumentTest, FailedWriteKeepsOldFileAndModified)
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(saved);
-    EXPECT_TRUE(doc.modified);
+    EXPECT_TRUE(doc.isModified());
     EXPECT_EQ(slurp(pathOf("liste.skt")), before);
     ASSERT_EQ(sink->texts.size(), 1u);
     EXPECT_EQ(sink->texts[0],
@@ -211,8 +211,8 @@ private:
 TEST_F(DokumentTest, AFullDiskIsToldOncePerFileUntilASaveOfItSucceeds)
 {
     ListDocument running, sheet;
-    running.file = fileIn(L"LfdSpiel.skt");
-    sheet.file = fileIn(L"Aktuell.skt");
+    running.setFile(fileIn(L"LfdSpiel.skt"));
+    sheet.setFile(fileIn(L"Aktuell.skt"));
     running.values = {1};
     ASSERT_TRUE(running.save());
     const std::string before = slurp(pathOf("LfdSpiel.skt"));
@@ -254,15 +254,15 @@ TEST_F(DokumentTest, ReadOnlyFolderKeepsOldFile)
         GTEST_SKIP() << "root may write into read-only folders";
     ListDocument doc;
     doc.values = {1};
-    doc.file = fileIn(L"liste.skt");
+    doc.setFile(fileIn(L"liste.skt"));
     ASSERT_TRUE(doc.save());
     const std::string before = slurp(pathOf("liste.skt"));
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
     doc.values = {2, 3};
-    doc.modified = true;
+    doc.setModified(true);
     EXPECT_FALSE(doc.save());
     fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::replace);
-    EXPECT_TRUE(doc.modified);
+    EXPECT_TRUE(doc.isModified());
     EXPECT_EQ(slurp(pathOf("liste.skt")), before);
     EXPECT_EQ(sink->texts.size(), 1u);
 }
@@ -270,11 +270,11 @@ TEST_F(DokumentTest, ReadOnlyFolderKeepsOldFile)
 TEST_F(DokumentTest, WriteThatThrowsReportsStructureErrorAndLeavesFile)
 {
     ListDocument doc;
-    doc.file = fileIn(L"liste.skt");
+    doc.setFile(fileIn(L"liste.skt"));
     doc.failWrite = true;
-    doc.modified = true;
+    doc.setModified(true);
     EXPECT_FALSE(doc.save());
-    EXPECT_TRUE(doc.modified);
+    EXPECT_TRUE(doc.isModified());
     EXPECT_FALSE(fs::exists(pathOf("liste.skt")));
     ASSERT_EQ(sink->texts.size(), 1u);
     EXPECT_EQ(sink->texts[0], VORDIX_DOKUMENT::errorText(DOCUMENT_UNREADABLE, L""));
@@ -295,14 +295,14 @@ TEST_F(DokumentTest, DialogCancelChangesNothingAndConfirmLoadsChosenFile)
 {
     ListDocument source;
     source.values = {5, 6};
-    source.file = fileIn(L"gewaehlt.skt");
+    source.setFile(fileIn(L"gewaehlt.skt"));
     ASSERT_TRUE(source.save());
 
     ListDocument doc;
     doc.values = {9};
-    doc.file = fileIn(L"alt.skt");
-    doc.fileKind = FILE_KIND_GAME_LISTS;
-    doc.openDialogTitle = L"Liste laden";
+    doc.setFile(fileIn(L"alt.skt"));
+    doc.setFileKind(FILE_KIND_GAME_LISTS);
+    doc.setDialogTitles(L"Liste laden", L"");
     int asked = 0;
     bool confirm = false;
     auto previous =
@@ -318,13 +318,13 @@ TEST_F(DokumentTest, DialogCancelChangesNothingAndConfirmLoadsChosenFile)
     doc.openWithDialog();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(doc.values, std::vector<int>{9});
-    EXPECT_EQ(doc.file.name, L"alt.skt");
+    EXPECT_EQ(doc.file().name, L"alt.skt");
     EXPECT_EQ(doc.resets, 0);
-    EXPECT_FALSE(doc.modified);
+    EXPECT_FALSE(doc.isModified());
 
     confirm = true;
     doc.openWithDialog();
-    EXPECT_TRUE(doc.loadedFromFile);
+    EXPECT_TRUE(doc.loadedFromFile());
     EXPECT_EQ(doc.values, (std::vector<int>{5, 6}));
     EXPECT_TRUE(sink->texts.empty());
     setFileDialogHandler(previous);
@@ -337,12 +337,12 @@ TEST_F(DokumentTest, DialogLoadFailureReportsAndResets)
         return true;
     });
     ListDocument doc;
-    doc.file = fileIn(L"x.skt");
+    doc.setFile(fileIn(L"x.skt"));
     doc.openWithDialog();
     setFileDialogHandler(previous);
     EXPECT_EQ(doc.resets, 1);
-    EXPECT_TRUE(doc.modified);
-    EXPECT_FALSE(doc.loadedFromFile);
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_FALSE(doc.loadedFromFile());
     ASSERT_EQ(sink->texts.size(), 1u);
     EXPECT_EQ(sink->texts[0], VORDIX_DOKUMENT::errorText(DOCUMENT_NOT_OPENABLE, L"fehlt.skt"));
 }
@@ -356,7 +356,7 @@ TEST_F(DokumentTest, OversizedFileIsRefusedBeforeParsingAndKeptAside)
     }
     fs::resize_file(pathOf("riesig.skt"), VORDIX_DOKUMENT::MAX_FILE_SIZE + 1); // sparse: no real 64 MB
     ListDocument doc;
-    doc.file = fileIn(L"riesig.skt");
+    doc.setFile(fileIn(L"riesig.skt"));
     EXPECT_EQ(doc.load(), DOCUMENT_TOO_LARGE);
     EXPECT_TRUE(sink->texts.empty()) << "load alone reports nothing";
 

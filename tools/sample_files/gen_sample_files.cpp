@@ -107,8 +107,8 @@ VORDIX_FILE fileIn(const fs::path& folder, const std::wstring& name)
 
 bool saveSheet(LISTE& sheet, const fs::path& folder, const std::wstring& name)
 {
-    sheet.file = fileIn(folder, name);
-    sheet.modified = true;
+    sheet.setFile(fileIn(folder, name));
+    sheet.setModified(true);
     return sheet.save();
 }
 
@@ -394,8 +394,8 @@ bool writeDistribution(const EIN_SPIEL& game, const std::wstring& comment, const
     KARTENVERTEILUNG_DOC doc;
     doc.setDeal(game.deal);
     doc.setComment(comment);
-    doc.file = fileIn(folder, name);
-    doc.modified = true;
+    doc.setFile(fileIn(folder, name));
+    doc.setModified(true);
     return doc.save();
 }
 
@@ -411,7 +411,7 @@ bool writeHistory(std::uint32_t seed, const fs::path& folder)
         skat::builtInText(TextKey::Namen_Default_Torvo, false), skat::builtInText(TextKey::Namen_Default_Kazzle, false),
         skat::builtInText(TextKey::Namen_Default_Brummo, false), L""};
     BESTENLISTE highScores;
-    highScores.file = fileIn(folder, L"bestenliste");
+    highScores.setFile(fileIn(folder, L"bestenliste"));
     LISTE history;
     history.reset();
     history.setPlayerNames(names);
@@ -424,7 +424,7 @@ bool writeHistory(std::uint32_t seed, const fs::path& folder)
         for (int row = 0; row < played.rowCount(); ++row)
             history.insertRow(std::make_unique<EIN_SPIEL>(played.rowAt(row)));
     }
-    highScores.modified = true;
+    highScores.setModified(true);
     if (!highScores.save() || !saveSheet(history, folder, L"Historie.skt"))
         return false;
     std::printf("%d high scores and %d games written to %s\n", static_cast<int>(highScores.entries().size()),
