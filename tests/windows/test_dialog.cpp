@@ -198,6 +198,32 @@ TEST_F(DialogTest, AWindowBesideGivesTheFocusBackWhenItCloses)
     EXPECT_EQ(QApplication::activeWindow(), &game);
 }
 
+// A free dialog (the exercise list, the help) opened over the game window
+// gives it the focus back however it ends, so that Ctrl+F works at once.
+TEST_F(DialogTest, AFreeDialogGivesTheFocusBackHoweverItEnds)
+{
+    QWidget game;
+    game.resize(400, 300);
+    game.show();
+    const std::vector<std::pair<const char*, std::function<void(RecordingDialog&)>>> endings = {
+        {"Escape", [](RecordingDialog& d) { QTest::keyClick(d.win(), Qt::Key_Escape); }},
+        {"frame", [](RecordingDialog& d) { d.win()->close(); }},
+        {"button", [](RecordingDialog& d) { child<QAbstractButton>(d, "h7_apply")->click(); }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        game.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&game));
+        RecordingDialog free(DIALOG_FORM);
+        free.implementor()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(free.win()));
+        end(free);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(free.win()->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), &game);
+    }
+}
+
 TEST_F(DialogTest, FrameCloseGivesCancelOrOkAndRespectsADisabledButton)
 {
     struct Case {

@@ -31,6 +31,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -255,6 +256,8 @@ void WIN_DIALOG::run()
             QWidget::hide(); // the modality changes with the next show only
             setWindowModality(modality);
         }
+        if (!isVisible() && QApplication::activeWindow() != this)
+            activeBefore_ = QApplication::activeWindow();
         QDialog::show();
         raise();
         activateWindow();
@@ -376,6 +379,11 @@ void WIN_DIALOG::hideEvent(QHideEvent* event)
                 client->setFocus();
     }
     QDialog::hideEvent(event);
+    // A free dialog (the exercise list, the help) hands the focus back as it
+    // goes, however it ends; without a window manager the game window's keys
+    // would do nothing until a click.
+    if (modeless_ && !event->spontaneous() && activeBefore_)
+        giveFocusBack(activeBefore_, *this);
 }
 
 void WIN_DIALOG::moveEvent(QMoveEvent* event)

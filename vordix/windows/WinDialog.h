@@ -13,6 +13,7 @@
 #include "vordix/windows/WindowPopup.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -143,4 +144,6 @@ private:
     bool closeOnMouseLeave_ = false;
     bool embedded_ = false;
     EmbeddedPlace embeddedPlace_;
+    // A free dialog's: the window that had the focus when it opened.
+    QPointer<QWidget> activeBefore_;
 };
