@@ -53,24 +53,31 @@ public:
 
     // Waits until the table waits for the user and everything the table
     // and the user did so far is shown; the request, or REQUEST_NONE when
-    // none came.
+    // none came. Only a request the table still puts counts, as for the
+    // window: a game stopped while it waited for the user (in an earlier
+    // test too) leaves its request behind with the human player.
     PlayerRequest nextStep()
     {
         PlayerRequest asked = REQUEST_NONE;
+        std::uint32_t serial = 0;
         within(30000, [&] {
             QCoreApplication::processEvents();
             if (meanwhile)
                 meanwhile();
             asked = REQUEST_NONE;
-            if (HUMAN_PLAYER::awaited() && !SKAT_SERVER::instance().queue().isWorkerRunning())
-                for (PlayerRequest kind : USER_STEPS)
-                    if (isAwaited(kind) && awaitedRequestSerial(kind) != lastSerial_)
-                        asked = kind;
+            if (!HUMAN_PLAYER::awaited() || SKAT_SERVER::instance().queue().isWorkerRunning())
+                return false;
+            const TableSnapshot::UserRequest open = TableSnapshot(table()).userRequest();
+            for (PlayerRequest kind : USER_STEPS)
+                if (open.kind == kind && open.serial != lastSerial_) {
+                    asked = kind;
+                    serial = open.serial;
+                }
             return asked != REQUEST_NONE;
         });
-        // A request is a step once: a game left while it was open leaves it behind.
+        // A request is a step once.
         if (asked != REQUEST_NONE)
-            lastSerial_ = awaitedRequestSerial(asked);
+            lastSerial_ = serial;
         for (int round = 0; round < 5; ++round)
             QCoreApplication::processEvents();
         return asked;
