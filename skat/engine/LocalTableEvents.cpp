@@ -210,7 +210,11 @@ public:
             settlementTalk();
             break;
         case EXERCISE_FINISHED: w_.showExerciseDialog(); break;
-        case STATUS_CHANGED: w_.clearInfoShown(); break;
+        case STATUS_CHANGED:
+            // An exercise that left its stored play has no commentary left.
+            w_.clearInfoShown();
+            w_.updateInfoText();
+            break;
         case DEVIATION_TAKEN_BACK: w_.updateInfoTextOnce(); break;
         case SCORE_SHEET_CHANGED: w_.refreshSheetWindow(); break;
         default: break;

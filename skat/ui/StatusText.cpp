@@ -25,7 +25,9 @@ StatusText::StatusText(const TABLE_VIEW_HOST& host, const PLAYER_EINBLATT_CONTRO
 std::wstring StatusText::composeStatusText(const TableSnapshot& table, bool analysisShown) const
 {
     const int state = table.currentIndex();
-    if (table.modus().exerciseFlag()) {
+    // Once an exercise leaves its stored play its commentary no longer
+    // fits: it goes on as a free game, with the free game's advice.
+    if (table.modus().exerciseOnTrack()) {
         // The exercise's texts name the cards in the chosen family.
         const RecordTexts& texts = table.modus().storedGame().record.texts();
         const SKAT_TEXT& words = SKAT_TEXT::instance();
@@ -35,7 +37,7 @@ std::wstring StatusText::composeStatusText(const TableSnapshot& table, bool anal
         if (state == STATE_SPIEL_ANSAGEN)
             return words.inCardFamily(texts[4]);
         if (state == STATE_KARTE_AUSSPIELEN || (state == STATE_STICH_ABLEGEN && tricks < 10)) {
-            if (table.modus().deviationIndex() < 0 && tricks < 10)
+            if (tricks < 10)
                 return words.inCardFamily(texts[static_cast<std::size_t>(tricks + 5)]);
         }
         return {};
