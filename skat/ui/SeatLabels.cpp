@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 using namespace table_text_style;
 
@@ -27,6 +28,10 @@ namespace {
 
 // In the small layout a side seat's name stands this far above its role.
 constexpr int SMALL_NAME_ROOM = 18;
+// The labels keep this far inside the table's area, and this far from the
+// skat's buttons they stand beside.
+constexpr int LABEL_MARGIN = 4;
+constexpr int LABEL_GAP = 6;
 
 // The lowest point of a card (its rectangle turned by angle degrees,
 // counter-clockwise on screen, about its middle) between two x values; far
@@ -162,9 +167,9 @@ RECTANGLE SeatLabels::drawSeatLabel(const TableSnapshot& table, VORDIX_TEXT& lab
     label.verticalAlign = 0;
     const TextExtent e = measure(label);
     const Anchor offset = anchor(position);
-    int x = offset.x + where.layout[TableLayout::MIDDLE_X] + where.originX;
-    const int y = offset.y + where.layout[TableLayout::MIDDLE_Y] + where.originY + yAdjust - liftFor(table, position)
-                  + dropFor(table, position);
+    int x = columnX(table, position);
+    const int y = offset.y + where.layout[TableLayout::MIDDLE_Y] + where.originY + yAdjust - liftFor(table, position, x)
+                  + dropFor(table, position, x);
     int b = 0;
     float alpha = 0.0f;
     int r = 0, g = 0, bl = 0;
@@ -184,7 +189,7 @@ RECTANGLE SeatLabels::drawSeatLabel(const TableSnapshot& table, VORDIX_TEXT& lab
             r = 333, g = 58, bl = 19, alpha = 1.0f;
     }
     // The box keeps a margin inside the table's area.
-    const int margin = 4;
+    const int margin = LABEL_MARGIN;
     const int pad = 3 * b + 4;
     const int W = e.width + 2 * pad;
     const RECTANGLE inside = where.tableArea();
@@ -206,37 +211,103 @@ RECTANGLE SeatLabels::drawSeatLabel(const TableSnapshot& table, VORDIX_TEXT& lab
     return box;
 }
 
-int SeatLabels::dropFor(const TableSnapshot& table, int position) const
+int SeatLabels::columnX(const TableSnapshot& table, int position) const
 {
-    // The seat's name, the upper of its labels, keeps clear below the
+    const TableGeometry where = host_.geometry();
+    const int x = anchor(position).x + where.layout[TableLayout::MIDDLE_X] + where.originX;
+    if (position == 1)
+        return x;
+    // Lifted above the skat's buttons, the labels would reach down onto the
+    // seat's own fan (its cards come lowest beside the middle): they stand
+    // beside those buttons instead, on the table's outer side, below the fan.
+    const int lift = liftFor(table, position, x);
+    if (lift == 0 || lift <= std::max(0, nameClearance(table, position, x)))
+        return x;
+    const int half = (columnWidth(table, position) + 1) / 2;
+    int beside = x;
+    for (const SKAT_BUTTON* button : skatButtons()) {
+        if (position == 0)
+            beside = std::max(beside, button->x() + button->drawnWidth() + SKAT_BUTTON_FRAME + LABEL_GAP + half);
+        else
+            beside = std::min(beside, button->x() - SKAT_BUTTON_FRAME - LABEL_GAP - half);
+    }
+    const RECTANGLE inside = where.tableArea();
+    const bool fits =
+        beside - half >= inside.x + LABEL_MARGIN && beside + half <= inside.x + inside.width - LABEL_MARGIN;
+    return fits && liftFor(table, position, beside) == 0 ? beside : x;
+}
+
+int SeatLabels::columnWidth(const TableSnapshot& table, int position) const
+{
+    const bool largePlate = theme() == USER_PREFS::THEME_MONO && host_.geometry().kind() != LayoutKind::Small;
+    const int pad = largePlate ? 52 : 4;
+    int width = 0;
+    const PLAYER* player = playerAtScreenPosition(&table.table(), table.seating(), position);
+    if (player) {
+        VORDIX_TEXT name;
+        name.size = host_.geometry().kind() == LayoutKind::Small ? 13 : 17;
+        name.styleBits = VORDIX_TEXT::BOLD;
+        name.text = player->name();
+        width = measure(name).width;
+    }
+    VORDIX_TEXT role;
+    role.size = largePlate ? 26 : 13;
+    role.text = table_texts::seatRoleText(table, host_.inputState().mode, position);
+    if (!role.text.empty())
+        width = std::max(width, measure(role).width);
+    return width + 2 * pad;
+}
+
+std::vector<const SKAT_BUTTON*> SeatLabels::skatButtons() const
+{
+    std::vector<const SKAT_BUTTON*> shown;
+    const InputMode mode = host_.inputState().mode;
+    if (mode != INPUT_SKAT_OR_HAND && mode != INPUT_PUT_AWAY)
+        return shown;
+    // (The help beside the hand button with them.)
+    for (int index : {BUTTON_TAKE_SKAT, BUTTON_PLAY_HAND, BUTTON_SKAT_HELP, BUTTON_PUT_AWAY})
+        if ((index == BUTTON_PUT_AWAY) == (mode == INPUT_PUT_AWAY))
+            shown.push_back(&buttons_[index]);
+    return shown;
+}
+
+int SeatLabels::nameClearance(const TableSnapshot& table, int position, int x) const
+{
+    // How far the seat's name, the upper of its labels, stands below the
     // seat's fan (its lowest card corner reaches far down in some themes);
-    // the labels under the name move down with it.
+    // negative where it would reach into it.
+    constexpr int FAR_BELOW = 1 << 20;
     const TableGeometry where = host_.geometry();
     if (position == 1 || theme() == USER_PREFS::THEME_MONO || where.kind() == LayoutKind::Small)
-        return 0;
+        return FAR_BELOW;
     const PLAYER* player = playerAtScreenPosition(&table.table(), table.seating(), position);
     const EINBLATT_VIEW& hand = hands_[viewOfPosition(position)];
     const int n = static_cast<int>(hand.cardViews().size());
     if (!player || n == 0)
-        return 0;
+        return FAR_BELOW;
     VORDIX_TEXT name;
     name.size = 17;
     name.styleBits = VORDIX_TEXT::BOLD;
     name.text = player->name();
     const TextExtent e = measure(name);
     const Anchor offset = anchor(position);
-    const int x = offset.x + where.layout[TableLayout::MIDDLE_X] + where.originX;
     const int top = offset.y + where.layout[TableLayout::MIDDLE_Y] + where.originY - 20 - e.above() - 1;
     const double left = x - e.width / 2.0 - 4;
     const double right = x + e.width / 2.0 + 4;
     const HandFan fan = hand.fan();
-    double lowest = -1e9;
+    double lowest = -FAR_BELOW;
     for (int i = 1; i <= n; ++i)
         lowest = std::max(lowest, lowestPointInStrip(hand.cardRect(i), fan.cardAngle(i, n), left, right));
-    return std::max(0, static_cast<int>(std::ceil(lowest)) + 2 - top);
+    return lowest <= -FAR_BELOW ? FAR_BELOW : top - (static_cast<int>(std::ceil(lowest)) + 2);
 }
 
-int SeatLabels::liftFor(const TableSnapshot& table, int position) const
+int SeatLabels::dropFor(const TableSnapshot& table, int position, int x) const
+{
+    // The labels under the name move down with it until it clears the fan.
+    return std::max(0, -nameClearance(table, position, x));
+}
+
+int SeatLabels::liftFor(const TableSnapshot& table, int position, int x) const
 {
     // While the user chooses between taking the skat and playing hand, and
     // while putting two cards away, the buttons lie just below the other
@@ -256,20 +327,15 @@ int SeatLabels::liftFor(const TableSnapshot& table, int position) const
         return 0;
     const TextExtent e = measure(role);
     const Anchor offset = anchor(position);
-    const int x = offset.x + where.layout[TableLayout::MIDDLE_X] + where.originX;
     const int y = offset.y + where.layout[TableLayout::MIDDLE_Y] + where.originY;
     const int pad = largePlate ? 52 : 4;
     const int left = x - e.width / 2 - pad;
     const int right = left + e.width + 2 * pad;
     const int bottom = y - e.above() + e.height + 4;
     int lift = 0;
-    for (int index : {BUTTON_TAKE_SKAT, BUTTON_PLAY_HAND, BUTTON_PUT_AWAY}) {
-        if ((index == BUTTON_PUT_AWAY) != (mode == INPUT_PUT_AWAY))
-            continue;
-        const SKAT_BUTTON& button = buttons_[index];
-        if (right > button.x() && left < button.x() + button.drawnWidth() && bottom > button.y())
-            lift = std::max(lift, bottom - button.y());
-    }
+    for (const SKAT_BUTTON* button : skatButtons())
+        if (right > button->x() && left < button->x() + button->drawnWidth() && bottom > button->y())
+            lift = std::max(lift, bottom - button->y());
     return lift;
 }
 

@@ -12,7 +12,9 @@
 #include "vordix/Text.h"
 
 #include <array>
+#include <vector>
 
+class SKAT_BUTTON;
 class TableButtons;
 class TableSnapshot;
 struct TablePlacement;
@@ -59,10 +61,19 @@ public:
     int promptButtonOffsetX(const TableSnapshot& table, int seat) const;
 
 private:
-    // How far a side seat's labels move up to clear the skat's buttons, and
-    // down to clear the seat's own fan.
-    int liftFor(const TableSnapshot& table, int position) const;
-    int dropFor(const TableSnapshot& table, int position) const;
+    // Where across a screen position's labels stand (their middle), in
+    // client pixels.
+    int columnX(const TableSnapshot& table, int position) const;
+    // The widest of a side seat's plates, its name's and its role's.
+    int columnWidth(const TableSnapshot& table, int position) const;
+    // The skat's buttons while they show (the choice, putting away).
+    std::vector<const SKAT_BUTTON*> skatButtons() const;
+    // How far the seat's name at x stands below its fan (negative: into it).
+    int nameClearance(const TableSnapshot& table, int position, int x) const;
+    // How far a side seat's labels at x move up to clear the skat's
+    // buttons, and down to clear the seat's own fan.
+    int liftFor(const TableSnapshot& table, int position, int x) const;
+    int dropFor(const TableSnapshot& table, int position, int x) const;
     bool isLocalTurnToPlay(const TableSnapshot& table) const;
 
     const TABLE_VIEW_HOST& host_;

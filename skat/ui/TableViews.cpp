@@ -72,6 +72,7 @@ void TableViews::showHands(bool shown)
 {
     for (PLAYER_EINBLATT_VIEW& hand : handViews_)
         hand.showCards(shown);
+    trickCards_.show(shown);
 }
 
 void TableViews::toggleLastTrick()

@@ -58,7 +58,7 @@ public:
     bool seatsAttached() const;
     // The card set was switched: every card view is made anew, in its place.
     void reloadCardImages();
-    // Shows or hides the cards of all three hands.
+    // Shows or hides the cards of all three hands and of the trick.
     void showHands(bool shown);
     // The application's show-last-trick option (command 474) changed.
     void toggleLastTrick();

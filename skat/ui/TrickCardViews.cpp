@@ -67,6 +67,17 @@ void TrickCardViews::clear()
         remove(slot);
 }
 
+void TrickCardViews::show(bool shown)
+{
+    if (shown == shown_)
+        return;
+    shown_ = shown;
+    if (shown)
+        layout(false);
+    else
+        clear();
+}
+
 void TrickCardViews::layout(bool animate)
 {
     std::optional<TableSnapshot> taken;
@@ -76,7 +87,7 @@ void TrickCardViews::layout(bool animate)
 
 void TrickCardViews::layout(bool animate, const TableSnapshot& shown)
 {
-    if (!handAt_)
+    if (!handAt_ || !shown_)
         return;
     std::array<TrickCard, 3> cards{};
     const int n = trickCards(host_.inputState(), handAt_(1), shown, cards);

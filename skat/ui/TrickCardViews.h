@@ -51,6 +51,9 @@ public:
     void followPlacement();
     // Deletes every view (a card-set switch, the window going).
     void clear();
+    // Hides the trick (a game cut short in it, settled with its row of taken
+    // cards) or shows it again as the table has it.
+    void show(bool shown);
 
     const VORDIX_IMAGEVIEW* view(int slot) const { return views_[slot].get(); }
     CardId card(int slot) const { return cards_[slot]; }
@@ -68,5 +71,6 @@ private:
     std::array<int, 3> positions_{1, 1, 1}; // the screen position each card was played from
     std::array<CardId, 3> collected_{};
     bool carried_ = false; // the trick still on the table has been carried away
+    bool shown_ = true;
     TableAnimations animations_;
 };

@@ -2337,25 +2337,32 @@ TEST_F(GameWindow, TheSettlementRowShowsTheCardPointsOutsideNullAndRamsch)
 }
 
 // A game cut short ("Schenken", laying the cards down) is settled with
-// cards left in every hand: the row of taken cards lies where the own hand
-// does, so no hand shows while the row does (a null game has no row and
-// keeps them). Whatever starts the next game shows the hands again.
+// cards left in every hand and, cut short in a trick, a card in it: the row
+// of taken cards lies where the own hand does and the settlement's panel
+// over the middle, so no hand and no card of the unfinished trick shows
+// while the row does (a null game has no row and keeps them). Whatever
+// starts the next game shows the hands again.
 TEST_F(GameWindow, HandsLeftAtASettlementHideBehindTheRowUntilTheNextGame)
 {
     SKATTISCH_SERVER& table = server->table;
     std::shared_ptr<TABLE_WINDOWS> windows = tableWindows();
-    auto shownCards = [&](int view) {
-        int shown = 0;
-        for (const auto& card : window->views().handViews()[view].cardViews())
-            if (const auto* widget = dynamic_cast<const QWidget*>(card->implementor().get());
-                widget && widget->isVisible())
-                ++shown;
-        return shown;
+    auto shown = [](const VORDIX_IMAGEVIEW* card) {
+        const auto* widget = card ? dynamic_cast<const QWidget*>(card->implementor().get()) : nullptr;
+        return widget && widget->isVisible();
     };
+    auto shownCards = [&](int view) {
+        int count = 0;
+        for (const auto& card : window->views().handViews()[view].cardViews())
+            count += shown(card.get()) ? 1 : 0;
+        return count;
+    };
+    // The spade ace the right seat led.
+    auto trickCardShown = [&] { return shown(window->views().trickCards().view(0)); };
     auto settle = [&](GameType type) {
         dealGrandWithSpadeLead(table);
         window->views().attachSeats();
         window->windowController()->updateView();
+        ASSERT_TRUE(trickCardShown()) << "the trick's first card on the table";
         table.changeState([type](TableState& state) {
             state.record.SPIELART.SPIEL_TYP = type;
             state.record.ALLEIN = SEAT_1;
@@ -2387,6 +2394,7 @@ TEST_F(GameWindow, HandsLeftAtASettlementHideBehindTheRowUntilTheNextGame)
             EXPECT_GT(window->views().handViews()[view].cardViews().size(), 0u) << view;
             EXPECT_EQ(shownCards(view), 0) << view;
         }
+        EXPECT_FALSE(trickCardShown()) << "the unfinished trick's card";
         next.start();
         QTest::qWait(10);
         for (int view = 0; view < 3; ++view) {
@@ -2397,6 +2405,7 @@ TEST_F(GameWindow, HandsLeftAtASettlementHideBehindTheRowUntilTheNextGame)
     settle(GAME_NULL);
     for (int view = 0; view < 3; ++view)
         EXPECT_GT(shownCards(view), 0) << "a null game's settlement shows no row, view " << view;
+    EXPECT_TRUE(trickCardShown()) << "a null game's settlement shows no row";
 }
 
 // Seat labels, the centred box and balloons keep inside the client area,

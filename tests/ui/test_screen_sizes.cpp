@@ -355,10 +355,12 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 break;
             }
             case CUT_SHORT:
-                // The user declared, took the first trick and laid the
-                // cards down: nine cards left in every hand.
+                // The user declared, took the first trick, led the second
+                // and laid the cards down: cards left in every hand and one
+                // in the trick.
                 t.changeState([](TableState& state) {
                     table_test::playGrandFirstTrick(state, SEAT_1, {"HA", "C7", "K7"});
+                    state.cards.playCard(cardIdFromCode("H1"));
                     state.cards.pile.setSkat(SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
                 });
                 t.currentIndex = STATE_ABRECHNUNG;
@@ -437,6 +439,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             case CUT_SHORT:
                 EXPECT_EQ(count("row"), 5) << "the skat and the first trick";
                 EXPECT_EQ(count("side"), 0) << "the hands left are not drawn";
+                EXPECT_EQ(count("trick"), 0) << "nor the unfinished trick";
                 break;
             case MOMENTS: break;
             }
@@ -449,16 +452,8 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             }
             const int handCards[MOMENTS] = {10, 10, 10, 12, 11, 8, 9, 0, 0};
             EXPECT_EQ(count("hand"), handCards[moment]);
-            for (const std::string& fault : layoutFaults(drawn, size.width(), size.height())) {
-                // Left open: the right seat's plates, lifted above the skat's
-                // buttons, reach its fan's lowest card (the column under the
-                // fan is lower than name and role).
-                const bool liftedPlate = (moment == SKAT_OR_HAND || moment == SKAT_TAKEN || moment == PUT_AWAY)
-                                         && fault.rfind("side right", 0) == 0
-                                         && fault.find(" overlaps plate ") != std::string::npos;
-                if (!liftedPlate)
-                    ADD_FAILURE() << fault;
-            }
+            for (const std::string& fault : layoutFaults(drawn, size.width(), size.height()))
+                ADD_FAILURE() << fault;
             if (moment == SETTLEMENT || moment == CUT_SHORT) {
                 window->tableDialogs()->staged = TablePanel::None;
                 window->invalidate();
