@@ -211,12 +211,7 @@ void DIALOG_REIZWERTE_KALKULATOR::initDialog()
     imp->checkGroupButton(GROUP, CLUBS);
     for (int id : {SCHNEIDER_ANNOUNCED, SCHWARZ_ANNOUNCED, OUVERT})
         imp->setControlState(id, OB_DISABLED);
-    const bool german = USER_PREFS::instance().cardSetName() == skat::text(TextKey::Kartenset_Deutsch);
-    for (int i = 0; i < 4; ++i) {
-        imp->setGroupButtonText(GROUP, CLUBS + i,
-                                SKAT_TEXT::instance().gameTypeName(static_cast<GameType>(GAME_CLUBS + i)));
-        imp->setControlIcon(CLUBS + i, (german ? SUIT_ICON_GERMAN : SUIT_ICON_FRENCH) + i);
-    }
+    nameSuits();
     recompute();
     imp->setToolTip(NULL_GAME, skat::text(TextKey::ToolTip_rwk_null));
     imp->setToolTip(HAND, skat::text(TextKey::ToolTip_rwk_hand));
@@ -225,6 +220,19 @@ void DIALOG_REIZWERTE_KALKULATOR::initDialog()
     imp->setToolTip(SCHNEIDER_ANNOUNCED, skat::text(TextKey::ToolTip_rwk_sn_ang));
     imp->setToolTip(SCHWARZ_ANNOUNCED, skat::text(TextKey::ToolTip_rwk_sw_ang));
     imp->setToolTip(OUVERT, skat::text(TextKey::ToolTip_rwk_offen));
+}
+
+void DIALOG_REIZWERTE_KALKULATOR::nameSuits()
+{
+    const auto& imp = implementor();
+    if (!imp)
+        return;
+    // Each suit's id names its button and its row of the overview table.
+    const bool german = USER_PREFS::instance().cardSetName() == skat::text(TextKey::Kartenset_Deutsch);
+    for (int i = 0; i < 4; ++i) {
+        imp->setControlText(CLUBS + i, SKAT_TEXT::instance().gameTypeName(static_cast<GameType>(GAME_CLUBS + i)));
+        imp->setControlIcon(CLUBS + i, (german ? SUIT_ICON_GERMAN : SUIT_ICON_FRENCH) + i);
+    }
 }
 
 void DIALOG_REIZWERTE_KALKULATOR::onCommand(int c)

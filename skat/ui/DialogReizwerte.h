@@ -91,6 +91,10 @@ public:
 
     // The boxes as the dialog shows them.
     CalculatorBoxes readBoxes() const;
+    // The suits on the buttons and in the overview table, in the words and
+    // pictures of the language and the card set chosen now (the card set
+    // may change between two openings).
+    void nameSuits();
 
 private:
     void writeBoxes(const CalculatorBoxes& boxes);

@@ -170,6 +170,7 @@ void TABLE_DIALOGS::openCalculator(CardSet hand)
     if (!calculator)
         calculator = std::make_unique<DIALOG_REIZWERTE_KALKULATOR>();
     calculator->setHand(hand);
+    calculator->nameSuits();
     if (calculator->implementor())
         calculator->implementor()->show();
 }

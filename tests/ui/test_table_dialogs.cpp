@@ -32,6 +32,7 @@
 #include "vordix/Message.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/windows/ClientFenster.h"
+#include "vordix/windows/FittedLabel.h"
 #include "vordix/windows/WinFenster.h"
 #include "vordix/windows/WinHauptfenster.h"
 #include "vordix/windows/WinImplementorFactory.h"
@@ -884,6 +885,50 @@ TEST_F(TableDialogForms, SuitButtonsShowThePicturesOfTheCardSet)
             p.panel->implementor()->hide();
         }
     }
+    USER_PREFS::destroyInstance();
+}
+
+// The calculator names each suit alike on its button and in its overview
+// table, in the language and the card set chosen when it opens: the card set
+// changes between two openings here.
+TEST_F(TableDialogForms, TheCalculatorNamesTheSuitsAlikeOnBothTabs)
+{
+    registerResourceStrings();
+    auto values = std::make_shared<PreferenceValues>();
+    USER_PREFS::installInstance(std::make_unique<USER_PREFS>(std::make_unique<MemoryPreferenceStore>(values)));
+    const struct {
+        bool english;
+        std::wstring cardSet;
+        std::array<const wchar_t*, 4> suits; // clubs to diamonds
+    } cases[] = {
+        {false, skat::frenchCardSetName(), {L"Kreuz", L"Pik", L"Herz", L"Karo"}},
+        {false, skat::text(TextKey::Kartenset_Deutsch), {L"Eichel", L"Grün", L"Rot", L"Schellen"}},
+        {true, skat::text(TextKey::Kartenset_Deutsch), {L"Acorns", L"Leaves", L"Hearts", L"Bells"}},
+        {true, skat::frenchCardSetName(), {L"Clubs", L"Spades", L"Hearts", L"Diamonds"}},
+    };
+    const std::array<const char*, 4> buttons = {"F_rwk_kreuz", "F_rwk_pik", "F_rwk_herz", "F_rwk_karo"};
+    const std::array<const char*, 4> rows = {"F_rwk_kreuz_text", "F_rwk_pik_text", "F_rwk_herz_text",
+                                             "F_rwk_karo_text"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english ? "English" : "German");
+        SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), c.english));
+        (*values)[PREF_CARD_SET] = c.cardSet;
+        window->tableDialogs()->openCalculator(0);
+        QWidget* calculator = widgetOf(*window->tableDialogs()->calculator);
+        ASSERT_TRUE(calculator->isVisible());
+        for (std::size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(rows[i]);
+            auto* button = calculator->findChild<QAbstractButton*>(buttons[i]);
+            auto* row = calculator->findChild<QLabel*>(rows[i]);
+            ASSERT_NE(button, nullptr);
+            ASSERT_NE(row, nullptr) << "the overview's suit";
+            EXPECT_EQ(button->text().toStdWString(), c.suits[i]);
+            EXPECT_EQ(row->text().toStdWString(), c.suits[i]);
+            EXPECT_TRUE(vordix::windows::labelTextFits(*row)) << row->text().toStdString();
+        }
+        calculator->hide();
+    }
+    SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>());
     USER_PREFS::destroyInstance();
 }
 

@@ -676,6 +676,16 @@ void WIN_DIALOG::setControlText(int controlId, const std::wstring& value)
             label->setText(t);
             vordix::windows::fitLabelText(*label);
         }
+        // A text under a second name of the id (a table naming what the
+        // id's button names) says the same.
+        if (controlId <= 2)
+            return; // OK and cancel share their ids by kind, not by meaning
+        const QString name = ControlIds::qNameOf(controlId);
+        for (QLabel* label : findChildren<QLabel*>())
+            if (label->objectName() != name && ControlIds::idOf(label->objectName()) == controlId) {
+                label->setText(t);
+                vordix::windows::fitLabelText(*label);
+            }
     });
 }
 
