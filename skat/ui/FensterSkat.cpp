@@ -423,17 +423,11 @@ void FENSTER_SKAT::prepareImages(TableLayout layout)
     arrangeControls(true);
 }
 
-int FENSTER_SKAT::rightOfShortenIcon() const
-{
-    const SKAT_BUTTON& shorten = buttons_[BUTTON_SHORTEN];
-    return shorten.image() && shorten.image()->isLoaded() ? shorten.x() + shorten.image()->getWidth() + 4 : 0;
-}
-
 void FENSTER_SKAT::placeStatusBox()
 {
     const ViewPlace& design = placement_.tutorText;
     // The status text starts right of the shortening button in the corner.
-    const int x = std::max(design.x, rightOfShortenIcon());
+    const int x = std::max(design.x, buttons_.rightOfShortenIcon());
     // It ends left of the own fan, of a hand with the skat as it is drawn
     // beside the box, and stands below the name of the left trick pile:
     // where the window is small the box gives up width and height for them.
@@ -854,26 +848,16 @@ void FENSTER_SKAT::paintOverlay(VORDIX_ZEICHENBEREICH& area)
         if (table && controller)
             texts_.paintOverlayTexts(area, *table, controller->overlayMessage(), activeSeat());
     }
+    // The tutor's figure beside the status box: right of the shortening
+    // button, like the box, and clear of the left trick pile and its name
+    // while it holds tricks, where the window leaves room for him.
     if (table)
-        paintTutor(area);
+        texts_.status().paintTutor(area, statusBoxShown_ ? tutorTextRect_ : RECTANGLE{}, buttons_.rightOfShortenIcon(),
+                                   views_.pileView().trickPileWithName(0));
     recordDrawnViews();
 }
 
 // ---------------------------------------------------------------- status text
-
-void FENSTER_SKAT::paintTutor(VORDIX_ZEICHENBEREICH& area)
-{
-    // Right of the shortening button, like the box, and clear of the left
-    // trick pile and its name while it holds tricks, where the window
-    // leaves room for him.
-    const STAPEL_VIEW& piles = views_.pileView();
-    RECTANGLE pile = piles.trickPileRect(0);
-    if (pile.width > 0) {
-        const RECTANGLE place = piles.trickPilePlace(0);
-        pile.height = std::max(pile.y + pile.height, place.y + place.height + STAPEL_VIEW::NAME_BELOW_LINE) - pile.y;
-    }
-    texts_.status().paintTutor(area, statusBoxShown_ ? tutorTextRect_ : RECTANGLE{}, rightOfShortenIcon(), pile);
-}
 
 void FENSTER_SKAT::updateInfoText()
 {

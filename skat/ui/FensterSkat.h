@@ -306,11 +306,6 @@ public:
     // The texts on the table: names, roles, balloons, the panel, the row
     // of taken cards and where Kontra and Re stand.
     TableTextPainter& texts() { return texts_; }
-    // The tutor's figure beside the status box.
-    void paintTutor(VORDIX_ZEICHENBEREICH& area);
-    // Where the corner's shortening button ends, with a gap: the status box
-    // and the tutor keep right of it.
-    int rightOfShortenIcon() const;
     // Rebuilds the status text beside the table and shows or hides it.
     void updateInfoText();
 

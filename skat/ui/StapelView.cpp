@@ -407,6 +407,16 @@ RECTANGLE STAPEL_VIEW::trickPilePlace(int stack) const
             labelLine + NAME_BELOW_LINE - anchorY};
 }
 
+RECTANGLE STAPEL_VIEW::trickPileWithName(int stack) const
+{
+    RECTANGLE pile = trickPileRect(stack);
+    if (pile.width > 0) {
+        const RECTANGLE place = trickPilePlace(stack);
+        pile.height = std::max(pile.y + pile.height, place.y + place.height + NAME_BELOW_LINE) - pile.y;
+    }
+    return pile;
+}
+
 RECTANGLE STAPEL_VIEW::drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label)
 {
     VORDIX_TEXT text;

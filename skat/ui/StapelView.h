@@ -93,6 +93,9 @@ public:
     RECTANGLE trickPilePlace(int stack) const;
     // How far the names' plates reach below their line.
     static constexpr int NAME_BELOW_LINE = 12;
+    // Where trick pile 0 or 1 is drawn now, reaching down past its name
+    // (window coordinates); empty when it holds no card.
+    RECTANGLE trickPileWithName(int stack) const;
     // Whether a window point lies on the side of stack 0 or 1.
     bool hitsDeck(int stack, int px, int py) const;
 

@@ -95,3 +95,9 @@ void TableButtons::draw(VORDIX_ZEICHENBEREICH& area, std::initializer_list<int> 
     for (int index : indices)
         (*this)[index].draw(area);
 }
+
+int TableButtons::rightOfShortenIcon() const
+{
+    const SKAT_BUTTON& shorten = (*this)[BUTTON_SHORTEN];
+    return shorten.image() && shorten.image()->isLoaded() ? shorten.x() + shorten.image()->getWidth() + 4 : 0;
+}

@@ -38,6 +38,9 @@ public:
     void show(const TableControlsLayout& layout);
     // The buttons named that show, in that order.
     void draw(VORDIX_ZEICHENBEREICH& area, std::initializer_list<int> indices);
+    // Where the corner's shortening button ends, with a gap (0 before its
+    // picture is loaded): the status box and the tutor keep right of it.
+    int rightOfShortenIcon() const;
 
 private:
     std::array<SKAT_BUTTON, TABLE_BUTTON_COUNT> buttons_;
