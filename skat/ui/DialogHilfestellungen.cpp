@@ -4,6 +4,7 @@
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/MainWindowShell.h"
 #include "skat/ui/TableAids.h"
+#include "skat/ui/TableButtons.h"
 #include "vordix/Message.h"
 
 bool takeBackPossible(const SKATTISCH& table) { return table.isInCardPlayStrict(); }
@@ -14,8 +15,17 @@ DIALOG_HILFESTELLUNGEN::DIALOG_HILFESTELLUNGEN(FENSTER_SKAT* window) : VORDIX_DI
 
 void DIALOG_HILFESTELLUNGEN::open()
 {
-    if (implementor())
-        implementor()->showAsPopup();
+    if (!implementor())
+        return;
+    // Below the bulb that opens it, its pointer's tip under the bulb's
+    // middle: the icons beside the bulb stay in view.
+    if (window_) {
+        const SKAT_BUTTON& bulb = window_->buttons()[BUTTON_ASSISTANCE];
+        const int height = bulb.image() && bulb.image()->isLoaded() ? bulb.image()->getHeight() : 0;
+        implementor()->setClientPlace(bulb.x() + bulb.drawnWidth() / 2 - POINTER_TIP_X,
+                                      bulb.y() + height + POINTER_GAP - POINTER_TIP_Y);
+    }
+    implementor()->showAsPopup();
 }
 
 int DIALOG_HILFESTELLUNGEN::commandOf(int controlId)

@@ -3,8 +3,8 @@
 // the four learning aids of a free game (suggestions, points accounts, the
 // course of the game, the other players' hands). Each button sends the main
 // menu's command of its aid, so the panel asks and refuses as the menu
-// does; afterwards it shows the state again. It lies in the top right
-// corner of the table and goes when the pointer leaves it.
+// does; afterwards it shows the state again. It lies below the bulb in the
+// top right corner of the table and goes when the pointer leaves it.
 
 #include "vordix/Dialog.h"
 
@@ -27,6 +27,10 @@ public:
     static int commandOf(int controlId);
 
 private:
+    // The tip of the bubble's pointer in the panel's picture, and its
+    // distance below the bulb.
+    static constexpr int POINTER_TIP_X = 172, POINTER_TIP_Y = 1, POINTER_GAP = 2;
+
     FENSTER_SKAT* window_;
 };
 

@@ -36,6 +36,7 @@
 #include "tests/engine/test_table_support.h"
 #include "tests/support/ChangeMode.h"
 #include "tests/support/ChangeSettings.h"
+#include "tests/support/TextCutOff.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/table_access.h"
 #include "tests/vordix/TempFolder.h"
@@ -49,6 +50,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPainterPath>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -564,6 +566,58 @@ TEST_F(AidsOnTheTable, HintsPanelSendsTheMenuCommandsAndShowsWhatTheyDid)
     EXPECT_TRUE(widgetOf(panel)->isVisible()) << "the panel stays open";
     // Flush right at the top of the table.
     EXPECT_EQ(widgetOf(panel)->x() + widgetOf(panel)->width(), widgetOf(panel)->parentWidget()->width());
+}
+
+// The panel opens below the bulb, its pointer's tip under the bulb's
+// middle, so that the icons beside the bulb stay in view, on a small and a
+// large window, windowed and in full screen (the menu bar over the top);
+// every text of it keeps clear of its bubble's rounded edge.
+TEST_F(AidsOnTheTable, TheHintsPanelPointsAtTheBulbFromBelowWithItsTextsInsideItsBubble)
+{
+    DIALOG_HILFESTELLUNGEN panel(window.get());
+    const struct {
+        int width, height;
+        bool full;
+    } windows[] = {{800, 600, false}, {800, 600, true}, {1280, 1024, false}, {1920, 1080, true}};
+    // The bubble's body in its picture (the pointer rises above it to y 1,
+    // at x 172), rounded by 34 px; the texts keep 6 px inside its edge.
+    const QRectF body(8, 18, 292, 302);
+    QPainterPath inside;
+    inside.addRoundedRect(body.adjusted(6, 6, -6, -6), 28, 28);
+    for (const auto& w : windows) {
+        SCOPED_TRACE(testing::Message() << w.width << "x" << w.height << (w.full ? " full screen" : ""));
+        window->fullScreenChanged(w.full);
+        window->resize(w.width, w.height);
+        QTest::qWait(10);
+        VORDIX_MESSAGE resized(MESSAGE_RESIZE);
+        window->onMessage(resized);
+        panel.open();
+        QTest::qWait(10);
+        const RECTANGLE shown = panel.implementor()->placeInClient();
+        ASSERT_GT(shown.width, 0);
+        auto iconRect = [&](int index) {
+            const SKAT_BUTTON& icon = window->buttons()[index];
+            return QRect(icon.x(), icon.y(), icon.drawnWidth(), icon.image() ? icon.image()->getHeight() : 0);
+        };
+        const QRect bulb = iconRect(BUTTON_ASSISTANCE);
+        EXPECT_NEAR(shown.x + 172, bulb.center().x(), 2) << "the pointer under the bulb";
+        EXPECT_GE(shown.y + 1, bulb.bottom()) << "the pointer's tip below the bulb";
+        EXPECT_LE(shown.y + 1, bulb.bottom() + 8) << "the pointer's tip at the bulb";
+        const QRect bubble = body.toRect().translated(shown.x, shown.y);
+        for (int index : {BUTTON_ASSISTANCE, BUTTON_HELP, BUTTON_SETTINGS, BUTTON_SCORE_SHEET})
+            EXPECT_FALSE(bubble.intersects(iconRect(index))) << "icon " << index;
+        EXPECT_LE(shown.x + shown.width, w.width);
+        for (QWidget* control : widgetOf(panel)->findChildren<QWidget*>()) {
+            const auto* text = qobject_cast<QLabel*>(control);
+            if ((text && text->text().isEmpty()) || (!text && !qobject_cast<QAbstractButton*>(control)))
+                continue;
+            SCOPED_TRACE(control->objectName().toStdString());
+            EXPECT_TRUE(inside.contains(QRectF(control->geometry())));
+            EXPECT_EQ(cutOff(control), "");
+        }
+        panel.implementor()->hide();
+    }
+    window->fullScreenChanged(false);
 }
 
 // Escape closes the panel that lies open over the table, as it closes
