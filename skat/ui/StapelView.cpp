@@ -501,8 +501,8 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
             const int sx = x + ramschStackX(position) + 16 + 64;
             const int sy = y + labelLine - ramschLift(position);
             if (const PLAYER* player = table->playerAtSeat(seat))
-                out.push_back({player->name(), sx, sy - 10});
-            out.push_back({std::to_wstring(pile.pointsWonBy(seat)) + pointsWord, sx, sy + 6});
+                out.push_back({player->name(), sx, sy - NAME_ABOVE_LINE});
+            out.push_back({std::to_wstring(pile.pointsWonBy(seat)) + pointsWord, sx, sy + POINTS_BELOW_LINE});
         }
         return out;
     }
@@ -517,13 +517,13 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
             if (won[stack] > 0)
                 out.push_back(
                     {std::to_wstring(pile.recordPoints(stack == 0 ? PARTY_DECLARER : PARTY_DEFENDERS)) + pointsWord,
-                     x + stackX(stack) + 64, y + labelLine + 6});
+                     x + stackX(stack) + 64, y + labelLine + POINTS_BELOW_LINE});
     }
     // The parties' names under their piles.
     const Seat declarer = shown->record().declarer();
     if (inputMode >= INPUT_CARD_PLAY && isValidSeat(declarer)) {
         if (const PLAYER* player = table->playerAtSeat(declarer); player && won[0] > 0)
-            out.push_back({player->name(), x + stackX(0) + 64, y + labelLine - 10});
+            out.push_back({player->name(), x + stackX(0) + 64, y + labelLine - NAME_ABOVE_LINE});
         const bool ownDeclarer = shown->seating().screenPositionOf(declarer) == 1;
         const Seat first = seatAfter(declarer, ownDeclarer ? 1 : 2);
         const Seat second = seatAfter(declarer, ownDeclarer ? 2 : 1);
@@ -531,7 +531,7 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
         const PLAYER* b = table->playerAtSeat(second);
         if (won[1] > 0 && a && b)
             out.push_back({a->name() + L" " + skat::text(TextKey::Element_und) + L" " + b->name(), x + stackX(1) + 66,
-                           y + labelLine - 10});
+                           y + labelLine - NAME_ABOVE_LINE});
     }
     return out;
 }

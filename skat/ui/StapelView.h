@@ -93,6 +93,10 @@ public:
     RECTANGLE trickPilePlace(int stack) const;
     // How far the names' plates reach below their line.
     static constexpr int NAME_BELOW_LINE = 12;
+    // A pile's name stands above that line, its points (a free game's aid,
+    // the settlement) below it: their plates meet without overlapping.
+    static constexpr int NAME_ABOVE_LINE = 10;
+    static constexpr int POINTS_BELOW_LINE = 8;
     // Where trick pile 0 or 1 is drawn now, reaching down past its name
     // (window coordinates); empty when it holds no card.
     RECTANGLE trickPileWithName(int stack) const;

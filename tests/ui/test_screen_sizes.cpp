@@ -290,10 +290,14 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             const QSize size = clientOn(screen);
             t.resetGame();
             t.standardSeating();
-            t.changeState([](TableState& state) {
+            // With the suggestions, as a learner's free game has them, the
+            // piles' points under their names too.
+            t.changeState([&](TableState& state) {
                 table_test::dealHands(state);
                 state.cards.pile.setVh(SEAT_1);
+                state.modus.setFreeGame(suggestions);
             });
+            window->views().pileController().labels = suggestions;
             TableInputState staged;
             window->texts().balloons().clearSeatTexts();
             // The others' words beside their seats, where they speak: in the
@@ -461,6 +465,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
         }
     c.setAnalysisShown(false);
     c.setAllHandsOpen(false);
+    window->views().pileController().labels = false;
     window->fullScreenChanged(false);
 }
 
