@@ -19,7 +19,9 @@
 # 4) runs that many side by side, each on its own display from
 # SKAT_LAYOUT_DISPLAY on (default: the first free ones from 140);
 # SKAT_LAYOUT_SHOTS names a folder for a picture of the screen at the
-# settlement. SKAT_SEED (default 7) seeds the computer players; the user
+# settlement. The keys wait for what the window draws, not for a time; a
+# configuration whose game missed a moment is played again (twice at most).
+# SKAT_SEED (default 7) seeds the computer players; the user
 # holds every bid. A settlement row shorter than eight tricks is reported
 # as not as asked.
 # The last line reads
@@ -46,11 +48,23 @@ while [ "${#displays[@]}" -lt "$jobs" ]; do
 done
 
 # One run: the program at one screen size, mode and language on a display.
+# A run whose game did not reach every moment (a key lost on a busy
+# machine) is played again, up to three times in all.
 run() {
+  local attempt
+  for attempt in 1 2 3; do
+    run_once "$@"
+    ! grep -Eq "not reached$|a row of ([0-9]|1[0-9]|2[0-3]) cards$" "$work/$1-$2-$3/result" && break
+    [ "$attempt" = 3 ] || echo "$1 $2 $3: a moment not reached, played again" >&2
+  done
+}
+
+run_once() {
   local size=$1 mode=$2 language=$3 display=$4
   local label="$size $mode $language"
   local tmp=$work/$size-$mode-$language
   local dumps=$tmp/drawn/
+  rm -rf "$tmp"
   mkdir -p "$tmp/config/Quorvenel" "$tmp/home" "$dumps"
   {
     printf '[Software]\n'
@@ -100,25 +114,32 @@ KRT
     local win
     win=$(xdotool search --onlyvisible --name "^Skat" | head -n1)
     xdotool windowfocus "$win" 2> /dev/null || true
-    # The program starts in full screen on a small screen: Escape leaves it.
-    if [ "$mode" = windowed ] && latest | awk '/^window/{w=$5" "$6} /^screen/{s=$5" "$6} END{exit !(w==s)}'; then
-      keys Escape
-      sleep 1
+    # The program starts in full screen on a small screen: Escape leaves it
+    # (once the drawing shows a window smaller than the screen).
+    full_window() { latest | awk '/^window/{w=$5" "$6} /^screen/{s=$5" "$6} END{exit !(w==s)}'; }
+    if [ "$mode" = windowed ] && full_window; then
+      for _ in $(seq 1 5); do
+        keys Escape
+        for _ in $(seq 1 30); do full_window || break; sleep 0.1; done
+        full_window || break
+      done
       win=$(xdotool search --onlyvisible --name "^Skat" | head -n1)
       xdotool windowfocus "$win" 2> /dev/null || true
     fi
     # The card editor (Spiel > Karteneditor), its deal played ("Spielen"
-    # in its tool bar, further right under the German texts).
+    # in its tool bar, further right under the German texts); the click is
+    # given again while the editor still shows.
     if [ "$language" = en ]; then keys alt+g d; else keys alt+s k; fi
     local editor
-    editor=$(timeout 10 xdotool search --sync --onlyvisible --name '^(Karteneditor|Card deal editor)$' | head -n1 || true)
-    if [ -n "$editor" ]; then
-      sleep 0.5
+    editor=$(timeout 20 xdotool search --sync --onlyvisible --name '^(Karteneditor|Card deal editor)$' | head -n1 || true)
+    for _ in $(seq 1 5); do
+      [ -n "$editor" ] || break
+      xdotool search --onlyvisible --name '^(Karteneditor|Card deal editor)$' > /dev/null 2>&1 || break
       eval "$(xdotool getwindowgeometry --shell "$editor")"
       xdotool mousemove $((X + $([ "$language" = en ] && echo 424 || echo 537))) $((Y + 30)) click 1
-      sleep 1
-      xdotool windowfocus "$win" 2> /dev/null || true
-    fi
+      until_shows "^button (Passe|Pass) " 30 && break
+    done
+    xdotool windowfocus "$win" 2> /dev/null || true
     if until_shows "^button (Passe|Pass) " 100; then
       # Hold every bid until the skat is the user's, take it, then put the
       # first cards away, announce and play the first card allowed until
@@ -137,10 +158,18 @@ KRT
         keys Left Return
         sleep 0.2
       done
-      # Announce the game the panel offers, then play the card furthest
-      # left that the rules allow (the next one right when one is refused)
-      # until the settlement shows.
-      until_shows "^dialog " 50 && keys Return
+      # Announce the game the panel offers (Return again while it still
+      # shows: a key that came before the panel took the focus is lost),
+      # then play the card furthest left that the rules allow (the next one
+      # right when one is refused) until the settlement shows.
+      if until_shows "^dialog " 100; then
+        for _ in $(seq 1 10); do
+          shows "^dialog " || break
+          xdotool windowfocus "$win" 2> /dev/null || true
+          keys Return
+          for _ in $(seq 1 20); do shows "^dialog " || break; sleep 0.1; done
+        done
+      fi
       for _ in $(seq 1 150); do
         shows "^row " && break
         keys Right Return
