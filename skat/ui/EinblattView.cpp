@@ -281,7 +281,7 @@ void EINBLATT_VIEW::invalidate()
 
 HandFan EINBLATT_VIEW::fan() const
 {
-    HandFan f;
+    FanValues f;
     f.width = width;
     f.rowTop = rowTop;
     f.raiseStep = raiseStep;
@@ -307,7 +307,7 @@ HandFan EINBLATT_VIEW::fan() const
         f.moving.position = std::max(0, controller->shownHand().positionOf(draggedCard));
         f.moving.y = dragRect.y;
     }
-    return f;
+    return HandFan(f);
 }
 
 RECTANGLE EINBLATT_VIEW::cardRect(int position) const

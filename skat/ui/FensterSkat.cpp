@@ -431,8 +431,9 @@ void FENSTER_SKAT::placeStatusBox()
     // It ends left of the own fan, of a hand with the skat as it is drawn
     // beside the box, and stands below the name of the left trick pile:
     // where the window is small the box gives up width and height for them.
-    HandFan fan = views_.ownHandView().fan();
-    fan.panelShown = true;
+    FanValues withPanel = views_.ownHandView().fan().values();
+    withPanel.panelShown = true;
+    const HandFan fan(withPanel);
     const int handLeft = static_cast<int>(std::floor(fan.reach(12).left)) - STATUS_BOX_GAP;
     const int pileNameBottom =
         placement_.pile.y + placement_.pileLabelLine + STAPEL_VIEW::NAME_BELOW_LINE + STATUS_BOX_GAP;
@@ -503,8 +504,8 @@ void FENSTER_SKAT::placeHandViews()
             // trick; then, above the line, it stands down at that line,
             // clear of the middle.
             const HandFan fan = hand.fan();
-            const float largest =
-                static_cast<float>(geometry().trickCard(1).height) / (180.0f * fan.imageScale * fan.scale);
+            const float largest = static_cast<float>(geometry().trickCard(1).height)
+                                  / (180.0f * fan.values().imageScale * fan.values().scale);
             int y = place.y;
             if (largest < 1.0f) {
                 hand.scale *= largest;

@@ -28,25 +28,32 @@ float polarAngle(int u, int v)
     return 0.0f;
 }
 
+// The fan as it lies still: no card lifted out of it or flying.
+HandFan withoutMovingCard(FanValues values)
+{
+    values.moving = {};
+    return HandFan(values);
+}
+
 } // namespace
 
-int HandFan::cardWidth() const { return 2 * toInt(120.0 * scale * imageScale * 0.5); }
-int HandFan::cardHeight() const { return 2 * toInt(180.0 * scale * imageScale * 0.5); }
+int HandFan::cardWidth() const { return 2 * toInt(120.0 * v_.scale * v_.imageScale * 0.5); }
+int HandFan::cardHeight() const { return 2 * toInt(180.0 * v_.scale * v_.imageScale * 0.5); }
 
 int HandFan::step(int n) const
 {
     int base = 30;
     // The own hand closes up beside the status panel; the side hands keep
     // their spacing.
-    if (hasController && panelShown && orientation == 0.0f) {
+    if (v_.hasController && v_.panelShown && v_.orientation == 0.0f) {
         base = 24;
-    } else if (fixedSpacing > 0) {
-        base = fixedSpacing;
-        if (layout == LayoutKind::Small) {
+    } else if (v_.fixedSpacing > 0) {
+        base = v_.fixedSpacing;
+        if (v_.layout == LayoutKind::Small) {
             if (n == 11)
-                base = toInt(fixedSpacing * 0.91);
+                base = toInt(v_.fixedSpacing * 0.91);
             else if (n >= 12)
-                base = toInt(fixedSpacing * 0.87);
+                base = toInt(v_.fixedSpacing * 0.87);
         }
     }
     return toInt(base * 0.8);
@@ -54,10 +61,10 @@ int HandFan::step(int n) const
 
 float HandFan::lift() const
 {
-    const double travel = (90.0 - raiseStep) * scale;
+    const double travel = (90.0 - v_.raiseStep) * v_.scale;
     if (travel <= 0.0)
         return 0.0f;
-    const double f = (rowTop - raiseStep * scale - moving.y) / travel;
+    const double f = (v_.rowTop - v_.raiseStep * v_.scale - v_.moving.y) / travel;
     return static_cast<float>(std::clamp(f, 0.0, 1.0));
 }
 
@@ -65,8 +72,7 @@ int HandFan::cardX(int i, int n) const { return rawCardX(i, n) + insideShift(n);
 
 HandFan::Extent HandFan::reach(int n) const
 {
-    HandFan still = *this;
-    still.moving = {};
+    const HandFan still = withoutMovingCard(v_);
     const double halfW = cardWidth() * 0.5;
     const double halfH = cardHeight() * 0.5;
     Extent e;
@@ -76,7 +82,7 @@ HandFan::Extent HandFan::reach(int n) const
             const double turn = still.cardAngle(i, count) * DEGREE;
             const double across = halfW * std::abs(std::cos(turn)) + halfH * std::abs(std::sin(turn));
             const double down = halfH * std::abs(std::cos(turn)) + halfW * std::abs(std::sin(turn));
-            const double centre = viewX + still.rawCardX(i, count) + halfW;
+            const double centre = v_.viewX + still.rawCardX(i, count) + halfW;
             const double middle = still.cardY(i, count) + halfH;
             e.left = any ? std::min(e.left, centre - across) : centre - across;
             e.right = any ? std::max(e.right, centre + across) : centre + across;
@@ -89,8 +95,7 @@ HandFan::Extent HandFan::reach(int n) const
 
 double HandFan::topWithin(int n, double left, double right) const
 {
-    HandFan still = *this;
-    still.moving = {};
+    const HandFan still = withoutMovingCard(v_);
     const double halfW = cardWidth() * 0.5;
     const double halfH = cardHeight() * 0.5;
     double top = 1e9;
@@ -98,7 +103,7 @@ double HandFan::topWithin(int n, double left, double right) const
         const double turn = still.cardAngle(i, n) * DEGREE;
         const double c = std::cos(turn);
         const double s = std::sin(turn);
-        const double centre = viewX + still.rawCardX(i, n) + halfW;
+        const double centre = v_.viewX + still.rawCardX(i, n) + halfW;
         const double middle = still.cardY(i, n) + halfH;
         // The corners, turned counter-clockwise on the screen about the middle.
         double xs[4];
@@ -125,13 +130,13 @@ double HandFan::topWithin(int n, double left, double right) const
 
 int HandFan::insideShift(int n) const
 {
-    if (orientation == 0.0f || zoneRight <= zoneLeft)
+    if (v_.orientation == 0.0f || v_.zoneRight <= v_.zoneLeft)
         return 0;
     const Extent e = reach(n);
-    if (e.left < zoneLeft)
-        return toInt(std::ceil(zoneLeft - e.left));
-    if (e.right > zoneRight)
-        return -toInt(std::ceil(e.right - zoneRight));
+    if (e.left < v_.zoneLeft)
+        return toInt(std::ceil(v_.zoneLeft - e.left));
+    if (e.right > v_.zoneRight)
+        return -toInt(std::ceil(e.right - v_.zoneRight));
     return 0;
 }
 
@@ -139,22 +144,22 @@ int HandFan::rawCardX(int i, int n) const
 {
     const int s = step(n);
     const int w = cardWidth();
-    int x0 = toInt((width - w - (n - 1) * s * scale) * 0.5);
+    int x0 = toInt((v_.width - w - (n - 1) * s * v_.scale) * 0.5);
     // The small layout's own hand stands centred between the trick piles in
     // the area's lower corners.
-    if (layout == LayoutKind::Portrait) {
+    if (v_.layout == LayoutKind::Portrait) {
         x0 += 20 + 20 * ((n == 11) + 2 * (n == 12));
     }
     if (wideCards())
-        x0 = std::max(x0, layout == LayoutKind::Portrait ? 150 : 430);
+        x0 = std::max(x0, v_.layout == LayoutKind::Portrait ? 150 : 430);
 
     double o = (i - 1) * s;
-    if (moving.active) {
+    if (v_.moving.active) {
         const float f = lift();
-        if (moving.flight) {
+        if (v_.moving.flight) {
             const bool wide = wideCards();
-            const int k = moving.inHand ? moving.position : moving.position - 1;
-            if (!moving.inHand) {
+            const int k = v_.moving.inHand ? v_.moving.position : v_.moving.position - 1;
+            if (!v_.moving.inHand) {
                 if (k < i)
                     o += wide ? s : s / 2;
                 else if (!wide)
@@ -166,7 +171,7 @@ int HandFan::rawCardX(int i, int n) const
             else if (!wide)
                 o = toInt(o + f * (s / 2));
         } else {
-            const int k = moving.position;
+            const int k = v_.moving.position;
             if (k < i)
                 o = toInt(o - f * (s / 2));
             else if (k > i)
@@ -174,49 +179,49 @@ int HandFan::rawCardX(int i, int n) const
         }
     }
 
-    const bool side = orientation != 0.0f;
-    int x = (theme <= 3 && side && !faceDown) ? toInt(scale * 1.5 * o + x0) : toInt(o * scale + x0);
+    const bool side = v_.orientation != 0.0f;
+    int x = (v_.theme <= 3 && side && !v_.faceDown) ? toInt(v_.scale * 1.5 * o + x0) : toInt(o * v_.scale + x0);
     if (!side)
         return x;
-    if (theme == 4) {
-        return orientation > 0.0f ? 200 - x : toInt(200.0 - 0.7 * o);
+    if (v_.theme == 4) {
+        return v_.orientation > 0.0f ? 200 - x : toInt(200.0 - 0.7 * o);
     }
-    if (!faceDown)
-        x = orientation > 0.0f ? 420 - x : toInt(200.0 - 0.7 * o + 160.0);
-    if (layout == LayoutKind::Portrait)
-        x -= orientation > 0.0f ? 100 : 50;
+    if (!v_.faceDown)
+        x = v_.orientation > 0.0f ? 420 - x : toInt(200.0 - 0.7 * o + 160.0);
+    if (v_.layout == LayoutKind::Portrait)
+        x -= v_.orientation > 0.0f ? 100 : 50;
     return x;
 }
 
 int HandFan::cardY(int i, int n) const
 {
-    const bool side = orientation != 0.0f;
-    if (!side || (theme <= 3 && faceDown)) {
+    const bool side = v_.orientation != 0.0f;
+    if (!side || (v_.theme <= 3 && v_.faceDown)) {
         // The arc follows the card pictures' size (the small layout's are smaller).
         const double t = ((i + 2.0) - n * 0.5) * 1.099557410031076 / 13.0;
-        return toInt(((1.0 - std::sin(std::acos(t))) * 180.0 - 20.0) * imageScale);
+        return toInt(((1.0 - std::sin(std::acos(t))) * 180.0 - 20.0) * v_.imageScale);
     }
     const int s = step(n);
     const int m = i - n / 2 - 1;
-    if (orientation > 0.0f)
-        return toInt(m * s * scale * 0.7 - 30.0 - 20.0) + (theme != 4 ? 50 : 0);
-    return toInt(-45.0 - m * s * scale * 0.8 - 15.0) + (theme != 4 ? 70 : 0);
+    if (v_.orientation > 0.0f)
+        return toInt(m * s * v_.scale * 0.7 - 30.0 - 20.0) + (v_.theme != 4 ? 50 : 0);
+    return toInt(-45.0 - m * s * v_.scale * 0.8 - 15.0) + (v_.theme != 4 ? 70 : 0);
 }
 
 float HandFan::cardAngle(int i, int n) const
 {
     const float c = (static_cast<float>(i) - 0.5f) - static_cast<float>(n) * 0.5f;
     float angle = -4.0f * c;
-    if (orientation != 0.0f) {
-        if (theme == 4)
-            angle = (orientation > 0.0f ? 45.0f : -45.0f) - 8.0f * c;
-        else if (!faceDown)
-            angle = (orientation > 0.0f ? -5.0f : -15.0f) - 8.0f * c;
+    if (v_.orientation != 0.0f) {
+        if (v_.theme == 4)
+            angle = (v_.orientation > 0.0f ? 45.0f : -45.0f) - 8.0f * c;
+        else if (!v_.faceDown)
+            angle = (v_.orientation > 0.0f ? -5.0f : -15.0f) - 8.0f * c;
     }
-    if (moving.active && moving.flight && !wideCards()) {
-        const int k = moving.inHand ? moving.position : moving.position - 1;
+    if (v_.moving.active && v_.moving.flight && !wideCards()) {
+        const int k = v_.moving.inHand ? v_.moving.position : v_.moving.position - 1;
         const float f = lift();
-        if (!moving.inHand)
+        if (!v_.moving.inHand)
             angle += i > k ? -2.0f : 2.0f;
         angle += i > k ? 2.0f * f : -2.0f * f;
     }
@@ -227,10 +232,10 @@ int HandFan::hitTest(int px, int py, int n, int raised) const
 {
     const int w = cardWidth();
     const int h = cardHeight();
-    const int raise = toInt(raiseStep * scale);
+    const int raise = toInt(v_.raiseStep * v_.scale);
     for (int i = n; i >= 1; --i) {
         const int left = cardX(i, n);
-        const int top = cardY(i, n) + rowTop - (i == raised ? raise : 0);
+        const int top = cardY(i, n) + v_.rowTop - (i == raised ? raise : 0);
         const int cx = left + w / 2;
         const int cy = top + h / 2;
         const int u = px - cx;
@@ -253,18 +258,18 @@ constexpr int OWN_HAND_MOST_CARDS = 12;
 
 // The lowest point of the own fan, of any count of cards up to twelve, in a
 // view at viewY.
-int ownFanBottom(HandFan f, int viewY)
+int ownFanBottom(FanValues f, int viewY)
 {
     f.rowTop = toInt(f.raiseStep * f.scale + viewY);
-    return f.rowTop + static_cast<int>(std::ceil(f.reach(OWN_HAND_MOST_CARDS).bottom));
+    return f.rowTop + static_cast<int>(std::ceil(HandFan(f).reach(OWN_HAND_MOST_CARDS).bottom));
 }
 
 } // namespace
 
 float fittedOwnHandScale(const HandFan& fan, int viewY, int clientHeight)
 {
-    HandFan f = fan;
-    for (float scale = fan.scale; scale > MIN_OWN_HAND_SCALE; scale -= 0.01f) {
+    FanValues f = fan.values();
+    for (float scale = fan.values().scale; scale > MIN_OWN_HAND_SCALE; scale -= 0.01f) {
         f.scale = scale;
         if (ownFanBottom(f, viewY) <= clientHeight - OWN_HAND_MARGIN)
             return scale;
@@ -274,18 +279,18 @@ float fittedOwnHandScale(const HandFan& fan, int viewY, int clientHeight)
 
 int ownHandRoomBelow(const HandFan& fan, int viewY, int clientHeight)
 {
-    return std::max(0, clientHeight - OWN_HAND_MARGIN - ownFanBottom(fan, viewY));
+    return std::max(0, clientHeight - OWN_HAND_MARGIN - ownFanBottom(fan.values(), viewY));
 }
 
 float fittedSideHandScale(const HandFan& fan, int n)
 {
-    HandFan f = fan;
-    const double room = fan.zoneRight - fan.zoneLeft;
-    if (fan.orientation == 0.0f || room <= 0.0)
-        return fan.scale;
-    for (float scale = fan.scale; scale > MIN_SIDE_HAND_SCALE; scale -= 0.01f) {
+    FanValues f = fan.values();
+    const double room = f.zoneRight - f.zoneLeft;
+    if (f.orientation == 0.0f || room <= 0.0)
+        return fan.values().scale;
+    for (float scale = fan.values().scale; scale > MIN_SIDE_HAND_SCALE; scale -= 0.01f) {
         f.scale = scale;
-        if (f.reach(n).width() <= room)
+        if (HandFan(f).reach(n).width() <= room)
             return scale;
     }
     return MIN_SIDE_HAND_SCALE;
@@ -298,14 +303,14 @@ PileMoves pilesBesideOwnFan(const HandFan& fan, const RECTANGLE& leftPile, const
     constexpr int MOST_CARDS = 10; // the piles fill from the first trick on
     PileMoves moves;
     for (const bool panel : {false, true}) {
-        HandFan f = fan;
-        f.panelShown = panel;
-        f.moving = {};
+        FanValues values = fan.values();
+        values.panelShown = panel;
+        const HandFan f = withoutMovingCard(values);
         const HandFan::Extent reach = f.reach(MOST_CARDS);
         // Whether some fan reaches above the pile's foot between its sides.
         auto reachesDown = [&](const RECTANGLE& pile) {
             for (int n = 1; n <= MOST_CARDS; ++n)
-                if (f.rowTop + f.topWithin(n, pile.x, pile.x + pile.width) < pile.y + pile.height)
+                if (values.rowTop + f.topWithin(n, pile.x, pile.x + pile.width) < pile.y + pile.height)
                     return true;
             return false;
         };

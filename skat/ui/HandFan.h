@@ -17,7 +17,9 @@ struct FanMovingCard {
     int y = 0;           // its current top in window coordinates
 };
 
-struct HandFan {
+// What a fan is laid out from: the hand view's values at one moment
+// (EINBLATT_VIEW::fan gathers them).
+struct FanValues {
     int width = 0;  // the view's width
     int rowTop = 0; // top of the card row
     int raiseStep = 10;
@@ -38,10 +40,18 @@ struct HandFan {
     int viewX = 0;
     int zoneLeft = 0;
     int zoneRight = 0;
+};
+
+class HandFan {
+public:
+    HandFan() = default;
+    explicit HandFan(const FanValues& values) : v_(values) { }
+    // The values the fan was laid out from.
+    const FanValues& values() const { return v_; }
 
     int cardWidth() const;
     int cardHeight() const;
-    bool wideCards() const { return panelShown && scale > 1.8f; }
+    bool wideCards() const { return v_.panelShown && v_.scale > 1.8f; }
     // Step between neighbouring cards before scaling.
     int step(int n) const;
     // Left edge of card i relative to the view's x.
@@ -77,6 +87,8 @@ struct HandFan {
     int insideShift(int n) const;
 
 private:
+    FanValues v_;
+
     // How far the moving card is lifted, 0..1.
     float lift() const;
     // cardX without the move into the client area.

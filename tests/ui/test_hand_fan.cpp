@@ -9,13 +9,13 @@
 
 namespace {
 
-HandFan bottomFan(int width = 800, float scale = 1.0f)
+FanValues bottomFan(int width = 800, float scale = 1.0f)
 {
-    HandFan fan;
-    fan.width = width;
-    fan.scale = scale;
-    fan.rowTop = 500;
-    return fan;
+    FanValues values;
+    values.width = width;
+    values.scale = scale;
+    values.rowTop = 500;
+    return values;
 }
 
 TEST(HandFan, CardSizeAndStep)
@@ -40,10 +40,11 @@ TEST(HandFan, CardSizeAndStep)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HandFan fan = bottomFan(800, c.scale);
-        fan.fixedSpacing = c.fixedSpacing;
-        fan.panelShown = c.panel;
-        fan.layout = c.layout;
+        FanValues values = bottomFan(800, c.scale);
+        values.fixedSpacing = c.fixedSpacing;
+        values.panelShown = c.panel;
+        values.layout = c.layout;
+        const HandFan fan(values);
         EXPECT_EQ(fan.cardWidth(), c.width);
         EXPECT_EQ(fan.cardHeight(), c.height);
         EXPECT_EQ(fan.step(c.n), c.step);
@@ -76,9 +77,10 @@ TEST(HandFan, PlacesAndTurnsOfTheBottomFan)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HandFan fan = bottomFan(800, c.scale);
-        fan.layout = c.layout;
-        fan.panelShown = c.panel;
+        FanValues values = bottomFan(800, c.scale);
+        values.layout = c.layout;
+        values.panelShown = c.panel;
+        const HandFan fan(values);
         EXPECT_EQ(fan.cardX(c.i, c.n), c.x);
         EXPECT_EQ(fan.cardY(c.i, c.n), c.y);
         EXPECT_FLOAT_EQ(fan.cardAngle(c.i, c.n), c.angle);
@@ -109,11 +111,12 @@ TEST(HandFan, SideHandsByTheme)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HandFan fan = bottomFan(300);
-        fan.theme = c.theme;
-        fan.orientation = c.orientation;
-        fan.faceDown = c.faceDown;
-        fan.layout = c.layout;
+        FanValues values = bottomFan(300);
+        values.theme = c.theme;
+        values.orientation = c.orientation;
+        values.faceDown = c.faceDown;
+        values.layout = c.layout;
+        const HandFan fan(values);
         EXPECT_EQ(fan.cardX(c.i, 10), c.x);
         EXPECT_EQ(fan.cardY(c.i, 10), c.y);
         EXPECT_FLOAT_EQ(fan.cardAngle(c.i, 10), c.angle);
@@ -122,23 +125,26 @@ TEST(HandFan, SideHandsByTheme)
 
 TEST(HandFan, DraggedCardPushesItsNeighboursAside)
 {
-    HandFan fan = bottomFan();
-    const int restLeft = fan.cardX(4, 10);
-    const int restRight = fan.cardX(6, 10);
-    fan.moving = {true, false, true, 5, 0}; // lifted all the way
-    EXPECT_EQ(fan.cardX(4, 10), restLeft + 12);
-    EXPECT_EQ(fan.cardX(6, 10), restRight - 12);
-    EXPECT_EQ(fan.cardX(5, 10), 232 + 4 * 24);
-    fan.moving.y = 500; // still in the row: nothing moves
-    EXPECT_EQ(fan.cardX(4, 10), restLeft);
-    EXPECT_EQ(fan.cardX(6, 10), restRight);
+    FanValues values = bottomFan();
+    const int restLeft = HandFan(values).cardX(4, 10);
+    const int restRight = HandFan(values).cardX(6, 10);
+    values.moving = {true, false, true, 5, 0}; // lifted all the way
+    const HandFan lifted(values);
+    EXPECT_EQ(lifted.cardX(4, 10), restLeft + 12);
+    EXPECT_EQ(lifted.cardX(6, 10), restRight - 12);
+    EXPECT_EQ(lifted.cardX(5, 10), 232 + 4 * 24);
+    values.moving.y = 500; // still in the row: nothing moves
+    const HandFan inRow(values);
+    EXPECT_EQ(inRow.cardX(4, 10), restLeft);
+    EXPECT_EQ(inRow.cardX(6, 10), restRight);
 }
 
 TEST(HandFan, FlightIntoTheHandOpensAGap)
 {
-    HandFan fan = bottomFan();
+    FanValues values = bottomFan();
     // A card flying in to position 3 of a hand of 9, still in the Skat's row.
-    fan.moving = {true, true, false, 3, 500};
+    values.moving = {true, true, false, 3, 500};
+    const HandFan fan(values);
     const int s = 24;
     const int x0 = (800 - 120 - 8 * s) / 2;
     EXPECT_EQ(fan.cardX(2, 9), x0 + s - s / 2);
@@ -156,14 +162,14 @@ Point onScreen(const HandFan& fan, int i, int n, double localX, double localY)
 {
     const double a = fan.cardAngle(i, n) * 0.017453292519943295;
     const double cx = fan.cardX(i, n) + fan.cardWidth() / 2;
-    const double cy = fan.cardY(i, n) + fan.rowTop + fan.cardHeight() / 2;
+    const double cy = fan.cardY(i, n) + fan.values().rowTop + fan.cardHeight() / 2;
     return {static_cast<int>(std::lround(cx + localX * std::cos(a) + localY * std::sin(a))),
             static_cast<int>(std::lround(cy - localX * std::sin(a) + localY * std::cos(a)))};
 }
 
 TEST(HandFan, HitTestPicksTheTopmostCard)
 {
-    const HandFan fan = bottomFan();
+    const HandFan fan(bottomFan());
     for (int i = 1; i <= 10; ++i) {
         SCOPED_TRACE(i);
         // The visible strip at the left of every card, and the whole top card.
@@ -180,9 +186,9 @@ TEST(HandFan, HitTestPicksTheTopmostCard)
 
 TEST(HandFan, HitTestIncludesTheEdges)
 {
-    const HandFan fan = bottomFan(); // one card stands upright
+    const HandFan fan(bottomFan()); // one card stands upright
     const int left = fan.cardX(1, 1);
-    const int top = fan.cardY(1, 1) + fan.rowTop;
+    const int top = fan.cardY(1, 1) + fan.values().rowTop;
     const int cy = top + 90;
     struct Case {
         const char* name;
@@ -206,12 +212,13 @@ TEST(HandFan, HitTestIncludesTheEdges)
 
 TEST(HandFan, HitTestFollowsTheTurn)
 {
-    HandFan fan = bottomFan(300);
-    fan.theme = 4;
-    fan.orientation = 1.0f; // one card turned by 45 degrees
+    FanValues values = bottomFan(300);
+    values.theme = 4;
+    values.orientation = 1.0f; // one card turned by 45 degrees
+    const HandFan fan(values);
     ASSERT_FLOAT_EQ(fan.cardAngle(1, 1), 45.0f);
     const int cx = fan.cardX(1, 1) + 60;
-    const int cy = fan.cardY(1, 1) + fan.rowTop + 90;
+    const int cy = fan.cardY(1, 1) + fan.values().rowTop + 90;
     // Inside the turned card, though outside the upright rectangle.
     EXPECT_EQ(fan.hitTest(cx - 62, cy - 58, 1), 1);
     // The upright rectangle's corner lies outside the turned card.
@@ -222,9 +229,9 @@ TEST(HandFan, HitTestFollowsTheTurn)
 
 TEST(HandFan, RaisedCardIsHitWhereItIsDrawn)
 {
-    const HandFan fan = bottomFan();
+    const HandFan fan(bottomFan());
     const int left = fan.cardX(1, 1);
-    const int top = fan.cardY(1, 1) + fan.rowTop;
+    const int top = fan.cardY(1, 1) + fan.values().rowTop;
     EXPECT_EQ(fan.hitTest(left + 60, top - 5, 1), 0);
     EXPECT_EQ(fan.hitTest(left + 60, top - 5, 1, 1), 1);
 }
@@ -242,14 +249,15 @@ TEST(HandFan, SideFansStayInsideTheClientArea)
             for (const bool faceDown : {false, true}) {
                 SCOPED_TRACE(testing::Message() << "theme " << theme << (orientation > 0 ? " left" : " right")
                                                 << (faceDown ? " backs" : " open"));
-                HandFan fan = bottomFan(512);
-                fan.theme = theme;
-                fan.orientation = orientation;
-                fan.faceDown = faceDown;
-                fan.viewX = orientation > 0 ? 0 : 540;
-                HandFan unlimited = fan;
-                fan.zoneLeft = 0;
-                fan.zoneRight = CLIENT;
+                FanValues values = bottomFan(512);
+                values.theme = theme;
+                values.orientation = orientation;
+                values.faceDown = faceDown;
+                values.viewX = orientation > 0 ? 0 : 540;
+                const HandFan unlimited(values);
+                values.zoneLeft = 0;
+                values.zoneRight = CLIENT;
+                const HandFan fan(values);
                 const int shift = fan.cardX(1, 10) - unlimited.cardX(1, 10);
                 for (int n = 1; n <= 10; ++n)
                     for (int i = 1; i <= n; ++i) {
@@ -257,7 +265,7 @@ TEST(HandFan, SideFansStayInsideTheClientArea)
                         const double turn = fan.cardAngle(i, n) * 3.141592653589793 / 180.0;
                         const double reach = fan.cardWidth() / 2.0 * std::abs(std::cos(turn))
                                              + fan.cardHeight() / 2.0 * std::abs(std::sin(turn));
-                        const double centre = fan.viewX + fan.cardX(i, n) + fan.cardWidth() / 2.0;
+                        const double centre = values.viewX + fan.cardX(i, n) + fan.cardWidth() / 2.0;
                         EXPECT_GE(centre - reach, 0.0) << i << " of " << n;
                         EXPECT_LE(centre + reach, CLIENT) << i << " of " << n;
                     }
