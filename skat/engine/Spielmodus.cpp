@@ -92,6 +92,20 @@ void SPIELMODUS::setExercise(const EIN_SPIEL& game)
     settings_.forehand = game.forehand();
 }
 
+bool SPIELMODUS::takeExerciseTexts(const LISTE& exercises)
+{
+    if (!settings_.exerciseFlag)
+        return false;
+    for (int i = 0; i < exercises.rowCount(); ++i) {
+        const EIN_SPIEL& game = exercises.rowAt(i);
+        if (game.deal == settings_.storedGame.deal) {
+            settings_.storedGame.record.texts() = game.record.texts();
+            return true;
+        }
+    }
+    return false;
+}
+
 void SPIELMODUS::setDistribution(const KARTENVERTEILUNG& deal)
 {
     clearFlags();

@@ -67,6 +67,11 @@ public:
     // A joined table's roles count from the host's forehand; its own mode
     // plays no game.
     void followHostForehand(Seat seat) { settings_.forehand = seat; }
+    // An exercise resumed after a change of language takes the texts (title,
+    // theme, comments) of its game in the list of that language, the game
+    // with the same deal. False when this is no exercise or the list holds
+    // no such game; the texts then stay.
+    bool takeExerciseTexts(const LISTE& exercises);
     // An exercise left the stored play in this trick; the first such trick
     // is kept.
     void noteDeviation(int trick);

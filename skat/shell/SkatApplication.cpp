@@ -221,6 +221,13 @@ bool SKAT_APPLICATION::initialize()
     VORDIX_FOLDER exercises;
     exercises.setPath(WIN_FILEPATH::fromFsPath(resourceFolder / "Uebungspartien"));
     exerciseDialog.loadGames(VORDIX_FILE(exercises, english ? L"uebungsliste.en.skt" : L"uebungsliste.de.skt"));
+    // An exercise resumed above speaks this start's language, however it
+    // was saved.
+    if (SKATTISCH_SERVER* table = server.serverTable())
+        table->changeState([this](TableState& state) {
+            if (state.modus.takeExerciseTexts(exerciseDialog.list()) && state.record.hasTexts())
+                state.record.texts() = state.modus.storedGame().record.texts();
+        });
     helpFolder.setPath(WIN_FILEPATH::fromFsPath(resourceFolder / "Hilfe"));
 
     // 10. The screen: too low a screen ends the start; a small one plays

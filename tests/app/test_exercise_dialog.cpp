@@ -171,4 +171,24 @@ TEST_F(ExerciseDialog, ListsTheGamesShowsTheChosenCommentAndReplaysIt)
     EXPECT_FALSE(dialog.commentOf(3).empty());
 }
 
+// The list opens on the game chosen last, whichever it was (the first game
+// too), with that game's comment.
+TEST_F(ExerciseDialog, OpensOnTheGameChosenLast)
+{
+    DIALOG_UBUNGSPARTIEN dialog;
+    ASSERT_TRUE(dialog.loadGames(exerciseList("uebungsliste.de.skt")));
+    dialog.setActions([](LISTE&, int) {}, [](LISTE&, int) {});
+    for (const int chosen : {0, 5, 0, dialog.gameCount() - 1}) {
+        SCOPED_TRACE(chosen);
+        run(dialog, [&](QWidget& open) {
+            open.findChild<QTableWidget*>("F_ubg_listbox")->selectRow(chosen);
+            open.findChild<QAbstractButton*>("F_ubg_nachspielen")->click();
+        });
+        run(dialog, [&](QWidget& open) {
+            EXPECT_EQ(open.findChild<QTableWidget*>("F_ubg_listbox")->currentRow(), chosen);
+            EXPECT_EQ(open.findChild<QLabel*>("F_ubg_details")->text().toStdWString(), dialog.commentOf(chosen));
+        });
+    }
+}
+
 } // namespace

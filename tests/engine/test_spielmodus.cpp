@@ -243,4 +243,47 @@ TEST(Spielmodus, AnExerciseKeepsItsFirstDeviationUntilATakeBackReachesIt)
     }
 }
 
+// An exercise resumed after a change of language takes the texts of its game
+// (the same deal) from the list of the new language; the game itself stays,
+// and anything else keeps its texts.
+TEST(Spielmodus, AnExerciseTakesItsTextsFromTheListOfItsLanguage)
+{
+    const auto gameWith = [](Seat forehand, const std::wstring& title) {
+        EIN_SPIEL game;
+        game.deal.vhPos = forehand;
+        game.record.GEREIZT = 18;
+        game.record.texts()[TEXT_TITEL] = title;
+        game.record.texts()[5] = title + L": 1";
+        return game;
+    };
+    LISTE english;
+    english.insertRow(std::make_unique<EIN_SPIEL>(gameWith(SEAT_0, L"Grand with 2")));
+    english.insertRow(std::make_unique<EIN_SPIEL>(gameWith(SEAT_2, L"Spades without 1")));
+    const struct {
+        const char* what;
+        bool exercise;
+        Seat forehand;
+        bool taken;
+        std::wstring title;
+    } cases[] = {
+        {"exercise in the list", true, SEAT_2, true, L"Spades without 1"},
+        {"exercise not in the list", true, SEAT_1, false, L"Pik ohne 1"},
+        {"replay of a stored game", false, SEAT_2, false, L"Pik ohne 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EIN_SPIEL german = gameWith(c.forehand, L"Pik ohne 1");
+        SPIELMODUS mode;
+        if (c.exercise)
+            mode.setExercise(german);
+        else
+            mode.setStoredGame(german, 0);
+        EXPECT_EQ(mode.takeExerciseTexts(english), c.taken);
+        EXPECT_EQ(mode.storedGame().record.texts()[TEXT_TITEL], c.title);
+        EXPECT_EQ(mode.storedGame().record.texts()[5], c.title + L": 1");
+        EXPECT_TRUE(mode.storedGame().deal == german.deal) << "the game itself stays";
+        EXPECT_EQ(mode.exerciseFlag(), c.exercise);
+    }
+}
+
 } // namespace
