@@ -408,9 +408,7 @@ void FENSTER_SKAT::prepareImages(TableLayout layout)
     // A panel that is open moves with the layout.
     if (activeTableDialog)
         placeTableDialog(*activeTableDialog);
-    views_.pileView().anchorX = placement_.pileAnchorX;
-    views_.pileView().anchorY = placement_.pileAnchorY;
-    views_.pileView().labelLine = placement_.pileLabelLine;
+    views_.pileView().setAnchors({placement_.pileAnchorX, placement_.pileAnchorY, placement_.pileLabelLine});
     // Where the own fan is large it reaches the piles' places beside it:
     // they stand out to the sides.
     STAPEL_VIEW& piles = views_.pileView();
@@ -419,7 +417,7 @@ void FENSTER_SKAT::prepareImages(TableLayout layout)
     placement_.pile.x -= out.left;
     placement_.pileAnchorX += out.left + out.right;
     piles.setPosition(placement_.pile.x, placement_.pile.y);
-    piles.anchorX = placement_.pileAnchorX;
+    piles.setAnchors({placement_.pileAnchorX, placement_.pileAnchorY, placement_.pileLabelLine});
     arrangeControls(true);
 }
 

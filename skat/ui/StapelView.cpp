@@ -29,6 +29,8 @@ namespace {
 int whole(double value) { return static_cast<int>(value); }
 
 constexpr int DECK = 32;
+// The deck's top (view coordinates).
+constexpr int DECK_TOP = 0;
 // What keeps a pile's name from the table's edge.
 constexpr int LABEL_MARGIN = 4;
 // The last trick on demand: its cards' size and how far apart they lie,
@@ -55,17 +57,17 @@ void playEffect(const wchar_t* name)
 
 InputMode inputModeOf(const STAPEL_VIEW* view)
 {
-    return view && view->host ? view->host->inputState().mode : INPUT_NONE;
+    return view && view->host() ? view->host()->inputState().mode : INPUT_NONE;
 }
 
 // The table the view's window shows; null without a window or a table.
-SKATTISCH* tableOf(const STAPEL_VIEW* view) { return view && view->host ? view->host->gameTable() : nullptr; }
+SKATTISCH* tableOf(const STAPEL_VIEW* view) { return view && view->host() ? view->host()->gameTable() : nullptr; }
 
 // The table as the window shows it: the running paint's snapshot, else one
 // taken now into taken; null without a window or a table.
 const TableSnapshot* shownOf(const STAPEL_VIEW* view, std::optional<TableSnapshot>& taken)
 {
-    return view && view->host ? view->host->shownTable(taken) : nullptr;
+    return view && view->host() ? view->host()->shownTable(taken) : nullptr;
 }
 
 VORDIX_RANDOM& shakeRandom()
@@ -82,7 +84,7 @@ void STAPEL_CONTROLLER::beginCut()
 {
     if (!view)
         return;
-    view->cutIndex = -1;
+    view->chooseCut(-1);
     view->redrawNow();
 }
 
@@ -90,8 +92,8 @@ void STAPEL_CONTROLLER::performCut()
 {
     if (!view)
         return;
-    TABLE_VIEW_HOST* host = view->host;
-    const int index = view->cutIndex;
+    TABLE_VIEW_HOST* host = view->host();
+    const int index = view->cutIndex();
     if (index < MIN_CUT || index > MAX_CUT) {
         const bool tooFew = index < MIN_CUT;
         if (host)
@@ -110,7 +112,7 @@ void STAPEL_CONTROLLER::performCut()
     }
     const int value = DECK - index;
     cutValue = value;
-    view->cutIndex = -1;
+    view->chooseCut(-1);
     if (actions)
         actions->report(UserAction::of(UserAction::CUT, value));
 }
@@ -201,23 +203,23 @@ void STAPEL_VIEW::setPosition(std::int32_t newX, std::int32_t newY)
 
 void STAPEL_VIEW::redrawNow()
 {
-    if (host)
-        host->repaintNow();
+    if (host_)
+        host_->repaintNow();
 }
 
 void STAPEL_VIEW::invalidate()
 {
-    if (host)
-        host->repaint();
+    if (host_)
+        host_->repaint();
 }
 
 void STAPEL_VIEW::repaintRect(const RECTANGLE& rect)
 {
-    if (host)
-        host->repaintPart(rect);
+    if (host_)
+        host_->repaintPart(rect);
 }
 
-float STAPEL_VIEW::cardScale() const { return host ? host->geometry().layout.cardScale : 1.0f; }
+float STAPEL_VIEW::cardScale() const { return host_ ? host_->geometry().layout.cardScale : 1.0f; }
 
 int STAPEL_VIEW::pileHeight() const
 {
@@ -268,11 +270,11 @@ int STAPEL_VIEW::cutStackX(int stack) const
 int STAPEL_VIEW::stackX(int stack) const
 {
     const PileMode mode = controller ? controller->mode : PILE_NONE;
-    if (cutMoving)
-        return movedX[stack];
+    if (motion_.cutMoving)
+        return motion_.movedX[stack];
     if (deckMode(mode))
         return cutStackX(stack);
-    return stack == 0 ? 0 : anchorX;
+    return stack == 0 ? 0 : anchors_.x;
 }
 
 int STAPEL_VIEW::stackTopY() const
@@ -280,8 +282,8 @@ int STAPEL_VIEW::stackTopY() const
     const PileMode mode = controller ? controller->mode : PILE_NONE;
     const float scale = cardScale();
     if (deckMode(mode))
-        return deckY - (dealerIsSeatZero(*this) ? whole(50 * scale) : 0);
-    return anchorY + whole(10 * scale);
+        return DECK_TOP - (dealerIsSeatZero(*this) ? whole(50 * scale) : 0);
+    return anchors_.y + whole(10 * scale);
 }
 
 int STAPEL_VIEW::stackXOffset(int stack) const
@@ -305,7 +307,7 @@ int STAPEL_VIEW::ramschStackX(int position) const
     // Each seat's pile on its own side of the table; the user's in the
     // middle, above the hand.
     const float scale = cardScale();
-    return position == 2 ? 0 : position == 0 ? anchorX : whole(400 * scale) - 16;
+    return position == 2 ? 0 : position == 0 ? anchors_.x : whole(400 * scale) - 16;
 }
 
 int STAPEL_VIEW::ramschLift(int position) const
@@ -352,7 +354,7 @@ void STAPEL_VIEW::drawStack(VORDIX_ZEICHENBEREICH& area, int count, int stackX0,
     const int h = pileHeight();
     for (int i = 0; i < count; i += 2) {
         const int slice = i / 2;
-        const int shift = style == 1 && slice < 16 ? shakeOffsets[slice] : 0;
+        const int shift = style == 1 && slice < 16 ? motion_.shakeOffsets[slice] : 0;
         const int sliceBottom = shape.bottomEdge - whole(h * i / 100.0);
         if (shape.scaled)
             shape.segment->drawRotated(area, shape.left + shift, sliceBottom - shape.segmentHeight, shape.segmentWidth,
@@ -375,7 +377,7 @@ void STAPEL_VIEW::drawStack(VORDIX_ZEICHENBEREICH& area, int count, int stackX0,
     const int top = shape.topY + cover.y;
     const int bottom = shape.bottomEdge - shape.segmentHeight + slice.y + slice.height;
     noteDrawn("pile", std::to_string(stackX0), {left, top, right - left, bottom - top});
-    const int topShift = style == 1 ? shakeOffsets[std::min(15, std::max(0, (count - 1) / 2))] : 0;
+    const int topShift = style == 1 ? motion_.shakeOffsets[std::min(15, std::max(0, (count - 1) / 2))] : 0;
     if (shape.scaled)
         shape.top->drawRotated(area, shape.left + topShift, shape.topY, shape.topWidth, shape.topHeight, 0.0f);
     else
@@ -396,15 +398,15 @@ RECTANGLE STAPEL_VIEW::trickPileRect(int stack) const
 
 RECTANGLE STAPEL_VIEW::trickPilePlace(int stack) const
 {
-    const int left = stack == 0 ? 0 : anchorX;
+    const int left = stack == 0 ? 0 : anchors_.x;
     const int style = left < 100 ? 0 : 2;
     const VORDIX_BITMAP* side = stackImage(style, false);
     const VORDIX_BITMAP* top = stackImage(style, true);
     if (!side || !top)
         return {};
     const int width = std::max(side->getWidth(), top->getWidth());
-    return {x + left + trickStackXOffset(left, pileHeight()), y + anchorY, width,
-            labelLine + NAME_BELOW_LINE - anchorY};
+    return {x + left + trickStackXOffset(left, pileHeight()), y + anchors_.y, width,
+            anchors_.labelLine + NAME_BELOW_LINE - anchors_.y};
 }
 
 RECTANGLE STAPEL_VIEW::trickPileWithName(int stack) const
@@ -433,8 +435,8 @@ RECTANGLE STAPEL_VIEW::drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label
     const int above = height * 4 / 5;
     // A long name keeps on the table (the small layout's piles lie at its edges).
     int x = label.x;
-    if (host) {
-        const RECTANGLE table = host->geometry().tableArea();
+    if (host_) {
+        const RECTANGLE table = host_->geometry().tableArea();
         const int half = width / 2 + 4 + LABEL_MARGIN;
         x = std::max(table.x + half, std::min(x, table.x + table.width - half));
     }
@@ -464,7 +466,7 @@ int STAPEL_VIEW::stackCount(int stack) const
     const STAPEL& pile = shown->cards().pile;
     switch (controller->mode) {
     case PILE_DECK: return stack == 0 ? DECK : 0;
-    case PILE_CUTTING: return stack == 0 ? DECK - liftedCount : liftedCount;
+    case PILE_CUTTING: return stack == 0 ? DECK - motion_.liftedCount : motion_.liftedCount;
     case PILE_CUT: return stack == 0 ? 0 : DECK;
     case PILE_TRICKS:
     case PILE_SETTLEMENT: {
@@ -484,7 +486,7 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
     std::vector<Label> out;
     std::optional<TableSnapshot> taken;
     const TableSnapshot* shown = shownOf(this, taken);
-    if (!shown || !controller || !host)
+    if (!shown || !controller || !host_)
         return out;
     const SKATTISCH* table = &shown->table();
     const InputMode inputMode = inputModeOf(this);
@@ -499,7 +501,7 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
                 continue;
             const int position = shown->seating().screenPositionOf(seat);
             const int sx = x + ramschStackX(position) + 16 + 64;
-            const int sy = y + labelLine - ramschLift(position);
+            const int sy = y + anchors_.labelLine - ramschLift(position);
             if (const PLAYER* player = table->playerAtSeat(seat))
                 out.push_back({player->name(), sx, sy - NAME_ABOVE_LINE});
             out.push_back({std::to_wstring(pile.pointsWonBy(seat)) + pointsWord, sx, sy + POINTS_BELOW_LINE});
@@ -517,13 +519,13 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
             if (won[stack] > 0)
                 out.push_back(
                     {std::to_wstring(pile.recordPoints(stack == 0 ? PARTY_DECLARER : PARTY_DEFENDERS)) + pointsWord,
-                     x + stackX(stack) + 64, y + labelLine + POINTS_BELOW_LINE});
+                     x + stackX(stack) + 64, y + anchors_.labelLine + POINTS_BELOW_LINE});
     }
     // The parties' names under their piles.
     const Seat declarer = shown->record().declarer();
     if (inputMode >= INPUT_CARD_PLAY && isValidSeat(declarer)) {
         if (const PLAYER* player = table->playerAtSeat(declarer); player && won[0] > 0)
-            out.push_back({player->name(), x + stackX(0) + 64, y + labelLine - NAME_ABOVE_LINE});
+            out.push_back({player->name(), x + stackX(0) + 64, y + anchors_.labelLine - NAME_ABOVE_LINE});
         const bool ownDeclarer = shown->seating().screenPositionOf(declarer) == 1;
         const Seat first = seatAfter(declarer, ownDeclarer ? 1 : 2);
         const Seat second = seatAfter(declarer, ownDeclarer ? 2 : 1);
@@ -531,7 +533,7 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
         const PLAYER* b = table->playerAtSeat(second);
         if (won[1] > 0 && a && b)
             out.push_back({a->name() + L" " + skat::text(TextKey::Element_und) + L" " + b->name(), x + stackX(1) + 66,
-                           y + labelLine - NAME_ABOVE_LINE});
+                           y + anchors_.labelLine - NAME_ABOVE_LINE});
     }
     return out;
 }
@@ -555,13 +557,13 @@ void STAPEL_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
                       position == 2 ? 0 : 2);
         }
     } else {
-        const bool stackOneFirst = cutMoving && movedX[1] == cutStackX(1);
+        const bool stackOneFirst = motion_.cutMoving && motion_.movedX[1] == cutStackX(1);
         for (int k = 0; k < 2; ++k) {
             const int stack = stackOneFirst ? 1 - k : k;
             const int count = stackCount(stack);
             if (count <= 0)
                 continue;
-            const int bottom = cutMoving ? movedBottom[stack] : BOTTOM_LINE;
+            const int bottom = motion_.cutMoving ? motion_.movedBottom[stack] : BOTTOM_LINE;
             drawStack(area, count, stackX(stack) + stackXOffset(stack), drawY, bottom, 1.0f, stackStyle(stack));
         }
     }
@@ -580,10 +582,10 @@ void STAPEL_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
         };
         cutLine(STAPEL_CONTROLLER::MIN_CUT);
         cutLine(STAPEL_CONTROLLER::MAX_CUT);
-        if (cutIndex >= 0) {
+        if (cutIndex_ >= 0) {
             line.setColor(999, 200, 100);
             line.lineWidth = 3;
-            cutLine(cutIndex);
+            cutLine(cutIndex_);
         }
     }
 }
@@ -593,7 +595,7 @@ std::vector<std::pair<CardId, RECTANGLE>> STAPEL_VIEW::lastTrickCards() const
     std::vector<std::pair<CardId, RECTANGLE>> out;
     std::optional<TableSnapshot> taken;
     const TableSnapshot* shown = shownOf(this, taken);
-    if (!shown || !controller || !controller->showLastTrick || !host)
+    if (!shown || !controller || !controller->showLastTrick || !host_)
         return out;
     const STAPEL& pile = shown->cards().pile;
     const int n = pile.trickCount();
@@ -603,7 +605,7 @@ std::vector<std::pair<CardId, RECTANGLE>> STAPEL_VIEW::lastTrickCards() const
     const int leader = pile.leaderOfTrick(n);
     const int stack = pile.partyOfTrick(n) == PARTY_DEFENDERS ? 1 : 0;
     const int h = pileHeight();
-    const TableGeometry geometry = host->geometry();
+    const TableGeometry geometry = host_->geometry();
     const bool small = geometry.kind() == LayoutKind::Small;
     // Three quarters of the layout's card size, the cards spread as they lay
     // in the trick and drawn from left to right, so that every card shows
@@ -673,7 +675,7 @@ void STAPEL_VIEW::cutAt(int px, int py)
     const int h = pileHeight();
     const float scale = cardScale();
     const int u = whole(py - y - whole(28.0 * h / 100) - stackTopY() - 66 * scale);
-    cutIndex = u * 100 / h;
+    cutIndex_ = u * 100 / h;
     controller->performCut();
 }
 
@@ -681,15 +683,15 @@ void STAPEL_VIEW::onKey(VORDIX_MESSAGE& message)
 {
     if (!controller)
         return;
-    if (cutIndex < 0) {
+    if (cutIndex_ < 0) {
         if (message.keyCode == KEY_UP || message.keyCode == KEY_DOWN)
-            cutIndex = 16;
+            cutIndex_ = 16;
     } else if (message.keyCode == KEY_ENTER) {
         controller->performCut();
     } else if (message.keyCode == KEY_UP) {
-        cutIndex = std::max(0, cutIndex - 1);
+        cutIndex_ = std::max(0, cutIndex_ - 1);
     } else if (message.keyCode == KEY_DOWN) {
-        cutIndex = std::min(DECK, cutIndex + 1);
+        cutIndex_ = std::min(DECK, cutIndex_ + 1);
     }
     invalidate();
 }
@@ -698,49 +700,49 @@ void STAPEL_VIEW::onKey(VORDIX_MESSAGE& message)
 
 void STAPEL_VIEW::shakeDeck()
 {
-    animating = true;
+    motion_.animating = true;
     std::array<int, 16> direction{};
     VORDIX_RANDOM& random = shakeRandom();
     random.next(2); // the first draw is not used
     for (int slice = 1; slice <= 14; ++slice)
         direction[slice] = random.next(2) == 1 ? 1 : -1;
-    shakeOffsets.fill(0);
+    motion_.shakeOffsets.fill(0);
     const int h = pileHeight();
     animations_.run(
         SHAKE_MS,
         [this, direction, h](double t) {
             const float a = std::sin(2.0f * static_cast<float>(t) * 3.14f);
             for (int slice = 1; slice <= 14; ++slice)
-                shakeOffsets[slice] = whole(direction[slice] * a * 42.0 * h / 100);
+                motion_.shakeOffsets[slice] = whole(direction[slice] * a * 42.0 * h / 100);
             redrawNow();
         },
         [this] {
-            shakeOffsets.fill(0);
+            motion_.shakeOffsets.fill(0);
             redrawNow();
-            animating = false;
+            motion_.animating = false;
         });
 }
 
 void STAPEL_VIEW::moveCutStacks(int value)
 {
     const int delay = table_animation::playSpeed();
-    liftedCount = DECK - value;
-    cutMoving = true;
+    motion_.liftedCount = DECK - value;
+    motion_.cutMoving = true;
     const int d1 = delay / 80 + 20;
     const int d2 = delay / 150 + 20;
     const int x0 = cutStackX(0);
     const int x1 = cutStackX(1);
     const int D = 2 * (x1 - x0) / 3;
-    movedX = {x0, x0};
-    movedBottom = {BOTTOM_LINE, BOTTOM_LINE};
-    const int H1 = 2 * liftedCount + 33;
-    const int H0 = 97 - 2 * liftedCount;
+    motion_.movedX = {x0, x0};
+    motion_.movedBottom = {BOTTOM_LINE, BOTTOM_LINE};
+    const int H1 = 2 * motion_.liftedCount + 33;
+    const int H0 = 97 - 2 * motion_.liftedCount;
     VORDIX_BITMAP* top = stackImage(1, true);
     const int imageWidth = top ? top->getWidth() : 150;
     const RECTANGLE rect{x + std::min(x0, x1), y + stackTopY() - 40, std::abs(x1 - x0) + imageWidth + 32, 200};
     auto place = [this, rect](int stack, int px, int bottom) {
-        movedX[stack] = px;
-        movedBottom[stack] = bottom;
+        motion_.movedX[stack] = px;
+        motion_.movedBottom[stack] = bottom;
         repaintRect(rect);
     };
     std::vector<TableAnimations::Step> steps;
@@ -766,7 +768,7 @@ void STAPEL_VIEW::moveCutStacks(int value)
     steps.push_back({after,
                      [=, this] {
                          place(0, x1, H0 + 20);
-                         cutMoving = false;
+                         motion_.cutMoving = false;
                          if (controller)
                              controller->mode = PILE_CUT;
                          invalidate();

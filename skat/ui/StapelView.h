@@ -138,20 +138,38 @@ public:
     void moveCutStacks(int value);
     TableAnimations& animations();
 
-    TABLE_VIEW_HOST* host = nullptr; // not owned: the window that holds the view
-    // The deck's top (view coordinates); the trick piles' anchor (the right
-    // pile's x and the piles' y) and the line of the texts under them.
-    std::int32_t deckY = 0;
-    std::int32_t anchorX = 612;
-    std::int32_t anchorY = 140;
-    std::int32_t labelLine = 290;
-    std::int32_t cutIndex = -1;
-    bool animating = false;
-    std::array<std::int32_t, 16> shakeOffsets{};
-    bool cutMoving = false;
-    std::int32_t liftedCount = 0;
-    std::array<std::int32_t, 2> movedX{};
-    std::array<std::int32_t, 2> movedBottom{};
+    // The window that holds the view (not owned), given once by it.
+    void setHost(TABLE_VIEW_HOST* host) { host_ = host; }
+    TABLE_VIEW_HOST* host() const { return host_; }
+
+    // Where the trick piles stand (view coordinates): the right pile's x
+    // and the piles' y, and the line of the texts under them. The window
+    // gives them from its placement of the table.
+    struct Anchors {
+        std::int32_t x = 612;
+        std::int32_t y = 140;
+        std::int32_t labelLine = 290;
+    };
+    void setAnchors(const Anchors& anchors) { anchors_ = anchors; }
+    const Anchors& anchors() const { return anchors_; }
+
+    // The cut position the user chose, counted from the top of the deck;
+    // -1 before one is chosen. Keys and clicks choose it, the controller
+    // clears it when the cut begins or is accepted.
+    void chooseCut(std::int32_t index) { cutIndex_ = index; }
+    std::int32_t cutIndex() const { return cutIndex_; }
+
+    // How the deck moves now: the shake's offsets of each pair of cards
+    // and the two packets of the cut. Written only by the animations.
+    struct DeckMotion {
+        bool animating = false; // the shake runs
+        std::array<std::int32_t, 16> shakeOffsets{};
+        bool cutMoving = false;
+        std::int32_t liftedCount = 0;
+        std::array<std::int32_t, 2> movedX{};
+        std::array<std::int32_t, 2> movedBottom{};
+    };
+    const DeckMotion& motion() const { return motion_; }
 
 private:
     // Stack positions in the cut movement (pile mode 2).
@@ -176,5 +194,9 @@ private:
     bool ramschPiles() const;
     void repaintRect(const RECTANGLE& rect);
 
+    TABLE_VIEW_HOST* host_ = nullptr;
+    Anchors anchors_;
+    std::int32_t cutIndex_ = -1;
+    DeckMotion motion_;
     TableAnimations animations_;
 };

@@ -19,7 +19,7 @@ TableViews::TableViews(VORDIX_FENSTER& frame, TABLE_VIEW_HOST& host)
     biddingView_.controller = &biddingController_;
     biddingController_.view = &biddingView_;
     pileView_.hostWindow = &frame;
-    pileView_.host = &host;
+    pileView_.setHost(&host);
     pileView_.controller = &pileController_;
     pileController_.view = &pileView_;
 }

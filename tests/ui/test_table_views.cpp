@@ -487,9 +487,9 @@ TEST_F(TableViews, CutByKeysIsRefusedOutsideFourToTwentyEight)
     pile.mode = PILE_DECK;
     window->windowController()->beginCut();
     EXPECT_EQ(window->windowController()->input().mode, INPUT_CUT);
-    EXPECT_EQ(view.cutIndex, -1);
+    EXPECT_EQ(view.cutIndex(), -1);
     QTest::keyClick(client, Qt::Key_Up);
-    EXPECT_EQ(view.cutIndex, 16) << "Up first chooses the middle";
+    EXPECT_EQ(view.cutIndex(), 16) << "Up first chooses the middle";
     struct Case {
         int index;
         bool accepted;
@@ -503,15 +503,15 @@ TEST_F(TableViews, CutByKeysIsRefusedOutsideFourToTwentyEight)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         window->windowController()->beginCut();
-        view.cutIndex = c.index;
+        view.chooseCut(c.index);
         window->windowController()->hideOverlayMessage();
         QTest::keyClick(client, Qt::Key_Return);
         if (c.accepted) {
             EXPECT_EQ(pile.cutValue, c.value);
-            EXPECT_EQ(view.cutIndex, -1);
+            EXPECT_EQ(view.cutIndex(), -1);
             EXPECT_EQ(window->windowController()->input().mode, INPUT_CUT_DONE);
         } else {
-            EXPECT_EQ(view.cutIndex, c.index) << "the user may choose again";
+            EXPECT_EQ(view.cutIndex(), c.index) << "the user may choose again";
             EXPECT_EQ(window->windowController()->input().mode, INPUT_CUT);
             EXPECT_TRUE(window->windowController()->overlayMessage().shown);
             EXPECT_EQ(window->windowController()->overlayMessage().text, skat::text(c.refusal));
@@ -519,12 +519,12 @@ TEST_F(TableViews, CutByKeysIsRefusedOutsideFourToTwentyEight)
     }
     // Up stops at 0 and Down at 32.
     window->windowController()->beginCut();
-    view.cutIndex = 0;
+    view.chooseCut(0);
     QTest::keyClick(client, Qt::Key_Up);
-    EXPECT_EQ(view.cutIndex, 0);
-    view.cutIndex = 32;
+    EXPECT_EQ(view.cutIndex(), 0);
+    view.chooseCut(32);
     QTest::keyClick(client, Qt::Key_Down);
-    EXPECT_EQ(view.cutIndex, 32);
+    EXPECT_EQ(view.cutIndex(), 32);
 }
 
 TEST_F(TableViews, ACutByClickOnTheSideOfTheDeck)
@@ -564,31 +564,32 @@ TEST_F(TableViews, ShakeAndCutTimesFollowThePlaySpeed)
     server->table.standardSeating();
     STAPEL_VIEW& view = window->views().pileView();
     EXPECT_EQ(window->views().pileController().showShuffle(), 0);
-    EXPECT_FALSE(view.animating) << "no shake at speed 0";
+    EXPECT_FALSE(view.motion().animating) << "no shake at speed 0";
     EXPECT_EQ(window->views().pileController().mode, PILE_DECK);
 
     testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playDelayMs = 500; });
     EXPECT_EQ(window->views().pileController().showShuffle(), 500);
-    EXPECT_TRUE(view.animating);
+    EXPECT_TRUE(view.motion().animating);
     // Waits for states, not for times: a loaded machine runs the frames late.
     const auto swinging = [&view] {
-        return std::any_of(view.shakeOffsets.begin(), view.shakeOffsets.end(), [](int offset) { return offset != 0; });
+        return std::any_of(view.motion().shakeOffsets.begin(), view.motion().shakeOffsets.end(),
+                           [](int offset) { return offset != 0; });
     };
     EXPECT_TRUE(QTest::qWaitFor(swinging, 5000)) << "the pairs of cards swing";
-    EXPECT_EQ(view.shakeOffsets[0], 0) << "the bottom pair stays";
-    EXPECT_EQ(view.shakeOffsets[15], 0) << "the top pair stays";
-    EXPECT_TRUE(QTest::qWaitFor([&view] { return !view.animating; }, 5000));
-    for (int offset : view.shakeOffsets)
+    EXPECT_EQ(view.motion().shakeOffsets[0], 0) << "the bottom pair stays";
+    EXPECT_EQ(view.motion().shakeOffsets[15], 0) << "the top pair stays";
+    EXPECT_TRUE(QTest::qWaitFor([&view] { return !view.motion().animating; }, 5000));
+    for (int offset : view.motion().shakeOffsets)
         EXPECT_EQ(offset, 0);
 
     // A cut at 4 lifts 28 cards and ends with the deck whole at stack 1's place.
     view.moveCutStacks(4);
-    EXPECT_TRUE(view.cutMoving);
-    EXPECT_EQ(view.liftedCount, 28);
+    EXPECT_TRUE(view.motion().cutMoving);
+    EXPECT_EQ(view.motion().liftedCount, 28);
     EXPECT_TRUE(QTest::qWaitFor([this] { return window->views().pileController().mode == PILE_TRICKS; }, 5000));
-    EXPECT_FALSE(view.cutMoving);
-    EXPECT_EQ(view.movedBottom[0], 97 - 2 * 28 + 20);
-    EXPECT_EQ(view.movedX[0], view.movedX[1]);
+    EXPECT_FALSE(view.motion().cutMoving);
+    EXPECT_EQ(view.motion().movedBottom[0], 97 - 2 * 28 + 20);
+    EXPECT_EQ(view.motion().movedX[0], view.motion().movedX[1]);
 }
 
 TEST_F(TableViews, RamschShowsOnePilePerSeatWithNameAndPoints)

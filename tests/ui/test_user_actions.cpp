@@ -96,7 +96,7 @@ TEST_F(UserActions, ThePileReportsAnAcceptedCutOnly)
     STAPEL_VIEW view;
     pile.view = &view;
     view.controller = &pile;
-    view.host = &host;
+    view.setHost(&host);
     pile.actions = &actions;
     struct Case {
         int index;
@@ -113,7 +113,7 @@ TEST_F(UserActions, ThePileReportsAnAcceptedCutOnly)
         actions.reported.clear();
         host.note.clear();
         pile.beginCut();
-        view.cutIndex = c.index;
+        view.chooseCut(c.index);
         pile.performCut();
         if (c.reported) {
             ASSERT_EQ(actions.reported.size(), 1u);

@@ -365,7 +365,7 @@ int main(int argc, char** argv)
         window.views().attachSeats();
         window.views().pileController().mode = PILE_DECK;
         controller.beginCut();
-        window.views().pileView().cutIndex = 12;
+        window.views().pileView().chooseCut(12);
     } else {
         deal(table);
         window.views().pileController().mode = PILE_TRICKS;
