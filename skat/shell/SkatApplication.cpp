@@ -585,7 +585,7 @@ MenuInputs SKAT_APPLICATION::menuInputs()
         in.openHands = controller->allHandsOpen();
         in.analysisShown = controller->isAnalysisShown();
     }
-    in.pointsShown = mainWindow_.views().pileController().labels;
+    in.pointsShown = mainWindow_.views().pileController().pointsLabels();
     in.lastTricksShown = controller && controller->courseWanted();
     in.serviceDiscovery = !implementor() || implementor()->isServiceDiscoveryAvailable();
     return in;

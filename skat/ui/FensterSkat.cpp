@@ -287,7 +287,7 @@ void FENSTER_SKAT::create()
         // pile goes to the controller.
         views_.ownHand().reportTo(controller);
         views_.biddingController().setActions(controller);
-        views_.pileController().actions = controller;
+        views_.pileController().setActions(controller);
     }
     auto imp = mainImplementor();
     if (!imp)

@@ -189,7 +189,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::setPileMode(PileMode mode)
     post([mode](FENSTER_SKAT_CONTROLLER& c) {
         if (!c.view)
             return;
-        c.view->views().pileController().mode = mode;
+        c.view->views().pileController().setMode(mode);
         c.view->invalidate();
     });
 }
@@ -217,7 +217,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::dealCards(int cutPosition)
     post([](FENSTER_SKAT_CONTROLLER& c) {
         if (!c.view)
             return;
-        c.view->views().pileController().mode = PILE_TRICKS;
+        c.view->views().pileController().setMode(PILE_TRICKS);
         c.view->invalidate();
     });
     SKATTISCH* table = currentTable();

@@ -111,10 +111,10 @@ void STAPEL_CONTROLLER::performCut()
         return;
     }
     const int value = DECK - index;
-    cutValue = value;
+    cutValue_ = value;
     view->chooseCut(-1);
-    if (actions)
-        actions->report(UserAction::of(UserAction::CUT, value));
+    if (actions_)
+        actions_->report(UserAction::of(UserAction::CUT, value));
 }
 
 void STAPEL_CONTROLLER::togglePointsLabels()
@@ -129,7 +129,7 @@ void STAPEL_CONTROLLER::togglePointsLabels()
     }
     if (!TableSnapshot(*table).modus().freeGame())
         return;
-    labels = !labels;
+    pointsLabels_ = !pointsLabels_;
     if (view)
         view->invalidate();
 }
@@ -153,7 +153,7 @@ int STAPEL_CONTROLLER::cutMs()
 int STAPEL_CONTROLLER::showShuffle()
 {
     const int ms = shuffleMs();
-    mode = PILE_DECK;
+    mode_ = PILE_DECK;
     if (view)
         view->invalidate();
     if (ms <= 0 || !view)
@@ -181,7 +181,7 @@ int STAPEL_CONTROLLER::showCut(int value)
     steps.push_back({delay / 5, nullptr, nullptr});
     steps.push_back({0,
                      [this, value] {
-                         mode = PILE_CUTTING;
+                         mode_ = PILE_CUTTING;
                          view->moveCutStacks(value);
                      },
                      nullptr});
@@ -269,7 +269,7 @@ int STAPEL_VIEW::cutStackX(int stack) const
 
 int STAPEL_VIEW::stackX(int stack) const
 {
-    const PileMode mode = controller ? controller->mode : PILE_NONE;
+    const PileMode mode = controller ? controller->mode() : PILE_NONE;
     if (motion_.cutMoving)
         return motion_.movedX[stack];
     if (deckMode(mode))
@@ -279,7 +279,7 @@ int STAPEL_VIEW::stackX(int stack) const
 
 int STAPEL_VIEW::stackTopY() const
 {
-    const PileMode mode = controller ? controller->mode : PILE_NONE;
+    const PileMode mode = controller ? controller->mode() : PILE_NONE;
     const float scale = cardScale();
     if (deckMode(mode))
         return DECK_TOP - (dealerIsSeatZero(*this) ? whole(50 * scale) : 0);
@@ -288,7 +288,7 @@ int STAPEL_VIEW::stackTopY() const
 
 int STAPEL_VIEW::stackXOffset(int stack) const
 {
-    const PileMode mode = controller ? controller->mode : PILE_NONE;
+    const PileMode mode = controller ? controller->mode() : PILE_NONE;
     if (mode == PILE_TRICKS || mode == PILE_SETTLEMENT)
         return trickStackXOffset(stackX(stack), pileHeight());
     return 16;
@@ -296,7 +296,7 @@ int STAPEL_VIEW::stackXOffset(int stack) const
 
 int STAPEL_VIEW::stackStyle(int stack) const
 {
-    const PileMode mode = controller ? controller->mode : PILE_NONE;
+    const PileMode mode = controller ? controller->mode() : PILE_NONE;
     if (deckMode(mode))
         return 1;
     return stackX(stack) < 100 ? 0 : 2;
@@ -449,7 +449,7 @@ RECTANGLE STAPEL_VIEW::drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label
 
 bool STAPEL_VIEW::ramschPiles() const
 {
-    const PileMode mode = controller ? controller->mode : PILE_NONE;
+    const PileMode mode = controller ? controller->mode() : PILE_NONE;
     if (inputModeOf(this) < INPUT_CARD_PLAY || deckMode(mode))
         return false;
     std::optional<TableSnapshot> taken;
@@ -464,7 +464,7 @@ int STAPEL_VIEW::stackCount(int stack) const
     if (!shown || !controller)
         return 0;
     const STAPEL& pile = shown->cards().pile;
-    switch (controller->mode) {
+    switch (controller->mode()) {
     case PILE_DECK: return stack == 0 ? DECK : 0;
     case PILE_CUTTING: return stack == 0 ? DECK - motion_.liftedCount : motion_.liftedCount;
     case PILE_CUT: return stack == 0 ? 0 : DECK;
@@ -472,7 +472,7 @@ int STAPEL_VIEW::stackCount(int stack) const
     case PILE_SETTLEMENT: {
         int count = pile.recordCount(stack == 0 ? PARTY_DECLARER : PARTY_DEFENDERS);
         const int n = pile.trickCount();
-        if (controller->showLastTrick && n > 0
+        if (controller->lastTrickShown() && n > 0
             && pile.partyOfTrick(n) == (stack == 0 ? PARTY_DECLARER : PARTY_DEFENDERS))
             count -= 3;
         return std::max(0, count);
@@ -508,12 +508,12 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
         }
         return out;
     }
-    if (deckMode(controller->mode) || type == GAME_RAMSCH)
+    if (deckMode(controller->mode()) || type == GAME_RAMSCH)
         return out;
     const int won[2] = {pile.recordCount(PARTY_DECLARER), pile.recordCount(PARTY_DEFENDERS)};
     const bool partyGame = type >= GAME_CLUBS && type <= GAME_GRAND_OUVERT;
     const bool wanted =
-        (shown->modus().freeGame() && controller->labels && inputMode != INPUT_CUT) || inputMode == INPUT_GAME_RESULT;
+        (shown->modus().freeGame() && controller->pointsLabels() && inputMode != INPUT_CUT) || inputMode == INPUT_GAME_RESULT;
     if (inputMode >= INPUT_ANNOUNCING && partyGame && (won[0] > 0 || won[1] > 0) && wanted) {
         for (int stack = 0; stack < 2; ++stack)
             if (won[stack] > 0)
@@ -571,7 +571,7 @@ void STAPEL_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
         drawLabel(area, label);
 
     // Cut lines across the side of the deck.
-    if (inputModeOf(this) == INPUT_CUT && controller->mode == PILE_DECK) {
+    if (inputModeOf(this) == INPUT_CUT && controller->mode() == PILE_DECK) {
         VORDIX_LINE line;
         const ThemeColour colour = USER_PREFS::instance().settings().themeColour[1];
         line.setColor(colour.red, colour.green, colour.blue);
@@ -595,7 +595,7 @@ std::vector<std::pair<CardId, RECTANGLE>> STAPEL_VIEW::lastTrickCards() const
     std::vector<std::pair<CardId, RECTANGLE>> out;
     std::optional<TableSnapshot> taken;
     const TableSnapshot* shown = shownOf(this, taken);
-    if (!shown || !controller || !controller->showLastTrick || !host_)
+    if (!shown || !controller || !controller->lastTrickShown() || !host_)
         return out;
     const STAPEL& pile = shown->cards().pile;
     const int n = pile.trickCount();
@@ -770,14 +770,14 @@ void STAPEL_VIEW::moveCutStacks(int value)
                          place(0, x1, H0 + 20);
                          motion_.cutMoving = false;
                          if (controller)
-                             controller->mode = PILE_CUT;
+                             controller->setMode(PILE_CUT);
                          invalidate();
                          playEffect(L"abheben");
                      },
                      nullptr});
     animations_.runSteps(std::move(steps), [this] {
         if (controller)
-            controller->mode = PILE_TRICKS;
+            controller->setMode(PILE_TRICKS);
         invalidate();
     });
 }

@@ -50,11 +50,29 @@ public:
     static int shuffleMs();
     static int cutMs();
 
-    PileMode mode = PILE_NONE;
-    bool labels = false;             // points labels of a free game
-    bool showLastTrick = false;      // the last trick above its pile
-    std::int32_t cutValue = 0;       // the cards below the last accepted cut
-    USER_ACTIONS* actions = nullptr; // not owned
+    // What the middle of the table shows: the deck, its cut, the trick
+    // piles. The table windows' steps set it; the shake and the cut
+    // movement move it on.
+    void setMode(PileMode mode) { mode_ = mode; }
+    PileMode mode() const { return mode_; }
+    // The points labels of a free game (the command toggles them; the
+    // window's aids restore them).
+    void setPointsLabels(bool shown) { pointsLabels_ = shown; }
+    bool pointsLabels() const { return pointsLabels_; }
+    // The last trick above its pile (the application's option).
+    void setLastTrickShown(bool shown) { lastTrickShown_ = shown; }
+    bool lastTrickShown() const { return lastTrickShown_; }
+    // The cards below the last accepted cut.
+    std::int32_t cutValue() const { return cutValue_; }
+    // Where an accepted cut goes (not owned), given once by the window.
+    void setActions(USER_ACTIONS* actions) { actions_ = actions; }
+
+private:
+    PileMode mode_ = PILE_NONE;
+    bool pointsLabels_ = false;
+    bool lastTrickShown_ = false;
+    std::int32_t cutValue_ = 0;
+    USER_ACTIONS* actions_ = nullptr;
 };
 
 class STAPEL_VIEW : public GENERIC_VIEW<STAPEL_CONTROLLER, STAPEL_VIEW> {

@@ -27,7 +27,7 @@ TableAids wantedAids(const FENSTER_SKAT& window)
         aids.history = c->courseWanted();
         aids.otherHands = c->allHandsOpen();
     }
-    aids.points = window.views().pileController().labels;
+    aids.points = window.views().pileController().pointsLabels();
     return aids;
 }
 
@@ -49,7 +49,7 @@ void applyAids(FENSTER_SKAT& window, const TableAids& aids)
     if (!c)
         return;
     const TableAids before = wantedAids(window);
-    window.views().pileController().labels = aids.points;
+    window.views().pileController().setPointsLabels(aids.points);
     c->setCourseWanted(aids.history);
     c->setAllHandsOpen(aids.otherHands);
     if (aids.suggestions != before.suggestions)

@@ -77,6 +77,6 @@ void TableViews::showHands(bool shown)
 
 void TableViews::toggleLastTrick()
 {
-    pileController_.showLastTrick = !pileController_.showLastTrick;
+    pileController_.setLastTrickShown(!pileController_.lastTrickShown());
     host_.repaint();
 }

@@ -397,7 +397,7 @@ TEST_F(AidsOnTheTable, TheFreeGameDialogSetsTheAidsOnTheTableAndKeepsTheSeat)
     // The aids reached the table.
     EXPECT_TRUE(c.analysisWanted());
     EXPECT_TRUE(c.infoTextShown()) << "the suggestion waits in the status text";
-    EXPECT_TRUE(window->views().pileController().labels);
+    EXPECT_TRUE(window->views().pileController().pointsLabels());
     EXPECT_TRUE(c.courseWanted());
     EXPECT_FALSE(c.allHandsOpen());
     EXPECT_TRUE(window->views().handViews()[1].faceDown) << "the other hands are turned down again";
@@ -415,7 +415,7 @@ TEST_F(AidsOnTheTable, TheFreeGameDialogSetsTheAidsOnTheTableAndKeepsTheSeat)
     EXPECT_EQ(dialog.run(), SEAT_NONE);
     EXPECT_TRUE(seen.suggestions && seen.points && seen.history && seen.forehand);
     EXPECT_FALSE(seen.otherHands);
-    EXPECT_TRUE(window->views().pileController().labels) << "cancel leaves the aids";
+    EXPECT_TRUE(window->views().pileController().pointsLabels()) << "cancel leaves the aids";
 }
 
 // The aids of a free game end with it: the next game of the sheet starts

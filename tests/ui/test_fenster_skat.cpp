@@ -223,7 +223,7 @@ protected:
         guest.observers.add(std::make_unique<LOCAL_TISCH_BEOBACHTER>(guest));
         installTableServer(std::make_shared<FixedTableAccess>(guest));
         window->views().attachSeats();
-        window->views().pileController().mode = PILE_TRICKS;
+        window->views().pileController().setMode(PILE_TRICKS);
         applyTableEvent(guest, arrived);
     }
 

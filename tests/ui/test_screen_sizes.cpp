@@ -277,7 +277,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
     }
     SKATTISCH_SERVER& t = server->table;
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
-    const PileMode dealtPile = window->views().pileController().mode;
+    const PileMode dealtPile = window->views().pileController().mode();
     for (const Screen& screen : screens)
         for (int step = 0; step < 2 * MOMENTS; ++step) {
             // Each moment, then each again with the suggestions' box in the
@@ -297,7 +297,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 state.cards.pile.setVh(SEAT_1);
                 state.modus.setFreeGame(suggestions);
             });
-            window->views().pileController().labels = suggestions;
+            window->views().pileController().setPointsLabels(suggestions);
             TableInputState staged;
             window->texts().balloons().clearSeatTexts();
             // The others' words beside their seats, where they speak: in the
@@ -374,8 +374,8 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             }
             c.stageInput(staged);
             // In card play the taken tricks lie on their parties' piles.
-            window->views().pileController().mode =
-                moment == TRICK || moment == DEFENDERS_PILE ? PILE_TRICKS : dealtPile;
+            window->views().pileController().setMode(moment == TRICK || moment == DEFENDERS_PILE ? PILE_TRICKS
+                                                                                                 : dealtPile);
             // The box says what it would do now (the hands laid out with it).
             c.setAnalysisShown(suggestions);
             showOn(screen);
@@ -465,7 +465,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
         }
     c.setAnalysisShown(false);
     c.setAllHandsOpen(false);
-    window->views().pileController().labels = false;
+    window->views().pileController().setPointsLabels(false);
     window->fullScreenChanged(false);
 }
 

@@ -431,7 +431,7 @@ TEST_F(TableViews, TheWorkerSleepsForTheAnimationsAndNeverWaitsForTheGuiThread)
     };
     runEvents();
     EXPECT_TRUE(services->sleeps().empty()) << "speed 0 shows nothing and holds nothing";
-    EXPECT_EQ(window->views().pileController().mode, PILE_TRICKS) << "the deal ends with the trick piles";
+    EXPECT_EQ(window->views().pileController().mode(), PILE_TRICKS) << "the deal ends with the trick piles";
 
     testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playDelayMs = 1000; });
     runEvents();
@@ -484,7 +484,7 @@ TEST_F(TableViews, CutByKeysIsRefusedOutsideFourToTwentyEight)
     server->table.standardSeating();
     STAPEL_CONTROLLER& pile = window->views().pileController();
     STAPEL_VIEW& view = window->views().pileView();
-    pile.mode = PILE_DECK;
+    pile.setMode(PILE_DECK);
     window->windowController()->beginCut();
     EXPECT_EQ(window->windowController()->input().mode, INPUT_CUT);
     EXPECT_EQ(view.cutIndex(), -1);
@@ -507,7 +507,7 @@ TEST_F(TableViews, CutByKeysIsRefusedOutsideFourToTwentyEight)
         window->windowController()->hideOverlayMessage();
         QTest::keyClick(client, Qt::Key_Return);
         if (c.accepted) {
-            EXPECT_EQ(pile.cutValue, c.value);
+            EXPECT_EQ(pile.cutValue(), c.value);
             EXPECT_EQ(view.cutIndex(), -1);
             EXPECT_EQ(window->windowController()->input().mode, INPUT_CUT_DONE);
         } else {
@@ -532,7 +532,7 @@ TEST_F(TableViews, ACutByClickOnTheSideOfTheDeck)
     server->table.standardSeating();
     STAPEL_CONTROLLER& pile = window->views().pileController();
     STAPEL_VIEW& view = window->views().pileView();
-    pile.mode = PILE_DECK;
+    pile.setMode(PILE_DECK);
     window->windowController()->beginCut();
     const int h = view.pileHeight();
     // Index i lies at u = i on the side of the deck.
@@ -544,7 +544,7 @@ TEST_F(TableViews, ACutByClickOnTheSideOfTheDeck)
     EXPECT_FALSE(view.hitsDeck(0, px, u0 + 33));
     QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(px, u0 + 10));
     QTest::qWait(10);
-    EXPECT_EQ(pile.cutValue, 22);
+    EXPECT_EQ(pile.cutValue(), 22);
     EXPECT_EQ(window->windowController()->input().mode, INPUT_CUT_DONE);
 }
 
@@ -565,7 +565,7 @@ TEST_F(TableViews, ShakeAndCutTimesFollowThePlaySpeed)
     STAPEL_VIEW& view = window->views().pileView();
     EXPECT_EQ(window->views().pileController().showShuffle(), 0);
     EXPECT_FALSE(view.motion().animating) << "no shake at speed 0";
-    EXPECT_EQ(window->views().pileController().mode, PILE_DECK);
+    EXPECT_EQ(window->views().pileController().mode(), PILE_DECK);
 
     testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playDelayMs = 500; });
     EXPECT_EQ(window->views().pileController().showShuffle(), 500);
@@ -586,7 +586,7 @@ TEST_F(TableViews, ShakeAndCutTimesFollowThePlaySpeed)
     view.moveCutStacks(4);
     EXPECT_TRUE(view.motion().cutMoving);
     EXPECT_EQ(view.motion().liftedCount, 28);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window->views().pileController().mode == PILE_TRICKS; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->views().pileController().mode() == PILE_TRICKS; }, 5000));
     EXPECT_FALSE(view.motion().cutMoving);
     EXPECT_EQ(view.motion().movedBottom[0], 97 - 2 * 28 + 20);
     EXPECT_EQ(view.motion().movedX[0], view.motion().movedX[1]);
@@ -611,7 +611,7 @@ TEST_F(TableViews, RamschShowsOnePilePerSeatWithNameAndPoints)
         state.cards.pile.addToParty(PARTY_DECLARER, second, SEAT_0, SEAT_2);
     });
     window->windowController()->setMode(INPUT_CARD_PLAY);
-    window->views().pileController().mode = PILE_TRICKS;
+    window->views().pileController().setMode(PILE_TRICKS);
     const std::vector<STAPEL_VIEW::Label> labels = window->views().pileView().labels();
     ASSERT_EQ(labels.size(), 4u) << "two seats with tricks: a name and the points each";
     const std::wstring points = L" " + skat::text(TextKey::Stapel_Punkte);
@@ -641,7 +641,7 @@ TEST_F(TableViews, PointsAndPartyNamesUnderTheTrickPiles)
         state.cards.pile.setVh(SEAT_0);
         state.cards.pile.addToParty(PARTY_DEFENDERS, trick, SEAT_0, SEAT_0);
     });
-    window->views().pileController().mode = PILE_SETTLEMENT;
+    window->views().pileController().setMode(PILE_SETTLEMENT);
     window->windowController()->setMode(INPUT_GAME_RESULT);
     std::vector<STAPEL_VIEW::Label> labels = window->views().pileView().labels();
     ASSERT_EQ(labels.size(), 2u) << "the defenders' points and names; the declarer has no pile";
@@ -654,10 +654,10 @@ TEST_F(TableViews, PointsAndPartyNamesUnderTheTrickPiles)
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0].text.find(skat::text(TextKey::Stapel_Punkte)), std::wstring::npos);
     window->views().pileController().togglePointsLabels();
-    EXPECT_FALSE(window->views().pileController().labels) << "not a free game";
+    EXPECT_FALSE(window->views().pileController().pointsLabels()) << "not a free game";
     table.changeState([](TableState& state) { state.modus.setFreeGame(true); });
     window->views().pileController().togglePointsLabels();
-    EXPECT_TRUE(window->views().pileController().labels);
+    EXPECT_TRUE(window->views().pileController().pointsLabels());
     EXPECT_EQ(window->views().pileView().labels().size(), 2u);
     table.changeState([](TableState& state) { state.modus.setFreeGame(false); });
 }
@@ -674,7 +674,7 @@ TEST_F(TableViews, TheLastTrickShowsAboveItsPileWithEveryCardsCorner)
         state.cards.pile.setVh(SEAT_0);
         state.cards.pile.addToParty(PARTY_DEFENDERS, trick, SEAT_0, SEAT_0);
     });
-    window->views().pileController().mode = PILE_TRICKS;
+    window->views().pileController().setMode(PILE_TRICKS);
     EXPECT_TRUE(window->views().pileView().lastTrickCards().empty()) << "only on demand";
     EXPECT_EQ(window->views().pileView().stackCount(1), 3);
     // A click on a pile in card play asks for it; the application toggles it.

@@ -97,7 +97,7 @@ TEST_F(UserActions, ThePileReportsAnAcceptedCutOnly)
     pile.view = &view;
     view.controller = &pile;
     view.setHost(&host);
-    pile.actions = &actions;
+    pile.setActions(&actions);
     struct Case {
         int index;
         bool reported;

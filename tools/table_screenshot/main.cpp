@@ -363,12 +363,12 @@ int main(int argc, char** argv)
         table.changeState([](TableState& state) { state.cards.pile.setVh(SEAT_0); });
         table.currentIndex = STATE_ABHEBEN_UND_GEBEN;
         window.views().attachSeats();
-        window.views().pileController().mode = PILE_DECK;
+        window.views().pileController().setMode(PILE_DECK);
         controller.beginCut();
         window.views().pileView().chooseCut(12);
     } else {
         deal(table);
-        window.views().pileController().mode = PILE_TRICKS;
+        window.views().pileController().setMode(PILE_TRICKS);
         if (position == "fan") {
             table.currentIndex = STATE_REIZ_VORSCHLAG;
             TableInputState staged;
@@ -382,7 +382,7 @@ int main(int argc, char** argv)
             // The left player has passed already.
             window.texts().balloons().showSeatText(controller.seating().seatAt(2), skat::text(TextKey::Button_Passe));
         } else if (position == "trick" || position == "lasttrick") {
-            window.views().pileController().showLastTrick = position == "lasttrick";
+            window.views().pileController().setLastTrickShown(position == "lasttrick");
             table.currentIndex = STATE_KARTE_AUSSPIELEN;
             table.changeState([](TableState& state) {
                 state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
