@@ -52,7 +52,7 @@ void REIZEN_CONTROLLER::refresh()
         view->updateButtons();
 }
 
-void REIZEN_CONTROLLER::decide() { choose(view && view->bidButton.pressed() && !view->passButton.pressed()); }
+void REIZEN_CONTROLLER::decide() { choose(view && view->bidButton().pressed() && !view->passButton().pressed()); }
 
 void REIZEN_CONTROLLER::choose(bool hold)
 {
@@ -68,8 +68,8 @@ void REIZEN_VIEW::setPosition(std::int32_t newX, std::int32_t newY)
     x = newX;
     y = newY;
     int bx = 460, by = 421, py = 496;
-    if (host) {
-        switch (host->geometry().kind()) {
+    if (host_) {
+        switch (host_->geometry().kind()) {
         case LayoutKind::Portrait:
             bx = 320;
             by = 451;
@@ -84,22 +84,22 @@ void REIZEN_VIEW::setPosition(std::int32_t newX, std::int32_t newY)
         }
     }
     BILDER& images = BILDER::instance();
-    for (SKAT_BUTTON* button : {&bidButton, &passButton}) {
-        button->setHost(host);
+    for (SKAT_BUTTON* button : {&bidButton_, &passButton_}) {
+        button->setHost(host_);
         button->setWidth(88);
         button->setPictures(
             {&images.uiImage(UI_BUTTON), &images.uiImage(UI_BUTTON_DOWN), &images.uiImage(UI_BUTTON_INACTIVE), true});
     }
-    bidButton.moveTo(x + bx, y + by);
-    passButton.moveTo(x + bx, y + py);
-    calculatorButton.setHost(host);
-    calculatorButton.setWidth(28);
+    bidButton_.moveTo(x + bx, y + by);
+    passButton_.moveTo(x + bx, y + py);
+    calculatorButton_.setHost(host_);
+    calculatorButton_.setWidth(28);
     if (bx == 180) {
         // The small layout's area ends far above 474, and right of the
         // buttons lies the right hand: the calculator stands left of them.
-        calculatorButton.moveTo(x + bx - 32, y + (by + py + 52) / 2 - 14);
+        calculatorButton_.moveTo(x + bx - 32, y + (by + py + 52) / 2 - 14);
     } else {
-        calculatorButton.moveTo(x + bx + 140, y + 474);
+        calculatorButton_.moveTo(x + bx + 140, y + 474);
     }
 }
 
@@ -110,56 +110,60 @@ void REIZEN_VIEW::updateButtons()
         calculatorImage_.load(skat::resourceFile({L"Grafik"}, L"Reizrechner_Normal.png"));
     if (!calculatorPressedImage_.isLoaded())
         calculatorPressedImage_.load(skat::resourceFile({L"Grafik"}, L"Reizrechner_Selected.png"));
-    calculatorButton.setPictures({&calculatorImage_, &calculatorPressedImage_, nullptr, false});
-    calculatorButton.setPressed(false);
-    bidButton.setPressed(false);
-    passButton.setPressed(false);
+    calculatorButton_.setPictures({&calculatorImage_, &calculatorPressedImage_, nullptr, false});
+    calculatorButton_.setPressed(false);
+    showPressed(false, false);
     invalidate();
 }
 
 void REIZEN_VIEW::invalidate()
 {
     showButtons();
-    if (host)
-        host->repaintOverlay();
+    if (host_)
+        host_->repaintOverlay();
 }
 
 void REIZEN_VIEW::showButtons()
 {
     const bool shown = controller && controller->mode() > REIZEN_CONTROLLER::MODE_IDLE;
-    bidButton.setVisible(shown);
-    passButton.setVisible(shown);
-    calculatorButton.setVisible(shown);
+    bidButton_.setVisible(shown);
+    passButton_.setVisible(shown);
+    calculatorButton_.setVisible(shown);
     if (!shown)
         return;
-    bidButton.setLabel(controller->bidText());
-    passButton.setLabel(skat::text(TextKey::Button_Passe));
+    bidButton_.setLabel(controller->bidText());
+    passButton_.setLabel(skat::text(TextKey::Button_Passe));
+}
+
+void REIZEN_VIEW::showPressed(bool bid, bool pass)
+{
+    bidButton_.setPressed(bid);
+    passButton_.setPressed(pass);
 }
 
 void REIZEN_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
 {
-    bidButton.draw(area);
-    passButton.draw(area);
-    calculatorButton.draw(area);
+    bidButton_.draw(area);
+    passButton_.draw(area);
+    calculatorButton_.draw(area);
 }
 
 void REIZEN_VIEW::addHitRegions(std::vector<HitRegion>& regions)
 {
     auto offered = [this] { return controller && controller->mode() != REIZEN_CONTROLLER::MODE_IDLE; };
-    regions.push_back(buttonRegion("bid calculator", calculatorButton, offered, [this] {
+    regions.push_back(buttonRegion("bid calculator", calculatorButton_, offered, [this] {
         invalidate();
         if (controller->actions())
             controller->actions()->report(UserAction::of(UserAction::OPEN_BID_CALCULATOR));
     }));
     // Of the two answers only the one pressed now looks pressed.
-    for (SKAT_BUTTON* button : {&bidButton, &passButton}) {
-        HitRegion region = buttonRegion(button == &bidButton ? "bid" : "pass", *button, offered, [this, button] {
+    for (SKAT_BUTTON* button : {&bidButton_, &passButton_}) {
+        HitRegion region = buttonRegion(button == &bidButton_ ? "bid" : "pass", *button, offered, [this, button] {
             invalidate();
-            controller->choose(button == &bidButton);
+            controller->choose(button == &bidButton_);
         });
         region.pressed = [this, pressed = std::move(region.pressed)](int px, int py) {
-            bidButton.setPressed(false);
-            passButton.setPressed(false);
+            showPressed(false, false);
             return pressed(px, py);
         };
         regions.push_back(std::move(region));
@@ -172,17 +176,15 @@ void REIZEN_VIEW::onKey(VORDIX_MESSAGE& message)
         return;
     switch (message.keyCode) {
     case KEY_UP:
-        bidButton.setPressed(true);
-        passButton.setPressed(false);
+        showPressed(true, false);
         invalidate();
         return;
     case KEY_DOWN:
-        passButton.setPressed(true);
-        bidButton.setPressed(false);
+        showPressed(false, true);
         invalidate();
         return;
     case KEY_ENTER:
-        if (bidButton.pressed() || passButton.pressed())
+        if (bidButton_.pressed() || passButton_.pressed())
             controller->decide();
         return;
     default: return;

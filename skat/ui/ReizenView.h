@@ -73,12 +73,24 @@ public:
     // bid (at every change of it; the paint only draws them).
     void showButtons();
 
-    TABLE_VIEW_HOST* host = nullptr; // not owned: the window that holds the view
-    SKAT_BUTTON bidButton;
-    SKAT_BUTTON passButton;
-    SKAT_BUTTON calculatorButton; // opens the bid-value calculator
+    // Which of the two answers looks pressed: a key chooses one, a new
+    // offer and a press of the mouse clear both.
+    void showPressed(bool bid, bool pass);
+
+    // The window that holds the view (not owned), given once by it.
+    void setHost(TABLE_VIEW_HOST* host) { host_ = host; }
+    TABLE_VIEW_HOST* host() const { return host_; }
+    // The panel's buttons as the view placed and showed them.
+    const SKAT_BUTTON& bidButton() const { return bidButton_; }
+    const SKAT_BUTTON& passButton() const { return passButton_; }
+    // Opens the bid-value calculator.
+    const SKAT_BUTTON& calculatorButton() const { return calculatorButton_; }
 
 private:
+    TABLE_VIEW_HOST* host_ = nullptr;
+    SKAT_BUTTON bidButton_;
+    SKAT_BUTTON passButton_;
+    SKAT_BUTTON calculatorButton_;
     VORDIX_BITMAP calculatorImage_;
     VORDIX_BITMAP calculatorPressedImage_;
 };

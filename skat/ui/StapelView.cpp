@@ -512,8 +512,8 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
         return out;
     const int won[2] = {pile.recordCount(PARTY_DECLARER), pile.recordCount(PARTY_DEFENDERS)};
     const bool partyGame = type >= GAME_CLUBS && type <= GAME_GRAND_OUVERT;
-    const bool wanted =
-        (shown->modus().freeGame() && controller->pointsLabels() && inputMode != INPUT_CUT) || inputMode == INPUT_GAME_RESULT;
+    const bool wanted = (shown->modus().freeGame() && controller->pointsLabels() && inputMode != INPUT_CUT)
+                        || inputMode == INPUT_GAME_RESULT;
     if (inputMode >= INPUT_ANNOUNCING && partyGame && (won[0] > 0 || won[1] > 0) && wanted) {
         for (int stack = 0; stack < 2; ++stack)
             if (won[stack] > 0)

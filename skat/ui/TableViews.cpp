@@ -15,7 +15,7 @@ TableViews::TableViews(VORDIX_FENSTER& frame, TABLE_VIEW_HOST& host)
         handControllers_[i].view = &handViews_[i];
     }
     biddingView_.hostWindow = &frame;
-    biddingView_.host = &host;
+    biddingView_.setHost(&host);
     biddingView_.controller = &biddingController_;
     biddingController_.view = &biddingView_;
     pileView_.hostWindow = &frame;

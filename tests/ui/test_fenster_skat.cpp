@@ -1142,9 +1142,9 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
             for (int index : {BUTTON_SKAT_HELP, BUTTON_TAKE_BACK, BUTTON_HINT, BUTTON_KONTRA, BUTTON_RE,
                               BUTTON_PUT_AWAY, BUTTON_TAKE_SKAT, BUTTON_PLAY_HAND})
                 addButton(window->buttons()[index], "button " + std::to_string(index));
-            addButton(window->views().biddingView().bidButton, "bid");
-            addButton(window->views().biddingView().passButton, "pass");
-            addButton(window->views().biddingView().calculatorButton, "calculator");
+            addButton(window->views().biddingView().bidButton(), "bid");
+            addButton(window->views().biddingView().passButton(), "pass");
+            addButton(window->views().biddingView().calculatorButton(), "calculator");
             for (int stack = 0; stack < 2; ++stack)
                 if (const RECTANGLE pile = window->views().pileView().trickPileRect(stack); pile.width > 0)
                     shapes.push_back({"trick pile", ++group, box(pile)});
@@ -2132,27 +2132,27 @@ TEST_F(GameWindow, BiddingPanelOffersTheValueAndTakesKeysAndClicks)
     }
     bidding.refresh();
     grabbed();
-    EXPECT_FALSE(panel.bidButton.visible()) << "idle: nothing is drawn";
+    EXPECT_FALSE(panel.bidButton().visible()) << "idle: nothing is drawn";
     QTest::keyClick(client, Qt::Key_Up);
-    EXPECT_FALSE(panel.bidButton.pressed()) << "idle: keys are ignored";
+    EXPECT_FALSE(panel.bidButton().pressed()) << "idle: keys are ignored";
 
     bidding.offerBid(L"", 1, 0);
     grabbed();
-    EXPECT_TRUE(panel.bidButton.visible());
-    EXPECT_TRUE(panel.passButton.visible());
+    EXPECT_TRUE(panel.bidButton().visible());
+    EXPECT_TRUE(panel.passButton().visible());
     QTest::keyClick(client, Qt::Key_Return);
     EXPECT_EQ(bidding.mode(), 1) << "Enter with no button chosen does nothing";
     QTest::keyClick(client, Qt::Key_Up);
-    EXPECT_TRUE(panel.bidButton.pressed());
+    EXPECT_TRUE(panel.bidButton().pressed());
     QTest::keyClick(client, Qt::Key_Down);
-    EXPECT_TRUE(panel.passButton.pressed());
-    EXPECT_FALSE(panel.bidButton.pressed());
+    EXPECT_TRUE(panel.passButton().pressed());
+    EXPECT_FALSE(panel.bidButton().pressed());
     QTest::keyClick(client, Qt::Key_Return);
     EXPECT_EQ(bidding.mode(), 0) << "decided";
 
     bidding.offerBid(L"", 2, 1);
     grabbed();
-    click({panel.passButton.x() + 40, panel.passButton.y() + 26});
+    click({panel.passButton().x() + 40, panel.passButton().y() + 26});
     EXPECT_EQ(bidding.mode(), 0) << "a click on pass decides";
 }
 

@@ -448,17 +448,17 @@ TEST_F(TableViews, TheCalculatorButtonOpensTheCalculatorAndDecidesNothing)
     REIZEN_VIEW& panel = window->views().biddingView();
     window->views().biddingController().offerBid(L"", 1, 0);
     client->grab();
-    ASSERT_TRUE(panel.calculatorButton.visible());
-    ASSERT_NE(panel.calculatorButton.image(), nullptr);
-    EXPECT_TRUE(panel.calculatorButton.image()->isLoaded());
-    EXPECT_EQ(panel.calculatorButton.x(), window->geometry().originX + 600);
-    EXPECT_EQ(panel.calculatorButton.y(), window->geometry().originY + 474);
-    drag(QPoint(panel.calculatorButton.x() + 14, panel.calculatorButton.y() + 14), {});
+    ASSERT_TRUE(panel.calculatorButton().visible());
+    ASSERT_NE(panel.calculatorButton().image(), nullptr);
+    EXPECT_TRUE(panel.calculatorButton().image()->isLoaded());
+    EXPECT_EQ(panel.calculatorButton().x(), window->geometry().originX + 600);
+    EXPECT_EQ(panel.calculatorButton().y(), window->geometry().originY + 474);
+    drag(QPoint(panel.calculatorButton().x() + 14, panel.calculatorButton().y() + 14), {});
     EXPECT_EQ(shell.calculators, 1);
     EXPECT_EQ(window->views().biddingController().mode(), REIZEN_CONTROLLER::MODE_NAME) << "the bid is still open";
     window->views().biddingController().refresh();
     client->grab();
-    EXPECT_FALSE(panel.calculatorButton.visible());
+    EXPECT_FALSE(panel.calculatorButton().visible());
 }
 
 TEST_F(TableViews, AtAnEarlyEndTheHandGathersAtTheBottomEdge)

@@ -77,8 +77,7 @@ TEST_F(UserActions, TheBiddingPanelReportsABidOrAPass)
         SCOPED_TRACE(c.name);
         actions.reported.clear();
         bidding.offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
-        panel.bidButton.setPressed(c.bidPressed);
-        panel.passButton.setPressed(c.passPressed);
+        panel.showPressed(c.bidPressed, c.passPressed);
         bidding.decide();
         ASSERT_EQ(actions.reported.size(), 1u);
         EXPECT_EQ(actions.reported[0].kind, c.reported);
