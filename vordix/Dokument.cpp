@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
@@ -136,7 +137,7 @@ std::wstring VORDIX_DOKUMENT::errorText(int code, const std::wstring& fileName)
 
 void VORDIX_DOKUMENT::reportError(int code) const
 {
-    std::wstring text = errorText(code, file_.name);
+    std::wstring text = errorText(code, file_.name());
     if (!text.empty())
         vordix::showMessage(vordix::MessageKind::Information, text);
 }
@@ -165,12 +166,11 @@ bool VORDIX_DOKUMENT::save()
     }
 
     std::wstring fullPath = file_.fullPath();
-    if (fullPath.empty() || file_.name.empty()) {
+    if (fullPath.empty() || file_.name().empty()) {
         reportError(DOCUMENT_NOT_OPENABLE);
         return false;
     }
     const fs::path target = WIN_FILEPATH::toFsPath(fullPath);
-    file_.close();
     if (!unreadablePath_.empty() && unreadablePath_ == fullPath && !keepUnreadableFile(target)) {
         reportSaveError(DOCUMENT_NOT_WRITABLE, fullPath);
         return false;
@@ -195,24 +195,22 @@ int VORDIX_DOKUMENT::load()
 
 int VORDIX_DOKUMENT::loadFile()
 {
-    file_.close();
     std::wstring fullPath = file_.fullPath();
     std::error_code error;
-    if (fullPath.empty() || file_.name.empty() || fs::is_directory(WIN_FILEPATH::toFsPath(fullPath), error))
+    if (fullPath.empty() || file_.name().empty() || fs::is_directory(WIN_FILEPATH::toFsPath(fullPath), error))
         return DOCUMENT_NOT_OPENABLE;
-    file_.stream = std::fopen(WIN_FILEPATH::toFsPath(fullPath).c_str(), "rb");
-    if (!file_.stream)
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(
+        std::fopen(WIN_FILEPATH::toFsPath(fullPath).c_str(), "rb"), &std::fclose);
+    if (!stream)
         return DOCUMENT_NOT_OPENABLE;
     struct stat info { };
-    if (fstat(fileno(file_.stream), &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > MAX_FILE_SIZE) {
-        file_.close();
+    if (fstat(fileno(stream.get()), &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > MAX_FILE_SIZE) {
         unreadablePath_ = fullPath;
         return DOCUMENT_TOO_LARGE;
     }
 
     tinyxml2::XMLDocument document;
-    bool ok = document.LoadFile(file_.stream) == tinyxml2::XML_SUCCESS;
-    file_.close();
+    bool ok = document.LoadFile(stream.get()) == tinyxml2::XML_SUCCESS;
     keepAside_ = false;
     if (ok) {
         try {

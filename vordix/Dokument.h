@@ -102,7 +102,6 @@ protected:
     // The code of the last load (DOCUMENT_OK before any).
     int lastLoadResult() const { return lastLoadResult_; }
     void setLoadedFromFile(bool loaded) { loadedFromFile_ = loaded; }
-    void closeFile() { file_.close(); }
     // Called by read() when it had to drop or change content: the file is
     // kept aside at the next save as an unreadable one would be.
     void keepFileAsideAtNextSave() { keepAside_ = true; }

@@ -2,33 +2,12 @@
 
 #include "vordix/WinFilePath.h"
 
-VORDIX_FILE::VORDIX_FILE(const VORDIX_FOLDER& folder_, std::wstring name_) : folder(folder_), name(std::move(name_)) { }
-
-VORDIX_FILE::VORDIX_FILE(const VORDIX_FILE& other) : folder(other.folder), name(other.name) { }
-
-VORDIX_FILE& VORDIX_FILE::operator=(const VORDIX_FILE& other)
-{
-    if (this != &other) {
-        close();
-        folder = other.folder;
-        name = other.name;
-    }
-    return *this;
-}
-
-VORDIX_FILE::~VORDIX_FILE() { close(); }
-
-void VORDIX_FILE::close()
-{
-    if (stream)
-        std::fclose(stream);
-    stream = nullptr;
-}
+VORDIX_FILE::VORDIX_FILE(const VORDIX_FOLDER& folder, std::wstring name) : folder_(folder), name_(std::move(name)) { }
 
 std::wstring VORDIX_FILE::fullPath() const
 {
-    std::wstring folderPath = folder.path();
-    return folderPath.empty() ? std::wstring() : folderPath + name;
+    std::wstring folderPath = folder_.path();
+    return folderPath.empty() ? std::wstring() : folderPath + name_;
 }
 
 std::filesystem::path VORDIX_FILE::fsPath() const { return std::filesystem::path(fullPath()); }

@@ -1,9 +1,9 @@
 #pragma once
-// A framework file: a folder plus a file name inside it.
+// A framework file: a folder plus a file name inside it. A value: reading
+// and writing open their own streams.
 
 #include "vordix/Folder.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -11,13 +11,11 @@ class VORDIX_FILE {
 public:
     VORDIX_FILE() = default;
     VORDIX_FILE(const VORDIX_FOLDER& folder, std::wstring name);
-    // Copies folder and name; the open stream stays with the original.
-    VORDIX_FILE(const VORDIX_FILE& other);
-    VORDIX_FILE& operator=(const VORDIX_FILE& other);
-    virtual ~VORDIX_FILE();
 
-    // Closes the stream if open; stream is null afterwards in every case.
-    void close();
+    const VORDIX_FOLDER& folder() const { return folder_; }
+    const std::wstring& name() const { return name_; }
+    void setFolder(const VORDIX_FOLDER& folder) { folder_ = folder; }
+    void setName(std::wstring name) { name_ = std::move(name); }
 
     // The folder's path followed by name; empty when the folder has no
     // platform path.
@@ -27,7 +25,7 @@ public:
     // Whether the file can be opened for reading.
     bool isReadable() const;
 
-    FILE* stream = nullptr;
-    VORDIX_FOLDER folder;
-    std::wstring name;
+private:
+    VORDIX_FOLDER folder_;
+    std::wstring name_;
 };

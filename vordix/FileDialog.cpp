@@ -112,10 +112,12 @@ bool assignChosenPath(VORDIX_FILE& file, const std::wstring& chosen)
         return false;
     const size_t slash = chosen.rfind(L'/');
     const std::wstring folder = slash == std::wstring::npos ? std::wstring() : chosen.substr(0, slash + 1);
-    file.close();
-    if (!folder.empty())
-        file.folder.setPath(folder);
-    file.name = slash == std::wstring::npos ? chosen : chosen.substr(slash + 1);
+    if (!folder.empty()) {
+        VORDIX_FOLDER chosenFolder = file.folder();
+        chosenFolder.setPath(folder);
+        file.setFolder(chosenFolder);
+    }
+    file.setName(slash == std::wstring::npos ? chosen : chosen.substr(slash + 1));
     return true;
 }
 

@@ -11,9 +11,7 @@ void VORDIX_MESSAGE::makeOpenFile(const VORDIX_FILE& f, bool batch)
 {
     kind = MESSAGE_OPEN_FILE;
     value = batch ? 1 : 0;
-    file.close();
-    file.folder = f.folder;
-    file.name = f.name;
+    file = f;
 }
 
 void VORDIX_MESSAGE::addModifier(std::uint32_t modifier)

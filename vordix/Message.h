@@ -43,7 +43,7 @@ struct VORDIX_MESSAGE {
 
     // An open-file request: batch is false for "open", true for "batch".
     static VORDIX_MESSAGE openFile(const VORDIX_FILE& file, bool batch);
-    // Turns this message into an open-file request (closing its file first).
+    // Turns this message into an open-file request.
     void makeOpenFile(const VORDIX_FILE& file, bool batch);
 
     // Sets the modifier bit for 256, 512, 1024 or 2048; ignores other values.

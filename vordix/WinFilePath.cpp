@@ -197,7 +197,7 @@ bool WIN_FILEPATH::createFolderTree(const std::wstring& path)
 
 bool WIN_FILEPATH::isReadable(const VORDIX_FILE& file)
 {
-    if (!dynamic_cast<const WIN_FILEPATH*>(file.folder.imp()))
+    if (!dynamic_cast<const WIN_FILEPATH*>(file.folder().imp()))
         return false;
     std::error_code error;
     fs::path path = file.fsPath();
@@ -212,7 +212,7 @@ bool WIN_FILEPATH::isReadable(const VORDIX_FILE& file)
 
 void WIN_FILEPATH::removeFile(const VORDIX_FILE& file)
 {
-    if (!dynamic_cast<const WIN_FILEPATH*>(file.folder.imp()))
+    if (!dynamic_cast<const WIN_FILEPATH*>(file.folder().imp()))
         return;
     std::error_code error;
     fs::remove(file.fsPath(), error);
@@ -220,10 +220,10 @@ void WIN_FILEPATH::removeFile(const VORDIX_FILE& file)
 
 void WIN_FILEPATH::copyFile(const VORDIX_FILE& file, const VORDIX_FOLDER& destination)
 {
-    if (!dynamic_cast<const WIN_FILEPATH*>(file.folder.imp()) || destination.path().empty())
+    if (!dynamic_cast<const WIN_FILEPATH*>(file.folder().imp()) || destination.path().empty())
         return;
     std::error_code error;
-    fs::path target = toFsPath(destination.path() + file.name);
+    fs::path target = toFsPath(destination.path() + file.name());
     fs::copy_file(file.fsPath(), target, fs::copy_options::overwrite_existing, error);
     if (!error)
         fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, error);
@@ -269,7 +269,7 @@ void WIN_FILEPATH::listFolder(const VORDIX_FOLDER& folder, int depth, std::vecto
 
 std::string WIN_FILEPATH::getFullPath(const VORDIX_FILE& file)
 {
-    if (!dynamic_cast<const WIN_FILEPATH*>(file.folder.imp()))
+    if (!dynamic_cast<const WIN_FILEPATH*>(file.folder().imp()))
         return {};
     return vordix::toUtf8(file.fullPath());
 }

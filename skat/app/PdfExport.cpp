@@ -124,7 +124,7 @@ bool printScoreSheetForUser(const LISTE& sheet)
         if (!vordix::showFileDialog(nullptr, vordix::FILE_KIND_PDF, file, skat::text(TextKey::PdfListe_Speichern),
                                     true))
             return false;
-        target = WIN_FILEPATH::toFsPath(file.folder.path()) / WIN_FILEPATH::toFsPath(file.name);
+        target = WIN_FILEPATH::toFsPath(file.folder().path()) / WIN_FILEPATH::toFsPath(file.name());
         return true;
     };
     return printScoreSheet(sheet, pdfExportSettings(USER_PREFS::instance()), choose, [](const fs::path& file) {

@@ -47,7 +47,6 @@ SKAT_TEXT::SKAT_TEXT(const VORDIX_FILE& source, std::optional<bool> language)
     loadResult_ = loadText(source);
     if (loadResult_ != DOCUMENT_OK)
         vordix::showMessageBox(vordix::MESSAGEBOX_CRITICAL, NOT_READABLE);
-    closeFile();
 }
 
 SKAT_TEXT::~SKAT_TEXT() = default;

@@ -233,7 +233,7 @@ bool LAUFENDES_SPIEL_DOKUMENT::read(const tinyxml2::XMLElement* root, const tiny
 
 void LAUFENDES_SPIEL_DOKUMENT::reset()
 {
-    if (file().name.empty())
+    if (file().name().empty())
         setFile(fileInSheetsFolder(sheetServices()->runningGameFileName()));
 }
 

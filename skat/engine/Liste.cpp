@@ -138,7 +138,7 @@ void LISTE::reset()
 {
     clearContent();
     setModified(false);
-    if (file().name.empty())
+    if (file().name().empty())
         setFile(fileInSheetsFolder(sheetServices()->currentSheetFileName()));
 }
 
@@ -152,10 +152,10 @@ void LISTE::makeNetworkSheet()
 int LISTE::onLoadFailed()
 {
     std::error_code error;
-    const bool present = !file().name.empty() && std::filesystem::is_regular_file(file().fsPath(), error);
+    const bool present = !file().name().empty() && std::filesystem::is_regular_file(file().fsPath(), error);
     // A file too large to read was reported by the document itself.
     if (present && !refusalReported_ && lastLoadResult() != DOCUMENT_TOO_LARGE)
-        vordix::showMessage(vordix::MessageKind::Warning, sheetServices()->unreadableSheetText(file().name));
+        vordix::showMessage(vordix::MessageKind::Warning, sheetServices()->unreadableSheetText(file().name()));
     refusalReported_ = false;
     reset();
     return DOCUMENT_UNREADABLE;
@@ -457,7 +457,7 @@ bool LISTE::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocument&)
         refusalReported_ = true;
         if (!readingMessage_)
             vordix::showMessage(vordix::MessageKind::Error,
-                                services->wrongFileText() + L"||" + services->unreadableSheetText(file().name));
+                                services->wrongFileText() + L"||" + services->unreadableSheetText(file().name()));
         return false;
     }
     clearContent();
@@ -476,7 +476,7 @@ bool LISTE::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocument&)
         refusalReported_ = true;
         if (!readingMessage_)
             vordix::showMessage(vordix::MessageKind::Warning,
-                                services->wrongFileText() + L"||" + services->unreadableSheetText(file().name));
+                                services->wrongFileText() + L"||" + services->unreadableSheetText(file().name()));
         return false;
     }
     if (readRepairs_.any() && !readingMessage_) {
@@ -484,7 +484,7 @@ bool LISTE::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocument&)
         setModified(true);
         keepFileAsideAtNextSave();
         vordix::showMessage(vordix::MessageKind::Warning,
-                            services->repairedSheetText(file().name, readRepairs_.rowsWithValues,
+                            services->repairedSheetText(file().name(), readRepairs_.rowsWithValues,
                                                         readRepairs_.rowsWithoutTricks, readRepairs_.rowsDropped));
     }
     return true;

@@ -36,7 +36,7 @@ void ZUSTAND_ABRECHNUNG::startGameEndWork()
         return;
     const bool freeGame = state.modus.mode() == MODE_FREE_GAME;
     const bool saveSheet = table.savesFiles();
-    if (saveSheet && state.sheet.file().name.empty())
+    if (saveSheet && state.sheet.file().name().empty())
         state.sheet.setFile(fileInSheetsFolder(sheetServices()->currentSheetFileName()));
     auto work = [this, freeGame, saveSheet] {
         if (!freeGame)

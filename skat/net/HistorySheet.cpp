@@ -25,7 +25,7 @@ void HISTORY_SHEET::addToStatisticsSheet(const SPIELSTRUCT& record, const SPIELK
 bool HISTORY_SHEET::saveStatisticsSheet()
 {
     std::lock_guard lock(serverDataLock_);
-    if (historySheet_.file().name.empty())
+    if (historySheet_.file().name().empty())
         return false;
     return historySheet_.save();
 }
@@ -71,7 +71,7 @@ void HISTORY_SHEET::joinDataLoading()
 
 bool HISTORY_SHEET::loadHistory(LISTE& sheet, const VORDIX_FILE& file)
 {
-    if (file.name.empty())
+    if (file.name().empty())
         return false;
     // A file that cannot be read is kept aside at the next save, never overwritten.
     return sheet.open(file) == DOCUMENT_OK;

@@ -83,14 +83,14 @@ void SERVER_COMMANDS::openList(const VORDIX_FILE& file)
     SKATTISCH_SERVER* table = commandTable();
     if (!table || !askAndEmptySheet(*table, false))
         return;
-    if (file.name.empty())
+    if (file.name().empty())
         table->openSheetWithDialog();
     else
         table->openSheet(file);
     const bool loaded = table->changeState([&file](TableState& state) {
         // A missing sheet is created; an unreadable one is kept aside by the
         // sheet's first save instead of being overwritten.
-        if (!state.sheet.loadedFromFile() && state.sheet.file().name.empty())
+        if (!state.sheet.loadedFromFile() && state.sheet.file().name().empty())
             state.sheet.setFile(file);
         return state.sheet.loadedFromFile();
     });

@@ -178,7 +178,7 @@ namespace {
 // Whether two files are one on disk, however their paths are spelt.
 bool isSameFile(const VORDIX_FILE& a, const VORDIX_FILE& b)
 {
-    if (a.name.empty() || b.name.empty())
+    if (a.name().empty() || b.name().empty())
         return false;
     const auto resolved = [](const VORDIX_FILE& file) {
         std::error_code error;

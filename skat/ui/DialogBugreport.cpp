@@ -123,10 +123,10 @@ bool DIALOG_BUGREPORT::save(const std::string& xml)
     if (!vordix::showFileDialog(nullptr, vordix::FILE_KIND_TEXT, file,
                                 skat::text(TextKey::Dialog_Fehlerbericht_Speichern), true))
         return false;
-    const std::filesystem::path target = WIN_FILEPATH::toFsPath(file.folder.path() + file.name);
+    const std::filesystem::path target = WIN_FILEPATH::toFsPath(file.folder().path() + file.name());
     if (!vordix::saveFile(target, body() + xml))
         return false;
-    vordix::showMessage(vordix::MessageKind::Information,
-                        skat::formatText(TextKey::Alert_Fehlerbericht_gespeichert, {file.folder.path() + file.name}));
+    vordix::showMessage(vordix::MessageKind::Information, skat::formatText(TextKey::Alert_Fehlerbericht_gespeichert,
+                                                                           {file.folder().path() + file.name()}));
     return true;
 }

@@ -82,7 +82,7 @@ void FENSTER_VERTEILEN::create()
     document.setDialogTitles(skat::text(TextKey::FS_Titel_Kartenverteilung_laden),
                              skat::text(TextKey::FS_Titel_Kartenverteilung_speichern));
     // The default deal is read quietly: a user without one starts empty.
-    if (!document.file().name.empty() && std::filesystem::is_regular_file(document.file().fsPath()))
+    if (!document.file().name().empty() && std::filesystem::is_regular_file(document.file().fsPath()))
         loadFrom(document.file());
     updateActions();
 }

@@ -34,8 +34,9 @@ protected:
               / ("krt_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_"
                  + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
-        file.folder.setPath(dir.wstring());
-        file.name = L"Deal.krt";
+        VORDIX_FOLDER folder;
+        folder.setPath(dir.wstring());
+        file = VORDIX_FILE(folder, L"Deal.krt");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     void writeFile(const std::string& text) { std::ofstream(dir / "Deal.krt") << text; }
@@ -211,9 +212,9 @@ TEST_F(DealFile, MissingPartsTakeDefaults)
     EXPECT_FALSE(doc.deal().isValid());
 
     VORDIX_FILE demo = file;
-    demo.name = L"Demo.krt";
+    demo.setName(L"Demo.krt");
     doc.setDefaultFile(demo);
     doc.reset();
-    EXPECT_EQ(doc.file().name, L"Demo.krt");
+    EXPECT_EQ(doc.file().name(), L"Demo.krt");
     EXPECT_EQ(doc.deal(), KARTENVERTEILUNG());
 }

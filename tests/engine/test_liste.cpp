@@ -483,7 +483,7 @@ TEST_F(ListeTest, UnreadableSheetsAreReportedAndNeverOverwritten)
         LISTE sheet;
         EXPECT_NE(sheet.open(fileNamed(L"Aktuell.skt")), 0);
         EXPECT_EQ(sheet.rowCount(), 0);
-        EXPECT_EQ(sheet.file().name, L"Aktuell.skt") << "the sheet keeps its file";
+        EXPECT_EQ(sheet.file().name(), L"Aktuell.skt") << "the sheet keeps its file";
         ASSERT_EQ(messages->texts.size(), 1u);
         EXPECT_EQ(messages->kinds[0], c.kind);
         EXPECT_NE(messages->texts[0].find(L"Aktuell.skt"), std::wstring::npos);
@@ -949,11 +949,11 @@ TEST_F(ListeTest, TheTablesSheetDialogsStandWithoutTheTableLock)
     bool sheetDialogs = true;
     auto previous = vordix::setFileDialogHandler(
         [&](VORDIX_FENSTER*, int kind, VORDIX_FILE& file, const std::wstring& caption, bool save) {
-            startedFrom.push_back(file.name);
+            startedFrom.push_back(file.name());
             freeWhileShown = freeWhileShown && lockFree();
             sheetDialogs = sheetDialogs && kind == vordix::FILE_KIND_GAME_LISTS
                            && caption == (save ? L"Spielliste speichern" : L"Spielliste laden");
-            file.name = chosen;
+            file.setName(chosen);
             return true;
         });
     table.saveSheetWithDialog();

@@ -363,7 +363,7 @@ TEST(PlayerPicture, FilePerPlayerIdAndOnlyLoadedImagesAreKept)
     COMPI_PLAYER player(1);
     VORDIX_FILE file;
     ASSERT_TRUE(player.pictureFile(file, false));
-    EXPECT_EQ(file.name, L"Face1.png");
+    EXPECT_EQ(file.name(), L"Face1.png");
     EXPECT_NE(file.fullPath().find(L"SKAT/Grafik/Face1.png"), std::wstring::npos) << file.fullPath();
     COMPI_PLAYER stranger(5);
     EXPECT_FALSE(stranger.pictureFile(file, false));

@@ -368,7 +368,7 @@ TEST_F(OwnTable, TheNetworkSheetIsNeverSavedOverTheUsersList)
     ASSERT_TRUE(host.table().waitForLoopEnd(20000));
     host.table().readState([](const TableState& state) {
         EXPECT_TRUE(state.sheet.networkGame);
-        EXPECT_TRUE(state.sheet.file().name.empty()) << "no name of the user's list";
+        EXPECT_TRUE(state.sheet.file().name().empty()) << "no name of the user's list";
     });
 
     fs::path offered;
@@ -380,8 +380,9 @@ TEST_F(OwnTable, TheNetworkSheetIsNeverSavedOverTheUsersList)
             EXPECT_EQ(kind, vordix::FILE_KIND_GAME_LISTS);
             EXPECT_EQ(caption, L"Spielliste speichern");
             offered = file.fsPath();
-            file.folder.setPath(chosen.parent_path().wstring());
-            file.name = chosen.filename().wstring();
+            VORDIX_FOLDER folder;
+            folder.setPath(chosen.parent_path().wstring());
+            file = VORDIX_FILE(folder, chosen.filename().wstring());
             return true;
         });
     struct Case {
@@ -424,8 +425,9 @@ TEST_F(OwnTable, TheNetworkSheetsSaveDialogEndsWithTheNetworkGame)
         // While the dialog is open Anna leaves; then the user saves.
         EXPECT_TRUE(guests[0]->sendXml(streamToXml(SKAT_NETWORKMESSAGE(CLIENT_LEAVING, L"guest-a"))));
         EXPECT_TRUE(host.pumpUntil([&] { return !host.server->isHosting() && !dialogs->notices.empty(); }));
-        file.folder.setPath(chosen.parent_path().wstring());
-        file.name = chosen.filename().wstring();
+        VORDIX_FOLDER folder;
+        folder.setPath(chosen.parent_path().wstring());
+        file = VORDIX_FILE(folder, chosen.filename().wstring());
         return true;
     });
     host.server->saveSheetWithDialog();

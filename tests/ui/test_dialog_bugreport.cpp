@@ -98,7 +98,7 @@ protected:
         previousAddress = DIALOG_BUGREPORT::setAddress("fehler@skat.example");
         previousDialogs = vordix::setFileDialogHandler(
             [this](VORDIX_FENSTER*, int kind, VORDIX_FILE& file, const std::wstring& caption, bool save) {
-                offered.push_back(vordix::toUtf8(file.folder.path() + file.name));
+                offered.push_back(vordix::toUtf8(file.folder().path() + file.name()));
                 EXPECT_EQ(kind, vordix::FILE_KIND_TEXT);
                 EXPECT_EQ(caption, L"Fehlerbericht speichern");
                 EXPECT_TRUE(save);

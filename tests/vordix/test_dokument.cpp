@@ -148,7 +148,7 @@ TEST_F(DokumentTest, OpenOfMissingFileResetsSilentlyAndMarksModified)
     EXPECT_FALSE(doc.loadedFromFile());
     EXPECT_TRUE(doc.values.empty());
     EXPECT_TRUE(sink->texts.empty());
-    EXPECT_EQ(doc.file().name, L"fehlt.skt");
+    EXPECT_EQ(doc.file().name(), L"fehlt.skt");
 }
 
 TEST_F(DokumentTest, SavingIntoMissingFolderReportsCannotOpenWithBareName)
@@ -312,13 +312,13 @@ TEST_F(DokumentTest, DialogCancelChangesNothingAndConfirmLoadsChosenFile)
             EXPECT_EQ(caption, L"Liste laden");
             EXPECT_FALSE(save);
             if (confirm)
-                f.name = L"gewaehlt.skt";
+                f.setName(L"gewaehlt.skt");
             return confirm;
         });
     doc.openWithDialog();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(doc.values, std::vector<int>{9});
-    EXPECT_EQ(doc.file().name, L"alt.skt");
+    EXPECT_EQ(doc.file().name(), L"alt.skt");
     EXPECT_EQ(doc.resets, 0);
     EXPECT_FALSE(doc.isModified());
 
@@ -333,7 +333,7 @@ TEST_F(DokumentTest, DialogCancelChangesNothingAndConfirmLoadsChosenFile)
 TEST_F(DokumentTest, DialogLoadFailureReportsAndResets)
 {
     auto previous = setFileDialogHandler([](VORDIX_FENSTER*, int, VORDIX_FILE& f, const std::wstring&, bool) {
-        f.name = L"fehlt.skt";
+        f.setName(L"fehlt.skt");
         return true;
     });
     ListDocument doc;

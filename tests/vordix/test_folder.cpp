@@ -230,7 +230,7 @@ TEST_F(FileOperations, ReadableCopyRemoveAndFullPath)
     EXPECT_FALSE(a.isReadable());
 
     VORDIX_FILE unset;
-    unset.name = L"x";
+    unset.setName(L"x");
     EXPECT_EQ(unset.fullPath(), L"");
 }
 

@@ -520,7 +520,7 @@ TEST(FrameworkMessage, ConstructionZeroesEveryWord)
     EXPECT_EQ(m.x | m.y | m.keyCode | m.commandId | m.value | m.extra | m.reserved, 0);
     EXPECT_EQ(m.modifiers, 0u);
     EXPECT_EQ(m.source, nullptr);
-    EXPECT_TRUE(m.file.name.empty());
+    EXPECT_TRUE(m.file.name().empty());
 }
 
 TEST(FrameworkMessage, ModifierBitsOnlyForKnownValues)
@@ -543,17 +543,17 @@ TEST(FrameworkMessage, ModifierBitsOnlyForKnownValues)
 
 TEST(FrameworkMessage, OpenFileCarriesModeAndFile)
 {
-    VORDIX_FILE file;
-    file.folder.setPath(L"/home/spieler/listen");
-    file.name = L"b.skt";
+    VORDIX_FOLDER folder;
+    folder.setPath(L"/home/spieler/listen");
+    const VORDIX_FILE file(folder, L"b.skt");
     for (const bool batch : {false, true}) {
         VORDIX_MESSAGE m(MESSAGE_KEY);
         m.keyCode = 13;
         m.makeOpenFile(file, batch);
         EXPECT_EQ(m.kind, MESSAGE_OPEN_FILE);
         EXPECT_EQ(m.value, batch ? 1 : 0);
-        EXPECT_EQ(m.file.name, L"b.skt");
-        EXPECT_EQ(m.file.folder.path(), L"/home/spieler/listen/");
+        EXPECT_EQ(m.file.name(), L"b.skt");
+        EXPECT_EQ(m.file.folder().path(), L"/home/spieler/listen/");
     }
 }
 

@@ -80,12 +80,12 @@ TEST(FileDialogAnswer, SplitsFolderAndName)
 {
     VORDIX_FILE file;
     ASSERT_TRUE(assignChosenPath(file, L"/home/spieler/Dokumente/Skat/list.skt"));
-    EXPECT_EQ(file.folder.path(), L"/home/spieler/Dokumente/Skat/");
-    EXPECT_EQ(file.name, L"list.skt");
+    EXPECT_EQ(file.folder().path(), L"/home/spieler/Dokumente/Skat/");
+    EXPECT_EQ(file.name(), L"list.skt");
     EXPECT_EQ(file.fullPath(), L"/home/spieler/Dokumente/Skat/list.skt");
 
     EXPECT_FALSE(assignChosenPath(file, L""));
-    EXPECT_EQ(file.name, L"list.skt") << "a cancelled dialog changes nothing";
+    EXPECT_EQ(file.name(), L"list.skt") << "a cancelled dialog changes nothing";
 
     // Without a handler every dialog counts as cancelled.
     auto previous = setFileDialogHandler({});

@@ -176,7 +176,7 @@ TEST_F(StartupTest, FileOnTheCommandLineReachesTheCommandHandlerWithItsAbsoluteP
         EXPECT_EQ(message.kind, MESSAGE_OPEN_FILE);
         EXPECT_EQ(message.value, c.batchWord);
         EXPECT_EQ(QString::fromStdWString(message.file.fullPath()), QDir(folder.path()).absoluteFilePath("Liste.skt"));
-        EXPECT_EQ(message.file.name, L"Liste.skt");
+        EXPECT_EQ(message.file.name(), L"Liste.skt");
         EXPECT_GE(application->afterMessages, 1); // main asks once; window events add more
         run.teardown();
     }

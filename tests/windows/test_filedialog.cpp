@@ -27,6 +27,13 @@ WIN_APPLICATION::LanguageStore english()
     return store;
 }
 
+VORDIX_FILE fileIn(const std::wstring& folderPath, std::wstring name = {})
+{
+    VORDIX_FOLDER folder;
+    folder.setPath(folderPath);
+    return VORDIX_FILE(folder, std::move(name));
+}
+
 TEST(QtFileDialog, SaveStoresFourFolderLevelsAndName)
 {
     WIN_APPLICATION::destroyInstance();
@@ -43,11 +50,10 @@ TEST(QtFileDialog, SaveStoresFourFolderLevelsAndName)
         dialog->selectFile(deep + "/list.skt");
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    VORDIX_FILE file;
-    file.folder.setPath(root.path().toStdWString());
+    VORDIX_FILE file = fileIn(root.path().toStdWString());
     ASSERT_TRUE(vordix::showFileDialog(nullptr, vordix::FILE_KIND_GAME_LISTS, file, L"Speichern", true));
-    EXPECT_EQ(file.folder.path(), (deep + "/").toStdWString());
-    EXPECT_EQ(file.name, L"list.skt");
+    EXPECT_EQ(file.folder().path(), (deep + "/").toStdWString());
+    EXPECT_EQ(file.name(), L"list.skt");
     EXPECT_EQ(filters, (QStringList{"Game lists (*.skt)", "All files (*.*)"}));
     WIN_APPLICATION::destroyInstance();
 }
@@ -58,12 +64,10 @@ TEST(QtFileDialog, CancelLeavesTheFileAlone)
         if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
             dialog->reject();
     });
-    VORDIX_FILE file;
-    file.folder.setPath(L"/tmp");
-    file.name = L"alt.krt";
+    VORDIX_FILE file = fileIn(L"/tmp", L"alt.krt");
     EXPECT_FALSE(showQtFileDialog(nullptr, vordix::FILE_KIND_DISTRIBUTIONS, file, L"Laden", false));
-    EXPECT_EQ(file.folder.path(), L"/tmp/");
-    EXPECT_EQ(file.name, L"alt.krt");
+    EXPECT_EQ(file.folder().path(), L"/tmp/");
+    EXPECT_EQ(file.name(), L"alt.krt");
 }
 
 // A name typed without an extension is saved under the kind's.
@@ -76,10 +80,9 @@ TEST(QtFileDialog, ABareNameTakesTheKindsExtension)
         dialog->selectFile("Netzwerk");
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    VORDIX_FILE file;
-    file.folder.setPath(root.path().toStdWString());
+    VORDIX_FILE file = fileIn(root.path().toStdWString());
     ASSERT_TRUE(showQtFileDialog(nullptr, vordix::FILE_KIND_GAME_LISTS, file, L"Speichern", true));
-    EXPECT_EQ(file.name, L"Netzwerk.skt");
+    EXPECT_EQ(file.name(), L"Netzwerk.skt");
 }
 
 // The caller's check refuses a name before the dialog asks whether to
@@ -95,9 +98,9 @@ TEST(QtFileDialog, TheCallersCheckComesBeforeTheQuestionToReplace)
     std::vector<std::wstring> checked;
     bool questionBeforeCheck = false;
     const vordix::ScopedSaveNameCheck check([&](const VORDIX_FILE& chosen) {
-        checked.push_back(chosen.name);
+        checked.push_back(chosen.name());
         questionBeforeCheck |= qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
-        return chosen.name != L"Aktuell.skt";
+        return chosen.name() != L"Aktuell.skt";
     });
     bool stayedOpen = false;
     QString question;
@@ -117,14 +120,13 @@ TEST(QtFileDialog, TheCallersCheckComesBeforeTheQuestionToReplace)
         dialog->selectFile("Alt.skt");
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    VORDIX_FILE file;
-    file.folder.setPath(root.path().toStdWString());
+    VORDIX_FILE file = fileIn(root.path().toStdWString());
     ASSERT_TRUE(showQtFileDialog(nullptr, vordix::FILE_KIND_GAME_LISTS, file, L"Speichern", true));
     EXPECT_EQ(checked, (std::vector<std::wstring>{L"Aktuell.skt", L"Alt.skt"}));
     EXPECT_FALSE(questionBeforeCheck);
     EXPECT_TRUE(stayedOpen) << "a refused name leaves the dialog open";
     EXPECT_TRUE(question.contains("Alt.skt")) << question.toStdString();
-    EXPECT_EQ(file.name, L"Alt.skt");
+    EXPECT_EQ(file.name(), L"Alt.skt");
 }
 
 // A dialog whose purpose has gone is closed from outside as cancelled.
@@ -136,12 +138,10 @@ TEST(QtFileDialog, CancelledFromOutside)
         open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
         vordix::cancelFileDialogs();
     });
-    VORDIX_FILE file;
-    file.folder.setPath(L"/tmp");
-    file.name = L"alt.skt";
+    VORDIX_FILE file = fileIn(L"/tmp", L"alt.skt");
     EXPECT_FALSE(showQtFileDialog(nullptr, vordix::FILE_KIND_GAME_LISTS, file, L"Speichern", true));
     EXPECT_TRUE(open);
-    EXPECT_EQ(file.name, L"alt.skt");
+    EXPECT_EQ(file.name(), L"alt.skt");
     vordix::setFileDialogCanceller(previous);
 }
 

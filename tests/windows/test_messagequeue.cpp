@@ -199,8 +199,8 @@ TEST_F(MessageQueueTest, OpenFileRequestsReachExecuteCommand)
         const VORDIX_MESSAGE& m = app->commands[0];
         EXPECT_EQ(m.kind, MESSAGE_OPEN_FILE);
         EXPECT_EQ(m.value, c.batch);
-        EXPECT_EQ(m.file.folder.path(), c.folder);
-        EXPECT_EQ(m.file.name, c.name);
+        EXPECT_EQ(m.file.folder().path(), c.folder);
+        EXPECT_EQ(m.file.name(), c.name);
     }
 }
 
@@ -210,8 +210,8 @@ TEST_F(MessageQueueTest, OpenFilePostedFromWorkerArrivesOnGuiThread)
     worker.join();
     ASSERT_TRUE(pumpUntil([&] { return !app->commands.empty(); }));
     EXPECT_EQ(app->commands[0].value, 1);
-    EXPECT_EQ(app->commands[0].file.folder.path(), L"/home/s/");
-    EXPECT_EQ(app->commands[0].file.name, L"Aktuell.skt");
+    EXPECT_EQ(app->commands[0].file.folder().path(), L"/home/s/");
+    EXPECT_EQ(app->commands[0].file.name(), L"Aktuell.skt");
 }
 
 double processCpuSeconds()

@@ -100,9 +100,9 @@ TEST_F(WorkerPostsWhilePumping, OpenFileRequestsArrive)
     ASSERT_TRUE(pumpUntil([&] { return app->commands.size() == 2; }));
     worker.join();
     EXPECT_FALSE(app->offGuiThread);
-    EXPECT_EQ(app->commands[0].file.name, L"Erste.skt");
+    EXPECT_EQ(app->commands[0].file.name(), L"Erste.skt");
     EXPECT_EQ(app->commands[0].value, 0);
-    EXPECT_EQ(app->commands[1].file.name, L"Zweite.skt");
+    EXPECT_EQ(app->commands[1].file.name(), L"Zweite.skt");
     EXPECT_EQ(app->commands[1].value, 1);
 }
 

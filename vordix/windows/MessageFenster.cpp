@@ -85,8 +85,9 @@ int MessageFenster::openFileMessage(int mode, const std::wstring& path)
     VORDIX_FILE file;
     if (cut != std::wstring::npos) {
         const std::wstring folder = full.substr(0, cut);
-        file.folder.setPath(folder.empty() ? L"/" : folder);
-        file.name = full.substr(cut + 1);
+        VORDIX_FOLDER location;
+        location.setPath(folder.empty() ? L"/" : folder);
+        file = VORDIX_FILE(location, full.substr(cut + 1));
     }
     const VORDIX_MESSAGE message = VORDIX_MESSAGE::openFile(file, mode == BATCH_FILE);
     if (auto* app = application())

@@ -73,7 +73,7 @@ bool showQtFileDialog(QWidget* parent, int fileKind, VORDIX_FILE& file, const st
 {
     const QString filter = QString::fromStdWString(vordix::fileDialogFilter(fileKind, programIsEnglish()));
     // A save proposes the file's name in its folder.
-    const QString start = QString::fromStdWString(file.folder.path() + (save ? file.name : std::wstring()));
+    const QString start = QString::fromStdWString(file.folder().path() + (save ? file.name() : std::wstring()));
     // The caller's check is of its own thread; the dialog runs on the GUI thread.
     const vordix::SaveNameCheck check = save ? vordix::currentSaveNameCheck() : vordix::SaveNameCheck();
     QString chosen;

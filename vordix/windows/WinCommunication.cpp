@@ -52,11 +52,11 @@ bool WIN_COMMUNICATION::openOnDesktop(const QUrl& url)
 
 bool WIN_COMMUNICATION::openFile(const VORDIX_FILE& file, bool tellFailure)
 {
-    auto* folder = dynamic_cast<WIN_FILEPATH*>(file.folder.imp());
+    auto* folder = dynamic_cast<WIN_FILEPATH*>(file.folder().imp());
     if (!folder || folder->path().empty())
         return false;
     // The message names the whole path: the user has to find the file.
-    const QString path = QString::fromStdWString(folder->path() + file.name);
+    const QString path = QString::fromStdWString(folder->path() + file.name());
     if (openOnDesktop(QUrl::fromLocalFile(path)))
         return true;
     if (tellFailure)
