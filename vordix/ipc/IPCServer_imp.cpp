@@ -202,17 +202,17 @@ bool CIPCServer_imp::setRecipient(uint32_t connectionId, IRecipient* recipient)
     auto info = findConnection(connectionId);
     if (!info)
         return false;
-    if (info->receiver) {
-        info->receiver->addRecipient(recipient);
+    if (info->receiver()) {
+        info->receiver()->addRecipient(recipient);
         return true;
     }
-    info->receiver = std::make_unique<CReceivingThread>(*this, *info);
-    info->receiver->addRecipient(recipient);
-    info->receiver->start();
+    info->setReceiver(std::make_unique<CReceivingThread>(*this, *info));
+    info->receiver()->addRecipient(recipient);
+    info->receiver()->start();
     if (m_state == IPC_SERVER && m_heartbeatPeriodMs >= 1) {
-        info->heartbeat =
-            std::make_unique<CHeartbeatThread>(*this, *info, m_heartbeatPeriodMs, m_timings.missedHeartbeats);
-        info->heartbeat->start();
+        info->setHeartbeat(
+            std::make_unique<CHeartbeatThread>(*this, *info, m_heartbeatPeriodMs, m_timings.missedHeartbeats));
+        info->heartbeat()->start();
     }
     return true;
 }
@@ -227,7 +227,7 @@ bool CIPCServer_imp::sendSyncMessage(ISyncMessage& request)
             return false;
         info = findConnection(request.getRecipient());
         // Without a receiving thread no answer could ever arrive.
-        if (!info || !info->receiver)
+        if (!info || !info->receiver())
             return false;
         timeoutMs = m_timings.sendTimeoutMs;
     }
@@ -237,7 +237,7 @@ bool CIPCServer_imp::sendSyncMessage(ISyncMessage& request)
         return false;
     writeFrameHeader(frame, {length, FRAME_VERSION, request.getChannelTag(), FRAME_REQUEST, 0, request.getMessageId()});
 
-    CReceivingThread& receiver = *info->receiver;
+    CReceivingThread& receiver = *info->receiver();
     if (!receiver.addWaiting(request))
         return false; // the connection has just ended
     // Sending inside the suspend action: the reply cannot overtake the wait.
@@ -399,14 +399,14 @@ void CIPCServer_imp::removeConnection(uint32_t connectionId, bool notify)
     t_removing.push_back(this);
     if (info->getSocket())
         info->getSocket()->shutdown();
-    CReceivingThread* receiver = info->receiver.get();
+    CReceivingThread* receiver = info->receiver();
     const bool onOwnThread = receiver && receiver->isCurrentThread();
     if (receiver) {
         receiver->join(); // returns at once on its own thread
         receiver->closeWaiting(RESUME_CONNECTION_LOST);
     }
-    if (info->heartbeat)
-        info->heartbeat->stop();
+    if (info->heartbeat())
+        info->heartbeat()->stop();
     if (receiver)
         receiver->notifyRecipientsEnded();
     if (wasClient) {
@@ -455,10 +455,10 @@ void CIPCServer_imp::reapFinished()
     }
     std::vector<std::shared_ptr<CSocketInfo>> keep;
     for (auto& info : finished) {
-        if (info->receiver->isCurrentThread())
+        if (info->receiver()->isCurrentThread())
             keep.push_back(std::move(info));
         else
-            info->receiver->join();
+            info->receiver()->join();
     }
     std::vector<std::unique_ptr<CListeningThread>> keepListeners;
     for (auto& listener : listeners) {

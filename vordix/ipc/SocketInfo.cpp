@@ -16,10 +16,14 @@ CSocketInfo::CSocketInfo(SocketHandle socket)
 CSocketInfo::~CSocketInfo()
 {
     // The manager has stopped both threads before the last holder lets go.
-    heartbeat.reset();
-    receiver.reset();
+    m_heartbeat.reset();
+    m_receiver.reset();
     releaseConnectionId(m_id);
 }
+
+void CSocketInfo::setReceiver(std::unique_ptr<CReceivingThread> thread) { m_receiver = std::move(thread); }
+
+void CSocketInfo::setHeartbeat(std::unique_ptr<CHeartbeatThread> thread) { m_heartbeat = std::move(thread); }
 
 bool CSocketInfo::sendFrame(const uint8_t* frame, size_t length, int timeoutMs)
 {

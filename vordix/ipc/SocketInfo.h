@@ -38,9 +38,12 @@ public:
     void noteFrameUnderWay();
     std::chrono::steady_clock::time_point lastFrameUnderWay() const;
 
-    // Created by the manager under its lock on the first setRecipient.
-    std::unique_ptr<CReceivingThread> receiver;
-    std::unique_ptr<CHeartbeatThread> heartbeat;
+    // The connection's threads, null before: handed over by the manager
+    // under its lock on the first setRecipient, before each is started.
+    void setReceiver(std::unique_ptr<CReceivingThread> thread);
+    void setHeartbeat(std::unique_ptr<CHeartbeatThread> thread);
+    CReceivingThread* receiver() const { return m_receiver.get(); }
+    CHeartbeatThread* heartbeat() const { return m_heartbeat.get(); }
 
     // Heartbeat figures.
     void storeHeartbeat(double load, timespec lastAnswer, int roundTripMs);
@@ -54,6 +57,8 @@ public:
 private:
     const SocketHandle m_socket;
     const uint32_t m_id;
+    std::unique_ptr<CReceivingThread> m_receiver;
+    std::unique_ptr<CHeartbeatThread> m_heartbeat;
     std::mutex m_sendMutex;
     std::atomic<std::chrono::steady_clock::rep> m_lastFrameUnderWay;
 
