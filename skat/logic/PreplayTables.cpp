@@ -90,20 +90,22 @@ VL_TABELLEN::~VL_TABELLEN() = default;
 
 void VL_TABELLEN::clearTables()
 {
-    nullLoaded = false;
-    for (auto& t : suitTables)
+    nullLoaded_ = false;
+    for (auto& t : contents_.suitTables)
         t.values.fill(0);
-    for (auto& t : trumpTables)
+    for (auto& t : contents_.trumpTables)
         t.values.fill(0);
-    discardTable.values.fill(DRUECKEN_TUPEL{});
-    pairings.clear();
-    for (auto& t : jackTables)
+    contents_.discardTable.values.fill(DRUECKEN_TUPEL{});
+    contents_.pairings.clear();
+    for (auto& t : contents_.jackTables)
         t.values.fill(0);
-    for (auto& t : openTables)
+    for (auto& t : contents_.openTables)
         t.values.fill(0);
-    nullTable = {};
-    skippedEntries = 0;
+    contents_.nullTable = {};
+    skippedEntries_ = 0;
 }
+
+void VL_TABELLEN::setContents(Contents contents) { contents_ = std::move(contents); }
 
 const VL_TABELLEN& VL_TABELLEN::instance()
 {
@@ -172,8 +174,8 @@ const std::vector<VL_TABELLEN::NullCell>& VL_TABELLEN::nullCells()
 
 bool VL_TABELLEN::readNullFile(const std::filesystem::path& path)
 {
-    nullTable = {};
-    nullLoaded = false;
+    contents_.nullTable = {};
+    nullLoaded_ = false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
@@ -184,8 +186,8 @@ bool VL_TABELLEN::readNullFile(const std::filesystem::path& path)
 
 bool VL_TABELLEN::readNullText(const std::string& text)
 {
-    nullTable = {};
-    nullLoaded = false;
+    contents_.nullTable = {};
+    nullLoaded_ = false;
     std::array<std::array<std::array<int, 8>, 8>, 8> values{};
     const char* at = text.c_str();
     for (const NullCell& cell : nullCells()) {
@@ -200,8 +202,8 @@ bool VL_TABELLEN::readNullText(const std::string& text)
         values[static_cast<std::size_t>(cell.a)][static_cast<std::size_t>(cell.b)][static_cast<std::size_t>(cell.c)] =
             static_cast<int>(value);
     }
-    nullTable = values;
-    nullLoaded = true;
+    contents_.nullTable = values;
+    nullLoaded_ = true;
     return true;
 }
 
@@ -220,54 +222,55 @@ bool VL_TABELLEN::writeNullFile(const std::filesystem::path& path) const
 
 int VL_TABELLEN::suitValue(int table, int pattern) const
 {
-    return table >= 0 && table < SUIT_TABLES ? suitTables[static_cast<std::size_t>(table)].at(pattern) : 0;
+    return table >= 0 && table < SUIT_TABLES ? contents_.suitTables[static_cast<std::size_t>(table)].at(pattern) : 0;
 }
 
 int VL_TABELLEN::trumpValue(int table, int pattern) const
 {
-    return table >= 0 && table < TRUMP_TABLES ? trumpTables[static_cast<std::size_t>(table)].at(pattern) : 0;
+    return table >= 0 && table < TRUMP_TABLES ? contents_.trumpTables[static_cast<std::size_t>(table)].at(pattern) : 0;
 }
 
 int VL_TABELLEN::jackValue(int table, int index) const
 {
-    return table >= 0 && table < JACK_TABLES ? jackTables[static_cast<std::size_t>(table)].at(index) : 0;
+    return table >= 0 && table < JACK_TABLES ? contents_.jackTables[static_cast<std::size_t>(table)].at(index) : 0;
 }
 
 int VL_TABELLEN::openValue(int table, int index) const
 {
-    return table >= 0 && table < OPEN_TABLES ? openTables[static_cast<std::size_t>(table)].at(index) : 0;
+    return table >= 0 && table < OPEN_TABLES ? contents_.openTables[static_cast<std::size_t>(table)].at(index) : 0;
 }
 
 const VL_TABELLEN::DRUECKEN_TUPEL& VL_TABELLEN::discardProposal(int pattern) const
 {
     static const DRUECKEN_TUPEL none;
-    return FARBKARTEN_TABELLE<DRUECKEN_TUPEL>::inRange(pattern) ? discardTable.values[static_cast<std::size_t>(pattern)]
-                                                                : none;
+    return FARBKARTEN_TABELLE<DRUECKEN_TUPEL>::inRange(pattern)
+               ? contents_.discardTable.values[static_cast<std::size_t>(pattern)]
+               : none;
 }
 
 int VL_TABELLEN::nullValue(int a, int b, int c) const
 {
     if (a < 0 || a > 7 || b < 0 || b > 7 || c < 0 || c > 7)
         return 0;
-    return nullTable[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)][static_cast<std::size_t>(c)];
+    return contents_.nullTable[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)][static_cast<std::size_t>(c)];
 }
 
 void VL_TABELLEN::setNullValue(int a, int b, int c, int value)
 {
     if (a < 0 || a > 7 || b < 0 || b > 7 || c < 0 || c > 7)
         return;
-    nullTable[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)][static_cast<std::size_t>(c)] = value;
+    contents_.nullTable[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)][static_cast<std::size_t>(c)] = value;
 }
 
 bool VL_TABELLEN::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocument&)
 {
     if (!root || std::string_view(root->Name()) != elementName())
         return false;
-    skippedEntries = 0;
+    skippedEntries_ = 0;
     auto keyIn = [this](const XMLElement* e, int limit, bool& oldNames) -> std::optional<int> {
         const auto key = entryKey(e, oldNames);
         if (key < 0 || key >= limit) {
-            ++skippedEntries;
+            ++skippedEntries_;
             return std::nullopt;
         }
         return key;
@@ -279,11 +282,11 @@ bool VL_TABELLEN::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocu
         if (!key)
             return;
         const auto p = static_cast<std::size_t>(*key);
-        suitTables[T_T].values[p] = attr(e, old ? "Trumpf" : "T");
-        suitTables[T_B].values[p] = attr(e, old ? "BB" : "B");
+        contents_.suitTables[T_T].values[p] = attr(e, old ? "Trumpf" : "T");
+        contents_.suitTables[T_B].values[p] = attr(e, old ? "BB" : "B");
         for (int g = 0; g < 3; ++g)
             for (int c = 0; c < 6; ++c)
-                suitTables[static_cast<std::size_t>(suitGameTable(g, c))].values[p] =
+                contents_.suitTables[static_cast<std::size_t>(suitGameTable(g, c))].values[p] =
                     attr(e, componentAttribute(c, g).c_str());
     });
     forEntries(root, "GRAND", [&](const XMLElement* e) {
@@ -292,12 +295,12 @@ bool VL_TABELLEN::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocu
         if (!key)
             return;
         const auto p = static_cast<std::size_t>(*key);
-        suitTables[T_VH].values[p] = attr(e, "VH");
-        suitTables[T_MH].values[p] = attr(e, "MH");
-        suitTables[T_HH].values[p] = attr(e, "HH");
+        contents_.suitTables[T_VH].values[p] = attr(e, "VH");
+        contents_.suitTables[T_MH].values[p] = attr(e, "MH");
+        contents_.suitTables[T_HH].values[p] = attr(e, "HH");
         for (int g = 0; g < 3; ++g)
             for (int c = 0; c < 6; ++c)
-                suitTables[static_cast<std::size_t>(grandTable(g, c))].values[p] =
+                contents_.suitTables[static_cast<std::size_t>(grandTable(g, c))].values[p] =
                     attr(e, componentAttribute(c, g).c_str());
     });
     forEntries(root, "TRUMPF", [&](const XMLElement* e) {
@@ -306,7 +309,7 @@ bool VL_TABELLEN::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocu
         if (!key)
             return;
         for (int c = 0; c < 6; ++c)
-            trumpTables[static_cast<std::size_t>(c)].values[static_cast<std::size_t>(*key)] =
+            contents_.trumpTables[static_cast<std::size_t>(c)].values[static_cast<std::size_t>(*key)] =
                 attr(e, ("tr_" + componentAttribute(c, 0)).c_str());
     });
     forEntries(root, "DRUECKEN", [&](const XMLElement* e) {
@@ -317,7 +320,7 @@ bool VL_TABELLEN::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocu
         // Pattern 0 is a suit the hand lacks: there is nothing to put away,
         // and the table is written without it, so it is not taken either.
         if (*key == 0) {
-            ++skippedEntries;
+            ++skippedEntries_;
             return;
         }
         DRUECKEN_TUPEL tuple;
@@ -326,14 +329,14 @@ bool VL_TABELLEN::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocu
         tuple.Wert2 = attr(e, "Wert2");
         tuple.Karte2 = rankFromText(e->Attribute("Karte2"));
         tuple.Wizzard = xml::textAttribute(e, "Wizzard").value_or(std::wstring());
-        discardTable.values[static_cast<std::size_t>(*key)] = std::move(tuple);
+        contents_.discardTable.values[static_cast<std::size_t>(*key)] = std::move(tuple);
     });
     forEntries(root, "PAARUNGEN", [&](const XMLElement* e) {
         PAARUNG pairing;
         pairing.Index1 = attr(e, "Index1");
         pairing.Index2 = attr(e, "Index2");
         pairing.Wizzard = xml::textAttribute(e, "Wizzard").value_or(std::wstring());
-        pairings.push_back(std::move(pairing));
+        contents_.pairings.push_back(std::move(pairing));
     });
     auto readJacks = [&](const char* name, auto&& store) {
         forEntries(root, name, [&](const XMLElement* e) {
@@ -342,24 +345,25 @@ bool VL_TABELLEN::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocu
                 store(e, static_cast<std::size_t>(*key));
         });
     };
-    readJacks("FS_BUBEN", [&](const XMLElement* e, std::size_t i) { jackTables[0].values[i] = attr(e, "VH"); });
+    readJacks("FS_BUBEN",
+              [&](const XMLElement* e, std::size_t i) { contents_.jackTables[0].values[i] = attr(e, "VH"); });
     readJacks("GRAND_BUBEN", [&](const XMLElement* e, std::size_t i) {
-        jackTables[1].values[i] = attr(e, "VH");
-        jackTables[2].values[i] = attr(e, "MH");
-        jackTables[3].values[i] = attr(e, "HH");
+        contents_.jackTables[1].values[i] = attr(e, "VH");
+        contents_.jackTables[2].values[i] = attr(e, "MH");
+        contents_.jackTables[3].values[i] = attr(e, "HH");
         for (int c = 0; c < 6; ++c)
-            jackTables[static_cast<std::size_t>(grandJackTable(c))].values[i] =
+            contents_.jackTables[static_cast<std::size_t>(grandJackTable(c))].values[i] =
                 attr(e, componentAttribute(c, 0).c_str());
     });
     readJacks("FS_BUBEN_SCHWARZ", [&](const XMLElement* e, std::size_t i) {
-        openTables[0].values[i] = attr(e, "VH");
-        openTables[1].values[i] = attr(e, "MH");
-        openTables[2].values[i] = attr(e, "HH");
+        contents_.openTables[0].values[i] = attr(e, "VH");
+        contents_.openTables[1].values[i] = attr(e, "MH");
+        contents_.openTables[2].values[i] = attr(e, "HH");
     });
     readJacks("GRAND_BUBEN_SCHWARZ", [&](const XMLElement* e, std::size_t i) {
-        openTables[3].values[i] = attr(e, "VH");
-        openTables[4].values[i] = attr(e, "MH");
-        openTables[5].values[i] = attr(e, "HH");
+        contents_.openTables[3].values[i] = attr(e, "VH");
+        contents_.openTables[4].values[i] = attr(e, "MH");
+        contents_.openTables[5].values[i] = attr(e, "HH");
     });
     return true;
 }
@@ -370,35 +374,36 @@ void VL_TABELLEN::write(tinyxml2::XMLElement& root, tinyxml2::XMLDocument&) cons
         for (int g = 0; g < 3; ++g)
             for (int c : WRITE_ORDER)
                 xml::setIntAttribute(e, componentAttribute(c, g).c_str(),
-                                     suitTables[static_cast<std::size_t>(tableOf(g, c))].values[p]);
+                                     contents_.suitTables[static_cast<std::size_t>(tableOf(g, c))].values[p]);
     };
     XMLElement& suit = *xml::appendChild(root, "FARBSPIEL");
     for (int p = 0; p < SUIT_PATTERN_COUNT; ++p) {
         XMLElement& e = *entry(suit, p);
         const auto i = static_cast<std::size_t>(p);
-        xml::setIntAttribute(e, "T", suitTables[T_T].values[i]);
-        xml::setIntAttribute(e, "B", suitTables[T_B].values[i]);
+        xml::setIntAttribute(e, "T", contents_.suitTables[T_T].values[i]);
+        xml::setIntAttribute(e, "B", contents_.suitTables[T_B].values[i]);
         writeGroups(e, suitGameTable, i);
     }
     XMLElement& trump = *xml::appendChild(root, "TRUMPF");
     for (int q = 0; q < TRUMP_PATTERN_COUNT; ++q) {
         XMLElement& e = *entry(trump, q);
         for (int c : WRITE_ORDER)
-            xml::setIntAttribute(e, ("tr_" + componentAttribute(c, 0)).c_str(),
-                                 trumpTables[static_cast<std::size_t>(c)].values[static_cast<std::size_t>(q)]);
+            xml::setIntAttribute(
+                e, ("tr_" + componentAttribute(c, 0)).c_str(),
+                contents_.trumpTables[static_cast<std::size_t>(c)].values[static_cast<std::size_t>(q)]);
     }
     XMLElement& grand = *xml::appendChild(root, "GRAND");
     for (int p = 0; p < SUIT_PATTERN_COUNT; ++p) {
         XMLElement& e = *entry(grand, p);
         const auto i = static_cast<std::size_t>(p);
-        xml::setIntAttribute(e, "VH", suitTables[T_VH].values[i]);
-        xml::setIntAttribute(e, "MH", suitTables[T_MH].values[i]);
-        xml::setIntAttribute(e, "HH", suitTables[T_HH].values[i]);
+        xml::setIntAttribute(e, "VH", contents_.suitTables[T_VH].values[i]);
+        xml::setIntAttribute(e, "MH", contents_.suitTables[T_MH].values[i]);
+        xml::setIntAttribute(e, "HH", contents_.suitTables[T_HH].values[i]);
         writeGroups(e, grandTable, i);
     }
     XMLElement& discard = *xml::appendChild(root, "DRUECKEN");
     for (int p = 1; p < SUIT_PATTERN_COUNT; ++p) {
-        const DRUECKEN_TUPEL& t = discardTable.values[static_cast<std::size_t>(p)];
+        const DRUECKEN_TUPEL& t = contents_.discardTable.values[static_cast<std::size_t>(p)];
         XMLElement& e = *entry(discard, p);
         xml::setIntAttribute(e, "Wert", t.Wert);
         e.SetAttribute("Karte", rankText(t.Karte).c_str());
@@ -408,7 +413,7 @@ void VL_TABELLEN::write(tinyxml2::XMLElement& root, tinyxml2::XMLDocument&) cons
             xml::setTextAttribute(e, "Wizzard", t.Wizzard);
     }
     XMLElement& pairs = *xml::appendChild(root, "PAARUNGEN");
-    for (const PAARUNG& pairing : pairings) {
+    for (const PAARUNG& pairing : contents_.pairings) {
         XMLElement& e = *xml::appendChild(pairs, "PAARUNG");
         xml::setIntAttribute(e, "Index1", pairing.Index1);
         xml::setIntAttribute(e, "Index2", pairing.Index2);
@@ -421,19 +426,19 @@ void VL_TABELLEN::write(tinyxml2::XMLElement& root, tinyxml2::XMLDocument&) cons
     XMLElement& gbs = *xml::appendChild(root, "GRAND_BUBEN_SCHWARZ");
     for (int j = 0; j < JACK_INDEX_COUNT; ++j) {
         const auto i = static_cast<std::size_t>(j);
-        xml::setIntAttribute(*entry(fs, j), "VH", jackTables[0].values[i]);
+        xml::setIntAttribute(*entry(fs, j), "VH", contents_.jackTables[0].values[i]);
         XMLElement& g = *entry(gb, j);
-        xml::setIntAttribute(g, "VH", jackTables[1].values[i]);
-        xml::setIntAttribute(g, "MH", jackTables[2].values[i]);
-        xml::setIntAttribute(g, "HH", jackTables[3].values[i]);
+        xml::setIntAttribute(g, "VH", contents_.jackTables[1].values[i]);
+        xml::setIntAttribute(g, "MH", contents_.jackTables[2].values[i]);
+        xml::setIntAttribute(g, "HH", contents_.jackTables[3].values[i]);
         for (int c : WRITE_ORDER)
             xml::setIntAttribute(g, componentAttribute(c, 0).c_str(),
-                                 jackTables[static_cast<std::size_t>(grandJackTable(c))].values[i]);
+                                 contents_.jackTables[static_cast<std::size_t>(grandJackTable(c))].values[i]);
         for (auto [element, first] : {std::pair<XMLElement*, std::size_t>{&fss, 0}, {&gbs, 3}}) {
             XMLElement& o = *entry(*element, j);
-            xml::setIntAttribute(o, "VH", openTables[first].values[i]);
-            xml::setIntAttribute(o, "MH", openTables[first + 1].values[i]);
-            xml::setIntAttribute(o, "HH", openTables[first + 2].values[i]);
+            xml::setIntAttribute(o, "VH", contents_.openTables[first].values[i]);
+            xml::setIntAttribute(o, "MH", contents_.openTables[first + 1].values[i]);
+            xml::setIntAttribute(o, "HH", contents_.openTables[first + 2].values[i]);
         }
     }
 }

@@ -121,21 +121,33 @@ public:
     };
     static const std::vector<NullCell>& nullCells();
 
-    bool nullLoaded = false;
-    std::array<FARBKARTEN_TABELLE<int>, SUIT_TABLES> suitTables;
-    std::array<TRUMPFKARTEN_TABELLE<int>, TRUMP_TABLES> trumpTables;
-    FARBKARTEN_TABELLE<DRUECKEN_TUPEL> discardTable;
-    std::vector<PAARUNG> pairings;
-    std::array<BUBEN_TABELLE, JACK_TABLES> jackTables;
-    std::array<BUBEN_TABELLE, OPEN_TABLES> openTables;
-    std::array<std::array<std::array<int, 8>, 8>, 8> nullTable{};
+    // What both files hold: the tables as read, or as the generator and
+    // the tests build them.
+    struct Contents {
+        std::array<FARBKARTEN_TABELLE<int>, SUIT_TABLES> suitTables;
+        std::array<TRUMPFKARTEN_TABELLE<int>, TRUMP_TABLES> trumpTables;
+        FARBKARTEN_TABELLE<DRUECKEN_TUPEL> discardTable;
+        std::vector<PAARUNG> pairings;
+        std::array<BUBEN_TABELLE, JACK_TABLES> jackTables;
+        std::array<BUBEN_TABELLE, OPEN_TABLES> openTables;
+        std::array<std::array<std::array<int, 8>, 8>, 8> nullTable{};
+    };
+    const Contents& contents() const { return contents_; }
+    // Takes over tables built elsewhere; nullLoaded and skippedEntries stay.
+    void setContents(Contents contents);
 
+    // Whether the null table was read (or handed over) whole.
+    bool nullLoaded() const { return nullLoaded_; }
     // Entries whose key lay outside their table at the last read.
-    int skippedEntries = 0;
+    int skippedEntries() const { return skippedEntries_; }
 
     static constexpr const char* TABLE_FILE = "Blattwertung.bin";
     static constexpr const char* NULL_FILE = "Null.bin";
 
 private:
     void clearTables();
+
+    Contents contents_;
+    bool nullLoaded_ = false;
+    int skippedEntries_ = 0;
 };

@@ -262,9 +262,10 @@ HandRater grandRater()
 {
     // Tables that could not be read are all zero.
     const VL_TABELLEN& tables = VL_TABELLEN::instance();
-    const bool loaded = std::any_of(tables.jackTables.begin(), tables.jackTables.end(), [](const BUBEN_TABELLE& t) {
-        return std::any_of(t.values.begin(), t.values.end(), [](int v) { return v != 0; });
-    });
+    const bool loaded = std::any_of(
+        tables.contents().jackTables.begin(), tables.contents().jackTables.end(), [](const BUBEN_TABELLE& t) {
+            return std::any_of(t.values.begin(), t.values.end(), [](int v) { return v != 0; });
+        });
     if (!loaded)
         return {};
     return raterWith([](const VORLOGIK& logic, CardSet hand) {
@@ -276,7 +277,7 @@ HandRater grandRater()
 
 HandRater nullRater()
 {
-    if (!VL_TABELLEN::instance().nullLoaded)
+    if (!VL_TABELLEN::instance().nullLoaded())
         return {};
     return raterWith([](const VORLOGIK& logic, CardSet hand) { return logic.nullRating(hand) >= 0; });
 }

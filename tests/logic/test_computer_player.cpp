@@ -126,9 +126,11 @@ TEST(ComputerPlayer, RatesItsCardsByTheLeadTablesItIsGiven)
 
 TEST(ComputerPlayer, ATenCardGrandThatPassesTheOpenTestIsAGrandOuvert)
 {
-    VL_TABELLEN tables; // ratings stay low; only the open test passes
-    for (auto& t : tables.openTables)
+    VL_TABELLEN::Contents contents; // ratings stay low; only the open test passes
+    for (auto& t : contents.openTables)
         t.values[0] = t.values[8] = 0;
+    VL_TABELLEN tables;
+    tables.setContents(contents);
     COMPUTER_LOGIK logic(&tables);
     GameSnapshot game;
     game.seat = SEAT_1;
@@ -212,8 +214,10 @@ TEST(ComputerPlayer, PlayStyleIsKeptInRange)
 
 TEST(ComputerPlayer, AdviceOfASuit)
 {
+    VL_TABELLEN::Contents contents;
+    contents.discardTable.values[16].Wizzard = L"Die blanke Zehn drücken.";
     VL_TABELLEN tables;
-    tables.discardTable.values[16].Wizzard = L"Die blanke Zehn drücken.";
+    tables.setContents(contents);
     VORLOGIK logic(&tables);
     const CardSet hand = cardsOf("KB K1 PA P1 H7");
     EXPECT_EQ(logic.suitPatternText(hand, SUIT_CLUBS), L"Die blanke Zehn drücken."); // the jack is no part of it

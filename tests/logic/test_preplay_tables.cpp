@@ -59,36 +59,40 @@ protected:
 // Every table filled with values that differ from cell to cell.
 VL_TABELLEN filledTables()
 {
-    VL_TABELLEN t;
+    VL_TABELLEN::Contents c;
     int v = 1;
-    for (auto& table : t.suitTables)
+    for (auto& table : c.suitTables)
         for (int& x : table.values)
             x = v++ % 97 - 20;
-    for (auto& table : t.trumpTables)
+    for (auto& table : c.trumpTables)
         for (int& x : table.values)
             x = v++ % 89;
     for (int p = 1; p < SUIT_PATTERN_COUNT; ++p) {
-        auto& d = t.discardTable.values[static_cast<std::size_t>(p)];
+        auto& d = c.discardTable.values[static_cast<std::size_t>(p)];
         d.Wert = p - 30;
         d.Karte = p % 9;
         d.Wert2 = 2 * p;
         d.Karte2 = (p * 5) % 9;
         d.Wizzard = p % 3 ? L"Die blanke Zehn drücken." : L"";
     }
-    t.pairings = {{3, 17, L"Zwei Farben frei"}, {5, 9, L""}};
-    for (auto& table : t.jackTables)
+    c.pairings = {{3, 17, L"Zwei Farben frei"}, {5, 9, L""}};
+    for (auto& table : c.jackTables)
         for (int& x : table.values)
             x = v++ % 50;
-    for (auto& table : t.openTables)
+    for (auto& table : c.openTables)
         for (int& x : table.values)
             x = v++ % 4;
+    VL_TABELLEN t;
+    t.setContents(std::move(c));
     for (const auto& cell : VL_TABELLEN::nullCells())
         t.setNullValue(cell.a, cell.b, cell.c, (cell.a + cell.b + cell.c) % 6 - 1);
     return t;
 }
 
-void expectSameTables(const VL_TABELLEN& a, const VL_TABELLEN& b)
+void expectSameTables(const VL_TABELLEN& first, const VL_TABELLEN& second)
 {
+    const VL_TABELLEN::Contents& a = first.contents();
+    const VL_TABELLEN::Contents& b = second.contents();
     for (std::size_t i = 0; i < a.suitTables.size(); ++i)
         EXPECT_EQ(a.suitTables[i].values, b.suitTables[i].values) << "suit table " << i;
     for (std::size_t i = 0; i < a.trumpTables.size(); ++i)
@@ -108,8 +112,8 @@ TEST_F(PreplayTablesTest, BothFilesRoundTrip)
     ASSERT_TRUE(written.saveToFolder(folder));
     VL_TABELLEN read;
     ASSERT_TRUE(read.loadFromFolder(folder));
-    EXPECT_TRUE(read.nullLoaded);
-    EXPECT_EQ(read.skippedEntries, 0);
+    EXPECT_TRUE(read.nullLoaded());
+    EXPECT_EQ(read.skippedEntries(), 0);
     expectSameTables(written, read);
     EXPECT_TRUE(sink->texts.empty());
 
@@ -127,8 +131,8 @@ TEST_F(PreplayTablesTest, ShippedTablesLoadWhole)
 {
     VL_TABELLEN shipped;
     ASSERT_TRUE(shipped.loadFromFolder(SKAT_LOGIC_DATA_DIR));
-    EXPECT_TRUE(shipped.nullLoaded);
-    EXPECT_EQ(shipped.skippedEntries, 0);
+    EXPECT_TRUE(shipped.nullLoaded());
+    EXPECT_EQ(shipped.skippedEntries(), 0);
     // Only the 50 cells are set; even first gaps and long counts stay 0.
     EXPECT_EQ(shipped.nullValue(2, 1, 1), 0);
     EXPECT_EQ(shipped.nullValue(1, 8, 1), 0);
@@ -189,7 +193,7 @@ TEST_F(PreplayTablesTest, KeysOutsideATableAreSkipped)
     ASSERT_TRUE(t.loadFromFolder(folder));
     // The discard table has no entry for a suit the hand lacks (pattern 0),
     // and the writer leaves it out: once read, it was lost on the next save.
-    EXPECT_EQ(t.skippedEntries, 7);
+    EXPECT_EQ(t.skippedEntries(), 7);
     EXPECT_EQ(t.discardProposal(0).Wert, 0);
     EXPECT_EQ(t.suitValue(VL_TABELLEN::suitGameTable(0, COMP_PD), 63), 5);
     EXPECT_EQ(t.trumpValue(COMP_PD, 287), 6);
@@ -229,7 +233,7 @@ TEST_F(PreplayTablesTest, MissingDamagedAndTruncatedFilesAreReported)
         VL_TABELLEN t;
         EXPECT_FALSE(t.loadFromFolder(folder));
         expectReported(c.reported);
-        EXPECT_FALSE(t.nullLoaded);
+        EXPECT_FALSE(t.nullLoaded());
         EXPECT_EQ(t.nullValue(1, 1, 1), 0);
         // A damaged null file leaves the null table empty, not half filled.
         if (std::string(c.reported) == VL_TABELLEN::TABLE_FILE) {

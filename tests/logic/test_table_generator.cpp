@@ -73,7 +73,7 @@ TEST(TableGenerator, SameSeedSameFiles)
 
     VL_TABELLEN tables;
     EXPECT_TRUE(tables.loadFromFolder(base / "a"));
-    EXPECT_EQ(tables.skippedEntries, 0);
+    EXPECT_EQ(tables.skippedEntries(), 0);
     fs::remove_all(base);
 
     // A wrong command line is refused.
@@ -97,7 +97,7 @@ int referenceValue(const Kind& k, int t, int i)
 
 // Calls f(kind, table number, values) for the same point table of a, b and c.
 template <typename F>
-void eachTable(VL_TABELLEN& a, VL_TABELLEN& b, VL_TABELLEN& c, F f)
+void eachTable(VL_TABELLEN::Contents& a, VL_TABELLEN::Contents& b, VL_TABELLEN::Contents& c, F f)
 {
     for (std::size_t t = 0; t < VL_TABELLEN::SUIT_TABLES; ++t)
         f(Kind{8, 13, 13}, static_cast<int>(t), std::span(a.suitTables[t].values), std::span(b.suitTables[t].values),
@@ -119,13 +119,16 @@ TEST(TableGenerator, LevelsTablesToReference)
 {
     const fs::path base = fs::temp_directory_path() / ("table_levels_" + std::to_string(::getpid()));
     fs::remove_all(base);
-    VL_TABELLEN open, reference, out;
-    eachTable(open, reference, out, [](const Kind& k, int t, auto o, auto r, auto) {
+    VL_TABELLEN::Contents openContents, referenceContents, unused;
+    eachTable(openContents, referenceContents, unused, [](const Kind& k, int t, auto o, auto r, auto) {
         for (std::size_t i = 0; i < o.size(); ++i) {
             o[i] = openValue(k, t, static_cast<int>(i));
             r[i] = referenceValue(k, t, static_cast<int>(i));
         }
     });
+    VL_TABELLEN open, reference, out;
+    open.setContents(openContents);
+    reference.setContents(referenceContents);
     reference.setNullValue(1, 1, 1, 3);
     fs::create_directories(base / "open");
     fs::create_directories(base / "reference");
@@ -136,8 +139,9 @@ TEST(TableGenerator, LevelsTablesToReference)
                                     + (base / "out").string() + " > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << blend;
         ASSERT_TRUE(out.loadFromFolder(base / "out"));
-        EXPECT_EQ(out.nullTable, reference.nullTable);
-        eachTable(open, reference, out, [&](const Kind&, int t, auto o, auto r, auto v) {
+        EXPECT_EQ(out.contents().nullTable, reference.contents().nullTable);
+        VL_TABELLEN::Contents outContents = out.contents();
+        eachTable(openContents, referenceContents, outContents, [&](const Kind&, int t, auto o, auto r, auto v) {
             for (std::size_t i = 0; i < o.size(); ++i) {
                 if (*blend)
                     EXPECT_EQ(v[i], std::lround(0.25 * o[i] + 0.75 * r[i])) << t << " " << i;

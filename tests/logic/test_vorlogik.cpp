@@ -141,14 +141,16 @@ TEST(Vorlogik, BidValueOfARatedGame)
 
 TEST(Vorlogik, OpenGameTest)
 {
-    VL_TABELLEN tables;
+    VL_TABELLEN::Contents contents;
     // Ace and ten alone and ace-ten-king run; ace-ten-seven has a loser.
-    for (auto& t : tables.openTables) {
+    for (auto& t : contents.openTables) {
         t.values[0] = 0;
         t.values[8] = 0;
         t.values[1] = 3;
     }
-    tables.openTables[0].values[1] = 1; // from forehand in a suit game it is only schwarz
+    contents.openTables[0].values[1] = 1; // from forehand in a suit game it is only schwarz
+    VL_TABELLEN tables;
+    tables.setContents(contents);
     VORLOGIK logic(&tables);
     struct Case {
         const char* hand;
@@ -176,18 +178,20 @@ TEST(Vorlogik, OpenGameTest)
 
 TEST(Vorlogik, DiscardProposals)
 {
-    VL_TABELLEN tables;
-    auto& bareTen = tables.discardTable.values[16];
+    VL_TABELLEN::Contents contents;
+    auto& bareTen = contents.discardTable.values[16];
     bareTen.Wert = 22;
     bareTen.Karte = RANK_TEN;
-    auto& single = tables.discardTable.values[1];
+    auto& single = contents.discardTable.values[1];
     single.Wert = 12;
     single.Karte = RANK_SEVEN;
-    auto& kingSmall = tables.discardTable.values[9];
+    auto& kingSmall = contents.discardTable.values[9];
     kingSmall.Wert = 4;
     kingSmall.Karte = RANK_KING;
     kingSmall.Wert2 = 30;
     kingSmall.Karte2 = RANK_SEVEN;
+    VL_TABELLEN tables;
+    tables.setContents(contents);
     VORLOGIK logic(&tables);
 
     struct Case {
@@ -232,7 +236,7 @@ TEST(Vorlogik, NullDiscardIsTheHighestOfTheMostDangerousSuit)
 // trumps their share: enough to tell good hands from poor ones.
 VL_TABELLEN simpleTables()
 {
-    VL_TABELLEN t;
+    VL_TABELLEN::Contents t;
     for (int p = 0; p < SUIT_PATTERN_COUNT; ++p) {
         const int points = ((p & 32) ? 11 : 0) + ((p & 16) ? 10 : 0) + ((p & 8) ? 4 : 0) + ((p & 4) ? 3 : 0);
         for (int g = 0; g < 3; ++g)
@@ -255,7 +259,9 @@ VL_TABELLEN simpleTables()
         for (int c = 0; c < 6; ++c)
             t.jackTables[static_cast<std::size_t>(VL_TABELLEN::grandJackTable(c))].values[static_cast<std::size_t>(j)] =
                 c < 3 ? 2 * cardCount(static_cast<CardSet>(j)) : 8 - 2 * cardCount(static_cast<CardSet>(j));
-    return t;
+    VL_TABELLEN tables;
+    tables.setContents(std::move(t));
+    return tables;
 }
 
 TEST(Vorlogik, BidProposal)

@@ -287,7 +287,7 @@ void recordNull(Samples& samples, const std::array<CardSet, 3>& hands, Seat decl
 // Discard proposals by rule: what putting one or two cards of a lone side
 // suit away is worth (their points, a void made, an ace or a guarded ten
 // given up), and the advice shown for the pattern.
-void fillDiscardProposals(VL_TABELLEN& tables)
+void fillDiscardProposals(VL_TABELLEN::Contents& tables)
 {
     struct Card {
         Rank rank;
@@ -393,7 +393,7 @@ void fillDiscardProposals(VL_TABELLEN& tables)
 // Open-game tables: a suit holding ace and ten (index = pattern - 48) is 0
 // when it runs without a loser however the rest lies, 1 when it runs on an
 // even split of the missing cards, else 3 (one more away from forehand).
-void fillOpenTables(VL_TABELLEN& tables)
+void fillOpenTables(VL_TABELLEN::Contents& tables)
 {
     for (int i = 0; i < 16; ++i) {
         const int p = 48 + i;
@@ -425,9 +425,11 @@ void fillOpenTables(VL_TABELLEN& tables)
 // tables of the rules of thumb, no point tables yet.
 VL_TABELLEN rulesOfThumbTables()
 {
+    VL_TABELLEN::Contents contents;
+    fillDiscardProposals(contents);
+    fillOpenTables(contents);
     VL_TABELLEN tables;
-    fillDiscardProposals(tables);
-    fillOpenTables(tables);
+    tables.setContents(std::move(contents));
     return tables;
 }
 
@@ -452,7 +454,7 @@ void storeCell(const Acc& acc, double prior, double total, auto tableOf, int pat
     store(tableOf(COMP_NM), pattern, rounded(std::max(0.0, total - mean - spread / 2)));
 }
 
-void fillPointTables(VL_TABELLEN& tables, const Samples& samples)
+void fillPointTables(VL_TABELLEN::Contents& tables, const Samples& samples)
 {
     auto storeSuit = [&](int table, int pattern, int value) {
         tables.suitTables[static_cast<std::size_t>(table)].values[static_cast<std::size_t>(pattern)] = value;
@@ -541,6 +543,15 @@ void fillNullTable(VL_TABELLEN& tables, const Samples& samples)
         }
         tables.setNullValue(cell.a, cell.b, cell.c, level);
     }
+}
+
+// The point tables and the null levels from the games played so far.
+void fillFromSamples(VL_TABELLEN& tables, const Samples& samples)
+{
+    VL_TABELLEN::Contents contents = tables.contents();
+    fillPointTables(contents, samples);
+    tables.setContents(std::move(contents));
+    fillNullTable(tables, samples);
 }
 
 // Round one: the strongest hand takes the skat and plays every type in
@@ -741,7 +752,8 @@ void levelTable(std::array<int, N>& values, const std::array<int, N>& reference,
 
 // Levels every point table (see levelTable); the null levels become the
 // reference's, the discard proposals and open-game tables stay.
-void levelTables(VL_TABELLEN& tables, const VL_TABELLEN& reference, const Samples& counts, double blend)
+void levelTables(VL_TABELLEN::Contents& tables, const VL_TABELLEN::Contents& reference, const Samples& counts,
+                 double blend)
 {
     for (std::size_t t = 0; t < VL_TABELLEN::SUIT_TABLES; ++t) {
         // "B" and "T" copy group 0 of the suit games, the seat tables group 0 of grand.
@@ -904,7 +916,9 @@ int main(int argc, char** argv)
                 return 1;
             }
         const Samples counts = countPlainGames(deals, seed);
-        levelTables(tables, reference, counts, blend);
+        VL_TABELLEN::Contents levelled = tables.contents();
+        levelTables(levelled, reference.contents(), counts, blend);
+        tables.setContents(std::move(levelled));
         std::filesystem::create_directories(out);
         if (!tables.saveToFolder(out)) {
             std::fprintf(stderr, "could not write the tables to %s\n", out.c_str());
@@ -924,13 +938,11 @@ int main(int argc, char** argv)
     Samples samples;
     auto gamesOf = [](int games, int all) { return static_cast<std::size_t>(games < 0 ? all : games); };
     playRound(samples, drawDeals(deals, random), gamesOf(gameDeals, deals), tables, false, label, threads);
-    fillPointTables(tables, samples);
-    fillNullTable(tables, samples);
+    fillFromSamples(tables, samples);
     if (refineDeals > 0) {
         playRound(samples, drawDeals(refineDeals, random), gamesOf(refineGameDeals, refineDeals), tables, true, label,
                   threads);
-        fillPointTables(tables, samples);
-        fillNullTable(tables, samples);
+        fillFromSamples(tables, samples);
     }
 
     std::filesystem::create_directories(out);

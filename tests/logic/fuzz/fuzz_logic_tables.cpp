@@ -23,8 +23,10 @@ using fuzzsupport::require;
 
 namespace {
 
-bool sameTables(const VL_TABELLEN& a, const VL_TABELLEN& b)
+bool sameTables(const VL_TABELLEN& first, const VL_TABELLEN& second)
 {
+    const VL_TABELLEN::Contents& a = first.contents();
+    const VL_TABELLEN::Contents& b = second.contents();
     auto sameValues = [](const auto& x, const auto& y) {
         for (std::size_t i = 0; i < x.size(); ++i)
             if (x[i].values != y[i].values)
@@ -39,8 +41,9 @@ bool sameTables(const VL_TABELLEN& a, const VL_TABELLEN& b)
 
 // A 64-bit digest of everything the writer writes; a collision would only
 // skip one round trip.
-std::size_t digest(const VL_TABELLEN& t)
+std::size_t digest(const VL_TABELLEN& tables)
 {
+    const VL_TABELLEN::Contents& t = tables.contents();
     std::size_t h = 0;
     auto add = [&h](const void* data, std::size_t size) {
         const std::size_t part = std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(data), size));
@@ -92,7 +95,7 @@ void tables(std::string_view text)
     const std::string once = fuzzsupport::documentText(read);
     VL_TABELLEN again;
     require(fuzzsupport::readDocumentText(again, once), "written tables read back");
-    require(again.skippedEntries == 0, "written tables hold no entry outside its table");
+    require(again.skippedEntries() == 0, "written tables hold no entry outside its table");
     if (!sameTables(read, again)) {
         fuzzsupport::requireSameText(once, fuzzsupport::documentText(again), "the tables");
         require(false, "the tables read back are those written");
@@ -104,7 +107,7 @@ void nullTable(const std::string& text)
 {
     VL_TABELLEN read;
     if (!read.readNullText(text)) {
-        require(!read.nullLoaded && read.nullValue(1, 1, 1) == 0, "a damaged null table stays empty");
+        require(!read.nullLoaded() && read.nullValue(1, 1, 1) == 0, "a damaged null table stays empty");
         return;
     }
     require(read.nullValue(8, 0, 0) == 0 && read.nullValue(-1, 0, 0) == 0, "outside the null table: 0");
