@@ -28,8 +28,8 @@ int BidLimitMemory::limit(VORLOGIK& rating, CardSet hand, Seat seat)
     rating.bidProposal(hand, seat);
     if (cardCount(hand) == CARDS_IN_HAND)
         ++tenCardRatings_;
-    limits_.emplace(key, rating.proposal.limit);
-    return rating.proposal.limit;
+    limits_.emplace(key, rating.proposal().limit);
+    return rating.proposal().limit;
 }
 
 int BiddingDealSampler::miss(const OpenGameView& view, const std::array<CardSet, 3>& hands, CardSet skat, int enough)

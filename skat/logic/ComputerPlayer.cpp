@@ -36,7 +36,7 @@ COMPUTER_LOGIK::COMPUTER_LOGIK(const ComputerPlayerSettings& settings, const Com
     , profileQuery_(data.profiles)
 {
     // The bidding's thresholds are fixed for the player's life.
-    vorlogik_.thresholds = settings_.bidding;
+    vorlogik_.setThresholds(settings_.bidding);
     if (leadTables_)
         leadChoice_.useTables(*leadTables_);
 }
@@ -48,7 +48,7 @@ int COMPUTER_LOGIK::playStyle() const
 
 GameProposal COMPUTER_LOGIK::currentProposal() const
 {
-    const BidProposalRecord& p = vorlogik_.proposal;
+    const BidProposalRecord& p = vorlogik_.proposal();
     GameProposal proposal;
     proposal.bidLimit = p.limit;
     proposal.type = p.type != GAME_NONE ? p.type : GAME_GRAND;
@@ -62,7 +62,7 @@ GameProposal COMPUTER_LOGIK::currentProposal() const
 
 GameProposal COMPUTER_LOGIK::proposeGame(const GameSnapshot& game)
 {
-    vorlogik_.playStyle = playStyle();
+    vorlogik_.setPlayStyle(playStyle());
     // Before the first trick the leader is the forehand.
     vorlogik_.bidProposal(game.hand(), game.seat, game.cards.leader());
     return currentProposal();
@@ -70,15 +70,15 @@ GameProposal COMPUTER_LOGIK::proposeGame(const GameSnapshot& game)
 
 DiscardPair COMPUTER_LOGIK::chooseDiscard(const GameSnapshot& game, const GameProposal& proposal)
 {
-    vorlogik_.playStyle = playStyle();
-    vorlogik_.seat = game.seat;
+    vorlogik_.setPlayStyle(playStyle());
+    vorlogik_.setSeat(game.seat);
     vorlogik_.chooseDiscard(game.hand(), game.record.GEREIZT, proposal.type);
     if (settings_.gameChoice.samples > 0)
         chooseGameBySearch(game);
-    const GameType type = vorlogik_.proposal.type;
+    const GameType type = vorlogik_.proposal().type;
     if (settings_.discard.samples > 0 && type >= GAME_CLUBS && type <= GAME_GRAND)
         chooseDiscardBySearch(game, type);
-    return type >= GAME_CLUBS && type <= GAME_NULL ? vorlogik_.discards[static_cast<std::size_t>(type)] : DiscardPair{};
+    return type >= GAME_CLUBS && type <= GAME_NULL ? vorlogik_.discard(type) : DiscardPair{};
 }
 
 void COMPUTER_LOGIK::chooseGameBySearch(const GameSnapshot& game)
@@ -98,7 +98,7 @@ void COMPUTER_LOGIK::chooseGameBySearch(const GameSnapshot& game)
         const int matadors = t == GAME_GRAND ? cards.spitzenGrand() : cards.spitzen(trumpSuit(t));
         GameChoiceCandidate& c = candidates[n];
         c.type = t;
-        c.away = discardCards(vorlogik_.discards[static_cast<std::size_t>(t)]);
+        c.away = discardCards(vorlogik_.discard(t));
         c.value = SPIELART(t, WIN_LEVEL_WITH_SKAT).gameValue(matadors);
         c.schneiderValue = SPIELART(t, WIN_LEVEL_WITH_SKAT, LEVEL_SCHNEIDER).gameValue(matadors);
         if (c.value >= bid && cardCount(c.away) == 2)
@@ -109,7 +109,7 @@ void COMPUTER_LOGIK::chooseGameBySearch(const GameSnapshot& game)
         for (const int level : {WIN_LEVEL_WITH_SKAT, WIN_LEVEL_OUVERT}) {
             GameChoiceCandidate& c = candidates[n];
             c.type = GAME_NULL;
-            c.away = discardCards(vorlogik_.discards[GAME_NULL]);
+            c.away = discardCards(vorlogik_.discard(GAME_NULL));
             c.value = c.schneiderValue = SPIELART(GAME_NULL, level).gameValue(0);
             if (c.value >= bid && cardCount(c.away) == 2)
                 levels[n++] = level;
@@ -122,21 +122,13 @@ void COMPUTER_LOGIK::chooseGameBySearch(const GameSnapshot& game)
     if (best < 0)
         return;
     const GameChoiceCandidate& chosen = candidates[static_cast<std::size_t>(best)];
-    BidProposalRecord& p = vorlogik_.proposal;
-    if (p.type != chosen.type) {
-        const GameBlock& block = p.block(chosen.type);
-        p.rating = block.after.rating;
-        p.rating1 = block.before.rating;
-    }
-    p.type = p.typeAgain = chosen.type;
-    p.level = levels[static_cast<std::size_t>(best)];
-    p.limit = chosen.value;
+    vorlogik_.takeSearchedGame(chosen.type, levels[static_cast<std::size_t>(best)], chosen.value);
 }
 
 void COMPUTER_LOGIK::chooseDiscardBySearch(const GameSnapshot& game, GameType type)
 {
     const CardSet twelve = game.hand();
-    DiscardPair& pair = vorlogik_.discards[static_cast<std::size_t>(type)];
+    const DiscardPair pair = vorlogik_.discard(type);
     std::array<CardSet, 16> aways{};
     const std::size_t room =
         std::clamp<std::size_t>(static_cast<std::size_t>(std::max(settings_.discard.candidates, 1)), 1, aways.size());
@@ -156,8 +148,10 @@ void COMPUTER_LOGIK::chooseDiscardBySearch(const GameSnapshot& game, GameType ty
     if (result.best <= 0)
         return;
     CardSet chosen = aways[static_cast<std::size_t>(result.best)];
-    pair.first = cardIdOfBit(popLowest(chosen));
-    pair.second = cardIdOfBit(popLowest(chosen));
+    DiscardPair searched;
+    searched.first = cardIdOfBit(popLowest(chosen));
+    searched.second = cardIdOfBit(popLowest(chosen));
+    vorlogik_.takeSearchedDiscard(type, searched);
 }
 
 GameProposal COMPUTER_LOGIK::proposalAfterDiscard(const GameSnapshot&, const GameProposal&)
@@ -250,7 +244,7 @@ int COMPUTER_LOGIK::evaluation(const GameSnapshot& game)
     const GameType type = game.gameType();
     if (type < GAME_CLUBS || type > GAME_NULL)
         return 0;
-    return vorlogik_.proposal.block(type == GAME_GRAND_OUVERT ? GAME_GRAND : type).before.rating;
+    return vorlogik_.proposal().block(type == GAME_GRAND_OUVERT ? GAME_GRAND : type).before.rating;
 }
 
 void registerComputerLogic()

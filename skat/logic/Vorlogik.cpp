@@ -129,7 +129,7 @@ void VORLOGIK::finishBlock(GameBlock& block) const
     if (block.after.rating > 0 && block.after.rating < block.before.rating)
         block.after = block.before;
     block.after.share = shareOf(block.after);
-    switch (playStyle) {
+    switch (playStyle_) {
     case PLAY_STYLE_BALANCED:
         block.after.rating += 5;
         block.before.rating += 2;
@@ -306,11 +306,11 @@ void VORLOGIK::bidValue(GameBlock& block, GameType type, int jackCount, int extr
     const int e = extraLevels;
     const bool grand = type == GAME_GRAND;
 
-    int t0 = afterSkat ? 64 : thresholds.minBidRating, t1 = 70, t2 = 80, t3 = 80;
+    int t0 = afterSkat ? 64 : thresholds_.minBidRating, t1 = 70, t2 = 80, t3 = 80;
     // Middlehand says its bids first and, declaring, sits between the two
     // defenders in the first trick.
-    if (!afterSkat && isValidSeat(forehand) && seat == seatAfter(forehand, 1))
-        t0 = std::max(t0, thresholds.minBidRatingMiddlehand);
+    if (!afterSkat && isValidSeat(forehand_) && seat_ == seatAfter(forehand_, 1))
+        t0 = std::max(t0, thresholds_.minBidRatingMiddlehand);
     if (afterSkat && !grand) {
         t0 = 0;
         t1 = 0;
@@ -346,7 +346,7 @@ void VORLOGIK::bidValue(GameBlock& block, GameType type, int jackCount, int extr
         value = 18;
     else if (cls >= 2 && n >= 2)
         value = grand ? std::min(24 * n, 264) : std::min((13 - type) * n, 216);
-    if (cls == 2 && seat != 0) {
+    if (cls == 2 && seat_ != 0) {
         int below = 0;
         for (int v : BID_TABLE)
             if (v > 0 && v < value)
@@ -383,25 +383,42 @@ int VORLOGIK::canPlayOpen(int kind, Seat seat, CardSet hand, int trumps) const
     return sum;
 }
 
+void VORLOGIK::takeSearchedGame(GameType type, int level, int limit)
+{
+    if (proposal_.type != type) {
+        const GameBlock& block = proposal_.block(type);
+        proposal_.rating = block.after.rating;
+        proposal_.rating1 = block.before.rating;
+    }
+    proposal_.type = proposal_.typeAgain = type;
+    proposal_.level = level;
+    proposal_.limit = limit;
+}
+
+void VORLOGIK::takeSearchedDiscard(GameType type, DiscardPair pair)
+{
+    discards_[static_cast<std::size_t>(type)] = pair;
+}
+
 void VORLOGIK::bidProposal(CardSet hand, Seat ownSeat, Seat forehandSeat)
 {
-    seat = ownSeat;
-    forehand = forehandSeat;
-    proposal.reset();
-    proposal.jackCount = jackCountOf(hand);
+    seat_ = ownSeat;
+    forehand_ = forehandSeat;
+    proposal_.reset();
+    proposal_.jackCount = jackCountOf(hand);
     if (cardCount(hand) == 12)
         chooseDiscardsAllTypes(hand);
 
     // Step 3: null.
-    GameBlock& null = proposal.block(GAME_NULL);
+    GameBlock& null = proposal_.block(GAME_NULL);
     struct NullChoice {
         int value, level, rating;
     };
     constexpr NullChoice NULL_BY_LEVEL[5] = {{23, 0, 50}, {23, 0, 70}, {35, 2, 90}, {46, 1, 105}, {59, 5, 120}};
     const int nullLevel = nullRating(hand);
-    if (nullLevel >= std::max(thresholds.nullBidLevel, 0) && nullLevel <= 4) {
+    if (nullLevel >= std::max(thresholds_.nullBidLevel, 0) && nullLevel <= 4) {
         // A hand null below its least level takes the skat as a plain null.
-        const bool withSkat = nullLevel == 2 && nullLevel < thresholds.nullHandLevel;
+        const bool withSkat = nullLevel == 2 && nullLevel < thresholds_.nullHandLevel;
         const NullChoice& c = NULL_BY_LEVEL[withSkat ? 1 : nullLevel];
         null.bidValue = c.value;
         null.level = c.level;
@@ -411,35 +428,35 @@ void VORLOGIK::bidProposal(CardSet hand, Seat ownSeat, Seat forehandSeat)
     // Step 4: the suit games and grand.
     std::array<GameBlock*, 5> blocks{};
     for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t) {
-        blocks[static_cast<std::size_t>(t - 1)] = &proposal.block(t);
-        proposal.block(t) = GameBlock{};
+        blocks[static_cast<std::size_t>(t - 1)] = &proposal_.block(t);
+        proposal_.block(t) = GameBlock{};
     }
     if (cardCount(hand) == 12) {
         for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t)
-            evaluateHand(proposal.block(t), hand, t);
+            evaluateHand(proposal_.block(t), hand, t);
     } else {
         evaluateTenCards(hand, blocks);
     }
     // A ten-card grand that passes the open test is played open whatever
     // its rating: the ratings of such rare hands stay below the hand-game
     // threshold, and the grand ouvert would never be proposed.
-    const bool openGrand = cardCount(hand) == CARDS_IN_HAND && canPlayOpen(2, seat, hand, 0) == 0;
+    const bool openGrand = cardCount(hand) == CARDS_IN_HAND && canPlayOpen(2, seat_, hand, 0) == 0;
     for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t) {
-        GameBlock& b = proposal.block(t);
+        GameBlock& b = proposal_.block(t);
         b.level = 0;
         int extra = 1;
         if (t == GAME_GRAND && openGrand) {
             // Hand, schneider and schwarz announced, open: seven levels.
             b.level = 5;
             b.bidClass = 5;
-            b.bidValue = std::min(24 * (std::abs(proposal.jackCount) + 7), 264);
+            b.bidValue = std::min(24 * (std::abs(proposal_.jackCount) + 7), 264);
             continue;
         }
-        if (b.before.rating >= thresholds.handGameRating && b.after.rating >= thresholds.handGameRating) {
+        if (b.before.rating >= thresholds_.handGameRating && b.after.rating >= thresholds_.handGameRating) {
             b.level = 2;
             extra = 2;
-            const int open = t == GAME_GRAND ? canPlayOpen(2, seat, hand, 0)
-                                             : canPlayOpen(1, seat, hand, EINBLATT(hand).trumpCount(t));
+            const int open = t == GAME_GRAND ? canPlayOpen(2, seat_, hand, 0)
+                                             : canPlayOpen(1, seat_, hand, EINBLATT(hand).trumpCount(t));
             if (open == 0) {
                 b.level = 5;
                 extra = 7;
@@ -448,7 +465,7 @@ void VORLOGIK::bidProposal(CardSet hand, Seat ownSeat, Seat forehandSeat)
                 extra = 6;
             }
         }
-        bidValue(b, t, proposal.jackCount, extra, false);
+        bidValue(b, t, proposal_.jackCount, extra, false);
     }
 
     // Step 5: null first when it has a value.
@@ -459,24 +476,24 @@ void VORLOGIK::bidProposal(CardSet hand, Seat ownSeat, Seat forehandSeat)
         null.bidClass = 5;
         limit = null.bidValue;
         rating = null.after.rating;
-        proposal.limit = limit;
-        proposal.type = GAME_NULL;
-        proposal.level = null.level;
-        proposal.rating = null.after.rating;
-        proposal.rating1 = null.before.rating;
+        proposal_.limit = limit;
+        proposal_.type = GAME_NULL;
+        proposal_.level = null.level;
+        proposal_.rating = null.after.rating;
+        proposal_.rating1 = null.before.rating;
     }
     const int nullLimit = limit;
     // Step 6: diamonds, hearts, spades, clubs, then grand.
-    const GameBlock& grand = proposal.block(GAME_GRAND);
+    const GameBlock& grand = proposal_.block(GAME_GRAND);
     for (GameType t : {GAME_DIAMONDS, GAME_HEARTS, GAME_SPADES, GAME_CLUBS, GAME_GRAND}) {
-        const GameBlock& b = proposal.block(t);
-        const int needAfter = t == GAME_GRAND ? thresholds.grandBidRating : 80;
-        const int needBefore = t == GAME_GRAND ? thresholds.grandBidBefore : 30;
+        const GameBlock& b = proposal_.block(t);
+        const int needAfter = t == GAME_GRAND ? thresholds_.grandBidRating : 80;
+        const int needBefore = t == GAME_GRAND ? thresholds_.grandBidBefore : 30;
         const bool better =
             b.bidValue > limit
             && ((b.after.rating >= needAfter && grand.before.rating >= needBefore) || (t == GAME_GRAND && openGrand));
         const bool first = limit == 0 && b.after.rating >= rating
-                           && (t != GAME_GRAND || b.before.rating >= thresholds.grandFirstBefore);
+                           && (t != GAME_GRAND || b.before.rating >= thresholds_.grandFirstBefore);
         if (better || first) {
             taken = t;
             limit = b.bidValue;
@@ -485,20 +502,20 @@ void VORLOGIK::bidProposal(CardSet hand, Seat ownSeat, Seat forehandSeat)
     }
     // Step 7.
     if (taken != GAME_NONE && limit >= nullLimit) {
-        const GameBlock& b = proposal.block(taken);
-        proposal.limit = b.bidValue;
-        proposal.type = taken;
-        proposal.level = b.level;
-        proposal.rating = b.after.rating;
-        proposal.rating1 = b.before.rating;
+        const GameBlock& b = proposal_.block(taken);
+        proposal_.limit = b.bidValue;
+        proposal_.type = taken;
+        proposal_.level = b.level;
+        proposal_.rating = b.after.rating;
+        proposal_.rating1 = b.before.rating;
     }
-    proposal.typeAgain = proposal.type;
+    proposal_.typeAgain = proposal_.type;
 }
 
 void VORLOGIK::chooseDiscardsAllTypes(CardSet hand)
 {
     for (GameType t = GAME_CLUBS; t <= GAME_NULL; ++t)
-        discards[static_cast<std::size_t>(t)] = chooseDiscardPair(hand, t);
+        discards_[static_cast<std::size_t>(t)] = chooseDiscardPair(hand, t);
 }
 
 DiscardPair VORLOGIK::chooseDiscardPair(CardSet hand, GameType type) const
@@ -621,73 +638,73 @@ int VORLOGIK::proposeDiscardCards(CardSet hand, GameType type, std::array<CardId
 
 int VORLOGIK::nullRatingAfterDiscard(CardSet hand) const
 {
-    return nullRating(hand & ~discardCards(discards[GAME_NULL]));
+    return nullRating(hand & ~discardCards(discards_[GAME_NULL]));
 }
 
 void VORLOGIK::chooseDiscard(CardSet hand, int bidReached, GameType bidFor)
 {
     const int r0 = bidReached;
     // Step 1.
-    proposal.reset();
-    proposal.jackCount = jackCountOf(hand);
+    proposal_.reset();
+    proposal_.jackCount = jackCountOf(hand);
     chooseDiscardsAllTypes(hand);
     // Step 2: null.
-    GameBlock& null = proposal.block(GAME_NULL);
+    GameBlock& null = proposal_.block(GAME_NULL);
     const int level = nullRatingAfterDiscard(hand);
-    if (level >= std::max(thresholds.nullAfterSkatLevel, 3) && r0 < 47) {
+    if (level >= std::max(thresholds_.nullAfterSkatLevel, 3) && r0 < 47) {
         null.bidValue = 46;
         null.level = 1;
         null.before.rating = null.after.rating = 105;
-    } else if (level >= std::max(thresholds.nullAfterSkatLevel, 0) && r0 < 24) {
+    } else if (level >= std::max(thresholds_.nullAfterSkatLevel, 0) && r0 < 24) {
         null.bidValue = 23;
         null.level = 0;
         null.before.rating = null.after.rating = level == 0 ? 50 : 70;
     }
     // Step 3: the other types on the twelve cards.
     for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t) {
-        GameBlock& b = proposal.block(t);
+        GameBlock& b = proposal_.block(t);
         evaluateHand(b, hand, t);
         b.level = 0;
-        bidValue(b, t, proposal.jackCount, 1, true);
+        bidValue(b, t, proposal_.jackCount, 1, true);
     }
     // Step 4.
     bool proposed = false;
     int current = 0;
     if (null.bidValue > 0 && r0 <= null.bidValue) {
-        proposal.type = GAME_NULL;
-        proposal.limit = null.bidValue;
-        proposal.level = null.level;
-        proposal.rating = null.after.rating;
-        proposal.rating1 = null.before.rating;
+        proposal_.type = GAME_NULL;
+        proposal_.limit = null.bidValue;
+        proposal_.level = null.level;
+        proposal_.rating = null.after.rating;
+        proposal_.rating1 = null.before.rating;
         current = null.after.rating;
         proposed = true;
     }
     // Step 5.
     GameType chosen = GAME_NONE;
     for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t) {
-        const GameBlock& b = proposal.block(t);
+        const GameBlock& b = proposal_.block(t);
         const bool candidate =
-            b.after.rating > current || (t == GAME_GRAND && b.after.rating >= thresholds.grandAfterSkatRating);
+            b.after.rating > current || (t == GAME_GRAND && b.after.rating >= thresholds_.grandAfterSkatRating);
         if (candidate && b.bidValue >= r0) {
             chosen = t;
             current = b.after.rating;
         }
     }
     // The suit game bid for stays unless the other is rated clearly higher.
-    if (thresholds.switchMargin > 0 && isSuitGame(chosen) && isSuitGame(bidFor) && chosen != bidFor) {
-        const GameBlock& kept = proposal.block(bidFor);
+    if (thresholds_.switchMargin > 0 && isSuitGame(chosen) && isSuitGame(bidFor) && chosen != bidFor) {
+        const GameBlock& kept = proposal_.block(bidFor);
         const int floor = null.bidValue > 0 && r0 <= null.bidValue ? null.after.rating : 0;
         if (kept.bidValue >= r0 && kept.after.rating > floor
-            && kept.after.rating + thresholds.switchMargin >= proposal.block(chosen).after.rating)
+            && kept.after.rating + thresholds_.switchMargin >= proposal_.block(chosen).after.rating)
             chosen = bidFor;
     }
     if (chosen != GAME_NONE) {
-        const GameBlock& b = proposal.block(chosen);
-        proposal.type = chosen;
-        proposal.limit = b.bidValue;
-        proposal.level = b.level;
-        proposal.rating = b.after.rating;
-        proposal.rating1 = b.before.rating;
+        const GameBlock& b = proposal_.block(chosen);
+        proposal_.type = chosen;
+        proposal_.limit = b.bidValue;
+        proposal_.level = b.level;
+        proposal_.rating = b.after.rating;
+        proposal_.rating1 = b.before.rating;
         proposed = true;
     }
     // Steps 6 and 7: when no game reaches the bid, the best-rated one anyway.
@@ -695,27 +712,27 @@ void VORLOGIK::chooseDiscard(CardSet hand, int bidReached, GameType bidFor)
         GameType best = GAME_NONE;
         int bestRating = 0;
         for (GameType t = GAME_CLUBS; t <= GAME_DIAMONDS; ++t)
-            if (proposal.block(t).after.rating >= bestRating) {
-                bestRating = proposal.block(t).after.rating;
+            if (proposal_.block(t).after.rating >= bestRating) {
+                bestRating = proposal_.block(t).after.rating;
                 best = t;
             }
-        if (best == GAME_NONE || proposal.block(GAME_GRAND).after.rating >= bestRating)
+        if (best == GAME_NONE || proposal_.block(GAME_GRAND).after.rating >= bestRating)
             best = GAME_GRAND;
-        const int m = std::abs(proposal.jackCount) + 1;
+        const int m = std::abs(proposal_.jackCount) + 1;
         const int grandValue = std::min(m * 24, 264);
         int value = best == GAME_GRAND ? grandValue : std::min(m * (13 - best), 216);
         if (r0 > value) {
             best = GAME_GRAND;
             value = grandValue;
         }
-        const GameBlock& b = proposal.block(best);
-        proposal.type = best;
-        proposal.limit = value;
-        proposal.level = 0;
-        proposal.rating = b.after.rating;
-        proposal.rating1 = b.before.rating;
+        const GameBlock& b = proposal_.block(best);
+        proposal_.type = best;
+        proposal_.limit = value;
+        proposal_.level = 0;
+        proposal_.rating = b.after.rating;
+        proposal_.rating1 = b.before.rating;
     }
-    proposal.typeAgain = proposal.type;
+    proposal_.typeAgain = proposal_.type;
 }
 
 std::wstring VORLOGIK::suitPatternText(CardSet hand, Suit suit) const

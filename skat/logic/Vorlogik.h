@@ -110,16 +110,28 @@ public:
     // Combination of the four suits' null values into the null level.
     static int combineNullValues(int vc, int vs, int vh, int vd);
 
-    int playStyle = PLAY_STYLE_BALANCED;
+    // How boldly the ratings are read (PLAY_STYLE_...).
+    int playStyle() const { return playStyle_; }
+    void setPlayStyle(int style) { playStyle_ = style; }
     // What the bidding and the choice after the skat read from the ratings
     // (PlayerSettings.h).
-    BiddingThresholds thresholds;
-    // The player's seat (a class-2 bid is lowered outside seat 0).
-    Seat seat = SEAT_NONE;
+    const BiddingThresholds& thresholds() const { return thresholds_; }
+    void setThresholds(const BiddingThresholds& thresholds) { thresholds_ = thresholds; }
+    // The player's seat (a class-2 bid is lowered outside seat 0): set by
+    // bidProposal, or before chooseDiscard.
+    Seat seat() const { return seat_; }
+    void setSeat(Seat seat) { seat_ = seat; }
     // The seat that leads the first trick; SEAT_NONE: not known.
-    Seat forehand = SEAT_NONE;
-    BidProposalRecord proposal;
-    std::array<DiscardPair, 8> discards{}; // by game type 1..7
+    Seat forehand() const { return forehand_; }
+
+    // The results of bidProposal and chooseDiscard.
+    const BidProposalRecord& proposal() const { return proposal_; }
+    // The discard pair of game type 1..7.
+    const DiscardPair& discard(GameType type) const { return discards_[static_cast<std::size_t>(type)]; }
+    // A search's choice overrules the tables': the game (with its level and
+    // the value bid up to), or the discard pair of a game type.
+    void takeSearchedGame(GameType type, int level, int limit);
+    void takeSearchedDiscard(GameType type, DiscardPair pair);
 
 private:
     void evaluateTenCards(CardSet hand, std::array<GameBlock*, 5> blocks) const;
@@ -130,4 +142,10 @@ private:
     RatingRecord rateRows(CardSet cards, GameType type, int rowStep) const;
 
     mutable const VL_TABELLEN* tables_ = nullptr;
+    int playStyle_ = PLAY_STYLE_BALANCED;
+    BiddingThresholds thresholds_;
+    Seat seat_ = SEAT_NONE;
+    Seat forehand_ = SEAT_NONE;
+    BidProposalRecord proposal_;
+    std::array<DiscardPair, 8> discards_{}; // by game type 1..7
 };

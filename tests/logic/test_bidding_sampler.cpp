@@ -43,7 +43,7 @@ int limitOf(CardSet hand, Seat seat)
 {
     VORLOGIK rating(&tables());
     rating.bidProposal(hand, seat);
-    return rating.proposal.limit;
+    return rating.proposal().limit;
 }
 
 int nextBid(int value)

@@ -27,6 +27,14 @@ CardSet randomCards(std::mt19937& random, int n)
     return hand;
 }
 
+// Changes one of the logic's bidding thresholds.
+void setThreshold(VORLOGIK& logic, int BiddingThresholds::*threshold, int value)
+{
+    BiddingThresholds thresholds = logic.thresholds();
+    thresholds.*threshold = value;
+    logic.setThresholds(thresholds);
+}
+
 TEST(Vorlogik, NullAnalysisOfOneSuit)
 {
     struct Case {
@@ -122,14 +130,14 @@ TEST(Vorlogik, BidValueOfARatedGame)
         GameBlock block;
         block.after.rating = c.r2;
         block.before.rating = c.r1;
-        logic.seat = c.seat;
+        logic.setSeat(c.seat);
         logic.bidValue(block, c.type, c.jacks, c.extra, c.afterSkat);
         EXPECT_EQ(block.bidClass, c.bidClass) << c.r2 << "/" << c.r1 << " type " << c.type;
         EXPECT_EQ(block.bidValue, c.value) << c.r2 << "/" << c.r1 << " type " << c.type;
     }
     // A raised least rating drops class 1 of the ten cards, not the grand's
     // after the skat.
-    logic.thresholds.minBidRating = 70;
+    setThreshold(logic, &BiddingThresholds::minBidRating, 70);
     for (const bool afterSkat : {false, true}) {
         GameBlock block;
         block.after.rating = 65;
@@ -268,33 +276,33 @@ TEST(Vorlogik, BidProposal)
 {
     const VL_TABELLEN tables = simpleTables();
     VORLOGIK logic(&tables);
-    logic.playStyle = PLAY_STYLE_DEFENSIVE;
+    logic.setPlayStyle(PLAY_STYLE_DEFENSIVE);
     // Strong clubs: a clubs game with the two jacks counted.
     logic.bidProposal(cardsOf("KB PB KA K1 KK KD K9 HA H1 PA"), SEAT_0);
-    EXPECT_EQ(logic.proposal.type, GAME_CLUBS);
-    EXPECT_EQ(logic.proposal.typeAgain, GAME_CLUBS);
-    EXPECT_EQ(logic.proposal.jackCount, 2);
-    EXPECT_GT(logic.proposal.limit, 0);
-    EXPECT_EQ(logic.proposal.limit, logic.proposal.block(GAME_CLUBS).bidValue);
+    EXPECT_EQ(logic.proposal().type, GAME_CLUBS);
+    EXPECT_EQ(logic.proposal().typeAgain, GAME_CLUBS);
+    EXPECT_EQ(logic.proposal().jackCount, 2);
+    EXPECT_GT(logic.proposal().limit, 0);
+    EXPECT_EQ(logic.proposal().limit, logic.proposal().block(GAME_CLUBS).bidValue);
     // A poor hand bids nothing.
     logic.bidProposal(cardsOf("K7 K8 P7 P8 PD H7 H8 HD C7 C8"), SEAT_1);
-    EXPECT_EQ(logic.proposal.limit, 0);
+    EXPECT_EQ(logic.proposal().limit, 0);
     // The offensive style reads every rating 10 (before the skat 4) higher.
     VORLOGIK bold(&tables);
-    bold.playStyle = PLAY_STYLE_OFFENSIVE;
+    bold.setPlayStyle(PLAY_STYLE_OFFENSIVE);
     const CardSet hand = cardsOf("KB PB KA K1 KK KD K9 HA H1 PA");
     bold.bidProposal(hand, SEAT_0);
     logic.bidProposal(hand, SEAT_0);
     for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t) {
-        EXPECT_EQ(bold.proposal.block(t).after.rating, logic.proposal.block(t).after.rating + 10) << t;
-        EXPECT_EQ(bold.proposal.block(t).before.rating, logic.proposal.block(t).before.rating + 4) << t;
+        EXPECT_EQ(bold.proposal().block(t).after.rating, logic.proposal().block(t).after.rating + 10) << t;
+        EXPECT_EQ(bold.proposal().block(t).before.rating, logic.proposal().block(t).before.rating + 4) << t;
     }
     // The hand-game threshold decides which games are bid as hand games.
     for (const int threshold : {0, 200}) {
-        logic.thresholds.handGameRating = threshold;
+        setThreshold(logic, &BiddingThresholds::handGameRating, threshold);
         logic.bidProposal(hand, SEAT_0);
         for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t)
-            EXPECT_EQ(logic.proposal.block(t).level >= WIN_LEVEL_HAND, threshold == 0) << t << " at " << threshold;
+            EXPECT_EQ(logic.proposal().block(t).level >= WIN_LEVEL_HAND, threshold == 0) << t << " at " << threshold;
     }
 }
 
@@ -302,43 +310,43 @@ TEST(Vorlogik, ChoiceAfterTheSkat)
 {
     const VL_TABELLEN tables = simpleTables();
     VORLOGIK logic(&tables);
-    logic.playStyle = PLAY_STYLE_DEFENSIVE;
-    logic.seat = SEAT_0;
+    logic.setPlayStyle(PLAY_STYLE_DEFENSIVE);
+    logic.setSeat(SEAT_0);
     const CardSet hand = cardsOf("KB PB KA K1 KK KD K9 HA H1 PA P7 C7");
     logic.chooseDiscard(hand, 18);
-    EXPECT_EQ(logic.proposal.type, GAME_CLUBS);
+    EXPECT_EQ(logic.proposal().type, GAME_CLUBS);
     // The pair laid away is held and is no trump.
-    const CardSet away = discardCards(logic.discards[GAME_CLUBS]);
+    const CardSet away = discardCards(logic.discard(GAME_CLUBS));
     EXPECT_EQ(cardCount(away), 2);
     EXPECT_EQ(away & ~hand, 0u);
     EXPECT_EQ(away & trumpMask(GAME_CLUBS), 0u);
     // A bid no game reaches still gets a game: grand at its value.
     logic.chooseDiscard(hand, 240);
-    EXPECT_EQ(logic.proposal.type, GAME_GRAND);
-    EXPECT_EQ(logic.proposal.limit, 72);
-    EXPECT_EQ(logic.proposal.level, 0);
+    EXPECT_EQ(logic.proposal().type, GAME_GRAND);
+    EXPECT_EQ(logic.proposal().limit, 72);
+    EXPECT_EQ(logic.proposal().level, 0);
 }
 
 TEST(Vorlogik, NullAfterTheSkatDependsOnTheBid)
 {
     VL_TABELLEN tables;
     VORLOGIK logic(&tables);
-    logic.seat = SEAT_0;
+    logic.setSeat(SEAT_0);
     // No gaps at all: null level 4.
     const CardSet hand = cardsOf("K7 K8 K9 P7 P8 P9 H7 H8 H9 C7 C8 C9");
     logic.chooseDiscard(hand, 18);
-    EXPECT_EQ(logic.proposal.type, GAME_NULL);
-    EXPECT_EQ(logic.proposal.limit, 46);
-    EXPECT_EQ(logic.proposal.level, 1); // open
+    EXPECT_EQ(logic.proposal().type, GAME_NULL);
+    EXPECT_EQ(logic.proposal().limit, 46);
+    EXPECT_EQ(logic.proposal().level, 1); // open
     logic.chooseDiscard(hand, 46);
-    EXPECT_EQ(logic.proposal.type, GAME_NULL);
+    EXPECT_EQ(logic.proposal().type, GAME_NULL);
     logic.chooseDiscard(hand, 47);
-    EXPECT_NE(logic.proposal.type, GAME_NULL); // no null open from 47 on
+    EXPECT_NE(logic.proposal().type, GAME_NULL); // no null open from 47 on
     // Null only from the least null level set.
     for (const int least : {4, 5}) {
-        logic.thresholds.nullAfterSkatLevel = least;
+        setThreshold(logic, &BiddingThresholds::nullAfterSkatLevel, least);
         logic.chooseDiscard(hand, 18);
-        EXPECT_EQ(logic.proposal.type == GAME_NULL, least <= 4) << least;
+        EXPECT_EQ(logic.proposal().type == GAME_NULL, least <= 4) << least;
     }
 }
 
@@ -351,26 +359,26 @@ TEST(Vorlogik, SwitchingTheSuitAfterTheSkatNeedsTheMargin)
     VL_TABELLEN tables;
     tables.loadFromFolder(SKAT_LOGIC_DATA_DIR);
     VORLOGIK logic(&tables);
-    logic.seat = SEAT_1;
+    logic.setSeat(SEAT_1);
     std::mt19937 random(20261212);
     int kept = 0;
     for (int deal = 0; deal < 400; ++deal) {
         const CardSet hand = randomCards(random, 12);
         const int bid = deal % 2 == 0 ? 18 : 20;
         for (GameType bidFor = GAME_CLUBS; bidFor <= GAME_DIAMONDS; ++bidFor) {
-            logic.thresholds.switchMargin = 0;
+            setThreshold(logic, &BiddingThresholds::switchMargin, 0);
             logic.chooseDiscard(hand, bid, bidFor);
-            const BidProposalRecord free = logic.proposal;
+            const BidProposalRecord free = logic.proposal();
             for (const int margin : {5, 15, 100}) {
-                logic.thresholds.switchMargin = margin;
+                setThreshold(logic, &BiddingThresholds::switchMargin, margin);
                 logic.chooseDiscard(hand, bid, bidFor);
-                const GameType type = logic.proposal.type;
+                const GameType type = logic.proposal().type;
                 if (type == free.type)
                     continue;
                 ++kept;
                 EXPECT_EQ(type, bidFor);
                 EXPECT_TRUE(isSuitGame(free.type)) << free.type;
-                EXPECT_GE(logic.proposal.limit, bid);
+                EXPECT_GE(logic.proposal().limit, bid);
                 EXPECT_LE(free.block(free.type).after.rating - free.block(bidFor).after.rating, margin);
             }
         }
@@ -385,21 +393,21 @@ TEST(Vorlogik, AGrandAboveItsRatingGoesBeforeTheSuitGames)
     VL_TABELLEN tables;
     tables.loadFromFolder(SKAT_LOGIC_DATA_DIR);
     VORLOGIK logic(&tables);
-    logic.seat = SEAT_1;
+    logic.setSeat(SEAT_1);
     std::mt19937 random(20261213);
     int grands = 0;
     for (int deal = 0; deal < 200; ++deal) {
         const CardSet hand = randomCards(random, 12);
-        logic.thresholds.grandAfterSkatRating = 71;
+        setThreshold(logic, &BiddingThresholds::grandAfterSkatRating, 71);
         logic.chooseDiscard(hand, 18);
-        const GameType usual = logic.proposal.type;
-        logic.thresholds.grandAfterSkatRating = 0;
+        const GameType usual = logic.proposal().type;
+        setThreshold(logic, &BiddingThresholds::grandAfterSkatRating, 0);
         logic.chooseDiscard(hand, 18);
-        if (logic.proposal.block(GAME_GRAND).bidValue >= 18) {
-            EXPECT_EQ(logic.proposal.type, GAME_GRAND);
+        if (logic.proposal().block(GAME_GRAND).bidValue >= 18) {
+            EXPECT_EQ(logic.proposal().type, GAME_GRAND);
             grands += usual != GAME_GRAND;
         } else {
-            EXPECT_EQ(logic.proposal.type, usual);
+            EXPECT_EQ(logic.proposal().type, usual);
         }
     }
     EXPECT_GT(grands, 0);
@@ -421,16 +429,16 @@ TEST(Vorlogik, TheGrandThresholdsOfTheBidProposal)
         int changed = 0;
         for (int deal = 0; deal < 300; ++deal) {
             const CardSet hand = randomCards(random, CARDS_IN_HAND);
-            logic.thresholds.grandBidRating = 80;
-            logic.thresholds.grandBidBefore = 40;
-            logic.thresholds.grandFirstBefore = 0;
+            setThreshold(logic, &BiddingThresholds::grandBidRating, 80);
+            setThreshold(logic, &BiddingThresholds::grandBidBefore, 40);
+            setThreshold(logic, &BiddingThresholds::grandFirstBefore, 0);
             logic.bidProposal(hand, SEAT_1);
-            const BidProposalRecord usual = logic.proposal;
-            logic.thresholds.grandBidRating = c.bidRating;
-            logic.thresholds.grandBidBefore = c.bidBefore;
-            logic.thresholds.grandFirstBefore = c.firstBefore;
+            const BidProposalRecord usual = logic.proposal();
+            setThreshold(logic, &BiddingThresholds::grandBidRating, c.bidRating);
+            setThreshold(logic, &BiddingThresholds::grandBidBefore, c.bidBefore);
+            setThreshold(logic, &BiddingThresholds::grandFirstBefore, c.firstBefore);
             logic.bidProposal(hand, SEAT_1);
-            const BidProposalRecord& p = logic.proposal;
+            const BidProposalRecord& p = logic.proposal();
             if (p.type == usual.type) {
                 EXPECT_EQ(p.limit, usual.limit);
                 continue;
@@ -460,14 +468,14 @@ TEST(Vorlogik, InMiddlehandTheLeastBidRatingRises)
     int dropped = 0;
     for (int deal = 0; deal < 120; ++deal) {
         const CardSet hand = randomCards(random, CARDS_IN_HAND);
-        logic.thresholds.minBidRatingMiddlehand = 64;
+        setThreshold(logic, &BiddingThresholds::minBidRatingMiddlehand, 64);
         logic.bidProposal(hand, SEAT_2, SEAT_1);
-        const BidProposalRecord usual = logic.proposal;
-        logic.thresholds.minBidRatingMiddlehand = 72;
+        const BidProposalRecord usual = logic.proposal();
+        setThreshold(logic, &BiddingThresholds::minBidRatingMiddlehand, 72);
         for (const Seat forehand : {SEAT_0, SEAT_1, SEAT_2, SEAT_NONE}) {
             logic.bidProposal(hand, SEAT_2, forehand);
             for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t) {
-                const GameBlock& b = logic.proposal.block(t);
+                const GameBlock& b = logic.proposal().block(t);
                 const bool raised = forehand == SEAT_1 && b.after.rating < 72;
                 EXPECT_EQ(b.bidValue, raised ? 0 : usual.block(t).bidValue) << t << " forehand " << forehand;
                 dropped += raised && usual.block(t).bidValue > 0;
@@ -490,9 +498,9 @@ TEST(Vorlogik, ANullHandBelowItsLevelTakesTheSkat)
             continue;
         seen += level == 2;
         for (const int least : {2, 3}) {
-            logic.thresholds.nullHandLevel = least;
+            setThreshold(logic, &BiddingThresholds::nullHandLevel, least);
             logic.bidProposal(hand, SEAT_1);
-            const GameBlock& null = logic.proposal.block(GAME_NULL);
+            const GameBlock& null = logic.proposal().block(GAME_NULL);
             const bool withSkat = level < least;
             EXPECT_EQ(null.bidValue, withSkat ? 23 : level == 2 ? 35 : level == 3 ? 46 : 59) << level;
             EXPECT_EQ(null.level >= WIN_LEVEL_HAND, !withSkat && level != 3) << level;

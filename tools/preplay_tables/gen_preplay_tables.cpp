@@ -614,13 +614,13 @@ void playDeal(Samples& samples, const Deal& deal, VORLOGIK& logic, bool byBiddin
     int best = 0;
     for (Seat s = SEAT_0; s < 3; ++s) {
         logic.bidProposal(deal.hands[static_cast<std::size_t>(s)], s);
-        const int limit = logic.proposal.limit;
+        const int limit = logic.proposal().limit;
         if (limit > best) {
             secondLimit = std::max(18, best);
             best = limit;
             declarer = s;
-            type = logic.proposal.type;
-            hand = logic.proposal.level >= WIN_LEVEL_HAND;
+            type = logic.proposal().type;
+            hand = logic.proposal().level >= WIN_LEVEL_HAND;
         } else {
             secondLimit = std::max(secondLimit, limit);
         }
@@ -634,9 +634,9 @@ void playDeal(Samples& samples, const Deal& deal, VORLOGIK& logic, bool byBiddin
     if (!hand) {
         own |= deal.skat;
         rated = own;
-        logic.seat = declarer;
-        logic.chooseDiscard(own, std::min(secondLimit, logic.proposal.limit > 0 ? secondLimit : 18));
-        type = logic.proposal.type;
+        logic.setSeat(declarer);
+        logic.chooseDiscard(own, std::min(secondLimit, logic.proposal().limit > 0 ? secondLimit : 18));
+        type = logic.proposal().type;
         if (type == GAME_NULL)
             return;
         away = discardCards(logic.chooseDiscardPair(own, type));
@@ -780,12 +780,12 @@ int rateHand(const std::string& codes, const std::string& folder)
     VORLOGIK logic(&tables);
     for (Seat seat = SEAT_0; seat < 3; ++seat) {
         logic.bidProposal(hand, seat);
-        std::printf("seat %d: limit %d type %d level %d (rating %d / %d), null level %d\n", seat, logic.proposal.limit,
-                    logic.proposal.type, logic.proposal.level, logic.proposal.rating, logic.proposal.rating1,
-                    logic.nullRating(hand));
+        std::printf("seat %d: limit %d type %d level %d (rating %d / %d), null level %d\n", seat,
+                    logic.proposal().limit, logic.proposal().type, logic.proposal().level, logic.proposal().rating,
+                    logic.proposal().rating1, logic.nullRating(hand));
     }
     for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t) {
-        const GameBlock& b = logic.proposal.block(t);
+        const GameBlock& b = logic.proposal().block(t);
         std::printf("  type %d: before %3d (pd %3d nd %3d)  after %3d (pd %3d nd %3d)  class %d value %d level %d\n", t,
                     b.before.rating, b.before.M[ROW_PD][0], b.before.M[ROW_ND][0], b.after.rating, b.after.M[ROW_PD][0],
                     b.after.M[ROW_ND][0], b.bidClass, b.bidValue, b.level);
@@ -823,17 +823,17 @@ int ratePlays(const std::string& file, const std::string& folder)
             continue;
         logic.bidProposal(hand, static_cast<Seat>(seat));
         std::printf("%d %c %d %d %d %d %d %d limit %d type %d null %d", deal, side, type, level, bid, value, lost, seat,
-                    logic.proposal.limit, logic.proposal.type, logic.nullRating(hand));
+                    logic.proposal().limit, logic.proposal().type, logic.nullRating(hand));
         std::array<GameBlock, 5> tenCards{};
         for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t)
-            tenCards[static_cast<std::size_t>(t - 1)] = logic.proposal.block(t);
+            tenCards[static_cast<std::size_t>(t - 1)] = logic.proposal().block(t);
         logic.chooseDiscard(hand | skat, bid);
         std::printf(" null12 %d", logic.nullRatingAfterDiscard(hand | skat));
         for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t) {
             const GameBlock& b = tenCards[static_cast<std::size_t>(t - 1)];
-            std::printf(" %d/%d/%d", b.before.rating, b.after.rating, logic.proposal.block(t).after.rating);
+            std::printf(" %d/%d/%d", b.before.rating, b.after.rating, logic.proposal().block(t).after.rating);
         }
-        std::printf(" jacks %d\n", logic.proposal.jackCount);
+        std::printf(" jacks %d\n", logic.proposal().jackCount);
     }
     std::fclose(in);
     return 0;
