@@ -161,7 +161,7 @@ bool SKAT_APPLICATION::initialize()
     {
         VORDIX_FOLDER deals;
         deals.setPath(WIN_FILEPATH::fromFsPath(userFolder / "Kartenverteilungen"));
-        dealEditor.document.setFile(VORDIX_FILE(deals, L"Demo.krt"));
+        dealEditor.setDealFile(VORDIX_FILE(deals, L"Demo.krt"));
     }
     dealEditor.create();
     const auto editDeal = [this](const KARTENVERTEILUNG& deal) {

@@ -46,12 +46,12 @@ void setColour(VORDIX_GRAPHICS_OBJECT& object, int r, int g, int b)
 
 FENSTER_VERTEILEN::FENSTER_VERTEILEN() : alive_(std::make_shared<std::atomic<FENSTER_VERTEILEN*>>(this))
 {
-    random.setSeed(static_cast<std::uint32_t>(std::time(nullptr)));
-    playDeal = [](const KARTENVERTEILUNG& deal, bool byUser) {
+    random_.setSeed(static_cast<std::uint32_t>(std::time(nullptr)));
+    playDeal_ = [](const KARTENVERTEILUNG& deal, bool byUser) {
         return byUser ? SKAT_SERVER::instance().commands().playDistributionByUser(deal)
                       : SKAT_SERVER::instance().commands().playDistribution(deal);
     };
-    raterFor = [](int action) { return action == ACTION_GRAND ? grandRater() : nullRater(); };
+    raterFor_ = [](int action) { return action == ACTION_GRAND ? grandRater() : nullRater(); };
 }
 
 FENSTER_VERTEILEN::~FENSTER_VERTEILEN()
@@ -77,21 +77,21 @@ void FENSTER_VERTEILEN::create()
         move(work.x + std::max(0, (work.width - frameWidth) / 2),
              work.y + std::max(0, (work.height - frameHeight) / 2));
     }
-    document.setOwnerWindow(this);
-    document.setFileKind(5);
-    document.setDialogTitles(skat::text(TextKey::FS_Titel_Kartenverteilung_laden),
-                             skat::text(TextKey::FS_Titel_Kartenverteilung_speichern));
+    document_.setOwnerWindow(this);
+    document_.setFileKind(5);
+    document_.setDialogTitles(skat::text(TextKey::FS_Titel_Kartenverteilung_laden),
+                              skat::text(TextKey::FS_Titel_Kartenverteilung_speichern));
     // The default deal is read quietly: a user without one starts empty.
-    if (!document.file().name().empty() && std::filesystem::is_regular_file(document.file().fsPath()))
-        loadFrom(document.file());
+    if (!document_.file().name().empty() && std::filesystem::is_regular_file(document_.file().fsPath()))
+        loadFrom(document_.file());
     updateActions();
 }
 
 void FENSTER_VERTEILEN::open()
 {
-    editor.sortHands(sorting());
+    editor_.sortHands(sorting());
     // The window opens with its deal and nothing to undo.
-    editor.forgetUndo();
+    editor_.forgetUndo();
     updateActions();
     repaint();
     show();
@@ -99,11 +99,17 @@ void FENSTER_VERTEILEN::open()
         implementor()->bringToFront();
 }
 
+void FENSTER_VERTEILEN::setForehand(Seat seat)
+{
+    editor_.setForehand(seat);
+    repaint();
+}
+
 void FENSTER_VERTEILEN::setDistribution(const KARTENVERTEILUNG& deal)
 {
     if (searching_)
         return;
-    editor.setDistribution(deal, sorting());
+    editor_.setDistribution(deal, sorting());
     updateActions();
     repaint();
 }
@@ -120,16 +126,16 @@ void FENSTER_VERTEILEN::updateActions()
     if (!isOpen() || !imp)
         return;
     const bool idle = !searching_;
-    const bool complete = editor.complete();
+    const bool complete = editor_.complete();
     bool anyCard = false;
     for (int b = 0; b < KARTEN_VERTEILEN::BANDS; ++b)
-        anyCard = anyCard || !editor.band(b).isEmpty();
+        anyCard = anyCard || !editor_.band(b).isEmpty();
     imp->enableAction(ACTION_PLAY, idle && complete);
     imp->enableAction(ACTION_PLAY_BY_USER, idle && complete);
     imp->enableAction(ACTION_SAVE, idle && complete);
     imp->enableAction(ACTION_FILL, idle && !complete);
     imp->enableAction(ACTION_CLEAR, idle && anyCard);
-    imp->enableAction(ACTION_UNDO, idle && editor.canUndo());
+    imp->enableAction(ACTION_UNDO, idle && editor_.canUndo());
     for (int id : {ACTION_LOAD, ACTION_ROTATE, ACTION_GRAND, ACTION_NULL})
         imp->enableAction(id, idle);
 }
@@ -156,10 +162,10 @@ bool FENSTER_VERTEILEN::loadFrom(const VORDIX_FILE& file)
         vordix::showMessage(vordix::MessageKind::Information, fault);
         return false;
     }
-    editor.setDistribution(read.deal(), sorting());
-    document.setFile(file);
-    document.setDeal(read.deal());
-    document.setComment(read.comment());
+    editor_.setDistribution(read.deal(), sorting());
+    document_.setFile(file);
+    document_.setDeal(read.deal());
+    document_.setComment(read.comment());
     updateActions();
     repaint();
     return true;
@@ -167,18 +173,18 @@ bool FENSTER_VERTEILEN::loadFrom(const VORDIX_FILE& file)
 
 void FENSTER_VERTEILEN::load()
 {
-    VORDIX_FILE chosen(document.file());
-    if (vordix::showFileDialog(this, document.fileKind(), chosen, document.openDialogTitle(), /*save=*/false))
+    VORDIX_FILE chosen(document_.file());
+    if (vordix::showFileDialog(this, document_.fileKind(), chosen, document_.openDialogTitle(), /*save=*/false))
         loadFrom(chosen);
 }
 
 void FENSTER_VERTEILEN::save()
 {
-    if (!editor.complete())
+    if (!editor_.complete())
         return;
-    document.setDeal(editor.playableDeal());
-    document.setModified(true);
-    document.saveWithDialog();
+    document_.setDeal(editor_.playableDeal());
+    document_.setModified(true);
+    document_.saveWithDialog();
 }
 
 // ---------------------------------------------------------------- search
@@ -187,15 +193,15 @@ void FENSTER_VERTEILEN::startSearch(int action)
 {
     if (searching_)
         return;
-    HandRater rater = raterFor ? raterFor(action) : HandRater{};
+    HandRater rater = raterFor_ ? raterFor_(action) : HandRater{};
     if (!rater) {
         vordix::showMessage(vordix::MessageKind::Information, skat::text(TextKey::Alert_Verteilung_Tabellen_fehlen));
         return;
     }
-    const std::uint32_t seed = random.seed();
-    random.next(2); // the next search deals other cards
-    const Seat forehand = editor.deal().vhPos;
-    const DealSearchLimits limits = searchLimits;
+    const std::uint32_t seed = random_.seed();
+    random_.next(2); // the next search deals other cards
+    const Seat forehand = editor_.deal().vhPos;
+    const DealSearchLimits limits = searchLimits_;
     searching_ = true;
     updateActions();
     repaint();
@@ -220,7 +226,7 @@ void FENSTER_VERTEILEN::finishSearch(const DealSearchOutcome& outcome)
 {
     searching_ = false;
     if (outcome.found) {
-        editor.takeFound(outcome.deal, sorting());
+        editor_.takeFound(outcome.deal, sorting());
     }
     updateActions();
     repaint();
@@ -269,7 +275,7 @@ std::vector<HitRegion> FENSTER_VERTEILEN::regions()
             "swap",
             [s](int x, int y) { return x >= SWAP_X && x < SWAP_X + SWAP_WIDTH && y >= s.y && y < s.y + SWAP_HEIGHT; },
             [this, s](int, int) {
-                if (editor.swapBands(s.a, s.b)) {
+                if (editor_.swapBands(s.a, s.b)) {
                     updateActions();
                     repaint();
                 }
@@ -277,24 +283,24 @@ std::vector<HitRegion> FENSTER_VERTEILEN::regions()
     list.push_back(HitRegion{"hand",
                              [this](int x, int y) {
                                  const int band = bandAtPress(y);
-                                 return x >= CARDS_X && x < 534 && band >= 0 && !editor.band(band).isEmpty();
+                                 return x >= CARDS_X && x < 534 && band >= 0 && !editor_.band(band).isEmpty();
                              },
                              [this](int x, int y) {
                                  const int band = bandAtPress(y);
                                  const int place =
-                                     std::clamp((x - CARDS_X) / CARD_STEP + 1, 1, editor.band(band).cardCount());
+                                     std::clamp((x - CARDS_X) / CARD_STEP + 1, 1, editor_.band(band).cardCount());
                                  return dragCard(band, place, x, y);
                              }});
     list.push_back(actingRegion(
         "grid", [](int x, int y) { return gridCardAt(x, y) != NO_CARD; },
         [this](int x, int y) {
-            if (editor.togglePicked(gridCardAt(x, y))) {
+            if (editor_.togglePicked(gridCardAt(x, y))) {
                 updateActions();
                 repaint();
             }
         }));
     list.push_back(HitRegion{"pile",
-                             [this](int x, int y) { return x >= PILE_X && y >= PILE_Y && editor.pickedCount() > 0; },
+                             [this](int x, int y) { return x >= PILE_X && y >= PILE_Y && editor_.pickedCount() > 0; },
                              [this](int x, int y) { return dragPile(x, y); }});
     return list;
 }
@@ -303,7 +309,7 @@ std::optional<PressFollower> FENSTER_VERTEILEN::dragCard(int band, int place, in
 {
     const int offsetX = x - (CARDS_X + (place - 1) * CARD_STEP);
     const int offsetY = y - CARDS_Y[band];
-    draggedCard_ = editor.band(band).cardIdAt(place);
+    draggedCard_ = editor_.band(band).cardIdAt(place);
     dragX_ = x - offsetX;
     dragY_ = y - offsetY;
     auto follow = [this, offsetX, offsetY](int px, int py) {
@@ -319,9 +325,9 @@ std::optional<PressFollower> FENSTER_VERTEILEN::dragCard(int band, int place, in
         follow(px, py);
         draggedCard_ = NO_CARD;
         if (dragX_ >= 543)
-            editor.moveCard(band, place, -1, sorting());
+            editor_.moveCard(band, place, -1, sorting());
         else if (const int target = bandAtDrop(dragY_); target >= 0 && target != band)
-            editor.moveCard(band, place, target, sorting());
+            editor_.moveCard(band, place, target, sorting());
         updateActions();
         repaint();
     };
@@ -353,7 +359,7 @@ std::optional<PressFollower> FENSTER_VERTEILEN::dragPile(int x, int y)
         follow(px, py);
         draggingPile_ = false;
         if (dragX_ < BAND_WIDTH)
-            editor.dealPicked(bandAtDrop(dragY_), sorting());
+            editor_.dealPicked(bandAtDrop(dragY_), sorting());
         updateActions();
         repaint();
     };
@@ -386,18 +392,18 @@ void FENSTER_VERTEILEN::onMessage(VORDIX_MESSAGE& message)
     if (searching_)
         return;
     switch (message.commandId) {
-    case ACTION_CLEAR: editor.clear(); break;
-    case ACTION_FILL: editor.fill(random, sorting()); break;
-    case ACTION_UNDO: editor.undo(); break;
+    case ACTION_CLEAR: editor_.clear(); break;
+    case ACTION_FILL: editor_.fill(random_, sorting()); break;
+    case ACTION_UNDO: editor_.undo(); break;
     case ACTION_LOAD: load(); break;
     case ACTION_SAVE: save(); break;
-    case ACTION_ROTATE: editor.rotate(); break;
+    case ACTION_ROTATE: editor_.rotate(); break;
     case ACTION_PLAY:
     case ACTION_PLAY_BY_USER:
         // The game is played at the table, which the editor leaves free;
         // the user who keeps the running game keeps the editor too.
-        if (editor.complete() && playDeal && playDeal(editor.playableDeal(), message.commandId == ACTION_PLAY_BY_USER)
-            && implementor())
+        if (editor_.complete() && playDeal_
+            && playDeal_(editor_.playableDeal(), message.commandId == ACTION_PLAY_BY_USER) && implementor())
             implementor()->hide();
         break;
     case ACTION_GRAND:
@@ -444,7 +450,7 @@ void FENSTER_VERTEILEN::paint(VORDIX_ZEICHENBEREICH& area)
             rule.drawLine(area, 0, BAND_TOP[b], BAND_WIDTH, BAND_TOP[b]);
         label.text = skat::text(names[b]) + L":";
         label.drawText(area, CARDS_X, BAND_TOP[b] + 17);
-        const EINBLATT_SORTIERBAR& hand = editor.band(b);
+        const EINBLATT_SORTIERBAR& hand = editor_.band(b);
         for (int place = 1; place <= hand.cardCount(); ++place) {
             const CardId card = hand.cardIdAt(place);
             if (card != draggedCard_)
@@ -485,7 +491,7 @@ void FENSTER_VERTEILEN::paint(VORDIX_ZEICHENBEREICH& area)
     for (int row = 0; row < 8; ++row)
         for (int column = 0; column < 4; ++column) {
             const CardId card = makeCardId(static_cast<Suit>(column + 1), static_cast<Rank>(GRID_ROWS[row] + 1));
-            const int state = editor.stateOf(card);
+            const int state = editor_.stateOf(card);
             if (state == KARTEN_VERTEILEN::DEALT)
                 continue;
             const int x = GRID_X + CELL_WIDTH * column;
@@ -509,7 +515,7 @@ void FENSTER_VERTEILEN::paint(VORDIX_ZEICHENBEREICH& area)
             images.suit(column).drawWithoutRotation(area, GRID_X + CELL_WIDTH * column, 176, 24, 26);
 
     // The picked cards as a pile, diamonds first, each suit from the bottom row up.
-    const int picked = editor.pickedCount();
+    const int picked = editor_.pickedCount();
     if (picked > 0) {
         const int x = draggingPile_ ? dragX_ : PILE_X;
         const int y = draggingPile_ ? dragY_ : PILE_Y;
@@ -517,7 +523,7 @@ void FENSTER_VERTEILEN::paint(VORDIX_ZEICHENBEREICH& area)
         for (int column = 3; column >= 0; --column)
             for (int row = 7; row >= 0; --row) {
                 const CardId card = makeCardId(static_cast<Suit>(column + 1), static_cast<Rank>(GRID_ROWS[row] + 1));
-                if (editor.stateOf(card) != KARTEN_VERTEILEN::PICKED)
+                if (editor_.stateOf(card) != KARTEN_VERTEILEN::PICKED)
                     continue;
                 images.drawCard(card, area, x, y + CARD_HEIGHT * k / picked, CARD_WIDTH, CARD_HEIGHT, 0);
                 ++k;

@@ -75,16 +75,25 @@ public:
     // The card of the grid under a point, NO_CARD for none.
     static CardId gridCardAt(int x, int y);
 
-    KARTEN_VERTEILEN editor;
-    KARTENVERTEILUNG_DOC document;
-    VORDIX_RANDOM random;
-    DealSearchLimits searchLimits;
+    // The editing state and the deal document, to read: the window's
+    // actions change them.
+    const KARTEN_VERTEILEN& editor() const { return editor_; }
+    const KARTENVERTEILUNG_DOC& document() const { return document_; }
+    // The file create() reads the deal from; before create().
+    void setDealFile(const VORDIX_FILE& file) { document_.setFile(file); }
+    // The seat that leads the edited deal.
+    void setForehand(Seat seat);
+
+    const DealSearchLimits& searchLimits() const { return searchLimits_; }
+    void setSearchLimits(const DealSearchLimits& limits) { searchLimits_ = limits; }
     // What the window's play actions do (the table server by default);
     // byUser: the user plays all three hands. True when the deal is played
     // now; false when the user kept the running game.
-    std::function<bool(const KARTENVERTEILUNG& deal, bool byUser)> playDeal;
+    using PlayDeal = std::function<bool(const KARTENVERTEILUNG& deal, bool byUser)>;
+    void setPlayDeal(PlayDeal play) { playDeal_ = std::move(play); }
     // The raters of the search (the computer player's by default).
-    std::function<HandRater(int action)> raterFor;
+    using RaterFor = std::function<HandRater(int action)>;
+    void setRaterFor(RaterFor raterFor) { raterFor_ = std::move(raterFor); }
 
 private:
     void updateActions();
@@ -97,6 +106,12 @@ private:
     void save();
     void load();
 
+    KARTEN_VERTEILEN editor_;
+    KARTENVERTEILUNG_DOC document_;
+    VORDIX_RANDOM random_;
+    DealSearchLimits searchLimits_;
+    PlayDeal playDeal_;
+    RaterFor raterFor_;
     TABLE_PRESS press_;
     // The card or pile being dragged: its rectangle's top-left corner.
     CardId draggedCard_ = NO_CARD;

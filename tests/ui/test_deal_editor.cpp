@@ -93,6 +93,14 @@ CardId firstFree(const K& editor)
     return NO_CARD;
 }
 
+// The window's searches give up after this many rounds.
+void setSearchRounds(FENSTER_VERTEILEN& window, int rounds)
+{
+    DealSearchLimits limits = window.searchLimits();
+    limits.rounds = rounds;
+    window.setSearchLimits(limits);
+}
+
 // The random cards come from the whole deck: over a few deals every rank
 // and every suit reaches every band, and the two cards left over differ.
 TEST(DealEditing, RandomDealsDrawFromEveryRankAndSuit)
@@ -251,11 +259,11 @@ protected:
         fs::create_directories(dir);
         previousSink = vordix::setMessageSink(sink);
         window = std::make_unique<FENSTER_VERTEILEN>();
-        window->playDeal = [this](const KARTENVERTEILUNG& deal, bool byUser) {
+        window->setPlayDeal([this](const KARTENVERTEILUNG& deal, bool byUser) {
             played.push_back(deal);
             playedByUser.push_back(byUser);
             return dealIsPlayed;
-        };
+        });
         window->create();
         window->open();
     }
@@ -342,17 +350,17 @@ protected:
 TEST_F(DealEditorWindow, ADealPlacedWithThePointerIsPlayedWithTheSameHands)
 {
     const std::array<CardSet, 3> hands = {0xFF000003u, 0x00FF0300u, 0x0000FC3Cu};
-    window->editor.setForehand(SEAT_0);
+    window->setForehand(SEAT_0);
     for (int band = 0; band < 3; ++band) {
         place(hands[static_cast<std::size_t>(band)], band);
-        EXPECT_EQ(window->editor.band(band).cardSet(), hands[static_cast<std::size_t>(band)]) << band;
+        EXPECT_EQ(window->editor().band(band).cardSet(), hands[static_cast<std::size_t>(band)]) << band;
     }
-    ASSERT_TRUE(window->editor.complete());
+    ASSERT_TRUE(window->editor().complete());
     // A card cannot join a full hand; dropped on the grid it is free again.
     drag(20, 60, 20, 160);
-    EXPECT_EQ(window->editor.band(0).cardCount(), 10);
+    EXPECT_EQ(window->editor().band(0).cardCount(), 10);
     drag(20, 60, 600, 60);
-    EXPECT_EQ(window->editor.band(0).cardCount(), 9);
+    EXPECT_EQ(window->editor().band(0).cardCount(), 9);
     command(FENSTER_VERTEILEN::ACTION_PLAY);
     EXPECT_TRUE(played.empty()) << "an incomplete deal is not played";
     command(FENSTER_VERTEILEN::ACTION_UNDO);
@@ -396,13 +404,13 @@ TEST_F(DealEditorWindow, BothPlayActionsHandOnAWholeDealOnly)
         EXPECT_TRUE(played.empty()) << "an empty deal is not played";
 
         command(FENSTER_VERTEILEN::ACTION_FILL);
-        ASSERT_TRUE(window->editor.complete());
+        ASSERT_TRUE(window->editor().complete());
         EXPECT_TRUE(enabled(c.name));
         EXPECT_FALSE(enabled("Verteilen_TB_Fuellen"));
         command(c.action);
         ASSERT_EQ(played.size(), 1u);
         EXPECT_EQ(playedByUser[0], c.byUser);
-        const KARTENVERTEILUNG expected = window->editor.playableDeal();
+        const KARTENVERTEILUNG expected = window->editor().playableDeal();
         for (int seat = 0; seat < 3; ++seat)
             EXPECT_EQ(played[0].hand(static_cast<Seat>(seat)).cardSet(),
                       expected.hand(static_cast<Seat>(seat)).cardSet());
@@ -417,7 +425,7 @@ TEST_F(DealEditorWindow, BothPlayActionsHandOnAWholeDealOnly)
 TEST_F(DealEditorWindow, OpensWithNothingToUndoAndGoesWhenTheDealIsPlayed)
 {
     command(FENSTER_VERTEILEN::ACTION_FILL);
-    const KARTENVERTEILUNG deal = window->editor.playableDeal();
+    const KARTENVERTEILUNG deal = window->editor().playableDeal();
     auto* host = dynamic_cast<WIN_FENSTER*>(window->implementor().get());
     ASSERT_NE(host, nullptr);
     for (const int action : {FENSTER_VERTEILEN::ACTION_PLAY, FENSTER_VERTEILEN::ACTION_PLAY_BY_USER}) {
@@ -427,7 +435,7 @@ TEST_F(DealEditorWindow, OpensWithNothingToUndoAndGoesWhenTheDealIsPlayed)
         EXPECT_TRUE(host->isVisible());
         EXPECT_FALSE(enabled("Verteilen_TB_Undo"));
         command(FENSTER_VERTEILEN::ACTION_UNDO);
-        EXPECT_TRUE(window->editor.complete()) << "Undo leaves the hands";
+        EXPECT_TRUE(window->editor().complete()) << "Undo leaves the hands";
         played.clear();
         // The user who keeps the running game ("Nein" to leaving it) keeps the editor.
         dealIsPlayed = false;
@@ -443,10 +451,10 @@ TEST_F(DealEditorWindow, OpensWithNothingToUndoAndGoesWhenTheDealIsPlayed)
 
 TEST_F(DealEditorWindow, ASavedDealIsReadBackAsItWas)
 {
-    window->editor.setForehand(SEAT_2);
+    window->setForehand(SEAT_2);
     command(FENSTER_VERTEILEN::ACTION_FILL);
-    ASSERT_TRUE(window->editor.complete());
-    const KARTENVERTEILUNG saved = window->editor.playableDeal();
+    ASSERT_TRUE(window->editor().complete());
+    const KARTENVERTEILUNG saved = window->editor().playableDeal();
     vordix::setFileDialogHandler([this](VORDIX_FENSTER*, int kind, VORDIX_FILE& file, const std::wstring&, bool) {
         EXPECT_EQ(kind, vordix::FILE_KIND_DISTRIBUTIONS);
         file = fileIn(L"Probe.krt");
@@ -455,14 +463,14 @@ TEST_F(DealEditorWindow, ASavedDealIsReadBackAsItWas)
     command(FENSTER_VERTEILEN::ACTION_SAVE);
     ASSERT_TRUE(fs::exists(dir / "Probe.krt"));
     command(FENSTER_VERTEILEN::ACTION_CLEAR);
-    EXPECT_EQ(window->editor.dealtCount(), 0);
+    EXPECT_EQ(window->editor().dealtCount(), 0);
     command(FENSTER_VERTEILEN::ACTION_LOAD);
     EXPECT_TRUE(sink->texts.empty());
     for (Seat seat : {SEAT_0, SEAT_1, SEAT_2})
-        EXPECT_EQ(window->editor.deal().hand(seat).cardSet(), saved.hand(seat).cardSet()) << seat;
-    EXPECT_EQ(window->editor.deal().vhPos, SEAT_2);
-    EXPECT_EQ(window->editor.playableDeal().skat.cardSet(), saved.skat.cardSet());
-    EXPECT_EQ(window->editor.dealtCount(), 30);
+        EXPECT_EQ(window->editor().deal().hand(seat).cardSet(), saved.hand(seat).cardSet()) << seat;
+    EXPECT_EQ(window->editor().deal().vhPos, SEAT_2);
+    EXPECT_EQ(window->editor().playableDeal().skat.cardSet(), saved.skat.cardSet());
+    EXPECT_EQ(window->editor().dealtCount(), 30);
 }
 
 // A file whose deal is not whole is refused with a message and never
@@ -470,7 +478,7 @@ TEST_F(DealEditorWindow, ASavedDealIsReadBackAsItWas)
 TEST_F(DealEditorWindow, ADealThatIsNotWholeIsRefused)
 {
     command(FENSTER_VERTEILEN::ACTION_FILL);
-    const KARTENVERTEILUNG before = window->editor.deal();
+    const KARTENVERTEILUNG before = window->editor().deal();
     // Damaged files of the engine's own tests: repeated cards, a short hand.
     const fs::path damaged = fs::path(SKAT_SOURCE_DIR) / "tests/engine/data/damaged";
     for (const char* name : {"deal-repeated-cards.krt", "deal-truncated.krt"}) {
@@ -479,11 +487,11 @@ TEST_F(DealEditorWindow, ADealThatIsNotWholeIsRefused)
         sink->clear();
         EXPECT_FALSE(window->loadFrom(fileIn(vordix::fromUtf8(name))));
         EXPECT_EQ(sink->texts.size(), 1u);
-        EXPECT_EQ(window->editor.deal(), before);
+        EXPECT_EQ(window->editor().deal(), before);
     }
     // A well-formed document with a hand of nine.
     KARTENVERTEILUNG_DOC short9;
-    KARTENVERTEILUNG nineCards = window->editor.playableDeal();
+    KARTENVERTEILUNG nineCards = window->editor().playableDeal();
     nineCards.hand(SEAT_0).removeCard(nineCards.hand(SEAT_0).cardIdAt(1));
     short9.setDeal(nineCards);
     short9.setFile(fileIn(L"Neun.krt"));
@@ -493,7 +501,7 @@ TEST_F(DealEditorWindow, ADealThatIsNotWholeIsRefused)
     EXPECT_FALSE(window->loadFrom(fileIn(L"Neun.krt")));
     ASSERT_EQ(sink->texts.size(), 1u);
     EXPECT_EQ(sink->texts[0], skat::text(TextKey::Alert_Verteilung_unvollstaendig));
-    EXPECT_EQ(window->editor.deal(), before);
+    EXPECT_EQ(window->editor().deal(), before);
     EXPECT_TRUE(played.empty());
 }
 
@@ -505,13 +513,13 @@ TEST_F(DealEditorWindow, AnUnreadableDealFileIsNamedAndLeftAsItIs)
     std::ofstream(dir / "Demo.krt") << damaged;
     sink->clear();
     FENSTER_VERTEILEN atStart;
-    atStart.document.setFile(fileIn(L"Demo.krt"));
+    atStart.setDealFile(fileIn(L"Demo.krt"));
     atStart.create();
     const std::wstring path = fileIn(L"Demo.krt").fullPath();
     ASSERT_EQ(sink->texts.size(), 1u);
     EXPECT_EQ(sink->texts[0], skat::formatText(TextKey::Alert_Verteilung_unlesbar, {path}));
     EXPECT_NE(sink->texts[0].find(path), std::wstring::npos);
-    EXPECT_EQ(atStart.editor.dealtCount(), 0);
+    EXPECT_EQ(atStart.editor().dealtCount(), 0);
     std::ifstream in(dir / "Demo.krt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
 }
@@ -549,7 +557,7 @@ TEST_F(DealEditorWindow, TheClothUnderTheBandsLiesAtItsOwnSize)
 // search that gives up (or cannot rate at all) says so.
 TEST_F(DealEditorWindow, TheSearchSaysWhenItGivesUpOrCannotRate)
 {
-    window->raterFor = [](int) { return HandRater{}; };
+    window->setRaterFor([](int) { return HandRater{}; });
     command(FENSTER_VERTEILEN::ACTION_GRAND);
     EXPECT_FALSE(window->searching());
     ASSERT_EQ(sink->texts.size(), 1u);
@@ -558,19 +566,19 @@ TEST_F(DealEditorWindow, TheSearchSaysWhenItGivesUpOrCannotRate)
     sink->clear();
     std::atomic<bool> release{false};
     // A rater that holds the search until the test lets it go, then accepts nothing.
-    window->raterFor = [&release](int) {
+    window->setRaterFor([&release](int) {
         return HandRater([&release](CardSet) {
             while (!release)
                 std::this_thread::yield();
             return false;
         });
-    };
-    window->searchLimits.rounds = 50;
+    });
+    setSearchRounds(*window, 50);
     command(FENSTER_VERTEILEN::ACTION_NULL);
     EXPECT_TRUE(window->searching());
     // The window still takes presses and commands; edits wait for the search.
     command(FENSTER_VERTEILEN::ACTION_FILL);
-    EXPECT_EQ(window->editor.dealtCount(), 0);
+    EXPECT_EQ(window->editor().dealtCount(), 0);
     release = true;
     ASSERT_TRUE(table_test::eventually([&] {
         QCoreApplication::processEvents();
@@ -578,21 +586,21 @@ TEST_F(DealEditorWindow, TheSearchSaysWhenItGivesUpOrCannotRate)
     }));
     ASSERT_EQ(sink->texts.size(), 1u);
     EXPECT_EQ(sink->texts[0], skat::formatText(TextKey::Alert_Verteilung_Suche_erfolglos, {50}));
-    EXPECT_EQ(window->editor.dealtCount(), 0) << "a failed search leaves the deal";
+    EXPECT_EQ(window->editor().dealtCount(), 0) << "a failed search leaves the deal";
 
     // A search that finds its deal shows it.
-    window->raterFor = [](int) { return HandRater([](CardSet hand) { return (hand & ACES) == ACES; }); };
-    window->searchLimits.rounds = 1000000;
+    window->setRaterFor([](int) { return HandRater([](CardSet hand) { return (hand & ACES) == ACES; }); });
+    setSearchRounds(*window, 1000000);
     command(FENSTER_VERTEILEN::ACTION_GRAND);
     ASSERT_TRUE(table_test::eventually([&] {
         QCoreApplication::processEvents();
         return !window->searching();
     }));
-    EXPECT_TRUE(window->editor.complete());
-    EXPECT_TRUE(std::any_of(window->editor.deal().hands.begin(), window->editor.deal().hands.end(),
+    EXPECT_TRUE(window->editor().complete());
+    EXPECT_TRUE(std::any_of(window->editor().deal().hands.begin(), window->editor().deal().hands.end(),
                             [](const EINBLATT_SORTIERBAR& h) { return (h.cardSet() & ACES) == ACES; }));
     command(FENSTER_VERTEILEN::ACTION_UNDO);
-    EXPECT_EQ(window->editor.dealtCount(), 0) << "the found deal is undone like any edit";
+    EXPECT_EQ(window->editor().dealtCount(), 0) << "the found deal is undone like any edit";
 }
 
 // The computer player's raters accept some deals within the search's
