@@ -189,6 +189,8 @@ void LAUFENDES_SPIEL_DOKUMENT::readProgress(const tinyxml2::XMLElement& running,
                              == read.takenSkat.cardSet();
         if (!holds)
             stateIndex = 0;
+        else
+            cards.restoreDealtSkat(read.takenSkat, declarer);
     } else if (stateIndex >= FIRST_PLAY_STATE && read.takenSkat.readCodes(*reached)) {
         // Kept for the deal as dealt, which the pushed skat hides.
         cards.restoreDealtSkat(read.takenSkat, record.declarer());

@@ -339,11 +339,13 @@ void SPIELKARTEN::rebuildDeals()
 
 void SPIELKARTEN::restoreDealtSkat(const SKAT& dealt, Seat declarer)
 {
-    if (!isValidSeat(declarer) || !dealt.isComplete() || pile.recordCount(PARTY_DECLARER) < 2)
+    if (!isValidSeat(declarer) || !dealt.isComplete())
         return;
     KARTENVERTEILUNG deal = dealAsDealt;
     EINBLATT_SORTIERBAR& own = deal.hands[declarer];
-    own.assignCards((own.cardSet() | pile.skat().cardSet()) & ~dealt.cardSet());
+    // Whatever the declarer holds now or laid away (on the pile once play
+    // began, in the skat before), less the two cards picked up.
+    own.assignCards((own.cardSet() | pile.skat().cardSet() | skat.cardSet()) & ~dealt.cardSet());
     deal.skat = dealt;
     if (!deal.isValid())
         return;

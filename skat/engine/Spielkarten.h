@@ -93,9 +93,10 @@ public:
 
     // Rebuilds both recorded deals from the hands, the pile and the trick.
     void rebuildDeals();
-    // The skat as it was dealt, which a game read back after the push cannot
-    // see: the declarer held the laid-away cards in its place. Ignored when
-    // it does not fit the cards.
+    // The skat as it was dealt, which a game read back after the pick-up
+    // cannot see: the declarer holds those cards, and after the push the
+    // laid-away ones lie in their place. Ignored when it does not fit the
+    // cards.
     void restoreDealtSkat(const SKAT& dealt, Seat declarer);
 
     STAPEL pile;

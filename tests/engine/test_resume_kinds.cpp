@@ -409,39 +409,45 @@ TEST(ResumeKinds, EachKindComesBackAsItWasAndOnlyGamesThatCountAreEntered)
 }
 
 // "Wiederholen" after a game that was read back deals that game's cards
-// again, with its forehand, and the repeat is not entered.
+// again, with its forehand, and the repeat is not entered: also when it was
+// read back while the declarer held the skat or had laid two cards away,
+// where the skat as dealt is known only from what was kept of the pick-up.
 TEST(ResumeKinds, ARepeatOfAGameReadBackDealsItsCards)
 {
-    const Stopped stopped = playUntil(Kind::LIST, Moment::CARD_PLAY, End::QUIT);
-    TableHarness harness;
-    harness.seatHuman(stopped.user);
-    harness.windows->holdKind = REQUEST_PLAY_CARD;
-    ASSERT_EQ(streamFromXml(stopped.saved, harness.table->runningGame), STREAM_READ_OK);
-    setNextOfList(*harness.table);
-    harness.table->startGame();
-    ASSERT_TRUE(eventually([&] { return harness.windows->heldKind == REQUEST_PLAY_CARD; }));
-    harness.windows->holdKind = REQUEST_NONE;
-    harness.windows->confirmation = CONFIRM_REPEAT_DEAL;
-    std::atomic<bool> repeatDealt{false};
-    std::array<CardSet, 3> repeated{};
-    Seat repeatedForehand = SEAT_NONE;
-    harness.onStateEntered = [&](int index) {
-        if (index != STATE_REIZ_VORSCHLAG || repeatDealt)
-            return;
-        const SPIELKARTEN cards = cardStateOf(*harness.table);
-        for (Seat seat = SEAT_0; seat < 3; ++seat)
-            repeated[static_cast<std::size_t>(seat)] = cards.hands[seat].cardSet();
-        repeatedForehand = cards.pile.vh();
-        repeatDealt = true;
-        harness.table->stopGameLoop();
-    };
-    answerOpenRequest(*harness.table, stopped.user, REQUEST_PLAY_CARD);
-    ASSERT_TRUE(harness.table->waitForLoopEnd(20000));
-    ASSERT_TRUE(repeatDealt);
-    EXPECT_EQ(repeated, DEAL);
-    EXPECT_EQ(repeatedForehand, forehandOf(Kind::LIST));
-    EXPECT_EQ(sheetRows(*harness.table), 1);
-    EXPECT_TRUE(modusOf(*harness.table).repeatFlag());
+    for (Moment moment : {Moment::SKAT_TAKEN, Moment::SKAT_PUSHED, Moment::CARD_PLAY}) {
+        SCOPED_TRACE(nameOf(moment));
+        const int request = requestAt(moment);
+        const Stopped stopped = playUntil(Kind::LIST, moment, End::QUIT);
+        TableHarness harness;
+        harness.seatHuman(stopped.user);
+        harness.windows->holdKind = request;
+        ASSERT_EQ(streamFromXml(stopped.saved, harness.table->runningGame), STREAM_READ_OK);
+        setNextOfList(*harness.table);
+        harness.table->startGame();
+        ASSERT_TRUE(eventually([&] { return harness.windows->heldKind == request; }));
+        harness.windows->holdKind = REQUEST_NONE;
+        harness.windows->confirmation = CONFIRM_REPEAT_DEAL;
+        std::atomic<bool> repeatDealt{false};
+        std::array<CardSet, 3> repeated{};
+        Seat repeatedForehand = SEAT_NONE;
+        harness.onStateEntered = [&](int index) {
+            if (index != STATE_REIZ_VORSCHLAG || repeatDealt)
+                return;
+            const SPIELKARTEN cards = cardStateOf(*harness.table);
+            for (Seat seat = SEAT_0; seat < 3; ++seat)
+                repeated[static_cast<std::size_t>(seat)] = cards.hands[seat].cardSet();
+            repeatedForehand = cards.pile.vh();
+            repeatDealt = true;
+            harness.table->stopGameLoop();
+        };
+        answerOpenRequest(*harness.table, stopped.user, request);
+        ASSERT_TRUE(harness.table->waitForLoopEnd(20000));
+        ASSERT_TRUE(repeatDealt);
+        EXPECT_EQ(repeated, DEAL);
+        EXPECT_EQ(repeatedForehand, forehandOf(Kind::LIST));
+        EXPECT_EQ(sheetRows(*harness.table), 1);
+        EXPECT_TRUE(modusOf(*harness.table).repeatFlag());
+    }
 }
 
 // A file written before the kind was kept resumes as a game of the sheet,
