@@ -120,9 +120,7 @@ std::wstring VERLAUF_RENDERER::headLine(int seat) const
     const GameType type = record_.SPIELART.SPIEL_TYP;
     if (seat != record_.declarer() || type == GAME_RAMSCH)
         return seatName(seat);
-    // The user's own game reads "you play", whatever the user is called.
-    if (seat == USER_SEAT)
-        return gameLine(true);
+    // Named as in the bid lines above, the user too.
     return seatName(seat) + L" " + gameLine();
 }
 
@@ -157,13 +155,12 @@ std::vector<std::wstring> VERLAUF_RENDERER::bidLines() const
     return lines;
 }
 
-std::wstring VERLAUF_RENDERER::gameLine(bool byUser) const
+std::wstring VERLAUF_RENDERER::gameLine() const
 {
     const GameType type = record_.SPIELART.SPIEL_TYP;
     if (!isValidGameType(type))
         return skat::text(TextKey::Verlauf_Noch_kein_Spiel_angesagt);
-    std::wstring line = skat::text(byUser ? TextKey::Status_Du_spielst : TextKey::Status_spielt) + L" "
-                        + SKAT_TEXT::instance().gameTypeName(type);
+    std::wstring line = skat::text(TextKey::Status_spielt) + L" " + SKAT_TEXT::instance().gameTypeName(type);
     auto add = [&line](TextKey key) { line += L" " + skat::text(key); };
     switch (record_.SPIELART.GEWINN_STUFE) {
     case 1: add(TextKey::Element_ouvert); break;

@@ -38,16 +38,14 @@ public:
 
     // The texts of the picture, top to bottom (tests read them).
     std::vector<std::wstring> bidLines() const;
-    // "plays Clubs Hand, Kontra by ..."; byUser: "you play ...".
-    std::wstring gameLine(bool byUser = false) const;
+    // "plays Clubs Hand, Kontra by ...".
+    std::wstring gameLine() const;
     // Above the seat's column of cards: its name, for the declarer followed
-    // by the game line; the user's own game as "you play ...".
+    // by the game line.
     std::wstring headLine(int seat) const;
     // Before the first trick, the one line under the bidding: who plays
-    // what ("Links spielt Grand", "Du spielst Grand"), or that no game is
-    // announced yet.
+    // what ("Torvo spielt Grand"), or that no game is announced yet.
     std::wstring announcementLine() const;
-    static constexpr int USER_SEAT = 1;
     // Running totals after each trick: declarer party, defenders; and the
     // trick (1-based) that gets each party's highlight (0 for none).
     struct Running {

@@ -18,6 +18,7 @@
 #include "tests/ui/score_sheet_games.h"
 #include "vordix/Bitmap.h"
 #include "vordix/Message.h"
+#include "vordix/Utf8.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/Zeichenbereich.h"
 #include "vordix/windows/ClientFenster.h"
@@ -665,9 +666,9 @@ TEST_F(GameHistory, BidLinesGameLineAndRunningPoints)
     EXPECT_EQ(running.defendersMark, 0);
 }
 
-// The head of each seat's column in either language: the user's own game
-// reads "you play", another declarer's game follows the name, a defender
-// shows the name only.
+// The head of each seat's column in either language: the declarer's name
+// followed by the game, a defender's name only; the user is named as the
+// bid lines name him, whoever declares.
 TEST_F(GameHistory, HeadLinesSayWhoPlaysInBothLanguages)
 {
     auto game = sheettest::playedClubsGame();
@@ -676,23 +677,28 @@ TEST_F(GameHistory, HeadLinesSayWhoPlaysInBothLanguages)
         Seat declarer;
         std::array<std::wstring, 3> heads;
     } cases[] = {
-        {false, SEAT_1, {L"Rechts", L"Du spielst Kreuz", L"Links"}},
-        {false, SEAT_2, {L"Rechts", L"Du", L"Links spielt Kreuz"}},
-        {true, SEAT_1, {L"Right", L"You play Clubs", L"Left"}},
-        {true, SEAT_0, {L"Right plays Clubs", L"You", L"Left"}},
+        {false, SEAT_1, {L"Brummo", L"Torvo spielt Kreuz", L"Kazzle"}},
+        {false, SEAT_2, {L"Brummo", L"Torvo", L"Kazzle spielt Kreuz"}},
+        {true, SEAT_1, {L"Brummo", L"Torvo plays Clubs", L"Kazzle"}},
+        {true, SEAT_0, {L"Brummo plays Clubs", L"Torvo", L"Kazzle"}},
     };
     for (const auto& c : cases) {
         SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), c.english));
         testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) {
-            s.playerNames = c.english ? std::array<std::wstring, 4>{L"You", L"Left", L"Right", L""}
-                                      : std::array<std::wstring, 4>{L"Du", L"Links", L"Rechts", L""};
+            s.playerNames = {L"Torvo", L"Kazzle", L"Brummo", L""};
         });
         SPIELSTRUCT record = game->record;
         record.ALLEIN = c.declarer;
         VERLAUF_RENDERER r;
         r.copyGame(game->pile, record);
-        for (int seat = 0; seat < 3; ++seat)
-            EXPECT_EQ(r.headLine(seat), c.heads[static_cast<std::size_t>(seat)]) << c.english << " seat " << seat;
+        const auto bids = r.bidLines();
+        for (int seat = 0; seat < 3; ++seat) {
+            const std::wstring head = r.headLine(seat);
+            EXPECT_EQ(head, c.heads[static_cast<std::size_t>(seat)]) << c.english << " seat " << seat;
+            const std::wstring name = head.substr(0, head.find(L' '));
+            EXPECT_EQ(bids[static_cast<std::size_t>(seat)].rfind(name + L" (", 0), 0u)
+                << "one name for the seat: " << vordix::toUtf8(bids[static_cast<std::size_t>(seat)]);
+        }
     }
 }
 
@@ -701,7 +707,7 @@ TEST_F(GameHistory, HeadLinesSayWhoPlaysInBothLanguages)
 TEST_F(GameHistory, TheAnnouncedGameBeforeTheFirstTrickNamesItsDeclarer)
 {
     testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) {
-        s.playerNames = {L"Du", L"Links", L"Rechts", L""};
+        s.playerNames = {L"Torvo", L"Kazzle", L"Brummo", L""};
     });
     STAPEL noTrick;
     noTrick.setVh(SEAT_1);
@@ -710,8 +716,8 @@ TEST_F(GameHistory, TheAnnouncedGameBeforeTheFirstTrickNamesItsDeclarer)
         int declarer;
         const wchar_t* line;
     } cases[] = {
-        {GAME_GRAND, SEAT_2, L"Links spielt Grand"},
-        {GAME_GRAND, SEAT_1, L"Du spielst Grand"},
+        {GAME_GRAND, SEAT_2, L"Kazzle spielt Grand"},
+        {GAME_GRAND, SEAT_1, L"Torvo spielt Grand"},
         {GAME_NONE, SEAT_0, L"Noch kein Spiel angesagt."},
     };
     for (const auto& c : cases) {
