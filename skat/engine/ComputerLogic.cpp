@@ -54,6 +54,44 @@ CardId PLAYER_LOGIK::chooseCard(const GameSnapshot&) { return NO_CARD; }
 
 int PLAYER_LOGIK::evaluation(const GameSnapshot&) { return 0; }
 
+void PLAYER_LOGIK::seedSearch(std::uint32_t) { }
+
+namespace {
+
+// A seed from what the seat knows of the game: its hand and what it laid
+// away, the tricks so far with their leaders, the trick on the table, the
+// game and its declarer.
+std::uint32_t stateSeed(const GameSnapshot& game)
+{
+    std::uint32_t seed = 2166136261u;
+    const auto mix = [&seed](std::uint64_t value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            seed ^= static_cast<std::uint32_t>((value >> (8 * byte)) & 0xffu);
+            seed *= 16777619u;
+        }
+    };
+    mix(static_cast<std::uint64_t>(game.seat + 1));
+    mix(game.hand());
+    mix(game.laidAway);
+    for (int t = 0; t < game.trickCount && t < static_cast<int>(game.tricks.size()); ++t) {
+        const PlayedTrick& trick = game.tricks[static_cast<std::size_t>(t)];
+        mix((static_cast<std::uint64_t>(trick.code) << 8) | static_cast<std::uint8_t>(trick.leader));
+    }
+    mix((static_cast<std::uint64_t>(game.cards.trick.code()) << 8) | static_cast<std::uint8_t>(game.cards.AUSP));
+    mix((static_cast<std::uint64_t>(game.record.SPIELART.SPIEL_TYP) << 16)
+        | (static_cast<std::uint64_t>(game.record.SPIELART.GEWINN_STUFE) << 8)
+        | static_cast<std::uint8_t>(game.record.declarer()));
+    return seed;
+}
+
+} // namespace
+
+CardId hintCard(PLAYER_LOGIK& logic, const GameSnapshot& game)
+{
+    logic.seedSearch(stateSeed(game));
+    return logic.chooseCard(game);
+}
+
 namespace {
 std::mutex factoryMutex;
 PlayerLogicFactory& factorySlot()

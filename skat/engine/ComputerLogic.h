@@ -90,7 +90,16 @@ public:
     // Evaluation of the current game from this seat's side (0..100); above
     // 75 a defender calls Kontra.
     virtual int evaluation(const GameSnapshot& game);
+    // Starts the random draws of the card choice's searches afresh from
+    // this seed. The default has none.
+    virtual void seedSearch(std::uint32_t seed);
 };
+
+// The card the logic proposes to the user in this state. The same state
+// gets the same card (and the same analysis behind it), whatever the logic
+// searched before: after a take-back, or after the program was quit and
+// started again. Computer seats choose with their running draws instead.
+CardId hintCard(PLAYER_LOGIK& logic, const GameSnapshot& game);
 
 using PlayerLogicFactory = std::function<std::unique_ptr<PLAYER_LOGIK>()>;
 // Installs the factory of the computer logic (empty restores the fallback).

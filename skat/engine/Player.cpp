@@ -156,12 +156,12 @@ CardId storedExerciseCard(const PLAYER_TABLE& table, const GameSnapshot& situati
 }
 
 // The card the seat would play: in an exercise on track the stored one, else
-// the logic's choice (NO_CARD when it has none).
-CardId proposedCard(const PLAYER_TABLE& table, PLAYER_LOGIK& logic, const GameSnapshot& situation)
+// the logic's choice (NO_CARD when it has none); for the user the hint.
+CardId proposedCard(const PLAYER_TABLE& table, PLAYER_LOGIK& logic, const GameSnapshot& situation, bool forUser = false)
 {
     if (table.exerciseOnTrack())
         return storedExerciseCard(table, situation);
-    return logic.chooseCard(situation);
+    return forUser ? hintCard(logic, situation) : logic.chooseCard(situation);
 }
 
 // The cards the declarer would lay away: in an exercise on track the stored
@@ -450,7 +450,7 @@ void HUMAN_PLAYER::playCard()
         finishAction();
         return;
     }
-    const CardId hint = proposedCard(*table_, *logic_, situation_);
+    const CardId hint = proposedCard(*table_, *logic_, situation_, true);
     awaitAnswer();
     const auto windows = tableWindows();
     windows->setInputMode(INPUT_CARD_PLAY);

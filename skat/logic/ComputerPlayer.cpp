@@ -247,6 +247,12 @@ int COMPUTER_LOGIK::evaluation(const GameSnapshot& game)
     return vorlogik_.proposal().block(type == GAME_GRAND_OUVERT ? GAME_GRAND : type).before.rating;
 }
 
+void COMPUTER_LOGIK::seedSearch(std::uint32_t seed)
+{
+    openGameRandom_.setSeed(seed);
+    memoryRandom_.setSeed(seed ^ 0x5bd1e995u);
+}
+
 void registerComputerLogic()
 {
     setComputerLogicFactory([] { return std::make_unique<COMPUTER_LOGIK>(); });

@@ -30,6 +30,8 @@ public:
     // The rating, before the skat, of this seat's hand as declarer of the
     // game being played.
     int evaluation(const GameSnapshot& game) override;
+    // The open-game analysis and the memory draw start from this seed.
+    void seedSearch(std::uint32_t seed) override;
 
     // What the seat can know of the game, for the card choice.
     static PlayView viewOf(const GameSnapshot& game);

@@ -344,3 +344,35 @@ TEST(ComputerPlayer, TheMemoryPreferenceDecidesWhichSearchRuns)
 }
 
 } // namespace
+
+// The hint for the user: asked again in the same state, by the logic that
+// searched other positions meanwhile (a take-back) or by a new one (the
+// program quit and started again), it proposes the same card on the same
+// analysis.
+TEST(ComputerPlayer, TheHintInAStateIsTheSameWhateverWasSearchedBefore)
+{
+    shippedTables();
+    COMPUTER_LOGIK playing(&shippedTables());
+    int compared = 0;
+    for (GameType type : {GAME_CLUBS, GAME_GRAND})
+        for (int tricks = 2; tricks <= 6; ++tricks) {
+            SCOPED_TRACE(std::to_string(type) + "/" + std::to_string(tricks));
+            const GameSnapshot game = lateGame(type, tricks);
+            const CardId card = hintCard(playing, game);
+            const OpenAnalysisStore::Snapshot seen = playing.openAnalysis().snapshot();
+            ASSERT_TRUE(seen.valid);
+            COMPUTER_LOGIK restarted(&shippedTables());
+            hintCard(restarted, lateGame(type, tricks - 1));
+            for (PLAYER_LOGIK* logic : {static_cast<PLAYER_LOGIK*>(&restarted), static_cast<PLAYER_LOGIK*>(&playing)}) {
+                EXPECT_EQ(hintCard(*logic, game), card);
+                const OpenAnalysisStore::Snapshot again =
+                    dynamic_cast<COMPUTER_LOGIK*>(logic)->openAnalysis().snapshot();
+                ASSERT_EQ(again.working.size(), seen.working.size());
+                EXPECT_EQ(again.sampleCount, seen.sampleCount);
+                for (const OpenGameRating& r : seen.working)
+                    EXPECT_EQ(again.working.value(r.card), r.value);
+            }
+            ++compared;
+        }
+    EXPECT_EQ(compared, 10);
+}
