@@ -248,9 +248,9 @@ void FENSTER_SKAT_CONTROLLER::hideOverlayMessage()
 
 void SKAT_OVERLAY_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
 {
-    if (!hostWindow)
+    if (!hostWindow_)
         return;
-    hostWindow->paintWithTable([&] { hostWindow->paintOverlay(area); });
+    hostWindow_->paintWithTable([&] { hostWindow_->paintOverlay(area); });
 }
 
 // ---------------------------------------------------------------- window
@@ -310,7 +310,7 @@ void FENSTER_SKAT::create()
     imp->hideControl(TUTOR_TEXT_CONTROL);
 
     imp->setFocus(&overlay_);
-    overlay_.hostWindow = this;
+    overlay_.setHostWindow(this);
     BILDER::instance().setOnCardSetChanged([this] { onCardSetChanged(); });
     BILDER::instance().setOnReloadCardImages([this] { views_.reloadCardImages(); });
     hookedImages_ = true;

@@ -49,7 +49,12 @@ struct TABLE_DIALOGS;
 class SKAT_OVERLAY_VIEW : public VORDIX_VIEW {
 public:
     void draw(VORDIX_ZEICHENBEREICH& area) override;
-    FENSTER_SKAT* hostWindow = nullptr; // not owned
+    // The window whose overlay this is, set once it is built; nothing is
+    // drawn before.
+    void setHostWindow(FENSTER_SKAT* window) { hostWindow_ = window; }
+
+private:
+    FENSTER_SKAT* hostWindow_ = nullptr; // not owned
 };
 
 class FENSTER_SKAT_CONTROLLER : public GENERIC_CONTROLLER<FENSTER_SKAT>, public USER_ACTIONS {
