@@ -97,7 +97,7 @@ Play playOnce(const std::array<std::string, 3>& logics, std::uint32_t seed)
             cutRandom.setSeed(seed); // on the loop thread, before the cut
         seeded = true;
     });
-    table.observers.add(std::make_unique<OneGame>(table));
+    table.observers().add(std::make_unique<OneGame>(table));
     table.changeState([](TableState& state) { state.modus.setNextOfList(state.sheet); });
     table.startLoopThread();
     Play play;

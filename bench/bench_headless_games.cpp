@@ -396,7 +396,7 @@ int main(int argc, char** argv)
             const int wanted = std::min(games - k * LISTE::MAX_GAMES, static_cast<int>(LISTE::MAX_GAMES));
             auto counter = std::make_unique<GameCounter>(table, wanted, state);
             GameCounter* count = counter.get();
-            table.observers.add(std::move(counter));
+            table.observers().add(std::move(counter));
             std::unique_ptr<LOCAL_TABLE_WORKER> worker;
             if (handoffs)
                 worker = std::make_unique<LOCAL_TABLE_WORKER>(table);

@@ -8,13 +8,13 @@ int SKATTISCH_SERVER::runState(int index)
 {
     std::unique_ptr<ABLAUFZUSTAND> state = changeState([&](TableState&) {
         std::unique_ptr<ABLAUFZUSTAND> entered = createState(index, *this);
-        currentIndex = index < STATE_NEUES_SPIEL || index > STATE_ABRECHNUNG ? STATE_NEUES_SPIEL : index;
+        setCurrentIndex(index < STATE_NEUES_SPIEL || index > STATE_ABRECHNUNG ? STATE_NEUES_SPIEL : index);
         return entered;
     });
     if (!playsHeadless())
-        saveRunningGame(currentIndex);
+        saveRunningGame(currentIndex());
     if (stateHook_)
-        stateHook_(currentIndex);
+        stateHook_(currentIndex());
     state->run();
     const int next = state->nextState();
 #ifndef NDEBUG

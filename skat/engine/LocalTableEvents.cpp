@@ -235,7 +235,7 @@ public:
                         left += hand.cardCount();
                     return left;
                 });
-                talk(overSixtyRemark(value, table_.random.next(2), cardsLeft), commentingSeat(), 0, TALK_PAUSE_MS);
+                talk(overSixtyRemark(value, table_.random().next(2), cardsLeft), commentingSeat(), 0, TALK_PAUSE_MS);
             }
             break;
         case BID_TURN:
@@ -258,7 +258,7 @@ public:
             });
             const PLAYER* player = table_.playerAtSeat(seat);
             const TableTalk remark =
-                bidRemark(seat, mode, index, table_.bidOfSeat(seat), player ? player->id() : 0, table_.random);
+                bidRemark(seat, mode, index, table_.bidOfSeat(seat), player ? player->id() : 0, table_.random());
             w_.updateView();
             w_.repaint();
             // The advice says when the bidding went past the hand's limit.
@@ -407,7 +407,7 @@ private:
         if (!tableServices()->playerComments())
             return;
         if (variants > 0)
-            value = table_.random.next(variants);
+            value = table_.random().next(variants);
         talk(phrase, commentingSeat(), value, TALK_PAUSE_MS);
     }
 

@@ -18,7 +18,7 @@ void LOCAL_TISCH_BEOBACHTER::handOff(int event, int value)
     }
     // The worker reads what it shows from the table while this loop waits:
     // the event goes as plain values of the run it belongs to.
-    const LocalTableCall call = LocalTableCall::eventOf(table_.tableRunId, event, value);
+    const LocalTableCall call = LocalTableCall::eventOf(table_.runId(), event, value);
     EVENT_HANDOFF::instance().postAndWait([&] { return table_.postLocal(call); },
                                           [&] { return table_.stopRequested(); });
 }

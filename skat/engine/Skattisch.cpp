@@ -112,13 +112,13 @@ bool SKATTISCH::allSeatsReady() const
 
 bool SKATTISCH::isInCardPlay() const
 {
-    const int index = currentIndex;
+    const int index = currentIndex_;
     return index == STATE_KARTE_AUSSPIELEN || index == STATE_STICH_ABLEGEN;
 }
 
 bool SKATTISCH::isInCardPlayStrict() const
 {
-    const int index = currentIndex;
+    const int index = currentIndex_;
     if (index == STATE_STICH_ABLEGEN)
         return true;
     std::lock_guard lock(tableLock);
@@ -143,7 +143,7 @@ bool SKATTISCH::mayStartNextOfList() const
     std::lock_guard lock(tableLock);
     const int rows = state_.sheet.rowCount();
     return rows >= 1 && rows <= LISTE::MAX_GAMES - 1
-           && (currentIndex == STATE_NONE || state_.modus.mode() != MODE_NEXT_OF_LIST);
+           && (currentIndex_ == STATE_NONE || state_.modus.mode() != MODE_NEXT_OF_LIST);
 }
 
 // ---------------------------------------------------------------- the score sheet
@@ -255,7 +255,7 @@ void SKATTISCH::runLocal(const LocalTableCall& call)
     if (call.kind == LocalTableCall::EVENT) {
         TableEventArrival arrival;
         arrival.runId = call.runId;
-        arrival.stateIndex = currentIndex;
+        arrival.stateIndex = currentIndex_;
         arrival.event = call.event;
         arrival.value = call.value;
         applyTableEvent(arrival);
@@ -265,7 +265,7 @@ void SKATTISCH::runLocal(const LocalTableCall& call)
     request.runId = call.runId;
     request.slot = call.slot;
     request.kind = call.request;
-    request.stateIndex = currentIndex;
+    request.stateIndex = currentIndex_;
     performPlayerRequest(request);
 }
 
@@ -274,15 +274,15 @@ std::uint32_t SKATTISCH::openRequestSerial(int, int) const { return 0; }
 void SKATTISCH::applyTableEvent(const TableEventArrival& arrival)
 {
     const bool local = arrival.local;
-    if (local && arrival.runId != tableRunId) {
+    if (local && arrival.runId != tableRunId_) {
         EVENT_HANDOFF::instance().markHandled();
         return;
     }
     if (!local) {
         std::lock_guard lock(tableLock);
         if (isClientTable())
-            tableRunId = arrival.runId; // answers go back with the host's run
-        currentIndex = arrival.stateIndex;
+            tableRunId_ = arrival.runId; // answers go back with the host's run
+        currentIndex_ = arrival.stateIndex;
         if (arrival.cards)
             takeHostCards(*arrival.cards);
         state_.heldCounts = arrival.held.value_or(HANDS_KNOWN);
@@ -292,9 +292,9 @@ void SKATTISCH::applyTableEvent(const TableEventArrival& arrival)
             state_.sheet.assign(*arrival.sheet);
     }
     if (arrival.event < FIRST_EVENT_WITH_VALUE)
-        observers.handleLocal(arrival.event);
+        observers_.handleLocal(arrival.event);
     else
-        observers.handleLocalWithValue(arrival.event, arrival.value);
+        observers_.handleLocalWithValue(arrival.event, arrival.value);
     if (local)
         EVENT_HANDOFF::instance().markHandled();
 }
@@ -347,12 +347,12 @@ bool SKATTISCH::mayCallKontra(Seat seat) const
     };
     {
         std::lock_guard lock(tableLock);
-        if (!kontraMoment(currentIndex, inHand()))
+        if (!kontraMoment(currentIndex_, inHand()))
             return false;
     }
     const RuleSettings rules = currentRules();
     std::lock_guard lock(tableLock);
-    return kontraAllowed(rules, state_.record, seat, currentIndex, inHand(), exerciseOnTrack());
+    return kontraAllowed(rules, state_.record, seat, currentIndex_, inHand(), exerciseOnTrack());
 }
 
 bool SKATTISCH::mayCallRe(Seat seat) const
@@ -360,7 +360,7 @@ bool SKATTISCH::mayCallRe(Seat seat) const
     const RuleSettings rules = currentRules();
     std::lock_guard lock(tableLock);
     const int inHand = isValidSeat(seat) ? state_.cards.hands[static_cast<std::size_t>(seat)].cardCount() : 0;
-    return reAllowed(rules, state_.record, seat, currentIndex, inHand);
+    return reAllowed(rules, state_.record, seat, currentIndex_, inHand);
 }
 
 // ---------------------------------------------------------------- server
@@ -408,11 +408,17 @@ void SKATTISCH_SERVER::startGame()
             if (runningGame.keepsKind)
                 state.modus = runningGame.modus;
             state.progress = runningGame.progress;
-            startIndex = saved;
+            startIndex_ = saved;
         });
     } else {
-        startIndex = STATE_NEUES_SPIEL;
+        startIndex_ = STATE_NEUES_SPIEL;
     }
+    startLoopThread();
+}
+
+void SKATTISCH_SERVER::startNewGame()
+{
+    startIndex_ = STATE_NEUES_SPIEL;
     startLoopThread();
 }
 
@@ -446,7 +452,7 @@ void SKATTISCH_SERVER::startLoopThread()
     suspender_.resume(VORDIX_IPC::SUSPEND_PENDING); // forget a resume kept from an earlier run
     loopRunning_ = true;
     ++loopsStarted_;
-    tableRunId = nextRunId();
+    setRunId(nextRunId());
     loopThread_ = std::thread([this] {
         const vordix::ThreadScope scope;
         gameLoop();
@@ -538,7 +544,7 @@ void SKATTISCH_SERVER::saveRunningGame(int index)
 void SKATTISCH_SERVER::saveProgress()
 {
     if (!playsHeadless())
-        saveRunningGame(currentIndex);
+        saveRunningGame(currentIndex());
 }
 
 void SKATTISCH_SERVER::saveCalledKontra(Seat seat, bool re)
@@ -587,7 +593,7 @@ unsigned SKATTISCH_SERVER::savedLearningAids()
 
 void SKATTISCH_SERVER::replayResumedGame(int index)
 {
-    currentIndex = index;
+    setCurrentIndex(index);
     // Up to the announcement (the state starts again before the skat is
     // seen) the seats judge their dealt hands as before the quit: the same
     // advice, and the skat is judged on it.
@@ -615,8 +621,8 @@ void SKATTISCH_SERVER::replayResumedGame(int index)
 void SKATTISCH_SERVER::gameLoop()
 {
     loopOfThisThread = this;
-    random.setSeed(hasFixedSeed_ ? fixedSeed_ : static_cast<std::uint32_t>(std::time(nullptr)));
-    const int first = startIndex;
+    random().setSeed(hasFixedSeed_ ? fixedSeed_ : static_cast<std::uint32_t>(std::time(nullptr)));
+    const int first = startIndex_;
     if (first > STATE_NEUES_SPIEL)
         replayResumedGame(first);
     report(TABLE_REFRESH);
@@ -632,16 +638,16 @@ void SKATTISCH_SERVER::gameLoop()
     // not cause (or at shutdown) the saved game keeps its state to resume.
     const bool keepSaved = closing || requestFailed_ || keepSavedAtStop_;
     changeState([this](TableState& state) {
-        currentIndex = STATE_STOP;
+        setCurrentIndex(STATE_STOP);
         state.cards.reset();
         state.record.reset();
         state.progress = GameProgress();
-        currentIndex = STATE_NONE;
+        setCurrentIndex(STATE_NONE);
     });
     if (!keepSaved)
         saveRunningGame(STATE_NONE);
     // The end carries run id 0: shown unless another loop has started since.
-    tableRunId = 0;
+    setRunId(0);
     if (!closing)
         report(GAME_LOOP_ENDED);
     {
@@ -654,13 +660,13 @@ void SKATTISCH_SERVER::gameLoop()
 
 bool SKATTISCH_SERVER::report(TableEvent event)
 {
-    observers.broadcast(event);
+    observers().broadcast(event);
     return !stopRequested_;
 }
 
 bool SKATTISCH_SERVER::reportWithValue(TableEvent event, int value)
 {
-    observers.broadcastWithValue(event, value);
+    observers().broadcastWithValue(event, value);
     return !stopRequested_;
 }
 
@@ -838,7 +844,7 @@ int SKATTISCH_SERVER::askAllPlayers(PlayerRequest kind)
 
 void SKATTISCH_SERVER::performPlayerRequest(const PlayerRequestArrival& request)
 {
-    if (request.runId != tableRunId)
+    if (request.runId != runId())
         return;
     if (auto* local = dynamic_cast<LOCAL_PLAYER*>(playerInSlot(request.slot)))
         local->dispatchRequest(request.kind);
@@ -847,7 +853,7 @@ void SKATTISCH_SERVER::performPlayerRequest(const PlayerRequestArrival& request)
 bool SKATTISCH_SERVER::applyPlayerAnswer(int slot, const PLAYER_AKTION& answer, std::uint32_t runId,
                                          std::uint32_t connectionId)
 {
-    if (runId != tableRunId || tableServices()->suppressTableCallbacks())
+    if (runId != this->runId() || tableServices()->suppressTableCallbacks())
         return false;
     PLAYER* player = playerInSlot(slot);
     REMOTE_PLAYER* remote = player ? player->isRemote() : nullptr;
@@ -861,8 +867,8 @@ bool SKATTISCH_SERVER::applyPlayerAnswer(int slot, const PLAYER_AKTION& answer, 
 void SKATTISCH_CLIENT::performPlayerRequest(const PlayerRequestArrival& request)
 {
     changeState([&](TableState& state) {
-        tableRunId = request.runId; // the answer goes back with the host's run
-        currentIndex = request.stateIndex;
+        setRunId(request.runId); // the answer goes back with the host's run
+        setCurrentIndex(request.stateIndex);
         if (request.cards)
             takeHostCards(*request.cards);
         state.heldCounts = request.held.value_or(HANDS_KNOWN);
@@ -888,6 +894,11 @@ void SKATTISCH_CLIENT::leaveGame()
 {
     tableMessenger()->sendLeaving();
     tableServices()->disconnectHost();
+    clearGame();
+}
+
+void SKATTISCH_CLIENT::clearGame()
+{
     resetGame();
-    currentIndex = STATE_NONE;
+    setCurrentIndex(STATE_NONE);
 }

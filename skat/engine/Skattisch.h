@@ -123,8 +123,8 @@ public:
     SPIELSTRUCT recordCopy() const override;
     SKAT skatCopy() const override;
     int bidOfSeat(Seat seat) const override;
-    bool playTheRestRequested() const override { return playTheRestFlag != 0; }
-    bool endCardPlayRequested() const override { return endCardPlayFlag != 0; }
+    bool playTheRestRequested() const override { return playTheRestFlag_ != 0; }
+    bool endCardPlayRequested() const override { return endCardPlayFlag_ != 0; }
     bool exerciseOnTrack() const override;
     const EIN_SPIEL& storedExerciseGame() const override { return state_.modus.storedGame(); }
     bool mayCallKontra(Seat seat) const override;
@@ -162,7 +162,7 @@ public:
     bool postLocal(const LocalTableCall& call);
     bool postLocalRequest(int slot, PlayerRequest kind) override
     {
-        return postLocal(LocalTableCall::requestOf(tableRunId, slot, kind));
+        return postLocal(LocalTableCall::requestOf(tableRunId_, slot, kind));
     }
     // The queue worker's side: shows the event or runs the request (a call
     // of another run is dropped; every event releases the waiting observer).
@@ -233,25 +233,57 @@ public:
     void saveSheetWithDialog(const std::function<bool(const VORDIX_FILE&)>& mayTakeFile = {});
     void saveSheetAs(const VORDIX_FILE& file);
 
-    TISCH_BEOBACHTER_MANAGER observers;
+    // Where the table's events go: the windows' and the remote seats'
+    // observers (the manager keeps its own list under its own lock).
+    TISCH_BEOBACHTER_MANAGER& observers() { return observers_; }
+
+    // The game-flow state the table is at (STATE_NONE without a game). The
+    // game loop and a host's events set it; setCurrentIndex shows a table
+    // without a running loop at a state.
+    int currentIndex() const { return currentIndex_; }
+    void setCurrentIndex(int index) { currentIndex_ = index; }
+
+    // The windows' requests, read by the game flow between requests: take
+    // back the last card or trick, play the rest for the user, lay the cards
+    // down. The game flow clears them where they no longer apply.
+    void requestTakeBack() { takeBackFlag_ = 1; }
+    bool takeBackRequested() const { return takeBackFlag_ != 0; }
+    void clearTakeBack() { takeBackFlag_ = 0; }
+    void requestPlayTheRest() { playTheRestFlag_ = 1; }
+    void requestEndCardPlay() { endCardPlayFlag_ = 1; }
+    void clearShortening()
+    {
+        playTheRestFlag_ = 0;
+        endCardPlayFlag_ = 0;
+    }
+
+    // The run the table's events and answers belong to: the clock value
+    // when the running game loop started (a client table: the host's run);
+    // 0 while none runs.
+    std::uint32_t runId() const { return tableRunId_; }
+
+    // The table's random numbers (see docs/ARCHITECTURE.md: drawn by the
+    // game loop and by the worker's table talk while the loop waits).
+    VORDIX_RANDOM& random() { return random_; }
+
     LAUFENDES_SPIEL_DOKUMENT runningGame;
-    std::atomic<int> currentIndex{STATE_NONE};
-    int startIndex = STATE_NEUES_SPIEL;
-    // Set by the windows, read by the game flow between requests.
-    std::atomic<std::uint8_t> takeBackFlag{0};
-    std::atomic<std::uint8_t> playTheRestFlag{0};
-    std::atomic<std::uint8_t> endCardPlayFlag{0};
-    // Clock value when the running game loop started; 0 while none runs.
-    std::atomic<std::uint32_t> tableRunId{0};
-    VORDIX_RANDOM random;
 
 protected:
     // Takes the card state a host sent (table lock held).
     void takeHostCards(const SPIELKARTEN& hostCards);
+    void setRunId(std::uint32_t runId) { tableRunId_ = runId; }
 
     std::array<std::unique_ptr<PLAYER>, 3> players_;
 
 private:
+    TISCH_BEOBACHTER_MANAGER observers_;
+    std::atomic<int> currentIndex_{STATE_NONE};
+    std::atomic<std::uint8_t> takeBackFlag_{0};
+    std::atomic<std::uint8_t> playTheRestFlag_{0};
+    std::atomic<std::uint8_t> endCardPlayFlag_{0};
+    std::atomic<std::uint32_t> tableRunId_{0};
+    VORDIX_RANDOM random_;
+
     // The table's state (TableState), the seating, the state switch and the
     // saving of the running game. Recursive: a table method that takes it
     // may run inside readState, changeState or changeSeating.
@@ -280,8 +312,11 @@ public:
 
     // Resumes the saved running game when it can go on, else starts a new game.
     void startGame();
-    // Starts the game loop at startIndex (at most one loop runs).
+    // Starts the game loop at the state it starts at: a new game, or the
+    // state of the game startGame resumed (at most one loop runs).
     void startLoopThread();
+    // Starts the game loop with a new game, never the saved one.
+    void startNewGame();
     // Stops the loop: wakes every wait, lets the GUI work while the loop
     // ends and joins it. Called by the loop itself it only asks the loop to end.
     void stopGameLoop();
@@ -391,6 +426,8 @@ private:
     // Set while the loop thread runs its computer players' requests itself.
     std::atomic<bool> answeringOnLoop_{false};
     std::function<void(int)> stateHook_;
+    // The state the next loop starts at (startGame sets a resumed game's).
+    int startIndex_ = STATE_NEUES_SPIEL;
 
     friend class ABLAUFZUSTAND;
 };
@@ -404,6 +441,8 @@ public:
     bool playerFinished(int slot, const PLAYER_AKTION& answer) override;
     // Tells the host, closes the connection and clears the table.
     void leaveGame();
+    // Empties the table, which shows no game (left, or the host is gone).
+    void clearGame();
 };
 
 // The file the user chooses in the table's sheet's open or save dialog; none

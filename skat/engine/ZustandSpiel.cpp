@@ -130,7 +130,7 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
     });
     if (!reportWithValue(GAME_ANNOUNCED, declarer))
         return;
-    table.takeBackFlag = 0;
+    table.clearTakeBack();
     next = STATE_KARTE_AUSSPIELEN;
 }
 
@@ -148,7 +148,7 @@ void ZUSTAND_RAMSCH_ANSAGEN::run()
         state.record.ALLEIN = SEAT_NONE;
         state.cards.recordDealAfterPush();
     });
-    table.takeBackFlag = 0;
+    table.clearTakeBack();
     next = STATE_KARTE_AUSSPIELEN;
 }
 
@@ -179,11 +179,11 @@ void ZUSTAND_KARTE_AUSSPIELEN::run()
     if (!isValidSeat(seat) || !reportWithValue(PLAYER_TO_PLAY, seat))
         return;
     for (;;) {
-        table.takeBackFlag = 0;
+        table.clearTakeBack();
         table.readState([&](const TableState& state) { seat = state.cards.seatToMove(); });
         if (!ask(REQUEST_PLAY_CARD, seat))
             return;
-        if (!table.takeBackFlag)
+        if (!table.takeBackRequested())
             break;
         if (!takeBack())
             return;
@@ -279,15 +279,15 @@ bool ZUSTAND_STICH_ABLEGEN::tableTalk(GameType type, CardId winningCard)
     const int points = trick.points();
     if (type < GAME_NULL && isValidSeat(declarer) && declarerPlayer) {
         if (points >= 26 && !humanDeclarer) {
-            const int first = drawTalk(table.random);
-            const int second = drawTalk(table.random);
-            const int third = drawTalk(table.random);
+            const int first = drawTalk(table.random());
+            const int second = drawTalk(table.random());
+            const int third = drawTalk(table.random());
             if (first % 2 == 1 && second % 2 == 0 && !reportWithValue(RICH_TRICK_COMMENT, third % 2))
                 return false;
         } else if (humanDeclarer) {
             const int declarerPlace = placeInTrick(declarer, leader);
             if (trick.card(declarerPlace)->id() != winningCard && defenderPoints < 60 && defenderPoints + points > 60) {
-                const int variant = drawTalk(table.random) % 3;
+                const int variant = drawTalk(table.random()) % 3;
                 if (!reportWithValue(OVER_SIXTY_COMMENT, variant))
                     return false;
             }
@@ -314,14 +314,14 @@ bool ZUSTAND_STICH_ABLEGEN::collectTrick(GameType type, CardId winningCard)
             if (!reportWithValue(KONTRA_ANNOUNCED, seat))
                 return false;
         }
-        if (table.takeBackFlag)
+        if (table.takeBackRequested())
             takeBack = true;
         else if (player && player->kind() == PLAYER_KIND_HUMAN)
             break; // seats after the first human seat are not asked
     }
 
     if (takeBack) {
-        table.takeBackFlag = 0;
+        table.clearTakeBack();
         table.changeState([&](TableState& state) { state.cards.returnTrickToHands(); });
         return report(HANDS_CHANGED) && report(TABLE_REFRESH);
     }

@@ -16,9 +16,8 @@ void ZUSTAND_NEUES_SPIEL::run()
     const SPIELMODUS& modus = state.modus;
     // A request to shorten or take back that came too late for the last
     // game must not end or change this one.
-    table.playTheRestFlag = 0;
-    table.endCardPlayFlag = 0;
-    table.takeBackFlag = 0;
+    table.clearShortening();
+    table.clearTakeBack();
     table.changeState([&](TableState& state) {
         state.cards.reset();
         state.record.reset();
@@ -52,7 +51,7 @@ void ZUSTAND_ABHEBEN_UND_GEBEN::run()
 {
     Seat middlehand = SEAT_NONE;
     table.changeState([&](TableState& state) {
-        state.cards.shuffle(table.random);
+        state.cards.shuffle(table.random());
         middlehand = nextSeat(state.cards.pile.vh());
     });
     if (!report(CUTTING) || !ask(REQUEST_CUT, middlehand))

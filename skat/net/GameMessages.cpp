@@ -174,8 +174,8 @@ bool GAME_MESSENGER::sendAnswer(SKATTISCH& table, int slot, const PLAYER_AKTION&
 {
     // The host needs the run and the state the answer is for, not our view of the cards.
     SKAT_NETWORKMESSAGE reply(PLAYER_ACTION_REPLY, senderIdOf(table));
-    reply.gameUid = table.tableRunId.load();
-    reply.stateIndex = table.currentIndex.load();
+    reply.gameUid = table.runId();
+    reply.stateIndex = table.currentIndex();
     reply.seat = slot;
     answerToMessage(answer, reply);
     const std::string xml = streamToXml(reply);

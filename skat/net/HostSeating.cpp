@@ -101,7 +101,7 @@ void HOST_SEATING::handleJoinRequest(const SKAT_NETWORKMESSAGE& message, std::ui
     if (std::find(observedConnections_.begin(), observedConnections_.end(), connectionId)
         == observedConnections_.end()) {
         observedConnections_.push_back(connectionId);
-        table->observers.add(std::make_unique<REMOTE_TISCH_BEOBACHTER>(*table, connectionId));
+        table->observers().add(std::make_unique<REMOTE_TISCH_BEOBACHTER>(*table, connectionId));
     }
     if (auto server = server_.ipcServer())
         server->markJoined(connectionId);

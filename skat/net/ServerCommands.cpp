@@ -61,8 +61,7 @@ void startGameOn(SKATTISCH_SERVER& table, bool reset, const std::function<void(T
     if (reset)
         table.resetGame();
     table.changeState(setUp);
-    table.startIndex = STATE_NEUES_SPIEL;
-    table.startLoopThread();
+    table.startNewGame();
 }
 
 namespace {

@@ -175,7 +175,7 @@ bool SKAT_SERVER::connectToTable(const std::wstring& host, std::uint16_t port)
     if (!clientTable()) {
         setOwnTableAside();
         auto table = std::make_unique<SKATTISCH_CLIENT>();
-        table->observers.add(std::make_unique<LOCAL_TISCH_BEOBACHTER>(*table));
+        table->observers().add(std::make_unique<LOCAL_TISCH_BEOBACHTER>(*table));
         table->setLocalPoster([this](const LocalTableCall& call) { return queue_.queueLocal(call); });
         replaceTable(std::move(table));
     }
@@ -309,8 +309,7 @@ void SKAT_SERVER::handleConnectionEnded(int kind, std::uint32_t connectionId)
         const bool told = hostClosedTable_;
         hostClosedTable_ = false;
         ownSlot_ = -1;
-        table->resetGame();
-        table->currentIndex = STATE_NONE;
+        table->clearGame();
         // The user's own table comes back before anything is shown: a
         // message box lets further messages in.
         prepareLocalTable();
@@ -457,7 +456,7 @@ bool SKAT_SERVER::acceptFromWire(const PostedMessage& posted, SKAT_NETWORKMESSAG
                 logDropped(from, message, L"an answer for another seat");
                 return false;
             }
-            if (message.gameUid != table.tableRunId.load() || message.stateIndex != table.currentIndex.load()
+            if (message.gameUid != table.runId() || message.stateIndex != table.currentIndex()
                 || table.openRequestSerial(slot, message.action) == 0) {
                 logDropped(from, message, L"no such request is open");
                 return false;

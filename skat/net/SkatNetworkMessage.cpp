@@ -135,8 +135,8 @@ void readConnection(const tinyxml2::XMLElement* element, PlayerDescription& play
 void SKAT_NETWORKMESSAGE::fillFromTable(SKATTISCH& table)
 {
     table.readState([&](const TableState& state) {
-        gameUid = table.tableRunId.load();
-        stateIndex = table.currentIndex.load();
+        gameUid = table.runId();
+        stateIndex = table.currentIndex();
         cards = state.cards;
         record = state.record;
         for (Seat s = SEAT_0; s < SEAT_COUNT; ++s) {

@@ -54,7 +54,7 @@ bool SKAT_SERVER::isBusy() const
     if (const SKATTISCH_SERVER* server = serverTable())
         return server->isLoopRunning();
     if (const SKATTISCH_CLIENT* client = clientTable())
-        return client->currentIndex.load() != STATE_NONE;
+        return client->currentIndex() != STATE_NONE;
     return false;
 }
 
@@ -115,7 +115,7 @@ SKATTISCH_SERVER& SKAT_SERVER::newLocalTable()
 {
     auto table = std::make_unique<SKATTISCH_SERVER>();
     table->standardSeating();
-    table->observers.add(std::make_unique<LOCAL_TISCH_BEOBACHTER>(*table));
+    table->observers().add(std::make_unique<LOCAL_TISCH_BEOBACHTER>(*table));
     table->setLocalPoster([this](const LocalTableCall& call) { return queue_.queueLocal(call); });
     // Scripted runs deal the same games every time.
     if (const char* seed = std::getenv("SKAT_FIXED_SEED"))

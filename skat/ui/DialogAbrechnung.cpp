@@ -282,7 +282,7 @@ SettlementFacts factsOf(SKATTISCH& table, const SPIELSTRUCT& record)
         if (type >= GAME_CLUBS && type <= GAME_DIAMONDS)
             f.dealtMatadors = EINBLATT(pile.startingHandOf(declarer).cardSet()).spitzen(trumpSuit(type));
     }
-    f.draw = [&random = table.random] { return static_cast<int>(random.next(10)); };
+    f.draw = [&random = table.random()] { return static_cast<int>(random.next(10)); };
     return f;
 }
 

@@ -264,7 +264,7 @@ void DIALOG_REIZWERTE_KALKULATOR::onCommand(int c)
         // With no game at the table there is nothing to propose and no game
         // that could become free: nobody is asked.
         auto* server = dynamic_cast<SKATTISCH_SERVER*>(table);
-        if (!server || server->currentIndex == STATE_NONE)
+        if (!server || server->currentIndex() == STATE_NONE)
             return;
         server->confirmInterruption();
         // Hints only in a free game: a user who keeps the game on the sheet

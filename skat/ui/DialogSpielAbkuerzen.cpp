@@ -21,7 +21,10 @@ bool shortenGame(SKATTISCH& table, bool layDown, PendingCalls calls)
     for (Seat seat = SEAT_0; seat < 3; ++seat)
         if (auto* human = dynamic_cast<HUMAN_PLAYER*>(table.playerAtSeat(seat)))
             human->callWithPlayOut(calls.kontra, calls.re);
-    (layDown ? table.endCardPlayFlag : table.playTheRestFlag) = 1;
+    if (layDown)
+        table.requestEndCardPlay();
+    else
+        table.requestPlayTheRest();
     if (isAwaited(REQUEST_CONFIRM_TRICK)) {
         HUMAN_PLAYER::answerConfirm(CONFIRM_NEXT_GAME, calls.kontra);
     } else if (isAwaited(REQUEST_PLAY_CARD)) {

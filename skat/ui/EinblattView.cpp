@@ -32,7 +32,7 @@ GameType sortTypeOf(const SKATTISCH* table)
     return type == GAME_NONE ? GAME_CLUBS : type;
 }
 
-bool sortsFully(const SKATTISCH* table) { return table && table->currentIndex >= STATE_REIZEN; }
+bool sortsFully(const SKATTISCH* table) { return table && table->currentIndex() >= STATE_REIZEN; }
 
 // The table the view's window shows; null without a window or a table.
 SKATTISCH* tableOf(const EINBLATT_VIEW* view) { return view && view->host ? view->host->gameTable() : nullptr; }

@@ -40,8 +40,8 @@ bool showsStartButtons(SKATTISCH* table, bool userIdle)
     if (!table)
         return true;
     if (auto* server = dynamic_cast<SKATTISCH_SERVER*>(table))
-        return !server->isLoopRunning() || (userIdle && table->currentIndex == STATE_NONE);
-    return table->currentIndex == STATE_NONE;
+        return !server->isLoopRunning() || (userIdle && table->currentIndex() == STATE_NONE);
+    return table->currentIndex() == STATE_NONE;
 }
 
 // Whether a side hand shows its backs: not when every hand is open, nor

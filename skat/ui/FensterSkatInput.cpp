@@ -252,7 +252,7 @@ void FENSTER_SKAT::handleKey(VORDIX_MESSAGE& message, SKATTISCH& table)
     views_.biddingView().onKey(message);
     if (mode == INPUT_CUT)
         views_.pileView().onKey(message);
-    if (table.currentIndex == STATE_STICH_ABLEGEN && HUMAN_PLAYER::awaited() && controller)
+    if (table.currentIndex() == STATE_STICH_ABLEGEN && HUMAN_PLAYER::awaited() && controller)
         controller->report(UserAction::of(UserAction::CONFIRM, CONFIRM_NEXT_GAME));
 }
 

@@ -151,7 +151,7 @@ bool confirmQuit(TABLE_DIALOG_HOST* host)
     const bool guest = table && table->isClientTable();
     if (!(guest || (server && server->isLoopRunning())))
         return true;
-    const int state = table->currentIndex;
+    const int state = table->currentIndex();
     if (state < STATE_ABHEBEN_UND_GEBEN || state >= STATE_ABRECHNUNG)
         return true;
     DIALOG_ABBRUCH question(host->dialogParent(), guest || !server->savesFiles());

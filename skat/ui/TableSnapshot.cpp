@@ -25,7 +25,7 @@ TableSnapshot::UserRequest userRequestAt(const SKATTISCH& table)
 TableSnapshot::TableSnapshot(const SKATTISCH& table, int facedSeat) : table_(&table), seating_(&table, facedSeat)
 {
     table.readState([this](const TableState& state) {
-        currentIndex_ = table_->currentIndex;
+        currentIndex_ = table_->currentIndex();
         modus_ = state.modus;
         record_ = state.record;
         cards_ = state.cards;

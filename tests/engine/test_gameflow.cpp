@@ -502,13 +502,13 @@ TEST(GameFlowTakeBack, TakingBackACardOrAFullTrickPlaysOnConsistently)
         if (c.duringTrickConfirmation)
             harness.windows->onTrick = [](SKATTISCH& table, int n) {
                 if (n == 2)
-                    table.takeBackFlag = 1;
+                    table.requestTakeBack();
                 return false;
             };
         else
             harness.windows->onCard = [](SKATTISCH& table, CardId, int n) {
                 if (n == 4)
-                    table.takeBackFlag = 1;
+                    table.requestTakeBack();
                 return false;
             };
         const auto records = play(harness);
@@ -538,15 +538,15 @@ TEST(GameFlowRequests, ARequestLeftFromTheLastGameDoesNotEndTheNext)
 {
     const struct {
         const char* what;
-        std::atomic<std::uint8_t> SKATTISCH::*flag;
-    } cases[] = {{"lay down", &SKATTISCH::endCardPlayFlag},
-                 {"play out", &SKATTISCH::playTheRestFlag},
-                 {"take back", &SKATTISCH::takeBackFlag}};
+        void (SKATTISCH::*request)();
+    } cases[] = {{"lay down", &SKATTISCH::requestEndCardPlay},
+                 {"play out", &SKATTISCH::requestPlayTheRest},
+                 {"take back", &SKATTISCH::requestTakeBack}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TableHarness harness;
         harness.windows->game = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
-        (*harness.table).*(c.flag) = 1;
+        ((*harness.table).*(c.request))();
         EXPECT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, DEAL_A, V));
         EXPECT_EQ(harness.windows->cardRequests, 1);
         EXPECT_TRUE(harness.settled().empty());
@@ -585,7 +585,7 @@ TEST(GameFlowTakeBack, NothingBeforeTheGamesFirstCardIsTakenBack)
             }
             harness.windows->onCard = [takeBacks](SKATTISCH& table, CardId, int n) {
                 if (n <= takeBacks)
-                    table.takeBackFlag = 1;
+                    table.requestTakeBack();
                 return false;
             };
             Played p;

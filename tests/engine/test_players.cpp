@@ -168,7 +168,7 @@ TEST(PlayerAnswers, OnlyTheAwaitedAnswerOfThePendingRequestCounts)
     EXPECT_FALSE(table.playerFinished(7, answer));
 
     SKAT_NETWORKMESSAGE foreign(PLAYER_ACTION_REPLY, L"intruder");
-    foreign.gameUid = table.tableRunId;
+    foreign.gameUid = table.runId();
     foreign.action = REQUEST_PLAY_CARD;
     foreign.seat = humanSlot;
     foreign.answer = NO_CARD; // would give the game up

@@ -204,7 +204,7 @@ struct Facts {
 Facts factsOf(const SKATTISCH& table)
 {
     Facts facts;
-    facts.index = table.currentIndex;
+    facts.index = table.currentIndex();
     table.readState([&](const TableState& state) {
         facts.modus = state.modus;
         facts.record = state.record;
@@ -313,8 +313,7 @@ Stopped playUntil(Kind kind, Moment moment, End end)
         setUpSheet(state, kind);
         setUpKind(state, kind);
     });
-    harness.table->startIndex = STATE_NEUES_SPIEL;
-    harness.table->startLoopThread();
+    harness.table->startNewGame();
     EXPECT_TRUE(eventually([&] { return harness.windows->heldKind == request; })) << "the moment never came";
 
     if (kind == Kind::KONTRA)

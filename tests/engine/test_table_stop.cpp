@@ -40,7 +40,7 @@ TEST(TableStop, StopEndsTheLoopWhileAPlayerRequestWaits)
         EXPECT_FALSE(harness.table->isLoopRunning());
         // A stop by the user ends the game: nothing is left to resume.
         EXPECT_EQ(harness.table->runningGame.stateIndex, STATE_NONE);
-        EXPECT_EQ(harness.table->currentIndex, STATE_NONE);
+        EXPECT_EQ(harness.table->currentIndex(), STATE_NONE);
         // The windows still learn that the loop ended.
         EXPECT_TRUE(eventually([&] { return harness.observer->count(GAME_LOOP_ENDED) == 1; }));
     }
@@ -143,7 +143,7 @@ TEST(TableStop, StopRightAfterTheStartAndRepeatedStarts)
     harness.table->startLoopThread();
     ASSERT_TRUE(eventually([&] {
         return harness.windows->heldKind == REQUEST_BID || harness.windows->heldKind != 0
-               || harness.table->currentIndex >= STATE_REIZEN;
+               || harness.table->currentIndex() >= STATE_REIZEN;
     }));
     EXPECT_TRUE(harness.table->isLoopRunning());
     harness.table->stopGameLoop();

@@ -355,7 +355,7 @@ public:
             if (++gamesEnded == stopAfterGames)
                 table->stopGameLoop();
         };
-        table->observers.add(std::move(recording));
+        table->observers().add(std::move(recording));
         worker = std::make_unique<LOCAL_TABLE_WORKER>(*table);
         worker->setInspector([this](const LocalTableCall& call) { inspect(call); });
         table->setStateHook([this](int index) { onState(index); });
@@ -540,7 +540,7 @@ inline void dealGrandWithSpadeLead(SKATTISCH& table)
         state.cards.AUSP = 0;
         state.cards.playCard(cardIdFromCode("PA"));
     });
-    table.currentIndex = STATE_KARTE_AUSSPIELEN;
+    table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
 }
 
 // Seat 1 declares a grand of DEAL; the leader's first trick, of these

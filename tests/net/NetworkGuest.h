@@ -157,7 +157,7 @@ inline void playOneScriptedGame(Host& host, std::atomic<int>& games)
     host.server->setTableSetup([&games](SKATTISCH_SERVER& table) {
         table.setFixedSeed(4711);
         table.setSavesFiles(false);
-        table.observers.clear();
+        table.observers().clear();
         auto recording = std::make_unique<table_test::RecordingObserver>(table);
         recording->onEvent = [&games, &table](int event, int) {
             if (event == GAME_FINISHED || event == ALL_PASSED) {
@@ -165,7 +165,7 @@ inline void playOneScriptedGame(Host& host, std::atomic<int>& games)
                 table.stopGameLoop();
             }
         };
-        table.observers.add(std::move(recording));
+        table.observers().add(std::move(recording));
     });
 }
 

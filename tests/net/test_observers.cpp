@@ -11,13 +11,19 @@ using namespace table_test;
 
 namespace {
 
+// A table whose run the tests set without starting a game loop.
+class RunTable : public SKATTISCH_SERVER {
+public:
+    using SKATTISCH::setRunId;
+};
+
 class ObserverTest : public testing::Test {
 protected:
     void SetUp() override { installTableServices(services); }
     void TearDown() override { installTableServices(nullptr); }
 
     std::shared_ptr<TestServices> services = std::make_shared<TestServices>();
-    SKATTISCH_SERVER table;
+    RunTable table;
 };
 
 // An observer that only counts its notifications.
@@ -60,7 +66,7 @@ TEST_F(ObserverTest, BroadcastReachesObserversInOrderAndNothingWithoutObservers)
 TEST_F(ObserverTest, RemoteAddedFirstSendsBeforeTheLocalSideShowsTheEvent)
 {
     LOCAL_TABLE_WORKER worker(table);
-    table.observers.add(std::make_unique<REMOTE_TISCH_BEOBACHTER>(table, 42));
+    table.observers().add(std::make_unique<REMOTE_TISCH_BEOBACHTER>(table, 42));
     auto local = std::make_unique<RecordingObserver>(table);
     RecordingObserver* recording = local.get();
     std::size_t sentWhenShown = 0;
@@ -68,9 +74,9 @@ TEST_F(ObserverTest, RemoteAddedFirstSendsBeforeTheLocalSideShowsTheEvent)
         std::lock_guard lock(services->mutex);
         sentWhenShown = services->sent.size();
     };
-    table.observers.add(std::move(local));
+    table.observers().add(std::move(local));
 
-    table.observers.broadcastWithValue(BID_TURN, 1);
+    table.observers().broadcastWithValue(BID_TURN, 1);
     // The local notification returned only after the worker showed it.
     EXPECT_EQ(recording->events(), (std::vector<Event>{{BID_TURN, 1}}));
     EXPECT_EQ(sentWhenShown, 1u);
@@ -87,9 +93,9 @@ TEST_F(ObserverTest, RemoteAddedFirstSendsBeforeTheLocalSideShowsTheEvent)
 TEST_F(ObserverTest, RemoteObserverSendsTheSheetWithItsEvent)
 {
     table.changeState([](TableState& state) { state.sheet.addGame(SPIELSTRUCT(), SPIELKARTEN(), false); });
-    table.observers.add(std::make_unique<REMOTE_TISCH_BEOBACHTER>(table, 5));
-    table.observers.broadcast(SCORE_SHEET_CHANGED);
-    table.observers.broadcast(NEW_GAME);
+    table.observers().add(std::make_unique<REMOTE_TISCH_BEOBACHTER>(table, 5));
+    table.observers().broadcast(SCORE_SHEET_CHANGED);
+    table.observers().broadcast(NEW_GAME);
     ASSERT_EQ(services->sent.size(), 2u);
     SKAT_NETWORKMESSAGE changed, other;
     ASSERT_EQ(streamFromXml(services->sent[0].second, changed), STREAM_READ_OK);
@@ -112,10 +118,10 @@ TEST_F(ObserverTest, LocalEventsAndRequestsReachTheWorkerAsValues)
         calls.push_back(call);
     });
     table.setPlayer(1, PLAYER_KIND_COMPUTER);
-    table.observers.add(std::make_unique<LOCAL_TISCH_BEOBACHTER>(table));
-    table.tableRunId = 9;
-    table.observers.broadcast(CARDS_DEALT);
-    table.observers.broadcastWithValue(BID_TURN, 2);
+    table.observers().add(std::make_unique<LOCAL_TISCH_BEOBACHTER>(table));
+    table.setRunId(9);
+    table.observers().broadcast(CARDS_DEALT);
+    table.observers().broadcastWithValue(BID_TURN, 2);
     ASSERT_TRUE(table.playerInSlot(1)->deliverRequest(REQUEST_PLAY_CARD));
     ASSERT_TRUE(eventually([&] {
         std::lock_guard lock(mutex);
@@ -125,7 +131,7 @@ TEST_F(ObserverTest, LocalEventsAndRequestsReachTheWorkerAsValues)
                                                   LocalTableCall::eventOf(9, BID_TURN, 2),
                                                   LocalTableCall::requestOf(9, 1, REQUEST_PLAY_CARD)}));
     EXPECT_TRUE(services->sent.empty());
-    table.tableRunId = 0;
+    table.setRunId(0);
 }
 
 TEST_F(ObserverTest, AStaleLocalEventIsDroppedButReleasesTheWaitingLoop)
@@ -133,29 +139,29 @@ TEST_F(ObserverTest, AStaleLocalEventIsDroppedButReleasesTheWaitingLoop)
     LOCAL_TABLE_WORKER worker(table);
     auto local = std::make_unique<RecordingObserver>(table);
     RecordingObserver* recording = local.get();
-    table.observers.add(std::move(local));
+    table.observers().add(std::move(local));
     // The table moves on to another run before the worker takes the event.
-    worker.setInspector([&](const LocalTableCall&) { table.tableRunId = 77; });
-    table.observers.broadcast(CARDS_DEALT);
+    worker.setInspector([&](const LocalTableCall&) { table.setRunId(77); });
+    table.observers().broadcast(CARDS_DEALT);
     EXPECT_TRUE(recording->events().empty());
 
     // Later events of the current run are shown again.
     worker.setInspector({});
-    table.observers.broadcast(HANDS_CHANGED);
+    table.observers().broadcast(HANDS_CHANGED);
     EXPECT_EQ(recording->codes(), std::vector<int>{HANDS_CHANGED});
-    table.tableRunId = 0;
+    table.setRunId(0);
 }
 
 TEST_F(ObserverTest, WithoutAPosterTheLocalObserverDoesNotWait)
 {
     auto local = std::make_unique<RecordingObserver>(table);
     RecordingObserver* recording = local.get();
-    table.observers.add(std::move(local));
-    table.observers.broadcast(NEW_GAME);
+    table.observers().add(std::move(local));
+    table.observers().broadcast(NEW_GAME);
     EXPECT_TRUE(recording->events().empty());
     // The hand-off stays in step: a worker started now shows the next event.
     LOCAL_TABLE_WORKER worker(table);
-    table.observers.broadcast(TABLE_REFRESH);
+    table.observers().broadcast(TABLE_REFRESH);
     EXPECT_EQ(recording->codes(), std::vector<int>{TABLE_REFRESH});
 }
 
@@ -164,14 +170,14 @@ TEST_F(ObserverTest, HostEventsBringAClientTableUpToDate)
     SKATTISCH_CLIENT client;
     auto local = std::make_unique<RecordingObserver>(client);
     RecordingObserver* recording = local.get();
-    client.observers.add(std::move(local));
+    client.observers().add(std::move(local));
     SKAT_NETWORKMESSAGE message(TABLE_NOTIFICATION, L"host");
     message.event = SCORE_SHEET_CHANGED;
     message.stateIndex = STATE_REIZEN;
     message.record.GEREIZTBIS = {18, 0, 0};
     message.sheet().addGame(SPIELSTRUCT(), SPIELKARTEN(), false);
     applyTableEvent(client, message);
-    EXPECT_EQ(client.currentIndex, STATE_REIZEN);
+    EXPECT_EQ(client.currentIndex(), STATE_REIZEN);
     EXPECT_EQ(client.recordCopy().GEREIZTBIS[0], 18);
     EXPECT_EQ(sheetRows(client), 1);
     EXPECT_EQ(recording->codes(), std::vector<int>{SCORE_SHEET_CHANGED});

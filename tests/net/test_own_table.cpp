@@ -113,7 +113,7 @@ protected:
         for (int slot = 0; slot < 3; ++slot)
             table.setPlayer(slot, PLAYER_KIND_COMPUTER);
         table.setFixedSeed(4711);
-        table.observers.clear();
+        table.observers().clear();
         auto recording = std::make_unique<RecordingObserver>(table);
         recording->onEvent = [this, &table](int event, int) {
             if (event == GAME_FINISHED || event == ALL_PASSED) {
@@ -121,7 +121,7 @@ protected:
                 table.stopGameLoop();
             }
         };
-        table.observers.add(std::move(recording));
+        table.observers().add(std::move(recording));
     }
     void playOwnGames(int count)
     {
@@ -326,7 +326,7 @@ TEST_F(OwnTable, AGuestGoneMidGameIsNamedAtTheHostAndAtTheOtherGuest)
         ASSERT_TRUE(host.server->connectToTable(L"127.0.0.1", other.port()) && host.server->requestSeat());
         ASSERT_TRUE(pumpBoth([&] { return host.server->ownSlot() == 2; }));
         ASSERT_TRUE(other.server->startNetworkGame());
-        ASSERT_TRUE(pumpBoth([&] { return host.server->clientTable()->currentIndex.load() != STATE_NONE; }));
+        ASSERT_TRUE(pumpBoth([&] { return host.server->clientTable()->currentIndex() != STATE_NONE; }));
 
         if (c.leaves) {
             ASSERT_TRUE(anna.sendXml(streamToXml(SKAT_NETWORKMESSAGE(CLIENT_LEAVING, L"guest-a"))));
@@ -517,7 +517,7 @@ TEST_F(OwnTable, TheRunningGameGoesAsideForANetworkTableAndComesBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startOwnGameThatWaits();
-        const int state = host.table().currentIndex;
+        const int state = host.table().currentIndex();
         const std::array<CardSet, 3> hands = ownHands();
         ASSERT_EQ(savedStateInFile(), state);
         dialogs->asked.clear();
@@ -528,7 +528,7 @@ TEST_F(OwnTable, TheRunningGameGoesAsideForANetworkTableAndComesBack)
         EXPECT_EQ(savedWhileAway, state) << "its save is kept while the network table is in front";
         EXPECT_EQ(host.server->currentTable(), own);
         ASSERT_TRUE(host.pumpUntil([&] {
-            return host.table().isLoopRunning() && host.table().currentIndex == state
+            return host.table().isLoopRunning() && host.table().currentIndex() == state
                    && HUMAN_PLAYER::awaited() != nullptr;
         })) << "it goes on where it stood";
         EXPECT_EQ(ownHands(), hands) << "with its own cards";

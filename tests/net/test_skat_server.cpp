@@ -124,7 +124,7 @@ protected:
             table.setPlayer(slot, slot == 0 && humanInSlot0 ? PLAYER_KIND_HUMAN : PLAYER_KIND_COMPUTER);
         table.setFixedSeed(4711);
         table.setSavesFiles(savesFiles);
-        table.observers.clear();
+        table.observers().clear();
         auto recording = std::make_unique<RecordingObserver>(table);
         observer = recording.get();
         observer->onEvent = [this, &table](int event, int) {
@@ -136,7 +136,7 @@ protected:
             }
             table.stopGameLoop();
         };
-        table.observers.add(std::move(recording));
+        table.observers().add(std::move(recording));
     }
 
     std::vector<SPIELSTRUCT> finishedGames()
@@ -639,18 +639,18 @@ TEST_F(ServerTest, CommandsAskBeforeLeavingARunningGameAndRestartTheTable)
         installServerDialogs(dialogs);
         server->commands().startNewGameOfList();
         ASSERT_TRUE(table().isLoopRunning());
-        const std::uint32_t run = table().tableRunId;
+        const std::uint32_t run = table().runId();
         dialogs->answers.assign(c.answers.begin(), c.answers.end());
         c.command(*server);
         EXPECT_EQ(dialogs->asked(), c.asked);
         if (c.restarted) {
             EXPECT_TRUE(table().isLoopRunning());
-            EXPECT_NE(table().tableRunId.load(), run);
+            EXPECT_NE(table().runId(), run);
         } else if (c.answers.front()) {
             EXPECT_FALSE(table().isLoopRunning()); // left, then nothing started
         } else {
             EXPECT_TRUE(table().isLoopRunning());
-            EXPECT_EQ(table().tableRunId.load(), run);
+            EXPECT_EQ(table().runId(), run);
         }
         server->shutdown();
     }

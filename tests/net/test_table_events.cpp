@@ -142,8 +142,8 @@ protected:
                 table.setPlayer(slot, slot == slotOfSeat(V) ? PLAYER_KIND_HUMAN : PLAYER_KIND_COMPUTER);
             table.setFixedSeed(4711);
             table.setSavesFiles(false);
-            table.observers.clear();
-            table.observers.add(std::make_unique<MarkingObserver>(table, *windows));
+            table.observers().clear();
+            table.observers().add(std::make_unique<MarkingObserver>(table, *windows));
             table.setStateHook([&table](int index) {
                 if (index == STATE_REIZ_VORSCHLAG) {
                     KARTENVERTEILUNG deal;

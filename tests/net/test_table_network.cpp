@@ -110,7 +110,7 @@ TEST(TableNetwork, ARemoteSeatPlaysAWholeGameThroughTheClientTable)
     SKATTISCH_SERVER& host = *harness.table;
     host.setPlayer(slotOfSeat(H), PLAYER_KIND_REMOTE);
     host.playerAtSeat(H)->isRemote()->connection().connect(CLIENT_CONNECTION, L"client");
-    host.observers.add(std::make_unique<REMOTE_TISCH_BEOBACHTER>(host, CLIENT_CONNECTION));
+    host.observers().add(std::make_unique<REMOTE_TISCH_BEOBACHTER>(host, CLIENT_CONNECTION));
     EXPECT_TRUE(host.isServerTableWithRemote());
     EXPECT_TRUE(host.isNetworkGame());
 
@@ -135,7 +135,7 @@ TEST(TableNetwork, ARemoteSeatPlaysAWholeGameThroughTheClientTable)
                              c.trick.count() + 3 * c.pile.trickCount()});
         });
     };
-    client.observers.add(std::move(clientView));
+    client.observers().add(std::move(clientView));
     network->connect(&host, &client);
     // Nothing is carried any more once the tables go.
     struct StopNetwork {

@@ -196,7 +196,7 @@ protected:
                 changed.cards.pile.addToParty(PARTY_DECLARER, trick, SEAT_1, SEAT_1);
             }
             changed.record.SPIELART = SPIELART(type, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
-            t.currentIndex = state;
+            t.setCurrentIndex(state);
         });
     }
     // The game in front is a free game, or not.
@@ -680,12 +680,11 @@ TEST_F(AidsOnTheTable, ShorteningIsOfferedOnlyWhileTheCardsArePlayed)
         SCOPED_TRACE(c.what);
         position(c.state, c.tricks, c.type);
         EXPECT_EQ(shorteningOffered(*harness.table), c.offered);
-        harness.table->endCardPlayFlag = 0;
-        harness.table->playTheRestFlag = 0;
+        harness.table->clearShortening();
         EXPECT_EQ(shortenGame(*harness.table, true), c.offered && c.layDown);
-        EXPECT_EQ(harness.table->endCardPlayFlag != 0, c.offered && c.layDown);
+        EXPECT_EQ(harness.table->endCardPlayRequested(), c.offered && c.layDown);
         EXPECT_EQ(shortenGame(*harness.table, false), c.offered);
-        EXPECT_EQ(harness.table->playTheRestFlag != 0, c.offered) << "no request waits for the next game";
+        EXPECT_EQ(harness.table->playTheRestRequested(), c.offered) << "no request waits for the next game";
         panel.open();
         EXPECT_EQ(widgetOf(panel)->isVisible(), c.offered);
         if (c.offered) {
@@ -693,8 +692,7 @@ TEST_F(AidsOnTheTable, ShorteningIsOfferedOnlyWhileTheCardsArePlayed)
         }
         widgetOf(panel)->hide();
     }
-    harness.table->endCardPlayFlag = 0;
-    harness.table->playTheRestFlag = 0;
+    harness.table->clearShortening();
 }
 
 TEST_F(AidsOnTheTable, ShorteningPanelSendsItsCommandAndEnds)
@@ -732,8 +730,8 @@ TEST(ShorteningAGame, TheUsersSideGivesUpOrTheCardsArePlayedOut)
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(records[0].ALSP_AUFGEGEBEN, layDown) << "the declarer's side gave up";
         EXPECT_EQ(harness.windows->cardRequests, 1) << "no further card was asked of the user";
-        EXPECT_EQ(harness.table->endCardPlayFlag, 0);
-        EXPECT_EQ(harness.table->playTheRestFlag, 0);
+        EXPECT_FALSE(harness.table->endCardPlayRequested());
+        EXPECT_FALSE(harness.table->playTheRestRequested());
     }
 }
 

@@ -697,7 +697,7 @@ TEST_F(SettingsDialog, ClosingAppliesCardSetThemeAndSortingToTheOpenTable)
     window.resize(1024, 768);
     QTest::qWait(20);
     table.changeState(table_test::dealGrand);
-    table.currentIndex = STATE_REIZEN;
+    table.setCurrentIndex(STATE_REIZEN);
     window.views().attachSeats();
     window.windowController()->updateView();
     dialog = makeDialog([&] { window.preferencesChanged(); });

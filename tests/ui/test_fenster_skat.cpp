@@ -220,7 +220,7 @@ protected:
         ASSERT_EQ(streamFromXml(streamToXml(sent), arrived), STREAM_READ_OK);
         for (int slot = 0; slot < 3; ++slot)
             guest.setPlayer(slot, slot == 2 ? PLAYER_KIND_NETWORK_CLIENT : PLAYER_KIND_REMOTE_VIEW);
-        guest.observers.add(std::make_unique<LOCAL_TISCH_BEOBACHTER>(guest));
+        guest.observers().add(std::make_unique<LOCAL_TISCH_BEOBACHTER>(guest));
         installTableServer(std::make_shared<FixedTableAccess>(guest));
         window->views().attachSeats();
         window->views().pileController().setMode(PILE_TRICKS);
@@ -410,9 +410,9 @@ TEST_F(GameWindow, StartButtonsDoNotReactWhileAGameLoopRuns)
     grabbed();
     click(centreOf(BUTTON_NEW_LIST));
     EXPECT_TRUE(local.table().isLoopRunning()) << "a click on new list starts a game on the table";
-    const auto runId = local.table().tableRunId.load();
+    const auto runId = local.table().runId();
     click(centreOf(BUTTON_NEW_LIST));
-    EXPECT_EQ(local.table().tableRunId.load(), runId) << "the running game is left alone";
+    EXPECT_EQ(local.table().runId(), runId) << "the running game is left alone";
     local.stop();
     EXPECT_FALSE(local.table().isLoopRunning());
     installTableServer(previous);
@@ -434,11 +434,11 @@ TEST_F(GameWindow, RightPressBelowTheHandRowOpensShorteningInCardPlayOnly)
     };
     for (const Case& c : cases) {
         shell.shortening = 0;
-        server->table.currentIndex = c.state;
+        server->table.setCurrentIndex(c.state);
         click({500, c.y}, Qt::RightButton);
         EXPECT_EQ(shell.shortening, c.shown) << c.state << " at " << c.y;
     }
-    server->table.currentIndex = STATE_NONE;
+    server->table.setCurrentIndex(STATE_NONE);
     bool sawRight = false;
     for (const VORDIX_MESSAGE& m : window->seen) {
         sawRight |= m.kind == FENSTER_SKAT::MESSAGE_RIGHT_PRESS;
@@ -516,12 +516,12 @@ TEST_F(GameWindow, BackgroundIsPaintedAgainOnlyWhenItsKeyChanges)
     EXPECT_EQ(window->geometry().originX, 38) << "the landscape table stays centred";
     EXPECT_EQ(window->geometry().originY, 16);
 
-    server->table.currentIndex = STATE_KARTE_AUSSPIELEN;
+    server->table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
     tableChanged();
     grabbed();
     EXPECT_EQ(window->backgroundPaints(), first + 4) << "card play begins";
     EXPECT_TRUE(window->buttons()[BUTTON_SHORTEN].visible());
-    server->table.currentIndex = STATE_NONE;
+    server->table.setCurrentIndex(STATE_NONE);
 }
 
 // The window made full screen (by the window manager) takes the small
@@ -590,7 +590,7 @@ TEST_F(GameWindow, AClickOrAKeyTakesTheFinishedTrickAway)
         harness.services->trickHold = c.clickTricks ? 0 : 3600 * 1000;
         ASSERT_TRUE(harness.holdHumanAt(REQUEST_CONFIRM_TRICK, table_test::DEAL, SEAT_2));
         installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
-        ASSERT_EQ(harness.table->currentIndex, STATE_STICH_ABLEGEN);
+        ASSERT_EQ(harness.table->currentIndex(), STATE_STICH_ABLEGEN);
         ASSERT_NE(HUMAN_PLAYER::awaited(), nullptr);
         const int before = harness.observer->count(TRICK_COMPLETE);
         if (byKey)
@@ -668,7 +668,7 @@ TEST_F(GameWindow, AGuestShowsTheOtherHandsBacksWhileAnotherGuestAnnounces)
         table_test::dealHands(state);
         state.record.ALLEIN = declarer;
     });
-    host.currentIndex = STATE_SPIEL_ANSAGEN;
+    host.setCurrentIndex(STATE_SPIEL_ANSAGEN);
     SKATTISCH_CLIENT guest;
     showAtGuest(host, guest);
 
@@ -685,7 +685,7 @@ TEST_F(GameWindow, AGuestShowsTheOtherHandsBacksWhileAnotherGuestAnnounces)
             EXPECT_EQ(view->bitmap(), &BILDER::instance().back());
         EXPECT_EQ(hand.controller->shownHand().cardSet() & table_test::DEAL[own], 0u) << "no card of the own hand";
     }
-    guest.observers.clear();
+    guest.observers().clear();
 }
 
 // The skat a guest declarer laid away lies face down in the declarer's pile
@@ -700,7 +700,7 @@ TEST_F(GameWindow, TheOtherGuestSeesTheLaidAwaySkatInTheDeclarersPile)
         state.cards.pile.setSkat(SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
         state.record.ALLEIN = declarer;
     });
-    host.currentIndex = STATE_SPIEL_ANSAGEN;
+    host.setCurrentIndex(STATE_SPIEL_ANSAGEN);
     SKATTISCH_CLIENT guest;
     showAtGuest(host, guest);
 
@@ -710,7 +710,7 @@ TEST_F(GameWindow, TheOtherGuestSeesTheLaidAwaySkatInTheDeclarersPile)
     guest.readState([](const TableState& state) {
         EXPECT_TRUE(state.cards.pile.skat().isEmpty()) << "the skat's cards stay the declarer's";
     });
-    guest.observers.clear();
+    guest.observers().clear();
 }
 
 // The computer declarer of an open game plays with its cards face up; the
@@ -757,7 +757,7 @@ TEST_F(GameWindow, TheAnnouncedGameSortsTheOwnHandAgain)
 {
     dealGrandWithSpadeLead(server->table);
     SKATTISCH_SERVER& table = server->table;
-    table.currentIndex = STATE_REIZEN;
+    table.setCurrentIndex(STATE_REIZEN);
     table.changeState([](TableState& state) { state.record.SPIELART = SPIELART(); });
     window->views().attachSeats();
     window->windowController()->updateView();
@@ -779,7 +779,7 @@ TEST_F(GameWindow, TheAnnouncedGameSortsTheOwnHandAgain)
     for (const GameType type : {GAME_HEARTS, GAME_DIAMONDS, GAME_GRAND, GAME_NULL}) {
         SCOPED_TRACE(type);
         table.changeState([type](TableState& state) { state.record.SPIELART = SPIELART(type, WIN_LEVEL_WITH_SKAT); });
-        table.currentIndex = STATE_KARTE_AUSSPIELEN;
+        table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
         window->windowController()->updateView();
         EINBLATT_SORTIERBAR expected = hand.shownHand();
         hand.sortHandFor(type);
@@ -832,7 +832,7 @@ TEST_F(GameWindow, TheIllegalCardNoticeLeavesTheOtherDeclarersLabel)
     PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
     const Seat declarer = seatAfter(static_cast<Seat>(hand.seat()), 1);
     table.changeState([declarer](TableState& state) { state.record.ALLEIN = declarer; });
-    table.currentIndex = STATE_KARTE_AUSSPIELEN;
+    table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
     c.setMode(INPUT_CARD_PLAY);
     c.beginCardChoice(NO_CARD);
@@ -893,7 +893,7 @@ TEST_F(GameWindow, TheSkatPlacesLieClearOfTheSideFans)
     USER_PREFS& prefs = USER_PREFS::instance();
     const int savedTheme = prefs.settings().tableTheme;
     dealGrandWithSpadeLead(server->table);
-    server->table.currentIndex = STATE_SPIEL_ANSAGEN;
+    server->table.setCurrentIndex(STATE_SPIEL_ANSAGEN);
     window->windowController()->setMode(INPUT_PUT_AWAY);
     const struct {
         TableLayout layout;
@@ -958,7 +958,7 @@ TEST_F(GameWindow, TheSmallLayoutNamesEverySeatAndPileAndKeepsTheTrickToTheHands
         for (const char* code : {"HK", "C9", "K9"})
             state.cards.playCard(cardIdFromCode(code));
     });
-    table.currentIndex = STATE_KARTE_AUSSPIELEN;
+    table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
     c.clearInput();
     window->texts().balloons().clearSeatTexts();
     c.setMode(INPUT_CARD_PLAY);
@@ -1071,18 +1071,18 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
             std::wstring ownLine = L" " + skat::text(TextKey::Vorhand) + L" ";
             switch (moment) {
             case BIDDING:
-                table.currentIndex = STATE_REIZEN;
+                table.setCurrentIndex(STATE_REIZEN);
                 c.setMode(INPUT_BID);
                 window->views().biddingController().offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
                 window->texts().balloons().showSeatText(SEAT_2, skat::text(TextKey::Button_Passe));
                 break;
             case SKAT_OR_HAND:
-                table.currentIndex = STATE_SPIEL_ANSAGEN;
+                table.setCurrentIndex(STATE_SPIEL_ANSAGEN);
                 table.changeState([](TableState& state) { state.record.ALLEIN = SEAT_1; });
                 c.setMode(INPUT_SKAT_OR_HAND);
                 break;
             case PUT_AWAY: {
-                table.currentIndex = STATE_SPIEL_ANSAGEN;
+                table.setCurrentIndex(STATE_SPIEL_ANSAGEN);
                 table.changeState([](TableState& state) {
                     state.record.ALLEIN = SEAT_1;
                     state.cards.hands[SEAT_1].setCardSet(table_test::DEAL[1] | cardMaskOfId(cardIdFromCode("P8"))
@@ -1096,7 +1096,7 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
             }
             case TRICK:
                 // One trick taken by the declarer (the user), the next one whole on the table.
-                table.currentIndex = STATE_KARTE_AUSSPIELEN;
+                table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
                 table.changeState([](TableState& state) { table_test::playGrandToItsSecondTrick(state); });
                 c.setMode(INPUT_CARD_PLAY);
                 ownLine = L" Du spielst Grand ";
@@ -1198,7 +1198,7 @@ TEST_F(GameWindow, APressOnTheFanTakesTheTopmostCardDrawnThere)
     for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
         SCOPED_TRACE(size.width());
         dealGrandWithSpadeLead(server->table);
-        server->table.currentIndex = STATE_REIZEN; // a press chooses a card and plays nothing
+        server->table.setCurrentIndex(STATE_REIZEN); // a press chooses a card and plays nothing
         window->resize(size.width(), size.height());
         QTest::qWait(20);
         window->views().attachSeats();
@@ -1325,7 +1325,7 @@ TEST_F(GameWindow, OlderTricksOfTheCourseStayOnTheCloth)
 TEST_F(GameWindow, AClickThatShakesAFewPixelsChoosesThePressedCard)
 {
     dealGrandWithSpadeLead(server->table);
-    server->table.currentIndex = STATE_REIZEN; // a press chooses a card and plays nothing
+    server->table.setCurrentIndex(STATE_REIZEN); // a press chooses a card and plays nothing
     window->views().attachSeats();
     window->windowController()->updateView();
     PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
@@ -2169,7 +2169,7 @@ TEST_F(GameWindow, APlayedCardLeavesNoStackingReferenceBehind)
         table_test::dealGrand(state);
         state.cards.AUSP = 1;
     });
-    table.currentIndex = STATE_KARTE_AUSSPIELEN;
+    table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
     window->views().attachSeats();
     window->windowController()->beginCardChoice(NO_CARD);
     PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
@@ -2309,7 +2309,7 @@ TEST_F(GameWindow, TheSettlementRowShowsTheCardPointsOutsideNullAndRamsch)
     for (const char* code : {"HA", "H1", "H7"}) // 21 points for the defenders
         lost.addCard(cardIdFromCode(code));
     pile.addToParty(PARTY_DEFENDERS, lost, SEAT_1, SEAT_2);
-    table.currentIndex = STATE_ABRECHNUNG;
+    table.setCurrentIndex(STATE_ABRECHNUNG);
     const std::wstring points = skat::text(TextKey::Stapel_Punkte);
     window->texts().takenCards().prepareTrickDisplay(0, pile);
     EXPECT_NE(window->texts().takenCards().trickDisplayCaption(TableSnapshot(table)).find(L"35 : 21 " + points),
@@ -2331,7 +2331,7 @@ TEST_F(GameWindow, TheSettlementRowShowsTheCardPointsOutsideNullAndRamsch)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         table.changeState([&c](TableState& state) { state.record.SPIELART.SPIEL_TYP = c.type; });
-        table.currentIndex = c.state;
+        table.setCurrentIndex(c.state);
         EXPECT_EQ(window->texts().takenCards().settlementRowShown(TableSnapshot(table)), c.row);
     }
 }
@@ -2367,7 +2367,7 @@ TEST_F(GameWindow, HandsLeftAtASettlementHideBehindTheRowUntilTheNextGame)
             state.record.SPIELART.SPIEL_TYP = type;
             state.record.ALLEIN = SEAT_1;
         });
-        table.currentIndex = STATE_ABRECHNUNG;
+        table.setCurrentIndex(STATE_ABRECHNUNG);
         std::thread([&] { windows->onSettlement(); }).join();
         QTest::qWait(10);
     };
@@ -2380,7 +2380,7 @@ TEST_F(GameWindow, HandsLeftAtASettlementHideBehindTheRowUntilTheNextGame)
         // ("Wiederholen": no cut, the new game and then the hands.)
         {"the deal repeated",
          [&] {
-             table.currentIndex = STATE_NEUES_SPIEL;
+             table.setCurrentIndex(STATE_NEUES_SPIEL);
              windows->setInputMode(INPUT_NEW_GAME);
              windows->updateView();
              for (Seat seat = SEAT_0; seat < 3; ++seat)
@@ -2645,7 +2645,7 @@ TEST_F(GameWindow, TheStatusTextFollowsTheExerciseCommentary)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
-        table.currentIndex = c.state;
+        table.setCurrentIndex(c.state);
         table.changeState([&c](TableState& state) {
             testsupport::changeMode(state.modus,
                                     [&c](SPIELMODUS::Settings& mode) { mode.deviationIndex = c.deviation; });
@@ -2657,7 +2657,7 @@ TEST_F(GameWindow, TheStatusTextFollowsTheExerciseCommentary)
     table.changeState([](TableState& state) {
         testsupport::changeMode(state.modus, [](SPIELMODUS::Settings& mode) { mode.exerciseFlag = false; });
     });
-    table.currentIndex = STATE_REIZEN;
+    table.setCurrentIndex(STATE_REIZEN);
     window->windowController()->setAnalysisShown(false);
     window->texts().status().setStatusText(L"earlier");
     window->updateInfoText();
@@ -2676,7 +2676,7 @@ TEST_F(GameWindow, TheTutorsPictureStandsBehindTheStatusText)
     SKATTISCH_SERVER& table = server->table;
     table.standardSeating();
     table.changeState(nameExerciseTexts);
-    table.currentIndex = STATE_REIZEN;
+    table.setCurrentIndex(STATE_REIZEN);
     auto cornerAboveTheText = [&] {
         window->invalidate();
         QTest::qWait(20);
@@ -2739,7 +2739,7 @@ TEST_F(GameWindow, AResumedExerciseBringsBackItsCommentaryAndTheTutor)
                 mode.deviationIndex = c.deviation;
             });
         });
-        table.currentIndex = c.state;
+        table.setCurrentIndex(c.state);
         observer.handleEvent(GAME_RESUMED);
         QTest::qWait(20);
         window->invalidate();
@@ -2877,7 +2877,7 @@ TEST_F(GameWindow, TheCalculatorsProposalShowsHintsOnlyInAFreeGame)
     SKATTISCH_SERVER& table = server->table;
     DIALOG_REIZWERTE_KALKULATOR calculator;
     // In a game of the list the user is asked; "Weiter" makes it free.
-    table.currentIndex = STATE_REIZEN;
+    table.setCurrentIndex(STATE_REIZEN);
     for (const auto& [button, free] : {std::pair{"F_wfs_weiter", true}, std::pair{"F_wfs_abbr", false}}) {
         SCOPED_TRACE(button);
         table.changeState([](TableState& state) {
@@ -2896,7 +2896,7 @@ TEST_F(GameWindow, TheCalculatorsProposalShowsHintsOnlyInAFreeGame)
         EXPECT_EQ(window->windowController()->isAnalysisShown(), free);
     }
     // Between games nothing could become free: nobody is asked.
-    table.currentIndex = STATE_NONE;
+    table.setCurrentIndex(STATE_NONE);
     bool asked = false;
     QTimer::singleShot(0, [&asked] {
         if (QWidget* question = QApplication::activeModalWidget()) {

@@ -127,7 +127,7 @@ protected:
         own.server->setTableSetup([](SKATTISCH_SERVER& table) { table.setSavesFiles(false); });
         other.server->setTableSetup([](SKATTISCH_SERVER& table) {
             table.setSavesFiles(false);
-            table.observers.clear();
+            table.observers().clear();
         });
         access = std::make_shared<LOCAL_TABLE_SERVER>(*own.server);
         installTableServer(access);
@@ -401,7 +401,7 @@ TEST_F(NetworkDialogs, CancellingTheHostDialogLeavesTheOwnTableAsItWas)
     table.setPlayer(1, PLAYER_KIND_COMPUTER);
     table.setPlayer(2, PLAYER_KIND_COMPUTER);
     startOwnGameWaitingForTheUser();
-    const int state = table.currentIndex;
+    const int state = table.currentIndex();
     const auto hands = [&] {
         return table.readState([](const TableState& s) {
             return std::array<CardSet, 3>{s.cards.hands[0].cardSet(), s.cards.hands[1].cardSet(),
@@ -433,7 +433,7 @@ TEST_F(NetworkDialogs, CancellingTheHostDialogLeavesTheOwnTableAsItWas)
     EXPECT_EQ(sheetRows(table), 3);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            return table.isLoopRunning() && table.currentIndex == state && HUMAN_PLAYER::awaited() != nullptr
+            return table.isLoopRunning() && table.currentIndex() == state && HUMAN_PLAYER::awaited() != nullptr
                    && window->windowController()->input().mode != INPUT_NONE;
         },
         20000))
@@ -652,7 +652,7 @@ TEST_F(NetworkDialogs, TheHostsFirstGameEndsTheJoinDialogAndIsNotShownTwice)
         ASSERT_NE(own.server->clientTable(), nullptr);
         auto recording = std::make_unique<RecordingObserver>(*own.server->clientTable());
         seen = recording.get();
-        own.server->clientTable()->observers.add(std::move(recording));
+        own.server->clientTable()->observers().add(std::move(recording));
         click(JOIN::JOIN);
         ASSERT_TRUE(QTest::qWaitFor([&] { return host.allSeatsReady(); }, 10000));
         ASSERT_TRUE(other.server->startNetworkGame());
@@ -676,7 +676,7 @@ TEST_F(JoinedTableWindow, TheSeatToActGlowsWhereItSits)
         SKATTISCH_CLIENT guest;
         for (int slot = 0; slot < 3; ++slot)
             guest.setPlayer(slot, slot == ownSlot ? PLAYER_KIND_NETWORK_CLIENT : PLAYER_KIND_REMOTE_VIEW);
-        guest.currentIndex = STATE_REIZEN;
+        guest.setCurrentIndex(STATE_REIZEN);
         installTableServer(std::make_shared<FixedTableAccess>(guest));
         HelpShell shell;
         FENSTER_SKAT window(shell);

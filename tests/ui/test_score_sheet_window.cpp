@@ -602,7 +602,7 @@ TEST_F(ScoreSheetWindow, TheHistoryAtANetworkTableNamesItsPlayers)
         state.cards.pile = game->pile;
         state.record = game->record;
     });
-    table.currentIndex = STATE_KARTE_AUSSPIELEN;
+    table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
     const VERLAUF_RENDERER& history = window->tricks.history();
 
     window->showSheetOf(&table);
@@ -778,12 +778,12 @@ TEST_F(GameHistory, TheTablesDealtSkatAndTheCardsPutAway)
     const SKAT laid(held[0], held[1]);
     VERLAUF_RENDERER r;
 
-    table.currentIndex = STATE_REIZEN;
+    table.setCurrentIndex(STATE_REIZEN);
     r.loadFromTable(table);
     EXPECT_EQ(r.skatAsDealt().cardSet(), dealt.cardSet());
     EXPECT_EQ(r.pile().skat().cardSet(), 0u);
 
-    table.currentIndex = STATE_SPIEL_ANSAGEN;
+    table.setCurrentIndex(STATE_SPIEL_ANSAGEN);
     table.changeState([&dealt](TableState& state) {
         state.cards.takeSkatCard(SEAT_1, dealt.cardId(1));
         state.cards.takeSkatCard(SEAT_1, dealt.cardId(2));
@@ -792,13 +792,13 @@ TEST_F(GameHistory, TheTablesDealtSkatAndTheCardsPutAway)
     EXPECT_EQ(r.skatAsDealt().cardSet(), dealt.cardSet()) << "taken up, the skat is still the one dealt";
 
     table.changeState([&laid](TableState& state) { state.cards.pushSkat(SEAT_1, laid); });
-    table.currentIndex = STATE_KARTE_AUSSPIELEN;
+    table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
     r.loadFromTable(table);
     EXPECT_EQ(r.skatAsDealt().cardSet(), dealt.cardSet()) << "the cards put away are not the skat dealt";
     EXPECT_EQ(r.pile().skat().cardSet(), laid.cardSet());
 
     // Before the deal the history shows no skat.
-    table.currentIndex = STATE_ABHEBEN_UND_GEBEN;
+    table.setCurrentIndex(STATE_ABHEBEN_UND_GEBEN);
     r.loadFromTable(table);
     EXPECT_EQ(r.skatAsDealt().cardSet(), 0u);
 }

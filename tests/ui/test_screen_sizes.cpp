@@ -311,17 +311,17 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             switch (moment) {
             case BIDDING:
             case OPEN_HANDS:
-                t.currentIndex = STATE_REIZEN;
+                t.setCurrentIndex(STATE_REIZEN);
                 staged.mode = INPUT_BID;
                 window->views().biddingController().offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
                 break;
             case SKAT_OR_HAND:
-                t.currentIndex = STATE_REIZEN;
+                t.setCurrentIndex(STATE_REIZEN);
                 staged.mode = INPUT_SKAT_OR_HAND;
                 break;
             case SKAT_TAKEN:
             case PUT_AWAY:
-                t.currentIndex = STATE_SPIEL_ANSAGEN;
+                t.setCurrentIndex(STATE_SPIEL_ANSAGEN);
                 t.changeState([](TableState& state) {
                     state.record.ALLEIN = SEAT_1;
                     state.cards.hands[SEAT_1].setCardSet(table_test::DEAL[1] | cardMaskOfId(cardIdFromCode("P8"))
@@ -332,14 +332,14 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 staged.skatPlaces = SKAT(moment == PUT_AWAY ? cardIdFromCode("P8") : NO_CARD, NO_CARD);
                 break;
             case TRICK:
-                t.currentIndex = STATE_KARTE_AUSSPIELEN;
+                t.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
                 t.changeState([](TableState& state) { table_test::playGrandToItsSecondTrick(state); });
                 staged.mode = INPUT_CARD_PLAY;
                 break;
             case DEFENDERS_PILE:
                 // The defenders took the first trick and lead the second:
                 // their pile beside the user's hand of nine.
-                t.currentIndex = STATE_KARTE_AUSSPIELEN;
+                t.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
                 t.changeState([](TableState& state) {
                     table_test::playGrandFirstTrick(state, SEAT_0, {"PA", "P1", "P9"});
                     state.cards.playCard(cardIdFromCode("KA"));
@@ -354,7 +354,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                     for (Seat seat = SEAT_0; seat < 3; ++seat)
                         state.cards.hands[seat].setCardSet(0);
                 });
-                t.currentIndex = STATE_ABRECHNUNG;
+                t.setCurrentIndex(STATE_ABRECHNUNG);
                 staged.mode = INPUT_GAME_RESULT;
                 break;
             }
@@ -367,7 +367,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                     state.cards.playCard(cardIdFromCode("H1"));
                     state.cards.pile.setSkat(SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
                 });
-                t.currentIndex = STATE_ABRECHNUNG;
+                t.setCurrentIndex(STATE_ABRECHNUNG);
                 staged.mode = INPUT_GAME_RESULT;
                 break;
             case MOMENTS: break;
@@ -481,7 +481,7 @@ TEST_F(ScreenSizes, TheAnnouncementPanelStandsOverTheTablesMiddleAboveTheOwnHand
     t.resetGame();
     t.standardSeating();
     t.changeState([](TableState& state) { table_test::dealHands(state); });
-    t.currentIndex = STATE_SPIEL_ANSAGEN;
+    t.setCurrentIndex(STATE_SPIEL_ANSAGEN);
     window->views().attachSeats();
     window->windowController()->updateView();
     window->tableDialogs()->announce->setHandAndSkat(table_test::DEAL[1],
@@ -538,7 +538,7 @@ TEST_F(ScreenSizes, TheSideHandsKeepTheirFansWhenTheStatusBoxComes)
     t.resetGame();
     t.standardSeating();
     t.changeState([](TableState& state) { table_test::dealHands(state); });
-    t.currentIndex = STATE_REIZEN;
+    t.setCurrentIndex(STATE_REIZEN);
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
     for (const Screen& screen : {screens[1], screens[5]}) {
         SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height);

@@ -46,7 +46,7 @@ void stageTricksTaken(SKATTISCH_SERVER& table, int state, bool trickTaken)
             trick.addCard(cardIdFromCode(code));
         staged.cards.pile.addToParty(PARTY_DECLARER, trick, SEAT_0, SEAT_1);
     });
-    table.currentIndex = state;
+    table.setCurrentIndex(state);
 }
 
 } // namespace
@@ -112,7 +112,7 @@ TEST(TableControls, EachMomentOfTheGameShowsItsButtons)
         // "Drücken" takes a press once both cards lie on the skat.
         EXPECT_EQ(layout.buttons[BUTTON_PUT_AWAY].enabled, c.placesTaken != 1);
     }
-    table.currentIndex = STATE_NONE;
+    table.setCurrentIndex(STATE_NONE);
 }
 
 // Without a table only the icons and the start buttons stand; the first

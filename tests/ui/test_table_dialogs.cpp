@@ -998,12 +998,12 @@ TEST_F(TableDialogForms, AGuestIsAskedBeforeQuittingInTheMiddleOfTheGame)
     installTableServer(std::make_shared<FixedTableAccess>(guest));
     for (const int state : {STATE_REIZEN, STATE_KARTE_AUSSPIELEN}) {
         SCOPED_TRACE(state);
-        guest.currentIndex = state;
+        guest.setCurrentIndex(state);
         expectQuitQuestionWithNote(TextKey::Dialog_Abbruch_Hinweis_Netzwerkspiel);
     }
     for (const int state : {STATE_NONE, STATE_ABRECHNUNG}) {
         SCOPED_TRACE(state);
-        guest.currentIndex = state;
+        guest.setCurrentIndex(state);
         EXPECT_TRUE(confirmQuit(window.get())) << "no game to leave";
     }
     installTableServer(std::make_shared<FixedTableAccess>(*harness.table));

@@ -27,10 +27,10 @@ TEST(TableSnapshot, IsACopyWithTheSheetFactsTheWindowShows)
             mode.storedGame.deal = state.sheet.rowAt(1).deal;
         });
     });
-    table.currentIndex = STATE_KARTE_AUSSPIELEN;
+    table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
 
     const TableSnapshot shown(table);
-    table.currentIndex = STATE_ABRECHNUNG;
+    table.setCurrentIndex(STATE_ABRECHNUNG);
     table.changeState([](TableState& state) {
         state.record.GEREIZT = 48;
         state.cards.hands[1].clearCards();

@@ -91,7 +91,7 @@ protected:
     void SetUp() override
     {
         table.standardSeating();
-        table.currentIndex = STATE_KARTE_AUSSPIELEN;
+        table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
     }
 
     void addRows(int n)
@@ -111,9 +111,9 @@ TEST_F(TableTexts, TheInfoLineNamesTheKindOfGame)
 {
     addRows(2);
     EXPECT_EQ(gameInfoLine(TableSnapshot(table), {}), L"Runde 3") << "one more than the rows while the game runs";
-    table.currentIndex = STATE_ABRECHNUNG;
+    table.setCurrentIndex(STATE_ABRECHNUNG);
     EXPECT_EQ(gameInfoLine(TableSnapshot(table), {}), L"Runde 2") << "the row count once it is booked";
-    table.currentIndex = STATE_KARTE_AUSSPIELEN;
+    table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
     // Made free on its way, it is no round of the sheet any longer.
     table.changeState([](TableState& state) { state.modus.setFreeGame(true); });
     EXPECT_EQ(gameInfoLine(TableSnapshot(table), {}), t(TextKey::Modus_Freies_Spiel));
@@ -362,7 +362,7 @@ TEST_F(TableTexts, AGuestNamesEverySeatsRoleAsTheHostDoes)
             state.cards.reset();
             state.cards.pile.setVh(forehand);
         });
-        table.currentIndex = STATE_REIZEN;
+        table.setCurrentIndex(STATE_REIZEN);
         for (const int ownSlot : {1, 2}) {
             SCOPED_TRACE(testing::Message() << "forehand " << forehand << ", guest at slot " << ownSlot);
             SKAT_NETWORKMESSAGE sent(TABLE_NOTIFICATION, L"host");

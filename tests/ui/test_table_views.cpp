@@ -596,7 +596,7 @@ TEST_F(TableViews, RamschShowsOnePilePerSeatWithNameAndPoints)
 {
     SKATTISCH_SERVER& table = server->table;
     table.standardSeating();
-    table.currentIndex = STATE_KARTE_AUSSPIELEN;
+    table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
     // Seat 0 takes one trick, seat 2 another; seat 1 none.
     STICH first;
     for (const char* code : {"KA", "K1", "KK"})

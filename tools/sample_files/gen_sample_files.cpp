@@ -82,7 +82,7 @@ void playList(std::uint32_t seed, int games, LISTE& out)
     table.setSavesFiles(false);
     table.setHeadless(true);
     table.setFixedSeed(seed);
-    table.observers.add(std::make_unique<ListEnd>(table, games));
+    table.observers().add(std::make_unique<ListEnd>(table, games));
     table.changeState([](TableState& state) { state.modus.setNextOfList(state.sheet); });
     table.startLoopThread();
     if (!table.waitForLoopEnd(600000)) {

@@ -361,7 +361,7 @@ int main(int argc, char** argv)
     if (position == "cut") {
         seat(table);
         table.changeState([](TableState& state) { state.cards.pile.setVh(SEAT_0); });
-        table.currentIndex = STATE_ABHEBEN_UND_GEBEN;
+        table.setCurrentIndex(STATE_ABHEBEN_UND_GEBEN);
         window.views().attachSeats();
         window.views().pileController().setMode(PILE_DECK);
         controller.beginCut();
@@ -370,20 +370,20 @@ int main(int argc, char** argv)
         deal(table);
         window.views().pileController().setMode(PILE_TRICKS);
         if (position == "fan") {
-            table.currentIndex = STATE_REIZ_VORSCHLAG;
+            table.setCurrentIndex(STATE_REIZ_VORSCHLAG);
             TableInputState staged;
             staged.mode = INPUT_CUT_DONE;
             staged.skatFromCut = true;
             controller.stageInput(staged);
         } else if (position == "bidding") {
-            table.currentIndex = STATE_REIZEN;
+            table.setCurrentIndex(STATE_REIZEN);
             controller.setMode(INPUT_BID);
             window.views().biddingController().offerBid(L"", 1, 0);
             // The left player has passed already.
             window.texts().balloons().showSeatText(controller.seating().seatAt(2), skat::text(TextKey::Button_Passe));
         } else if (position == "trick" || position == "lasttrick") {
             window.views().pileController().setLastTrickShown(position == "lasttrick");
-            table.currentIndex = STATE_KARTE_AUSSPIELEN;
+            table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
             table.changeState([](TableState& state) {
                 state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
                 state.record.ALLEIN = SEAT_1;
@@ -397,7 +397,7 @@ int main(int argc, char** argv)
             controller.setMode(INPUT_CARD_PLAY);
         } else if (position == "skatorhand" || position == "announcehand") {
             // The user won the bidding at 18 and takes the skat or plays hand.
-            table.currentIndex = STATE_SPIEL_ANSAGEN;
+            table.setCurrentIndex(STATE_SPIEL_ANSAGEN);
             table.changeState([user = userSeat(table)](TableState& state) {
                 state.record.ALLEIN = user;
                 state.record.GEREIZT = 18;
@@ -406,10 +406,10 @@ int main(int argc, char** argv)
         } else if (position == "announcement") {
             // Two cards were put away; the game is to be named.
             userPlaysHearts(table, false);
-            table.currentIndex = STATE_SPIEL_ANSAGEN;
+            table.setCurrentIndex(STATE_SPIEL_ANSAGEN);
             controller.setMode(INPUT_PUT_AWAY_DONE);
         } else if (position == "allpassed") {
-            table.currentIndex = STATE_EINGEPASST;
+            table.setCurrentIndex(STATE_EINGEPASST);
             controller.setMode(INPUT_GAME_RESULT);
         } else if (position == "putaway") {
             // The user took the skat and laid one card on its first place.
@@ -420,7 +420,7 @@ int main(int argc, char** argv)
                 state.record.ALLEIN = user;
                 state.record.GEREIZT = 18;
             });
-            table.currentIndex = STATE_SPIEL_ANSAGEN;
+            table.setCurrentIndex(STATE_SPIEL_ANSAGEN);
             TableInputState staged;
             staged.mode = INPUT_PUT_AWAY;
             staged.skatPlaces = SKAT(cardIdFromCode("P8"), NO_CARD);
@@ -432,22 +432,22 @@ int main(int argc, char** argv)
                 state.record.SPITZEN = 1;
                 state.record.SPIELWERT = 10 * 3;
             });
-            table.currentIndex = STATE_ABRECHNUNG;
+            table.setCurrentIndex(STATE_ABRECHNUNG);
             controller.setMode(INPUT_GAME_RESULT);
         } else if (position == "settlement") {
             userPlaysHearts(table, true);
             table.changeState(
                 [user = userSeat(table)](TableState& state) { playTricks(state.cards, GAME_HEARTS, user, 10); });
-            table.currentIndex = STATE_ABRECHNUNG;
+            table.setCurrentIndex(STATE_ABRECHNUNG);
             controller.setMode(INPUT_GAME_RESULT);
         } else if (position == "history" || position == "sheet" || position == "quit") {
             userPlaysHearts(table, false);
             table.changeState(
                 [user = userSeat(table)](TableState& state) { playTricks(state.cards, GAME_HEARTS, user, 6); });
-            table.currentIndex = STATE_KARTE_AUSSPIELEN;
+            table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
             controller.setMode(INPUT_CARD_PLAY);
         } else if (position == "illegal") {
-            table.currentIndex = STATE_KARTE_AUSSPIELEN;
+            table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
             table.changeState([](TableState& state) {
                 state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
                 state.record.ALLEIN = SEAT_1;
