@@ -45,22 +45,22 @@ LAUFENDES_SPIEL_DOKUMENT::~LAUFENDES_SPIEL_DOKUMENT() = default;
 
 void LAUFENDES_SPIEL_DOKUMENT::clearGame()
 {
-    cards.reset();
-    record.reset();
-    keepsKind = false;
-    modus = SPIELMODUS();
-    progress = GameProgress();
-    learningAids = 0;
+    game_.cards.reset();
+    game_.record.reset();
+    game_.keepsKind = false;
+    game_.modus = SPIELMODUS();
+    game_.progress = GameProgress();
+    learningAids_ = 0;
 }
 
 void LAUFENDES_SPIEL_DOKUMENT::write(tinyxml2::XMLElement& root, tinyxml2::XMLDocument& document) const
 {
     tinyxml2::XMLElement* running = vordix::xml::appendChild(root, "Laufend");
-    vordix::xml::setIntAttribute(*running, "ZUSTANDINDEX", stateIndex);
-    vordix::xml::appendStream(*running, cards);
-    vordix::xml::appendStream(*running, record);
+    vordix::xml::setIntAttribute(*running, "ZUSTANDINDEX", game_.stateIndex);
+    vordix::xml::appendStream(*running, game_.cards);
+    vordix::xml::appendStream(*running, game_.record);
     // After the two parts an older reader knows, so that it ignores them.
-    if (keepsKind)
+    if (game_.keepsKind)
         writeKind(*running, document);
     writeProgress(*running);
 }
@@ -71,23 +71,23 @@ void LAUFENDES_SPIEL_DOKUMENT::writeKind(tinyxml2::XMLElement& running, tinyxml2
 {
     using namespace vordix::xml;
     tinyxml2::XMLElement* kind = appendChild(running, "SPIELMODUS");
-    setIntAttribute(*kind, "MODUS", modus.mode());
-    setIntAttribute(*kind, "VH", modus.forehand());
-    setIntAttribute(*kind, "FREI", modus.freeGame() ? 1 : 0);
-    if (modus.repeatFlag())
+    setIntAttribute(*kind, "MODUS", game_.modus.mode());
+    setIntAttribute(*kind, "VH", game_.modus.forehand());
+    setIntAttribute(*kind, "FREI", game_.modus.freeGame() ? 1 : 0);
+    if (game_.modus.repeatFlag())
         setIntAttribute(*kind, "WIEDERHOLUNG", 1);
-    if (modus.freeGame() && learningAids != 0)
-        setIntAttribute(*kind, "HILFEN", static_cast<int>(learningAids & ALL_LEARNING_AIDS));
-    if (modus.mode() != MODE_STORED_GAME)
+    if (game_.modus.freeGame() && learningAids_ != 0)
+        setIntAttribute(*kind, "HILFEN", static_cast<int>(learningAids_ & ALL_LEARNING_AIDS));
+    if (game_.modus.mode() != MODE_STORED_GAME)
         return;
-    if (modus.exerciseFlag()) {
+    if (game_.modus.exerciseFlag()) {
         setIntAttribute(*kind, "UEBUNG", 1);
-        setIntAttribute(*kind, "ABWEICHUNG", modus.deviationIndex());
+        setIntAttribute(*kind, "ABWEICHUNG", game_.modus.deviationIndex());
     } else {
-        setIntAttribute(*kind, "STARTSTICH", modus.startTrick());
+        setIntAttribute(*kind, "STARTSTICH", game_.modus.startTrick());
     }
     LISTE stored;
-    stored.insertRow(std::make_unique<EIN_SPIEL>(modus.storedGame()));
+    stored.insertRow(std::make_unique<EIN_SPIEL>(game_.modus.storedGame()));
     stored.write(*appendChild(*kind, stored.elementName()), document);
 }
 
@@ -122,27 +122,27 @@ void LAUFENDES_SPIEL_DOKUMENT::readKind(const tinyxml2::XMLElement& running, con
             read.startTrick = inTricks(intAttribute(kind, "STARTSTICH", -1));
         }
     }
-    modus = SPIELMODUS(read);
-    keepsKind = true;
-    learningAids = readAids;
+    game_.modus = SPIELMODUS(read);
+    game_.keepsKind = true;
+    learningAids_ = readAids;
 }
 
 // Where the state had got to; nothing when it was at its start.
 void LAUFENDES_SPIEL_DOKUMENT::writeProgress(tinyxml2::XMLElement& running) const
 {
     using namespace vordix::xml;
-    if (progress == GameProgress())
+    if (game_.progress == GameProgress())
         return;
     tinyxml2::XMLElement* reached = appendChild(running, "STAND");
-    if (!progress.bids.empty()) {
+    if (!game_.progress.bids.empty()) {
         std::string bids;
-        for (const BidAnswer& bid : progress.bids)
+        for (const BidAnswer& bid : game_.progress.bids)
             bids += (bids.empty() ? "" : " ") + std::to_string(bid.seat) + " " + std::to_string(bid.value);
         reached->SetAttribute("GEBOTE", bids.c_str());
     }
-    if (progress.skatTaken())
-        progress.takenSkat.writeCodes(*reached);
-    if (progress.skatPushed)
+    if (game_.progress.skatTaken())
+        game_.progress.takenSkat.writeCodes(*reached);
+    if (game_.progress.skatPushed)
         setIntAttribute(*reached, "GEDRUECKT", 1);
 }
 
@@ -153,7 +153,7 @@ void LAUFENDES_SPIEL_DOKUMENT::readProgress(const tinyxml2::XMLElement& running,
     if (reached == nullptr)
         return;
     GameProgress read;
-    if (stateIndex == BIDDING_STATE) {
+    if (game_.stateIndex == BIDDING_STATE) {
         // Pairs of seat and value; the reading stops at the first that is not one.
         std::string_view rest = reached->Attribute("GEBOTE") ? reached->Attribute("GEBOTE") : "";
         const auto nextNumber = [&rest]() -> std::optional<int> {
@@ -174,30 +174,30 @@ void LAUFENDES_SPIEL_DOKUMENT::readProgress(const tinyxml2::XMLElement& running,
             read.bids.push_back({seatFromNumber(*seat), *value});
         }
     }
-    if (stateIndex == ANNOUNCING_STATE && read.takenSkat.readCodes(*reached) && read.takenSkat.isComplete()
+    if (game_.stateIndex == ANNOUNCING_STATE && read.takenSkat.readCodes(*reached) && read.takenSkat.isComplete()
         && read.takenSkat.cardId(1) != read.takenSkat.cardId(2)) {
         read.skatPushed = intAttribute(reached, "GEDRUECKT", 0) != 0;
         // The declarer holds the skat (twelve cards), or laid two away (ten
         // and a full skat); anything else is no game to go on with.
-        const Seat declarer = record.declarer();
-        const int held = isValidSeat(declarer) ? cards.hands[static_cast<std::size_t>(declarer)].cardCount() : 0;
+        const Seat declarer = game_.record.declarer();
+        const int held = isValidSeat(declarer) ? game_.cards.hands[static_cast<std::size_t>(declarer)].cardCount() : 0;
         const bool holds =
             read.skatPushed
-                ? held == CARDS_IN_HAND && cards.skat.isComplete()
-                : held == CARDS_IN_HAND + 2 && cards.skat.isEmpty()
-                      && (cards.hands[static_cast<std::size_t>(declarer)].cardSet() & read.takenSkat.cardSet())
+                ? held == CARDS_IN_HAND && game_.cards.skat.isComplete()
+                : held == CARDS_IN_HAND + 2 && game_.cards.skat.isEmpty()
+                      && (game_.cards.hands[static_cast<std::size_t>(declarer)].cardSet() & read.takenSkat.cardSet())
                              == read.takenSkat.cardSet();
         if (!holds)
-            stateIndex = 0;
+            game_.stateIndex = 0;
         else
-            cards.restoreDealtSkat(read.takenSkat, declarer);
-    } else if (stateIndex >= FIRST_PLAY_STATE && read.takenSkat.readCodes(*reached)) {
+            game_.cards.restoreDealtSkat(read.takenSkat, declarer);
+    } else if (game_.stateIndex >= FIRST_PLAY_STATE && read.takenSkat.readCodes(*reached)) {
         // Kept for the deal as dealt, which the pushed skat hides.
-        cards.restoreDealtSkat(read.takenSkat, record.declarer());
+        game_.cards.restoreDealtSkat(read.takenSkat, game_.record.declarer());
     } else {
         read.takenSkat.clear();
     }
-    progress = read;
+    game_.progress = read;
 }
 
 bool LAUFENDES_SPIEL_DOKUMENT::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocument& document)
@@ -205,30 +205,30 @@ bool LAUFENDES_SPIEL_DOKUMENT::read(const tinyxml2::XMLElement* root, const tiny
     const tinyxml2::XMLElement* running = vordix::xml::firstChild(root, "Laufend");
     if (running == nullptr)
         return false;
-    stateIndex = vordix::xml::intAttribute(running, "ZUSTANDINDEX", 0);
-    if (stateIndex < FIRST_STATE || stateIndex > LAST_STATE) {
-        stateIndex = 0;
+    game_.stateIndex = vordix::xml::intAttribute(running, "ZUSTANDINDEX", 0);
+    if (game_.stateIndex < FIRST_STATE || game_.stateIndex > LAST_STATE) {
+        game_.stateIndex = 0;
         clearGame();
         return true;
     }
 
     clearGame();
-    const tinyxml2::XMLElement* cardState = running->FirstChildElement(cards.elementName());
-    const bool cardsRead = cardState != nullptr && cards.read(cardState, document);
-    if (!cardsRead || !cards.isConsistent() || !holdsDeal(cards))
-        stateIndex = 0;
+    const tinyxml2::XMLElement* cardState = running->FirstChildElement(game_.cards.elementName());
+    const bool cardsRead = cardState != nullptr && game_.cards.read(cardState, document);
+    if (!cardsRead || !game_.cards.isConsistent() || !holdsDeal(game_.cards))
+        game_.stateIndex = 0;
 
-    if (const tinyxml2::XMLElement* game = running->FirstChildElement(record.elementName()))
-        record.read(game, document);
+    if (const tinyxml2::XMLElement* game = running->FirstChildElement(game_.record.elementName()))
+        game_.record.read(game, document);
     readKind(*running, document);
     readProgress(*running, document);
 
     // Card play needs the game, and every game but Ramsch its declarer.
-    if (stateIndex >= FIRST_PLAY_STATE
-        && (record.SPIELART.SPIEL_TYP == GAME_NONE
-            || (record.SPIELART.SPIEL_TYP != GAME_RAMSCH && !isValidSeat(record.declarer()))))
-        stateIndex = 0;
-    if (stateIndex == 0)
+    if (game_.stateIndex >= FIRST_PLAY_STATE
+        && (game_.record.SPIELART.SPIEL_TYP == GAME_NONE
+            || (game_.record.SPIELART.SPIEL_TYP != GAME_RAMSCH && !isValidSeat(game_.record.declarer()))))
+        game_.stateIndex = 0;
+    if (game_.stateIndex == 0)
         clearGame();
     return true;
 }

@@ -12,6 +12,20 @@
 #include "skat/engine/Spielstruct.h"
 #include "vordix/Dokument.h"
 
+#include <utility>
+
+// What the document saves of the game in progress.
+struct SavedRunningGame {
+    // The game-flow state at which the game resumes; 0 when none can.
+    int stateIndex = 0;
+    SPIELKARTEN cards;
+    SPIELSTRUCT record;
+    // The kind of game; keepsKind is false for a file that did not say it.
+    bool keepsKind = false;
+    SPIELMODUS modus;
+    GameProgress progress;
+};
+
 class LAUFENDES_SPIEL_DOKUMENT : public VORDIX_DOKUMENT {
 public:
     LAUFENDES_SPIEL_DOKUMENT();
@@ -26,8 +40,8 @@ public:
     // Shares the score sheet's root name; writes no version.
     const char* elementName() const override { return "Spielliste"; }
     void write(tinyxml2::XMLElement& root, tinyxml2::XMLDocument& document) const override;
-    // Only makes sure the document has a file (the cards, the record and
-    // the state index stay as they are).
+    // Only makes sure the document has a file (the saved game stays as it
+    // is).
     int onLoadFailed() override;
 
     // A document without a file gets "LfdSpiel.skt" in the sheets' folder;
@@ -35,18 +49,16 @@ public:
     void reset();
 
     // The saved state can be resumed.
-    bool canResume() const { return stateIndex >= 1; }
+    bool canResume() const { return game_.stateIndex >= 1; }
 
-    SPIELKARTEN cards;
-    SPIELSTRUCT record;
-    int stateIndex = 0;
-    // The kind of game; keepsKind is false for a file that did not say it.
-    bool keepsKind = false;
-    SPIELMODUS modus;
-    GameProgress progress;
+    const SavedRunningGame& game() const { return game_; }
+    // The game to save next; the learning aids stay as they are.
+    void setGame(SavedRunningGame game) { game_ = std::move(game); }
+
     // The learning aids the user had on in a free game (bits the window
     // gives them), so that a free game resumes with them; 0 otherwise.
-    unsigned learningAids = 0;
+    unsigned learningAids() const { return learningAids_; }
+    void setLearningAids(unsigned aids) { learningAids_ = aids; }
     static constexpr unsigned ALL_LEARNING_AIDS = 0xF; // four aids
 
 private:
@@ -55,4 +67,7 @@ private:
     void readKind(const tinyxml2::XMLElement& running, const tinyxml2::XMLDocument& document);
     void writeProgress(tinyxml2::XMLElement& running) const;
     void readProgress(const tinyxml2::XMLElement& running, const tinyxml2::XMLDocument& document);
+
+    SavedRunningGame game_;
+    unsigned learningAids_ = 0;
 };

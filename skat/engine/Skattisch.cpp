@@ -93,7 +93,7 @@ void SKATTISCH::standardSeating()
 {
     state_.modus.setSheetStart();
     state_.sheet.reset();
-    runningGame.reset();
+    runningGame_.reset();
     setPlayer(0, PLAYER_KIND_HUMAN);
     setPlayer(1, PLAYER_KIND_COMPUTER);
     setPlayer(2, PLAYER_KIND_COMPUTER);
@@ -395,19 +395,20 @@ void SKATTISCH_SERVER::resetGame()
 
 void SKATTISCH_SERVER::startGame()
 {
-    const int saved = runningGame.stateIndex;
+    const SavedRunningGame& savedGame = runningGame_.game();
+    const int saved = savedGame.stateIndex;
     const bool resumable = saved >= STATE_NEUES_SPIEL && saved <= STATE_ABRECHNUNG && saved != STATE_ABHEBEN_UND_GEBEN
                            && saved != STATE_REIZ_VORSCHLAG && saved != STATE_EINGEPASST && saved != STATE_ABRECHNUNG
-                           && runningGame.cards.isConsistent();
+                           && savedGame.cards.isConsistent();
     if (resumable) {
         changeState([&](TableState& state) {
-            state.cards = runningGame.cards;
-            state.record = runningGame.record;
+            state.cards = savedGame.cards;
+            state.record = savedGame.record;
             // A file that says what kind of game it is resumes as that kind;
             // one that does not resumes as a game of the sheet.
-            if (runningGame.keepsKind)
-                state.modus = runningGame.modus;
-            state.progress = runningGame.progress;
+            if (savedGame.keepsKind)
+                state.modus = savedGame.modus;
+            state.progress = savedGame.progress;
             startIndex_ = saved;
         });
     } else {
@@ -491,7 +492,34 @@ void SKATTISCH_SERVER::setGameAside()
 bool SKATTISCH_SERVER::hasGameToResume()
 {
     std::lock_guard saving(runningGameMutex_);
-    return !loopRunning_ && runningGame.stateIndex > STATE_NONE;
+    return !loopRunning_ && runningGame_.game().stateIndex > STATE_NONE;
+}
+
+int SKATTISCH_SERVER::openRunningGame(const VORDIX_FILE& file)
+{
+    const vordix::HeldMessages held;
+    std::lock_guard saving(runningGameMutex_);
+    return runningGame_.open(file);
+}
+
+void SKATTISCH_SERVER::setRunningGameFile(const VORDIX_FILE& file)
+{
+    std::lock_guard saving(runningGameMutex_);
+    runningGame_.setFile(file);
+}
+
+void SKATTISCH_SERVER::saveRunningGameFile()
+{
+    const vordix::HeldMessages held;
+    std::lock_guard saving(runningGameMutex_);
+    runningGame_.save();
+}
+
+void SKATTISCH_SERVER::takeSavedGame(const SavedRunningGame& game, unsigned learningAids)
+{
+    std::lock_guard saving(runningGameMutex_);
+    runningGame_.setGame(game);
+    runningGame_.setLearningAids(learningAids);
 }
 
 bool SKATTISCH_SERVER::waitForLoopEnd(int ms)
@@ -526,18 +554,13 @@ void SKATTISCH_SERVER::saveRunningGame(int index)
     const vordix::HeldMessages held;
     std::lock_guard saving(runningGameMutex_);
     readState([&](const TableState& state) {
-        runningGame.stateIndex = index;
-        runningGame.cards = state.cards;
-        runningGame.record = state.record;
-        runningGame.keepsKind = true;
-        runningGame.modus = state.modus;
-        runningGame.progress = state.progress;
+        runningGame_.setGame({index, state.cards, state.record, true, state.modus, state.progress});
     });
     // Saved outside the table lock: a failed save shows a message, and the
     // main window paints under that lock.
     if (savesFiles_) {
-        runningGame.reset(); // gives a document without a file the default one
-        runningGame.save();
+        runningGame_.reset(); // gives a document without a file the default one
+        runningGame_.save();
     }
 }
 
@@ -553,8 +576,9 @@ void SKATTISCH_SERVER::saveCalledKontra(Seat seat, bool re)
         return;
     const vordix::HeldMessages held;
     std::lock_guard saving(runningGameMutex_);
-    SPIELSTRUCT& saved = runningGame.record;
-    if (runningGame.stateIndex < STATE_KARTE_AUSSPIELEN || saved.SPIELART.SPIEL_TYP == GAME_NONE)
+    SavedRunningGame game = runningGame_.game();
+    SPIELSTRUCT& saved = game.record;
+    if (game.stateIndex < STATE_KARTE_AUSSPIELEN || saved.SPIELART.SPIEL_TYP == GAME_NONE)
         return;
     if (re) {
         if (!saved.KONTRA)
@@ -564,9 +588,10 @@ void SKATTISCH_SERVER::saveCalledKontra(Seat seat, bool re)
         saved.KONTRA = true;
         saved.KONTRA_WER = seat;
     }
+    runningGame_.setGame(std::move(game));
     if (savesFiles_) {
-        runningGame.reset();
-        runningGame.save();
+        runningGame_.reset();
+        runningGame_.save();
     }
 }
 
@@ -575,20 +600,20 @@ void SKATTISCH_SERVER::saveLearningAids(unsigned aids)
     const vordix::HeldMessages held;
     std::lock_guard saving(runningGameMutex_);
     aids &= LAUFENDES_SPIEL_DOKUMENT::ALL_LEARNING_AIDS;
-    if (runningGame.learningAids == aids)
+    if (runningGame_.learningAids() == aids)
         return;
     // Kept for the loop's next save too, which writes them with a free game.
-    runningGame.learningAids = aids;
-    if (savesFiles_ && !playsHeadless() && runningGame.stateIndex > STATE_NONE) {
-        runningGame.reset();
-        runningGame.save();
+    runningGame_.setLearningAids(aids);
+    if (savesFiles_ && !playsHeadless() && runningGame_.game().stateIndex > STATE_NONE) {
+        runningGame_.reset();
+        runningGame_.save();
     }
 }
 
 unsigned SKATTISCH_SERVER::savedLearningAids()
 {
     std::lock_guard saving(runningGameMutex_);
-    return runningGame.learningAids;
+    return runningGame_.learningAids();
 }
 
 void SKATTISCH_SERVER::replayResumedGame(int index)

@@ -266,14 +266,15 @@ public:
     // game loop and by the worker's table talk while the loop waits).
     VORDIX_RANDOM& random() { return random_; }
 
-    LAUFENDES_SPIEL_DOKUMENT runningGame;
-
 protected:
     // Takes the card state a host sent (table lock held).
     void takeHostCards(const SPIELKARTEN& hostCards);
     void setRunId(std::uint32_t runId) { tableRunId_ = runId; }
 
     std::array<std::unique_ptr<PLAYER>, 3> players_;
+    // The save of the game in progress: the table server fills and saves it
+    // under its runningGameMutex_.
+    LAUFENDES_SPIEL_DOKUMENT runningGame_;
 
 private:
     TISCH_BEOBACHTER_MANAGER observers_;
@@ -340,6 +341,19 @@ public:
     // game quit in the middle resumes with them (GUI thread).
     void saveLearningAids(unsigned aids);
     unsigned savedLearningAids();
+
+    // The saved running game (read while no loop saves it).
+    const LAUFENDES_SPIEL_DOKUMENT& runningGame() const { return runningGame_; }
+    // Opens the running game's file (start-up; startGame resumes what it
+    // holds); the document's open result.
+    int openRunningGame(const VORDIX_FILE& file);
+    // The file the running game is saved to.
+    void setRunningGameFile(const VORDIX_FILE& file);
+    // Saves the running game as it stands (at shutdown, with the sheet).
+    void saveRunningGameFile();
+    // Takes a saved game as an opened file would bring it (startGame
+    // resumes it).
+    void takeSavedGame(const SavedRunningGame& game, unsigned learningAids = 0);
 
     // Used by the game-flow states on the loop thread.
     // Enters the state of the index, runs it and returns the index it left

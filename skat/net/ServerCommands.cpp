@@ -37,8 +37,8 @@ void SERVER_COMMANDS::loadRunningGame()
     openList(fileInSheetsFolder(sheetServices()->currentSheetFileName()));
     SKATTISCH_SERVER* server = server_.serverTable();
     if (server) {
-        server->runningGame.open(fileInSheetsFolder(sheetServices()->runningGameFileName()));
-        if (server->runningGame.stateIndex > STATE_NONE) {
+        server->openRunningGame(fileInSheetsFolder(sheetServices()->runningGameFileName()));
+        if (server->runningGame().game().stateIndex > STATE_NONE) {
             server->startGame();
             serverDialogs()->refreshStartState();
             return;

@@ -297,7 +297,7 @@ void SKAT_APPLICATION::shutdown()
     server.queue().waitUntilIdle();
     if (table && table->readState([](const TableState& state) { return state.sheet.isModified(); })) {
         table->saveSheet();
-        table->runningGame.save();
+        table->saveRunningGameFile();
     }
     mainWindow_.close();
     tricksWindow.close();

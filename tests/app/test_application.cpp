@@ -455,11 +455,13 @@ TEST_F(StartUp, ATerminationSignalMidGameEndsWithoutAQuestionAndKeepsTheGame)
         fs::create_directories(sheets);
         fs::remove(dir / "config/Quorvenel/SKAT.ini");
         // A game in its bidding, as the table saved it.
+        SavedRunningGame bidding;
+        bidding.cards.reset();
+        bidding.cards.pile.setVh(SEAT_1);
+        bidding.cards.deal();
+        bidding.stateIndex = STATE_REIZEN;
         LAUFENDES_SPIEL_DOKUMENT saved;
-        saved.cards.reset();
-        saved.cards.pile.setVh(SEAT_1);
-        saved.cards.deal();
-        saved.stateIndex = STATE_REIZEN;
+        saved.setGame(bidding);
         saved.setFile(VORDIX_FILE(folder, L"LfdSpiel.skt"));
         ASSERT_TRUE(saved.save());
         // The game loop saves the game again as it takes it up: it runs.
@@ -468,8 +470,8 @@ TEST_F(StartUp, ATerminationSignalMidGameEndsWithoutAQuestionAndKeepsTheGame)
         ASSERT_EQ(runProgramOnce(dir, signal, [&] { return resumed = resumed || watch.events().second > 0; }), 0);
         LAUFENDES_SPIEL_DOKUMENT kept;
         ASSERT_EQ(kept.open(VORDIX_FILE(folder, L"LfdSpiel.skt")), 0);
-        EXPECT_EQ(kept.stateIndex, STATE_REIZEN);
-        EXPECT_TRUE(kept.cards.isConsistent());
+        EXPECT_EQ(kept.game().stateIndex, STATE_REIZEN);
+        EXPECT_TRUE(kept.game().cards.isConsistent());
         EXPECT_TRUE(fs::exists(dir / "config/Quorvenel/SKAT.ini")) << "the settings are saved";
     }
 }

@@ -189,13 +189,13 @@ TEST_F(DamagedDocuments, RunningGames)
         LAUFENDES_SPIEL_DOKUMENT running;
         EXPECT_EQ(running.open(copyOf(c.file)) == 0, c.loads);
         EXPECT_EQ(contentOf(c.file), originalOf(c.file)) << "reading never writes";
-        EXPECT_EQ(running.stateIndex, c.stateIndex);
-        expectUsableRecord(running.record);
+        EXPECT_EQ(running.game().stateIndex, c.stateIndex);
+        expectUsableRecord(running.game().record);
         if (!running.canResume())
             continue;
-        EXPECT_TRUE(running.cards.isConsistent());
-        EXPECT_TRUE(isValidSeat(running.cards.leader()));
-        expectSettles(running.record, running.cards.pile);
+        EXPECT_TRUE(running.game().cards.isConsistent());
+        EXPECT_TRUE(isValidSeat(running.game().cards.leader()));
+        expectSettles(running.game().record, running.game().cards.pile);
     }
 }
 

@@ -278,9 +278,9 @@ TEST(GameFlowGames, LostConnectionKeepsTheSavedGameToResume)
     setNextOfList(*harness.table);
     ASSERT_TRUE(harness.playToEnd());
     // Middlehand passes, then the request to rearhand cannot be delivered.
-    EXPECT_EQ(harness.table->runningGame.stateIndex, STATE_REIZEN);
-    EXPECT_TRUE(harness.table->runningGame.cards.isConsistent());
-    EXPECT_EQ(harness.table->runningGame.cards.hands[0].cardCount(), 10);
+    EXPECT_EQ(harness.table->runningGame().game().stateIndex, STATE_REIZEN);
+    EXPECT_TRUE(harness.table->runningGame().game().cards.isConsistent());
+    EXPECT_EQ(harness.table->runningGame().game().cards.hands[0].cardCount(), 10);
     EXPECT_EQ(harness.observer->count(GAME_LOOP_ENDED), 1);
     ASSERT_FALSE(harness.services->sent.empty());
 }
@@ -316,7 +316,7 @@ TEST(GameFlowResume, GameSavedInCardPlayFinishesWithTheSameResult)
         harness.scriptDeal(DEAL_A, V);
         setUp();
         harness.table->setSavesFiles(true);
-        harness.table->runningGame.setFile(file);
+        harness.table->setRunningGameFile(file);
         harness.table->changeState([&](TableState& state) { state.sheet.setFile(VORDIX_FILE(dir, L"Aktuell.skt")); });
         int cardStates = 0;
         harness.onStateEntered = [&](int index) {
@@ -332,8 +332,8 @@ TEST(GameFlowResume, GameSavedInCardPlayFinishesWithTheSameResult)
     {
         TableHarness harness;
         setUp();
-        ASSERT_EQ(harness.table->runningGame.open(file), DOCUMENT_OK);
-        ASSERT_EQ(harness.table->runningGame.stateIndex, STATE_KARTE_AUSSPIELEN);
+        ASSERT_EQ(harness.table->openRunningGame(file), DOCUMENT_OK);
+        ASSERT_EQ(harness.table->runningGame().game().stateIndex, STATE_KARTE_AUSSPIELEN);
         harness.stopAfterGames = 1;
         harness.table->startGame();
         ASSERT_TRUE(harness.table->waitForLoopEnd(20000));
@@ -365,7 +365,7 @@ TEST(GameFlowSheet, ListedGamesGoToTheStatisticsAndTheSavedSheet)
     {
         TableHarness harness;
         harness.table->setSavesFiles(true);
-        harness.table->runningGame.setFile(VORDIX_FILE(dir, L"LfdSpiel.skt"));
+        harness.table->setRunningGameFile(VORDIX_FILE(dir, L"LfdSpiel.skt"));
         harness.table->changeState([&](TableState& state) { state.sheet.setFile(VORDIX_FILE(dir, L"Aktuell.skt")); });
         harness.scriptDeal(DEAL_A, V);
         script(V, 18, GAME_DIAMONDS);
@@ -379,7 +379,7 @@ TEST(GameFlowSheet, ListedGamesGoToTheStatisticsAndTheSavedSheet)
         // The user's stop ended the game: nothing is left to resume.
         LAUFENDES_SPIEL_DOKUMENT running;
         running.open(VORDIX_FILE(dir, L"LfdSpiel.skt"));
-        EXPECT_EQ(running.stateIndex, STATE_NONE);
+        EXPECT_EQ(running.game().stateIndex, STATE_NONE);
     }
     fs::remove_all(folder);
 }

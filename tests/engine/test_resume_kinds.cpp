@@ -324,11 +324,11 @@ Stopped playUntil(Kind kind, Moment moment, End end)
     }
     stopped.facts = factsOf(*harness.table);
     if (end == End::KILL)
-        stopped.saved = streamToXml(harness.table->runningGame);
+        stopped.saved = streamToXml(harness.table->runningGame());
     harness.services->closing = true;
     harness.table->stopGameLoop();
     if (end == End::QUIT)
-        stopped.saved = streamToXml(harness.table->runningGame);
+        stopped.saved = streamToXml(harness.table->runningGame());
     // The call travels with the next card; the saved game holds it already.
     if (kind == Kind::KONTRA) {
         stopped.facts.record.KONTRA = true;
@@ -370,7 +370,9 @@ TEST(ResumeKinds, EachKindComesBackAsItWasAndOnlyGamesThatCountAreEntered)
             harness.seatHuman(stopped.user);
             const int request = requestAt(c.moment);
             harness.windows->holdKind = request;
-            ASSERT_EQ(streamFromXml(stopped.saved, harness.table->runningGame), STREAM_READ_OK);
+            LAUFENDES_SPIEL_DOKUMENT saved;
+            ASSERT_EQ(streamFromXml(stopped.saved, saved), STREAM_READ_OK);
+            harness.table->takeSavedGame(saved.game(), saved.learningAids());
             // The sheet's next game, as the start-up sets it before the resume.
             setNextOfList(*harness.table);
             harness.table->startGame();
@@ -420,7 +422,9 @@ TEST(ResumeKinds, ARepeatOfAGameReadBackDealsItsCards)
         TableHarness harness;
         harness.seatHuman(stopped.user);
         harness.windows->holdKind = request;
-        ASSERT_EQ(streamFromXml(stopped.saved, harness.table->runningGame), STREAM_READ_OK);
+        LAUFENDES_SPIEL_DOKUMENT saved;
+        ASSERT_EQ(streamFromXml(stopped.saved, saved), STREAM_READ_OK);
+        harness.table->takeSavedGame(saved.game(), saved.learningAids());
         setNextOfList(*harness.table);
         harness.table->startGame();
         ASSERT_TRUE(eventually([&] { return harness.windows->heldKind == request; }));
@@ -462,11 +466,11 @@ TEST(ResumeKinds, AFileWithoutTheKindResumesAsAGameOfTheSheet)
     tinyxml2::XMLPrinter printer(nullptr, true);
     document.Print(&printer);
 
-    TableHarness harness;
-    ASSERT_EQ(streamFromXml(printer.CStr(), harness.table->runningGame), STREAM_READ_OK);
-    EXPECT_FALSE(harness.table->runningGame.keepsKind);
-    EXPECT_EQ(harness.table->runningGame.stateIndex, STATE_SPIEL_ANSAGEN);
-    EXPECT_EQ(harness.table->runningGame.progress, GameProgress());
+    LAUFENDES_SPIEL_DOKUMENT read;
+    ASSERT_EQ(streamFromXml(printer.CStr(), read), STREAM_READ_OK);
+    EXPECT_FALSE(read.game().keepsKind);
+    EXPECT_EQ(read.game().stateIndex, STATE_SPIEL_ANSAGEN);
+    EXPECT_EQ(read.game().progress, GameProgress());
 }
 
 } // namespace

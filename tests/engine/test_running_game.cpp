@@ -37,10 +37,12 @@ protected:
     }
 
     // Saves a document and opens it again in a fresh one.
-    void saveAndReopen(LAUFENDES_SPIEL_DOKUMENT& saved, LAUFENDES_SPIEL_DOKUMENT& opened) const
+    void saveAndReopen(const SavedRunningGame& saved, LAUFENDES_SPIEL_DOKUMENT& opened) const
     {
-        saved.setFile(file());
-        ASSERT_TRUE(saved.save());
+        LAUFENDES_SPIEL_DOKUMENT document;
+        document.setGame(saved);
+        document.setFile(file());
+        ASSERT_TRUE(document.save());
         ASSERT_EQ(opened.open(file()), 0);
     }
 
@@ -49,9 +51,9 @@ protected:
 
 // A grand of seat 0 from the unshuffled deal: skat taken and pushed, and the
 // given number of cards played (tricks collected as they fill).
-void playGrand(LAUFENDES_SPIEL_DOKUMENT& document, int cardsPlayed)
+void playGrand(SavedRunningGame& game, int cardsPlayed)
 {
-    SPIELKARTEN& cards = document.cards;
+    SPIELKARTEN& cards = game.cards;
     cards.reset();
     cards.pile.setVh(SEAT_1);
     cards.AUSP = 1;
@@ -63,7 +65,7 @@ void playGrand(LAUFENDES_SPIEL_DOKUMENT& document, int cardsPlayed)
     const CardSet lowest = hand & (~hand + 1);
     cards.pushSkat(SEAT_0, SKAT(cardByBit(lowestBit(lowest))->id(), cardByBit(lowestBit(hand & ~lowest))->id()));
 
-    SPIELSTRUCT& record = document.record;
+    SPIELSTRUCT& record = game.record;
     record.GEREIZTBIS = {24, 18, 0};
     record.GEREIZT = 24;
     record.ALLEIN = 0;
@@ -80,20 +82,20 @@ void playGrand(LAUFENDES_SPIEL_DOKUMENT& document, int cardsPlayed)
 
 TEST_F(RunningGameTest, RoundTripOfStateCardsAndRecord)
 {
-    LAUFENDES_SPIEL_DOKUMENT saved;
+    SavedRunningGame saved;
     playGrand(saved, 7);
     saved.stateIndex = 8;
     LAUFENDES_SPIEL_DOKUMENT opened;
     saveAndReopen(saved, opened);
 
-    EXPECT_EQ(opened.stateIndex, 8);
+    EXPECT_EQ(opened.game().stateIndex, 8);
     EXPECT_TRUE(opened.canResume());
     for (Seat seat = SEAT_0; seat < 3; ++seat)
-        EXPECT_EQ(opened.cards.hands[seat].cardSet(), saved.cards.hands[seat].cardSet()) << seat;
-    EXPECT_EQ(opened.cards.trick, saved.cards.trick);
-    EXPECT_EQ(opened.cards.leader(), saved.cards.leader());
-    EXPECT_EQ(opened.cards.pile, saved.cards.pile);
-    EXPECT_EQ(opened.record, saved.record);
+        EXPECT_EQ(opened.game().cards.hands[seat].cardSet(), saved.cards.hands[seat].cardSet()) << seat;
+    EXPECT_EQ(opened.game().cards.trick, saved.cards.trick);
+    EXPECT_EQ(opened.game().cards.leader(), saved.cards.leader());
+    EXPECT_EQ(opened.game().cards.pile, saved.cards.pile);
+    EXPECT_EQ(opened.game().record, saved.record);
 
     tinyxml2::XMLDocument document;
     ASSERT_EQ(document.LoadFile((folder / "LfdSpiel.skt").c_str()), tinyxml2::XML_SUCCESS);
@@ -128,7 +130,7 @@ TEST_F(RunningGameTest, AFreeGameKeepsItsLearningAids)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LAUFENDES_SPIEL_DOKUMENT saved;
+        SavedRunningGame saved;
         playGrand(saved, 4);
         saved.stateIndex = 8;
         saved.keepsKind = true;
@@ -136,9 +138,11 @@ TEST_F(RunningGameTest, AFreeGameKeepsItsLearningAids)
             mode.mode = MODE_FREE_GAME;
             mode.freeGame = c.freeGame;
         });
-        saved.learningAids = c.aids;
-        saved.setFile(file());
-        ASSERT_TRUE(saved.save());
+        LAUFENDES_SPIEL_DOKUMENT toSave;
+        toSave.setGame(saved);
+        toSave.setLearningAids(c.aids);
+        toSave.setFile(file());
+        ASSERT_TRUE(toSave.save());
         if (c.written) {
             tinyxml2::XMLDocument document;
             ASSERT_EQ(document.LoadFile((folder / "LfdSpiel.skt").c_str()), tinyxml2::XML_SUCCESS);
@@ -150,22 +154,22 @@ TEST_F(RunningGameTest, AFreeGameKeepsItsLearningAids)
         }
         LAUFENDES_SPIEL_DOKUMENT opened;
         ASSERT_EQ(opened.open(file()), 0);
-        EXPECT_EQ(opened.stateIndex, 8);
-        EXPECT_EQ(opened.modus.freeGame(), c.freeGame);
-        EXPECT_EQ(opened.learningAids, c.readBack);
+        EXPECT_EQ(opened.game().stateIndex, 8);
+        EXPECT_EQ(opened.game().modus.freeGame(), c.freeGame);
+        EXPECT_EQ(opened.learningAids(), c.readBack);
     }
 }
 
 TEST_F(RunningGameTest, SettlementStateWithEveryTrickPlayedResumes)
 {
-    LAUFENDES_SPIEL_DOKUMENT saved;
+    SavedRunningGame saved;
     playGrand(saved, 30);
     ASSERT_EQ(saved.cards.pile.trickCount(), 10);
     saved.stateIndex = 10;
     LAUFENDES_SPIEL_DOKUMENT opened;
     saveAndReopen(saved, opened);
-    EXPECT_EQ(opened.stateIndex, 10) << "the hands are empty, but the cards are on the pile";
-    EXPECT_EQ(opened.cards.pile, saved.cards.pile);
+    EXPECT_EQ(opened.game().stateIndex, 10) << "the hands are empty, but the cards are on the pile";
+    EXPECT_EQ(opened.game().cards.pile, saved.cards.pile);
 }
 
 TEST_F(RunningGameTest, StatesThatCannotResume)
@@ -188,7 +192,7 @@ TEST_F(RunningGameTest, StatesThatCannotResume)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LAUFENDES_SPIEL_DOKUMENT saved;
+        SavedRunningGame saved;
         if (c.setup != NOTHING_DEALT)
             playGrand(saved, 4);
         if (c.setup == NO_GAME_TYPE)
@@ -198,40 +202,40 @@ TEST_F(RunningGameTest, StatesThatCannotResume)
         saved.stateIndex = c.index;
         LAUFENDES_SPIEL_DOKUMENT opened;
         saveAndReopen(saved, opened);
-        EXPECT_EQ(opened.stateIndex, 0);
+        EXPECT_EQ(opened.game().stateIndex, 0);
         EXPECT_FALSE(opened.canResume());
-        EXPECT_EQ(opened.cards.hands[0].cardSet(), 0u);
-        EXPECT_EQ(opened.cards.pile.trickCount(), 0);
-        EXPECT_EQ(opened.record.SPIELART.SPIEL_TYP, GAME_NONE);
-        EXPECT_EQ(opened.record.declarer(), SEAT_NONE);
+        EXPECT_EQ(opened.game().cards.hands[0].cardSet(), 0u);
+        EXPECT_EQ(opened.game().cards.pile.trickCount(), 0);
+        EXPECT_EQ(opened.game().record.SPIELART.SPIEL_TYP, GAME_NONE);
+        EXPECT_EQ(opened.game().record.declarer(), SEAT_NONE);
     }
 }
 
 TEST_F(RunningGameTest, RamschInCardPlayResumesWithoutDeclarer)
 {
     // Ramsch has no declarer until the settlement names the loser.
-    LAUFENDES_SPIEL_DOKUMENT saved;
+    SavedRunningGame saved;
     playGrand(saved, 4);
     saved.record.SPIELART = SPIELART(GAME_RAMSCH, WIN_LEVEL_WITH_SKAT);
     saved.record.ALLEIN = SEAT_NONE;
     saved.stateIndex = 8;
     LAUFENDES_SPIEL_DOKUMENT opened;
     saveAndReopen(saved, opened);
-    EXPECT_EQ(opened.stateIndex, 8);
-    EXPECT_EQ(opened.record.SPIELART.SPIEL_TYP, GAME_RAMSCH);
+    EXPECT_EQ(opened.game().stateIndex, 8);
+    EXPECT_EQ(opened.game().record.SPIELART.SPIEL_TYP, GAME_RAMSCH);
 }
 
 TEST_F(RunningGameTest, BiddingStateWithoutGameTypeResumes)
 {
-    LAUFENDES_SPIEL_DOKUMENT saved;
+    SavedRunningGame saved;
     playGrand(saved, 0);
     saved.record.SPIELART = SPIELART();
     saved.record.REIZ_INDEX = 3;
     saved.stateIndex = 4;
     LAUFENDES_SPIEL_DOKUMENT opened;
     saveAndReopen(saved, opened);
-    EXPECT_EQ(opened.stateIndex, 4);
-    EXPECT_EQ(opened.record.REIZ_INDEX, 3);
+    EXPECT_EQ(opened.game().stateIndex, 4);
+    EXPECT_EQ(opened.game().record.REIZ_INDEX, 3);
 }
 
 TEST_F(RunningGameTest, InconsistentCardsResumeNothing)
@@ -242,8 +246,8 @@ TEST_F(RunningGameTest, InconsistentCardsResumeNothing)
            R"(</SPIELKARTEN_CORE><SPIELSTRUCT TR="5" STR="0 1 2 48"/></Laufend></Spielliste>)";
     LAUFENDES_SPIEL_DOKUMENT opened;
     ASSERT_EQ(opened.open(file()), 0);
-    EXPECT_EQ(opened.stateIndex, 0);
-    EXPECT_EQ(opened.record.SPIELART.SPIEL_TYP, GAME_NONE);
+    EXPECT_EQ(opened.game().stateIndex, 0);
+    EXPECT_EQ(opened.game().record.SPIELART.SPIEL_TYP, GAME_NONE);
 }
 
 TEST_F(RunningGameTest, FileWithoutRunningGameFailsAndKeepsItsFile)
@@ -251,7 +255,7 @@ TEST_F(RunningGameTest, FileWithoutRunningGameFailsAndKeepsItsFile)
     std::ofstream(folder / "LfdSpiel.skt") << "<Spielliste DokumentVersion=\"2\"><Spiele/></Spielliste>";
     LAUFENDES_SPIEL_DOKUMENT opened;
     EXPECT_NE(opened.open(file()), 0);
-    EXPECT_EQ(opened.stateIndex, 0);
+    EXPECT_EQ(opened.game().stateIndex, 0);
     EXPECT_TRUE(opened.isModified());
     EXPECT_EQ(opened.file().fullPath(), file().fullPath());
 }
@@ -260,10 +264,12 @@ TEST_F(RunningGameTest, ResetOnlyChoosesAFileWhenThereIsNone)
 {
     LAUFENDES_SPIEL_DOKUMENT named;
     named.setFile(file());
-    named.stateIndex = 6;
+    SavedRunningGame announcing;
+    announcing.stateIndex = 6;
+    named.setGame(announcing);
     named.reset();
     EXPECT_EQ(named.file().fullPath(), file().fullPath());
-    EXPECT_EQ(named.stateIndex, 6) << "reset leaves the game alone";
+    EXPECT_EQ(named.game().stateIndex, 6) << "reset leaves the game alone";
 
     const char* saved = std::getenv("XDG_DATA_HOME");
     const std::string previous = saved ? saved : "";

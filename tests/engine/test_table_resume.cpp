@@ -22,20 +22,21 @@ struct Saved {
 // A saved game: dealt cards with forehand 1, the skat pushed, the record.
 void save(SKATTISCH_SERVER& table, const Saved& saved)
 {
-    LAUFENDES_SPIEL_DOKUMENT& doc = table.runningGame;
-    doc.cards.reset();
+    SavedRunningGame game;
+    game.cards.reset();
     VORDIX_RANDOM random;
     random.setSeed(5);
-    doc.cards.shuffle(random);
-    doc.cards.deal();
-    doc.cards.pile.setVh(SEAT_1);
-    doc.cards.AUSP = 1;
-    doc.cards.recordDealAfterPush();
-    doc.record.reset();
-    doc.record.ALLEIN = saved.declarer;
-    doc.record.GEREIZTBIS = {0, 18, 0};
-    doc.record.SPIELART = SPIELART(saved.type, saved.type == GAME_RAMSCH ? 0 : WIN_LEVEL_HAND);
-    doc.stateIndex = saved.index;
+    game.cards.shuffle(random);
+    game.cards.deal();
+    game.cards.pile.setVh(SEAT_1);
+    game.cards.AUSP = 1;
+    game.cards.recordDealAfterPush();
+    game.record.reset();
+    game.record.ALLEIN = saved.declarer;
+    game.record.GEREIZTBIS = {0, 18, 0};
+    game.record.SPIELART = SPIELART(saved.type, saved.type == GAME_RAMSCH ? 0 : WIN_LEVEL_HAND);
+    game.stateIndex = saved.index;
+    table.takeSavedGame(game);
 }
 
 // The events up to and including the first one after TABLE_REFRESH.
@@ -149,9 +150,10 @@ TEST(TableResume, AnInconsistentSavedCardStateStartsANewGame)
     TableHarness harness;
     save(*harness.table, {STATE_KARTE_AUSSPIELEN, GAME_HEARTS, SEAT_2});
     // A card of seat 1 shows up in seat 0's hand as well.
-    SPIELKARTEN& saved = harness.table->runningGame.cards;
-    saved.hands[0].addCard(cardIdOfBit(lowestBit(saved.hands[1].cardSet())));
-    ASSERT_FALSE(harness.table->runningGame.cards.isConsistent());
+    SavedRunningGame saved = harness.table->runningGame().game();
+    saved.cards.hands[0].addCard(cardIdOfBit(lowestBit(saved.cards.hands[1].cardSet())));
+    harness.table->takeSavedGame(saved);
+    ASSERT_FALSE(harness.table->runningGame().game().cards.isConsistent());
     harness.observer->onEvent = [&](int event, int) {
         if (event == NEW_GAME)
             harness.table->stopGameLoop();

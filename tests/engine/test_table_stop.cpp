@@ -39,7 +39,7 @@ TEST(TableStop, StopEndsTheLoopWhileAPlayerRequestWaits)
         harness.table->stopGameLoop();
         EXPECT_FALSE(harness.table->isLoopRunning());
         // A stop by the user ends the game: nothing is left to resume.
-        EXPECT_EQ(harness.table->runningGame.stateIndex, STATE_NONE);
+        EXPECT_EQ(harness.table->runningGame().game().stateIndex, STATE_NONE);
         EXPECT_EQ(harness.table->currentIndex(), STATE_NONE);
         // The windows still learn that the loop ended.
         EXPECT_TRUE(eventually([&] { return harness.observer->count(GAME_LOOP_ENDED) == 1; }));
@@ -223,7 +223,7 @@ TEST(TableStop, ShutdownKeepsTheSavedStateAndReportsNoEnd)
     harness.services->closing = true;
     harness.table->stopGameLoop();
     EXPECT_FALSE(harness.table->isLoopRunning());
-    EXPECT_EQ(harness.table->runningGame.stateIndex, STATE_SPIEL_ANSAGEN);
+    EXPECT_EQ(harness.table->runningGame().game().stateIndex, STATE_SPIEL_ANSAGEN);
     EXPECT_EQ(harness.observer->count(GAME_LOOP_ENDED), 0);
 }
 

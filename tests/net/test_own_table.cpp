@@ -181,7 +181,7 @@ protected:
         folder.setPath(runningGameFile().parent_path().wstring() + L"/");
         LAUFENDES_SPIEL_DOKUMENT saved;
         saved.open(VORDIX_FILE(folder, runningGameFile().filename().wstring()));
-        return saved.stateIndex;
+        return saved.game().stateIndex;
     }
     // The own table's game waits for the user (seat 0, whom nobody answers).
     void startOwnGameThatWaits()

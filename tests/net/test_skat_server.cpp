@@ -293,7 +293,7 @@ std::vector<SPIELSTRUCT> saveGameInCardPlay(int gamesBefore = 0)
         harness.scriptDeal(DEAL, V);
     scriptDiamondsGame();
     harness.table->setSavesFiles(true);
-    harness.table->runningGame.setFile(fileInSheetsFolder(L"LfdSpiel.skt"));
+    harness.table->setRunningGameFile(fileInSheetsFolder(L"LfdSpiel.skt"));
     harness.table->changeState([](TableState& state) { state.sheet.setFile(fileInSheetsFolder(L"Aktuell.skt")); });
     int cardStates = 0;
     harness.onStateEntered = [&](int index) {

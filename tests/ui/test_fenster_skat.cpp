@@ -301,12 +301,14 @@ TEST_F(GameWindow, TheStartButtonContinuesAGameSetAside)
 {
     grabbed();
     EXPECT_EQ(window->buttons()[BUTTON_NEW_LIST].text(), skat::text(TextKey::Button_Neues_Spiel)) << "an empty sheet";
-    server->table.runningGame.stateIndex = STATE_REIZEN; // the game set aside, its loop stopped
+    SavedRunningGame setAside;
+    setAside.stateIndex = STATE_REIZEN;
+    server->table.takeSavedGame(setAside); // the game set aside, its loop stopped
     ASSERT_TRUE(server->table.hasGameToResume());
     tableChanged();
     grabbed();
     EXPECT_EQ(window->buttons()[BUTTON_NEW_LIST].text(), skat::text(TextKey::Button_Fortsetzen));
-    server->table.runningGame.stateIndex = STATE_NONE;
+    server->table.takeSavedGame(SavedRunningGame());
 }
 
 TEST_F(GameWindow, NewListStartsASheetOrContinuesTheCurrentOne)

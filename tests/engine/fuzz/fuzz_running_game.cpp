@@ -13,24 +13,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LAUFENDES_SPIEL_DOKUMENT running;
     if (!fuzzsupport::readDocumentText(running, {reinterpret_cast<const char*>(data), size}))
         return 0;
-    require(running.stateIndex >= 0 && running.stateIndex <= 10, "state index");
+    require(running.game().stateIndex >= 0 && running.game().stateIndex <= 10, "state index");
     if (running.canResume()) {
-        require(running.cards.isConsistent(), "a resumed game's cards are consistent");
-        const CardSet dealt = running.cards.hands[0].cardSet() | running.cards.hands[1].cardSet()
-                              | running.cards.hands[2].cardSet() | running.cards.trick.cardSet()
-                              | running.cards.pile.cardSet() | running.cards.skat.cardSet();
+        require(running.game().cards.isConsistent(), "a resumed game's cards are consistent");
+        const CardSet dealt = running.game().cards.hands[0].cardSet() | running.game().cards.hands[1].cardSet()
+                              | running.game().cards.hands[2].cardSet() | running.game().cards.trick.cardSet()
+                              | running.game().cards.pile.cardSet() | running.game().cards.skat.cardSet();
         require(dealt == ALL_CARDS, "a resumed game holds all 32 cards");
-        require(isValidSeat(running.cards.leader()) || running.cards.leader() == SEAT_NONE, "leading seat");
-        if (running.record.SPIELART.SPIEL_TYP != GAME_NONE && !running.record.isPassedIn()) {
-            SPIELSTRUCT settled = running.record;
-            settled.settle(running.cards.pile);
+        require(isValidSeat(running.game().cards.leader()) || running.game().cards.leader() == SEAT_NONE,
+                "leading seat");
+        if (running.game().record.SPIELART.SPIEL_TYP != GAME_NONE && !running.game().record.isPassedIn()) {
+            SPIELSTRUCT settled = running.game().record;
+            settled.settle(running.game().cards.pile);
         }
     }
 
     const std::string once = fuzzsupport::documentText(running);
     LAUFENDES_SPIEL_DOKUMENT again;
     require(fuzzsupport::readDocumentText(again, once), "a written running game reads back");
-    require(again.stateIndex == running.stateIndex, "the state reads back");
+    require(again.game().stateIndex == running.game().stateIndex, "the state reads back");
     fuzzsupport::requireSameText(once, fuzzsupport::documentText(again), "the running game");
     return 0;
 }

@@ -61,24 +61,29 @@ void writeSheets()
 
 void writeRunningGames()
 {
-    LAUFENDES_SPIEL_DOKUMENT running;
-    put("running", "nothing.skt", fuzzsupport::documentText(running));
+    LAUFENDES_SPIEL_DOKUMENT document;
+    SavedRunningGame running;
+    const auto text = [&] {
+        document.setGame(running);
+        return fuzzsupport::documentText(document);
+    };
+    put("running", "nothing.skt", text());
     running.cards = playedGame(3, 0, running.record);
     running.record.SPIELART.SPIEL_TYP = GAME_NONE;
     running.record.ALLEIN = SEAT_NONE;
     running.stateIndex = STATE_REIZEN;
-    put("running", "bidding.skt", fuzzsupport::documentText(running));
+    put("running", "bidding.skt", text());
     // A free game stopped in its bidding: the kind and the answers so far.
     running.keepsKind = true;
     running.modus.setForehand(SEAT_1);
     running.modus.setFreeGame(true);
     running.progress.bids = {{SEAT_2, 18}, {SEAT_1, 18}, {SEAT_2, 20}, {SEAT_1, 0}};
-    put("running", "free-game-bidding.skt", fuzzsupport::documentText(running));
+    put("running", "free-game-bidding.skt", text());
     running.progress = GameProgress();
     running.cards = playedGame(5, 3, running.record);
     running.stateIndex = STATE_KARTE_AUSSPIELEN;
     running.record.texts()[TEXT_KOMMENTAR] = L"Kommentar \u00e4";
-    put("running", "card-play.skt", fuzzsupport::documentText(running));
+    put("running", "card-play.skt", text());
     // An exercise in its card play: the stored game comes along.
     {
         LISTE exercises;
@@ -86,13 +91,13 @@ void writeRunningGames()
         exercises.addGame(stored, playedGame(5, STAPEL::MAX_TRICKS, stored), false);
         running.modus.setExercise(exercises.rowAt(0));
         testsupport::changeMode(running.modus, [](SPIELMODUS::Settings& mode) { mode.deviationIndex = 2; });
-        put("running", "exercise.skt", fuzzsupport::documentText(running));
+        put("running", "exercise.skt", text());
         running.keepsKind = false;
         running.modus = SPIELMODUS();
     }
     running.cards = playedGame(9, STAPEL::MAX_TRICKS, running.record);
     running.stateIndex = STATE_ABRECHNUNG;
-    put("running", "settlement.skt", fuzzsupport::documentText(running));
+    put("running", "settlement.skt", text());
 }
 
 void writeDeals()
@@ -155,9 +160,11 @@ void writeXmlAndNumbers()
     SKAT_NETWORKMESSAGE chat(CHAT_MESSAGE, L"\u00e4\u20ac\U0001F0A1");
     chat.setChatText(L"<&>\"'");
     put("xml", "message.xml", streamToXml(chat));
+    SavedRunningGame game;
+    game.cards = playedGame(23, 2, game.record);
+    game.stateIndex = STATE_KARTE_AUSSPIELEN;
     LAUFENDES_SPIEL_DOKUMENT running;
-    running.cards = playedGame(23, 2, running.record);
-    running.stateIndex = STATE_KARTE_AUSSPIELEN;
+    running.setGame(game);
     put("xml", "document.xml", fuzzsupport::documentText(running));
     const char* numbers[] = {"0", "-2147483648", "2147483647", "4294967295", " +17 18", "-0", "12x"};
     int n = 0;
