@@ -339,6 +339,23 @@ Stopped playUntil(Kind kind, Moment moment, End end)
     return stopped;
 }
 
+// The next start: the stopped game read back into the harness's table and
+// played on until the user's open request comes back.
+testing::AssertionResult resumeUntil(TableHarness& harness, const Stopped& stopped, int request)
+{
+    harness.windows->holdKind = request;
+    LAUFENDES_SPIEL_DOKUMENT saved;
+    if (streamFromXml(stopped.saved, saved) != STREAM_READ_OK)
+        return testing::AssertionFailure() << "the stopped game was not read back";
+    harness.table->takeSavedGame(saved.game(), saved.learningAids());
+    // The sheet's next game, as the start-up sets it before the resume.
+    setNextOfList(*harness.table);
+    harness.table->startGame();
+    if (!eventually([&] { return harness.windows->heldKind == request; }))
+        return testing::AssertionFailure() << "the game did not come back to the user's open request";
+    return testing::AssertionSuccess();
+}
+
 TEST(ResumeKinds, EachKindComesBackAsItWasAndOnlyGamesThatCountAreEntered)
 {
     struct Case {
@@ -369,15 +386,7 @@ TEST(ResumeKinds, EachKindComesBackAsItWasAndOnlyGamesThatCountAreEntered)
             harness.table->changeState([&c](TableState& state) { setUpSheet(state, c.kind); });
             harness.seatHuman(stopped.user);
             const int request = requestAt(c.moment);
-            harness.windows->holdKind = request;
-            LAUFENDES_SPIEL_DOKUMENT saved;
-            ASSERT_EQ(streamFromXml(stopped.saved, saved), STREAM_READ_OK);
-            harness.table->takeSavedGame(saved.game(), saved.learningAids());
-            // The sheet's next game, as the start-up sets it before the resume.
-            setNextOfList(*harness.table);
-            harness.table->startGame();
-            ASSERT_TRUE(eventually([&] { return harness.windows->heldKind == request; }))
-                << "the game did not come back to the user's open request";
+            ASSERT_TRUE(resumeUntil(harness, stopped, request));
             expectSame(stopped.facts, factsOf(*harness.table));
             EXPECT_EQ(harness.table->readState([](const TableState& s) { return s.record.KONTRA; }),
                       stopped.facts.record.KONTRA);
@@ -421,13 +430,7 @@ TEST(ResumeKinds, ARepeatOfAGameReadBackDealsItsCards)
         const Stopped stopped = playUntil(Kind::LIST, moment, End::QUIT);
         TableHarness harness;
         harness.seatHuman(stopped.user);
-        harness.windows->holdKind = request;
-        LAUFENDES_SPIEL_DOKUMENT saved;
-        ASSERT_EQ(streamFromXml(stopped.saved, saved), STREAM_READ_OK);
-        harness.table->takeSavedGame(saved.game(), saved.learningAids());
-        setNextOfList(*harness.table);
-        harness.table->startGame();
-        ASSERT_TRUE(eventually([&] { return harness.windows->heldKind == request; }));
+        ASSERT_TRUE(resumeUntil(harness, stopped, request));
         harness.windows->holdKind = REQUEST_NONE;
         harness.windows->confirmation = CONFIRM_REPEAT_DEAL;
         std::atomic<bool> repeatDealt{false};
