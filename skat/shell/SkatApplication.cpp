@@ -156,8 +156,8 @@ bool SKAT_APPLICATION::initialize()
     tricksWindow.create();
     exerciseCourse.create();
     sheetWindow.create();
-    sheetWindow.sendCommand = [this](VORDIX_MESSAGE& message) { executeCommand(message); };
-    sheetWindow.print = [](const LISTE& sheet) { return sheetServices()->exportPdf(sheet); };
+    sheetWindow.setCommandSink([this](VORDIX_MESSAGE& message) { executeCommand(message); });
+    sheetWindow.setPrinter([](const LISTE& sheet) { return sheetServices()->exportPdf(sheet); });
     {
         VORDIX_FOLDER deals;
         deals.setPath(WIN_FILEPATH::fromFsPath(userFolder / "Kartenverteilungen"));
@@ -170,7 +170,7 @@ bool SKAT_APPLICATION::initialize()
     };
     tricksWindow.setDealEditor(editDeal);
     exerciseCourse.setDealEditor(editDeal);
-    sheetWindow.tricks.setDealEditor(editDeal);
+    sheetWindow.historyWindow().setDealEditor(editDeal);
     aboutDialog.setHelpOpener([this](HelpPage page) { showHelp(page); });
     exerciseDialog.setActions([this](LISTE& list, int index) { exerciseCourse.showExerciseForReplay(list, index); },
                               [this](LISTE& list, int index) {

@@ -17,45 +17,46 @@ void LISTE_VORDIX_VIEW::fitToRows()
     resize(480, layout.rowHeight * renderer_.rowCapacity() + layout.headerHeight + layout.footerHeight);
 }
 
-FENSTER_LISTE::FENSTER_LISTE() : print(printScoreSheetForUser), frame(this)
+FENSTER_LISTE::FENSTER_LISTE() : print_(printScoreSheetForUser), frame_(this)
 {
-    frame.setMode(LISTE_RENDERER::MODE_FRAME);
+    frame_.setMode(LISTE_RENDERER::MODE_FRAME);
 }
 
 FENSTER_LISTE::~FENSTER_LISTE() = default;
 
 void FENSTER_LISTE::create()
 {
-    frame.computeLayout();
+    frame_.computeLayout();
     auto imp = implementor();
     if (!imp)
         return;
     imp->createFromForm(FORM_ID);
     markOpen();
-    const SheetLayout& layout = frame.layout();
-    minWidth = maxWidth = layout.sheetWidth + imp->getSystemMetric();
-    minHeight = 3 * ROW_HEIGHT + layout.footerHeight + layout.headerHeight;
-    maxHeight = ROW_HEIGHT * frame.rowCapacity() + layout.footerHeight + layout.headerHeight;
-    imp->setFixedSize(minWidth, minHeight, maxWidth, maxHeight);
+    const SheetLayout& layout = frame_.layout();
+    SizeLimits& limits = sizeLimits_;
+    limits.minWidth = limits.maxWidth = layout.sheetWidth + imp->getSystemMetric();
+    limits.minHeight = 3 * ROW_HEIGHT + layout.footerHeight + layout.headerHeight;
+    limits.maxHeight = ROW_HEIGHT * frame_.rowCapacity() + layout.footerHeight + layout.headerHeight;
+    imp->setFixedSize(limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
     updateTitle();
     imp->setSizingHandler(&FENSTER_LISTE::snapHeight);
     placeWindow();
-    imp->enableAction(historyAction, false);
-    rows.fitToRows();
-    imp->embedInScrollArea(&rows, 0, layout.headerHeight, 0, layout.footerHeight);
-    tricks.create();
+    imp->enableAction(ACTION_HISTORY, false);
+    rows_.fitToRows();
+    imp->embedInScrollArea(&rows_, 0, layout.headerHeight, 0, layout.footerHeight);
+    tricks_.create();
 }
 
 void FENSTER_LISTE::close()
 {
-    tricks.close();
+    tricks_.close();
     VORDIX_FENSTER::close();
 }
 
 void FENSTER_LISTE::attachList(LISTE* list)
 {
-    rows.attach(list);
-    frame.attach(list);
+    rows_.attach(list);
+    frame_.attach(list);
     if (list)
         list->setOwnerWindow(this);
     if (isOpen()) {
@@ -72,7 +73,7 @@ void FENSTER_LISTE::showSheetOf(SKATTISCH* table)
     }
     // The history may show a row of the old copy, which the new copy
     // replaces: the same game (its deal) in the same row is shown again.
-    const VERLAUF_RENDERER& history = tricks.history();
+    const VERLAUF_RENDERER& history = tricks_.history();
     const int historyRow = history.entry() && history.entryIndex() >= 0 && history.entryIndex() < tableSheet_.rowCount()
                                    && history.entry() == &tableSheet_.rowAt(history.entryIndex())
                                ? history.entryIndex()
@@ -82,7 +83,7 @@ void FENSTER_LISTE::showSheetOf(SKATTISCH* table)
     // The open and save dialogs of the table's sheet stand over this window.
     table->setSheetDialogOwner(this);
     if (historyRow >= 0 && historyRow < tableSheet_.rowCount() && tableSheet_.rowAt(historyRow).deal == historyDeal)
-        tricks.showListGame(tableSheet_, historyRow);
+        tricks_.showListGame(tableSheet_, historyRow);
     attachList(&tableSheet_);
 }
 
@@ -99,9 +100,9 @@ void FENSTER_LISTE::updateTitle()
 
 void FENSTER_LISTE::refresh()
 {
-    rows.fitToRows();
+    rows_.fitToRows();
     updateRect(0, 0, -1, -1);
-    rows.updateRect(0, 0, -1, -1);
+    rows_.updateRect(0, 0, -1, -1);
 }
 
 void FENSTER_LISTE::placeWindow()
@@ -141,10 +142,10 @@ bool FENSTER_LISTE::isReplayable(const LISTE& list, int row)
 
 void FENSTER_LISTE::selectRow(int row)
 {
-    rows.highlightRow(row);
+    rows_.highlightRow(row);
     const LISTE* list = shownList();
     if (isOpen() && implementor())
-        implementor()->enableAction(historyAction, list && isReplayable(*list, row));
+        implementor()->enableAction(ACTION_HISTORY, list && isReplayable(*list, row));
     refresh();
 }
 
@@ -154,8 +155,8 @@ void FENSTER_LISTE::showSelectedHistory()
     const int row = selectedRow();
     if (!list || row < 0 || row >= list->rowCount())
         return;
-    tricks.showListGame(*list, row);
-    tricks.show();
+    tricks_.showListGame(*list, row);
+    tricks_.show();
 }
 
 void FENSTER_LISTE::snapHeight(int*, int* height)
@@ -164,20 +165,20 @@ void FENSTER_LISTE::snapHeight(int*, int* height)
         *height = snappedHeight(*height);
 }
 
-void FENSTER_LISTE::paint(VORDIX_ZEICHENBEREICH& area) { frame.draw(area); }
+void FENSTER_LISTE::paint(VORDIX_ZEICHENBEREICH& area) { frame_.draw(area); }
 
 int FENSTER_LISTE::rowAt(int y)
 {
     const LISTE* list = shownList();
     int offset = 0;
     if (implementor())
-        offset = -implementor()->getVisibleRect(&rows).y;
-    const int inRows = y - frame.layout().headerHeight - offset;
+        offset = -implementor()->getVisibleRect(&rows_).y;
+    const int inRows = y - frame_.layout().headerHeight - offset;
     if (inRows <= 0 || !list)
         return -1;
-    // Footer clicks are not rows.
+    // Footer clicks are not rows_.
     const RECTANGLE client = mapToGlobal();
-    if (client.height > 0 && y >= client.height - frame.layout().footerHeight)
+    if (client.height > 0 && y >= client.height - frame_.layout().footerHeight)
         return -1;
     const int row = inRows / ROW_HEIGHT;
     return row < list->rowCount() ? row : -1;
@@ -208,8 +209,8 @@ void FENSTER_LISTE::command(int id)
     auto send = [this](int commandId) {
         VORDIX_MESSAGE message(MESSAGE_COMMAND);
         message.commandId = commandId;
-        if (sendCommand)
-            sendCommand(message);
+        if (sendCommand_)
+            sendCommand_(message);
     };
     switch (id) {
     case ACTION_NEW: send(COMMAND_NEW_LIST); break;
@@ -217,8 +218,8 @@ void FENSTER_LISTE::command(int id)
     case ACTION_CONTINUE: send(COMMAND_CONTINUE_LIST); break;
     case ACTION_SAVE: send(COMMAND_SAVE_LIST); break;
     case ACTION_PRINT:
-        if (shownList() && print)
-            print(*shownList());
+        if (shownList() && print_)
+            print_(*shownList());
         break;
     case ACTION_HISTORY: showSelectedHistory(); break;
     default: break;

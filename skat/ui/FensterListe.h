@@ -65,8 +65,8 @@ public:
     // games and a guest's worker replaces the sheet at any time. The history
     // window keeps the game it shows when that game is still in the copy.
     void showSheetOf(SKATTISCH* table);
-    LISTE* shownList() const { return rows.renderer().list(); }
-    int selectedRow() const { return rows.renderer().highlightedRow(); }
+    LISTE* shownList() const { return rows_.renderer().list(); }
+    int selectedRow() const { return rows_.renderer().highlightedRow(); }
 
     void updateTitle();
     void refresh();
@@ -81,18 +81,32 @@ public:
     // Whether row i of the list can be replayed (all tricks, or a whole deal).
     static bool isReplayable(const LISTE& list, int row);
 
-    // Hands an application command (MESSAGE_COMMAND) to the application.
-    std::function<void(VORDIX_MESSAGE&)> sendCommand;
-    // The print command (the PDF score sheet in the user's viewer).
-    std::function<bool(const LISTE&)> print;
+    // The client area's size range, set by create(): the sheet's width, from
+    // three row slots to all of them high.
+    struct SizeLimits {
+        int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+    };
+    const SizeLimits& sizeLimits() const { return sizeLimits_; }
 
-    FENSTER_STICHE tricks;
-    LISTE_VORDIX_VIEW rows;
-    LISTE_RENDERER frame;
-    int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
-    int historyAction = ACTION_HISTORY;
+    // Where the toolbar's application commands (MESSAGE_COMMAND) go.
+    void setCommandSink(std::function<void(VORDIX_MESSAGE&)> sink) { sendCommand_ = std::move(sink); }
+    // The print command (by default the PDF score sheet in the user's viewer).
+    void setPrinter(std::function<bool(const LISTE&)> print) { print_ = std::move(print); }
+
+    // The window that replays the selected game.
+    FENSTER_STICHE& historyWindow() { return tricks_; }
+    // The scrolling rows between the fixed header and footer.
+    LISTE_VORDIX_VIEW& rowsView() { return rows_; }
+    // The renderer of the fixed header and footer.
+    const LISTE_RENDERER& frameRenderer() const { return frame_; }
 
 private:
+    std::function<void(VORDIX_MESSAGE&)> sendCommand_;
+    std::function<bool(const LISTE&)> print_;
+    FENSTER_STICHE tricks_;
+    LISTE_VORDIX_VIEW rows_;
+    LISTE_RENDERER frame_;
+    SizeLimits sizeLimits_;
     // The copy of the table's sheet that showSheetOf shows.
     LISTE tableSheet_;
 

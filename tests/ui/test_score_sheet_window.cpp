@@ -137,15 +137,15 @@ protected:
         sheet->insertRow(pdftest::passedInRow());               // row 1: passed, no deal
         sheet->insertRow(pdftest::rowOf({GAME_CLUBS, 2, -48})); // row 2
         window = std::make_unique<FENSTER_LISTE>();
-        window->sendCommand = [this](VORDIX_MESSAGE& m) { commands.push_back(m.commandId); };
-        window->print = [this](const LISTE& list) {
+        window->setCommandSink([this](VORDIX_MESSAGE& m) { commands.push_back(m.commandId); });
+        window->setPrinter([this](const LISTE& list) {
             printed.push_back(&list);
             return true;
-        };
+        });
         window->create();
         window->attachList(sheet.get());
         window->show();
-        window->resize(window->minWidth, 400);
+        window->resize(window->sizeLimits().minWidth, 400);
         QTest::qWait(20);
     }
 
@@ -200,12 +200,12 @@ protected:
 
 TEST_F(ScoreSheetWindow, ClientAreaKeepsTheSheetWidthAndRowLimits)
 {
-    EXPECT_EQ(window->minHeight, 220);
-    EXPECT_EQ(window->maxHeight, 715);
-    EXPECT_EQ(window->minWidth, window->maxWidth);
-    EXPECT_GE(window->minWidth, 480);
+    EXPECT_EQ(window->sizeLimits().minHeight, 220);
+    EXPECT_EQ(window->sizeLimits().maxHeight, 715);
+    EXPECT_EQ(window->sizeLimits().minWidth, window->sizeLimits().maxWidth);
+    EXPECT_GE(window->sizeLimits().minWidth, 480);
     // The rows view holds 36 slots until the list is longer.
-    EXPECT_EQ(window->rows.mapToGlobal().height, 15 * 36);
+    EXPECT_EQ(window->rowsView().mapToGlobal().height, 15 * 36);
 }
 
 // On a 1024 x 768 screen the whole window, toolbar and frame included,
@@ -244,7 +244,7 @@ TEST_F(ScoreSheetWindow, EscapeHidesTheSheetAndTheHistory)
         SCOPED_TRACE(onToolbar ? "focus on the toolbar" : "focus on the client");
         window->implementor()->show();
         pressRow(0, MESSAGE_DOUBLE_CLICK);
-        for (VORDIX_FENSTER* shown : std::initializer_list<VORDIX_FENSTER*>{&window->tricks, window.get()}) {
+        for (VORDIX_FENSTER* shown : std::initializer_list<VORDIX_FENSTER*>{&window->historyWindow(), window.get()}) {
             ASSERT_TRUE(shown->implementor()->isVisible());
             auto* frame = dynamic_cast<WIN_FENSTER*>(shown->implementor().get());
             ASSERT_NE(frame, nullptr);
@@ -328,7 +328,7 @@ TEST_F(ScoreSheetWindow, PressAndDragMovesTheSelection)
 TEST_F(ScoreSheetWindow, ClicksOnTheScrolledRowsSelectTheRowUnderThePointer)
 {
     auto* host = dynamic_cast<WIN_FENSTER*>(window->implementor().get());
-    window->resize(window->minWidth, 220);
+    window->resize(window->sizeLimits().minWidth, 220);
     QTest::qWait(20);
     auto* area = host->findChild<QScrollArea*>();
     ASSERT_NE(area, nullptr);
@@ -417,23 +417,23 @@ TEST_F(ScoreSheetWindow, HistoryActionOnlyForReplayableGames)
 TEST_F(ScoreSheetWindow, DoubleClickOnAPlayedGameOpensItsHistory)
 {
     pressRow(1, MESSAGE_DOUBLE_CLICK); // passed game: no history
-    EXPECT_EQ(window->tricks.history().entry(), nullptr);
+    EXPECT_EQ(window->historyWindow().history().entry(), nullptr);
     pressRow(0, MESSAGE_DOUBLE_CLICK);
     EXPECT_EQ(window->selectedRow(), 0);
-    EXPECT_EQ(window->tricks.history().entry(), sheet->rows[0].get());
-    EXPECT_EQ(window->tricks.history().pile().trickCount(), 10);
-    EXPECT_TRUE(window->tricks.implementor()->isVisible());
+    EXPECT_EQ(window->historyWindow().history().entry(), sheet->rows[0].get());
+    EXPECT_EQ(window->historyWindow().history().pile().trickCount(), 10);
+    EXPECT_TRUE(window->historyWindow().implementor()->isVisible());
 }
 
 TEST_F(ScoreSheetWindow, EnterAndTheToolbarOpenTheSelectedHistory)
 {
     window->selectRow(0);
     send(MESSAGE_KEY, 0, 13);
-    EXPECT_EQ(window->tricks.history().entry(), sheet->rows[0].get());
+    EXPECT_EQ(window->historyWindow().history().entry(), sheet->rows[0].get());
 
-    window->tricks.showListGame(*sheet, 2);
+    window->historyWindow().showListGame(*sheet, 2);
     send(MESSAGE_COMMAND, 0, 0, FENSTER_LISTE::ACTION_HISTORY);
-    EXPECT_EQ(window->tricks.history().entry(), sheet->rows[0].get());
+    EXPECT_EQ(window->historyWindow().history().entry(), sheet->rows[0].get());
 }
 
 // The history window's replay actions hand the shown stored game to the
@@ -448,7 +448,7 @@ TEST_F(ScoreSheetWindow, HistoryReplaysOnlyAReplayableStoredGame)
         explicit Recorder(std::vector<std::pair<std::string, const EIN_SPIEL*>>& c) : calls(c) { }
     };
     std::vector<std::pair<std::string, const EIN_SPIEL*>> calls;
-    FENSTER_STICHE& tricks = window->tricks;
+    FENSTER_STICHE& tricks = window->historyWindow();
     tricks.replaceCommands(std::make_unique<Recorder>(calls));
     auto* host = dynamic_cast<WIN_FENSTER*>(tricks.implementor().get());
     auto enabled = [host](const char* name) {
@@ -489,7 +489,7 @@ TEST_F(ScoreSheetWindow, ExercisesAreShownUnderTheirNumberOrPlayedAsExercises)
         explicit Recorder(std::vector<const EIN_SPIEL*>& p) : played(p) { }
     };
     std::vector<const EIN_SPIEL*> played;
-    FENSTER_STICHE& tricks = window->tricks;
+    FENSTER_STICHE& tricks = window->historyWindow();
     tricks.replaceCommands(std::make_unique<Recorder>(played));
     auto* host = dynamic_cast<WIN_FENSTER*>(tricks.implementor().get());
     ASSERT_NE(host, nullptr);
@@ -529,10 +529,10 @@ TEST_F(ScoreSheetWindow, AListGoingAwayLeavesBothRenderersEmpty)
     pressRow(0, MESSAGE_DOUBLE_CLICK);
     sheet.reset();
     EXPECT_EQ(window->shownList(), nullptr);
-    EXPECT_EQ(window->frame.list(), nullptr);
-    EXPECT_EQ(window->tricks.history().entry(), nullptr);
+    EXPECT_EQ(window->frameRenderer().list(), nullptr);
+    EXPECT_EQ(window->historyWindow().history().entry(), nullptr);
     pressRow(0); // must not touch the old list
-    EXPECT_EQ(window->rows.renderer().rowCapacity(), 36);
+    EXPECT_EQ(window->rowsView().renderer().rowCapacity(), 36);
 }
 
 // The window shows a copy of a table's sheet taken at each refresh: what the
@@ -552,14 +552,15 @@ TEST_F(ScoreSheetWindow, ATablesSheetIsShownAsACopyTakenAtEachRefresh)
     EXPECT_NE(shown, table->readState([](const TableState& state) { return &state.sheet; }));
     EXPECT_EQ(shown->rowCount(), 2);
     pressRow(0, MESSAGE_DOUBLE_CLICK);
-    ASSERT_EQ(window->tricks.history().entry(), &shown->rowAt(0));
+    ASSERT_EQ(window->historyWindow().history().entry(), &shown->rowAt(0));
 
     table->changeState([](TableState& state) { state.sheet.insertRow(pdftest::rowOf({GAME_CLUBS, 2, -48})); });
     EXPECT_EQ(shown->rowCount(), 2) << "the game loop's row shows at the next refresh";
     window->showSheetOf(table.get());
     EXPECT_EQ(window->shownList()->rowCount(), 3);
-    EXPECT_EQ(window->tricks.history().entry(), &window->shownList()->rowAt(0)) << "the history stays on its game";
-    EXPECT_EQ(window->tricks.history().pile().trickCount(), 10);
+    EXPECT_EQ(window->historyWindow().history().entry(), &window->shownList()->rowAt(0))
+        << "the history stays on its game";
+    EXPECT_EQ(window->historyWindow().history().pile().trickCount(), 10);
 
     // Another game in that row: the history has nothing to show.
     table->changeState([](TableState& state) {
@@ -568,7 +569,7 @@ TEST_F(ScoreSheetWindow, ATablesSheetIsShownAsACopyTakenAtEachRefresh)
     });
     window->showSheetOf(table.get());
     EXPECT_EQ(window->shownList()->rowCount(), 1);
-    EXPECT_EQ(window->tricks.history().entry(), nullptr);
+    EXPECT_EQ(window->historyWindow().history().entry(), nullptr);
 
     table.reset();
     EXPECT_EQ(window->shownList()->rowCount(), 1);
@@ -603,7 +604,7 @@ TEST_F(ScoreSheetWindow, TheHistoryAtANetworkTableNamesItsPlayers)
         state.record = game->record;
     });
     table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
-    const VERLAUF_RENDERER& history = window->tricks.history();
+    const VERLAUF_RENDERER& history = window->historyWindow().history();
 
     window->showSheetOf(&table);
     pressRow(0, MESSAGE_DOUBLE_CLICK);
@@ -613,7 +614,7 @@ TEST_F(ScoreSheetWindow, TheHistoryAtANetworkTableNamesItsPlayers)
     EXPECT_EQ(lines[SEAT_0], L"Bert (HH) reizt nicht.");
     EXPECT_EQ(lines[SEAT_1], L"Hanna (VH) reizt bis 36.");
 
-    window->tricks.refresh(table);
+    window->historyWindow().refresh(table);
     ASSERT_TRUE(history.showsTableGame());
     lines = history.bidLines();
     EXPECT_EQ(lines[SEAT_2], L"Anna (MH) reizt bis 33.");
@@ -871,7 +872,7 @@ TEST_F(ScoreSheetWindow, ScreenshotsOfEachModeAndAHistory)
         QCoreApplication::installTranslator(&translator);
     }
     auto shot = std::make_unique<FENSTER_LISTE>();
-    shot->print = [](const LISTE&) { return true; };
+    shot->setPrinter([](const LISTE&) { return true; });
     shot->create();
     shot->show();
 
@@ -883,7 +884,7 @@ TEST_F(ScoreSheetWindow, ScreenshotsOfEachModeAndAHistory)
                         prefs.settings().playerNames[2], L""};
     shot->attachList(&full);
     shot->updateTitle();
-    shot->resize(shot->minWidth, 715);
+    shot->resize(shot->sizeLimits().minWidth, 715);
     auto* host = dynamic_cast<WIN_FENSTER*>(shot->implementor().get());
     const struct {
         Scoring scoring;
@@ -914,7 +915,7 @@ TEST_F(ScoreSheetWindow, ScreenshotsOfEachModeAndAHistory)
     shot->selectRow(0);
     shot->showSelectedHistory();
     QTest::qWait(50);
-    auto* history = dynamic_cast<WIN_FENSTER*>(shot->tricks.implementor().get());
+    auto* history = dynamic_cast<WIN_FENSTER*>(shot->historyWindow().implementor().get());
     EXPECT_TRUE(history->grab().save(QString::fromStdString(std::string(folder) + "/game-history" + suffix + ".png")));
     shot->close();
     shot.reset();

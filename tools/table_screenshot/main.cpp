@@ -527,7 +527,7 @@ int main(int argc, char** argv)
         picture = dynamic_cast<QWidget*>(history.implementor().get())->grab().toImage();
     } else if (position == "sheet") {
         sheetWindow = std::make_unique<FENSTER_LISTE>();
-        sheetWindow->print = [](const LISTE&) { return true; };
+        sheetWindow->setPrinter([](const LISTE&) { return true; });
         sheetWindow->create();
         table.changeState([](TableState& state) {
             fillSheet(state.sheet);
