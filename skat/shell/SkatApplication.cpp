@@ -400,7 +400,7 @@ bool SKAT_APPLICATION::guard(SKATTISCH*& table)
         return false;
     }
     // With no game at the table there is nothing to help with or to make free.
-    if (!SKAT_SERVER::instance().isBusy() && TableSnapshot(*table).currentIndex() == STATE_NONE)
+    if (!gameForAids(*table))
         return false;
     if (auto* server = dynamic_cast<SKATTISCH_SERVER*>(table))
         server->confirmInterruption();

@@ -5,9 +5,18 @@
 #include "skat/ui/MainWindowShell.h"
 #include "skat/ui/TableAids.h"
 #include "skat/ui/TableButtons.h"
+#include "skat/ui/TableSnapshot.h"
 #include "vordix/Message.h"
 
 bool takeBackPossible(const SKATTISCH& table) { return table.isInCardPlayStrict(); }
+
+bool gameForAids(const SKATTISCH& table)
+{
+    if (TableSnapshot(table).currentIndex() != STATE_NONE)
+        return true;
+    const auto* own = dynamic_cast<const SKATTISCH_SERVER*>(&table);
+    return own && own->isLoopRunning();
+}
 
 DIALOG_HILFESTELLUNGEN::DIALOG_HILFESTELLUNGEN(FENSTER_SKAT* window) : VORDIX_DIALOG(window, FORM_ID), window_(window)
 {
@@ -48,11 +57,17 @@ void DIALOG_HILFESTELLUNGEN::initDialog()
     const SKATTISCH* table = window_->gameTable();
     imp->setControlState(UNDO, table && takeBackPossible(*table) ? OB_ENABLED : OB_DISABLED);
     const TableAids aids = shownAids(*window_);
-    const auto check = [&](int id, bool on) { imp->setControlState(id, on ? OB_CHECKED : OB_UNCHECKED); };
-    check(SUGGESTIONS, aids.suggestions);
-    check(POINTS, aids.points);
-    check(HISTORY, aids.history);
-    check(OTHER_HANDS, aids.otherHands);
+    // An aid that is off can be turned on only in a game; one that is on
+    // can always be turned off.
+    const bool game = table && gameForAids(*table);
+    const auto show = [&](int id, bool on) {
+        imp->setControlState(id, on ? OB_CHECKED : OB_UNCHECKED);
+        imp->setControlState(id, on || game ? OB_ENABLED : OB_DISABLED);
+    };
+    show(SUGGESTIONS, aids.suggestions);
+    show(POINTS, aids.points);
+    show(HISTORY, aids.history);
+    show(OTHER_HANDS, aids.otherHands);
 }
 
 void DIALOG_HILFESTELLUNGEN::onCommand(int controlId)

@@ -38,3 +38,8 @@ private:
 // pile, or a trick lies complete on the table. Never before the first trick
 // of the game, so a take-back stays inside the running game.
 bool takeBackPossible(const SKATTISCH& table);
+
+// A game is at the table for an aid to help with: one is under way, or the
+// table's loop is starting one. Without it an aid is not turned on, and the
+// panel offers only the aids that are on (to turn them off).
+bool gameForAids(const SKATTISCH& table);

@@ -57,6 +57,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -521,6 +522,51 @@ TEST_F(AidsOnTheTable, HintsPanelOffersTheTakeBackOnlyAfterAFinishedTrick)
         EXPECT_EQ(takeBackPossible(*harness.table), c.undo);
         panel.initDialog();
         EXPECT_EQ(control(panel, "F_wiz_undo")->isEnabled(), c.undo);
+    }
+}
+
+// On the start screen, with no game at the table, an aid that is off cannot
+// be turned on: its box is greyed and a click does nothing, as the menu's
+// entries are greyed; an aid still on from the last game can be turned off.
+// In a game every box is offered.
+TEST_F(AidsOnTheTable, HintsPanelOffersAnAidToTurnOnOnlyInAGame)
+{
+    DIALOG_HILFESTELLUNGEN panel(window.get());
+    panel.open();
+    const char* const boxes[] = {"F_wiz_vorschlaege", "F_wiz_punktekonten", "F_wiz_spielverlauf",
+                                 "F_wiz_blatt_mitspieler"};
+    const struct {
+        const char* what;
+        int state;
+        bool freeGame;
+        TableAids on;
+        std::array<bool, 4> offered; // in the order of boxes
+    } cases[] = {
+        {"start screen", STATE_NONE, false, {}, {false, false, false, false}},
+        {"start screen, the other hands still open",
+         STATE_NONE,
+         false,
+         {.otherHands = true},
+         {false, false, false, true}},
+        {"after a free game, its points still shown", STATE_NONE, true, {.points = true}, {false, true, false, false}},
+        {"bidding of a game of the sheet", STATE_REIZEN, false, {}, {true, true, true, true}},
+        {"card play of a free game", STATE_KARTE_AUSSPIELEN, true, {.history = true}, {true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setFreeGame(c.freeGame);
+        position(c.state, 0);
+        applyAids(*window, c.on);
+        panel.initDialog();
+        for (std::size_t i = 0; i < std::size(boxes); ++i) {
+            SCOPED_TRACE(boxes[i]);
+            QAbstractButton* box = control(panel, boxes[i]);
+            EXPECT_EQ(box->isEnabled(), c.offered[i]);
+            // A click reaches the menu's command only where the box is offered.
+            shell.commands.clear();
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+            EXPECT_EQ(shell.commands.size(), c.offered[i] ? 1U : 0U);
+        }
     }
 }
 
