@@ -848,11 +848,15 @@ void FENSTER_SKAT::paintOverlay(VORDIX_ZEICHENBEREICH& area)
             texts_.paintOverlayTexts(area, *table, controller->overlayMessage(), activeSeat());
     }
     // The tutor's figure beside the status box: right of the shortening
-    // button, like the box, and clear of the left trick pile and its name
-    // while it holds tricks, where the window leaves room for him.
-    if (table)
-        texts_.status().paintTutor(area, statusBoxShown_ ? tutorTextRect_ : RECTANGLE{}, buttons_.rightOfShortenIcon(),
-                                   views_.pileView().trickPileWithName(0));
+    // button, like the box, and clear of what shows of the left trick pile,
+    // where the window leaves room for him left of the own fan (which the
+    // box keeps its gap to).
+    if (table) {
+        const RECTANGLE box = statusBoxShown_ ? tutorTextRect_ : RECTANGLE{};
+        const int fanLeft = statusBoxShown_ ? box.x + box.width + STATUS_BOX_GAP : geometry().clientWidth;
+        texts_.status().paintTutor(area, box, buttons_.rightOfShortenIcon(), fanLeft,
+                                   views_.pileView().trickPileShown(0));
+    }
     recordDrawnViews();
 }
 

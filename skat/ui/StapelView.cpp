@@ -362,21 +362,7 @@ void STAPEL_VIEW::drawStack(VORDIX_ZEICHENBEREICH& area, int count, int stackX0,
         else
             shape.segment->draw(area, shape.left + shift, sliceBottom - shape.segmentHeight);
     }
-    // What shows of it: the pictures have clear margins.
-    auto shownPart = [](const VORDIX_BITMAP& picture, int width, int height) {
-        const RECTANGLE seen = picture.opaqueRect();
-        const int across = std::max(1, picture.getWidth());
-        const int down = std::max(1, picture.getHeight());
-        return RECTANGLE{seen.x * width / across, seen.y * height / down, seen.width * width / across,
-                         seen.height * height / down};
-    };
-    const RECTANGLE slice = shownPart(*shape.segment, shape.segmentWidth, shape.segmentHeight);
-    const RECTANGLE cover = shownPart(*shape.top, shape.topWidth, shape.topHeight);
-    const int left = shape.left + std::min(slice.x, cover.x);
-    const int right = shape.left + std::max(slice.x + slice.width, cover.x + cover.width);
-    const int top = shape.topY + cover.y;
-    const int bottom = shape.bottomEdge - shape.segmentHeight + slice.y + slice.height;
-    noteDrawn("pile", std::to_string(stackX0), {left, top, right - left, bottom - top});
+    noteDrawn("pile", std::to_string(stackX0), shape.shown());
     const int topShift = style == 1 ? motion_.shakeOffsets[std::min(15, std::max(0, (count - 1) / 2))] : 0;
     if (shape.scaled)
         shape.top->drawRotated(area, shape.left + topShift, shape.topY, shape.topWidth, shape.topHeight, 0.0f);
@@ -384,13 +370,39 @@ void STAPEL_VIEW::drawStack(VORDIX_ZEICHENBEREICH& area, int count, int stackX0,
         shape.top->draw(area, shape.left + topShift, shape.topY);
 }
 
-RECTANGLE STAPEL_VIEW::trickPileRect(int stack) const
+RECTANGLE STAPEL_VIEW::StackShape::shown() const
+{
+    auto shownPart = [](const VORDIX_BITMAP& picture, int width, int height) {
+        const RECTANGLE seen = picture.opaqueRect();
+        const int across = std::max(1, picture.getWidth());
+        const int down = std::max(1, picture.getHeight());
+        return RECTANGLE{seen.x * width / across, seen.y * height / down, seen.width * width / across,
+                         seen.height * height / down};
+    };
+    if (!segment || !top)
+        return {};
+    const RECTANGLE slice = shownPart(*segment, segmentWidth, segmentHeight);
+    const RECTANGLE cover = shownPart(*top, topWidth, topHeight);
+    const int shownLeft = left + std::min(slice.x, cover.x);
+    const int shownRight = left + std::max(slice.x + slice.width, cover.x + cover.width);
+    const int shownTop = topY + cover.y;
+    const int shownBottom = bottomEdge - segmentHeight + slice.y + slice.height;
+    return {shownLeft, shownTop, shownRight - shownLeft, shownBottom - shownTop};
+}
+
+STAPEL_VIEW::StackShape STAPEL_VIEW::trickPileShape(int stack) const
 {
     const int count = stackCount(stack);
+    if (count <= 0)
+        return {};
     const int drawY = stackTopY() - whole(28.0 * pileHeight() / 100);
-    const StackShape shape =
-        stackShape(count, stackX(stack) + stackXOffset(stack), drawY, BOTTOM_LINE, 1.0f, stackStyle(stack));
-    if (!shape.segment || !shape.top || count <= 0)
+    return stackShape(count, stackX(stack) + stackXOffset(stack), drawY, BOTTOM_LINE, 1.0f, stackStyle(stack));
+}
+
+RECTANGLE STAPEL_VIEW::trickPileRect(int stack) const
+{
+    const StackShape shape = trickPileShape(stack);
+    if (!shape.segment || !shape.top)
         return {};
     const int width = std::max(shape.segmentWidth, shape.topWidth);
     return {shape.left, shape.topY, width, shape.bottomEdge - shape.topY};
@@ -409,26 +421,42 @@ RECTANGLE STAPEL_VIEW::trickPilePlace(int stack) const
             anchors_.labelLine + NAME_BELOW_LINE - anchors_.y};
 }
 
-RECTANGLE STAPEL_VIEW::trickPileWithName(int stack) const
+RECTANGLE STAPEL_VIEW::trickPileShown(int stack) const
 {
-    RECTANGLE pile = trickPileRect(stack);
-    if (pile.width > 0) {
-        const RECTANGLE place = trickPilePlace(stack);
-        pile.height = std::max(pile.y + pile.height, place.y + place.height + NAME_BELOW_LINE) - pile.y;
+    RECTANGLE shown = trickPileShape(stack).shown();
+    for (const Label& label : labels()) {
+        if (label.stack != stack)
+            continue;
+        const RECTANGLE box = labelBox(label);
+        if (shown.width <= 0) {
+            shown = box;
+            continue;
+        }
+        const int right = std::max(shown.x + shown.width, box.x + box.width);
+        const int bottom = std::max(shown.y + shown.height, box.y + box.height);
+        shown.x = std::min(shown.x, box.x);
+        shown.y = std::min(shown.y, box.y);
+        shown.width = right - shown.x;
+        shown.height = bottom - shown.y;
     }
-    return pile;
+    return shown;
 }
 
-RECTANGLE STAPEL_VIEW::drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label)
+namespace {
+void setUpLabelText(VORDIX_TEXT& text, const std::wstring& words)
 {
-    VORDIX_TEXT text;
-    text.text = label.text;
+    text.text = words;
     text.size = 13;
     text.horizontalAlign = 1;
     const ThemeColour colour = USER_PREFS::instance().themeColours();
     text.setColor(colour.red, colour.green, colour.blue);
-    // On a plate, as the seats' names: the island's pale yellow would not
-    // read on its light cloth.
+}
+} // namespace
+
+RECTANGLE STAPEL_VIEW::labelBox(const Label& label) const
+{
+    VORDIX_TEXT text;
+    setUpLabelText(text, label.text);
     int width = 0;
     int height = 0;
     text.measureText(width, height);
@@ -440,9 +468,18 @@ RECTANGLE STAPEL_VIEW::drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label
         const int half = width / 2 + 4 + LABEL_MARGIN;
         x = std::max(table.x + half, std::min(x, table.x + table.width - half));
     }
-    const RECTANGLE box{x - width / 2 - 4, label.y - above - 1, width + 8, height + 2};
+    return {x - width / 2 - 4, label.y - above - 1, width + 8, height + 2};
+}
+
+RECTANGLE STAPEL_VIEW::drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label)
+{
+    // On a plate, as the seats' names: the island's pale yellow would not
+    // read on its light cloth.
+    VORDIX_TEXT text;
+    setUpLabelText(text, label.text);
+    const RECTANGLE box = labelBox(label);
     fillLabelPlate(area, box, text);
-    text.drawText(area, x, label.y);
+    text.drawText(area, box.x + box.width / 2, label.y);
     noteDrawn("plate", label.text, box);
     return box;
 }
@@ -502,9 +539,10 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
             const int position = shown->seating().screenPositionOf(seat);
             const int sx = x + ramschStackX(position) + 16 + 64;
             const int sy = y + anchors_.labelLine - ramschLift(position);
+            const int stack = position == 2 ? 0 : position == 0 ? 1 : 2;
             if (const PLAYER* player = table->playerAtSeat(seat))
-                out.push_back({player->name(), sx, sy - NAME_ABOVE_LINE});
-            out.push_back({std::to_wstring(pile.pointsWonBy(seat)) + pointsWord, sx, sy + POINTS_BELOW_LINE});
+                out.push_back({player->name(), sx, sy - NAME_ABOVE_LINE, stack});
+            out.push_back({std::to_wstring(pile.pointsWonBy(seat)) + pointsWord, sx, sy + POINTS_BELOW_LINE, stack});
         }
         return out;
     }
@@ -519,13 +557,13 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
             if (won[stack] > 0)
                 out.push_back(
                     {std::to_wstring(pile.recordPoints(stack == 0 ? PARTY_DECLARER : PARTY_DEFENDERS)) + pointsWord,
-                     x + stackX(stack) + 64, y + anchors_.labelLine + POINTS_BELOW_LINE});
+                     x + stackX(stack) + 64, y + anchors_.labelLine + POINTS_BELOW_LINE, stack});
     }
     // The parties' names under their piles.
     const Seat declarer = shown->record().declarer();
     if (inputMode >= INPUT_CARD_PLAY && isValidSeat(declarer)) {
         if (const PLAYER* player = table->playerAtSeat(declarer); player && won[0] > 0)
-            out.push_back({player->name(), x + stackX(0) + 64, y + anchors_.labelLine - NAME_ABOVE_LINE});
+            out.push_back({player->name(), x + stackX(0) + 64, y + anchors_.labelLine - NAME_ABOVE_LINE, 0});
         const bool ownDeclarer = shown->seating().screenPositionOf(declarer) == 1;
         const Seat first = seatAfter(declarer, ownDeclarer ? 1 : 2);
         const Seat second = seatAfter(declarer, ownDeclarer ? 2 : 1);
@@ -533,7 +571,7 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
         const PLAYER* b = table->playerAtSeat(second);
         if (won[1] > 0 && a && b)
             out.push_back({a->name() + L" " + skat::text(TextKey::Element_und) + L" " + b->name(), x + stackX(1) + 66,
-                           y + anchors_.labelLine - NAME_ABOVE_LINE});
+                           y + anchors_.labelLine - NAME_ABOVE_LINE, 1});
     }
     return out;
 }

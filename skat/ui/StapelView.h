@@ -115,9 +115,10 @@ public:
     // the settlement) below it: their plates meet without overlapping.
     static constexpr int NAME_ABOVE_LINE = 10;
     static constexpr int POINTS_BELOW_LINE = 8;
-    // Where trick pile 0 or 1 is drawn now, reaching down past its name
-    // (window coordinates); empty when it holds no card.
-    RECTANGLE trickPileWithName(int stack) const;
+    // What is drawn of trick pile 0 or 1 now: its cards and the plates of
+    // the names and points under it (window coordinates); empty when
+    // nothing of it shows.
+    RECTANGLE trickPileShown(int stack) const;
     // Whether a window point lies on the side of stack 0 or 1.
     bool hitsDeck(int stack, int px, int py) const;
 
@@ -126,12 +127,17 @@ public:
         std::wstring text;
         int x = 0;
         int y = 0;
+        // The pile it stands under: 0 the left, 1 the right (in Ramsch 2
+        // the user's own).
+        int stack = 0;
         bool operator==(const Label&) const = default;
     };
     // The names and points under the piles as they are drawn now.
     std::vector<Label> labels() const;
     // One of them on its plate; the plate's box.
     RECTANGLE drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label);
+    // Where that plate lies (window coordinates).
+    RECTANGLE labelBox(const Label& label) const;
     // Cards drawn in stack 0 or 1 now (the last trick shown above its pile
     // is not among them).
     int stackCount(int stack) const;
@@ -207,8 +213,12 @@ private:
         int left = 0;
         int bottomEdge = 0;
         int topY = 0;
+        // What shows of the stack: the pictures have clear margins.
+        RECTANGLE shown() const;
     };
     StackShape stackShape(int count, int stackX0, int stackY, int bottomLine, float scale, int style) const;
+    // Trick pile 0 or 1 as it is drawn now (no pictures when it is empty).
+    StackShape trickPileShape(int stack) const;
     bool ramschPiles() const;
     void repaintRect(const RECTANGLE& rect);
 

@@ -94,7 +94,7 @@ std::wstring StatusText::composeStatusText(const TableSnapshot& table, bool anal
     return {};
 }
 
-void StatusText::paintTutor(VORDIX_ZEICHENBEREICH& area, const RECTANGLE& box, int leftLimit,
+void StatusText::paintTutor(VORDIX_ZEICHENBEREICH& area, const RECTANGLE& box, int leftLimit, int rightLimit,
                             const RECTANGLE& keepClear)
 {
     const TableGeometry where = host_.geometry();
@@ -108,9 +108,12 @@ void StatusText::paintTutor(VORDIX_ZEICHENBEREICH& area, const RECTANGLE& box, i
     int y = (where.clientHeight > 0 ? where.clientHeight : where.layout.designHeight()) - 204;
     if (box.height > 0)
         y = std::min(y, box.y + seen.height / 4 - seen.y - seen.height);
-    const RECTANGLE figure{x + seen.x, y + seen.y, seen.width, seen.height};
-    if (y < 0 || TABLE_VIEW_HOST::overlap(figure, keepClear))
+    RECTANGLE figure{x + seen.x, y + seen.y, seen.width, seen.height};
+    // Where the pile is in his way he steps right along the box.
+    if (TABLE_VIEW_HOST::overlap(figure, keepClear))
+        figure.x = keepClear.x + keepClear.width + TUTOR_GAP;
+    if (y < 0 || TABLE_VIEW_HOST::overlap(figure, keepClear) || figure.x + figure.width > rightLimit)
         return;
-    panel.draw(area, x, y);
+    panel.draw(area, figure.x - seen.x, y);
     noteDrawn("panel", "tutor", figure);
 }

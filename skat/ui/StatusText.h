@@ -24,11 +24,15 @@ public:
     void setStatusText(std::wstring text) { statusText_ = std::move(text); }
     // The tutor's figure behind the status text while that is shown: right
     // of leftLimit, its head above the box (which covers at most a quarter
-    // of it); it stays away where it would reach into keepClear (the left
-    // trick pile with its name).
-    void paintTutor(VORDIX_ZEICHENBEREICH& area, const RECTANGLE& box, int leftLimit, const RECTANGLE& keepClear);
+    // of it); where he would reach into keepClear (what shows of the left
+    // trick pile) he stands right of it instead, or stays away where that
+    // would take him past rightLimit.
+    void paintTutor(VORDIX_ZEICHENBEREICH& area, const RECTANGLE& box, int leftLimit, int rightLimit,
+                    const RECTANGLE& keepClear);
 
 private:
+    // Between him and the pile he steps away from.
+    static constexpr int TUTOR_GAP = 2;
     const TABLE_VIEW_HOST& host_;
     const PLAYER_EINBLATT_CONTROLLER& ownHand_;
     std::wstring statusText_;

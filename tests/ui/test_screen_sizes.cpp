@@ -277,7 +277,6 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
     }
     SKATTISCH_SERVER& t = server->table;
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
-    const PileMode dealtPile = window->views().pileController().mode();
     for (const Screen& screen : screens)
         for (int step = 0; step < 2 * MOMENTS; ++step) {
             // Each moment, then each again with the suggestions' box in the
@@ -373,9 +372,9 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             case MOMENTS: break;
             }
             c.stageInput(staged);
-            // In card play the taken tricks lie on their parties' piles.
-            window->views().pileController().setMode(moment == TRICK || moment == DEFENDERS_PILE ? PILE_TRICKS
-                                                                                                 : dealtPile);
+            // From the deal on the parties' piles lie on the table: the
+            // declarer's takes the skat put away, then the tricks.
+            window->views().pileController().setMode(PILE_TRICKS);
             // The box says what it would do now (the hands laid out with it).
             c.setAnalysisShown(suggestions);
             showOn(screen);
@@ -454,6 +453,11 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             if (moment == BIDDING || moment == PUT_AWAY) {
                 EXPECT_EQ(statusBoxes, suggestions ? 1 : 0);
             }
+            // The tutor stands beside his box wherever it shows (and where
+            // the pile would be in his way, he finds room beside it).
+            EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                                    [](const DrawnElement& e) { return e.kind == "panel" && e.name == "tutor"; }),
+                      statusBoxes);
             const int handCards[MOMENTS] = {10, 10, 10, 12, 11, 8, 9, 0, 0};
             EXPECT_EQ(count("hand"), handCards[moment]);
             for (const std::string& fault : layoutFaults(drawn, size.width(), size.height()))
