@@ -18,6 +18,7 @@
 #include "skat/ui/TableDialogs.h"
 #include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableSnapshot.h"
+#include "skat/ui/TableTexts.h"
 #include "skat/ui/WindowServerDialogs.h"
 
 #include <cwctype>
@@ -90,7 +91,8 @@ std::wstring FENSTER_SKAT_TABLE_WINDOWS::overlayText(const std::wstring& phrase,
         // Said in the declarer's balloon, which wraps at blanks and knows no "|".
         const std::wstring who = declarerIsUser ? skat::text(TextKey::Status_Du_spielst)
                                                 : skat::formatText(TextKey::Status_Name_Spielt, {declarerName});
-        return who + L" " + SKAT_TEXT::instance().gameTypeName(record->SPIELART.SPIEL_TYP);
+        const table_texts::GameTitleParts game = table_texts::gameWords(record->SPIELART);
+        return who + L" " + game.game + game.level;
     }
     // A bid is said as its value.
     if (isNumber(phrase))

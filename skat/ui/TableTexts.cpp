@@ -183,12 +183,11 @@ std::wstring gameInfoLine(const TableSnapshot& table, const InfoLineContext& con
     return line;
 }
 
-GameTitleParts gameTitleParts(const TableSnapshot& table)
+GameTitleParts gameWords(const SPIELART& game)
 {
     GameTitleParts parts;
-    const SPIELSTRUCT& record = table.record();
-    const int winLevel = record.SPIELART.GEWINN_STUFE;
-    parts.game = gameName(record.SPIELART.SPIEL_TYP);
+    const int winLevel = game.GEWINN_STUFE;
+    parts.game = gameName(game.SPIEL_TYP);
     if (winLevel >= 2)
         parts.game += L" " + t(TextKey::Element_Hand);
     else if (winLevel == 1)
@@ -199,6 +198,13 @@ GameTitleParts gameTitleParts(const TableSnapshot& table)
         parts.level = L" " + t(TextKey::Element_schwarz_ang);
     else if (winLevel == 5)
         parts.level = L" " + t(TextKey::Element_ouvert);
+    return parts;
+}
+
+GameTitleParts gameTitleParts(const TableSnapshot& table)
+{
+    const SPIELSTRUCT& record = table.record();
+    GameTitleParts parts = gameWords(record.SPIELART);
     if (record.KONTRA && seatOccupied(table, record.KONTRA_WER)) {
         parts.kontra = L" " + t(TextKey::Element_Kontra) + L" " + t(TextKey::Element_von) + L" "
                        + playerName(table, record.KONTRA_WER);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class SPIELART;
 class TableSnapshot;
 
 namespace table_texts {
@@ -44,6 +45,8 @@ struct GameTitleParts {
     std::wstring kontra; // " Kontra von <name>" and ", Re"
 };
 GameTitleParts gameTitleParts(const TableSnapshot& table);
+// The game and level words alone (no Kontra), as the title names the game.
+GameTitleParts gameWords(const SPIELART& game);
 
 // The title line during card play: for the local declarer "Du spielst ..."
 // with level and Kontra words (and the first-lead prompt when firstLead),

@@ -7,6 +7,7 @@
 #include "skat/ui/FensterSkatTableWindows.h"
 #include "skat/ui/WindowServerDialogs.h"
 #include "tests/support/RecordingMessageSink.h"
+#include "vordix/Utf8.h"
 #include "vordix/WinFilePath.h"
 
 #include <gtest/gtest.h>
@@ -206,26 +207,38 @@ TEST(TableTalkTexts, EveryPhraseOfTheTableHasItsText)
 }
 
 // The declarer's announcement in either language: the user's own says
-// "you play", another player's names the player.
+// "you play", another player's names the player; the game is named with
+// its hand, ouvert and announced levels, in the words of the title line.
 TEST(AnnouncementBalloon, SaysWhoPlaysInTheProgramsLanguage)
 {
     WIN_FILEPATH::setProgramFolder(WIN_FILEPATH::fromFsPath(SKAT_BINARY_DIR "/skat/windows"));
-    SPIELSTRUCT record;
-    record.SPIELART = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
     const struct {
         bool english;
         const wchar_t* name;
         bool user;
+        SPIELART game;
         std::wstring said;
     } cases[] = {
-        {false, L"Du", true, L"Du spielst Grand"},
-        {false, L"Kazzle", false, L"Kazzle spielt Grand"},
-        {true, L"You", true, L"You play Grand"},
-        {true, L"Kazzle", false, L"Kazzle plays Grand"},
+        {false, L"Du", true, SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT), L"Du spielst Grand"},
+        {false, L"Kazzle", false, SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT), L"Kazzle spielt Grand"},
+        {true, L"You", true, SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT), L"You play Grand"},
+        {true, L"Kazzle", false, SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT), L"Kazzle plays Grand"},
+        {false, L"Torvo (3)", false, SPIELART(GAME_CLUBS, WIN_LEVEL_HAND), L"Torvo (3) spielt Kreuz Hand"},
+        {false, L"Kazzle", false, SPIELART(GAME_HEARTS, WIN_LEVEL_SCHNEIDER_ANNOUNCED),
+         L"Kazzle spielt Herz Hand Schneider ang"},
+        {true, L"You", true, SPIELART(GAME_SPADES, WIN_LEVEL_SCHWARZ_ANNOUNCED), L"You play Spades Hand Schwarz ann."},
+        {false, L"Du", true, SPIELART(GAME_NULL, WIN_LEVEL_OUVERT), L"Du spielst Null ouvert"},
+        {true, L"Kazzle", false, SPIELART(GAME_NULL, WIN_LEVEL_OUVERT_HAND), L"Kazzle plays Null Hand ouvert"},
+        {false, L"Kazzle", false, SPIELART(GAME_GRAND_OUVERT, WIN_LEVEL_OUVERT_HAND),
+         L"Kazzle spielt Grand Hand ouvert"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vordix::toUtf8(c.said));
         SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), c.english));
-        EXPECT_EQ(FENSTER_SKAT_TABLE_WINDOWS::overlayText(L"spielansage", 0, &record, c.name, c.user), c.said);
+        SPIELSTRUCT record;
+        record.SPIELART = c.game;
+        EXPECT_EQ(vordix::toUtf8(FENSTER_SKAT_TABLE_WINDOWS::overlayText(L"spielansage", 0, &record, c.name, c.user)),
+                  vordix::toUtf8(c.said));
     }
     removeTexts();
 }
