@@ -373,7 +373,13 @@ void FENSTER_SKAT::invalidate()
     overlay_.updateRect(0, 0, -1, -1);
 }
 
-void FENSTER_SKAT::repaintOverlay() { overlay_.updateRect(0, 0, -1, -1); }
+void FENSTER_SKAT::repaintOverlay()
+{
+    // What the overlay draws may stand or go with it (the bidding panel's
+    // buttons): laid out from the last reading of the table.
+    arrangeControls(false);
+    overlay_.updateRect(0, 0, -1, -1);
+}
 
 void FENSTER_SKAT::applyLayout(const TableLayout& layout)
 {

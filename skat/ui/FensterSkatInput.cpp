@@ -141,7 +141,15 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
 {
     // The regions are asked at once, about the state the user saw: the one
     // reading of the table for the press, which its release acts on too.
-    const auto shown = std::make_shared<const TableSnapshot>(table, controller ? controller->facedSeat() : -1);
+    std::optional<TableSnapshot> taken;
+    const TableSnapshot* read = shownTable(taken);
+    if (!read || &read->table() != &table)
+        return {};
+    const auto shown = std::make_shared<const TableSnapshot>(*read);
+    // The buttons stand as that reading says, whatever the last change of
+    // the table left (its step may still be on its way to the window).
+    controlsTable_.emplace(*shown);
+    arrangeControls(false);
     const int state = shown->currentIndex();
     const bool cardPlayStarted = state == STATE_KARTE_AUSSPIELEN && cardsPlayed(*shown) > 0;
     std::vector<HitRegion> regions;

@@ -118,7 +118,7 @@ void REIZEN_VIEW::updateButtons()
 
 void REIZEN_VIEW::invalidate()
 {
-    showButtons();
+    // The window lays its buttons out again (ours among them) and draws them.
     if (host_)
         host_->repaintOverlay();
 }

@@ -70,7 +70,8 @@ public:
     void addHitRegions(std::vector<HitRegion>& regions);
     void updateButtons();
     // The buttons stand, with their labels, while the controller offers a
-    // bid (at every change of it; the paint only draws them).
+    // bid: the window's layout step calls it (at every change of the
+    // controller, which repaints through the host); the paint only draws.
     void showButtons();
 
     // Which of the two answers looks pressed: a key chooses one, a new

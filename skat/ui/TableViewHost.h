@@ -48,7 +48,8 @@ public:
     // The table and what lies above it are painted again soon, or at once.
     virtual void repaint() = 0;
     virtual void repaintNow() = 0;
-    // Only what lies above the cards: buttons, texts, balloons.
+    // Only what lies above the cards: buttons, texts, balloons (the
+    // buttons laid out again first).
     virtual void repaintOverlay() = 0;
     // A part of the table, at once.
     virtual void repaintPart(const RECTANGLE& rect) = 0;

@@ -1661,6 +1661,45 @@ TEST_F(GameWindow, TheButtonsStandAsTheTableIsBeforeAnyPaint)
     setCurrentRules(RuleSettings{});
 }
 
+// A press finds the buttons as the table is at that press, not as the last
+// change the window heard of left them: the table's step may still be on
+// its way. The shortening button stands only while cards are played.
+TEST_F(GameWindow, APressFindsTheButtonsAsTheTableIsAtThatPress)
+{
+    struct Case {
+        const char* what;
+        int heard;   // the table's state when the window last heard of it
+        int pressed; // its state at the press
+        bool opens;
+    };
+    const Case cases[] = {
+        {"card play, heard of", STATE_KARTE_AUSSPIELEN, STATE_KARTE_AUSSPIELEN, true},
+        {"the game is settled, not yet heard of", STATE_KARTE_AUSSPIELEN, STATE_ABRECHNUNG, false},
+        {"a trick is taken after the bidding, not yet heard of", STATE_REIZEN, STATE_STICH_ABLEGEN, true},
+    };
+    const QPoint shorten = centreOf(BUTTON_SHORTEN);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->table.setCurrentIndex(c.heard);
+        tableChanged();
+        ASSERT_EQ(window->buttons()[BUTTON_SHORTEN].visible(), c.heard == STATE_KARTE_AUSSPIELEN);
+        server->table.setCurrentIndex(c.pressed);
+        shell.shortening = 0;
+        // The press and the release as the platform hands them on, with no
+        // turn of the event loop before the press.
+        for (FrameworkMessageKind kind : {MESSAGE_MOUSE_PRESS, MESSAGE_MOUSE_RELEASE}) {
+            VORDIX_MESSAGE message(kind);
+            message.x = shorten.x();
+            message.y = shorten.y();
+            window->onMessage(message);
+        }
+        EXPECT_EQ(shell.shortening, c.opens ? 1 : 0);
+        EXPECT_EQ(window->buttons()[BUTTON_SHORTEN].visible(), c.opens) << "the button stands as the press found it";
+    }
+    server->table.setCurrentIndex(STATE_NONE);
+    tableChanged();
+}
+
 // The game's panels stand as the table asks, from the moment it changes and
 // before any paint: a panel's step shows it while the table asks its
 // request, another change of the table keeps it, a game that stops (left,
