@@ -301,11 +301,11 @@ HandFan EINBLATT_VIEW::fan() const
             std::tie(f.zoneLeft, f.zoneRight) = where.sideHandZone(orientation > 0.0f);
         f.panelShown = host->sidePanelShown();
     }
-    if (draggedCard != NO_CARD && controller) {
+    if (dragged_.card != NO_CARD && controller) {
         f.moving.active = true;
         f.moving.flight = false;
-        f.moving.position = std::max(0, controller->shownHand().positionOf(draggedCard));
-        f.moving.y = dragRect.y;
+        f.moving.position = std::max(0, controller->shownHand().positionOf(dragged_.card));
+        f.moving.y = dragged_.rect.y;
     }
     return HandFan(f);
 }
@@ -414,7 +414,7 @@ void EINBLATT_VIEW::rebuildCardViews()
         if (view.implementor())
             view.implementor()->setVisible(cardsShown);
 
-        if (card == draggedCard)
+        if (card == dragged_.card)
             continue; // where the drag put it
         const bool raised = card == controller->highlighted();
         const RECTANGLE target{f.cardX(i, n) + x, f.cardY(i, n) + rowTop - (raised ? raise : 0), W, H};
@@ -481,10 +481,10 @@ void PLAYER_EINBLATT_VIEW::beginDrag(int position, int pressX, int pressY)
     drag_.position = position;
     drag_.pressX = pressX;
     drag_.pressY = pressY;
-    draggedCard = player->shownHand().cardIdAt(position);
+    dragged_.card = player->shownHand().cardIdAt(position);
     const RECTANGLE start = cardRect(position);
-    dragRect = start;
-    dragAngle = fan().cardAngle(position, player->shownHand().cardCount());
+    dragged_.rect = start;
+    dragged_.angle = fan().cardAngle(position, player->shownHand().cardCount());
     drag_.grabX = pressX - start.x;
     drag_.grabY = pressY - start.y;
 
@@ -514,21 +514,21 @@ void PLAYER_EINBLATT_VIEW::followPointer(int px, int py)
     const int n = player->shownHand().cardCount();
     const int newX = std::clamp(px - drag_.grabX, drag_.left, drag_.right);
     const int newY = std::clamp(py - drag_.grabY, drag_.top, drag_.bottom);
-    if (newX == dragRect.x && newY == dragRect.y)
+    if (newX == dragged_.rect.x && newY == dragged_.rect.y)
         return;
-    dragRect.x = newX;
-    dragRect.y = newY;
+    dragged_.rect.x = newX;
+    dragged_.rect.y = newY;
     const HandFan f = fan();
-    dragAngle = f.cardAngle(drag_.position, n);
-    const int place = player->shownHand().positionOf(draggedCard);
+    dragged_.angle = f.cardAngle(drag_.position, n);
+    const int place = player->shownHand().positionOf(dragged_.card);
     if (place >= 1 && place <= static_cast<int>(cardViews_.size())) {
-        cardViews_[place - 1]->setGeometry(dragRect, dragAngle);
+        cardViews_[place - 1]->setGeometry(dragged_.rect, dragged_.angle);
     }
     // A sideways drag reorders the hand as the card goes.
     const int step = static_cast<int>(f.step(n) * scale);
     if (step <= 0)
         return;
-    int index = (dragRect.x - x - f.cardX(1, n)) / step;
+    int index = (dragged_.rect.x - x - f.cardX(1, n)) / step;
     if (index < drag_.position)
         index += 1;
     index = std::clamp(index, 1, n);
@@ -557,7 +557,7 @@ void PLAYER_EINBLATT_VIEW::cancelDrag()
     if (!drag_.active)
         return;
     drag_ = Drag{};
-    draggedCard = NO_CARD;
+    dragged_.card = NO_CARD;
     rebuildCardViews();
 }
 
@@ -575,7 +575,7 @@ void PLAYER_EINBLATT_VIEW::endDrag(int px, int py, std::shared_ptr<const TableSn
     drag_ = Drag{};
     PLAYER_EINBLATT_CONTROLLER* player = controllerAsPlayer();
     const bool click = early && !done.movedFar;
-    const bool play = click || dragRect.y < rowTop - PLAY_LIFT;
+    const bool play = click || dragged_.rect.y < rowTop - PLAY_LIFT;
     const int n = player ? player->shownHand().cardCount() : 0;
     const CardId card = player && play && done.position >= 1 && done.position <= n
                             ? player->shownHand().cardIdAt(done.position)
@@ -584,9 +584,9 @@ void PLAYER_EINBLATT_VIEW::endDrag(int px, int py, std::shared_ptr<const TableSn
         // The card flies on from where the pointer left it.
         const int place = player->shownHand().positionOf(card);
         if (place >= 1 && place <= static_cast<int>(cardViews_.size()))
-            cardViews_[place - 1]->setGeometry(dragRect, dragAngle);
+            cardViews_[place - 1]->setGeometry(dragged_.rect, dragged_.angle);
     }
-    draggedCard = NO_CARD;
+    dragged_.card = NO_CARD;
     if (card != NO_CARD)
         actOn(card, std::move(shown));
     rebuildCardViews();

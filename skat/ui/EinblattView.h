@@ -162,16 +162,22 @@ public:
     float orientation = 0.0f;
     bool cardsShown = true;
     bool faceDown = false;
+
     // The card being dragged, with its rectangle and turn (window
-    // coordinates); the fan makes room for it.
-    CardId draggedCard = NO_CARD;
-    RECTANGLE dragRect;
-    float dragAngle = 0.0f;
+    // coordinates); the fan makes room for it. None: no drag.
+    struct DraggedCard {
+        CardId card = NO_CARD;
+        RECTANGLE rect;
+        float angle = 0.0f;
+    };
+    const DraggedCard& dragged() const { return dragged_; }
 
 protected:
     VORDIX_BITMAP* imageOf(CardId card) const;
 
     std::vector<std::unique_ptr<VORDIX_IMAGEVIEW>> cardViews_;
+    // Written only by the drag's steps of the player's hand.
+    DraggedCard dragged_;
 };
 
 // The hand view of a seat at the table, with the pointer and key input that

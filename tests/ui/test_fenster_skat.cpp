@@ -1395,7 +1395,7 @@ TEST_F(GameWindow, ADraggedCardStopsAtTheSkatPlacesOrCloseAboveTheRow)
         const QPoint at = onCard(own, 5);
         own.beginDrag(5, at.x(), at.y());
         own.dragTo(at.x(), 0);
-        EXPECT_EQ(own.dragRect.y, c.top) << c.mode;
+        EXPECT_EQ(own.dragged().rect.y, c.top) << c.mode;
         own.cancelDrag();
     }
 }

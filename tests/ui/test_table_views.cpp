@@ -170,7 +170,7 @@ TEST_F(TableViews, SidewaysDragReordersAndDragUpPlays)
     drag(start, {start + QPoint(step, 0), start + QPoint(2 * step, 0), start + QPoint(4 * step, 0)});
     EXPECT_EQ(hand.shownHand().cardCount(), 10);
     EXPECT_EQ(hand.shownHand().positionOf(second), 5);
-    EXPECT_EQ(own.draggedCard, NO_CARD);
+    EXPECT_EQ(own.dragged().card, NO_CARD);
     EXPECT_EQ(own.cardViews()[4]->rectangle(), own.cardRect(5)) << "back in the fan";
 
     // Up out of the hand: the spade ten (the one legal card) is played.
