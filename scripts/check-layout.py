@@ -14,7 +14,9 @@ row or the two skat places lie over one another as they are meant to; the
 side hands' cards lie on the table's felt; a speech balloon (with its
 pointer) may reach over the side hands, whose seats speak, but over
 nothing else; the status box may cover the tutor's feet, a quarter of his
-height. Cards are taken as they lie, turned.
+height; the tricks taken so far (the course of the game) lie behind the
+trick and behind one another, each card's top showing. Cards are taken as
+they lie, turned.
 Prints one line, "LABEL: E elements, O outside, V overlapping", and one
 line for each fault. Exits 1 on a fault.
 """
@@ -27,6 +29,23 @@ CORNER_PART = 0.3
 # pile's slices likewise, each side and pile on its own.
 GROUPED = {"hand", "trick", "row", "skat"}
 OWN_NAME_GROUPED = {"side", "pile"}
+
+
+# How much of a taken card's top shows at least above what lies over it.
+TAKEN_STRIP = 6
+
+
+def taken_behind(a, b):
+    """A taken card (a) lies behind a card of its own trick, or behind the
+    trick or a trick taken later (b) with its top showing."""
+    if a[0] != "taken" or b[0] not in ("taken", "trick"):
+        return False
+    age = int(a[1].split(".")[0])
+    if b[0] == "taken" and int(b[1].split(".")[0]) == age:
+        return True
+    if b[0] == "taken" and int(b[1].split(".")[0]) > age:
+        return False
+    return a[2][1] + TAKEN_STRIP <= b[2][1]
 
 
 def tutor_feet_only(a, b):
@@ -159,6 +178,8 @@ def check(path, label):
             if (a[4] is not None and a[4] == b[4]) or {a[0], b[0]} == {"balloon", "side"}:
                 continue
             if tutor_feet_only(a, b) or tutor_feet_only(b, a):
+                continue
+            if taken_behind(a, b) or taken_behind(b, a):
                 continue
             if not separated(a[3], b[3]):
                 overlapping += 1

@@ -612,8 +612,10 @@ SKATTISCH* FENSTER_SKAT::gameTable() const { return currentTable(); }
 TableGeometry FENSTER_SKAT::geometry() const
 {
     const RECTANGLE client = clientRect();
-    return {currentLayout_, placement_.originX,  placement_.originY, client.width,  client.height,
-            ownHandTop_,    ownHandTopWithSkat_, ownCardWidth_,      ownCardHeight_};
+    TableGeometry where{currentLayout_, placement_.originX,  placement_.originY, client.width,  client.height,
+                        ownHandTop_,    ownHandTopWithSkat_, ownCardWidth_,      ownCardHeight_};
+    where.topInset = isFullScreen_ ? FULL_SCREEN_MENU_STRIP : 0;
+    return where;
 }
 
 const TableInputState& FENSTER_SKAT::inputState() const

@@ -162,6 +162,9 @@ struct TableGeometry {
     // the trick's cards are no larger.
     int ownCardWidth = 0;
     int ownCardHeight = 0;
+    // The strip at the client's top that the menu bar lies over (full
+    // screen).
+    int topInset = 0;
 
     LayoutKind kind() const { return layoutKindOf(layout); }
     int width() const { return clientWidth > 0 ? clientWidth : layout.designWidth(); }

@@ -9,6 +9,10 @@
 class STAPEL;
 class VORDIX_ZEICHENBEREICH;
 
+// How much of the last taken trick's cards shows above the trick on the
+// table.
+constexpr int TAKEN_TOP_SHOWN = 8;
+
 // Where card j (in playing order, played from the screen position) of the
 // trick of that age (1 the last one) among count taken tricks lies.
 RECTANGLE takenCardRect(const TableGeometry& where, int age, int count, int j, int position);

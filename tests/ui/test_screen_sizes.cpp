@@ -71,10 +71,15 @@ public:
 // side hands' cards lie on the table's felt; a speech balloon (with its
 // pointer) may reach over the side hands, whose seats speak, but over
 // nothing else; the status box may cover the tutor's feet, a quarter of
-// his height, no more; the icons are cut at the client's edge and under the menu
-// bar, as drawn.
-std::vector<std::string> layoutFaults(const std::vector<DrawnElement>& drawn, int width, int height)
+// his height, no more; the tricks taken so far (the course of the game)
+// lie behind the trick and behind one another, each card's top showing,
+// below the menu bar; the icons are cut at the client's edge and under the
+// menu bar, as drawn.
+std::vector<std::string> layoutFaults(const std::vector<DrawnElement>& drawn, int width, int height,
+                                      int fullScreenStrip = 0)
 {
+    // How much of a taken card's top shows at least.
+    constexpr int TAKEN_STRIP = 6;
     auto text = [](const DrawnElement& e) {
         std::ostringstream out;
         out << e.kind << " " << e.name << " (" << e.rect.x << "," << e.rect.y << " " << e.rect.width << "x"
@@ -98,6 +103,8 @@ std::vector<std::string> layoutFaults(const std::vector<DrawnElement>& drawn, in
     struct Shape {
         std::string text, group;
         QPolygonF outline;
+        std::string kind, name;
+        QRectF rect;
     };
     std::vector<std::string> faults;
     std::vector<Shape> shown;
@@ -124,6 +131,10 @@ std::vector<std::string> layoutFaults(const std::vector<DrawnElement>& drawn, in
         } else if (e.rect.y < 0) {
             continue; // above the client, windowed
         }
+        // Each taken trick (the course of the game) lies behind the ones
+        // taken after it and behind the trick, its cards' tops showing.
+        if (e.kind == "taken" && (e.rect.y < menuBottom || e.rect.y < fullScreenStrip))
+            faults.push_back(text(e) + " lies under the menu bar");
         static const std::vector<std::string> grouped = {"hand", "trick", "row", "skat"};
         std::string group;
         if (std::find(grouped.begin(), grouped.end(), e.kind) != grouped.end())
@@ -133,7 +144,8 @@ std::vector<std::string> layoutFaults(const std::vector<DrawnElement>& drawn, in
         QPolygonF shape = outline(e);
         if (e.angle == 0.0f)
             shape = QPolygonF(shape.boundingRect().intersected(client));
-        shown.push_back({text(e), group, shape});
+        shown.push_back(
+            {text(e), group, shape, e.kind, e.name, QRectF(e.rect.x, e.rect.y, e.rect.width, e.rect.height)});
     }
     auto isA = [](const Shape& s, const char* kind) { return s.text.rfind(std::string(kind) + " ", 0) == 0; };
     for (std::size_t i = 0; i < shown.size(); ++i)
@@ -142,6 +154,17 @@ std::vector<std::string> layoutFaults(const std::vector<DrawnElement>& drawn, in
                 continue;
             if ((isA(shown[i], "balloon") && isA(shown[j], "side"))
                 || (isA(shown[j], "balloon") && isA(shown[i], "side")))
+                continue;
+            // A taken card's top, with its corner's index, shows above the
+            // cards lying over it: a trick taken later, the trick on the table.
+            auto age = [](const Shape& taken) { return std::stoi(taken.name); };
+            auto behind = [&](const Shape& taken, const Shape& over) {
+                return taken.kind == "taken"
+                       && (over.kind == "trick" || (over.kind == "taken" && age(over) < age(taken)))
+                       && taken.rect.top() + TAKEN_STRIP <= over.rect.top();
+            };
+            if ((shown[i].kind == "taken" && shown[j].kind == "taken" && age(shown[i]) == age(shown[j]))
+                || behind(shown[i], shown[j]) || behind(shown[j], shown[i]))
                 continue;
             const QRectF common = shown[i].outline.intersected(shown[j].outline).boundingRect();
             // The status box may cover the tutor's feet, a quarter of him.
@@ -247,6 +270,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
         PUT_AWAY,
         TRICK,
         DEFENDERS_PILE,
+        LATE_TRICK,
         SETTLEMENT,
         CUT_SHORT,
         MOMENTS
@@ -258,11 +282,15 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                                        "put away",
                                        "trick",
                                        "led after a lost trick",
+                                       "the ninth trick",
                                        "settlement",
                                        "settlement of a game cut short"};
     // Skat and eight tricks of the declarer, two of the defenders.
     STAPEL settledPile;
     settledPile.setSkat(SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
+    // The first eight of them, taken in card play.
+    STAPEL eightTaken;
+    eightTaken.setSkat(SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
     std::vector<CardId> cards;
     for (int suit = 1; suit <= 4; ++suit)
         for (int rank = 1; rank <= 8; ++rank)
@@ -274,6 +302,8 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
         for (std::size_t j = 0; j < 3; ++j)
             trick.addCard(cards[k + j]);
         settledPile.addToParty(k < 24 ? 0 : 1, trick, SEAT_1, SEAT_1);
+        if (k < 24)
+            eightTaken.addToParty(0, trick, SEAT_1, SEAT_1);
     }
     SKATTISCH_SERVER& t = server->table;
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
@@ -297,6 +327,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 state.modus.setFreeGame(suggestions);
             });
             window->views().pileController().setPointsLabels(suggestions);
+            c.setCourseWanted(suggestions);
             TableInputState staged;
             window->texts().balloons().clearSeatTexts();
             // The others' words beside their seats, where they speak: in the
@@ -343,6 +374,24 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                     table_test::playGrandFirstTrick(state, SEAT_0, {"PA", "P1", "P9"});
                     state.cards.playCard(cardIdFromCode("KA"));
                 });
+                staged.mode = INPUT_CARD_PLAY;
+                break;
+            case LATE_TRICK:
+                // Eight tricks taken (the course of the game shows them above
+                // the trick), the ninth whole on the table, led by the user.
+                t.changeState([&](TableState& state) {
+                    state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
+                    state.record.ALLEIN = SEAT_1;
+                    state.cards.pile = eightTaken;
+                    state.cards.pile.setVh(SEAT_1);
+                    state.cards.hands[SEAT_1].setCardSet(cardMaskOfId(cards[24]) | cardMaskOfId(cards[27]));
+                    state.cards.hands[SEAT_2].setCardSet(cardMaskOfId(cards[25]) | cardMaskOfId(cards[28]));
+                    state.cards.hands[SEAT_0].setCardSet(cardMaskOfId(cards[26]) | cardMaskOfId(cards[29]));
+                    state.cards.AUSP = SEAT_1;
+                    for (std::size_t k = 24; k < 27; ++k)
+                        state.cards.playCard(cards[k]);
+                });
+                t.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
                 staged.mode = INPUT_CARD_PLAY;
                 break;
             case SETTLEMENT: {
@@ -435,6 +484,10 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 EXPECT_EQ(count("pile"), 1) << "the declarer's first trick";
                 break;
             case DEFENDERS_PILE: EXPECT_EQ(count("pile"), 1); break;
+            case LATE_TRICK:
+                EXPECT_EQ(count("trick"), 3);
+                EXPECT_EQ(count("taken"), suggestions ? 24 : 0) << "the course of the game with the aids";
+                break;
             case SETTLEMENT:
                 EXPECT_EQ(count("row"), 26);
                 EXPECT_EQ(count("dialog"), 1);
@@ -458,9 +511,11 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
                                     [](const DrawnElement& e) { return e.kind == "panel" && e.name == "tutor"; }),
                       statusBoxes);
-            const int handCards[MOMENTS] = {10, 10, 10, 12, 11, 8, 9, 0, 0};
+            const int handCards[MOMENTS] = {10, 10, 10, 12, 11, 8, 9, 1, 0, 0};
             EXPECT_EQ(count("hand"), handCards[moment]);
-            for (const std::string& fault : layoutFaults(drawn, size.width(), size.height()))
+            // (In full screen the menu bar lies over the client's top strip.)
+            for (const std::string& fault : layoutFaults(drawn, size.width(), size.height(),
+                                                         screen.full ? FENSTER_SKAT::FULL_SCREEN_MENU_STRIP : 0))
                 ADD_FAILURE() << fault;
             if (moment == SETTLEMENT || moment == CUT_SHORT) {
                 window->tableDialogs()->staged = TablePanel::None;
@@ -469,6 +524,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
         }
     c.setAnalysisShown(false);
     c.setAllHandsOpen(false);
+    c.setCourseWanted(false);
     window->views().pileController().setPointsLabels(false);
     window->fullScreenChanged(false);
 }
