@@ -55,8 +55,8 @@ SortSettings userSortSettings(bool rankOnly)
 
 void EINBLATT_CONTROLLER::invalidateView()
 {
-    if (view)
-        view->invalidate();
+    if (view())
+        view()->invalidate();
 }
 
 void PLAYER_EINBLATT_CONTROLLER::attachSeat(int newSeat, SKATTISCH* table)
@@ -85,18 +85,18 @@ void PLAYER_EINBLATT_CONTROLLER::setHand(CardSet cards)
     }
     // A hand that only lost cards keeps the order the user gave it, unless
     // the game it was sorted for has changed.
-    SKATTISCH* table = tableOf(view);
+    SKATTISCH* table = tableOf(view());
     if (added || !(sortedFor_ == SortedFor{sortTypeOf(table), sortsFully(table)}))
         sortForTable();
     if (highlighted_ != NO_CARD && shownHand_.positionOf(highlighted_) < 0)
         highlighted_ = NO_CARD;
-    if (view)
-        view->rebuildCardViews();
+    if (view())
+        view()->rebuildCardViews();
 }
 
 void PLAYER_EINBLATT_CONTROLLER::refreshHand()
 {
-    SKATTISCH* table = tableOf(view);
+    SKATTISCH* table = tableOf(view());
     if (!table || seat_ < 0 || seat_ > 2)
         return;
     const TableSnapshot shown(*table);
@@ -105,7 +105,7 @@ void PLAYER_EINBLATT_CONTROLLER::refreshHand()
 
 void PLAYER_EINBLATT_CONTROLLER::sortForTable()
 {
-    SKATTISCH* table = tableOf(view);
+    SKATTISCH* table = tableOf(view());
     sortedFor_ = {sortTypeOf(table), sortsFully(table)};
     shownHand_.sort(sortedFor_.type, userSortSettings(!sortedFor_.fully));
 }
@@ -113,8 +113,8 @@ void PLAYER_EINBLATT_CONTROLLER::sortForTable()
 void PLAYER_EINBLATT_CONTROLLER::resortHand()
 {
     sortForTable();
-    if (view)
-        view->rebuildCardViews();
+    if (view())
+        view()->rebuildCardViews();
 }
 
 void PLAYER_EINBLATT_CONTROLLER::setInputMode(HandInputMode mode)
@@ -128,8 +128,8 @@ void PLAYER_EINBLATT_CONTROLLER::setInputMode(HandInputMode mode)
     if (mode == HAND_INPUT_PLAY)
         chosen_ = NO_CARD;
     legalDisplay_ = false;
-    if (rebuild && view)
-        view->rebuildCardViews();
+    if (rebuild && view())
+        view()->rebuildCardViews();
 }
 
 void PLAYER_EINBLATT_CONTROLLER::setHighlightedCard(CardId card)
@@ -138,8 +138,8 @@ void PLAYER_EINBLATT_CONTROLLER::setHighlightedCard(CardId card)
     if (next == highlighted_)
         return;
     highlighted_ = next;
-    if (view)
-        view->rebuildCardViews();
+    if (view())
+        view()->rebuildCardViews();
 }
 
 void PLAYER_EINBLATT_CONTROLLER::moveCard(int from, int to)
@@ -159,8 +159,8 @@ void PLAYER_EINBLATT_CONTROLLER::moveCard(int from, int to)
         for (CardId id : order)
             shownHand_.addCard(id);
     }
-    if (view)
-        view->rebuildCardViews();
+    if (view())
+        view()->rebuildCardViews();
 }
 
 std::unique_ptr<VORDIX_IMAGEVIEW> PLAYER_EINBLATT_CONTROLLER::takeCard(CardId card)
@@ -168,7 +168,7 @@ std::unique_ptr<VORDIX_IMAGEVIEW> PLAYER_EINBLATT_CONTROLLER::takeCard(CardId ca
     const int place = shownHand_.positionOf(card);
     if (place < 1)
         return nullptr;
-    std::unique_ptr<VORDIX_IMAGEVIEW> taken = view ? view->takeCardViewAt(place - 1) : nullptr;
+    std::unique_ptr<VORDIX_IMAGEVIEW> taken = view() ? view()->takeCardViewAt(place - 1) : nullptr;
     shownHand_.removeCard(card);
     if (highlighted_ == card)
         highlighted_ = NO_CARD;
@@ -181,8 +181,8 @@ void PLAYER_EINBLATT_CONTROLLER::removeCard(CardId card)
     const int place = shownHand_.positionOf(card);
     if (place < 1)
         return;
-    if (view)
-        view->removeCardViewAt(place - 1);
+    if (view())
+        view()->removeCardViewAt(place - 1);
     shownHand_.removeCard(card);
     invalidateView();
 }
@@ -205,9 +205,9 @@ bool PLAYER_EINBLATT_CONTROLLER::playCard(CardId card, std::shared_ptr<const Tab
         legalDisplay_ = true;
         legalShown_ = legal;
         chosen_ = NO_CARD;
-        if (view) {
-            view->rebuildCardViews();
-            view->redrawNow();
+        if (view()) {
+            view()->rebuildCardViews();
+            view()->redrawNow();
         }
         return false;
     }
@@ -216,8 +216,8 @@ bool PLAYER_EINBLATT_CONTROLLER::playCard(CardId card, std::shared_ptr<const Tab
     legalDisplay_ = false;
     highlighted_ = NO_CARD;
     inputMode_ = HAND_INPUT_NONE;
-    if (view)
-        view->rebuildCardViews();
+    if (view())
+        view()->rebuildCardViews();
     if (actions_)
         actions_->report(UserAction::playCard(card, static_cast<Seat>(seat_), std::move(shown)));
     return true;
@@ -231,14 +231,14 @@ void PLAYER_EINBLATT_CONTROLLER::showDealt(CardSet cards)
     highlighted_ = NO_CARD;
     for (CardSet rest = cards; rest != 0; rest &= rest - 1)
         shownHand_.addCard(cardIdOfBit(lowestBit(rest)));
-    SKATTISCH* table = tableOf(view);
+    SKATTISCH* table = tableOf(view());
     shownHand_.sort(sortTypeOf(table), userSortSettings(!sortsFully(table)));
 }
 
 int PLAYER_EINBLATT_CONTROLLER::addSkatCard(CardId card)
 {
     shownHand_.addCard(card);
-    SKATTISCH* table = tableOf(view);
+    SKATTISCH* table = tableOf(view());
     shownHand_.sort(sortTypeOf(table), userSortSettings(!sortsFully(table)));
     return shownHand_.positionOf(card);
 }
@@ -251,14 +251,13 @@ EINBLATT_VIEW::~EINBLATT_VIEW() { clearCardViews(); }
 
 PLAYER_EINBLATT_CONTROLLER* EINBLATT_VIEW::controllerAsPlayer() const
 {
-    return dynamic_cast<PLAYER_EINBLATT_CONTROLLER*>(controller);
+    return dynamic_cast<PLAYER_EINBLATT_CONTROLLER*>(controller());
 }
 
 void EINBLATT_VIEW::setPosition(std::int32_t newX, std::int32_t newY)
 {
-    x = newX;
-    y = newY;
-    rowTop = toInt(raiseStep * scale + y);
+    placeAt(newX, newY);
+    rowTop = toInt(raiseStep * scale + y());
 }
 
 void EINBLATT_VIEW::setSize(std::int32_t newWidth, std::int32_t newHeight)
@@ -269,13 +268,13 @@ void EINBLATT_VIEW::setSize(std::int32_t newWidth, std::int32_t newHeight)
 
 void EINBLATT_VIEW::redrawNow()
 {
-    if (controller && host)
+    if (controller() && host)
         host->repaintOverlay();
 }
 
 void EINBLATT_VIEW::invalidate()
 {
-    if (controller && host)
+    if (controller() && host)
         host->repaint();
 }
 
@@ -289,9 +288,9 @@ HandFan EINBLATT_VIEW::fan() const
     f.scale = scale;
     f.orientation = orientation;
     f.faceDown = faceDown;
-    f.hasController = controller != nullptr;
+    f.hasController = controller() != nullptr;
     f.theme = USER_PREFS::instance().settings().tableTheme;
-    f.viewX = x;
+    f.viewX = x();
     if (host) {
         const TableGeometry where = host->geometry();
         f.layout = where.kind();
@@ -301,10 +300,10 @@ HandFan EINBLATT_VIEW::fan() const
             std::tie(f.zoneLeft, f.zoneRight) = where.sideHandZone(orientation > 0.0f);
         f.panelShown = host->sidePanelShown();
     }
-    if (dragged_.card != NO_CARD && controller) {
+    if (dragged_.card != NO_CARD && controller()) {
         f.moving.active = true;
         f.moving.flight = false;
-        f.moving.position = std::max(0, controller->shownHand().positionOf(dragged_.card));
+        f.moving.position = std::max(0, controller()->shownHand().positionOf(dragged_.card));
         f.moving.y = dragged_.rect.y;
     }
     return HandFan(f);
@@ -313,10 +312,10 @@ HandFan EINBLATT_VIEW::fan() const
 RECTANGLE EINBLATT_VIEW::cardRect(int position) const
 {
     const HandFan f = fan();
-    const int n = controller ? controller->shownHand().cardCount() : 0;
-    const bool raised = controller && controller->highlighted() != NO_CARD
-                        && controller->shownHand().positionOf(controller->highlighted()) == position;
-    return {f.cardX(position, n) + x, f.cardY(position, n) + rowTop - (raised ? toInt(raiseStep * scale) : 0),
+    const int n = controller() ? controller()->shownHand().cardCount() : 0;
+    const bool raised = controller() && controller()->highlighted() != NO_CARD
+                        && controller()->shownHand().positionOf(controller()->highlighted()) == position;
+    return {f.cardX(position, n) + x(), f.cardY(position, n) + rowTop - (raised ? toInt(raiseStep * scale) : 0),
             f.cardWidth(), f.cardHeight()};
 }
 
@@ -367,14 +366,14 @@ void EINBLATT_VIEW::showCards(bool shown)
 
 void EINBLATT_VIEW::rebuildCardViews()
 {
-    if (!controller)
+    if (!controller())
         return;
-    const EINBLATT_SORTIERBAR& hand = controller->shownHand();
+    const EINBLATT_SORTIERBAR& hand = controller()->shownHand();
     const int n = hand.cardCount();
     const HandFan f = fan();
     const int W = f.cardWidth();
     const int H = f.cardHeight();
-    const CardSet legal = controller->legalDisplay() ? controller->legalShown() : 0;
+    const CardSet legal = controller()->legalDisplay() ? controller()->legalShown() : 0;
     const TableGeometry geometry = host ? host->geometry() : TableGeometry{};
     const int hostWidth = host ? geometry.clientWidth : width;
     const int hostHeight = host ? geometry.clientHeight : height;
@@ -399,7 +398,7 @@ void EINBLATT_VIEW::rebuildCardViews()
                 cardViews_.insert(cardViews_.begin() + (i - 1), std::move(view));
             } else {
                 auto view = std::make_unique<VORDIX_IMAGEVIEW>();
-                view->attachTo(hostWindow, image, start, 0.1f); // turned: the fan's first move shows
+                view->attachTo(hostWindow(), image, start, 0.1f); // turned: the fan's first move shows
                 cardViews_.insert(cardViews_.begin() + (i - 1), std::move(view));
             }
         }
@@ -416,12 +415,12 @@ void EINBLATT_VIEW::rebuildCardViews()
 
         if (card == dragged_.card)
             continue; // where the drag put it
-        const bool raised = card == controller->highlighted();
-        const RECTANGLE target{f.cardX(i, n) + x, f.cardY(i, n) + rowTop - (raised ? raise : 0), W, H};
+        const bool raised = card == controller()->highlighted();
+        const RECTANGLE target{f.cardX(i, n) + x(), f.cardY(i, n) + rowTop - (raised ? raise : 0), W, H};
         const float angle = f.cardAngle(i, n);
         if (!(view.rectangle() == target) || view.rotation() != angle)
             view.animateMove(target, angle, 1.0f, speed / 10 + 50);
-        const std::uint8_t shade = controller->legalDisplay() && !(legal & cardMaskOfId(card)) ? 1 : 0;
+        const std::uint8_t shade = controller()->legalDisplay() && !(legal & cardMaskOfId(card)) ? 1 : 0;
         view.setShade(shade);
     }
     while (static_cast<int>(cardViews_.size()) > n)
@@ -455,7 +454,7 @@ HitRegion PLAYER_EINBLATT_VIEW::cardRegion(std::shared_ptr<const TableSnapshot> 
         if (n == 0)
             return 0;
         const int raised = player->highlighted() != NO_CARD ? player->shownHand().positionOf(player->highlighted()) : 0;
-        return fan().hitTest(px - x, py, n, std::max(raised, 0));
+        return fan().hitTest(px - x(), py, n, std::max(raised, 0));
     };
     HitRegion region;
     region.name = "own hand";
@@ -492,7 +491,7 @@ void PLAYER_EINBLATT_VIEW::beginDrag(int position, int pressX, int pressY)
     // hand, from the top of the skat places (where cards are put away) down
     // to the hand row.
     drag_.left = 0;
-    drag_.top = y - HAND_DRAG_ABOVE_ROW;
+    drag_.top = y() - HAND_DRAG_ABOVE_ROW;
     if (host) {
         const TableGeometry geometry = host->geometry();
         drag_.left = geometry.originX;
@@ -503,7 +502,7 @@ void PLAYER_EINBLATT_VIEW::beginDrag(int position, int pressX, int pressY)
     // card below the row at most.
     const int H = start.height;
     drag_.right = std::max(drag_.left, drag_.left + width);
-    drag_.bottom = std::max(drag_.top, y + H - H / 4);
+    drag_.bottom = std::max(drag_.top, y() + H - H / 4);
 }
 
 void PLAYER_EINBLATT_VIEW::followPointer(int px, int py)
@@ -528,7 +527,7 @@ void PLAYER_EINBLATT_VIEW::followPointer(int px, int py)
     const int step = static_cast<int>(f.step(n) * scale);
     if (step <= 0)
         return;
-    int index = (dragged_.rect.x - x - f.cardX(1, n)) / step;
+    int index = (dragged_.rect.x - x() - f.cardX(1, n)) / step;
     if (index < drag_.position)
         index += 1;
     index = std::clamp(index, 1, n);
@@ -649,7 +648,7 @@ int PLAYER_EINBLATT_VIEW::takeCardFromSkat(CardId card, int slot)
     // Its view starts at the Skat place; the rebuild flies it into the fan.
     const RECTANGLE from = skatPlace(slot);
     auto view = std::make_unique<VORDIX_IMAGEVIEW>();
-    view->attachTo(hostWindow, imageOf(card), from);
+    view->attachTo(hostWindow(), imageOf(card), from);
     view->setGeometry(from, 0.0f);
     const int index = std::clamp(position - 1, 0, static_cast<int>(cardViews_.size()));
     cardViews_.insert(cardViews_.begin() + index, std::move(view));
@@ -684,7 +683,7 @@ int PLAYER_EINBLATT_VIEW::dealCards(CardSet cards)
     const RECTANGLE start{hostWidth / 2 - W / 2, hostHeight, W, H};
     for (int i = 1; i <= n; ++i) {
         auto view = std::make_unique<VORDIX_IMAGEVIEW>();
-        view->attachTo(hostWindow, imageOf(player->shownHand().cardIdAt(i)), start);
+        view->attachTo(hostWindow(), imageOf(player->shownHand().cardIdAt(i)), start);
         view->setGeometry(start, 0.0f);
         if (i > 1) {
             view->setReferenceView(cardViews_.back().get());
@@ -693,7 +692,7 @@ int PLAYER_EINBLATT_VIEW::dealCards(CardSet cards)
         }
         if (view->implementor())
             view->implementor()->setVisible(cardsShown);
-        view->animateMove({f.cardX(i, n) + x, f.cardY(i, n) + rowTop, W, H}, f.cardAngle(i, n), 1.0f, ms);
+        view->animateMove({f.cardX(i, n) + x(), f.cardY(i, n) + rowTop, W, H}, f.cardAngle(i, n), 1.0f, ms);
         cardViews_.push_back(std::move(view));
     }
     return ms + 100;
@@ -701,7 +700,7 @@ int PLAYER_EINBLATT_VIEW::dealCards(CardSet cards)
 
 int PLAYER_EINBLATT_CONTROLLER::resetCardViews()
 {
-    EINBLATT_VIEW* hand = view;
+    EINBLATT_VIEW* hand = view();
     const int ms = table_animation::duration(1000);
     if (!hand || ms <= 0)
         return 0;

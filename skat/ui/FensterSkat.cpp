@@ -90,14 +90,15 @@ void drawLyingSkat(VORDIX_ZEICHENBEREICH& area, const TablePlacement& placement,
 
 // ---------------------------------------------------------------- controller
 
-SKATTISCH* FENSTER_SKAT_CONTROLLER::table() const { return view ? view->gameTable() : nullptr; }
+SKATTISCH* FENSTER_SKAT_CONTROLLER::table() const { return view() ? view()->gameTable() : nullptr; }
 
 bool FENSTER_SKAT_CONTROLLER::hasTable() const { return table() != nullptr; }
 
 bool FENSTER_SKAT_CONTROLLER::isAnalysisShown() const
 {
     SKATTISCH* game = table();
-    return game && assistanceAllowed(*game) && analysisWanted_ && view && view->geometry().kind() != LayoutKind::Small;
+    return game && assistanceAllowed(*game) && analysisWanted_ && view()
+           && view()->geometry().kind() != LayoutKind::Small;
 }
 
 bool FENSTER_SKAT_CONTROLLER::isCourseShown() const
@@ -111,11 +112,11 @@ void FENSTER_SKAT_CONTROLLER::setAnalysisShown(bool shown)
     analysisWanted_ = shown;
     if (!shown)
         infoTextShown_ = false;
-    else if (view && view->geometry().kind() != LayoutKind::Small && !infoTextShown_)
+    else if (view() && view()->geometry().kind() != LayoutKind::Small && !infoTextShown_)
         infoTextShown_ = true;
     // The box beside the table says the advice at once, or goes.
-    if (view)
-        view->updateInfoText();
+    if (view())
+        view()->updateInfoText();
 }
 
 Seating FENSTER_SKAT_CONTROLLER::seating() const { return Seating(table(), faced_->seat()); }
@@ -123,49 +124,49 @@ Seating FENSTER_SKAT_CONTROLLER::seating() const { return Seating(table(), faced
 void FENSTER_SKAT_CONTROLLER::faceActingSeat(int seat)
 {
     const int wanted = userPlaysEverySeat(table()) && isValidSeat(seat) ? seat : -1;
-    if (!view || wanted == faced_->seat())
+    if (!view() || wanted == faced_->seat())
         return;
     faced_->face(wanted);
-    view->views().attachSeats();
-    view->views().reloadCardImages();
+    view()->views().attachSeats();
+    view()->views().reloadCardImages();
 }
 
 void FENSTER_SKAT_CONTROLLER::updateView()
 {
-    if (!view)
+    if (!view())
         return;
     faceActingSeat(faced_->seat());
     // A joined table has the user's own seat at the bottom: the hands follow
     // whenever the table or its seating changed.
-    if (!view->views().seatsAttached())
-        view->views().attachSeats();
+    if (!view()->views().seatsAttached())
+        view()->views().attachSeats();
     for (int i = 1; i < 3; ++i) {
         const bool down =
-            sideHandFaceDown(view->gameTable(), view->views().handControllers()[i].seat(), allHandsOpen());
-        if (view->views().handViews()[i].faceDown != down) {
-            view->views().handViews()[i].faceDown = down;
+            sideHandFaceDown(view()->gameTable(), view()->views().handControllers()[i].seat(), allHandsOpen());
+        if (view()->views().handViews()[i].faceDown != down) {
+            view()->views().handViews()[i].faceDown = down;
             // Open cards fan wider: both side hands fit their places anew.
-            view->fitSideHands();
-            view->views().handViews()[1].rebuildCardViews();
-            view->views().handViews()[2].rebuildCardViews();
+            view()->fitSideHands();
+            view()->views().handViews()[1].rebuildCardViews();
+            view()->views().handViews()[2].rebuildCardViews();
         }
     }
-    for (PLAYER_EINBLATT_CONTROLLER& hand : view->views().handControllers())
+    for (PLAYER_EINBLATT_CONTROLLER& hand : view()->views().handControllers())
         hand.refreshHand();
-    view->views().trickCards().layout(false);
+    view()->views().trickCards().layout(false);
     hidePutAwayCards();
     hideHandsBehindSettlement();
-    view->arrangeControls(true);
-    view->invalidate();
+    view()->arrangeControls(true);
+    view()->invalidate();
 }
 
 void FENSTER_SKAT_CONTROLLER::hideHandsBehindSettlement()
 {
-    if (!view)
+    if (!view())
         return;
     std::optional<TableSnapshot> taken;
-    const TableSnapshot* shown = view->shownTable(taken);
-    view->views().showHands(!shown || !view->texts().takenCards().settlementRowShown(*shown));
+    const TableSnapshot* shown = view()->shownTable(taken);
+    view()->views().showHands(!shown || !view()->texts().takenCards().settlementRowShown(*shown));
 }
 
 void FENSTER_SKAT_CONTROLLER::followTableMode(InputMode mode)
@@ -178,8 +179,8 @@ void FENSTER_SKAT_CONTROLLER::followTableMode(InputMode mode)
     // again and the hand holds it once more.
     if (mode == INPUT_NEW_GAME)
         forgetOwnCard();
-    if (mode != INPUT_CARD_PLAY && view)
-        view->views().ownHand().setInputMode(HAND_INPUT_NONE);
+    if (mode != INPUT_CARD_PLAY && view())
+        view()->views().ownHand().setInputMode(HAND_INPUT_NONE);
 }
 
 void FENSTER_SKAT_CONTROLLER::setMode(InputMode mode) { input_.mode = mode; }
@@ -188,17 +189,17 @@ void FENSTER_SKAT_CONTROLLER::ownCardTaken(CardId card)
 {
     // Left set, the flag would put the card back in the trick as soon as a
     // later deal gave it to the hand again.
-    if (!view || view->views().ownHand().chosen() != card)
+    if (!view() || view()->views().ownHand().chosen() != card)
         return;
-    view->views().ownHand().choose(NO_CARD);
+    view()->views().ownHand().choose(NO_CARD);
     input_.ownCardOnItsWay = false;
 }
 
 void FENSTER_SKAT_CONTROLLER::forgetOwnCard()
 {
     input_.ownCardOnItsWay = false;
-    if (view)
-        view->views().ownHand().choose(NO_CARD);
+    if (view())
+        view()->views().ownHand().choose(NO_CARD);
 }
 
 void FENSTER_SKAT_CONTROLLER::discardFlies()
@@ -209,18 +210,18 @@ void FENSTER_SKAT_CONTROLLER::discardFlies()
 
 void FENSTER_SKAT_CONTROLLER::beginCardChoice(CardId hint)
 {
-    if (!view)
+    if (!view())
         return;
     input_.mode = INPUT_CARD_PLAY;
     input_.ownCardOnItsWay = false;
     input_.suggestedCard = hint;
     updateView();
-    PLAYER_EINBLATT_CONTROLLER& own = view->views().ownHand();
+    PLAYER_EINBLATT_CONTROLLER& own = view()->views().ownHand();
     own.setInputMode(HAND_INPUT_PLAY);
     // With the analysis shown the proposed card stands raised.
     if (hint != NO_CARD && isAnalysisShown())
         own.setHighlightedCard(hint);
-    view->invalidate();
+    view()->invalidate();
 }
 
 void FENSTER_SKAT_CONTROLLER::showOverlayMessage(const std::wstring& text, bool centred, bool second)
@@ -231,8 +232,8 @@ void FENSTER_SKAT_CONTROLLER::showOverlayMessage(const std::wstring& text, bool 
     overlayMessage_.text = text;
     overlayMessage_.centred = centred;
     overlayMessage_.seat = second ? 1 : 0;
-    if (view)
-        view->repaintOverlay();
+    if (view())
+        view()->repaintOverlay();
 }
 
 void FENSTER_SKAT_CONTROLLER::hideOverlayMessage()
@@ -240,8 +241,8 @@ void FENSTER_SKAT_CONTROLLER::hideOverlayMessage()
     if (!overlayMessage_.shown)
         return;
     overlayMessage_.shown = false;
-    if (view)
-        view->repaintOverlay();
+    if (view())
+        view()->repaintOverlay();
 }
 
 // ---------------------------------------------------------------- overlay
@@ -255,7 +256,7 @@ void SKAT_OVERLAY_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
 
 // ---------------------------------------------------------------- window
 
-FENSTER_SKAT::FENSTER_SKAT(MAIN_WINDOW_SHELL& shell) : shell_(shell) { hostWindow = this; }
+FENSTER_SKAT::FENSTER_SKAT(MAIN_WINDOW_SHELL& shell) : shell_(shell) { connect(*this, this, nullptr); }
 
 FENSTER_SKAT::~FENSTER_SKAT()
 {
@@ -271,23 +272,22 @@ FENSTER_SKAT::~FENSTER_SKAT()
     views_.trickCards().clear();
     for (PLAYER_EINBLATT_VIEW& hand : views_.handViews())
         hand.clearCardViews();
+    connect(*this, this, nullptr);
     ownedController_.reset();
-    controller = nullptr;
 }
 
 void FENSTER_SKAT::whenGone(std::function<void()> done) { whenGone_.push_back(std::move(done)); }
 
 void FENSTER_SKAT::create()
 {
-    if (!controller) {
+    if (!controller()) {
         ownedController_ = std::make_unique<FENSTER_SKAT_CONTROLLER>();
-        controller = ownedController_.get();
-        controller->view = this;
+        connect(*this, this, ownedController_.get());
         // What the user does on the own hand, the bidding panel and the
         // pile goes to the controller.
-        views_.ownHand().reportTo(controller);
-        views_.biddingController().setActions(controller);
-        views_.pileController().setActions(controller);
+        views_.ownHand().reportTo(controller());
+        views_.biddingController().setActions(controller());
+        views_.pileController().setActions(controller());
     }
     auto imp = mainImplementor();
     if (!imp)
@@ -399,8 +399,8 @@ void FENSTER_SKAT::prepareImages(TableLayout layout)
                             isFullScreen_ ? FULL_SCREEN_MENU_STRIP : 0);
     buttons_.place(placement_);
     buttons_.bindImages(isFullScreen_);
-    if (layoutKindOf(layout) == LayoutKind::Small && controller)
-        controller->setInfoTextShown(false);
+    if (layoutKindOf(layout) == LayoutKind::Small && controller())
+        controller()->setInfoTextShown(false);
     BILDER& images = BILDER::instance();
     const bool fullSize = layoutKindOf(layout) != LayoutKind::Small;
     if (images.fullSizeImages() != fullSize)
@@ -521,7 +521,7 @@ void FENSTER_SKAT::placeHandViews()
             hand.fixedSpacing = placement_.sideHandSpacing;
             hand.orientation = i == 1 ? 1.0f : -1.0f;
             hand.faceDown = sideHandFaceDown(gameTable(), views_.handControllers()[i].seat(),
-                                             controller && controller->allHandsOpen());
+                                             controller() && controller()->allHandsOpen());
         }
     }
     fitSideHands();
@@ -571,7 +571,7 @@ void FENSTER_SKAT::fitSideHands()
     for (int i = 1; i < 3; ++i) {
         PLAYER_EINBLATT_VIEW& hand = views_.handViews()[i];
         hand.scale = placement_.hands[i].scale;
-        const int n = hand.controller ? hand.controller->shownHand().cardCount() : 0;
+        const int n = hand.controller() ? hand.controller()->shownHand().cardCount() : 0;
         scale = std::min(scale, fittedSideHandScale(hand.fan(), n));
     }
     for (int i = 1; i < 3; ++i) {
@@ -621,12 +621,12 @@ TableGeometry FENSTER_SKAT::geometry() const
 const TableInputState& FENSTER_SKAT::inputState() const
 {
     static const TableInputState none;
-    return controller ? controller->input() : none;
+    return controller() ? controller()->input() : none;
 }
 
 bool FENSTER_SKAT::sidePanelShown() const
 {
-    return controller && (controller->infoTextShown() || controller->isAnalysisShown());
+    return controller() && (controller()->infoTextShown() || controller()->isAnalysisShown());
 }
 
 RECTANGLE FENSTER_SKAT::openPanel() const
@@ -649,14 +649,14 @@ void FENSTER_SKAT::repaintPart(const RECTANGLE& rect)
 
 void FENSTER_SKAT::showNote(const std::wstring& text)
 {
-    if (controller)
-        controller->showOverlayMessage(text, true, false);
+    if (controller())
+        controller()->showOverlayMessage(text, true, false);
 }
 
 void FENSTER_SKAT::hideNote()
 {
-    if (controller)
-        controller->hideOverlayMessage();
+    if (controller())
+        controller()->hideOverlayMessage();
 }
 
 void FENSTER_SKAT::sleepMs(unsigned ms)
@@ -671,8 +671,8 @@ void FENSTER_SKAT::sleepMs(unsigned ms)
 void FENSTER_SKAT::onCardSetChanged()
 {
     buttons_.bindCardSetImages();
-    if (controller) {
-        controller->updateView();
+    if (controller()) {
+        controller()->updateView();
         prepareImages(currentLayout_);
     }
 }
@@ -684,7 +684,7 @@ int FENSTER_SKAT::activeSeat() const
     if (!table)
         return -1;
     const int forehand = table->modus().forehand();
-    const InputMode mode = controller ? controller->input().mode : INPUT_NONE;
+    const InputMode mode = controller() ? controller()->input().mode : INPUT_NONE;
     int seat = table->seating().localSeat();
     if (mode == INPUT_CUTTING || mode == INPUT_CUT_DONE)
         seat = (forehand + 2) % 3;
@@ -714,7 +714,7 @@ int FENSTER_SKAT::activeSeat() const
 
 void FENSTER_SKAT::paint(VORDIX_ZEICHENBEREICH& area)
 {
-    if (!controller)
+    if (!controller())
         return;
     if (DrawnElements* drawn = DrawnElements::active())
         drawn->beginPass(DrawnElements::TABLE_PASS);
@@ -738,16 +738,16 @@ void FENSTER_SKAT::paint(VORDIX_ZEICHENBEREICH& area)
         background_.draw(area, key, where, glow, table);
         if (table) {
             const bool settled = texts_.takenCards().settlementRowShown(*table);
-            if (assistanceAllowed(*table) && controller->courseWanted() && !settled)
+            if (assistanceAllowed(*table) && controller()->courseWanted() && !settled)
                 paintTakenTricks(area, where, table->cards().pile);
-            const InputMode mode = controller->input().mode;
+            const InputMode mode = controller()->input().mode;
             if (controls_.skatLies)
                 drawLyingSkat(area, placement_, buttons_,
                               mode == INPUT_SKAT_OR_HAND && where.kind() == LayoutKind::Landscape);
             buttons_.draw(area, {BUTTON_TAKE_SKAT, BUTTON_PLAY_HAND, BUTTON_SKAT_HELP, BUTTON_PUT_AWAY,
                                  BUTTON_TAKE_BACK, BUTTON_HINT});
             // The row of the cards a side took replaces the trick piles.
-            if (controller->input().mode > INPUT_NEW_GAME && !settled)
+            if (controller()->input().mode > INPUT_NEW_GAME && !settled)
                 views_.pileView().draw(area);
             texts_.paintTableTexts(area, *table);
         }
@@ -772,12 +772,12 @@ const TableSnapshot* FENSTER_SKAT::shownTable(std::optional<TableSnapshot>& take
     const SKATTISCH* table = gameTable();
     if (!table)
         return nullptr;
-    TableSnapshot& shown = taken.emplace(*table, controller ? controller->facedSeat() : -1);
+    TableSnapshot& shown = taken.emplace(*table, controller() ? controller()->facedSeat() : -1);
     // The user's own call shows from the press on, not only once the table
     // has it with the card.
     const int own = views_.ownHand().seat();
-    if (controller && isValidSeat(own))
-        shown.showOwnCall(static_cast<Seat>(own), controller->input().kontraCalled, controller->input().reCalled);
+    if (controller() && isValidSeat(own))
+        shown.showOwnCall(static_cast<Seat>(own), controller()->input().kontraCalled, controller()->input().reCalled);
     return &shown;
 }
 
@@ -798,7 +798,7 @@ void FENSTER_SKAT::paintWithTable(const std::function<void()>& paint)
 
 void FENSTER_SKAT::arrangeControls(bool readTable)
 {
-    if (!controller)
+    if (!controller())
         return;
     SKATTISCH* const current = gameTable();
     // A reading of a table that has gone since serves no longer.
@@ -814,10 +814,10 @@ void FENSTER_SKAT::arrangeControls(bool readTable)
     auto server = tableServer();
     ControlFacts facts;
     facts.awaitedHuman = HUMAN_PLAYER::awaited();
-    facts.courseWanted = controller->courseWanted();
+    facts.courseWanted = controller()->courseWanted();
     facts.kind = layoutKindOf(currentLayout_);
     facts.displayActive = !server || server->isDisplayActive();
-    facts.startButtons = showsStartButtons(current, controller->input().mode == INPUT_NONE);
+    facts.startButtons = showsStartButtons(current, controller()->input().mode == INPUT_NONE);
     if (facts.startButtons) {
         // A sheet under way goes on, and so does the own game set aside for
         // a network table that is gone (in an empty sheet too).
@@ -826,7 +826,7 @@ void FENSTER_SKAT::arrangeControls(bool readTable)
                           && ((table->sheet().rowCount() >= 1 && table->sheet().rowCount() < LISTE::MAX_GAMES)
                               || own->hasGameToResume());
     }
-    controls_ = layOutControls(table, controller->input(), facts);
+    controls_ = layOutControls(table, controller()->input(), facts);
     buttons_.show(controls_);
     for (int index : {BUTTON_KONTRA, BUTTON_RE})
         if (table && controls_.shows(index))
@@ -852,8 +852,8 @@ void FENSTER_SKAT::paintOverlay(VORDIX_ZEICHENBEREICH& area)
     if (controls_.shows(BUTTON_NEW_LIST)) {
         buttons_.draw(area, {BUTTON_NEW_LIST, BUTTON_EXERCISES});
     } else {
-        if (table && controller)
-            texts_.paintOverlayTexts(area, *table, controller->overlayMessage(), activeSeat());
+        if (table && controller())
+            texts_.paintOverlayTexts(area, *table, controller()->overlayMessage(), activeSeat());
     }
     // The tutor's figure beside the status box: right of the shortening
     // button, like the box, and clear of what shows of the left trick pile,
@@ -874,9 +874,9 @@ void FENSTER_SKAT::updateInfoText()
 {
     std::optional<TableSnapshot> taken;
     const TableSnapshot* table = shownTable(taken);
-    if (!table || !controller)
+    if (!table || !controller())
         return;
-    const bool analysed = controller->isAnalysisShown();
+    const bool analysed = controller()->isAnalysisShown();
     const std::wstring text = texts_.status().composeStatusText(*table, analysed) + L"\n\n";
     const bool exercise = table->modus().exerciseFlag();
     auto imp = mainImplementor();
@@ -884,7 +884,7 @@ void FENSTER_SKAT::updateInfoText()
         const bool empty = text.size() <= 2;
         texts_.status().setStatusText(empty ? std::wstring{} : text);
         const std::wstring& statusText = texts_.status().statusText();
-        const bool hidden = statusText.empty() || !(controller->infoTextShown() || analysed)
+        const bool hidden = statusText.empty() || !(controller()->infoTextShown() || analysed)
                             || layoutKindOf(currentLayout_) == LayoutKind::Small;
         if (imp && isOpen()) {
             imp->setControlText(TUTOR_TEXT_CONTROL, statusText);

@@ -240,7 +240,7 @@ public:
     // What the dialogs are given (TABLE_DIALOG_HOST).
     VORDIX_FENSTER* dialogParent() override { return this; }
     bool statusPanelBeside() const override;
-    USER_ACTIONS& userActions() override { return *controller; }
+    USER_ACTIONS& userActions() override { return *controller(); }
 
     void applyLayout(const TableLayout& layout);
     void prepareImages(TableLayout layout);
@@ -275,7 +275,7 @@ public:
     RECTANGLE clientRect() const;
     const TablePlacement& placement() const { return placement_; }
 
-    FENSTER_SKAT_CONTROLLER* windowController() const { return controller; }
+    FENSTER_SKAT_CONTROLLER* windowController() const { return controller(); }
     // The views on the table and their controllers.
     TableViews& views() { return views_; }
     const TableViews& views() const { return views_; }

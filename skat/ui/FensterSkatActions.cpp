@@ -16,7 +16,7 @@
 
 void FENSTER_SKAT_CONTROLLER::report(const UserAction& action)
 {
-    if (!view)
+    if (!view())
         return;
     const SPIELART& game = action.game;
     switch (action.kind) {
@@ -24,7 +24,7 @@ void FENSTER_SKAT_CONTROLLER::report(const UserAction& action)
     case UserAction::PUT_AWAY: putAwayPair(action.pair); return;
     case UserAction::PUT_CARD_AWAY:
         putAway(action.card);
-        view->redrawNow();
+        view()->redrawNow();
         return;
     case UserAction::BID:
     case UserAction::PASS:
@@ -49,17 +49,17 @@ void FENSTER_SKAT_CONTROLLER::report(const UserAction& action)
         // calculator's games, looked at meanwhile, leave it as it is.
         if (table() && TableSnapshot(*table()).currentIndex() >= STATE_KARTE_AUSSPIELEN)
             return;
-        PLAYER_EINBLATT_CONTROLLER& own = view->views().ownHand();
+        PLAYER_EINBLATT_CONTROLLER& own = view()->views().ownHand();
         own.sortHandFor(game.SPIEL_TYP);
-        view->views().ownHandView().rebuildCardViews();
+        view()->views().ownHandView().rebuildCardViews();
         return;
     }
-    case UserAction::OPEN_BID_CALCULATOR: view->mainShell().showBidCalculator(); return;
-    case UserAction::OPEN_HELP: view->mainShell().showHelp(static_cast<HelpPage>(action.value)); return;
+    case UserAction::OPEN_BID_CALCULATOR: view()->mainShell().showBidCalculator(); return;
+    case UserAction::OPEN_HELP: view()->mainShell().showHelp(static_cast<HelpPage>(action.value)); return;
     case UserAction::RUN_COMMAND: {
         VORDIX_MESSAGE command(MESSAGE_COMMAND);
         command.commandId = action.value;
-        view->mainShell().runCommand(command);
+        view()->mainShell().runCommand(command);
         return;
     }
     }
@@ -87,7 +87,7 @@ void FENSTER_SKAT_CONTROLLER::playOwnCard(const UserAction& action)
     const CardId card = action.card;
     input_.ownCardOnItsWay = true;
     input_.suggestedCard = NO_CARD;
-    view->views().trickCards().layout(true, *shown);
+    view()->views().trickCards().layout(true, *shown);
     auto* human = dynamic_cast<HUMAN_PLAYER*>(shown->playerAtSeat(static_cast<Seat>(action.value)));
     if (human && HUMAN_PLAYER::awaited() == human) {
         const bool kontra = input_.kontraCalled;
@@ -98,20 +98,20 @@ void FENSTER_SKAT_CONTROLLER::playOwnCard(const UserAction& action)
         input_.mode = INPUT_OTHERS_PLAY;
         HUMAN_PLAYER::answerCard(card, kontra, re);
     }
-    view->invalidate();
+    view()->invalidate();
 }
 
 // The two cards fly to the declarer's pile; the table gets them once they
 // arrived.
 void FENSTER_SKAT_CONTROLLER::putAwayPair(const SKAT& pair)
 {
-    view->views().ownHand().setInputMode(HAND_INPUT_NONE);
-    view->animateDiscard(pair, [this, pair] {
+    view()->views().ownHand().setInputMode(HAND_INPUT_NONE);
+    view()->animateDiscard(pair, [this, pair] {
         // Runs while the window lives (the flight's guard).
         input_.mode = INPUT_PUT_AWAY_DONE;
         hideOverlayMessage();
-        if (view)
-            view->redrawNow();
+        if (view())
+            view()->redrawNow();
         HUMAN_PLAYER::answerDiscard(pair.cardId(1), pair.cardId(2));
     });
 }
@@ -121,17 +121,17 @@ void FENSTER_SKAT_CONTROLLER::takeCut(int value)
     input_.mode = INPUT_CUT_DONE;
     updateView();
     hideOverlayMessage();
-    view->redrawNow();
+    view()->redrawNow();
     if (HUMAN_PLAYER::awaited() && !tableServices()->applicationClosing())
         HUMAN_PLAYER::answerCut(value);
 }
 
 void FENSTER_SKAT_CONTROLLER::beginCut()
 {
-    if (!view)
+    if (!view())
         return;
     input_.mode = INPUT_CUT;
     updateView();
     hideOverlayMessage();
-    view->views().pileController().beginCut();
+    view()->views().pileController().beginCut();
 }

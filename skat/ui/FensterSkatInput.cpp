@@ -106,11 +106,11 @@ void FENSTER_SKAT::onMessage(VORDIX_MESSAGE& message)
     case MESSAGE_UNDO_REQUEST:
         if (!ready)
             return;
-        if (undoPossible(TableSnapshot(*table)) && USER_PREFS::instance().settings().takeBackShortcut && controller) {
-            controller->showOverlayMessage(skat::text(TextKey::Zug_widerrufen), true, false);
+        if (undoPossible(TableSnapshot(*table)) && USER_PREFS::instance().settings().takeBackShortcut && controller()) {
+            controller()->showOverlayMessage(skat::text(TextKey::Zug_widerrufen), true, false);
             if (VORDIX_APPLICATION_imp* app = shell_.applicationImplementor())
                 app->sleep(1000);
-            controller->hideOverlayMessage();
+            controller()->hideOverlayMessage();
             sendCommand(COMMAND_TAKE_BACK);
         }
         // Then a click at the point.
@@ -156,17 +156,17 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
     // The icons along the edges; any press in the score sheet's corner opens it.
     regions.push_back(buttonRegion(
         "take back", buttons_[BUTTON_TAKE_BACK],
-        [this, shown] { return undoPossible(*shown) && controller && controller->isCourseShown(); },
+        [this, shown] { return undoPossible(*shown) && controller() && controller()->isCourseShown(); },
         [this] { sendCommand(COMMAND_TAKE_BACK); }));
     // The game course's hint button plays the card the hint proposes.
     regions.push_back(buttonRegion(
         "hint", buttons_[BUTTON_HINT],
         [this] {
             const PLAYER_EINBLATT_CONTROLLER& own = views_.ownHand();
-            return controller && controller->isCourseShown() && own.inputMode() == HAND_INPUT_PLAY
-                   && own.shownHand().positionOf(controller->input().suggestedCard) >= 1;
+            return controller() && controller()->isCourseShown() && own.inputMode() == HAND_INPUT_PLAY
+                   && own.shownHand().positionOf(controller()->input().suggestedCard) >= 1;
         },
-        [this, shown] { views_.ownHandView().playAsClicked(controller->input().suggestedCard, shown); }));
+        [this, shown] { views_.ownHandView().playAsClicked(controller()->input().suggestedCard, shown); }));
     regions.push_back(actingRegion(
         "score sheet corner", [this](int x, int y) { return geometry().inSheetCorner(x, y); },
         [this](int, int) { sendCommand(COMMAND_SCORE_SHEET); }));
@@ -197,30 +197,30 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
     regions.push_back(buttonRegion(
         "exercises", buttons_[BUTTON_EXERCISES], [shown] { return startable(*shown); },
         [this] { shell_.runExerciseDialog(); }));
-    if (!controller)
+    if (!controller())
         return regions;
     // What the table expects of the user.
-    const InputMode mode = controller->input().mode;
+    const InputMode mode = controller()->input().mode;
     if (mode == INPUT_SKAT_OR_HAND) {
-        controller->addSkatOrHandRegions(regions);
+        controller()->addSkatOrHandRegions(regions);
         return regions;
     }
     if (mode == INPUT_PUT_AWAY) {
-        controller->addDiscardRegions(regions, shown);
+        controller()->addDiscardRegions(regions, shown);
         return regions;
     }
     // Kontra and Re while the user is to play a card and may call them.
     for (const bool kontra : {true, false}) {
         auto mayCall = [this, shown, kontra] {
             HUMAN_PLAYER* human = HUMAN_PLAYER::awaited();
-            if (controller->input().mode < INPUT_CARD_PLAY || !human)
+            if (controller()->input().mode < INPUT_CARD_PLAY || !human)
                 return false;
             const Seat seat = shown->seatOf(human);
             return kontra ? shown->mayCallKontra(seat) : shown->mayCallRe(seat);
         };
         regions.push_back(buttonRegion(
             kontra ? "Kontra" : "Re", buttons_[kontra ? BUTTON_KONTRA : BUTTON_RE], mayCall, [this, kontra] {
-                controller->report(UserAction::of(kontra ? UserAction::KONTRA : UserAction::RE));
+                controller()->report(UserAction::of(kontra ? UserAction::KONTRA : UserAction::RE));
                 invalidate();
             }));
     }
@@ -231,7 +231,7 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
     regions.push_back(actingRegion(
         "finished trick",
         [state](int, int) { return state == STATE_STICH_ABLEGEN && HUMAN_PLAYER::awaited() != nullptr; },
-        [this](int, int) { controller->report(UserAction::of(UserAction::CONFIRM, CONFIRM_NEXT_GAME)); }));
+        [this](int, int) { controller()->report(UserAction::of(UserAction::CONFIRM, CONFIRM_NEXT_GAME)); }));
     return regions;
 }
 
@@ -247,21 +247,21 @@ void FENSTER_SKAT::handleKey(VORDIX_MESSAGE& message, SKATTISCH& table)
     // pile. A finished trick is taken away by any key.
     if (tableDialogs_ && tableDialogs_->handleKey(message.keyCode))
         return;
-    const InputMode mode = controller ? controller->input().mode : INPUT_NONE;
+    const InputMode mode = controller() ? controller()->input().mode : INPUT_NONE;
     if (mode == INPUT_SKAT_OR_HAND) {
-        controller->onSkatOrHandKey(message.keyCode);
+        controller()->onSkatOrHandKey(message.keyCode);
         return;
     }
-    views_.ownHandView().onKey(message, std::make_shared<const TableSnapshot>(table, controller->facedSeat()));
+    views_.ownHandView().onKey(message, std::make_shared<const TableSnapshot>(table, controller()->facedSeat()));
     if (mode == INPUT_PUT_AWAY) {
-        controller->onDiscardKey(message.keyCode);
+        controller()->onDiscardKey(message.keyCode);
         return;
     }
     views_.biddingView().onKey(message);
     if (mode == INPUT_CUT)
         views_.pileView().onKey(message);
-    if (table.currentIndex() == STATE_STICH_ABLEGEN && HUMAN_PLAYER::awaited() && controller)
-        controller->report(UserAction::of(UserAction::CONFIRM, CONFIRM_NEXT_GAME));
+    if (table.currentIndex() == STATE_STICH_ABLEGEN && HUMAN_PLAYER::awaited() && controller())
+        controller()->report(UserAction::of(UserAction::CONFIRM, CONFIRM_NEXT_GAME));
 }
 
 void FENSTER_SKAT::fullScreenChanged(bool fullScreen)

@@ -10,8 +10,8 @@ void FENSTER_SKAT::preferencesChanged()
     prepareImages(currentLayout_);
     for (PLAYER_EINBLATT_CONTROLLER& hand : views_.handControllers())
         hand.resortHand();
-    if (controller)
-        controller->updateView();
+    if (controller())
+        controller()->updateView();
     seatPicturesChanged();
 }
 

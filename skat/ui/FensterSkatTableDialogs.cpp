@@ -39,13 +39,13 @@ void FENSTER_SKAT_TABLE_WINDOWS::openAnnounceDialog(SKATTISCH& table, CardSet ha
     faceAwaitedHuman(table);
     const std::uint32_t serial = serialNow(REQUEST_ANNOUNCE);
     post([hand, skat, serial](FENSTER_SKAT_CONTROLLER& c) {
-        TABLE_DIALOGS* dialogs = c.view ? c.view->tableDialogs() : nullptr;
+        TABLE_DIALOGS* dialogs = c.view() ? c.view()->tableDialogs() : nullptr;
         if (!dialogs)
             return;
         dialogs->announce->ask(serial);
         dialogs->announce->setHandAndSkat(hand, skat);
         c.setMode(INPUT_PUT_AWAY_DONE);
-        c.view->invalidate();
+        c.view()->invalidate();
     });
 }
 
@@ -54,13 +54,13 @@ void FENSTER_SKAT_TABLE_WINDOWS::openHandGameDialog(SKATTISCH& table, CardSet ha
     faceAwaitedHuman(table);
     const std::uint32_t serial = serialNow(REQUEST_ANNOUNCE_HAND);
     post([hand, serial](FENSTER_SKAT_CONTROLLER& c) {
-        TABLE_DIALOGS* dialogs = c.view ? c.view->tableDialogs() : nullptr;
+        TABLE_DIALOGS* dialogs = c.view() ? c.view()->tableDialogs() : nullptr;
         if (!dialogs)
             return;
         dialogs->announceHand->ask(serial);
         dialogs->announceHand->setHand(hand);
         c.setMode(INPUT_NONE);
-        c.view->invalidate();
+        c.view()->invalidate();
     });
 }
 
@@ -68,13 +68,13 @@ void FENSTER_SKAT_TABLE_WINDOWS::showSettlement(SKATTISCH&, const SPIELSTRUCT& r
 {
     const std::uint32_t serial = serialNow(REQUEST_CONFIRM_SETTLEMENT);
     post([record, serial](FENSTER_SKAT_CONTROLLER& c) {
-        TABLE_DIALOGS* dialogs = c.view ? c.view->tableDialogs() : nullptr;
+        TABLE_DIALOGS* dialogs = c.view() ? c.view()->tableDialogs() : nullptr;
         if (!dialogs)
             return;
         dialogs->settlement->setRecord(record);
         dialogs->settlement->ask(serial);
         c.setMode(INPUT_GAME_RESULT);
-        c.view->invalidate();
+        c.view()->invalidate();
     });
 }
 
@@ -82,12 +82,12 @@ void FENSTER_SKAT_TABLE_WINDOWS::showPassedGame(SKATTISCH&)
 {
     const std::uint32_t serial = serialNow(REQUEST_CONFIRM_PASSED);
     post([serial](FENSTER_SKAT_CONTROLLER& c) {
-        TABLE_DIALOGS* dialogs = c.view ? c.view->tableDialogs() : nullptr;
+        TABLE_DIALOGS* dialogs = c.view() ? c.view()->tableDialogs() : nullptr;
         if (!dialogs)
             return;
         dialogs->passed->ask(serial);
         c.setMode(INPUT_GAME_RESULT);
-        c.view->invalidate();
+        c.view()->invalidate();
     });
 }
 
@@ -101,8 +101,8 @@ void FENSTER_SKAT_TABLE_WINDOWS::showListComplete(SKATTISCH& table)
     for (int seat = 0; seat < 3; ++seat)
         names[seat] = USER_PREFS::instance().settings().playerNames[seat];
     post([names, results, serial](FENSTER_SKAT_CONTROLLER& c) {
-        if (c.view) {
-            DIALOG_LISTE_KOMPLETT dialog(c.view, {names, results, serial});
+        if (c.view()) {
+            DIALOG_LISTE_KOMPLETT dialog(c.view(), {names, results, serial});
             if (dialog.implementor())
                 dialog.implementor()->show();
         }
@@ -119,13 +119,13 @@ void FENSTER_SKAT_TABLE_WINDOWS::clearTable()
     post([](FENSTER_SKAT_CONTROLLER& c) {
         c.clearInput();
         c.hideOverlayMessage();
-        if (c.view) {
-            c.view->views().ownHand().setInputMode(HAND_INPUT_NONE);
-            c.view->views().biddingController().refresh();
-            c.view->texts().balloons().clearSeatTexts();
+        if (c.view()) {
+            c.view()->views().ownHand().setInputMode(HAND_INPUT_NONE);
+            c.view()->views().biddingController().refresh();
+            c.view()->texts().balloons().clearSeatTexts();
         }
         c.updateView();
-        if (c.view)
-            c.view->invalidate();
+        if (c.view())
+            c.view()->invalidate();
     });
 }

@@ -123,11 +123,11 @@ void FENSTER_SKAT_TABLE_WINDOWS::showOverlay(const std::wstring& phrase, Seat se
     if (text.empty())
         return;
     post([text, seat, firstFlag](FENSTER_SKAT_CONTROLLER& c) {
-        if (seat < 0 || seat > 2 || !c.view) {
+        if (seat < 0 || seat > 2 || !c.view()) {
             c.showOverlayMessage(text, firstFlag, false);
             return;
         }
-        c.view->texts().balloons().showSeatText(seat, text);
+        c.view()->texts().balloons().showSeatText(seat, text);
     });
 }
 
@@ -135,8 +135,8 @@ void FENSTER_SKAT_TABLE_WINDOWS::hideOverlay()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
         c.hideOverlayMessage();
-        if (c.view)
-            c.view->texts().balloons().clearSeatTexts();
+        if (c.view())
+            c.view()->texts().balloons().clearSeatTexts();
     });
 }
 
@@ -165,9 +165,9 @@ void FENSTER_SKAT_TABLE_WINDOWS::clearSelectedCards()
 void FENSTER_SKAT_TABLE_WINDOWS::clearHighlight()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
-        if (!c.view)
+        if (!c.view())
             return;
-        for (PLAYER_EINBLATT_CONTROLLER& hand : c.view->views().handControllers())
+        for (PLAYER_EINBLATT_CONTROLLER& hand : c.view()->views().handControllers())
             hand.setHighlightedCard(NO_CARD);
     });
 }
@@ -175,8 +175,8 @@ void FENSTER_SKAT_TABLE_WINDOWS::clearHighlight()
 void FENSTER_SKAT_TABLE_WINDOWS::showMainWindow()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
-        if (c.view && c.view->isOpen())
-            c.view->show();
+        if (c.view() && c.view()->isOpen())
+            c.view()->show();
     });
 }
 
@@ -195,24 +195,24 @@ void FENSTER_SKAT_TABLE_WINDOWS::switchAidsOff()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
         c.setInfoTextShown(false);
-        if (c.view)
-            applyAids(*c.view, TableAids{});
+        if (c.view())
+            applyAids(*c.view(), TableAids{});
     });
 }
 
 void FENSTER_SKAT_TABLE_WINDOWS::restoreAids(unsigned aids)
 {
     post([aids](FENSTER_SKAT_CONTROLLER& c) {
-        if (c.view)
-            applyAids(*c.view, aidsFromBits(aids));
+        if (c.view())
+            applyAids(*c.view(), aidsFromBits(aids));
     });
 }
 
 void FENSTER_SKAT_TABLE_WINDOWS::refreshBidding()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
-        if (c.view)
-            c.view->views().biddingController().refresh();
+        if (c.view())
+            c.view()->views().biddingController().refresh();
     });
 }
 
@@ -243,7 +243,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::setCalculatorHand(Seat seat)
     const CardSet hand = shown.cards().hands[static_cast<std::size_t>(seat)].cardSet();
     const SKAT skat = shown.cards().skat;
     post([hand, skat](FENSTER_SKAT_CONTROLLER& c) {
-        TABLE_DIALOGS* dialogs = c.view ? c.view->tableDialogs() : nullptr;
+        TABLE_DIALOGS* dialogs = c.view() ? c.view()->tableDialogs() : nullptr;
         if (dialogs && dialogs->calculator)
             dialogs->calculator->setHandAndSkat(hand, skat);
     });
@@ -252,7 +252,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::setCalculatorHand(Seat seat)
 void FENSTER_SKAT_TABLE_WINDOWS::refreshGameDialogs()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
-        TABLE_DIALOGS* dialogs = c.view ? c.view->tableDialogs() : nullptr;
+        TABLE_DIALOGS* dialogs = c.view() ? c.view()->tableDialogs() : nullptr;
         if (!dialogs)
             return;
         if (dialogs->announce)

@@ -82,8 +82,8 @@ void FENSTER_SKAT_TABLE_WINDOWS::offerBid(SKATTISCH& table, int, const std::wstr
     const int index = record.REIZ_INDEX;
     post([mode, index](FENSTER_SKAT_CONTROLLER& c) {
         c.updateView();
-        if (c.view)
-            c.view->views().biddingController().offerBid(L"", mode, index);
+        if (c.view())
+            c.view()->views().biddingController().offerBid(L"", mode, index);
     });
 }
 
@@ -112,16 +112,16 @@ namespace {
 
 void repaintWindow(FENSTER_SKAT_CONTROLLER& c)
 {
-    if (c.view)
-        c.view->invalidate();
+    if (c.view())
+        c.view()->invalidate();
 }
 
 PLAYER_EINBLATT_CONTROLLER* handOfSeat(FENSTER_SKAT_CONTROLLER& c, Seat seat)
 {
-    if (!c.view || seat < 0 || seat > 2)
+    if (!c.view() || seat < 0 || seat > 2)
         return nullptr;
     const int position = c.seating().screenPositionOf(seat);
-    return static_cast<PLAYER_EINBLATT_CONTROLLER*>(c.view->views().handAt(position).controller);
+    return static_cast<PLAYER_EINBLATT_CONTROLLER*>(c.view()->views().handAt(position).controller());
 }
 
 } // namespace
@@ -144,19 +144,19 @@ void FENSTER_SKAT_TABLE_WINDOWS::repaint() { post(repaintWindow); }
 void FENSTER_SKAT_TABLE_WINDOWS::layoutViews()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
-        if (c.view)
-            c.view->views().trickCards().layout(true);
+        if (c.view())
+            c.view()->views().trickCards().layout(true);
     });
 }
 
 void FENSTER_SKAT_TABLE_WINDOWS::relayout()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
-        if (!c.view)
+        if (!c.view())
             return;
-        c.view->views().trickCards().layout(false);
-        c.view->views().handViews()[1].invalidate();
-        c.view->views().handViews()[2].invalidate();
+        c.view()->views().trickCards().layout(false);
+        c.view()->views().handViews()[1].invalidate();
+        c.view()->views().handViews()[2].invalidate();
     });
 }
 
@@ -172,8 +172,8 @@ void FENSTER_SKAT_TABLE_WINDOWS::animateCardToTrick(Seat, CardId card, int)
 void FENSTER_SKAT_TABLE_WINDOWS::showWinningCard()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
-        if (c.view)
-            c.view->views().trickCards().carryToWinner();
+        if (c.view())
+            c.view()->views().trickCards().carryToWinner();
     });
     if (const int ms = table_animation::duration(TrickCardViews::CARRY_PAUSE_MS); ms > 0)
         pause(ms);
@@ -187,18 +187,18 @@ void FENSTER_SKAT_TABLE_WINDOWS::beginCut(SKATTISCH&)
 void FENSTER_SKAT_TABLE_WINDOWS::setPileMode(PileMode mode)
 {
     post([mode](FENSTER_SKAT_CONTROLLER& c) {
-        if (!c.view)
+        if (!c.view())
             return;
-        c.view->views().pileController().setMode(mode);
-        c.view->invalidate();
+        c.view()->views().pileController().setMode(mode);
+        c.view()->invalidate();
     });
 }
 
 void FENSTER_SKAT_TABLE_WINDOWS::showShuffle()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
-        if (c.view)
-            c.view->views().pileController().showShuffle();
+        if (c.view())
+            c.view()->views().pileController().showShuffle();
     });
     if (const int ms = STAPEL_CONTROLLER::shuffleMs(); ms > 0)
         pause(ms);
@@ -209,16 +209,16 @@ void FENSTER_SKAT_TABLE_WINDOWS::dealCards(int cutPosition)
     // The deck is cut first, then the hands are dealt.
     if (table_animation::playSpeed() > 0) {
         post([cutPosition](FENSTER_SKAT_CONTROLLER& c) {
-            if (c.view)
-                c.view->views().pileController().showCut(cutPosition);
+            if (c.view())
+                c.view()->views().pileController().showCut(cutPosition);
         });
         pause(STAPEL_CONTROLLER::cutMs());
     }
     post([](FENSTER_SKAT_CONTROLLER& c) {
-        if (!c.view)
+        if (!c.view())
             return;
-        c.view->views().pileController().setMode(PILE_TRICKS);
-        c.view->invalidate();
+        c.view()->views().pileController().setMode(PILE_TRICKS);
+        c.view()->invalidate();
     });
     SKATTISCH* table = currentTable();
     std::array<CardSet, 3> hands{};
@@ -231,7 +231,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::dealCards(int cutPosition)
         c.forgetOwnCard();
         for (Seat seat = SEAT_0; seat < 3; ++seat)
             if (PLAYER_EINBLATT_CONTROLLER* hand = handOfSeat(c, seat))
-                static_cast<PLAYER_EINBLATT_VIEW*>(hand->view)->dealCards(hands[seat]);
+                static_cast<PLAYER_EINBLATT_VIEW*>(hand->view())->dealCards(hands[seat]);
         repaintWindow(c);
     });
     const int ms = table_animation::duration(table_animation::playSpeed() / 2 + 250);
@@ -250,17 +250,17 @@ void FENSTER_SKAT_TABLE_WINDOWS::showOpenHands(Seat actingSeat)
         return;
     pause(ms + 100);
     post([actingSeat](FENSTER_SKAT_CONTROLLER& c) {
-        if (PLAYER_EINBLATT_CONTROLLER* hand = handOfSeat(c, actingSeat); hand && hand->view)
-            hand->view->rebuildCardViews();
+        if (PLAYER_EINBLATT_CONTROLLER* hand = handOfSeat(c, actingSeat); hand && hand->view())
+            hand->view()->rebuildCardViews();
     });
 }
 
 void FENSTER_SKAT_TABLE_WINDOWS::rebuildCardViews()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
-        if (!c.view)
+        if (!c.view())
             return;
-        for (PLAYER_EINBLATT_VIEW& hand : c.view->views().handViews())
+        for (PLAYER_EINBLATT_VIEW& hand : c.view()->views().handViews())
             hand.rebuildCardViews();
     });
 }
@@ -293,27 +293,27 @@ void FENSTER_SKAT_TABLE_WINDOWS::removeCard(Seat seat, CardId card)
 void FENSTER_SKAT_TABLE_WINDOWS::clearBubbles()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
-        if (c.view)
-            c.view->texts().balloons().clearSeatTexts();
+        if (c.view())
+            c.view()->texts().balloons().clearSeatTexts();
     });
 }
 
 void FENSTER_SKAT_TABLE_WINDOWS::updateInfoText()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
-        if (c.view)
-            c.view->updateInfoText();
+        if (c.view())
+            c.view()->updateInfoText();
     });
 }
 
 void FENSTER_SKAT_TABLE_WINDOWS::onSettlement()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {
-        if (!c.view)
+        if (!c.view())
             return;
         std::optional<TableSnapshot> taken;
-        if (const TableSnapshot* shown = c.view->shownTable(taken))
-            c.view->texts().takenCards().onSettlement(*shown);
+        if (const TableSnapshot* shown = c.view()->shownTable(taken))
+            c.view()->texts().takenCards().onSettlement(*shown);
         c.hideHandsBehindSettlement();
     });
     // A moment for the row of tricks to show before the settlement panel

@@ -26,8 +26,8 @@ std::wstring bidLabel(int value)
 void REIZEN_CONTROLLER::offerBid(const std::wstring& newPrompt, int newMode, int bidIndex)
 {
     prompt_ = newPrompt;
-    if (view)
-        view->updateButtons();
+    if (view())
+        view()->updateButtons();
     if (newMode == MODE_NAME) {
         value_ = bidValueAt(bidIndex + 1);
         bidText_ = bidLabel(value_);
@@ -38,8 +38,8 @@ void REIZEN_CONTROLLER::offerBid(const std::wstring& newPrompt, int newMode, int
         return;
     }
     mode_ = newMode;
-    if (view)
-        view->invalidate();
+    if (view())
+        view()->invalidate();
 }
 
 void REIZEN_CONTROLLER::refresh()
@@ -48,25 +48,24 @@ void REIZEN_CONTROLLER::refresh()
     bidText_.clear();
     value_ = 0;
     mode_ = MODE_IDLE;
-    if (view)
-        view->updateButtons();
+    if (view())
+        view()->updateButtons();
 }
 
-void REIZEN_CONTROLLER::decide() { choose(view && view->bidButton().pressed() && !view->passButton().pressed()); }
+void REIZEN_CONTROLLER::decide() { choose(view() && view()->bidButton().pressed() && !view()->passButton().pressed()); }
 
 void REIZEN_CONTROLLER::choose(bool hold)
 {
     refresh();
-    if (view)
-        view->invalidate();
+    if (view())
+        view()->invalidate();
     if (actions_)
         actions_->report(UserAction::of(hold ? UserAction::BID : UserAction::PASS));
 }
 
 void REIZEN_VIEW::setPosition(std::int32_t newX, std::int32_t newY)
 {
-    x = newX;
-    y = newY;
+    placeAt(newX, newY);
     int bx = 460, by = 421, py = 496;
     if (host_) {
         switch (host_->geometry().kind()) {
@@ -90,16 +89,16 @@ void REIZEN_VIEW::setPosition(std::int32_t newX, std::int32_t newY)
         button->setPictures(
             {&images.uiImage(UI_BUTTON), &images.uiImage(UI_BUTTON_DOWN), &images.uiImage(UI_BUTTON_INACTIVE), true});
     }
-    bidButton_.moveTo(x + bx, y + by);
-    passButton_.moveTo(x + bx, y + py);
+    bidButton_.moveTo(x() + bx, y() + by);
+    passButton_.moveTo(x() + bx, y() + py);
     calculatorButton_.setHost(host_);
     calculatorButton_.setWidth(28);
     if (bx == 180) {
         // The small layout's area ends far above 474, and right of the
         // buttons lies the right hand: the calculator stands left of them.
-        calculatorButton_.moveTo(x + bx - 32, y + (by + py + 52) / 2 - 14);
+        calculatorButton_.moveTo(x() + bx - 32, y() + (by + py + 52) / 2 - 14);
     } else {
-        calculatorButton_.moveTo(x + bx + 140, y + 474);
+        calculatorButton_.moveTo(x() + bx + 140, y() + 474);
     }
 }
 
@@ -125,13 +124,13 @@ void REIZEN_VIEW::invalidate()
 
 void REIZEN_VIEW::showButtons()
 {
-    const bool shown = controller && controller->mode() > REIZEN_CONTROLLER::MODE_IDLE;
+    const bool shown = controller() && controller()->mode() > REIZEN_CONTROLLER::MODE_IDLE;
     bidButton_.setVisible(shown);
     passButton_.setVisible(shown);
     calculatorButton_.setVisible(shown);
     if (!shown)
         return;
-    bidButton_.setLabel(controller->bidText());
+    bidButton_.setLabel(controller()->bidText());
     passButton_.setLabel(skat::text(TextKey::Button_Passe));
 }
 
@@ -150,17 +149,17 @@ void REIZEN_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
 
 void REIZEN_VIEW::addHitRegions(std::vector<HitRegion>& regions)
 {
-    auto offered = [this] { return controller && controller->mode() != REIZEN_CONTROLLER::MODE_IDLE; };
+    auto offered = [this] { return controller() && controller()->mode() != REIZEN_CONTROLLER::MODE_IDLE; };
     regions.push_back(buttonRegion("bid calculator", calculatorButton_, offered, [this] {
         invalidate();
-        if (controller->actions())
-            controller->actions()->report(UserAction::of(UserAction::OPEN_BID_CALCULATOR));
+        if (controller()->actions())
+            controller()->actions()->report(UserAction::of(UserAction::OPEN_BID_CALCULATOR));
     }));
     // Of the two answers only the one pressed now looks pressed.
     for (SKAT_BUTTON* button : {&bidButton_, &passButton_}) {
         HitRegion region = buttonRegion(button == &bidButton_ ? "bid" : "pass", *button, offered, [this, button] {
             invalidate();
-            controller->choose(button == &bidButton_);
+            controller()->choose(button == &bidButton_);
         });
         region.pressed = [this, pressed = std::move(region.pressed)](int px, int py) {
             showPressed(false, false);
@@ -172,7 +171,7 @@ void REIZEN_VIEW::addHitRegions(std::vector<HitRegion>& regions)
 
 void REIZEN_VIEW::onKey(VORDIX_MESSAGE& message)
 {
-    if (!controller || controller->mode() == REIZEN_CONTROLLER::MODE_IDLE)
+    if (!controller() || controller()->mode() == REIZEN_CONTROLLER::MODE_IDLE)
         return;
     switch (message.keyCode) {
     case KEY_UP:
@@ -185,7 +184,7 @@ void REIZEN_VIEW::onKey(VORDIX_MESSAGE& message)
         return;
     case KEY_ENTER:
         if (bidButton_.pressed() || passButton_.pressed())
-            controller->decide();
+            controller()->decide();
         return;
     default: return;
     }

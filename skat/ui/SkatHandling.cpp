@@ -28,14 +28,14 @@ constexpr int KEY_RIGHT = 203;
 
 RECTANGLE FENSTER_SKAT_CONTROLLER::skatPlaceRect(int place) const
 {
-    return view ? view->geometry().skatPlace(place) : RECTANGLE{};
+    return view() ? view()->geometry().skatPlace(place) : RECTANGLE{};
 }
 
 void FENSTER_SKAT_CONTROLLER::hidePutAwayCards()
 {
-    if (!view || (input_.mode != INPUT_PUT_AWAY && input_.mode != INPUT_SKAT_SHOWN))
+    if (!view() || (input_.mode != INPUT_PUT_AWAY && input_.mode != INPUT_SKAT_SHOWN))
         return;
-    PLAYER_EINBLATT_CONTROLLER& own = view->views().ownHand();
+    PLAYER_EINBLATT_CONTROLLER& own = view()->views().ownHand();
     for (int place = 1; place <= 2; ++place) {
         const CardId card = input_.skatPlaces.cardId(place);
         if (isRealCard(card) && own.shownHand().positionOf(card) >= 0)
@@ -47,25 +47,25 @@ void FENSTER_SKAT_CONTROLLER::hidePutAwayCards()
 
 void FENSTER_SKAT_CONTROLLER::beginSkatOrHand()
 {
-    if (!view)
+    if (!view())
         return;
     input_.mode = INPUT_SKAT_OR_HAND;
-    view->buttons()[BUTTON_TAKE_SKAT].setPressed(false);
-    view->buttons()[BUTTON_PLAY_HAND].setPressed(false);
+    view()->buttons()[BUTTON_TAKE_SKAT].setPressed(false);
+    view()->buttons()[BUTTON_PLAY_HAND].setPressed(false);
     updateView();
 }
 
 void FENSTER_SKAT_CONTROLLER::onSkatOrHandKey(int key)
 {
-    if (!view)
+    if (!view())
         return;
-    SKAT_BUTTON& take = view->buttons()[BUTTON_TAKE_SKAT];
-    SKAT_BUTTON& hand = view->buttons()[BUTTON_PLAY_HAND];
+    SKAT_BUTTON& take = view()->buttons()[BUTTON_TAKE_SKAT];
+    SKAT_BUTTON& hand = view()->buttons()[BUTTON_PLAY_HAND];
     if (key == KEY_RIGHT || key == KEY_LEFT) {
         // The pressed look marks the choice that Enter takes.
         take.setPressed(key == KEY_LEFT);
         hand.setPressed(key == KEY_RIGHT);
-        view->invalidate();
+        view()->invalidate();
         return;
     }
     if (key == KEY_ENTER) {
@@ -79,11 +79,11 @@ void FENSTER_SKAT_CONTROLLER::onSkatOrHandKey(int key)
 
 void FENSTER_SKAT_CONTROLLER::addSkatOrHandRegions(std::vector<HitRegion>& regions)
 {
-    if (!view)
+    if (!view())
         return;
-    SKAT_BUTTON& take = view->buttons()[BUTTON_TAKE_SKAT];
-    SKAT_BUTTON& hand = view->buttons()[BUTTON_PLAY_HAND];
-    SKAT_BUTTON& help = view->buttons()[BUTTON_SKAT_HELP];
+    SKAT_BUTTON& take = view()->buttons()[BUTTON_TAKE_SKAT];
+    SKAT_BUTTON& hand = view()->buttons()[BUTTON_PLAY_HAND];
+    SKAT_BUTTON& help = view()->buttons()[BUTTON_SKAT_HELP];
     regions.push_back(actingRegion(
         "skat help", [&help](int x, int y) { return help.visible() && help.contains(x, y); },
         [this, &help](int, int) {
@@ -116,7 +116,7 @@ void FENSTER_SKAT_CONTROLLER::addSkatOrHandRegions(std::vector<HitRegion>& regio
 
 void FENSTER_SKAT_CONTROLLER::takeUpSkat(const SKAT& proposal)
 {
-    if (!view || !hasTable())
+    if (!view() || !hasTable())
         return;
     const SKAT skat = TableSnapshot(*table()).cards().skat;
     // The skat lies face up on its places for a moment, then joins the hand.
@@ -125,11 +125,11 @@ void FENSTER_SKAT_CONTROLLER::takeUpSkat(const SKAT& proposal)
     input_.mode = INPUT_SKAT_SHOWN;
     // The others' last words of the bidding would cover the skat's places.
     hideOverlayMessage();
-    view->texts().balloons().clearSeatTexts();
+    view()->texts().balloons().clearSeatTexts();
     updateView();
-    view->redrawNow();
+    view()->redrawNow();
     const int pause = USER_PREFS::instance().settings().playDelayMs;
-    view->views().skatAnimations().run(
+    view()->views().skatAnimations().run(
         table_animation::duration(pause), [](double) {},
         [this] {
             if (input_.mode == INPUT_SKAT_SHOWN)
@@ -139,10 +139,10 @@ void FENSTER_SKAT_CONTROLLER::takeUpSkat(const SKAT& proposal)
 
 void FENSTER_SKAT_CONTROLLER::beginDiscard()
 {
-    if (!view)
+    if (!view())
         return;
     // The skat's cards fly from their places into the fan.
-    PLAYER_EINBLATT_VIEW& fan = view->views().handAt(1);
+    PLAYER_EINBLATT_VIEW& fan = view()->views().handAt(1);
     for (int place = 0; place < 2; ++place) {
         const CardId card = input_.skatPlaces.cardId(place + 1);
         input_.skatPlaces.setCard(place + 1, NO_CARD);
@@ -152,9 +152,9 @@ void FENSTER_SKAT_CONTROLLER::beginDiscard()
     input_.skatPlaces.clear();
     input_.mode = INPUT_PUT_AWAY;
     hideOverlayMessage();
-    view->texts().balloons().clearSeatTexts();
+    view()->texts().balloons().clearSeatTexts();
     updateView();
-    PLAYER_EINBLATT_CONTROLLER& own = view->views().ownHand();
+    PLAYER_EINBLATT_CONTROLLER& own = view()->views().ownHand();
     own.setInputMode(HAND_INPUT_PRESS);
     // With hints, or in an exercise still on its stored play (whose cards
     // put away are the proposal), the first card to put away stands raised.
@@ -166,23 +166,23 @@ void FENSTER_SKAT_CONTROLLER::beginDiscard()
     if ((analysisWanted_ || exerciseOnTrack) && isRealCard(input_.discardProposal.cardId(1)))
         own.setHighlightedCard(input_.discardProposal.cardId(1));
     // The advice now names the cards to put away.
-    view->updateInfoText();
-    view->redrawNow();
+    view()->updateInfoText();
+    view()->redrawNow();
 }
 
 bool FENSTER_SKAT_CONTROLLER::putAway(CardId card)
 {
-    if (!view || !isRealCard(card))
+    if (!view() || !isRealCard(card))
         return false;
     for (int place = 1; place <= 2; ++place) {
         if (isRealCard(input_.skatPlaces.cardId(place)))
             continue;
         input_.skatPlaces.setCard(place, card);
-        view->views().handAt(1).moveCardToSkat(card, place - 1);
-        view->views().ownHand().choose(NO_CARD);
+        view()->views().handAt(1).moveCardToSkat(card, place - 1);
+        view()->views().ownHand().choose(NO_CARD);
         // With both places taken the advice on what to put away is done.
-        view->updateInfoText();
-        view->invalidate();
+        view()->updateInfoText();
+        view()->invalidate();
         return true;
     }
     return false;
@@ -191,30 +191,30 @@ bool FENSTER_SKAT_CONTROLLER::putAway(CardId card)
 void FENSTER_SKAT_CONTROLLER::takeBack(int place)
 {
     const CardId card = input_.skatPlaces.cardId(place + 1);
-    if (!view || !isRealCard(card))
+    if (!view() || !isRealCard(card))
         return;
     input_.skatPlaces.setCard(place + 1, NO_CARD);
-    view->views().handAt(1).takeCardFromSkat(card, place);
-    view->views().ownHand().setHighlightedCard(card);
-    view->updateInfoText();
-    view->invalidate();
+    view()->views().handAt(1).takeCardFromSkat(card, place);
+    view()->views().ownHand().setHighlightedCard(card);
+    view()->updateInfoText();
+    view()->invalidate();
 }
 
 bool FENSTER_SKAT_CONTROLLER::takesDiscardInput() const
 {
-    return view && hasTable() && HUMAN_PLAYER::awaited() && !input_.discardFlying;
+    return view() && hasTable() && HUMAN_PLAYER::awaited() && !input_.discardFlying;
 }
 
 void FENSTER_SKAT_CONTROLLER::onDiscardKey(int key)
 {
     if (!takesDiscardInput())
         return;
-    PLAYER_EINBLATT_CONTROLLER& own = view->views().ownHand();
+    PLAYER_EINBLATT_CONTROLLER& own = view()->views().ownHand();
     bool confirm = false;
     if (key == KEY_ENTER || key == KEY_UP) {
         if (input_.skatPlaces.isComplete()) {
             if (key == KEY_ENTER) {
-                view->buttons()[BUTTON_PUT_AWAY].flashPressed();
+                view()->buttons()[BUTTON_PUT_AWAY].flashPressed();
                 confirm = true;
             }
         } else if (own.highlighted() != NO_CARD) {
@@ -227,7 +227,7 @@ void FENSTER_SKAT_CONTROLLER::onDiscardKey(int key)
                 own.setHighlightedCard(own.shownHand().cardIdAt(std::clamp(position, 1, n)));
         }
     }
-    view->redrawNow();
+    view()->redrawNow();
     if (confirm)
         report(UserAction::putAway(input_.skatPlaces));
 }
@@ -235,7 +235,7 @@ void FENSTER_SKAT_CONTROLLER::onDiscardKey(int key)
 void FENSTER_SKAT_CONTROLLER::addDiscardRegions(std::vector<HitRegion>& regions,
                                                 std::shared_ptr<const TableSnapshot> shown)
 {
-    if (!view)
+    if (!view())
         return;
     // Nothing is taken while no human waits or the cards fly.
     regions.push_back(actingRegion(
@@ -250,20 +250,20 @@ void FENSTER_SKAT_CONTROLLER::addDiscardRegions(std::vector<HitRegion>& regions,
             },
             [this, place](int, int) {
                 takeBack(place);
-                view->redrawNow();
+                view()->redrawNow();
             }));
     regions.push_back(buttonRegion(
-        "put away", view->buttons()[BUTTON_PUT_AWAY], [this] { return input_.skatPlaces.isComplete(); },
+        "put away", view()->buttons()[BUTTON_PUT_AWAY], [this] { return input_.skatPlaces.isComplete(); },
         [this] {
-            view->redrawNow();
+            view()->redrawNow();
             report(UserAction::putAway(input_.skatPlaces));
         }));
     // A card of the hand: a click goes to the first free place, a drag
     // sideways reorders the hand (the fan reports the card, PUT_CARD_AWAY).
-    regions.push_back(view->views().ownHandView().cardRegion(std::move(shown)));
+    regions.push_back(view()->views().ownHandView().cardRegion(std::move(shown)));
     // Anywhere else nothing below takes the press.
     regions.push_back(actingRegion(
-        "put away", [](int, int) { return true; }, [this](int, int) { view->redrawNow(); }));
+        "put away", [](int, int) { return true; }, [this](int, int) { view()->redrawNow(); }));
 }
 
 // ---------------------------------------------------------------- the flight
@@ -276,16 +276,16 @@ void FENSTER_SKAT::animateDiscard(const SKAT& pair, std::function<void()> done)
     const int targetY = placement_.originY + currentLayout_[21] + currentLayout_[18] - 10;
     const int ms = table_animation::duration(USER_PREFS::instance().settings().playDelayMs / 4 + 50);
     // The places look empty while their cards fly.
-    controller->discardFlies();
+    controller()->discardFlies();
     invalidate();
     BILDER& images = BILDER::instance();
     for (int place = 0; place < 2; ++place) {
-        const RECTANGLE from = controller->skatPlaceRect(place);
+        const RECTANGLE from = controller()->skatPlaceRect(place);
         const RECTANGLE to{targetX, targetY, from.width / 8, from.height / 8};
         views_.skatAnimations().fly(this, &images.cardFace(pair.cardId(place + 1)), from, 0.0f, to, 0.0f, ms);
     }
     views_.skatAnimations().runSteps({{ms, nullptr, nullptr}, {ms > 0 ? 100 : 0, nullptr, nullptr}}, [this, done] {
-        controller->discardLanded();
+        controller()->discardLanded();
         invalidate();
         done();
     });

@@ -82,18 +82,18 @@ VORDIX_RANDOM& shakeRandom()
 
 void STAPEL_CONTROLLER::beginCut()
 {
-    if (!view)
+    if (!view())
         return;
-    view->chooseCut(-1);
-    view->redrawNow();
+    view()->chooseCut(-1);
+    view()->redrawNow();
 }
 
 void STAPEL_CONTROLLER::performCut()
 {
-    if (!view)
+    if (!view())
         return;
-    TABLE_VIEW_HOST* host = view->host();
-    const int index = view->cutIndex();
+    TABLE_VIEW_HOST* host = view()->host();
+    const int index = view()->cutIndex();
     if (index < MIN_CUT || index > MAX_CUT) {
         const bool tooFew = index < MIN_CUT;
         if (host)
@@ -104,7 +104,7 @@ void STAPEL_CONTROLLER::performCut()
                                                tooFew ? L"mindestens4abheben" : L"mindestens4liegen", true, 0);
         // The note stays for the play delay and a second; the user may
         // choose again meanwhile.
-        view->animations().run(table_animation::playSpeed() + 1000, nullptr, [host] {
+        view()->animations().run(table_animation::playSpeed() + 1000, nullptr, [host] {
             if (host)
                 host->hideNote();
         });
@@ -112,14 +112,14 @@ void STAPEL_CONTROLLER::performCut()
     }
     const int value = DECK - index;
     cutValue_ = value;
-    view->chooseCut(-1);
+    view()->chooseCut(-1);
     if (actions_)
         actions_->report(UserAction::of(UserAction::CUT, value));
 }
 
 void STAPEL_CONTROLLER::togglePointsLabels()
 {
-    SKATTISCH* table = tableOf(view);
+    SKATTISCH* table = tableOf(view());
     if (!table)
         return;
     if (table->isNetworkGame()) {
@@ -130,8 +130,8 @@ void STAPEL_CONTROLLER::togglePointsLabels()
     if (!TableSnapshot(*table).modus().freeGame())
         return;
     pointsLabels_ = !pointsLabels_;
-    if (view)
-        view->invalidate();
+    if (view())
+        view()->invalidate();
 }
 
 int STAPEL_CONTROLLER::shuffleMs()
@@ -154,18 +154,18 @@ int STAPEL_CONTROLLER::showShuffle()
 {
     const int ms = shuffleMs();
     mode_ = PILE_DECK;
-    if (view)
-        view->invalidate();
-    if (ms <= 0 || !view)
+    if (view())
+        view()->invalidate();
+    if (ms <= 0 || !view())
         return 0;
     playEffect(L"mischen");
-    view->shakeDeck();
+    view()->shakeDeck();
     if (ms > STAPEL_VIEW::SHAKE_MS) {
         // The second shake, with its own sound, follows the first.
-        view->animations().run(STAPEL_VIEW::SHAKE_MS, nullptr, [this] {
+        view()->animations().run(STAPEL_VIEW::SHAKE_MS, nullptr, [this] {
             playEffect(L"mischen");
-            if (view)
-                view->shakeDeck();
+            if (view())
+                view()->shakeDeck();
         });
     }
     return ms;
@@ -173,7 +173,7 @@ int STAPEL_CONTROLLER::showShuffle()
 
 int STAPEL_CONTROLLER::showCut(int value)
 {
-    if (!view)
+    if (!view())
         return 0;
     const int delay = table_animation::playSpeed();
     const int ms = cutMs();
@@ -182,10 +182,10 @@ int STAPEL_CONTROLLER::showCut(int value)
     steps.push_back({0,
                      [this, value] {
                          mode_ = PILE_CUTTING;
-                         view->moveCutStacks(value);
+                         view()->moveCutStacks(value);
                      },
                      nullptr});
-    view->animations().runSteps(std::move(steps));
+    view()->animations().runSteps(std::move(steps));
     return ms;
 }
 
@@ -195,11 +195,7 @@ STAPEL_VIEW::STAPEL_VIEW() = default;
 
 TableAnimations& STAPEL_VIEW::animations() { return animations_; }
 
-void STAPEL_VIEW::setPosition(std::int32_t newX, std::int32_t newY)
-{
-    x = newX;
-    y = newY;
-}
+void STAPEL_VIEW::setPosition(std::int32_t newX, std::int32_t newY) { placeAt(newX, newY); }
 
 void STAPEL_VIEW::redrawNow()
 {
@@ -269,7 +265,7 @@ int STAPEL_VIEW::cutStackX(int stack) const
 
 int STAPEL_VIEW::stackX(int stack) const
 {
-    const PileMode mode = controller ? controller->mode() : PILE_NONE;
+    const PileMode mode = controller() ? controller()->mode() : PILE_NONE;
     if (motion_.cutMoving)
         return motion_.movedX[stack];
     if (deckMode(mode))
@@ -279,7 +275,7 @@ int STAPEL_VIEW::stackX(int stack) const
 
 int STAPEL_VIEW::stackTopY() const
 {
-    const PileMode mode = controller ? controller->mode() : PILE_NONE;
+    const PileMode mode = controller() ? controller()->mode() : PILE_NONE;
     const float scale = cardScale();
     if (deckMode(mode))
         return DECK_TOP - (dealerIsSeatZero(*this) ? whole(50 * scale) : 0);
@@ -288,7 +284,7 @@ int STAPEL_VIEW::stackTopY() const
 
 int STAPEL_VIEW::stackXOffset(int stack) const
 {
-    const PileMode mode = controller ? controller->mode() : PILE_NONE;
+    const PileMode mode = controller() ? controller()->mode() : PILE_NONE;
     if (mode == PILE_TRICKS || mode == PILE_SETTLEMENT)
         return trickStackXOffset(stackX(stack), pileHeight());
     return 16;
@@ -296,7 +292,7 @@ int STAPEL_VIEW::stackXOffset(int stack) const
 
 int STAPEL_VIEW::stackStyle(int stack) const
 {
-    const PileMode mode = controller ? controller->mode() : PILE_NONE;
+    const PileMode mode = controller() ? controller()->mode() : PILE_NONE;
     if (deckMode(mode))
         return 1;
     return stackX(stack) < 100 ? 0 : 2;
@@ -336,9 +332,9 @@ STAPEL_VIEW::StackShape STAPEL_VIEW::stackShape(int count, int stackX0, int stac
     shape.segmentHeight = whole(shape.segment->getHeight() * scale);
     shape.topWidth = whole(shape.top->getWidth() * scale);
     shape.topHeight = whole(shape.top->getHeight() * scale);
-    shape.left = x + stackX0;
+    shape.left = x() + stackX0;
     // The bottom edge follows the bottom line; each card adds to the height.
-    shape.bottomEdge = y + stackY + whole((bottomLine + BOTTOM_EDGE) * h / 100.0);
+    shape.bottomEdge = y() + stackY + whole((bottomLine + BOTTOM_EDGE) * h / 100.0);
     const int side = whole(h * count / 100.0);
     shape.topY =
         shape.bottomEdge - side - shape.topHeight + whole(8 * h / 100.0); // the top card covers the side's upper rim
@@ -417,7 +413,7 @@ RECTANGLE STAPEL_VIEW::trickPilePlace(int stack) const
     if (!side || !top)
         return {};
     const int width = std::max(side->getWidth(), top->getWidth());
-    return {x + left + trickStackXOffset(left, pileHeight()), y + anchors_.y, width,
+    return {x() + left + trickStackXOffset(left, pileHeight()), y() + anchors_.y, width,
             anchors_.labelLine + NAME_BELOW_LINE - anchors_.y};
 }
 
@@ -486,7 +482,7 @@ RECTANGLE STAPEL_VIEW::drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label
 
 bool STAPEL_VIEW::ramschPiles() const
 {
-    const PileMode mode = controller ? controller->mode() : PILE_NONE;
+    const PileMode mode = controller() ? controller()->mode() : PILE_NONE;
     if (inputModeOf(this) < INPUT_CARD_PLAY || deckMode(mode))
         return false;
     std::optional<TableSnapshot> taken;
@@ -498,10 +494,10 @@ int STAPEL_VIEW::stackCount(int stack) const
 {
     std::optional<TableSnapshot> taken;
     const TableSnapshot* shown = shownOf(this, taken);
-    if (!shown || !controller)
+    if (!shown || !controller())
         return 0;
     const STAPEL& pile = shown->cards().pile;
-    switch (controller->mode()) {
+    switch (controller()->mode()) {
     case PILE_DECK: return stack == 0 ? DECK : 0;
     case PILE_CUTTING: return stack == 0 ? DECK - motion_.liftedCount : motion_.liftedCount;
     case PILE_CUT: return stack == 0 ? 0 : DECK;
@@ -509,7 +505,7 @@ int STAPEL_VIEW::stackCount(int stack) const
     case PILE_SETTLEMENT: {
         int count = pile.recordCount(stack == 0 ? PARTY_DECLARER : PARTY_DEFENDERS);
         const int n = pile.trickCount();
-        if (controller->lastTrickShown() && n > 0
+        if (controller()->lastTrickShown() && n > 0
             && pile.partyOfTrick(n) == (stack == 0 ? PARTY_DECLARER : PARTY_DEFENDERS))
             count -= 3;
         return std::max(0, count);
@@ -523,7 +519,7 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
     std::vector<Label> out;
     std::optional<TableSnapshot> taken;
     const TableSnapshot* shown = shownOf(this, taken);
-    if (!shown || !controller || !host_)
+    if (!shown || !controller() || !host_)
         return out;
     const SKATTISCH* table = &shown->table();
     const InputMode inputMode = inputModeOf(this);
@@ -537,8 +533,8 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
             if (pile.cardsWonBy(seat) <= 0)
                 continue;
             const int position = shown->seating().screenPositionOf(seat);
-            const int sx = x + ramschStackX(position) + 16 + 64;
-            const int sy = y + anchors_.labelLine - ramschLift(position);
+            const int sx = x() + ramschStackX(position) + 16 + 64;
+            const int sy = y() + anchors_.labelLine - ramschLift(position);
             const int stack = position == 2 ? 0 : position == 0 ? 1 : 2;
             if (const PLAYER* player = table->playerAtSeat(seat))
                 out.push_back({player->name(), sx, sy - NAME_ABOVE_LINE, stack});
@@ -546,32 +542,32 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
         }
         return out;
     }
-    if (deckMode(controller->mode()) || type == GAME_RAMSCH)
+    if (deckMode(controller()->mode()) || type == GAME_RAMSCH)
         return out;
     const int won[2] = {pile.recordCount(PARTY_DECLARER), pile.recordCount(PARTY_DEFENDERS)};
     const bool partyGame = type >= GAME_CLUBS && type <= GAME_GRAND_OUVERT;
-    const bool wanted = (shown->modus().freeGame() && controller->pointsLabels() && inputMode != INPUT_CUT)
+    const bool wanted = (shown->modus().freeGame() && controller()->pointsLabels() && inputMode != INPUT_CUT)
                         || inputMode == INPUT_GAME_RESULT;
     if (inputMode >= INPUT_ANNOUNCING && partyGame && (won[0] > 0 || won[1] > 0) && wanted) {
         for (int stack = 0; stack < 2; ++stack)
             if (won[stack] > 0)
                 out.push_back(
                     {std::to_wstring(pile.recordPoints(stack == 0 ? PARTY_DECLARER : PARTY_DEFENDERS)) + pointsWord,
-                     x + stackX(stack) + 64, y + anchors_.labelLine + POINTS_BELOW_LINE, stack});
+                     x() + stackX(stack) + 64, y() + anchors_.labelLine + POINTS_BELOW_LINE, stack});
     }
     // The parties' names under their piles.
     const Seat declarer = shown->record().declarer();
     if (inputMode >= INPUT_CARD_PLAY && isValidSeat(declarer)) {
         if (const PLAYER* player = table->playerAtSeat(declarer); player && won[0] > 0)
-            out.push_back({player->name(), x + stackX(0) + 64, y + anchors_.labelLine - NAME_ABOVE_LINE, 0});
+            out.push_back({player->name(), x() + stackX(0) + 64, y() + anchors_.labelLine - NAME_ABOVE_LINE, 0});
         const bool ownDeclarer = shown->seating().screenPositionOf(declarer) == 1;
         const Seat first = seatAfter(declarer, ownDeclarer ? 1 : 2);
         const Seat second = seatAfter(declarer, ownDeclarer ? 2 : 1);
         const PLAYER* a = table->playerAtSeat(first);
         const PLAYER* b = table->playerAtSeat(second);
         if (won[1] > 0 && a && b)
-            out.push_back({a->name() + L" " + skat::text(TextKey::Element_und) + L" " + b->name(), x + stackX(1) + 66,
-                           y + anchors_.labelLine - NAME_ABOVE_LINE, 1});
+            out.push_back({a->name() + L" " + skat::text(TextKey::Element_und) + L" " + b->name(), x() + stackX(1) + 66,
+                           y() + anchors_.labelLine - NAME_ABOVE_LINE, 1});
     }
     return out;
 }
@@ -580,7 +576,7 @@ void STAPEL_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
 {
     std::optional<TableSnapshot> taken;
     const TableSnapshot* shown = shownOf(this, taken);
-    if (!shown || !controller)
+    if (!shown || !controller())
         return;
     const int h = pileHeight();
     const int top = stackTopY();
@@ -609,14 +605,14 @@ void STAPEL_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
         drawLabel(area, label);
 
     // Cut lines across the side of the deck.
-    if (inputModeOf(this) == INPUT_CUT && controller->mode() == PILE_DECK) {
+    if (inputModeOf(this) == INPUT_CUT && controller()->mode() == PILE_DECK) {
         VORDIX_LINE line;
         const ThemeColour colour = USER_PREFS::instance().settings().themeColour[1];
         line.setColor(colour.red, colour.green, colour.blue);
         line.lineWidth = 2;
         auto cutLine = [&](int index) {
-            const int ly = y + top + whole(h * (index + 28) / 100.0) + 63;
-            line.drawLine(area, x + stackX(0) + 45, ly, x + stackX(0) + 21 + whole(110.0 * h / 100), ly + 2);
+            const int ly = y() + top + whole(h * (index + 28) / 100.0) + 63;
+            line.drawLine(area, x() + stackX(0) + 45, ly, x() + stackX(0) + 21 + whole(110.0 * h / 100), ly + 2);
         };
         cutLine(STAPEL_CONTROLLER::MIN_CUT);
         cutLine(STAPEL_CONTROLLER::MAX_CUT);
@@ -633,7 +629,7 @@ std::vector<std::pair<CardId, RECTANGLE>> STAPEL_VIEW::lastTrickCards() const
     std::vector<std::pair<CardId, RECTANGLE>> out;
     std::optional<TableSnapshot> taken;
     const TableSnapshot* shown = shownOf(this, taken);
-    if (!shown || !controller || !controller->lastTrickShown() || !host_)
+    if (!shown || !controller() || !controller()->lastTrickShown() || !host_)
         return out;
     const STAPEL& pile = shown->cards().pile;
     const int n = pile.trickCount();
@@ -651,8 +647,8 @@ std::vector<std::pair<CardId, RECTANGLE>> STAPEL_VIEW::lastTrickCards() const
     const RECTANGLE full = geometry.trickCard(1);
     const int width = whole(full.width * LAST_TRICK_SIZE);
     const int height = whole(full.height * LAST_TRICK_SIZE);
-    const int baseX = x + stackX(stack) + stackXOffset(stack) - whole(60.0 * h / 100);
-    const int baseY = y + stackTopY() - (small ? -10 : whole(40.0 * h / 100)) - height / 2;
+    const int baseX = x() + stackX(stack) + stackXOffset(stack) - whole(60.0 * h / 100);
+    const int baseY = y() + stackTopY() - (small ? -10 : whole(40.0 * h / 100)) - height / 2;
     static constexpr int offsetX[3] = {176, 128, 88};
     static constexpr int offsetY[3] = {48, 70, 26};
     for (int j = 0; j < 3 && leader >= 0; ++j) {
@@ -693,8 +689,8 @@ bool STAPEL_VIEW::hitsDeck(int stack, int px, int py) const
     if (h <= 0)
         return false;
     const float scale = cardScale();
-    const int u = whole(py - y - whole(28.0 * h / 100) - stackTopY() - 66 * scale);
-    const int sx = x + stackX(stack);
+    const int u = whole(py - y() - whole(28.0 * h / 100) - stackTopY() - 66 * scale);
+    const int sx = x() + stackX(stack);
     return u >= -40 && u <= whole(32.0 * h / 100) && sx + whole(16.0 * h / 100) - 20 <= px - 25
            && px - 25 <= sx + whole(112.0 * h / 100);
 }
@@ -702,30 +698,31 @@ bool STAPEL_VIEW::hitsDeck(int stack, int px, int py) const
 void STAPEL_VIEW::addHitRegions(std::vector<HitRegion>& regions)
 {
     regions.push_back(actingRegion(
-        "deck", [this](int px, int py) { return controller && inputModeOf(this) == INPUT_CUT && hitsDeck(0, px, py); },
+        "deck",
+        [this](int px, int py) { return controller() && inputModeOf(this) == INPUT_CUT && hitsDeck(0, px, py); },
         [this](int px, int py) { cutAt(px, py); }));
 }
 
 void STAPEL_VIEW::cutAt(int px, int py)
 {
-    if (!controller || !hitsDeck(0, px, py))
+    if (!controller() || !hitsDeck(0, px, py))
         return;
     const int h = pileHeight();
     const float scale = cardScale();
-    const int u = whole(py - y - whole(28.0 * h / 100) - stackTopY() - 66 * scale);
+    const int u = whole(py - y() - whole(28.0 * h / 100) - stackTopY() - 66 * scale);
     cutIndex_ = u * 100 / h;
-    controller->performCut();
+    controller()->performCut();
 }
 
 void STAPEL_VIEW::onKey(VORDIX_MESSAGE& message)
 {
-    if (!controller)
+    if (!controller())
         return;
     if (cutIndex_ < 0) {
         if (message.keyCode == KEY_UP || message.keyCode == KEY_DOWN)
             cutIndex_ = 16;
     } else if (message.keyCode == KEY_ENTER) {
-        controller->performCut();
+        controller()->performCut();
     } else if (message.keyCode == KEY_UP) {
         cutIndex_ = std::max(0, cutIndex_ - 1);
     } else if (message.keyCode == KEY_DOWN) {
@@ -777,7 +774,7 @@ void STAPEL_VIEW::moveCutStacks(int value)
     const int H0 = 97 - 2 * motion_.liftedCount;
     VORDIX_BITMAP* top = stackImage(1, true);
     const int imageWidth = top ? top->getWidth() : 150;
-    const RECTANGLE rect{x + std::min(x0, x1), y + stackTopY() - 40, std::abs(x1 - x0) + imageWidth + 32, 200};
+    const RECTANGLE rect{x() + std::min(x0, x1), y() + stackTopY() - 40, std::abs(x1 - x0) + imageWidth + 32, 200};
     auto place = [this, rect](int stack, int px, int bottom) {
         motion_.movedX[stack] = px;
         motion_.movedBottom[stack] = bottom;
@@ -807,15 +804,15 @@ void STAPEL_VIEW::moveCutStacks(int value)
                      [=, this] {
                          place(0, x1, H0 + 20);
                          motion_.cutMoving = false;
-                         if (controller)
-                             controller->setMode(PILE_CUT);
+                         if (controller())
+                             controller()->setMode(PILE_CUT);
                          invalidate();
                          playEffect(L"abheben");
                      },
                      nullptr});
     animations_.runSteps(std::move(steps), [this] {
-        if (controller)
-            controller->setMode(PILE_TRICKS);
+        if (controller())
+            controller()->setMode(PILE_TRICKS);
         invalidate();
     });
 }

@@ -9,19 +9,13 @@ TableViews::TableViews(VORDIX_FENSTER& frame, TABLE_VIEW_HOST& host)
     , host_(host)
 {
     for (std::size_t i = 0; i < 3; ++i) {
-        handViews_[i].hostWindow = &frame;
+        EINBLATT_VIEW::connect(handViews_[i], &frame, &handControllers_[i]);
         handViews_[i].host = &host;
-        handViews_[i].controller = &handControllers_[i];
-        handControllers_[i].view = &handViews_[i];
     }
-    biddingView_.hostWindow = &frame;
+    REIZEN_VIEW::connect(biddingView_, &frame, &biddingController_);
     biddingView_.setHost(&host);
-    biddingView_.controller = &biddingController_;
-    biddingController_.view = &biddingView_;
-    pileView_.hostWindow = &frame;
+    STAPEL_VIEW::connect(pileView_, &frame, &pileController_);
     pileView_.setHost(&host);
-    pileView_.controller = &pileController_;
-    pileController_.view = &pileView_;
 }
 
 PLAYER_EINBLATT_VIEW& TableViews::handAt(int position) { return handViews_[viewOfPosition(position)]; }

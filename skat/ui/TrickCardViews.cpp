@@ -111,8 +111,8 @@ void TrickCardViews::layout(bool animate, const TableSnapshot& shown)
             if (fromHand) {
                 takeOver(slot, std::move(fromHand), cards[slot].card, table_animation::cardMoveMs(),
                          cards[slot].position);
-                if (hand->view)
-                    hand->view->rebuildCardViews();
+                if (hand->view())
+                    hand->view()->rebuildCardViews();
                 continue;
             }
             view = std::make_unique<VORDIX_IMAGEVIEW>();

@@ -634,12 +634,12 @@ TEST_F(GameWindow, OwnHandIsAFanOfFacesAndTheOthersShowBacks)
     for (int i = 1; i <= 10; ++i) {
         SCOPED_TRACE(i);
         const VORDIX_IMAGEVIEW& view = *own.cardViews()[i - 1];
-        EXPECT_EQ(view.bitmap(), &BILDER::instance().cardFace(own.controller->shownHand().cardIdAt(i)));
+        EXPECT_EQ(view.bitmap(), &BILDER::instance().cardFace(own.controller()->shownHand().cardIdAt(i)));
         EXPECT_EQ(view.rectangle(), own.cardRect(i));
         EXPECT_FLOAT_EQ(view.rotation(), fan.cardAngle(i, 10));
         EXPECT_EQ(view.shade(), 0);
     }
-    EXPECT_EQ(own.controller->shownHand().cardSet(), table_test::DEAL[1]);
+    EXPECT_EQ(own.controller()->shownHand().cardSet(), table_test::DEAL[1]);
     struct Side {
         int view;
         Seat seat;
@@ -649,7 +649,7 @@ TEST_F(GameWindow, OwnHandIsAFanOfFacesAndTheOthersShowBacks)
     for (const Side& side : {Side{1, SEAT_2, 10}, Side{2, SEAT_0, 9}}) {
         SCOPED_TRACE(side.view);
         const PLAYER_EINBLATT_VIEW& hand = window->views().handViews()[side.view];
-        EXPECT_EQ(hand.controller->shownHand().cardSet(),
+        EXPECT_EQ(hand.controller()->shownHand().cardSet(),
                   table_test::cardStateOf(server->table).hands[side.seat].cardSet());
         ASSERT_EQ(hand.cardViews().size(), side.cards);
         for (const auto& view : hand.cardViews())
@@ -675,7 +675,7 @@ TEST_F(GameWindow, AGuestShowsTheOtherHandsBacksWhileAnotherGuestAnnounces)
     showAtGuest(host, guest);
 
     const PLAYER_EINBLATT_VIEW& ownHand = window->views().ownHandView();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ownHand.controller->shownHand().cardSet() == table_test::DEAL[own]; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ownHand.controller()->shownHand().cardSet() == table_test::DEAL[own]; }));
     for (const Seat seat : {declarer, seatOfSlot(0)}) {
         SCOPED_TRACE(seat);
         const int position = Seating(&guest, -1).screenPositionOf(seat);
@@ -685,7 +685,7 @@ TEST_F(GameWindow, AGuestShowsTheOtherHandsBacksWhileAnotherGuestAnnounces)
             << hand.cardViews().size() << " cards shown";
         for (const auto& view : hand.cardViews())
             EXPECT_EQ(view->bitmap(), &BILDER::instance().back());
-        EXPECT_EQ(hand.controller->shownHand().cardSet() & table_test::DEAL[own], 0u) << "no card of the own hand";
+        EXPECT_EQ(hand.controller()->shownHand().cardSet() & table_test::DEAL[own], 0u) << "no card of the own hand";
     }
     guest.observers().clear();
 }
@@ -1388,7 +1388,7 @@ TEST_F(GameWindow, ADraggedCardStopsAtTheSkatPlacesOrCloseAboveTheRow)
         int top;
     } cases[] = {
         {HAND_INPUT_PLAY, window->geometry().skatPlace(0).y},
-        {HAND_INPUT_PRESS, own.y - HAND_DRAG_ABOVE_ROW},
+        {HAND_INPUT_PRESS, own.y() - HAND_DRAG_ABOVE_ROW},
     };
     for (const auto& c : cases) {
         hand.setInputMode(c.mode);

@@ -214,12 +214,12 @@ TEST_F(TableViews, ComputerCardsFlyFaceUpFromTheirHandsToTheTrick)
     table_test::playCards(table, {cardIdFromCode("P1")}); // seat 1, taken straight from the table
     const CardId leftCard = cardIdFromCode("P9");         // a spade of seat 2
     PLAYER_EINBLATT_VIEW& left = window->views().handAt(2);
-    const VORDIX_IMAGEVIEW* leftView = left.cardViews()[left.controller->shownHand().positionOf(leftCard) - 1].get();
+    const VORDIX_IMAGEVIEW* leftView = left.cardViews()[left.controller()->shownHand().positionOf(leftCard) - 1].get();
     table_test::playCards(table, {leftCard});
     window->views().trickCards().layout(true);
     EXPECT_EQ(window->views().trickCards().view(2), leftView) << "the very view of the hand";
     EXPECT_EQ(leftView->bitmap(), &BILDER::instance().cardFace(leftCard));
-    EXPECT_EQ(left.controller->shownHand().positionOf(leftCard), -1);
+    EXPECT_EQ(left.controller()->shownHand().positionOf(leftCard), -1);
     EXPECT_EQ(leftView->rectangle(), window->geometry().trickCard(2));
 }
 
@@ -361,7 +361,7 @@ TEST_F(TableViews, CardsFlyBetweenTheHandAndTheSkatPlaces)
     // A card of the Skat comes into the hand at its sorted place.
     const CardId jack = cardIdFromCode("KB");
     own.takeCardFromSkat(jack, 1);
-    const int place = own.controller->shownHand().positionOf(jack);
+    const int place = own.controller()->shownHand().positionOf(jack);
     ASSERT_GT(place, 0);
     EXPECT_EQ(own.cardViews().size(), 11u);
     EXPECT_EQ(own.cardViews()[place - 1]->bitmap(), &BILDER::instance().cardFace(jack));
@@ -369,7 +369,7 @@ TEST_F(TableViews, CardsFlyBetweenTheHandAndTheSkatPlaces)
     // Put away: the card leaves the hand and its view flies to the place.
     testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playDelayMs = 500; });
     EXPECT_EQ(own.moveCardToSkat(jack, 0), 100);
-    EXPECT_EQ(own.controller->shownHand().positionOf(jack), -1);
+    EXPECT_EQ(own.controller()->shownHand().positionOf(jack), -1);
     EXPECT_EQ(own.cardViews().size(), 10u);
 }
 
@@ -385,7 +385,7 @@ TEST_F(TableViews, DealingFliesTheCardsIntoTheFan)
     testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playDelayMs = 1000; });
     EXPECT_EQ(own.dealCards(table_test::DEAL[1]), 1000 / 2 + 250 + 100);
     ASSERT_EQ(own.cardViews().size(), 10u);
-    EXPECT_EQ(own.controller->shownHand().cardSet(), table_test::DEAL[1]);
+    EXPECT_EQ(own.controller()->shownHand().cardSet(), table_test::DEAL[1]);
     for (int i = 1; i <= 10; ++i) {
         EXPECT_EQ(own.cardViews()[i - 1]->rectangle(), own.cardRect(i)) << i;
         EXPECT_EQ(own.cardViews()[i - 1]->animationMs(), 750);
@@ -536,8 +536,8 @@ TEST_F(TableViews, ACutByClickOnTheSideOfTheDeck)
     window->windowController()->beginCut();
     const int h = view.pileHeight();
     // Index i lies at u = i on the side of the deck.
-    const int u0 = view.y + 28 * h / 100 + view.stackTopY() + 66;
-    const int px = view.x + view.stackX(0) + 80;
+    const int u0 = view.y() + 28 * h / 100 + view.stackTopY() + 66;
+    const int px = view.x() + view.stackX(0) + 80;
     EXPECT_FALSE(view.hitsDeck(0, px, u0 - 41));
     EXPECT_TRUE(view.hitsDeck(0, px, u0));
     EXPECT_TRUE(view.hitsDeck(0, px, u0 + 32));
@@ -680,7 +680,7 @@ TEST_F(TableViews, TheLastTrickShowsAboveItsPileWithEveryCardsCorner)
     // A click on a pile in card play asks for it; the application toggles it.
     const STAPEL_VIEW& view = window->views().pileView();
     const int h = view.pileHeight();
-    const QPoint onPile(view.x + view.stackX(1) + 80, view.y + 28 * h / 100 + view.stackTopY() + 66 + 10);
+    const QPoint onPile(view.x() + view.stackX(1) + 80, view.y() + 28 * h / 100 + view.stackTopY() + 66 + 10);
     QTest::mouseClick(client, Qt::LeftButton, {}, onPile);
     EXPECT_EQ(shell.commands, std::vector<int>{FENSTER_SKAT::COMMAND_LAST_TRICK});
     window->views().toggleLastTrick();

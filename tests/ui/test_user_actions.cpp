@@ -60,8 +60,7 @@ TEST_F(UserActions, TheBiddingPanelReportsABidOrAPass)
     RecordingActions actions;
     REIZEN_CONTROLLER bidding;
     REIZEN_VIEW panel;
-    bidding.view = &panel;
-    panel.controller = &bidding;
+    REIZEN_VIEW::connect(panel, nullptr, &bidding);
     bidding.setActions(&actions);
     struct Case {
         const char* name;
@@ -93,8 +92,7 @@ TEST_F(UserActions, ThePileReportsAnAcceptedCutOnly)
     StubHost host;
     STAPEL_CONTROLLER pile;
     STAPEL_VIEW view;
-    pile.view = &view;
-    view.controller = &pile;
+    STAPEL_VIEW::connect(view, nullptr, &pile);
     view.setHost(&host);
     pile.setActions(&actions);
     struct Case {
