@@ -32,10 +32,10 @@ PdfSheetTexts textsFor(const PdfExportSettings& settings)
 void writeDocument(const LISTE& sheet, const fs::path& file, const PdfExportSettings& settings)
 {
     const fs::path fonts = settings.fontFolder.empty() ? defaultPdfFontFolder() : settings.fontFolder;
-    const int players = sheet.places == 4 ? 4 : 3;
+    const int players = sheet.places() == 4 ? 4 : 3;
     std::string names[4];
     for (int p = 0; p < 4; ++p)
-        names[p] = vordix::toUtf8(sheet.playerNames[p]);
+        names[p] = vordix::toUtf8(sheet.playerNames()[p]);
     const std::string date = vordix::toUtf8(settings.date.empty() ? vordix::localDateText() : settings.date);
 
     PdfScoreSheet writer(players, fonts, textsFor(settings), settings.scoring, settings.tariffCents);

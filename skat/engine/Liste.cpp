@@ -123,15 +123,15 @@ void rotateRowSeats(EIN_SPIEL& row, int offset)
 
 } // namespace
 
-LISTE::LISTE() : playerNames(sheetServices()->playerNames()) { setFileKind(vordix::FILE_KIND_GAME_LISTS); }
+LISTE::LISTE() : playerNames_(sheetServices()->playerNames()) { setFileKind(vordix::FILE_KIND_GAME_LISTS); }
 
 LISTE::~LISTE() = default;
 
 void LISTE::clearContent()
 {
-    rows.clear();
-    places = 3;
-    networkGame = false;
+    rows_.clear();
+    places_ = 3;
+    networkGame_ = false;
 }
 
 void LISTE::reset()
@@ -144,7 +144,7 @@ void LISTE::reset()
 
 void LISTE::makeNetworkSheet()
 {
-    networkGame = true;
+    networkGame_ = true;
     setFile(fileInSheetsFolder(L""));
     setLoadedFromFile(false);
 }
@@ -169,7 +169,7 @@ int LISTE::declarerColumn(const EIN_SPIEL& row, int gameNumber) const
     if (record.isPassedIn() || !isValidSeat(record.declarer()))
         return -1;
     const int d = record.declarer();
-    if (places == 4)
+    if (places_ == 4)
         return ((d == 0 ? 3 : d) + gameNumber - 1) % 4;
     return d == 0 ? 2 : d - 1;
 }
@@ -178,7 +178,7 @@ int LISTE::declarerColumnOfRow(int i) const
 {
     if (i < 0 || i >= rowCount())
         return -1;
-    return declarerColumn(*rows[static_cast<std::size_t>(i)], i + 1);
+    return declarerColumn(*rows_[static_cast<std::size_t>(i)], i + 1);
 }
 
 void LISTE::insertRow(std::unique_ptr<EIN_SPIEL> row)
@@ -201,21 +201,21 @@ void LISTE::insertRow(std::unique_ptr<EIN_SPIEL> row)
         ++row->passedGames;
     } else if (const int c = declarerColumn(*row, n); c >= 0) {
         const int v = row->record.SPIELWERT;
-        const int resting = places == 4 ? (n - 1) % 4 : -1;
+        const int resting = places_ == 4 ? (n - 1) % 4 : -1;
         if (v >= 1)
             ++row->wonGames[c];
         if (v < 0)
             ++row->lostGames[c];
         addToTotal(row->points[c], v);
         if (v >= 0) {
-            for (int p = 0; p < places; ++p)
+            for (int p = 0; p < places_; ++p)
                 if (p != c && p != resting)
                     addToTotal(row->minusPoints[p], -v);
         } else {
             addToTotal(row->minusPoints[c], v);
         }
     }
-    rows.push_back(std::move(row));
+    rows_.push_back(std::move(row));
 }
 
 void LISTE::addGame(const SPIELSTRUCT& record, const SPIELKARTEN& cards, bool listMode)
@@ -252,17 +252,23 @@ void LISTE::assign(const LISTE& other)
 {
     if (this == &other)
         return;
-    playerNames = other.playerNames;
-    places = other.places;
-    networkGame = other.networkGame;
-    rows.clear();
-    rows.reserve(other.rows.size());
-    for (const auto& row : other.rows)
-        rows.push_back(std::make_unique<EIN_SPIEL>(*row));
+    playerNames_ = other.playerNames_;
+    places_ = other.places_;
+    networkGame_ = other.networkGame_;
+    rows_.clear();
+    rows_.reserve(other.rows_.size());
+    for (const auto& row : other.rows_)
+        rows_.push_back(std::make_unique<EIN_SPIEL>(*row));
     setModified(other.isModified());
 }
 
-void LISTE::setPlayerNames(const std::array<std::wstring, SHEET_COLUMNS>& names) { playerNames = names; }
+void LISTE::setPlayerNames(const std::array<std::wstring, SHEET_COLUMNS>& names) { playerNames_ = names; }
+
+void LISTE::changeLastRow(const std::function<void(EIN_SPIEL&)>& change)
+{
+    if (!rows_.empty())
+        change(*rows_.back());
+}
 
 // --------------------------------------------------------------- queries
 
@@ -271,7 +277,7 @@ LISTE::GameEntry LISTE::gameAt(int i) const
     GameEntry entry;
     if (i < 0 || i >= rowCount())
         return entry;
-    const EIN_SPIEL& row = *rows[static_cast<std::size_t>(i)];
+    const EIN_SPIEL& row = *rows_[static_cast<std::size_t>(i)];
     entry.record = row.record;
     entry.listMode = row.listMode;
     const int column = declarerColumnOfRow(i);
@@ -286,7 +292,7 @@ int LISTE::countGamesOfColumn(int column, GameType type) const
 {
     int count = 0;
     for (int i = 0; i < rowCount(); ++i)
-        if (declarerColumnOfRow(i) == column && rows[static_cast<std::size_t>(i)]->record.SPIELART.SPIEL_TYP == type)
+        if (declarerColumnOfRow(i) == column && rows_[static_cast<std::size_t>(i)]->record.SPIELART.SPIEL_TYP == type)
             ++count;
     return count;
 }
@@ -337,7 +343,7 @@ int LISTE::rowValue(int n, int column) const
 {
     if (n < 1 || n > rowCount() || !validColumn(column))
         return 0;
-    return rows[static_cast<std::size_t>(n - 1)]->minusPoints[column];
+    return rows_[static_cast<std::size_t>(n - 1)]->minusPoints[column];
 }
 
 int LISTE::nextBockCounter() const
@@ -347,13 +353,13 @@ int LISTE::nextBockCounter() const
         return 0;
     // A Bock round is one game dealt by each player at the table.
     if (row->record.LOEST_BOCKRUNDE_AUS)
-        return places == 4 ? 4 : 3;
+        return places_ == 4 ? 4 : 3;
     return std::max(0, row->record.BOCKRUNDE_NR - 1);
 }
 
 int LISTE::seegerFabianTotal(int column) const
 {
-    const int perOpponentLoss = places == 4 ? OPPONENT_LOSS_BONUS_FOUR : OPPONENT_LOSS_BONUS_THREE;
+    const int perOpponentLoss = places_ == 4 ? OPPONENT_LOSS_BONUS_FOUR : OPPONENT_LOSS_BONUS_THREE;
     return lastRowPoints(column) + WINNING_BONUS * lastRowValue(column) - WINNING_BONUS * lastRowGamesLost(column)
            + perOpponentLoss * sumOfOtherColumns(column);
 }
@@ -361,8 +367,8 @@ int LISTE::seegerFabianTotal(int column) const
 std::vector<LISTE::PlayerTotal> LISTE::listEndTotals() const
 {
     std::vector<PlayerTotal> totals;
-    for (int column = 0; column < places; ++column)
-        totals.push_back({playerNames[column], seegerFabianTotal(column)});
+    for (int column = 0; column < places_; ++column)
+        totals.push_back({playerNames_[column], seegerFabianTotal(column)});
     return totals;
 }
 
@@ -381,14 +387,14 @@ std::array<double, SHEET_COLUMNS> LISTE::moneyBalance(Scoring scoring, double ta
     if (scoring == SCORING_BIERLACHS)
         return money;
     std::array<double, SHEET_COLUMNS> values{};
-    for (int p = 0; p < places; ++p)
+    for (int p = 0; p < places_; ++p)
         values[p] = score(p, scoring);
-    for (int p = 0; p < places; ++p) {
+    for (int p = 0; p < places_; ++p) {
         double others = 0;
-        for (int q = 0; q < places; ++q)
+        for (int q = 0; q < places_; ++q)
             if (q != p)
                 others += values[q];
-        money[p] = ((places - 1) * values[p] - others) * tariffCents / 100.0;
+        money[p] = ((places_ - 1) * values[p] - others) * tariffCents / 100.0;
     }
     return money;
 }
@@ -415,16 +421,16 @@ void LISTE::writeRows(tinyxml2::XMLElement& root) const
 {
     using namespace vordix::xml;
     tinyxml2::XMLElement* names = appendChild(root, "Namen");
-    setIntAttribute(*names, "Plaetze", places);
+    setIntAttribute(*names, "Plaetze", places_);
     for (int p = 0; p < SHEET_COLUMNS; ++p)
-        setTextAttribute(*names, PLAYER_NAME_KEYS[p], playerNames[p]);
-    if (networkGame)
+        setTextAttribute(*names, PLAYER_NAME_KEYS[p], playerNames_[p]);
+    if (networkGame_)
         appendChild(root, "Netzwerkspiel");
 
     tinyxml2::XMLElement* games = appendChild(root, "Spiele");
     const int n = rowCount();
     for (int i = 0; i < n; ++i) {
-        const EIN_SPIEL& row = *rows[static_cast<std::size_t>(i)];
+        const EIN_SPIEL& row = *rows_[static_cast<std::size_t>(i)];
         tinyxml2::XMLElement* game = appendChild(*games, "Spiel");
         row.record.writeFields(*game);
         if (i + ROWS_WITH_CARDS >= n) {
@@ -502,12 +508,12 @@ void LISTE::readHeader(const tinyxml2::XMLElement& root)
 {
     using namespace vordix::xml;
     const tinyxml2::XMLElement* names = root.FirstChildElement("Namen");
-    places = intAttribute(names, "Plaetze", 3) == 4 ? 4 : 3;
+    places_ = intAttribute(names, "Plaetze", 3) == 4 ? 4 : 3;
     for (int p = 0; p < SHEET_COLUMNS; ++p) {
-        if (p == 3 && places == 3)
+        if (p == 3 && places_ == 3)
             continue;
         if (auto name = textAttribute(names, PLAYER_NAME_KEYS[p]))
-            playerNames[p] = *name;
+            playerNames_[p] = *name;
     }
 }
 
@@ -522,7 +528,7 @@ bool LISTE::readVersion1(const tinyxml2::XMLElement& root)
 bool LISTE::readVersion2(const tinyxml2::XMLElement& root)
 {
     readHeader(root);
-    networkGame = root.FirstChildElement("Netzwerkspiel") != nullptr;
+    networkGame_ = root.FirstChildElement("Netzwerkspiel") != nullptr;
     readRows(root,
              [this](const tinyxml2::XMLElement& game, RowRepairs& repairs) { return readRowVersion2(game, repairs); });
     return true;

@@ -9,6 +9,7 @@
 #include "vordix/Dokument.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,13 +70,28 @@ public:
     // Appends a row and computes its running totals.
     void insertRow(std::unique_ptr<EIN_SPIEL> row);
 
+    // Changes the last row in place (nothing when the sheet is empty); the
+    // running totals of the row stay as they are.
+    void changeLastRow(const std::function<void(EIN_SPIEL&)>& change);
+
     // Copies names, places, flags and all rows (rows are copied).
     void assign(const LISTE& other);
+    // The names in the sheet's columns (the fourth empty on a three-player
+    // sheet).
+    const std::array<std::wstring, SHEET_COLUMNS>& playerNames() const { return playerNames_; }
     void setPlayerNames(const std::array<std::wstring, SHEET_COLUMNS>& names);
+    // Three or four players; 3 for anything but 4. Set before the first row:
+    // the rows in the sheet keep the totals they were entered with.
+    int places() const { return places_; }
+    void setPlaces(int places) { places_ = places == 4 ? 4 : 3; }
+    // The sheet of a network table (see makeNetworkSheet).
+    bool isNetworkSheet() const { return networkGame_; }
 
-    int rowCount() const { return static_cast<int>(rows.size()); }
+    int rowCount() const { return static_cast<int>(rows_.size()); }
     // Row i (0-based); the caller passes a valid index.
-    const EIN_SPIEL& rowAt(int i) const { return *rows.at(static_cast<std::size_t>(i)); }
+    const EIN_SPIEL& rowAt(int i) const { return *rows_.at(static_cast<std::size_t>(i)); }
+    // The last row; null for an empty sheet.
+    const EIN_SPIEL* lastRow() const { return rows_.empty() ? nullptr : rows_.back().get(); }
     // Column of the declarer of row i (0-based); -1 for a passed-in game or
     // a row without a declarer.
     int declarerColumnOfRow(int i) const;
@@ -137,14 +153,13 @@ public:
     bool readVersion2(const tinyxml2::XMLElement& root);
     void writeRows(tinyxml2::XMLElement& root) const;
 
-    std::array<std::wstring, SHEET_COLUMNS> playerNames;
-    int places = 3;
-    bool networkGame = false;
-    std::vector<std::unique_ptr<EIN_SPIEL>> rows;
-
 private:
+    std::array<std::wstring, SHEET_COLUMNS> playerNames_;
+    int places_ = 3;
+    bool networkGame_ = false;
+    std::vector<std::unique_ptr<EIN_SPIEL>> rows_;
+
     int declarerColumn(const EIN_SPIEL& row, int gameNumber) const;
-    const EIN_SPIEL* lastRow() const { return rows.empty() ? nullptr : rows.back().get(); }
     void readHeader(const tinyxml2::XMLElement& root);
     // What reading one row had to change.
     struct RowRepairs {

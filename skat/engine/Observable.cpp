@@ -16,14 +16,14 @@ OBSERVABLE::~OBSERVABLE()
         observer->update(this);
 }
 
-void OBSERVABLE::addObserver(OBSERVER* observer)
+void OBSERVABLE::addObserver(OBSERVER* observer) const
 {
     std::lock_guard lock(mutex_);
     if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
         observers_.push_back(observer);
 }
 
-void OBSERVABLE::removeObserver(OBSERVER* observer)
+void OBSERVABLE::removeObserver(OBSERVER* observer) const
 {
     std::lock_guard lock(mutex_);
     std::erase(observers_, observer);

@@ -23,12 +23,13 @@ public:
     OBSERVABLE& operator=(const OBSERVABLE&) { return *this; }
     virtual ~OBSERVABLE();
 
-    // Observers are not owned; adding one twice registers it once.
-    void addObserver(OBSERVER* observer);
-    void removeObserver(OBSERVER* observer);
+    // Observers are not owned; adding one twice registers it once. Watching
+    // changes nothing of the object, so a const one takes observers too.
+    void addObserver(OBSERVER* observer) const;
+    void removeObserver(OBSERVER* observer) const;
     std::size_t observerCount() const;
 
 private:
     mutable std::mutex mutex_;
-    std::vector<OBSERVER*> observers_;
+    mutable std::vector<OBSERVER*> observers_;
 };

@@ -152,11 +152,11 @@ void SKATTISCH::nameSheetColumns()
 {
     // The columns are the slots (as the settings name them).
     std::lock_guard lock(tableLock);
-    std::array<std::wstring, SHEET_COLUMNS> names = state_.sheet.playerNames;
+    std::array<std::wstring, SHEET_COLUMNS> names = state_.sheet.playerNames();
     for (int slot = 0; slot < 3; ++slot)
         if (const PLAYER* seated = playerInSlot(slot))
             names[static_cast<std::size_t>(slot)] = seated->name();
-    if (names != state_.sheet.playerNames) {
+    if (names != state_.sheet.playerNames()) {
         state_.sheet.setPlayerNames(names);
         state_.sheet.setModified(true);
     }

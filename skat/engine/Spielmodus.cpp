@@ -21,7 +21,7 @@ int SPIELMODUS::setNextOfList(const LISTE& sheet)
     clearFlags();
     settings_.mode = MODE_NEXT_OF_LIST;
     const int rows = sheet.rowCount();
-    if (sheet.places == 4) {
+    if (sheet.places() == 4) {
         // At a table of four the dealer sits out and the player after the
         // dealer leads: the sheet puts seat 1 in the column after the
         // dealer's in every game.

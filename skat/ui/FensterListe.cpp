@@ -91,7 +91,7 @@ void FENSTER_LISTE::updateTitle()
 {
     const LISTE* list = shownList();
     std::wstring title =
-        skat::text(list && list->networkGame ? TextKey::Fenstername_Netzwerkliste : TextKey::Fenstername_Liste);
+        skat::text(list && list->isNetworkSheet() ? TextKey::Fenstername_Netzwerkliste : TextKey::Fenstername_Liste);
     if (list && !list->file().name().empty())
         title += L" - " + list->file().name();
     if (isOpen() && implementor())

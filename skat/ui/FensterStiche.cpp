@@ -80,7 +80,7 @@ void FENSTER_STICHE::showListGame(LISTE& list, int index, TextKey titleKey)
     showsExercise_ = titleKey == TextKey::Verlauf_Titel_Uebungspartie;
     if (isOpen() && implementor())
         implementor()->setTitle(skat::formatText(titleKey, {index + 1}));
-    view_.renderer().showListEntry(list.rows[static_cast<std::size_t>(index)].get(), 0, index);
+    view_.renderer().showListEntry(&list.rowAt(index), 0, index);
     view_.renderer().nameSeatsFrom(list);
     view_.updateRect(0, 0, -1, -1);
     const bool replayable = shownGameReplayable();

@@ -158,7 +158,7 @@ void LISTE_RENDERER::prepareList()
 
 void LISTE_RENDERER::computeLayout()
 {
-    const bool four = list_ && list_->places == 4;
+    const bool four = list_ && list_->places() == 4;
     layout_.headerHeight = mode_ == MODE_ROWS ? 0 : 72;
     layout_.footerHeight = mode_ == MODE_ROWS ? 0 : 103;
     layout_.segmentHeight = four ? 60 : 45;
@@ -201,7 +201,7 @@ int LISTE_RENDERER::viewHeight() const
 void LISTE_RENDERER::draw(VORDIX_ZEICHENBEREICH& area)
 {
     computeLayout();
-    const int players = list_ && list_->places == 4 ? 4 : 3;
+    const int players = list_ && list_->places() == 4 ? 4 : 3;
     SheetImages& img = images();
     img.load(players);
     const int height = viewHeight();
@@ -226,7 +226,7 @@ void LISTE_RENDERER::draw(VORDIX_ZEICHENBEREICH& area)
 
     if (mode_ != MODE_ROWS && list_) {
         for (int p = 0; p < players; ++p)
-            drawName(area, list_->playerNames[p], layout_.nameCentre[p]);
+            drawName(area, list_->playerNames()[p], layout_.nameCentre[p]);
         if (list_->rowCount() > 0)
             drawFooter(area, height + 13 - layout_.footerHeight + layout_.rowHeight - 15);
     }
@@ -264,7 +264,7 @@ std::vector<LISTE_RENDERER::RowText> LISTE_RENDERER::rowTexts(int i, int y) cons
         return texts;
     const LISTE::GameEntry entry = list_->gameAt(i);
     const SPIELSTRUCT& r = entry.record;
-    const int players = list_->places == 4 ? 4 : 3;
+    const int players = list_->places() == 4 ? 4 : 3;
     const int column = entry.column;
 
     if (r.KONTRA) {

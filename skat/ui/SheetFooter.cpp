@@ -5,7 +5,7 @@
 SheetFooter sheetFooter(const LISTE& sheet, Scoring scoring, double tariffCents)
 {
     SheetFooter footer;
-    footer.players = sheet.places == 4 ? 4 : 3;
+    footer.players = sheet.places() == 4 ? 4 : 3;
     footer.scoring = scoring;
     footer.hasMoney = scoring != SCORING_BIERLACHS;
     const int bonusPerLoss = footer.players == 4 ? 30 : 40;

@@ -33,7 +33,7 @@ TableSnapshot::TableSnapshot(const SKATTISCH& table, int facedSeat) : table_(&ta
         sheet_.rows = state.sheet.rowCount();
         for (int k = 0; k < 3; ++k) {
             sheet_.lastPoints[static_cast<std::size_t>(k)] = state.sheet.lastRowPoints(k);
-            sheet_.names[static_cast<std::size_t>(k)] = state.sheet.playerNames[static_cast<std::size_t>(k)];
+            sheet_.names[static_cast<std::size_t>(k)] = state.sheet.playerNames()[static_cast<std::size_t>(k)];
         }
         if (modus_.storedGameFlag())
             for (int i = 0; i < sheet_.rows && sheet_.storedGameRow < 0; ++i)

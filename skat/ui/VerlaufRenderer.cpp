@@ -82,7 +82,7 @@ void VERLAUF_RENDERER::loadFromTable(SKATTISCH& table)
     }
 }
 
-void VERLAUF_RENDERER::showListEntry(EIN_SPIEL* game, int, int index)
+void VERLAUF_RENDERER::showListEntry(const EIN_SPIEL* game, int, int index)
 {
     if (!game)
         return;
@@ -102,7 +102,7 @@ void VERLAUF_RENDERER::nameSeatsFrom(const LISTE& list)
     // A sheet's columns are the table's slots.
     for (Seat seat = SEAT_0; seat < SEAT_COUNT; ++seat)
         tableNames_[static_cast<std::size_t>(seat)] =
-            list.networkGame ? list.playerNames[static_cast<std::size_t>(slotOfSeat(seat))] : std::wstring();
+            list.isNetworkSheet() ? list.playerNames()[static_cast<std::size_t>(slotOfSeat(seat))] : std::wstring();
 }
 
 void VERLAUF_RENDERER::copyGame(const STAPEL& pile, const SPIELSTRUCT& gameRecord)

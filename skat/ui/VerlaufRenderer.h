@@ -30,7 +30,7 @@ public:
     void draw(VORDIX_ZEICHENBEREICH& area);
     void update(OBSERVABLE* source) override;
     void loadFromTable(SKATTISCH& table);
-    void showListEntry(EIN_SPIEL* entry, int flags, int index);
+    void showListEntry(const EIN_SPIEL* entry, int flags, int index);
     void copyGame(const STAPEL& stapel, const SPIELSTRUCT& record);
     // The shown stored game comes from this list: a network game's sheet
     // names the players who sat at its table (call after showListEntry).
@@ -64,7 +64,7 @@ public:
     bool showsTableGame() const { return showsTableGame_; }
     bool showsCurrentGame() const { return currentGame_; }
     // The shown stored game and its row (null: none).
-    EIN_SPIEL* entry() const { return entry_; }
+    const EIN_SPIEL* entry() const { return entry_; }
     int entryIndex() const { return entryIndex_; }
 
 private:
@@ -74,7 +74,7 @@ private:
     SPIELSTRUCT record_;
     bool showsTableGame_ = false;
     bool currentGame_ = false;
-    EIN_SPIEL* entry_ = nullptr; // not owned; observed
+    const EIN_SPIEL* entry_ = nullptr; // not owned; observed
     std::int32_t entryIndex_ = 0;
     std::int32_t scrollOffset_ = 0;
     std::int32_t cardWidth_ = 32;

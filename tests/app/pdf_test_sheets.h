@@ -49,8 +49,8 @@ inline std::unique_ptr<EIN_SPIEL> passedInRow()
 // lost games, Kontra and Re, Bock rounds, passed-in games and Ramsch.
 inline void fillSheet(LISTE& sheet, int places, int rows, unsigned seed)
 {
-    sheet.places = places;
-    sheet.playerNames = {L"Torvo", L"Kazzle", L"Brummo", places == 4 ? L"Jörg Überall" : L""};
+    sheet.setPlaces(places);
+    sheet.setPlayerNames({L"Torvo", L"Kazzle", L"Brummo", places == 4 ? L"Jörg Überall" : L""});
     unsigned state = seed;
     auto next = [&](unsigned n) {
         state = state * 214013u + 2531011u;

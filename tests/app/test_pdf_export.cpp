@@ -202,7 +202,7 @@ TEST_F(PdfExportTest, FailedExportKeepsTheOldFileAndRemovesThePartialOne)
         if (c.badFonts)
             settings.fontFolder = dir_ / "no-fonts";
         else
-            broken.rows.back()->record.ALLEIN = 7; // no seat: "Ungueltiger Spieler!"
+            broken.changeLastRow([&](EIN_SPIEL& row) { row.record.ALLEIN = 7; }); // no seat: "Ungueltiger Spieler!"
         testing::internal::CaptureStdout();
         EXPECT_FALSE(exportScoreSheetPdf(broken, target, settings));
         const std::string out = testing::internal::GetCapturedStdout();

@@ -58,9 +58,9 @@ protected:
     Drawn write(const LISTE& sheet, Scoring scoring = SCORING_CLASSIC, double tariff = 1.0)
     {
         Drawn drawn;
-        PdfScoreSheet writer(sheet.places, SKAT_PDF_FONT_DIR, pdfSheetTexts(PdfLanguage::German), scoring, tariff);
+        PdfScoreSheet writer(sheet.places(), SKAT_PDF_FONT_DIR, pdfSheetTexts(PdfLanguage::German), scoring, tariff);
         writer.setDrawLog(&drawn.items);
-        if (sheet.places == 3)
+        if (sheet.places() == 3)
             writer.setPlayerNames("A", "B", "C");
         else
             writer.setPlayerNames("A", "B", "C", "D");
@@ -170,7 +170,7 @@ TEST_F(PdfScoreSheetTest, ThickLineClosesEveryRound)
 TEST_F(PdfScoreSheetTest, WhatOneRowShows)
 {
     LISTE sheet;
-    sheet.places = 3;
+    sheet.setPlaces(3);
     Game lostBock{GAME_HEARTS, 2, -60, 3, 1, 3, false, 0, false, 1}; // lost hand, Schneider announced
     Game withKontra{GAME_GRAND, 0, 96, 0, 0, -2, true, 1, true, 0};  // Kontra by seat 1, Re
     Game ramsch{GAME_RAMSCH, 1, -45, 0, 0, 0};
@@ -233,7 +233,7 @@ TEST_F(PdfScoreSheetTest, WhatOneRowShows)
 TEST_F(PdfScoreSheetTest, KontraOfFourPlayersLandsInTheColumnOfItsSeat)
 {
     LISTE sheet;
-    sheet.places = 4;
+    sheet.setPlaces(4);
     // Game 2: seat 2 declares (column 4), seat 1 says Kontra (column 3).
     sheet.insertRow(pdftest::rowOf(Game{}));
     sheet.insertRow(pdftest::rowOf(Game{GAME_SPADES, 2, 44, 0, 0, 1, true, 1}));
@@ -325,7 +325,7 @@ TEST_F(PdfScoreSheetTest, GameOfValueZeroCountsAsTheSheetCountsIt)
     // The sheet counts a game of value 0 neither won nor lost; the PDF's
     // totals agree with the sheet's, so the results block stays consistent.
     LISTE sheet;
-    sheet.places = 3;
+    sheet.setPlaces(3);
     sheet.insertRow(pdftest::rowOf(Game{GAME_CLUBS, 1, 0}));
     sheet.insertRow(pdftest::rowOf(Game{GAME_CLUBS, 1, 24}));
     const Drawn drawn = write(sheet);

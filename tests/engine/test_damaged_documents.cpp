@@ -158,17 +158,17 @@ TEST_F(DamagedDocuments, ScoreSheets)
             EXPECT_EQ(sink->texts.size(), 1u) << "the user is told once";
             continue;
         }
-        EXPECT_TRUE(sheet.places == 3 || sheet.places == 4);
+        EXPECT_TRUE(sheet.places() == 3 || sheet.places() == 4);
         for (int i = 0; i < sheet.rowCount(); ++i) {
             SCOPED_TRACE(i);
             const EIN_SPIEL& row = sheet.rowAt(i);
             expectUsableRecord(row.record);
             EXPECT_LE(row.trickCount(), STAPEL::MAX_TRICKS);
             EXPECT_GE(sheet.declarerColumnOfRow(i), -1);
-            EXPECT_LT(sheet.declarerColumnOfRow(i), sheet.places);
+            EXPECT_LT(sheet.declarerColumnOfRow(i), sheet.places());
             expectSettles(row.record, row.pile);
         }
-        for (int column = 0; column < sheet.places; ++column)
+        for (int column = 0; column < sheet.places(); ++column)
             for (Scoring scoring : {SCORING_CLASSIC, SCORING_SEEGER_FABIAN, SCORING_BIERLACHS})
                 EXPECT_LE(std::abs(sheet.score(column, scoring)), c.rows * 2 * VALUE_BOUND);
 

@@ -111,7 +111,7 @@ TEST_F(ListeTest, RunningTotalsOnThreeColumns)
     for (const Step& step : steps) {
         sheet.insertRow(rowOf(step.record));
         SCOPED_TRACE(sheet.rowCount());
-        expectTotals(*sheet.rows.back(), step.totals);
+        expectTotals(*sheet.lastRow(), step.totals);
     }
     EXPECT_EQ(sheet.lastRowValue(0), 1);
     EXPECT_EQ(sheet.lastRowGamesLost(1), 2);
@@ -127,18 +127,18 @@ TEST_F(ListeTest, RunningTotalsOnThreeColumns)
 TEST_F(ListeTest, FourColumnsTurnWithTheGameNumberAndTheDealerRests)
 {
     LISTE sheet;
-    sheet.places = 4;
+    sheet.setPlaces(4);
     // Game 1: dealer column 0 rests; seat 1 sits in column 1.
     sheet.insertRow(rowOf(game(SEAT_1, 20)));
-    expectTotals(*sheet.rows.back(), {{0, 1, 0, 0}, {0, 0, 0, 0}, {0, 20, 0, 0}, {0, 0, -20, -20}, 0});
+    expectTotals(*sheet.lastRow(), {{0, 1, 0, 0}, {0, 0, 0, 0}, {0, 20, 0, 0}, {0, 0, -20, -20}, 0});
     EXPECT_EQ(sheet.declarerColumnOfRow(0), 1);
     // Game 2: dealer column 1 rests; seat 1 has moved on to column 2.
     sheet.insertRow(rowOf(game(SEAT_1, 30)));
-    expectTotals(*sheet.rows.back(), {{0, 1, 1, 0}, {0, 0, 0, 0}, {0, 20, 30, 0}, {-30, 0, -20, -50}, 0});
+    expectTotals(*sheet.lastRow(), {{0, 1, 1, 0}, {0, 0, 0, 0}, {0, 20, 30, 0}, {-30, 0, -20, -50}, 0});
     // Game 3: seat 0 counts as 3, (3 + 2) mod 4 = column 1; a loss stays with the declarer.
     sheet.insertRow(rowOf(game(SEAT_0, -40)));
     EXPECT_EQ(sheet.declarerColumnOfRow(2), 1);
-    expectTotals(*sheet.rows.back(), {{0, 1, 1, 0}, {0, 1, 0, 0}, {0, -20, 30, 0}, {-30, -40, -20, -50}, 0});
+    expectTotals(*sheet.lastRow(), {{0, 1, 1, 0}, {0, 1, 0, 0}, {0, -20, 30, 0}, {-30, -40, -20, -50}, 0});
     EXPECT_EQ(sheet.sumOfOtherColumns(3), 1);
 }
 
@@ -174,7 +174,7 @@ TEST_F(ListeTest, SeegerFabianBierlachsAndMoney)
     EXPECT_EQ(totals[2].total, 40);
 
     LISTE four;
-    four.places = 4;
+    four.setPlaces(4);
     four.insertRow(rowOf(game(SEAT_1, -24))); // game 1: seat 1 in column 1 loses
     EXPECT_EQ(four.seegerFabianTotal(0), 30);
     EXPECT_EQ(four.seegerFabianTotal(1), -24 - 50);
@@ -190,7 +190,7 @@ TEST_F(ListeTest, GameAtAndCountsByColumn)
     LISTE sheet;
     sheet.insertRow(rowOf(game(SEAT_2, 24, GAME_HEARTS)));
     sheet.insertRow(rowOf(game(SEAT_0, 0, GAME_NONE, 0)));
-    sheet.rows.back()->listMode = true;
+    sheet.changeLastRow([&](EIN_SPIEL& row) { row.listMode = true; });
     sheet.insertRow(rowOf(game(SEAT_2, -20, GAME_HEARTS)));
 
     const LISTE::GameEntry first = sheet.gameAt(0);
@@ -244,7 +244,7 @@ TEST_F(ListeTest, AppendGameStopsAtTheEndOfTheList)
         ASSERT_TRUE(sheet.appendGame(game(SEAT_1, 18), STAPEL(), SKAT(41, 42), deal));
     EXPECT_TRUE(sheet.isModified());
     EXPECT_TRUE(messages->texts.empty());
-    EXPECT_EQ(sheet.rows.front()->deal.skat, SKAT(41, 42));
+    EXPECT_EQ(sheet.rowAt(0).deal.skat, SKAT(41, 42));
 
     EXPECT_FALSE(sheet.appendGame(game(SEAT_1, 18), STAPEL(), SKAT(), deal));
     EXPECT_EQ(sheet.rowCount(), LISTE::MAX_GAMES);
@@ -295,9 +295,9 @@ std::unique_ptr<EIN_SPIEL> passedRow()
 TEST_F(ListeTest, SavesVersion2AndReadsItBack)
 {
     LISTE sheet;
+    sheet.makeNetworkSheet();
     sheet.setFile(fileNamed(L"Liste.skt"));
-    sheet.places = 4;
-    sheet.networkGame = true;
+    sheet.setPlaces(4);
     sheet.setPlayerNames({L"J\u00fcrgen", L"Anna", L"Bob", L"Vierter"});
     sheet.insertRow(playedRow());
     sheet.insertRow(passedRow());
@@ -326,9 +326,9 @@ TEST_F(ListeTest, SavesVersion2AndReadsItBack)
     LISTE back;
     ASSERT_EQ(back.open(fileNamed(L"Liste.skt")), 0);
     EXPECT_FALSE(back.isModified());
-    EXPECT_EQ(back.places, 4);
-    EXPECT_TRUE(back.networkGame);
-    EXPECT_EQ(back.playerNames, sheet.playerNames);
+    EXPECT_EQ(back.places(), 4);
+    EXPECT_TRUE(back.isNetworkSheet());
+    EXPECT_EQ(back.playerNames(), sheet.playerNames());
     ASSERT_EQ(back.rowCount(), 2);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
@@ -404,8 +404,8 @@ TEST_F(ListeTest, Version1IsReadAndWrittenBackAsVersion2)
     LISTE sheet;
     ASSERT_EQ(sheet.open(fileNamed(L"Alt.skt")), 0);
     EXPECT_TRUE(sheet.isModified()) << "a version 1 sheet is written back as version 2";
-    EXPECT_EQ(sheet.playerNames[0], L"Alt");
-    EXPECT_NE(sheet.playerNames[3], L"Nobody") << "a three-player sheet reads no fourth name";
+    EXPECT_EQ(sheet.playerNames()[0], L"Alt");
+    EXPECT_NE(sheet.playerNames()[3], L"Nobody") << "a three-player sheet reads no fourth name";
     ASSERT_EQ(sheet.rowCount(), 2);
     const SPIELSTRUCT& first = sheet.rowAt(0).record;
     EXPECT_EQ(first.SPIELART, SPIELART(GAME_HEARTS, WIN_LEVEL_HAND, LEVEL_SCHNEIDER));
@@ -541,11 +541,11 @@ TEST_F(ListeTest, ResetKeepsANamedFileAndDefaultsToTheSheetsFolder)
     LISTE named;
     named.setFile(fileNamed(L"Meine.skt"));
     named.insertRow(rowOf(game(SEAT_1, 24)));
-    named.places = 4;
+    named.setPlaces(4);
     named.setModified(true);
     named.reset();
     EXPECT_EQ(named.rowCount(), 0);
-    EXPECT_EQ(named.places, 3);
+    EXPECT_EQ(named.places(), 3);
     EXPECT_FALSE(named.isModified());
     EXPECT_EQ(named.file().fullPath(), (folder / "Meine.skt").wstring());
 
@@ -565,14 +565,14 @@ TEST_F(ListeTest, ResetKeepsANamedFileAndDefaultsToTheSheetsFolder)
 TEST_F(ListeTest, AssignCopiesRows)
 {
     LISTE sheet;
-    sheet.places = 4;
+    sheet.setPlaces(4);
     sheet.insertRow(playedRow());
     LISTE copy;
     copy.assign(sheet);
     ASSERT_EQ(copy.rowCount(), 1);
     EXPECT_NE(&copy.rowAt(0), &sheet.rowAt(0));
     EXPECT_EQ(copy.rowAt(0).record, sheet.rowAt(0).record);
-    EXPECT_EQ(copy.places, 4);
+    EXPECT_EQ(copy.places(), 4);
 }
 
 class PdfWriter : public SHEET_SERVICES {

@@ -50,7 +50,7 @@ TEST(Spielmodus, ForehandTurnsOverTheSheet)
 TEST(Spielmodus, AtATableOfFourTheSeatAfterTheDealerLeads)
 {
     LISTE sheet;
-    sheet.places = 4;
+    sheet.setPlaces(4);
     for (int rows = 0; rows < 9; ++rows) {
         SCOPED_TRACE(rows);
         SPIELMODUS mode;
@@ -167,7 +167,7 @@ TEST(Spielmodus, GamesOffTheSheetLeaveTheBockRoundAlone)
     EXPECT_EQ(mode.bockCounterForNextGame(sheet), 0);
 
     addRows(sheet, 1);
-    sheet.rows.back()->record.LOEST_BOCKRUNDE_AUS = true;
+    sheet.changeLastRow([&](EIN_SPIEL& row) { row.record.LOEST_BOCKRUNDE_AUS = true; });
     EXPECT_EQ(mode.bockCounterForNextGame(sheet), 3);
 
     // A free game in between neither is a Bock game nor uses one up.
@@ -177,13 +177,13 @@ TEST(Spielmodus, GamesOffTheSheetLeaveTheBockRoundAlone)
     EXPECT_EQ(mode.bockCounterForNextGame(sheet), 3);
 
     addRows(sheet, 1);
-    sheet.rows.back()->record.BOCKRUNDE_NR = 3;
+    sheet.changeLastRow([&](EIN_SPIEL& row) { row.record.BOCKRUNDE_NR = 3; });
     EXPECT_EQ(mode.bockCounterForNextGame(sheet), 2);
-    sheet.rows.back()->record.BOCKRUNDE_NR = 1;
+    sheet.changeLastRow([&](EIN_SPIEL& row) { row.record.BOCKRUNDE_NR = 1; });
     EXPECT_EQ(mode.bockCounterForNextGame(sheet), 0);
 
     installSheetServices(std::make_shared<FreeGamesEntered>());
-    sheet.rows.back()->record.BOCKRUNDE_NR = 2;
+    sheet.changeLastRow([&](EIN_SPIEL& row) { row.record.BOCKRUNDE_NR = 2; });
     EXPECT_EQ(free.bockCounterForNextGame(sheet), 1) << "an entered free game is a game of the sheet";
     installSheetServices(nullptr);
 }
@@ -194,15 +194,15 @@ TEST(Spielmodus, ABockRoundLastsOneGamePerPlayer)
     for (const int places : {3, 4}) {
         SCOPED_TRACE(places);
         LISTE sheet;
-        sheet.places = places;
+        sheet.setPlaces(places);
         addRows(sheet, 1);
-        sheet.rows.back()->record.LOEST_BOCKRUNDE_AUS = true;
+        sheet.changeLastRow([&](EIN_SPIEL& row) { row.record.LOEST_BOCKRUNDE_AUS = true; });
         std::vector<int> counters;
         for (int game = 0; game < 6; ++game) {
             const int next = sheet.nextBockCounter();
             counters.push_back(next);
             addRows(sheet, 1);
-            sheet.rows.back()->record.BOCKRUNDE_NR = next;
+            sheet.changeLastRow([&](EIN_SPIEL& row) { row.record.BOCKRUNDE_NR = next; });
         }
         const std::vector<int> expected =
             places == 4 ? std::vector<int>{4, 3, 2, 1, 0, 0} : std::vector<int>{3, 2, 1, 0, 0, 0};

@@ -131,7 +131,7 @@ TEST_F(NetworkPlay, GuestsAreSeatedByTheirSenderIdAndRefusedWhenSeatedOrFull)
     ASSERT_TRUE(host.pumpUntil([&] { return c.lastReply() == 3; }));
     EXPECT_EQ(host.table().playerInSlot(1)->name(), L"Anna");
     // The score sheet's columns are the slots, as the points go.
-    const auto names = host.table().readState([](const TableState& state) { return state.sheet.playerNames; });
+    const auto names = host.table().readState([](const TableState& state) { return state.sheet.playerNames(); });
     EXPECT_EQ(names[1], L"Anna");
     EXPECT_EQ(names[2], name);
     EXPECT_GE(dialogs->seatChanges.load(), 2);
@@ -253,7 +253,7 @@ TEST_F(NetworkPlay, AJoiningProgramSendsItsPictureAndTakesTheOtherSeatsPictures)
     EXPECT_EQ(std::string(shown.begin(), shown.end()), anna);
     EXPECT_TRUE(joiner.server->clientTable()->playerInSlot(0)->pictureData().empty());
     EXPECT_EQ(
-        joiner.server->clientTable()->readState([](const TableState& state) { return state.sheet.playerNames[1]; }),
+        joiner.server->clientTable()->readState([](const TableState& state) { return state.sheet.playerNames()[1]; }),
         L"Anna");
     joiner.server->leaveNetworkTable();
 }

@@ -367,7 +367,7 @@ TEST_F(OwnTable, TheNetworkSheetIsNeverSavedOverTheUsersList)
     ASSERT_TRUE(host.pumpUntil([&] { return games.load() == 3; }));
     ASSERT_TRUE(host.table().waitForLoopEnd(20000));
     host.table().readState([](const TableState& state) {
-        EXPECT_TRUE(state.sheet.networkGame);
+        EXPECT_TRUE(state.sheet.isNetworkSheet());
         EXPECT_TRUE(state.sheet.file().name().empty()) << "no name of the user's list";
     });
 

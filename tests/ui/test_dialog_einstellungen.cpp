@@ -405,7 +405,7 @@ TEST_F(SettingsDialog, NamesAreStoredAndAnEmptyNameKeepsTheStoredOne)
     restarted.load();
     EXPECT_EQ(restarted.settings().playerNames[0], L"Jürgen");
     // The score sheet names its columns after the players.
-    const auto names = table.readState([](const TableState& state) { return state.sheet.playerNames; });
+    const auto names = table.readState([](const TableState& state) { return state.sheet.playerNames(); });
     EXPECT_EQ(names[0], L"Jürgen");
     EXPECT_EQ(names[1], L"Kazzle");
     EXPECT_TRUE(names[3].empty());

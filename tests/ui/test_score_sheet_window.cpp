@@ -55,7 +55,7 @@ TEST(ScoreSheetRows, EachRowWritesItsGameInItsColumns)
     const int scoring = prefs.settings().scoring;
     testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s.scoring = SCORING_CLASSIC; });
     LISTE sheet;
-    sheet.places = 3;
+    sheet.setPlaces(3);
     // Seat 1 (column 0): clubs with 3, Schneider, 60.
     sheet.insertRow(sheettest::playedClubsGame());
     // Seat 2 (column 1): hearts hand without 2, lost 60, Kontra by seat 1.
@@ -131,8 +131,8 @@ protected:
     void SetUp() override
     {
         sheet = std::make_unique<LISTE>();
-        sheet->places = 3;
-        sheet->playerNames = {L"Torvo", L"Kazzle", L"Brummo", L""};
+        sheet->setPlaces(3);
+        sheet->setPlayerNames({L"Torvo", L"Kazzle", L"Brummo", L""});
         sheet->insertRow(sheettest::playedClubsGame());         // row 0: played out
         sheet->insertRow(pdftest::passedInRow());               // row 1: passed, no deal
         sheet->insertRow(pdftest::rowOf({GAME_CLUBS, 2, -48})); // row 2
@@ -420,7 +420,7 @@ TEST_F(ScoreSheetWindow, DoubleClickOnAPlayedGameOpensItsHistory)
     EXPECT_EQ(window->historyWindow().history().entry(), nullptr);
     pressRow(0, MESSAGE_DOUBLE_CLICK);
     EXPECT_EQ(window->selectedRow(), 0);
-    EXPECT_EQ(window->historyWindow().history().entry(), sheet->rows[0].get());
+    EXPECT_EQ(window->historyWindow().history().entry(), &sheet->rowAt(0));
     EXPECT_EQ(window->historyWindow().history().pile().trickCount(), 10);
     EXPECT_TRUE(window->historyWindow().implementor()->isVisible());
 }
@@ -429,11 +429,11 @@ TEST_F(ScoreSheetWindow, EnterAndTheToolbarOpenTheSelectedHistory)
 {
     window->selectRow(0);
     send(MESSAGE_KEY, 0, 13);
-    EXPECT_EQ(window->historyWindow().history().entry(), sheet->rows[0].get());
+    EXPECT_EQ(window->historyWindow().history().entry(), &sheet->rowAt(0));
 
     window->historyWindow().showListGame(*sheet, 2);
     send(MESSAGE_COMMAND, 0, 0, FENSTER_LISTE::ACTION_HISTORY);
-    EXPECT_EQ(window->historyWindow().history().entry(), sheet->rows[0].get());
+    EXPECT_EQ(window->historyWindow().history().entry(), &sheet->rowAt(0));
 }
 
 // The history window's replay actions hand the shown stored game to the
@@ -475,8 +475,8 @@ TEST_F(ScoreSheetWindow, HistoryReplaysOnlyAReplayableStoredGame)
     command(FENSTER_STICHE::ACTION_REPEAT);
     command(FENSTER_STICHE::ACTION_REPLAY_FREE);
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0], std::make_pair(std::string("replay"), static_cast<const EIN_SPIEL*>(sheet->rows[0].get())));
-    EXPECT_EQ(calls[1], std::make_pair(std::string("given"), static_cast<const EIN_SPIEL*>(sheet->rows[0].get())));
+    EXPECT_EQ(calls[0], std::make_pair(std::string("replay"), static_cast<const EIN_SPIEL*>(&sheet->rowAt(0))));
+    EXPECT_EQ(calls[1], std::make_pair(std::string("given"), static_cast<const EIN_SPIEL*>(&sheet->rowAt(0))));
 }
 
 // An exercise is shown under its exercise number, or handed to the table
@@ -495,19 +495,19 @@ TEST_F(ScoreSheetWindow, ExercisesAreShownUnderTheirNumberOrPlayedAsExercises)
     ASSERT_NE(host, nullptr);
 
     tricks.showExercise(*sheet, 0);
-    EXPECT_EQ(tricks.history().entry(), sheet->rows[0].get());
+    EXPECT_EQ(tricks.history().entry(), &sheet->rowAt(0));
     EXPECT_EQ(host->windowTitle().toStdWString(), skat::formatText(TextKey::Verlauf_Titel_Uebungspartie, {1}));
     EXPECT_TRUE(played.empty()) << "showing an exercise does not play it";
 
     tricks.showExerciseForReplay(*sheet, 2);
     ASSERT_EQ(played.size(), 1u);
-    EXPECT_EQ(played[0], sheet->rows[2].get());
+    EXPECT_EQ(played[0], &sheet->rowAt(2));
 
     for (int outside : {-1, sheet->rowCount()}) {
         tricks.showExercise(*sheet, outside);
         tricks.showExerciseForReplay(*sheet, outside);
     }
-    EXPECT_EQ(tricks.history().entry(), sheet->rows[0].get());
+    EXPECT_EQ(tricks.history().entry(), &sheet->rowAt(0));
     EXPECT_EQ(played.size(), 1u);
 }
 
@@ -598,7 +598,7 @@ TEST_F(ScoreSheetWindow, TheHistoryAtANetworkTableNamesItsPlayers)
     table.playerInSlot(2)->setHeldName(L"Bert");
     table.changeState([&game](TableState& state) {
         state.sheet.makeNetworkSheet();
-        state.sheet.playerNames = {L"Hanna", L"Anna", L"Bert", L""};
+        state.sheet.setPlayerNames({L"Hanna", L"Anna", L"Bert", L""});
         state.sheet.insertRow(std::make_unique<EIN_SPIEL>(*game));
         state.cards.pile = game->pile;
         state.record = game->record;
@@ -877,11 +877,11 @@ TEST_F(ScoreSheetWindow, ScreenshotsOfEachModeAndAHistory)
     shot->show();
 
     LISTE full;
-    full.places = 3;
+    full.setPlaces(3);
     full.insertRow(sheettest::playedClubsGame());
     pdftest::fillSheet(full, 3, 35, 11);
-    full.playerNames = {prefs.settings().playerNames[0], prefs.settings().playerNames[1],
-                        prefs.settings().playerNames[2], L""};
+    full.setPlayerNames(
+        {prefs.settings().playerNames[0], prefs.settings().playerNames[1], prefs.settings().playerNames[2], L""});
     shot->attachList(&full);
     shot->updateTitle();
     shot->resize(shot->sizeLimits().minWidth, 715);

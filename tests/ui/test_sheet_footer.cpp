@@ -13,7 +13,7 @@ namespace {
 // Seat 1 (column 0) wins 24, seat 2 (column 1) loses 48.
 void twoGames(LISTE& sheet)
 {
-    sheet.places = 3;
+    sheet.setPlaces(3);
     sheet.insertRow(pdftest::rowOf({GAME_CLUBS, 1, 24}));
     sheet.insertRow(pdftest::rowOf({GAME_CLUBS, 2, -48}));
 }
@@ -66,7 +66,7 @@ TEST(SheetFooter, BierlachsHasNoMoneyAndShowsTheBierlachsTotals)
 TEST(SheetFooter, FourPlayersGetThirtyPerOpponentLoss)
 {
     LISTE sheet;
-    sheet.places = 4;
+    sheet.setPlaces(4);
     sheet.insertRow(pdftest::rowOf({GAME_CLUBS, 1, -48}));
     const SheetFooter f = sheetFooter(sheet, SCORING_SEEGER_FABIAN, 1.0);
     int bonuses = 0;

@@ -16,9 +16,10 @@ TEST(TableSnapshot, IsACopyWithTheSheetFactsTheWindowShows)
     table.changeState([](TableState& state) {
         for (int i = 0; i < 3; ++i) {
             state.sheet.addGame(SPIELSTRUCT(), SPIELKARTEN(), true);
-            state.sheet.rows.back()->deal.vhPos = static_cast<Seat>(i); // three different deals
+            state.sheet.changeLastRow(
+                [&](EIN_SPIEL& row) { row.deal.vhPos = static_cast<Seat>(i); }); // three different deals
         }
-        state.sheet.rows.back()->points = {12, -48, 0};
+        state.sheet.changeLastRow([&](EIN_SPIEL& row) { row.points = {12, -48, 0}; });
         state.sheet.setPlayerNames({L"Bert", L"Hanna", L"Anna", L""});
         state.record.GEREIZT = 23;
         state.cards.hands[1].setCardSet(0b111);

@@ -91,7 +91,7 @@ void playList(std::uint32_t seed, int games, LISTE& out)
     }
     out.reset();
     table.readState([&out](const TableState& state) {
-        out.setPlayerNames(state.sheet.playerNames);
+        out.setPlayerNames(state.sheet.playerNames());
         for (int i = 0; i < state.sheet.rowCount(); ++i)
             out.insertRow(std::make_unique<EIN_SPIEL>(state.sheet.rowAt(i)));
     });
@@ -508,7 +508,7 @@ int main(int argc, char** argv)
     for (const bool english : {false, true}) {
         LISTE list;
         list.reset();
-        list.setPlayerNames(first.playerNames);
+        list.setPlayerNames(first.playerNames());
         std::vector<std::string> comments;
         for (std::size_t k = 0; k < kinds.size(); ++k) {
             if (!chosen[k])

@@ -531,8 +531,10 @@ int main(int argc, char** argv)
         sheetWindow->create();
         table.changeState([](TableState& state) {
             fillSheet(state.sheet);
+            auto names = state.sheet.playerNames();
             for (std::size_t i = 0; i < 3; ++i)
-                state.sheet.playerNames[i] = USER_PREFS::instance().settings().playerNames[i];
+                names[i] = USER_PREFS::instance().settings().playerNames[i];
+            state.sheet.setPlayerNames(names);
         });
         sheetWindow->showSheetOf(&table);
         sheetWindow->show();

@@ -16,16 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LISTE sheet;
     if (!fuzzsupport::readDocumentText(sheet, {reinterpret_cast<const char*>(data), size}))
         return 0;
-    require(sheet.places == 3 || sheet.places == 4, "three or four places");
+    require(sheet.places() == 3 || sheet.places() == 4, "three or four places");
     for (int i = 0; i < sheet.rowCount(); ++i) {
         const SPIELSTRUCT& record = sheet.rowAt(i).record;
         require(record.SPIELART.SPIEL_TYP >= GAME_NONE && record.SPIELART.SPIEL_TYP <= GAME_RAMSCH, "game type");
         require(record.declarer() >= SEAT_NONE && record.declarer() <= 2, "declarer seat");
         require(sheet.rowAt(i).trickCount() <= STAPEL::MAX_TRICKS, "ten tricks at most");
-        require(sheet.declarerColumnOfRow(i) < sheet.places, "declarer column");
+        require(sheet.declarerColumnOfRow(i) < sheet.places(), "declarer column");
     }
     // Every scoring of every column, as the sheet window and the list end draw them.
-    for (int column = 0; column < sheet.places; ++column)
+    for (int column = 0; column < sheet.places(); ++column)
         for (Scoring scoring : {SCORING_CLASSIC, SCORING_SEEGER_FABIAN, SCORING_BIERLACHS})
             (void)sheet.score(column, scoring);
     (void)sheet.moneyBalance(SCORING_SEEGER_FABIAN, 10.0);

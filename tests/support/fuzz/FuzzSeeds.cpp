@@ -54,8 +54,8 @@ void writeSheets()
     record.KONTRA = true;
     record.KONTRA_WER = 1;
     sheet.addGame(record, cards, true);
-    sheet.places = 4;
-    sheet.networkGame = true;
+    sheet.setPlaces(4);
+    sheet.makeNetworkSheet();
     put("sheet", "three-rows-four-places.skt", fuzzsupport::documentText(sheet));
 }
 
