@@ -13,7 +13,7 @@ row and the menu bar overlap. The cards of one hand, of the trick, of the
 row or the two skat places lie over one another as they are meant to; the
 side hands' cards lie on the table's felt; a speech balloon (with its
 pointer) may reach over the side hands, whose seats speak, but over
-nothing else; the status box may cover the tutor's feet, a quarter of his
+nothing else; the status box may cover the tutor's feet, an eighth of his
 height; the tricks taken so far (the course of the game) lie behind the
 trick and behind one another, each card's top showing. Cards are taken as
 they lie, turned.
@@ -49,12 +49,12 @@ def taken_behind(a, b):
 
 
 def tutor_feet_only(a, b):
-    """The status box (b) may cover the tutor's feet (a), a quarter of him."""
+    """The status box (b) may cover the tutor's feet (a), an eighth of him."""
     if (a[0], a[1], b[0], b[1]) != ("panel", "tutor", "panel", "status"):
         return False
     ax, ay, aw, ah = a[2]
     bx, by, bw, bh = b[2]
-    return by >= ay + ah * 3 / 4 - 1
+    return by >= ay + ah * 7 / 8 - 1
 
 
 def read(path):

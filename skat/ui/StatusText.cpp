@@ -107,7 +107,7 @@ void StatusText::paintTutor(VORDIX_ZEICHENBEREICH& area, const RECTANGLE& box, i
     const int x = std::max(where.originX - 6 < 5 ? 4 : where.originX - 6, leftLimit - seen.x);
     int y = (where.clientHeight > 0 ? where.clientHeight : where.layout.designHeight()) - 204;
     if (box.height > 0)
-        y = std::min(y, box.y + seen.height / 4 - seen.y - seen.height);
+        y = std::min(y, box.y + seen.height / 8 - seen.y - seen.height);
     RECTANGLE figure{x + seen.x, y + seen.y, seen.width, seen.height};
     // Where the pile is in his way he steps right along the box.
     if (TABLE_VIEW_HOST::overlap(figure, keepClear))

@@ -23,7 +23,7 @@ public:
     const std::wstring& statusText() const { return statusText_; }
     void setStatusText(std::wstring text) { statusText_ = std::move(text); }
     // The tutor's figure behind the status text while that is shown: right
-    // of leftLimit, its head above the box (which covers at most a quarter
+    // of leftLimit, its head above the box (which covers at most an eighth
     // of it); where he would reach into keepClear (what shows of the left
     // trick pile) he stands right of it instead, or stays away where that
     // would take him past rightLimit.
