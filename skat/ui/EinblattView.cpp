@@ -35,7 +35,7 @@ GameType sortTypeOf(const SKATTISCH* table)
 bool sortsFully(const SKATTISCH* table) { return table && table->currentIndex() >= STATE_REIZEN; }
 
 // The table the view's window shows; null without a window or a table.
-SKATTISCH* tableOf(const EINBLATT_VIEW* view) { return view && view->host ? view->host->gameTable() : nullptr; }
+SKATTISCH* tableOf(const EINBLATT_VIEW* view) { return view && view->host() ? view->host()->gameTable() : nullptr; }
 
 } // namespace
 
@@ -257,48 +257,48 @@ PLAYER_EINBLATT_CONTROLLER* EINBLATT_VIEW::controllerAsPlayer() const
 void EINBLATT_VIEW::setPosition(std::int32_t newX, std::int32_t newY)
 {
     placeAt(newX, newY);
-    rowTop = toInt(raiseStep * scale + y());
+    rowTop_ = toInt(RAISE_STEP * scale_ + y());
 }
 
 void EINBLATT_VIEW::setSize(std::int32_t newWidth, std::int32_t newHeight)
 {
-    width = newWidth;
-    height = newHeight;
+    width_ = newWidth;
+    height_ = newHeight;
 }
 
 void EINBLATT_VIEW::redrawNow()
 {
-    if (controller() && host)
-        host->repaintOverlay();
+    if (controller() && host_)
+        host_->repaintOverlay();
 }
 
 void EINBLATT_VIEW::invalidate()
 {
-    if (controller() && host)
-        host->repaint();
+    if (controller() && host_)
+        host_->repaint();
 }
 
 HandFan EINBLATT_VIEW::fan() const
 {
     FanValues f;
-    f.width = width;
-    f.rowTop = rowTop;
-    f.raiseStep = raiseStep;
-    f.fixedSpacing = fixedSpacing;
-    f.scale = scale;
-    f.orientation = orientation;
-    f.faceDown = faceDown;
+    f.width = width_;
+    f.rowTop = rowTop_;
+    f.raiseStep = RAISE_STEP;
+    f.fixedSpacing = fixedSpacing_;
+    f.scale = scale_;
+    f.orientation = orientation_;
+    f.faceDown = faceDown_;
     f.hasController = controller() != nullptr;
     f.theme = USER_PREFS::instance().settings().tableTheme;
     f.viewX = x();
-    if (host) {
-        const TableGeometry where = host->geometry();
+    if (host_) {
+        const TableGeometry where = host_->geometry();
         f.layout = where.kind();
         if (f.layout == LayoutKind::Small)
             f.imageScale = where.layout.cardScale;
-        if (orientation != 0.0f)
-            std::tie(f.zoneLeft, f.zoneRight) = where.sideHandZone(orientation > 0.0f);
-        f.panelShown = host->sidePanelShown();
+        if (orientation_ != 0.0f)
+            std::tie(f.zoneLeft, f.zoneRight) = where.sideHandZone(orientation_ > 0.0f);
+        f.panelShown = host_->sidePanelShown();
     }
     if (dragged_.card != NO_CARD && controller()) {
         f.moving.active = true;
@@ -315,14 +315,14 @@ RECTANGLE EINBLATT_VIEW::cardRect(int position) const
     const int n = controller() ? controller()->shownHand().cardCount() : 0;
     const bool raised = controller() && controller()->highlighted() != NO_CARD
                         && controller()->shownHand().positionOf(controller()->highlighted()) == position;
-    return {f.cardX(position, n) + x(), f.cardY(position, n) + rowTop - (raised ? toInt(raiseStep * scale) : 0),
+    return {f.cardX(position, n) + x(), f.cardY(position, n) + rowTop_ - (raised ? toInt(RAISE_STEP * scale_) : 0),
             f.cardWidth(), f.cardHeight()};
 }
 
 VORDIX_BITMAP* EINBLATT_VIEW::imageOf(CardId card) const
 {
     BILDER& images = BILDER::instance();
-    return faceDown ? &images.back() : &images.cardFace(card);
+    return faceDown_ ? &images.back() : &images.cardFace(card);
 }
 
 void EINBLATT_VIEW::removeCardViewAt(int index)
@@ -358,7 +358,7 @@ void EINBLATT_VIEW::clearCardViews()
 
 void EINBLATT_VIEW::showCards(bool shown)
 {
-    cardsShown = shown;
+    cardsShown_ = shown;
     for (const auto& view : cardViews_)
         if (view->implementor())
             view->implementor()->setVisible(shown);
@@ -374,16 +374,16 @@ void EINBLATT_VIEW::rebuildCardViews()
     const int W = f.cardWidth();
     const int H = f.cardHeight();
     const CardSet legal = controller()->legalDisplay() ? controller()->legalShown() : 0;
-    const TableGeometry geometry = host ? host->geometry() : TableGeometry{};
-    const int hostWidth = host ? geometry.clientWidth : width;
-    const int hostHeight = host ? geometry.clientHeight : height;
+    const TableGeometry geometry = host_ ? host_->geometry() : TableGeometry{};
+    const int hostWidth = host_ ? geometry.clientWidth : width_;
+    const int hostHeight = host_ ? geometry.clientHeight : height_;
     RECTANGLE start{hostWidth / 2 - W / 2, hostHeight, W - 1, H - 1};
-    if (orientation > 0.0f)
+    if (orientation_ > 0.0f)
         start = {-W, 100, W - 1, H - 1};
-    else if (orientation < 0.0f)
+    else if (orientation_ < 0.0f)
         start = {hostWidth, 100, W - 1, H - 1};
     const int speed = USER_PREFS::instance().settings().playDelayMs;
-    const int raise = toInt(raiseStep * scale);
+    const int raise = toInt(RAISE_STEP * scale_);
 
     for (int i = 1; i <= n; ++i) {
         const CardId card = hand.cardIdAt(i);
@@ -411,12 +411,12 @@ void EINBLATT_VIEW::rebuildCardViews()
             view.setReferenceView(nullptr);
         }
         if (view.implementor())
-            view.implementor()->setVisible(cardsShown);
+            view.implementor()->setVisible(cardsShown_);
 
         if (card == dragged_.card)
             continue; // where the drag put it
         const bool raised = card == controller()->highlighted();
-        const RECTANGLE target{f.cardX(i, n) + x(), f.cardY(i, n) + rowTop - (raised ? raise : 0), W, H};
+        const RECTANGLE target{f.cardX(i, n) + x(), f.cardY(i, n) + rowTop_ - (raised ? raise : 0), W, H};
         const float angle = f.cardAngle(i, n);
         if (!(view.rectangle() == target) || view.rotation() != angle)
             view.animateMove(target, angle, 1.0f, speed / 10 + 50);
@@ -435,7 +435,7 @@ void PLAYER_EINBLATT_VIEW::actOn(CardId card, std::shared_ptr<const TableSnapsho
     if (!player || card == NO_CARD)
         return;
     player->choose(card);
-    if (host && host->inputState().mode == INPUT_PUT_AWAY) {
+    if (host() && host()->inputState().mode == INPUT_PUT_AWAY) {
         if (player->actions())
             player->actions()->report(UserAction::withCard(UserAction::PUT_CARD_AWAY, card));
         return;
@@ -492,8 +492,8 @@ void PLAYER_EINBLATT_VIEW::beginDrag(int position, int pressX, int pressY)
     // to the hand row.
     drag_.left = 0;
     drag_.top = y() - HAND_DRAG_ABOVE_ROW;
-    if (host) {
-        const TableGeometry geometry = host->geometry();
+    if (host()) {
+        const TableGeometry geometry = host()->geometry();
         drag_.left = geometry.originX;
         if (player->inputMode() != HAND_INPUT_PRESS)
             drag_.top = geometry.skatPlace(0).y;
@@ -501,7 +501,7 @@ void PLAYER_EINBLATT_VIEW::beginDrag(int position, int pressX, int pressY)
     // The card's corner stays within the hand's width, and a quarter of the
     // card below the row at most.
     const int H = start.height;
-    drag_.right = std::max(drag_.left, drag_.left + width);
+    drag_.right = std::max(drag_.left, drag_.left + width());
     drag_.bottom = std::max(drag_.top, y() + H - H / 4);
 }
 
@@ -524,7 +524,7 @@ void PLAYER_EINBLATT_VIEW::followPointer(int px, int py)
         cardViews_[place - 1]->setGeometry(dragged_.rect, dragged_.angle);
     }
     // A sideways drag reorders the hand as the card goes.
-    const int step = static_cast<int>(f.step(n) * scale);
+    const int step = static_cast<int>(f.step(n) * scale());
     if (step <= 0)
         return;
     int index = (dragged_.rect.x - x() - f.cardX(1, n)) / step;
@@ -574,7 +574,7 @@ void PLAYER_EINBLATT_VIEW::endDrag(int px, int py, std::shared_ptr<const TableSn
     drag_ = Drag{};
     PLAYER_EINBLATT_CONTROLLER* player = controllerAsPlayer();
     const bool click = early && !done.movedFar;
-    const bool play = click || dragged_.rect.y < rowTop - PLAY_LIFT;
+    const bool play = click || dragged_.rect.y < rowTop() - PLAY_LIFT;
     const int n = player ? player->shownHand().cardCount() : 0;
     const CardId card = player && play && done.position >= 1 && done.position <= n
                             ? player->shownHand().cardIdAt(done.position)
@@ -617,7 +617,7 @@ void PLAYER_EINBLATT_VIEW::onKey(VORDIX_MESSAGE& message, std::shared_ptr<const 
 
 RECTANGLE PLAYER_EINBLATT_VIEW::skatPlace(int slot) const
 {
-    return host ? host->geometry().skatPlace(slot) : RECTANGLE{};
+    return host() ? host()->geometry().skatPlace(slot) : RECTANGLE{};
 }
 
 int PLAYER_EINBLATT_VIEW::moveCardToSkat(CardId card, int slot)
@@ -665,7 +665,7 @@ int PLAYER_EINBLATT_VIEW::dealCards(CardSet cards)
         return 0;
     clearCardViews();
     // A new game's hand shows, whatever the last game's end hid.
-    cardsShown = true;
+    cardsShown_ = true;
     player->showDealt(cards);
     const int n = player->shownHand().cardCount();
     const int ms = table_animation::duration(table_animation::playSpeed() / 2 + 250);
@@ -677,9 +677,9 @@ int PLAYER_EINBLATT_VIEW::dealCards(CardSet cards)
     const HandFan f = fan();
     const int W = f.cardWidth();
     const int H = f.cardHeight();
-    const TableGeometry geometry = host ? host->geometry() : TableGeometry{};
-    const int hostWidth = host ? geometry.clientWidth : width;
-    const int hostHeight = host ? geometry.clientHeight : height;
+    const TableGeometry geometry = host() ? host()->geometry() : TableGeometry{};
+    const int hostWidth = host() ? geometry.clientWidth : width();
+    const int hostHeight = host() ? geometry.clientHeight : height();
     const RECTANGLE start{hostWidth / 2 - W / 2, hostHeight, W, H};
     for (int i = 1; i <= n; ++i) {
         auto view = std::make_unique<VORDIX_IMAGEVIEW>();
@@ -691,8 +691,8 @@ int PLAYER_EINBLATT_VIEW::dealCards(CardSet cards)
                 view->implementor()->restack();
         }
         if (view->implementor())
-            view->implementor()->setVisible(cardsShown);
-        view->animateMove({f.cardX(i, n) + x(), f.cardY(i, n) + rowTop, W, H}, f.cardAngle(i, n), 1.0f, ms);
+            view->implementor()->setVisible(cardsShown_);
+        view->animateMove({f.cardX(i, n) + x(), f.cardY(i, n) + rowTop(), W, H}, f.cardAngle(i, n), 1.0f, ms);
         cardViews_.push_back(std::move(view));
     }
     return ms + 100;
@@ -707,9 +707,9 @@ int PLAYER_EINBLATT_CONTROLLER::resetCardViews()
     const HandFan f = hand->fan();
     const int W = f.cardWidth();
     const int H = f.cardHeight();
-    const TableGeometry geometry = hand->host ? hand->host->geometry() : TableGeometry{};
-    const int hostWidth = hand->host ? geometry.clientWidth : hand->width;
-    const int hostHeight = hand->host ? geometry.clientHeight : hand->height;
+    const TableGeometry geometry = hand->host() ? hand->host()->geometry() : TableGeometry{};
+    const int hostWidth = hand->host() ? geometry.clientWidth : hand->width();
+    const int hostHeight = hand->host() ? geometry.clientHeight : hand->height();
     for (const auto& card : hand->cardViews()) {
         card->animateMove({hostWidth / 2 - W / 2, hostHeight, W, H}, 0.0f, 1.0f, ms);
     }

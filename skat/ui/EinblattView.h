@@ -152,16 +152,26 @@ public:
     const std::vector<std::unique_ptr<VORDIX_IMAGEVIEW>>& cardViews() const { return cardViews_; }
     PLAYER_EINBLATT_CONTROLLER* controllerAsPlayer() const;
 
-    TABLE_VIEW_HOST* host = nullptr; // not owned: the window that holds the view
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::int32_t rowTop = 0;
-    std::int32_t raiseStep = 10;
-    std::int32_t fixedSpacing = 0;
-    float scale = 2.0f;
-    float orientation = 0.0f;
-    bool cardsShown = true;
-    bool faceDown = false;
+    // The window that holds the view (not owned), set once when it is made.
+    void setHost(TABLE_VIEW_HOST* host) { host_ = host; }
+    TABLE_VIEW_HOST* host() const { return host_; }
+
+    // The fan's shape, set by the window's layout step alone: the cards'
+    // scale (the row's top follows it at the next setPosition), the spacing
+    // it fixes (0: the fan's own), its turn (0: along the bottom edge, 1:
+    // the left side, -1: the right side) and whether the backs show.
+    void setScale(float newScale) { scale_ = newScale; }
+    void setSpacing(std::int32_t spacing) { fixedSpacing_ = spacing; }
+    void setOrientation(float turn) { orientation_ = turn; }
+    void setFaceDown(bool down) { faceDown_ = down; }
+    float scale() const { return scale_; }
+    bool faceDown() const { return faceDown_; }
+    std::int32_t width() const { return width_; }
+    std::int32_t height() const { return height_; }
+    // The top of the card row: a highlighted card rises above it.
+    std::int32_t rowTop() const { return rowTop_; }
+    // Whether the card views are shown (showCards; a new deal shows them).
+    bool cardsShown() const { return cardsShown_; }
 
     // The card being dragged, with its rectangle and turn (window
     // coordinates); the fan makes room for it. None: no drag.
@@ -178,6 +188,20 @@ protected:
     std::vector<std::unique_ptr<VORDIX_IMAGEVIEW>> cardViews_;
     // Written only by the drag's steps of the player's hand.
     DraggedCard dragged_;
+    bool cardsShown_ = true;
+
+private:
+    // How far a highlighted card rises, before the scale.
+    static constexpr std::int32_t RAISE_STEP = 10;
+
+    TABLE_VIEW_HOST* host_ = nullptr;
+    std::int32_t width_ = 0;
+    std::int32_t height_ = 0;
+    std::int32_t rowTop_ = 0;
+    std::int32_t fixedSpacing_ = 0;
+    float scale_ = 2.0f;
+    float orientation_ = 0.0f;
+    bool faceDown_ = false;
 };
 
 // The hand view of a seat at the table, with the pointer and key input that

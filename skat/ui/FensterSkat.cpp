@@ -140,16 +140,17 @@ void FENSTER_SKAT_CONTROLLER::updateView()
     // whenever the table or its seating changed.
     if (!view()->views().seatsAttached())
         view()->views().attachSeats();
-    for (int i = 1; i < 3; ++i) {
-        const bool down =
-            sideHandFaceDown(view()->gameTable(), view()->views().handControllers()[i].seat(), allHandsOpen());
-        if (view()->views().handViews()[i].faceDown != down) {
-            view()->views().handViews()[i].faceDown = down;
-            // Open cards fan wider: both side hands fit their places anew.
-            view()->fitSideHands();
-            view()->views().handViews()[1].rebuildCardViews();
-            view()->views().handViews()[2].rebuildCardViews();
-        }
+    bool turned = false;
+    for (int i = 1; i < 3; ++i)
+        turned = turned
+                 || view()->views().handViews()[i].faceDown()
+                        != sideHandFaceDown(view()->gameTable(), view()->views().handControllers()[i].seat(),
+                                            allHandsOpen());
+    if (turned) {
+        // Open cards fan wider: both side hands turn and fit their places anew.
+        view()->fitSideHands();
+        view()->views().handViews()[1].rebuildCardViews();
+        view()->views().handViews()[2].rebuildCardViews();
     }
     for (PLAYER_EINBLATT_CONTROLLER& hand : view()->views().handControllers())
         hand.refreshHand();
@@ -489,13 +490,13 @@ void FENSTER_SKAT::placeHandViews()
     for (int i = 0; i < 3; ++i) {
         PLAYER_EINBLATT_VIEW& hand = views_.handViews()[i];
         const ViewPlace& place = placement_.hands[i];
-        hand.scale = place.scale;
+        hand.setScale(place.scale);
         hand.setPosition(place.x, place.y);
         hand.setSize(place.width, place.height);
         if (i == 0) {
-            hand.fixedSpacing = placement_.ownHandSpacing;
-            hand.orientation = 0.0f;
-            hand.faceDown = false;
+            hand.setSpacing(placement_.ownHandSpacing);
+            hand.setOrientation(0.0f);
+            hand.setFaceDown(false);
             // The own hand shrinks until its fan ends inside the window; in
             // the small and the portrait layout inside the table's area,
             // above the line of the own role or game below it.
@@ -503,7 +504,7 @@ void FENSTER_SKAT::placeHandViews()
             const bool aboveLine = kind != LayoutKind::Landscape;
             const int bottom = table.y + table.height - (aboveLine ? OWN_LINE_ROOM : 0);
             if (clientRect().height > 0)
-                hand.scale = fittedOwnHandScale(hand.fan(), place.y, bottom);
+                hand.setScale(fittedOwnHandScale(hand.fan(), place.y, bottom));
             // Where the window is tall, no larger than the cards of the
             // trick; then, above the line, it stands down at that line,
             // clear of the middle.
@@ -512,16 +513,14 @@ void FENSTER_SKAT::placeHandViews()
                                   / (180.0f * fan.values().imageScale * fan.values().scale);
             int y = place.y;
             if (largest < 1.0f) {
-                hand.scale *= largest;
+                hand.setScale(hand.scale() * largest);
                 if (aboveLine && clientRect().height > 0)
                     y += ownHandRoomBelow(hand.fan(), place.y, bottom);
             }
             hand.setPosition(place.x, y);
         } else {
-            hand.fixedSpacing = placement_.sideHandSpacing;
-            hand.orientation = i == 1 ? 1.0f : -1.0f;
-            hand.faceDown = sideHandFaceDown(gameTable(), views_.handControllers()[i].seat(),
-                                             controller() && controller()->allHandsOpen());
+            hand.setSpacing(placement_.sideHandSpacing);
+            hand.setOrientation(i == 1 ? 1.0f : -1.0f);
         }
     }
     fitSideHands();
@@ -531,8 +530,8 @@ void FENSTER_SKAT::placeHandViews()
     ownHandTop_ = 0;
     ownHandTopWithSkat_ = 0;
     const HandFan fan = own.fan();
-    ownHandTop_ = own.rowTop + static_cast<int>(std::floor(fan.reach(10).top));
-    ownHandTopWithSkat_ = own.rowTop + static_cast<int>(std::floor(fan.reach(12).top));
+    ownHandTop_ = own.rowTop() + static_cast<int>(std::floor(fan.reach(10).top));
+    ownHandTopWithSkat_ = own.rowTop() + static_cast<int>(std::floor(fan.reach(12).top));
     ownCardWidth_ = fan.cardWidth();
     ownCardHeight_ = fan.cardHeight();
     for (PLAYER_EINBLATT_VIEW& hand : views_.handViews())
@@ -551,7 +550,7 @@ void FENSTER_SKAT::keepChoiceAboveHand()
         SKAT_BUTTON& button = buttons_[index];
         const int height = button.image() && button.image()->isLoaded() ? button.image()->getHeight() : 0;
         const double top =
-            own.rowTop + fan.topWithin(10, button.x() - SKAT_BUTTON_FRAME, button.x() + button.drawnWidth());
+            own.rowTop() + fan.topWithin(10, button.x() - SKAT_BUTTON_FRAME, button.x() + button.drawnWidth());
         const int rise = button.y() - SKAT_BUTTON_FRAME + height + SKAT_PLACE_GAP - static_cast<int>(std::floor(top));
         if (rise <= 0)
             continue;
@@ -570,12 +569,14 @@ void FENSTER_SKAT::fitSideHands()
     float scale = placement_.hands[1].scale;
     for (int i = 1; i < 3; ++i) {
         PLAYER_EINBLATT_VIEW& hand = views_.handViews()[i];
-        hand.scale = placement_.hands[i].scale;
+        hand.setFaceDown(sideHandFaceDown(gameTable(), views_.handControllers()[i].seat(),
+                                          controller() && controller()->allHandsOpen()));
+        hand.setScale(placement_.hands[i].scale);
         const int n = hand.controller() ? hand.controller()->shownHand().cardCount() : 0;
         scale = std::min(scale, fittedSideHandScale(hand.fan(), n));
     }
     for (int i = 1; i < 3; ++i) {
-        views_.handViews()[i].scale = scale;
+        views_.handViews()[i].setScale(scale);
         views_.handViews()[i].setPosition(placement_.hands[i].x, placement_.hands[i].y);
     }
     // A window lower than the table brings the fans up to the panel in its
@@ -586,13 +587,13 @@ void FENSTER_SKAT::fitSideHands()
     auto reach = [&](int i, bool bottom) {
         const PLAYER_EINBLATT_VIEW& hand = views_.handViews()[i];
         const HandFan::Extent e = hand.fan().reach(10);
-        return hand.rowTop + static_cast<int>(bottom ? std::ceil(e.bottom) : std::floor(e.top));
+        return hand.rowTop() + static_cast<int>(bottom ? std::ceil(e.bottom) : std::floor(e.top));
     };
     const int feet = std::max(reach(1, true), reach(2, true));
     for (; scale > MIN_SIDE_HAND_SCALE; scale -= 0.01f) {
         int shift = 0;
         for (int i = 1; i < 3; ++i) {
-            views_.handViews()[i].scale = scale;
+            views_.handViews()[i].setScale(scale);
             views_.handViews()[i].setPosition(placement_.hands[i].x, placement_.hands[i].y);
             shift = std::max(shift, texts_.cornerPanel().bottom() + SIDE_HAND_GAP - reach(i, false));
         }

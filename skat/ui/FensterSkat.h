@@ -279,8 +279,9 @@ public:
     // The views on the table and their controllers.
     TableViews& views() { return views_; }
     const TableViews& views() const { return views_; }
-    // The two side hands take the scale at which their fans fit beside the
-    // middle of the table (after their cards were turned up or down).
+    // The two side hands show their backs or faces as the table and the
+    // user's choice ask, and take the scale at which their fans fit beside
+    // the middle of the table.
     void fitSideHands();
     // How often the table background was painted anew (it is cached).
     int backgroundPaints() const { return background_.paints(); }

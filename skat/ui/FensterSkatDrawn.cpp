@@ -18,10 +18,10 @@ void FENSTER_SKAT::recordDrawnViews()
     };
     // (A hand hidden at the settlement is not drawn.)
     const auto& own = views_.ownHandView().cardViews();
-    for (std::size_t i = 0; i < own.size() && views_.ownHandView().cardsShown; ++i)
+    for (std::size_t i = 0; i < own.size() && views_.ownHandView().cardsShown(); ++i)
         card("hand", std::to_string(i), *own[i]);
     for (int side = 1; side < 3; ++side)
-        if (views_.handViews()[side].cardsShown)
+        if (views_.handViews()[side].cardsShown())
             for (const auto& view : views_.handViews()[side].cardViews())
                 card("side", side == 1 ? "left" : "right", *view);
     for (int slot = 0; slot < 3; ++slot)

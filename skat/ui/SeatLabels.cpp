@@ -92,7 +92,7 @@ SeatLabels::Anchor SeatLabels::anchor(int position) const
         const int nameRoom = kind == LayoutKind::Small ? SMALL_NAME_ROOM : 22;
         x = static_cast<int>((reach.left + reach.right) / 2) + fan.insideShift(0) - currentLayout[TableLayout::MIDDLE_X]
             - where.originX;
-        y = hand.rowTop + static_cast<int>(reach.bottom) + 17 + nameRoom - currentLayout[TableLayout::MIDDLE_Y]
+        y = hand.rowTop() + static_cast<int>(reach.bottom) + 17 + nameRoom - currentLayout[TableLayout::MIDDLE_Y]
             - where.originY;
         return {x, y};
     }

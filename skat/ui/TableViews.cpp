@@ -10,7 +10,7 @@ TableViews::TableViews(VORDIX_FENSTER& frame, TABLE_VIEW_HOST& host)
 {
     for (std::size_t i = 0; i < 3; ++i) {
         EINBLATT_VIEW::connect(handViews_[i], &frame, &handControllers_[i]);
-        handViews_[i].host = &host;
+        handViews_[i].setHost(&host);
     }
     REIZEN_VIEW::connect(biddingView_, &frame, &biddingController_);
     biddingView_.setHost(&host);

@@ -63,7 +63,7 @@ void TakenCardsRow::layoutTrickRow()
     const TableGeometry where = host_.geometry();
     const LayoutKind kind = where.kind();
     const bool small = kind == LayoutKind::Small;
-    const float s = ownHand_.scale > 0.0f ? ownHand_.scale : 1.0f;
+    const float s = ownHand_.scale() > 0.0f ? ownHand_.scale() : 1.0f;
     row.smallGap = (small ? 13 : 24) * DESIGN_SCALE;
     row.bigGap = (small ? 22 : 40) * DESIGN_SCALE;
     row.cardWidth = small ? 104 : 2 * static_cast<int>(s * 120.0 * 0.5);

@@ -401,7 +401,7 @@ TEST_F(AidsOnTheTable, TheFreeGameDialogSetsTheAidsOnTheTableAndKeepsTheSeat)
     EXPECT_TRUE(window->views().pileController().pointsLabels());
     EXPECT_TRUE(c.courseWanted());
     EXPECT_FALSE(c.allHandsOpen());
-    EXPECT_TRUE(window->views().handViews()[1].faceDown) << "the other hands are turned down again";
+    EXPECT_TRUE(window->views().handViews()[1].faceDown()) << "the other hands are turned down again";
 
     // In the free game the dialog shows them again with the seat kept;
     // cancelling changes nothing.
@@ -459,8 +459,8 @@ TEST_F(AidsOnTheTable, EveryGameOfTheSheetStartsWithTheAidsOff)
             EXPECT_EQ(wantedAids(*window), TableAids{});
             EXPECT_FALSE(c.isAnalysisShown());
             EXPECT_FALSE(window->sidePanelShown()) << "no suggestion box";
-            EXPECT_TRUE(window->views().handViews()[1].faceDown);
-            EXPECT_TRUE(window->views().handViews()[2].faceDown);
+            EXPECT_TRUE(window->views().handViews()[1].faceDown());
+            EXPECT_TRUE(window->views().handViews()[2].faceDown());
         }
     }
     installTableWindows(harness.windows);
@@ -494,7 +494,7 @@ TEST_F(AidsOnTheTable, AResumedFreeGameComesBackWithItsAids)
         observer.handleEvent(GAME_RESUMED);
         QTest::qWait(5);
         EXPECT_EQ(wantedAids(*window), c.resumed);
-        EXPECT_EQ(window->views().handViews()[1].faceDown, !c.resumed.otherHands);
+        EXPECT_EQ(window->views().handViews()[1].faceDown(), !c.resumed.otherHands);
     }
     installTableWindows(harness.windows);
 }

@@ -744,8 +744,8 @@ TEST_F(GameWindow, TheOpenDeclarersHandLiesFaceUp)
         });
         controller.setAllHandsOpen(c.allOpen);
         controller.updateView();
-        EXPECT_EQ(window->views().handViews()[1].faceDown, c.declarerDown);
-        EXPECT_EQ(window->views().handViews()[2].faceDown, c.otherDown);
+        EXPECT_EQ(window->views().handViews()[1].faceDown(), c.declarerDown);
+        EXPECT_EQ(window->views().handViews()[2].faceDown(), c.otherDown);
         ASSERT_FALSE(window->views().handViews()[1].cardViews().empty());
         EXPECT_EQ(window->views().handViews()[1].cardViews()[0]->bitmap() == &BILDER::instance().back(),
                   c.declarerDown);
@@ -1273,7 +1273,7 @@ TEST_F(GameWindow, OpenSideHandsStayInsideTheWindow)
             const QRectF inside(0, 0, size.width(), size.height());
             for (int view : {1, 2}) {
                 const PLAYER_EINBLATT_VIEW& hand = window->views().handViews()[view];
-                ASSERT_FALSE(hand.faceDown);
+                ASSERT_FALSE(hand.faceDown());
                 ASSERT_GE(hand.cardViews().size(), 9u);
                 for (const auto& card : hand.cardViews()) {
                     const auto* widget = dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get());
@@ -1434,8 +1434,8 @@ TEST_F(GameWindow, LeftAndRightMoveTheHighlightWithinTheHand)
     hand.setHighlightedCard(hand.shownHand().cardIdAt(5));
     const PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
     EXPECT_EQ(own.cardViews()[4]->rectangle().y,
-              own.fan().cardY(5, 10) + own.rowTop - static_cast<int>(10 * own.scale));
-    EXPECT_EQ(own.cardViews()[3]->rectangle().y, own.fan().cardY(4, 10) + own.rowTop);
+              own.fan().cardY(5, 10) + own.rowTop() - static_cast<int>(10 * own.scale()));
+    EXPECT_EQ(own.cardViews()[3]->rectangle().y, own.fan().cardY(4, 10) + own.rowTop());
     // A card the hand does not hold clears the highlight.
     hand.setHighlightedCard(cardIdFromCode("KB"));
     EXPECT_EQ(hand.highlighted(), NO_CARD);
@@ -2263,7 +2263,7 @@ TEST_F(GameWindow, TheSettlementTrickRowGroupsTheSkatAndTheTricks)
     constexpr int SMALL = 48, BIG = 80; // 24 and 40, times the window's scale 2
     window->resize(1024, 768);
     QTest::qWait(10);
-    const int cardWidth = 2 * static_cast<int>(window->views().ownHandView().scale * 120.0 * 0.5);
+    const int cardWidth = 2 * static_cast<int>(window->views().ownHandView().scale() * 120.0 * 0.5);
 
     // The declarer's side with three tricks: the skat, 250 pixels, the tricks.
     window->texts().takenCards().prepareTrickDisplay(0, pileOf(3, 2));

@@ -707,7 +707,7 @@ TEST_F(TableDialogForms, TheAnnouncementPanelPointsAtTheOwnHand)
             ASSERT_TRUE(widget->isVisible());
             const int tip = widget->mapTo(main, QPoint(tipX, 0)).x();
             const PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
-            const int handMiddle = own.x() + own.width / 2;
+            const int handMiddle = own.x() + own.width() / 2;
             EXPECT_LT(std::abs(tip - handMiddle), 120) << "tip " << tip << ", hand " << handMiddle;
             panel->implementor()->hide();
         }

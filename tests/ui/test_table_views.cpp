@@ -136,8 +136,8 @@ TEST_F(TableViews, OwnHandFitsTheWindowAtEverySize)
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         resizeTo(c.width, c.height);
         const PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
-        EXPECT_LE(own.scale, c.maxScale);
-        EXPECT_GE(own.scale, MIN_OWN_HAND_SCALE);
+        EXPECT_LE(own.scale(), c.maxScale);
+        EXPECT_GE(own.scale(), MIN_OWN_HAND_SCALE);
         ASSERT_EQ(own.cardViews().size(), 10u);
         if (c.height < 768)
             continue; // the table itself is cut at the minimum size
@@ -151,7 +151,7 @@ TEST_F(TableViews, OwnHandFitsTheWindowAtEverySize)
         }
     }
     resizeTo(1600, 1400);
-    EXPECT_FLOAT_EQ(window->views().ownHandView().scale, 1.2f)
+    EXPECT_FLOAT_EQ(window->views().ownHandView().scale(), 1.2f)
         << "a large window shows the cards as large as the trick's";
 }
 
@@ -163,7 +163,7 @@ TEST_F(TableViews, SidewaysDragReordersAndDragUpPlays)
     window->windowController()->beginCardChoice(NO_CARD);
     PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
     const PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
-    const int step = static_cast<int>(own.fan().step(10) * own.scale);
+    const int step = static_cast<int>(own.fan().step(10) * own.scale());
     const CardId second = hand.shownHand().cardIdAt(2);
     // Sideways by four steps: the card goes to position 5 and is not played.
     const QPoint start = onCard(2);
