@@ -29,12 +29,8 @@ void SPIELSTRUCT::settle(const SettlementTally& tally, const RuleSettings& rules
         return;
     }
 
-    SettlementTally t = tally;
     // Defenders who give up leave every remaining trick to the declarer.
-    if (GEGNER_AUFGEGEBEN && !ALSP_AUFGEGEBEN) {
-        t.declarerPoints = POINTS_IN_DECK - t.defenderPoints;
-        t.declarerCards = CARDS_IN_DECK - t.defenderCards;
-    }
+    const SettlementTally t = GEGNER_AUFGEGEBEN && !ALSP_AUFGEGEBEN ? tally.withCardsLeftTo(PARTY_DECLARER) : tally;
 
     // 1. The level reached.
     int level = LEVEL_NONE;

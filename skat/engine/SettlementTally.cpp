@@ -18,4 +18,17 @@ SettlementTally SettlementTally::fromPile(const STAPEL& pile)
     return tally;
 }
 
+SettlementTally SettlementTally::withCardsLeftTo(Party party) const
+{
+    SettlementTally tally = *this;
+    if (party == PARTY_DECLARER) {
+        tally.declarerPoints = POINTS_IN_DECK - defenderPoints;
+        tally.declarerCards = CARDS_IN_DECK - defenderCards;
+    } else {
+        tally.defenderPoints = POINTS_IN_DECK - declarerPoints;
+        tally.defenderCards = CARDS_IN_DECK - declarerCards;
+    }
+    return tally;
+}
+
 void SPIELSTRUCT::settle(const STAPEL& pile) { settle(SettlementTally::fromPile(pile), currentRules()); }

@@ -38,6 +38,10 @@ struct SettlementTally {
     int skatPoints = 0;               // the two skat cards kept in the pile
 
     static SettlementTally fromPile(const STAPEL& pile);
+    // The cards no trick took (left in the hands, or in a trick cut short)
+    // counted to that party: where a side gave the game up they go to the
+    // other side.
+    SettlementTally withCardsLeftTo(Party party) const;
 };
 
 // The record's plain fields without its texts: a small value that copies

@@ -4,6 +4,7 @@
 #include "skat/app/SkatText.h"
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/Player.h"
+#include "skat/engine/Spielstruct.h"
 #include "skat/ui/DrawnElements.h"
 #include "skat/ui/EinblattView.h"
 #include "skat/ui/LabelPlate.h"
@@ -139,11 +140,17 @@ std::wstring TakenCardsRow::trickDisplayCaption(const TableSnapshot& table) cons
         partner && (partner->kind() == PLAYER_KIND_HUMAN || kindAt(table, declarer) == PLAYER_KIND_NETWORK_CLIENT);
     const std::wstring heading = trickRow_.party == 0 ? skat::text(TextKey::Skat_Dein_Skat_und) : std::wstring{};
     const std::wstring tricks = skat::text(own ? TextKey::Skat_Deine_Stiche : TextKey::Skat_Eure_Stiche);
-    // The card points of both sides, the shown side's first.
-    const Party shown = trickRow_.party == 0 ? PARTY_DECLARER : PARTY_DEFENDERS;
-    const Party other = shown == PARTY_DECLARER ? PARTY_DEFENDERS : PARTY_DECLARER;
+    // The card points of both sides, the shown side's first. A side that
+    // gave the game up left every card no trick took to the other side.
+    SettlementTally tally = SettlementTally::fromPile(trickRow_.pile);
+    if (table.record().ALSP_AUFGEGEBEN)
+        tally = tally.withCardsLeftTo(PARTY_DEFENDERS);
+    else if (table.record().GEGNER_AUFGEGEBEN)
+        tally = tally.withCardsLeftTo(PARTY_DECLARER);
+    const bool declarerShown = trickRow_.party == 0;
     return (heading.empty() ? tricks : heading + L" " + tricks) + L" \u2013 "
-           + table_texts::cardPointsText(trickRow_.pile.recordPoints(shown), trickRow_.pile.recordPoints(other));
+           + table_texts::cardPointsText(declarerShown ? tally.declarerPoints : tally.defenderPoints,
+                                         declarerShown ? tally.defenderPoints : tally.declarerPoints);
 }
 
 void TakenCardsRow::paint(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table)

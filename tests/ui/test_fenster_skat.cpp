@@ -2377,6 +2377,53 @@ TEST_F(GameWindow, TheSettlementRowShowsTheCardPointsOutsideNullAndRamsch)
     }
 }
 
+// A side that gave the game up ("Schenken/Legen") left every trick still
+// to come to the other side: the row's caption counts the cards no trick
+// took (left in the hands or in the trick cut short) to that side, so that
+// both sides' points make the deck's 120.
+TEST_F(GameWindow, AfterGivingUpTheCardsLeftCountForTheOtherSide)
+{
+    dealGrandWithSpadeLead(server->table);
+    SKATTISCH_SERVER& table = server->table;
+    STAPEL pile;
+    pile.setSkat(SKAT(cardIdFromCode("K1"), cardIdFromCode("K7"))); // 10 points
+    STICH taken;
+    for (const char* code : {"PA", "P1", "PK"}) // 25 points for the declarer
+        taken.addCard(cardIdFromCode(code));
+    pile.addToParty(PARTY_DECLARER, taken, SEAT_0, SEAT_1);
+    STICH lost;
+    for (const char* code : {"HA", "H1", "H7"}) // 21 points for the defenders
+        lost.addCard(cardIdFromCode(code));
+    pile.addToParty(PARTY_DEFENDERS, lost, SEAT_1, SEAT_2);
+    const std::wstring points = skat::text(TextKey::Stapel_Punkte);
+    const struct {
+        const char* name;
+        bool declarerGaveUp;
+        bool defendersGaveUp;
+        const wchar_t* declarerRow; // the declarer's side first
+        const wchar_t* defendersRow;
+    } cases[] = {
+        {"played to its end", false, false, L"35 : 21 ", L"21 : 35 "},
+        {"the declarer gave up", true, false, L"35 : 85 ", L"85 : 35 "},
+        {"the defenders gave up", false, true, L"99 : 21 ", L"21 : 99 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        table.changeState([&c](TableState& state) {
+            state.record.ALLEIN = 1;
+            state.record.ALSP_AUFGEGEBEN = c.declarerGaveUp;
+            state.record.GEGNER_AUFGEGEBEN = c.defendersGaveUp;
+        });
+        table.setCurrentIndex(STATE_ABRECHNUNG);
+        for (const int party : {0, 1}) {
+            window->texts().takenCards().prepareTrickDisplay(party, pile);
+            const std::wstring caption = window->texts().takenCards().trickDisplayCaption(TableSnapshot(table));
+            EXPECT_NE(caption.find((party == 0 ? c.declarerRow : c.defendersRow) + points), std::wstring::npos)
+                << vordix::toUtf8(caption);
+        }
+    }
+}
+
 // A game cut short ("Schenken", laying the cards down) is settled with
 // cards left in every hand and, cut short in a trick, a card in it: the row
 // of taken cards lies where the own hand does and the settlement's panel
