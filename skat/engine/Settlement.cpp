@@ -21,6 +21,12 @@ int defendersSchneiderLimit(const RuleSettings& rules) { return rules.schneiderA
 
 } // namespace
 
+SettlementTally SPIELSTRUCT::countedTally(const SettlementTally& tally) const
+{
+    // Defenders who give up leave every remaining trick to the declarer.
+    return GEGNER_AUFGEGEBEN && !ALSP_AUFGEGEBEN ? tally.withCardsLeftTo(PARTY_DECLARER) : tally;
+}
+
 void SPIELSTRUCT::settle(const SettlementTally& tally, const RuleSettings& rules)
 {
     const GameType type = SPIELART.SPIEL_TYP;
@@ -29,8 +35,7 @@ void SPIELSTRUCT::settle(const SettlementTally& tally, const RuleSettings& rules
         return;
     }
 
-    // Defenders who give up leave every remaining trick to the declarer.
-    const SettlementTally t = GEGNER_AUFGEGEBEN && !ALSP_AUFGEGEBEN ? tally.withCardsLeftTo(PARTY_DECLARER) : tally;
+    const SettlementTally t = countedTally(tally);
 
     // 1. The level reached.
     int level = LEVEL_NONE;

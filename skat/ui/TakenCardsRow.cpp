@@ -140,13 +140,10 @@ std::wstring TakenCardsRow::trickDisplayCaption(const TableSnapshot& table) cons
         partner && (partner->kind() == PLAYER_KIND_HUMAN || kindAt(table, declarer) == PLAYER_KIND_NETWORK_CLIENT);
     const std::wstring heading = trickRow_.party == 0 ? skat::text(TextKey::Skat_Dein_Skat_und) : std::wstring{};
     const std::wstring tricks = skat::text(own ? TextKey::Skat_Deine_Stiche : TextKey::Skat_Eure_Stiche);
-    // The card points of both sides, the shown side's first. A side that
-    // gave the game up left every card no trick took to the other side.
-    SettlementTally tally = SettlementTally::fromPile(trickRow_.pile);
-    if (table.record().ALSP_AUFGEGEBEN)
-        tally = tally.withCardsLeftTo(PARTY_DEFENDERS);
-    else if (table.record().GEGNER_AUFGEGEBEN)
-        tally = tally.withCardsLeftTo(PARTY_DECLARER);
+    // The card points of both sides as the settlement counts them, the
+    // shown side's first: defenders who gave up left the cards no trick
+    // took to the declarer.
+    const SettlementTally tally = table.record().countedTally(SettlementTally::fromPile(trickRow_.pile));
     const bool declarerShown = trickRow_.party == 0;
     return (heading.empty() ? tricks : heading + L" " + tricks) + L" \u2013 "
            + table_texts::cardPointsText(declarerShown ? tally.declarerPoints : tally.defenderPoints,
