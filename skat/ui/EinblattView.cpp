@@ -66,7 +66,11 @@ void PLAYER_EINBLATT_CONTROLLER::attachSeat(int newSeat, SKATTISCH* table)
         setHand(TableSnapshot(*table).handShown(static_cast<Seat>(seat_)));
 }
 
-void PLAYER_EINBLATT_CONTROLLER::sortHandFor(GameType type) { shownHand_.sort(type, userSortSettings(false)); }
+void PLAYER_EINBLATT_CONTROLLER::sortHandFor(GameType type)
+{
+    shownHand_.sort(type, userSortSettings(false));
+    arranged_ = true;
+}
 
 void PLAYER_EINBLATT_CONTROLLER::setHand(CardSet cards)
 {
@@ -83,10 +87,11 @@ void PLAYER_EINBLATT_CONTROLLER::setHand(CardSet cards)
             added = true;
         }
     }
-    // A hand that only lost cards keeps the order the user gave it, unless
-    // the game it was sorted for has changed.
+    // A hand that only lost cards keeps an order given by hand, unless the
+    // game it was sorted for has changed; any other order is the sorting of
+    // what it holds now (with mixed colours a suit gone moves the others).
     SKATTISCH* table = tableOf(view());
-    if (added || !(sortedFor_ == SortedFor{sortTypeOf(table), sortsFully(table)}))
+    if (added || !arranged_ || !(sortedFor_ == SortedFor{sortTypeOf(table), sortsFully(table)}))
         sortForTable();
     if (highlighted_ != NO_CARD && shownHand_.positionOf(highlighted_) < 0)
         highlighted_ = NO_CARD;
@@ -108,6 +113,7 @@ void PLAYER_EINBLATT_CONTROLLER::sortForTable()
     SKATTISCH* table = tableOf(view());
     sortedFor_ = {sortTypeOf(table), sortsFully(table)};
     shownHand_.sort(sortedFor_.type, userSortSettings(!sortedFor_.fully));
+    arranged_ = false;
 }
 
 void PLAYER_EINBLATT_CONTROLLER::resortHand()
@@ -158,6 +164,7 @@ void PLAYER_EINBLATT_CONTROLLER::moveCard(int from, int to)
         shownHand_.clear();
         for (CardId id : order)
             shownHand_.addCard(id);
+        arranged_ = true;
     }
     if (view())
         view()->rebuildCardViews();
@@ -223,8 +230,8 @@ bool PLAYER_EINBLATT_CONTROLLER::playCard(CardId card, std::shared_ptr<const Tab
     return true;
 }
 
-// Neither step counts as sorting for the table's game (sortedFor_): the
-// next setHand sorts the hand again if the game has changed meanwhile.
+// Both sort as the table's game stands now without counting as its sorting
+// (sortedFor_): the next setHand sorts the hand for the table's game.
 void PLAYER_EINBLATT_CONTROLLER::showDealt(CardSet cards)
 {
     shownHand_.clear();
@@ -233,6 +240,7 @@ void PLAYER_EINBLATT_CONTROLLER::showDealt(CardSet cards)
         shownHand_.addCard(cardIdOfBit(lowestBit(rest)));
     SKATTISCH* table = tableOf(view());
     shownHand_.sort(sortTypeOf(table), userSortSettings(!sortsFully(table)));
+    arranged_ = false;
 }
 
 int PLAYER_EINBLATT_CONTROLLER::addSkatCard(CardId card)
@@ -240,6 +248,7 @@ int PLAYER_EINBLATT_CONTROLLER::addSkatCard(CardId card)
     shownHand_.addCard(card);
     SKATTISCH* table = tableOf(view());
     shownHand_.sort(sortTypeOf(table), userSortSettings(!sortsFully(table)));
+    arranged_ = false;
     return shownHand_.positionOf(card);
 }
 

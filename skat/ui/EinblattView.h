@@ -63,10 +63,11 @@ class PLAYER_EINBLATT_CONTROLLER : public EINBLATT_CONTROLLER {
 public:
     // Stores the seat and, when the table seats a player there, shows its hand.
     void attachSeat(int newSeat, SKATTISCH* table);
-    // Shows the set: cards no longer held go, the rest keep their order, new
-    // cards are added and the hand is sorted again. The hand is sorted again
-    // too when the table's game changed since (the announced game brings its
-    // trumps together).
+    // Shows the set sorted for the table's game, so that the order follows
+    // from the game, the sorting and the cards held (a restart shows it
+    // alike). An order the user gave by hand, or the announcement panel's
+    // sorting for its game, stays while cards only leave and the game is
+    // the same; new cards or another game sort the hand again.
     void setHand(CardSet cards);
     // The seat's hand of the table, sorted for the game in force.
     void refreshHand();
@@ -119,6 +120,8 @@ private:
         bool operator==(const SortedFor&) const = default;
     };
     SortedFor sortedFor_;
+    // The order is the user's (moved by hand) or the panel's, not the table's sorting.
+    bool arranged_ = false;
     void sortForTable();
 };
 

@@ -798,6 +798,81 @@ TEST_F(GameWindow, TheAnnouncedGameSortsTheOwnHandAgain)
     }
 }
 
+// The fan's order is what the sorting settings make of the game and the
+// cards held, so a restart shows the hand as it stood: also after the last
+// cards of a suit left it, when with mixed colours the suits after it move
+// to keep the colours apart. An order the user gave by hand stays while
+// cards leave.
+TEST_F(GameWindow, TheHandStandsAfterARestartAsBefore)
+{
+    const auto cards = [](std::initializer_list<const char*> codes) {
+        CardSet set = 0;
+        for (const char* code : codes)
+            set |= cardMaskOfId(cardIdFromCode(code));
+        return set;
+    };
+    const auto order = [](const EINBLATT_SORTIERBAR& hand) {
+        std::string codes;
+        for (int place = 1; place <= hand.cardCount(); ++place)
+            codes += (place > 1 ? " " : "") + hand.cardAt(place)->code();
+        return codes;
+    };
+    const CardSet dealt = cards({"PB", "HB", "KK", "KD", "K9", "K8", "PA", "P9", "CD", "C9"});
+    const struct {
+        const char* what;
+        int suitOrder;
+        int state;
+        GameType type;
+        CardSet before, after;
+    } cases[] = {
+        {"the skat's hearts put away, mixed colours", 0, STATE_SPIEL_ANSAGEN, GAME_NONE, dealt | cards({"HD", "C1"}),
+         dealt},
+        {"the last heart played in a clubs game, mixed colours", 0, STATE_KARTE_AUSSPIELEN, GAME_CLUBS,
+         (dealt & ~cards({"C9"})) | cards({"H7"}), dealt & ~cards({"C9"})},
+        {"the skat's hearts put away, clubs to diamonds", -1, STATE_SPIEL_ANSAGEN, GAME_NONE,
+         dealt | cards({"HD", "C1"}), dealt},
+    };
+    const int savedOrder = USER_PREFS::instance().settings().suitOrder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::changeSettings(USER_PREFS::instance(),
+                                    [&](USER_PREFS::Settings& s) { s.suitOrder = c.suitOrder; });
+        SKATTISCH_SERVER& table = server->table;
+        table.standardSeating();
+        window->views().attachSeats();
+        const Seat user = static_cast<Seat>(window->views().ownHand().seat());
+        const auto hold = [&](CardSet held) {
+            table.changeState([&](TableState& state) {
+                state.cards.hands[user].setCardSet(held);
+                state.record.SPIELART = SPIELART(c.type, WIN_LEVEL_WITH_SKAT);
+            });
+            window->windowController()->updateView();
+        };
+        table.setCurrentIndex(c.state);
+        hold(c.before);
+        hold(c.after);
+        const std::string shown = order(window->views().ownHand().shownHand());
+
+        // The next start: a new window shows the game read back.
+        window = std::make_unique<ObservedWindow>(shell);
+        client = openTableWindow(*window);
+        ASSERT_NE(client, nullptr);
+        LOCAL_TISCH_BEOBACHTER(table).handleEvent(GAME_RESUMED);
+        QTest::qWait(20);
+        EXPECT_EQ(order(window->views().ownHand().shownHand()), shown);
+
+        // A card moved by hand keeps its place while another leaves.
+        PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
+        hand.moveCard(1, hand.shownHand().cardCount());
+        const KARTE& leaving = *hand.shownHand().cardAt(hand.shownHand().cardCount() - 1);
+        std::string arranged = order(hand.shownHand());
+        arranged.erase(arranged.find(leaving.code()), 3);
+        hold(c.after & ~cardMaskOfId(leaving.id()));
+        EXPECT_EQ(order(hand.shownHand()), arranged);
+    }
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.suitOrder = savedOrder; });
+}
+
 TEST_F(GameWindow, AnIllegalCardDimsTheOthersAndIsNotPlayed)
 {
     dealGrandWithSpadeLead(server->table);
