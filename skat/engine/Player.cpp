@@ -438,13 +438,13 @@ void HUMAN_PLAYER::announceHandGame()
 void HUMAN_PLAYER::playCard()
 {
     const CardSet legal = situation_.legalCards();
-    if (table_->playTheRestRequested()) {
+    if (table_->requests().playTheRestRequested()) {
         action_.card = lowestCardOf(legal);
         takePlayOutCalls();
         finishAction();
         return;
     }
-    if (table_->endCardPlayRequested()) {
+    if (table_->requests().endCardPlayRequested()) {
         action_.card = NO_CARD;
         takePlayOutCalls();
         finishAction();
@@ -461,7 +461,7 @@ void HUMAN_PLAYER::playCard()
 void HUMAN_PLAYER::confirmTrick()
 {
     auto services = tableServices();
-    if (table_->playTheRestRequested() || table_->endCardPlayRequested()) {
+    if (table_->requests().playTheRestRequested() || table_->requests().endCardPlayRequested()) {
         finishAction();
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "skat/engine/ComputerLogic.h"
 #include "skat/engine/PlayerAktion.h"
+#include "skat/engine/TableRequests.h"
 
 #include <cstdint>
 
@@ -36,9 +37,9 @@ public:
 
     virtual bool isClientTable() const = 0;
     virtual bool isNetworkGame() const = 0;
-    // The windows asked to play the rest, or to end the card play.
-    virtual bool playTheRestRequested() const = 0;
-    virtual bool endCardPlayRequested() const = 0;
+    // What the windows asked of the running game (play the rest, end the
+    // card play, take back).
+    virtual const TableRequests& requests() const = 0;
     // An exercise that still follows its stored game, and that game.
     virtual bool exerciseOnTrack() const = 0;
     virtual const EIN_SPIEL& storedExerciseGame() const = 0;

@@ -2,11 +2,9 @@
 
 #include "skat/engine/AnswerCheck.h"
 #include "skat/engine/GameRules.h"
-#include "skat/engine/SheetServices.h"
 #include "skat/engine/TableMessenger.h"
 #include "skat/engine/TableServices.h"
 #include "skat/engine/TableWindows.h"
-#include "vordix/FileDialog.h"
 #include "vordix/MessageSink.h"
 #include "vordix/ThreadHooks.h"
 #include "vordix/Timer.h"
@@ -144,92 +142,6 @@ bool SKATTISCH::mayStartNextOfList() const
     const int rows = state_.sheet.rowCount();
     return rows >= 1 && rows <= LISTE::MAX_GAMES - 1
            && (currentIndex_ == STATE_NONE || state_.modus.mode() != MODE_NEXT_OF_LIST);
-}
-
-// ---------------------------------------------------------------- the score sheet
-
-void SKATTISCH::nameSheetColumns()
-{
-    // The columns are the slots (as the settings name them).
-    std::lock_guard lock(tableLock);
-    std::array<std::wstring, SHEET_COLUMNS> names = state_.sheet.playerNames();
-    for (int slot = 0; slot < 3; ++slot)
-        if (const PLAYER* seated = playerInSlot(slot))
-            names[static_cast<std::size_t>(slot)] = seated->name();
-    if (names != state_.sheet.playerNames()) {
-        state_.sheet.setPlayerNames(names);
-        state_.sheet.setModified(true);
-    }
-}
-
-void SKATTISCH::setSheetDialogOwner(VORDIX_FENSTER* window)
-{
-    std::lock_guard lock(tableLock);
-    state_.sheet.setOwnerWindow(window);
-}
-
-void SKATTISCH::openSheet(const VORDIX_FILE& file)
-{
-    const vordix::HeldMessages held;
-    std::lock_guard lock(tableLock);
-    state_.sheet.open(file);
-}
-
-bool SKATTISCH::saveSheet()
-{
-    const vordix::HeldMessages held;
-    std::lock_guard lock(tableLock);
-    return state_.sheet.save();
-}
-
-// The windows show copies of the table's sheet, so the table's own sheet
-// has no captions of theirs: its dialogs are the score sheet's, named in the
-// user's language.
-std::optional<VORDIX_FILE> chooseSheetFile(const SKATTISCH& table, bool save)
-{
-    struct Dialog {
-        VORDIX_FENSTER* owner = nullptr;
-        int kind = 0;
-        VORDIX_FILE file;
-        std::wstring caption;
-    };
-    Dialog dialog = table.readState([save](const TableState& state) {
-        const LISTE& sheet = state.sheet;
-        return Dialog{sheet.ownerWindow(), sheet.fileKind(), sheet.file(),
-                      save ? sheet.saveDialogTitle() : sheet.openDialogTitle()};
-    });
-    if (dialog.caption.empty())
-        dialog.caption = sheetServices()->sheetDialogTitle(save);
-    if (!vordix::showFileDialog(dialog.owner, dialog.kind, dialog.file, dialog.caption, save))
-        return std::nullopt;
-    return dialog.file;
-}
-
-void SKATTISCH::openSheetWithDialog()
-{
-    if (const std::optional<VORDIX_FILE> chosen = chooseSheetFile(*this, false)) {
-        const vordix::HeldMessages held;
-        std::lock_guard lock(tableLock);
-        state_.sheet.openChosen(*chosen);
-    }
-}
-
-void SKATTISCH::saveSheetWithDialog(const std::function<bool(const VORDIX_FILE&)>& mayTakeFile)
-{
-    std::optional<VORDIX_FILE> chosen;
-    {
-        const vordix::ScopedSaveNameCheck check(mayTakeFile);
-        chosen = chooseSheetFile(*this, true);
-    }
-    if (chosen && (!mayTakeFile || mayTakeFile(*chosen)))
-        saveSheetAs(*chosen);
-}
-
-void SKATTISCH::saveSheetAs(const VORDIX_FILE& file)
-{
-    const vordix::HeldMessages held;
-    std::lock_guard lock(tableLock);
-    state_.sheet.saveChosen(file);
 }
 
 // ---------------------------------------------------------------- local calls

@@ -14,6 +14,8 @@
 #include "skat/engine/Spielkarten.h"
 #include "skat/engine/Spielmodus.h"
 #include "skat/engine/Spielstruct.h"
+#include "skat/engine/TableRequests.h"
+#include "skat/engine/TableSheet.h"
 #include "skat/engine/TischBeobachter.h"
 #include "vordix/Random.h"
 #include "vordix/ThreadSuspender.h"
@@ -123,8 +125,7 @@ public:
     SPIELSTRUCT recordCopy() const override;
     SKAT skatCopy() const override;
     int bidOfSeat(Seat seat) const override;
-    bool playTheRestRequested() const override { return playTheRestFlag_ != 0; }
-    bool endCardPlayRequested() const override { return endCardPlayFlag_ != 0; }
+    const TableRequests& requests() const override { return requests_; }
     bool exerciseOnTrack() const override;
     const EIN_SPIEL& storedExerciseGame() const override { return state_.modus.storedGame(); }
     bool mayCallKontra(Seat seat) const override;
@@ -217,21 +218,8 @@ public:
         return true;
     }
 
-    // The score sheet's columns carry the names of the players seated in
-    // the slots; a change marks the sheet modified.
-    void nameSheetColumns();
-    // The window the sheet's file dialogs stand over.
-    void setSheetDialogOwner(VORDIX_FENSTER* window);
-    // The sheet's file work, under the table lock; a file dialog is shown
-    // without it (the game goes on meanwhile), and a message only once the
-    // lock is free.
-    void openSheet(const VORDIX_FILE& file);
-    void openSheetWithDialog();
-    bool saveSheet();
-    // The file the user chose is saved to only when mayTakeFile agrees (no
-    // check: always); the save dialog asks it before it closes.
-    void saveSheetWithDialog(const std::function<bool(const VORDIX_FILE&)>& mayTakeFile = {});
-    void saveSheetAs(const VORDIX_FILE& file);
+    // The score sheet's names and file work, each under the table lock.
+    TableSheet& sheet() { return sheet_; }
 
     // Where the table's events go: the windows' and the remote seats'
     // observers (the manager keeps its own list under its own lock).
@@ -243,19 +231,8 @@ public:
     int currentIndex() const { return currentIndex_; }
     void setCurrentIndex(int index) { currentIndex_ = index; }
 
-    // The windows' requests, read by the game flow between requests: take
-    // back the last card or trick, play the rest for the user, lay the cards
-    // down. The game flow clears them where they no longer apply.
-    void requestTakeBack() { takeBackFlag_ = 1; }
-    bool takeBackRequested() const { return takeBackFlag_ != 0; }
-    void clearTakeBack() { takeBackFlag_ = 0; }
-    void requestPlayTheRest() { playTheRestFlag_ = 1; }
-    void requestEndCardPlay() { endCardPlayFlag_ = 1; }
-    void clearShortening()
-    {
-        playTheRestFlag_ = 0;
-        endCardPlayFlag_ = 0;
-    }
+    // The windows' requests to the running game (take back, shorten).
+    TableRequests& requests() { return requests_; }
 
     // The run the table's events and answers belong to: the clock value
     // when the running game loop started (a client table: the host's run);
@@ -279,9 +256,7 @@ protected:
 private:
     TISCH_BEOBACHTER_MANAGER observers_;
     std::atomic<int> currentIndex_{STATE_NONE};
-    std::atomic<std::uint8_t> takeBackFlag_{0};
-    std::atomic<std::uint8_t> playTheRestFlag_{0};
-    std::atomic<std::uint8_t> endCardPlayFlag_{0};
+    TableRequests requests_;
     std::atomic<std::uint32_t> tableRunId_{0};
     VORDIX_RANDOM random_;
 
@@ -290,6 +265,7 @@ private:
     // may run inside readState, changeState or changeSeating.
     mutable std::recursive_mutex tableLock;
     TableState state_;
+    TableSheet sheet_{tableLock, state_.sheet, players_};
     mutable std::mutex posterMutex_;
     LocalPoster poster_;
 
@@ -458,9 +434,3 @@ public:
     // Empties the table, which shows no game (left, or the host is gone).
     void clearGame();
 };
-
-// The file the user chooses in the table's sheet's open or save dialog; none
-// when cancelled. The dialog starts from the sheet's file and is shown
-// without the table lock. The table is read before the dialog only: it may
-// go while the dialog runs.
-std::optional<VORDIX_FILE> chooseSheetFile(const SKATTISCH& table, bool save);

@@ -133,7 +133,7 @@ bool ZUSTAND_ABRECHNUNG::finishList()
 
 void ZUSTAND_ABRECHNUNG::run()
 {
-    table.clearShortening();
+    table.requests().clearShortening();
     table.changeState([&](TableState& state) { state.record.settle(state.cards.pile); });
     if (!confirmGameEnd(SETTLEMENT_STARTED, REQUEST_CONFIRM_SETTLEMENT))
         return;

@@ -130,7 +130,7 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
     });
     if (!reportWithValue(GAME_ANNOUNCED, declarer))
         return;
-    table.clearTakeBack();
+    table.requests().clearTakeBack();
     next = STATE_KARTE_AUSSPIELEN;
 }
 
@@ -148,7 +148,7 @@ void ZUSTAND_RAMSCH_ANSAGEN::run()
         state.record.ALLEIN = SEAT_NONE;
         state.cards.recordDealAfterPush();
     });
-    table.clearTakeBack();
+    table.requests().clearTakeBack();
     next = STATE_KARTE_AUSSPIELEN;
 }
 
@@ -179,11 +179,11 @@ void ZUSTAND_KARTE_AUSSPIELEN::run()
     if (!isValidSeat(seat) || !reportWithValue(PLAYER_TO_PLAY, seat))
         return;
     for (;;) {
-        table.clearTakeBack();
+        table.requests().clearTakeBack();
         table.readState([&](const TableState& state) { seat = state.cards.seatToMove(); });
         if (!ask(REQUEST_PLAY_CARD, seat))
             return;
-        if (!table.takeBackRequested())
+        if (!table.requests().takeBackRequested())
             break;
         if (!takeBack())
             return;
@@ -314,14 +314,14 @@ bool ZUSTAND_STICH_ABLEGEN::collectTrick(GameType type, CardId winningCard)
             if (!reportWithValue(KONTRA_ANNOUNCED, seat))
                 return false;
         }
-        if (table.takeBackRequested())
+        if (table.requests().takeBackRequested())
             takeBack = true;
         else if (player && player->kind() == PLAYER_KIND_HUMAN)
             break; // seats after the first human seat are not asked
     }
 
     if (takeBack) {
-        table.clearTakeBack();
+        table.requests().clearTakeBack();
         table.changeState([&](TableState& state) { state.cards.returnTrickToHands(); });
         return report(HANDS_CHANGED) && report(TABLE_REFRESH);
     }

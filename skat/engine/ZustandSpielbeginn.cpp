@@ -16,8 +16,8 @@ void ZUSTAND_NEUES_SPIEL::run()
     const SPIELMODUS& modus = state.modus;
     // A request to shorten or take back that came too late for the last
     // game must not end or change this one.
-    table.clearShortening();
-    table.clearTakeBack();
+    table.requests().clearShortening();
+    table.requests().clearTakeBack();
     table.changeState([&](TableState& state) {
         state.cards.reset();
         state.record.reset();

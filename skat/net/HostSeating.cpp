@@ -96,7 +96,7 @@ void HOST_SEATING::handleJoinRequest(const SKAT_NETWORKMESSAGE& message, std::ui
     table->changeSeating([&] {
         player->setHeldName(distinctName(*table, freeSlot, cleanText(message.clientPlayer->name, MAX_NAME_LENGTH)));
         table->seatPlayer(freeSlot, std::move(player));
-        table->nameSheetColumns();
+        table->sheet().nameColumns();
     });
     if (std::find(observedConnections_.begin(), observedConnections_.end(), connectionId)
         == observedConnections_.end()) {

@@ -13,7 +13,7 @@ void SERVER_COMMANDS::emptyAndSaveSheet(SKATTISCH& table)
 {
     table.changeState([](TableState& state) { state.sheet.reset(); });
     if (server_.serverTable() && server_.serverTable()->savesFiles())
-        table.saveSheet();
+        table.sheet().save();
     serverDialogs()->sheetReplaced();
 }
 
@@ -83,9 +83,9 @@ void SERVER_COMMANDS::openList(const VORDIX_FILE& file)
     if (!table || !askAndEmptySheet(*table, false))
         return;
     if (file.name().empty())
-        table->openSheetWithDialog();
+        table->sheet().openWithDialog();
     else
-        table->openSheet(file);
+        table->sheet().open(file);
     const bool loaded = table->changeState([&file](TableState& state) {
         // A missing sheet is created; an unreadable one is kept aside by the
         // sheet's first save instead of being overwritten.

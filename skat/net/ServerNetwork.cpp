@@ -274,7 +274,7 @@ void SKAT_SERVER::handleSeating(const SKAT_NETWORKMESSAGE& message, const std::v
                 view->setPictureData(part < pictures.size() ? pictures[part] : std::string());
             }
         }
-        table->nameSheetColumns();
+        table->sheet().nameColumns();
     });
     ownSlot_ = own;
     serverDialogs()->networkSeatsChanged();

@@ -272,7 +272,7 @@ void SKAT_SERVER::saveSheetWithDialog()
     if (!table)
         return;
     if (!networkTableInFront_) {
-        table->saveSheetWithDialog();
+        table->sheet().saveWithDialog();
         return;
     }
     // The user's list: the own table's file, and the one the program keeps
@@ -294,8 +294,8 @@ void SKAT_SERVER::saveSheetWithDialog()
     std::optional<VORDIX_FILE> chosen;
     {
         const vordix::ScopedSaveNameCheck check(mayTake);
-        chosen = chooseSheetFile(*table, true);
+        chosen = chooseSheetFile(table->sheet(), true);
     }
     if (chosen && tableChanges_ == shown && mayTake(*chosen))
-        table->saveSheetAs(*chosen);
+        table->sheet().saveAs(*chosen);
 }

@@ -296,7 +296,7 @@ void SKAT_APPLICATION::shutdown()
         table->stopGameLoop();
     server.queue().waitUntilIdle();
     if (table && table->readState([](const TableState& state) { return state.sheet.isModified(); })) {
-        table->saveSheet();
+        table->sheet().save();
         table->saveRunningGameFile();
     }
     mainWindow_.close();
@@ -424,7 +424,7 @@ void SKAT_APPLICATION::takeBack()
     // The game went on while the question was open: look again.
     if (!TableSnapshot(*table).modus().freeGame() || !takeBackPossible(*table))
         return;
-    table->requestTakeBack();
+    table->requests().requestTakeBack();
     // The awaited human gives up the open request; the game flow then takes back.
     if (isAwaited(REQUEST_PLAY_CARD))
         HUMAN_PLAYER::answerCard(NO_CARD);

@@ -402,7 +402,7 @@ void DIALOG_EINSTELLUNGEN::applyShownChoices()
         reachPlayers();
     // The score sheet's columns carry the players' names.
     if (server)
-        server->nameSheetColumns();
+        server->sheet().nameColumns();
     if (links_.applied)
         links_.applied();
 }

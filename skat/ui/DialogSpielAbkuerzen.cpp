@@ -22,9 +22,9 @@ bool shortenGame(SKATTISCH& table, bool layDown, PendingCalls calls)
         if (auto* human = dynamic_cast<HUMAN_PLAYER*>(table.playerAtSeat(seat)))
             human->callWithPlayOut(calls.kontra, calls.re);
     if (layDown)
-        table.requestEndCardPlay();
+        table.requests().requestEndCardPlay();
     else
-        table.requestPlayTheRest();
+        table.requests().requestPlayTheRest();
     if (isAwaited(REQUEST_CONFIRM_TRICK)) {
         HUMAN_PLAYER::answerConfirm(CONFIRM_NEXT_GAME, calls.kontra);
     } else if (isAwaited(REQUEST_PLAY_CARD)) {

@@ -81,7 +81,7 @@ void FENSTER_LISTE::showSheetOf(SKATTISCH* table)
     const KARTENVERTEILUNG historyDeal = historyRow >= 0 ? history.entry()->deal : KARTENVERTEILUNG();
     copySheetOf(*table, tableSheet_);
     // The open and save dialogs of the table's sheet stand over this window.
-    table->setSheetDialogOwner(this);
+    table->sheet().setDialogOwner(this);
     if (historyRow >= 0 && historyRow < tableSheet_.rowCount() && tableSheet_.rowAt(historyRow).deal == historyDeal)
         tricks_.showListGame(tableSheet_, historyRow);
     attachList(&tableSheet_);

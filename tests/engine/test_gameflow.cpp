@@ -502,13 +502,13 @@ TEST(GameFlowTakeBack, TakingBackACardOrAFullTrickPlaysOnConsistently)
         if (c.duringTrickConfirmation)
             harness.windows->onTrick = [](SKATTISCH& table, int n) {
                 if (n == 2)
-                    table.requestTakeBack();
+                    table.requests().requestTakeBack();
                 return false;
             };
         else
             harness.windows->onCard = [](SKATTISCH& table, CardId, int n) {
                 if (n == 4)
-                    table.requestTakeBack();
+                    table.requests().requestTakeBack();
                 return false;
             };
         const auto records = play(harness);
@@ -538,15 +538,15 @@ TEST(GameFlowRequests, ARequestLeftFromTheLastGameDoesNotEndTheNext)
 {
     const struct {
         const char* what;
-        void (SKATTISCH::*request)();
-    } cases[] = {{"lay down", &SKATTISCH::requestEndCardPlay},
-                 {"play out", &SKATTISCH::requestPlayTheRest},
-                 {"take back", &SKATTISCH::requestTakeBack}};
+        void (TableRequests::*request)();
+    } cases[] = {{"lay down", &TableRequests::requestEndCardPlay},
+                 {"play out", &TableRequests::requestPlayTheRest},
+                 {"take back", &TableRequests::requestTakeBack}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TableHarness harness;
         harness.windows->game = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
-        ((*harness.table).*(c.request))();
+        (harness.table->requests().*(c.request))();
         EXPECT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, DEAL_A, V));
         EXPECT_EQ(harness.windows->cardRequests, 1);
         EXPECT_TRUE(harness.settled().empty());
@@ -585,7 +585,7 @@ TEST(GameFlowTakeBack, NothingBeforeTheGamesFirstCardIsTakenBack)
             }
             harness.windows->onCard = [takeBacks](SKATTISCH& table, CardId, int n) {
                 if (n <= takeBacks)
-                    table.requestTakeBack();
+                    table.requests().requestTakeBack();
                 return false;
             };
             Played p;

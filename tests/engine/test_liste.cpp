@@ -956,10 +956,10 @@ TEST_F(ListeTest, TheTablesSheetDialogsStandWithoutTheTableLock)
             file.setName(chosen);
             return true;
         });
-    table.saveSheetWithDialog();
+    table.sheet().saveWithDialog();
     EXPECT_TRUE(fs::exists(folder / "Gewaehlt.skt"));
     table.changeState([](TableState& state) { state.sheet.reset(); });
-    table.openSheetWithDialog();
+    table.sheet().openWithDialog();
     EXPECT_EQ(table.readState([](const TableState& state) { return state.sheet.rowCount(); }), 1);
     EXPECT_TRUE(messages->texts.empty());
 
@@ -981,7 +981,7 @@ TEST_F(ListeTest, TheTablesSheetDialogsStandWithoutTheTableLock)
     auto checking = std::make_shared<LockCheckingSink>(lockFree);
     vordix::setMessageSink(checking);
     chosen = L"Fehlt.skt";
-    table.openSheetWithDialog();
+    table.sheet().openWithDialog();
     vordix::setFileDialogHandler(previous);
     EXPECT_EQ(startedFrom, (std::vector<std::wstring>{L"Aktuell.skt", L"Gewaehlt.skt", L"Gewaehlt.skt"}));
     EXPECT_TRUE(freeWhileShown);

@@ -726,11 +726,11 @@ TEST_F(AidsOnTheTable, ShorteningIsOfferedOnlyWhileTheCardsArePlayed)
         SCOPED_TRACE(c.what);
         position(c.state, c.tricks, c.type);
         EXPECT_EQ(shorteningOffered(*harness.table), c.offered);
-        harness.table->clearShortening();
+        harness.table->requests().clearShortening();
         EXPECT_EQ(shortenGame(*harness.table, true), c.offered && c.layDown);
-        EXPECT_EQ(harness.table->endCardPlayRequested(), c.offered && c.layDown);
+        EXPECT_EQ(harness.table->requests().endCardPlayRequested(), c.offered && c.layDown);
         EXPECT_EQ(shortenGame(*harness.table, false), c.offered);
-        EXPECT_EQ(harness.table->playTheRestRequested(), c.offered) << "no request waits for the next game";
+        EXPECT_EQ(harness.table->requests().playTheRestRequested(), c.offered) << "no request waits for the next game";
         panel.open();
         EXPECT_EQ(widgetOf(panel)->isVisible(), c.offered);
         if (c.offered) {
@@ -738,7 +738,7 @@ TEST_F(AidsOnTheTable, ShorteningIsOfferedOnlyWhileTheCardsArePlayed)
         }
         widgetOf(panel)->hide();
     }
-    harness.table->clearShortening();
+    harness.table->requests().clearShortening();
 }
 
 TEST_F(AidsOnTheTable, ShorteningPanelSendsItsCommandAndEnds)
@@ -776,8 +776,8 @@ TEST(ShorteningAGame, TheUsersSideGivesUpOrTheCardsArePlayedOut)
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(records[0].ALSP_AUFGEGEBEN, layDown) << "the declarer's side gave up";
         EXPECT_EQ(harness.windows->cardRequests, 1) << "no further card was asked of the user";
-        EXPECT_FALSE(harness.table->endCardPlayRequested());
-        EXPECT_FALSE(harness.table->playTheRestRequested());
+        EXPECT_FALSE(harness.table->requests().endCardPlayRequested());
+        EXPECT_FALSE(harness.table->requests().playTheRestRequested());
     }
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// The windows' requests to the running game: take back the last card or
+// trick, play the rest for the user, lay the cards down. The windows set
+// them from the GUI thread; the game flow reads them between requests on the
+// loop thread and clears them where they no longer apply (atomics: no lock).
+
+#include <atomic>
+
+class TableRequests {
+public:
+    void requestTakeBack() { takeBack_ = true; }
+    bool takeBackRequested() const { return takeBack_; }
+    void clearTakeBack() { takeBack_ = false; }
+
+    void requestPlayTheRest() { playTheRest_ = true; }
+    bool playTheRestRequested() const { return playTheRest_; }
+    void requestEndCardPlay() { endCardPlay_ = true; }
+    bool endCardPlayRequested() const { return endCardPlay_; }
+    // Neither shortening applies any more (a new game, or the card play ended).
+    void clearShortening()
+    {
+        playTheRest_ = false;
+        endCardPlay_ = false;
+    }
+
+private:
+    std::atomic<bool> takeBack_{false};
+    std::atomic<bool> playTheRest_{false};
+    std::atomic<bool> endCardPlay_{false};
+};
