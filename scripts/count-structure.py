@@ -32,10 +32,12 @@ CONSTANT = re.compile(r"\bstatic\b[^;(]*\b(constexpr|const)\b|\b(constexpr|const
 MEMBER_FUNCTION_LIMIT = 60
 SNAPSHOT_HEADER = "skat/ui/TableSnapshot.h"
 # Data records whose fields are the data they carry (messages, action and game records, value tables, fixed names).
+# SPIELKARTEN is the card state that saved games and messages carry field by field, like its core; the game
+# flow's states change it only under the table's lock.
 NAMED_RECORDS = {
     "BUBEN_TABELLE", "EIN_SPIEL", "FARBKARTEN_TABELLE", "KARTENSET_BESCHREIBUNG", "KARTENVERTEILUNG",
     "MailMessage", "PLAYER_AKTION", "ReportAttachments", "SKAT_KONSTANTEN", "SKAT_NETWORKMESSAGE",
-    "SKAT_PATHS", "SKAT_VERSION", "SPIELART", "SPIELKARTEN_CORE", "TRUMPFKARTEN_TABELLE", "VORDIX_AREA",
+    "SKAT_PATHS", "SKAT_VERSION", "SPIELART", "SPIELKARTEN", "SPIELKARTEN_CORE", "TRUMPFKARTEN_TABELLE", "VORDIX_AREA",
     "VORDIX_GRAPHICS_OBJECT", "VORDIX_LINE", "VORDIX_NETWORKMESSAGE", "VORDIX_TEXT",
 }
 
