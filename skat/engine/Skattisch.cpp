@@ -447,17 +447,38 @@ void SKATTISCH_SERVER::confirmInterruption()
         return std::pair{state.modus.freeGame(), state.modus.mode()};
     });
     if (!freeGame) {
-        if (mode == MODE_NEXT_OF_LIST || mode == MODE_FREE_GAME) {
-            if (windows->confirmFreeGame(*this))
-                changeState([](TableState& state) {
+        const bool ownRules = mode == MODE_NEXT_OF_LIST || mode == MODE_FREE_GAME;
+        if (!ownRules || windows->confirmFreeGame(*this)) {
+            changeState([ownRules](TableState& state) {
+                if (ownRules)
                     state.record.ruleSet = RULESET_PUB;
-                    state.modus.setFreeGame(true);
-                });
-        } else {
-            changeState([](TableState& state) { state.modus.setFreeGame(true); });
+                state.modus.setFreeGame(true);
+            });
+            saveMadeFree(ownRules);
         }
     }
     windows->refreshMainWindow(*this);
+}
+
+void SKATTISCH_SERVER::saveMadeFree(bool ownRules)
+{
+    // The saved game goes free too: after a restart it must not come back as
+    // a game of the sheet and be entered, nor lose the aids turned on.
+    if (!loopRunning_ || playsHeadless())
+        return;
+    const vordix::HeldMessages held;
+    std::lock_guard saving(runningGameMutex_);
+    SavedRunningGame game = runningGame_.game();
+    if (game.stateIndex <= STATE_NONE)
+        return;
+    game.modus.setFreeGame(true);
+    if (ownRules)
+        game.record.ruleSet = RULESET_PUB;
+    runningGame_.setGame(std::move(game));
+    if (savesFiles_) {
+        runningGame_.reset();
+        runningGame_.save();
+    }
 }
 
 void SKATTISCH_SERVER::saveRunningGame(int index)

@@ -373,6 +373,8 @@ public:
 private:
     void gameLoop();
     void joinLoopThread();
+    // Keeps the saved running game in step with a game made free on its way.
+    void saveMadeFree(bool ownRules);
     void replayResumedGame(int index);
     int waitForAnswers(PlayerRequest kind, unsigned slots);
     void openRequest(PlayerRequest kind, unsigned slots);

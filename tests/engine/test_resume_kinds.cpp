@@ -20,7 +20,7 @@ using namespace table_test;
 
 namespace {
 
-enum class Kind { LIST, FREE, EDITOR_DEAL, EXERCISE, REPEAT, KONTRA, RE, BOCK, RAMSCH };
+enum class Kind { LIST, FREE, EDITOR_DEAL, EXERCISE, REPEAT, KONTRA, RE, BOCK, RAMSCH, MADE_FREE };
 enum class Moment { MID_BIDDING, BIDDING_OVER, SKAT_TAKEN, SKAT_PUSHED, CARD_PLAY };
 enum class End { QUIT, KILL };
 
@@ -36,6 +36,7 @@ const char* nameOf(Kind kind)
     case Kind::RE: return "list game with Re";
     case Kind::BOCK: return "list game of a Bock round";
     case Kind::RAMSCH: return "Ramsch after all passed";
+    case Kind::MADE_FREE: return "list game made free by an aid";
     }
     return "";
 }
@@ -316,6 +317,12 @@ Stopped playUntil(Kind kind, Moment moment, End end)
     harness.table->startNewGame();
     EXPECT_TRUE(eventually([&] { return harness.windows->heldKind == request; })) << "the moment never came";
 
+    if (kind == Kind::MADE_FREE) {
+        // The user turns an aid on and agrees that the game goes free.
+        harness.windows->confirmFree = true;
+        harness.table->confirmInterruption();
+        EXPECT_TRUE(harness.table->readState([](const TableState& s) { return s.modus.freeGame(); }));
+    }
     if (kind == Kind::KONTRA)
         harness.table->saveCalledKontra(stopped.user, false);
     if (kind == Kind::RE) {
@@ -372,6 +379,9 @@ TEST(ResumeKinds, EachKindComesBackAsItWasAndOnlyGamesThatCountAreEntered)
     cases.push_back({Kind::KONTRA, Moment::CARD_PLAY});
     cases.push_back({Kind::RE, Moment::CARD_PLAY});
     cases.push_back({Kind::RAMSCH, Moment::CARD_PLAY});
+    // A game of the sheet made free on its way stays free, and off the sheet.
+    for (Moment moment : {Moment::MID_BIDDING, Moment::CARD_PLAY})
+        cases.push_back({Kind::MADE_FREE, moment});
 
     for (const Case& c : cases)
         for (End end : {End::QUIT, End::KILL}) {

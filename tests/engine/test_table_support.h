@@ -252,6 +252,9 @@ private:
 // Answers a human seat's requests at once through the answer entries.
 class ScriptedWindows : public TABLE_WINDOWS {
 public:
+    // The answer to "the game goes free" when an aid is turned on.
+    bool confirmFreeGame(SKATTISCH&) override { return confirmFree; }
+    bool confirmFree = false;
     void offerBid(SKATTISCH&, int value, const std::wstring&) override
     {
         if (!holds(REQUEST_BID))
