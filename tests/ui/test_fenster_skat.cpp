@@ -2408,13 +2408,12 @@ TEST_F(GameWindow, TheSettlementPausesForTheRowOfTricks)
     installTableServices(nullptr);
 }
 
-// The row names the card points of both sides; null and Ramsch games keep
-// their piles instead of the row.
-TEST_F(GameWindow, TheSettlementRowShowsTheCardPointsOutsideNullAndRamsch)
+namespace {
+
+// A pile of a game cut short: the skat and one trick for the declarer (35
+// points), one trick for the defenders (21).
+STAPEL pileOf35To21()
 {
-    dealGrandWithSpadeLead(server->table);
-    SKATTISCH_SERVER& table = server->table;
-    table.changeState([](TableState& state) { state.record.ALLEIN = 1; });
     STAPEL pile;
     pile.setSkat(SKAT(cardIdFromCode("K1"), cardIdFromCode("K7"))); // 10 points
     STICH taken;
@@ -2425,6 +2424,19 @@ TEST_F(GameWindow, TheSettlementRowShowsTheCardPointsOutsideNullAndRamsch)
     for (const char* code : {"HA", "H1", "H7"}) // 21 points for the defenders
         lost.addCard(cardIdFromCode(code));
     pile.addToParty(PARTY_DEFENDERS, lost, SEAT_1, SEAT_2);
+    return pile;
+}
+
+} // namespace
+
+// The row names the card points of both sides; null and Ramsch games keep
+// their piles instead of the row.
+TEST_F(GameWindow, TheSettlementRowShowsTheCardPointsOutsideNullAndRamsch)
+{
+    dealGrandWithSpadeLead(server->table);
+    SKATTISCH_SERVER& table = server->table;
+    table.changeState([](TableState& state) { state.record.ALLEIN = 1; });
+    const STAPEL pile = pileOf35To21();
     table.setCurrentIndex(STATE_ABRECHNUNG);
     const std::wstring points = skat::text(TextKey::Stapel_Punkte);
     window->texts().takenCards().prepareTrickDisplay(0, pile);
@@ -2462,16 +2474,7 @@ TEST_F(GameWindow, AfterGivingUpTheCardsLeftCountForTheOtherSide)
 {
     dealGrandWithSpadeLead(server->table);
     SKATTISCH_SERVER& table = server->table;
-    STAPEL pile;
-    pile.setSkat(SKAT(cardIdFromCode("K1"), cardIdFromCode("K7"))); // 10 points
-    STICH taken;
-    for (const char* code : {"PA", "P1", "PK"}) // 25 points for the declarer
-        taken.addCard(cardIdFromCode(code));
-    pile.addToParty(PARTY_DECLARER, taken, SEAT_0, SEAT_1);
-    STICH lost;
-    for (const char* code : {"HA", "H1", "H7"}) // 21 points for the defenders
-        lost.addCard(cardIdFromCode(code));
-    pile.addToParty(PARTY_DEFENDERS, lost, SEAT_1, SEAT_2);
+    const STAPEL pile = pileOf35To21();
     const std::wstring points = skat::text(TextKey::Stapel_Punkte);
     const struct {
         const char* name;
