@@ -24,7 +24,7 @@ int defendersSchneiderLimit(const RuleSettings& rules) { return rules.schneiderA
 SettlementTally SPIELSTRUCT::countedTally(const SettlementTally& tally) const
 {
     // Defenders who give up leave every remaining trick to the declarer.
-    return GEGNER_AUFGEGEBEN && !ALSP_AUFGEGEBEN ? tally.withCardsLeftTo(PARTY_DECLARER) : tally;
+    return GEGNER_AUFGEGEBEN && !ALSP_AUFGEGEBEN ? tally.withCardsLeftToDeclarer() : tally;
 }
 
 void SPIELSTRUCT::settle(const SettlementTally& tally, const RuleSettings& rules)

@@ -18,16 +18,11 @@ SettlementTally SettlementTally::fromPile(const STAPEL& pile)
     return tally;
 }
 
-SettlementTally SettlementTally::withCardsLeftTo(Party party) const
+SettlementTally SettlementTally::withCardsLeftToDeclarer() const
 {
     SettlementTally tally = *this;
-    if (party == PARTY_DECLARER) {
-        tally.declarerPoints = POINTS_IN_DECK - defenderPoints;
-        tally.declarerCards = CARDS_IN_DECK - defenderCards;
-    } else {
-        tally.defenderPoints = POINTS_IN_DECK - declarerPoints;
-        tally.defenderCards = CARDS_IN_DECK - declarerCards;
-    }
+    tally.declarerPoints = POINTS_IN_DECK - defenderPoints;
+    tally.declarerCards = CARDS_IN_DECK - defenderCards;
     return tally;
 }
 

@@ -39,9 +39,8 @@ struct SettlementTally {
 
     static SettlementTally fromPile(const STAPEL& pile);
     // The cards no trick took (left in the hands, or in a trick cut short)
-    // counted to that party: where a side gave the game up they go to the
-    // other side.
-    SettlementTally withCardsLeftTo(Party party) const;
+    // counted to the declarer: defenders who give up leave them to him.
+    SettlementTally withCardsLeftToDeclarer() const;
 };
 
 // The record's plain fields without its texts: a small value that copies
