@@ -160,6 +160,9 @@ TEST_F(TranslationFixture, SpotChecksReadEnglish)
     const Case cases[] = {
         {"F_fenster_skat_menu", "&Spiel", "&Game"},
         {"F_fenster_skat_menu", "&Zug zurücknehmen", "&Undo move"},
+        // It stops the running game and asks "Abandon the running game?":
+        // "Cancel" in a menu reads as closing the menu.
+        {"F_fenster_skat_menu", "Abbrechen", "Abandon game"},
         {"F_extras", "Internationale Skatordnung", "International Skat rules"},
         {"Skat", "SKAT kann deshalb nicht starten.", "SKAT therefore cannot start."},
         {"WIN_COMMUNICATION", "Die Nachricht kann nicht verschickt werden, weil kein E-Mail-Programm konfiguriert ist.",

@@ -1038,7 +1038,7 @@ QMenuBar::item:pressed
     </message>
     <message>
         <source>Abbrechen</source>
-        <translation>Cancel</translation>
+        <translation>Abandon game</translation>
     </message>
     <message>
         <source>Sichern...</source>
