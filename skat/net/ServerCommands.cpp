@@ -27,6 +27,9 @@ bool SERVER_COMMANDS::askAndEmptySheet(SKATTISCH& table, bool onlyWhenFull)
         return true;
     if (!serverDialogs()->askStartNewSheet(rows))
         return false;
+    // A list the user opened stays on disk as it was: the new sheet is the
+    // program's own current list, not that file emptied.
+    table.changeState([](TableState& state) { state.sheet.setFile(fileInSheetsFolder(L"")); });
     emptyAndSaveSheet(table);
     return true;
 }

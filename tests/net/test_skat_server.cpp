@@ -734,6 +734,55 @@ TEST_F(ServerTest, SheetQuestionsOnlyForSheetsWithRows)
     EXPECT_EQ(sheetRows(table()), 1);
 }
 
+// A list the user opened and played in ("Abend.skt") stays on disk as it
+// was when the user agrees to a new sheet, or opens another list: the new
+// sheet is the current list ("Aktuell.skt"), and its games go there.
+TEST_F(ServerTest, ANewSheetLeavesTheListTheUserOpenedAsItWas)
+{
+    savesFiles = true;
+    struct Case {
+        const char* name;
+        std::function<void(SKAT_SERVER&, const VORDIX_FILE&)> command;
+        bool playsAGame;
+    };
+    const Case cases[] = {
+        {"Neu", [](SKAT_SERVER& s, const VORDIX_FILE&) { s.commands().startNewSheet(); }, true},
+        {"another list opened", [](SKAT_SERVER& s, const VORDIX_FILE& other) { s.commands().openList(other); }, false},
+    };
+    VORDIX_FOLDER folder;
+    folder.setPath(home.wstring() + L"/");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        finished.clear();
+        fs::remove(home / "Abend.skt");
+        fs::remove(home / "Morgen.skt");
+        // The user opens a list, answers yes to leaving the current one,
+        // and plays a game into it.
+        server->commands().openList(VORDIX_FILE(folder, L"Abend.skt"));
+        server->commands().startNewGameOfList();
+        ASSERT_TRUE(eventually([&] { return finishedGames().size() == 1; }));
+        ASSERT_TRUE(table().waitForLoopEnd(20000));
+        ASSERT_EQ(sheetRows(table()), 1);
+        const std::string kept = readFile(home / "Abend.skt");
+        ASSERT_NE(kept.find("<Spiel"), std::string::npos) << "the game is in the opened list";
+
+        dialogs = std::make_shared<ScriptedDialogs>();
+        installServerDialogs(dialogs);
+        dialogs->answers = {true};
+        c.command(*server, VORDIX_FILE(folder, L"Morgen.skt"));
+        EXPECT_EQ(dialogs->asked(), std::vector<std::string>{"sheet:1"});
+        if (c.playsAGame) {
+            ASSERT_TRUE(eventually([&] { return finishedGames().size() == 2; }));
+            ASSERT_TRUE(table().waitForLoopEnd(20000));
+            EXPECT_EQ(sheetRows(table()), 1) << "the new sheet holds the game played since";
+            EXPECT_EQ(table().readState([](const TableState& state) { return state.sheet.file().name(); }),
+                      L"Aktuell.skt");
+        }
+        EXPECT_EQ(readFile(home / "Abend.skt"), kept) << "the opened list was written over";
+        server->shutdown();
+    }
+}
+
 TEST_F(ServerTest, NetworkCommandsAreNotAvailableAndLeaveTheTable)
 {
     server->commands().startNewGameOfList();
