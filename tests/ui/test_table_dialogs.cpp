@@ -31,6 +31,7 @@
 #include "tests/ui/table_access.h"
 #include "vordix/Message.h"
 #include "vordix/WinFilePath.h"
+#include "vordix/windows/ClickThroughGuard.h"
 #include "vordix/windows/ClientFenster.h"
 #include "vordix/windows/FittedLabel.h"
 #include "vordix/windows/WinFenster.h"
@@ -39,10 +40,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPalette>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -610,6 +613,120 @@ TEST_F(TableDialogForms, TheSettlementsHistoryOpensTheDealInTheEditor)
     for (Seat seat = SEAT_0; seat < 3; ++seat)
         EXPECT_EQ(edited[0].hands[seat].cardSet(), table_test::DEAL[seat]) << seat;
     button(panel, "F_abr_weiter")->click();
+}
+
+// The milliseconds a click comes after a panel showed, as the test says.
+struct FakeClock {
+    static inline std::int64_t now = 1000;
+    FakeClock()
+    {
+        ClickThroughGuard::setClock([] { return now; });
+    }
+    ~FakeClock() { ClickThroughGuard::setClock(nullptr); }
+};
+
+// The user clicks on the table (the last card, the row of tricks taken) as
+// the settlement comes up under the pointer: that click and the next ones
+// where the pointer rests deal no game again. Moved onto "Wiederholen" on
+// purpose, the pointer deals it again as ever.
+TEST_F(TableDialogForms, ClicksMeantForTheTableDoNotDealTheGameAgain)
+{
+    const FakeClock clock;
+    DIALOG_ABRECHNUNG* shown = showSettlementOfAGrand();
+    ASSERT_NE(shown, nullptr);
+    DIALOG_ABRECHNUNG& panel = *shown;
+    QAbstractButton* repeat = button(panel, "F_abr_wiederholen");
+    const QPoint resting = repeat->mapToGlobal(repeat->rect().center());
+    // It comes up (again) with the pointer resting on "Wiederholen".
+    panel.implementor()->hide();
+    QCursor::setPos(resting);
+    QApplication::processEvents();
+    panel.implementor()->show();
+    ASSERT_TRUE(widgetOf(panel)->isVisible());
+    // Raised over the table, the panel hears of the pointer crossing into it:
+    // the window system says it left what lay under it, the pointer stays.
+    QEvent crossing(QEvent::Leave);
+    QApplication::sendEvent(repeat, &crossing);
+    const QPoint there = repeat->mapFromGlobal(resting);
+    QTest::mouseClick(repeat, Qt::LeftButton, {}, there);
+    FakeClock::now += 3000;
+    QTest::mouseClick(repeat, Qt::LeftButton, {}, there);
+    QTest::mouseDClick(repeat, Qt::LeftButton, {}, there);
+    QTest::qWait(20);
+    EXPECT_TRUE(widgetOf(panel)->isVisible()) << "the panel is still there";
+    EXPECT_TRUE(stillAwaited(REQUEST_CONFIRM_SETTLEMENT, panel.answersSerial())) << "not answered";
+
+    const int before = harness.gamesEnded;
+    const QPoint aimed = there + QPoint(30, 0);
+    QTest::mouseMove(repeat, aimed);
+    QTest::mouseClick(repeat, Qt::LeftButton, {}, aimed);
+    EXPECT_TRUE(answered(REQUEST_CONFIRM_SETTLEMENT, panel.answersSerial()));
+    EXPECT_TRUE(table_test::eventually([&] { return harness.gamesEnded > before; }));
+    EXPECT_TRUE(table_test::modusOf(*harness.table).repeatFlag()) << "the same deal again";
+}
+
+// Which clicks press a button of the panels after a game: not one too soon
+// after the panel showed to be aimed at it, nor one where the pointer
+// rested as the panel came until it moved; every other.
+TEST_F(TableDialogForms, APanelAfterTheGameTakesOnlyClicksAimedAtIt)
+{
+    const FakeClock clock;
+    struct Case {
+        const char* what;
+        bool restsOnRepeat; // else on the panel beside the buttons
+        bool clicksRepeat;  // else "Weiter"
+        int msAfterShowing;
+        int movedBy; // pixels, before the click
+        bool pressed;
+    };
+    const Case cases[] = {
+        {"where the pointer rested", true, true, 3000, 0, false},
+        {"as far as a double click may wander", true, true, 3000, 4, false},
+        {"moved onto it on purpose", true, true, 3000, 30, true},
+        {"the other button, too soon", true, false, 100, 0, false},
+        {"the other button, in time", true, false, 600, 0, true},
+        {"beside the buttons, too soon", false, true, 499, 0, false},
+        {"beside the buttons, in time", false, true, 500, 0, true},
+    };
+    struct Form {
+        const char* repeat;
+        const char* next;
+    };
+    for (const bool settlement : {true, false}) {
+        const Form form =
+            settlement ? Form{"F_abr_wiederholen", "F_abr_weiter"} : Form{"F_eing_wiederholen", "F_eing_weiter"};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(settlement ? "settlement, " : "all passed, ") + c.what);
+            std::unique_ptr<GameEndPanel> panel;
+            if (settlement)
+                panel = std::make_unique<DIALOG_ABRECHNUNG>(window.get());
+            else
+                panel = std::make_unique<DIALOG_EINGEPASST>(window.get());
+            panel->implementor()->show();
+            QWidget* shown = widgetOf(*panel);
+            QAbstractButton* repeat = button(*panel, form.repeat);
+            QAbstractButton* clicked = c.clicksRepeat ? repeat : button(*panel, form.next);
+            ASSERT_TRUE(repeat && clicked);
+            panel->implementor()->hide();
+            const QPoint resting =
+                c.restsOnRepeat ? repeat->mapToGlobal(repeat->rect().center()) : shown->mapToGlobal(QPoint(20, 20));
+            QCursor::setPos(resting);
+            QApplication::processEvents();
+            panel->implementor()->show();
+            FakeClock::now += c.msAfterShowing;
+            QPoint at =
+                clicked == repeat && c.restsOnRepeat ? clicked->mapFromGlobal(resting) : clicked->rect().center();
+            if (c.movedBy) {
+                at += QPoint(c.movedBy, 0);
+                QTest::mouseMove(clicked, at);
+            }
+            QSignalSpy pressed(clicked, &QAbstractButton::clicked);
+            QTest::mouseClick(clicked, Qt::LeftButton, {}, at);
+            EXPECT_EQ(pressed.size(), c.pressed ? 1 : 0);
+            EXPECT_EQ(shown->isVisible(), !c.pressed);
+            panel->implementor()->hide();
+        }
+    }
 }
 
 // The settlement panel lies at the top of the table: the menu bar stays

@@ -3,6 +3,7 @@
 #include "vordix/File.h"
 #include "vordix/Preference.h"
 #include "vordix/ResourceStrings.h"
+#include "vordix/windows/ClickThroughGuard.h"
 #include "vordix/windows/ClientFenster.h"
 #include "vordix/windows/ControlFactories.h"
 #include "vordix/windows/ControlIds.h"
@@ -160,6 +161,7 @@ void WIN_DIALOG::initControls(VORDIX_DIALOG* owner, int formId)
         embedded_ = embedded.isValid() && embedded.typeId() == QMetaType::Bool && embedded.toBool();
         embeddedPlace_.readForm(*this);
     }
+    clickThrough_ = new ClickThroughGuard(*this);
     VORDIX_DIALOG_imp::setDone(false);
     owner_ = owner;
 }
@@ -423,7 +425,10 @@ bool WIN_DIALOG::event(QEvent* event)
             owner_->onNotify(record);
         return true;
     }
-    return QDialog::event(event);
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::Show && clickThrough_)
+        clickThrough_->dialogShown();
+    return handled;
 }
 
 // ---------------------------------------------------------------------------

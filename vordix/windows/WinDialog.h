@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+class ClickThroughGuard;
 class DialogControlFactory;
 class QTableWidgetItem;
 class WIN_FENSTER;
@@ -146,4 +147,6 @@ private:
     EmbeddedPlace embeddedPlace_;
     // A free dialog's: the window that had the focus when it opened.
     QPointer<QWidget> activeBefore_;
+    // Keeps clicks meant for what lay under it off its buttons (a child).
+    ClickThroughGuard* clickThrough_ = nullptr;
 };
