@@ -12,11 +12,12 @@ the buttons, the skat (lying, or its places), the settlement's panel and
 row and the menu bar overlap. The cards of one hand, of the trick, of the
 row or the two skat places lie over one another as they are meant to; the
 side hands' cards lie on the table's felt; a speech balloon (with its
-pointer) may reach over the side hands, whose seats speak, but over
-nothing else; the status box may cover the tutor's feet, an eighth of his
-height; the tricks taken so far (the course of the game) lie behind the
-trick and behind one another, each card's top showing. Cards are taken as
-they lie, turned.
+pointer) may reach over a side hand shown face down, whose seat speaks,
+but over nothing else (an open hand's faces stay readable); the status
+box may cover the tutor's feet, an eighth of his height; the tricks
+taken so far (the course of the game) lie behind the trick and behind
+one another, each card's top showing. Cards are taken as they lie,
+turned.
 Prints one line, "LABEL: E elements, O outside, V overlapping", and one
 line for each fault. Exits 1 on a fault.
 """
@@ -175,7 +176,10 @@ def check(path, label):
     for i in range(len(shown)):
         for j in range(i + 1, len(shown)):
             a, b = shown[i], shown[j]
-            if (a[4] is not None and a[4] == b[4]) or {a[0], b[0]} == {"balloon", "side"}:
+            if a[4] is not None and a[4] == b[4]:
+                continue
+            side = a if a[0] == "side" else b
+            if {a[0], b[0]} == {"balloon", "side"} and not side[1].endswith("_open"):
                 continue
             if tutor_feet_only(a, b) or tutor_feet_only(b, a):
                 continue

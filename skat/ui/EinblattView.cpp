@@ -12,8 +12,11 @@
 #include "vordix/Timer.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -723,4 +726,47 @@ int PLAYER_EINBLATT_CONTROLLER::resetCardViews()
         card->animateMove({hostWidth / 2 - W / 2, hostHeight, W, H}, 0.0f, 1.0f, ms);
     }
     return ms + 100;
+}
+
+bool openCardsMeet(const EINBLATT_VIEW& hand, const RECTANGLE& r)
+{
+    if (!hand.cardsShown() || hand.faceDown() || r.width <= 0 || r.height <= 0)
+        return false;
+    using Point = std::pair<double, double>;
+    const std::array<Point, 4> box = {Point{r.x, r.y}, Point{r.x + r.width, r.y}, Point{r.x + r.width, r.y + r.height},
+                                      Point{r.x, r.y + r.height}};
+    for (const auto& view : hand.cardViews()) {
+        // The card turned counter-clockwise on the screen about its middle.
+        const RECTANGLE c = view->rectangle();
+        const double a = view->rotation() * 3.14159265358979323846 / 180.0;
+        const double cx = c.x + c.width / 2.0;
+        const double cy = c.y + c.height / 2.0;
+        std::array<Point, 4> card;
+        const double dx[4] = {-c.width / 2.0, c.width / 2.0, c.width / 2.0, -c.width / 2.0};
+        const double dy[4] = {-c.height / 2.0, -c.height / 2.0, c.height / 2.0, c.height / 2.0};
+        for (int k = 0; k < 4; ++k)
+            card[k] = {cx + dx[k] * std::cos(a) + dy[k] * std::sin(a), cy - dx[k] * std::sin(a) + dy[k] * std::cos(a)};
+        // Apart when an edge of either separates them (touching counts as apart).
+        auto separates = [&](const std::array<Point, 4>& shape) {
+            for (int k = 0; k < 4; ++k) {
+                const double nx = shape[(k + 1) % 4].second - shape[k].second;
+                const double ny = shape[k].first - shape[(k + 1) % 4].first;
+                double minA = 1e18, maxA = -1e18, minB = 1e18, maxB = -1e18;
+                for (const Point& p : card) {
+                    minA = std::min(minA, nx * p.first + ny * p.second);
+                    maxA = std::max(maxA, nx * p.first + ny * p.second);
+                }
+                for (const Point& p : box) {
+                    minB = std::min(minB, nx * p.first + ny * p.second);
+                    maxB = std::max(maxB, nx * p.first + ny * p.second);
+                }
+                if (maxA <= minB || maxB <= minA)
+                    return true;
+            }
+            return false;
+        };
+        if (!separates(card) && !separates(box))
+            return true;
+    }
+    return false;
 }

@@ -207,6 +207,11 @@ private:
     bool faceDown_ = false;
 };
 
+// Whether a hand's cards lie face up and one of them, as it lies turned,
+// shares a pixel with the rectangle: what stands beside an open hand keeps
+// its faces readable.
+bool openCardsMeet(const EINBLATT_VIEW& hand, const RECTANGLE& r);
+
 // The hand view of a seat at the table, with the pointer and key input that
 // picks a card.
 class PLAYER_EINBLATT_VIEW : public EINBLATT_VIEW {

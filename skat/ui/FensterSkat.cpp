@@ -20,6 +20,7 @@
 #include "vordix/Zeichenbereich.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -32,6 +33,26 @@ bool isServerTable(const SKATTISCH* table) { return dynamic_cast<const SKATTISCH
 // program alone, not in a network game.
 bool assistanceAllowed(const SKATTISCH& table) { return !table.isNetworkGame(); }
 bool assistanceAllowed(const TableSnapshot& table) { return assistanceAllowed(table.table()); }
+
+// Open side fans keep their faces clear of the skat's buttons (where they
+// stand, shown or not, so that a fan keeps its size from the bidding to the
+// put-away): both shrink alike about their places until none reaches one.
+void keepSkatButtonsClearOfOpenFans(std::array<PLAYER_EINBLATT_VIEW, 3>& hands, TableButtons& buttons)
+{
+    auto meets = [&] {
+        for (int i = 1; i < 3; ++i)
+            for (int index : {BUTTON_TAKE_SKAT, BUTTON_PLAY_HAND, BUTTON_SKAT_HELP, BUTTON_PUT_AWAY})
+                if (openCardsMeet(hands[i], buttons[index].shownRect()))
+                    return true;
+        return false;
+    };
+    for (float scale = hands[1].scale() - 0.02f; scale > MIN_SIDE_HAND_SCALE && meets(); scale -= 0.02f)
+        for (int i = 1; i < 3; ++i) {
+            hands[i].setScale(scale);
+            hands[i].setPosition(hands[i].x(), hands[i].y());
+            hands[i].rebuildCardViews();
+        }
+}
 
 // The start buttons show while no game runs at the table (userIdle: the
 // table expects nothing of the user).
@@ -151,6 +172,8 @@ void FENSTER_SKAT_CONTROLLER::updateView()
         view()->fitSideHands();
         view()->views().handViews()[1].rebuildCardViews();
         view()->views().handViews()[2].rebuildCardViews();
+        if (layoutKindOf(view()->geometry().layout) == LayoutKind::Landscape)
+            keepSkatButtonsClearOfOpenFans(view()->views().handViews(), view()->buttons());
     }
     for (PLAYER_EINBLATT_CONTROLLER& hand : view()->views().handControllers())
         hand.refreshHand();
@@ -560,6 +583,7 @@ void FENSTER_SKAT::keepChoiceAboveHand()
             help.moveTo(help.x(), help.y() - rise);
         }
     }
+    keepSkatButtonsClearOfOpenFans(views_.handViews(), buttons_);
 }
 
 void FENSTER_SKAT::fitSideHands()

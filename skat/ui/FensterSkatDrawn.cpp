@@ -20,10 +20,11 @@ void FENSTER_SKAT::recordDrawnViews()
     const auto& own = views_.ownHandView().cardViews();
     for (std::size_t i = 0; i < own.size() && views_.ownHandView().cardsShown(); ++i)
         card("hand", std::to_string(i), *own[i]);
+    // An open side hand's faces must stay readable: its name says so.
     for (int side = 1; side < 3; ++side)
-        if (views_.handViews()[side].cardsShown())
-            for (const auto& view : views_.handViews()[side].cardViews())
-                card("side", side == 1 ? "left" : "right", *view);
+        if (const PLAYER_EINBLATT_VIEW& hand = views_.handViews()[side]; hand.cardsShown())
+            for (const auto& view : hand.cardViews())
+                card("side", std::string(side == 1 ? "left" : "right") + (hand.faceDown() ? "" : "_open"), *view);
     for (int slot = 0; slot < 3; ++slot)
         if (const VORDIX_IMAGEVIEW* view = views_.trickCards().view(slot))
             card("trick", std::to_string(slot), *view);

@@ -3,6 +3,7 @@
 #include "skat/app/SkatFolders.h"
 #include "skat/app/SkatText.h"
 #include "skat/ui/DrawnElements.h"
+#include "skat/ui/EinblattView.h"
 #include "skat/ui/SeatPositions.h"
 #include "skat/ui/TableButtons.h"
 #include "skat/ui/TableLayout.h"
@@ -16,11 +17,17 @@
 #include "vordix/Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace table_text_style;
 
-SeatBalloons::SeatBalloons(TABLE_VIEW_HOST& host, const TableButtons& buttons) : host_(host), buttons_(buttons) { }
+SeatBalloons::SeatBalloons(TABLE_VIEW_HOST& host, const TableButtons& buttons, const HandViews& hands)
+    : host_(host)
+    , buttons_(buttons)
+    , hands_(hands)
+{
+}
 
 void SeatBalloons::showSeatText(int seat, const std::wstring& text)
 {
@@ -42,7 +49,7 @@ void SeatBalloons::clearSeatTexts()
 }
 
 RECTANGLE SeatBalloons::paint(const TableSnapshot& table, VORDIX_ZEICHENBEREICH& area, const SeatText& balloon,
-                              bool wrap, int labelLine)
+                              bool wrap, int labelLine, int labelX)
 {
     if (!balloon.shown || balloon.text.empty())
         return {};
@@ -50,8 +57,10 @@ RECTANGLE SeatBalloons::paint(const TableSnapshot& table, VORDIX_ZEICHENBEREICH&
     const bool small = where.kind() == LayoutKind::Small;
     const int P = table.seating().screenPositionOf(balloon.seat);
     // In the small and the portrait layout a side seat's words stand under
-    // its label, in the seat's own strip beside the middle, in a smaller type.
-    const bool underLabel = where.kind() != LayoutKind::Landscape && wrap && P != 1;
+    // its label, in the seat's own strip beside the middle, in a smaller type;
+    // so do they where the seat's hand lies open, whose faces stay readable.
+    const bool openHand = P != 1 && !hands_[viewOfPosition(P)].faceDown() && hands_[viewOfPosition(P)].cardsShown();
+    const bool underLabel = (where.kind() != LayoutKind::Landscape || openHand) && wrap && P != 1;
     VORDIX_TEXT text;
     text.fontKind = 0;
     text.size = underLabel ? 13 : 18;
@@ -99,6 +108,34 @@ RECTANGLE SeatBalloons::paint(const TableSnapshot& table, VORDIX_ZEICHENBEREICH&
         const auto [zoneLeft, zoneRight] = where.sideHandZone(P == 2);
         left = P == 2 ? zoneLeft : zoneRight - width;
         top = topUnderLabel(P, labelLine);
+        const int labelMiddle = labelX + M + where.originX;
+        if (where.kind() == LayoutKind::Landscape) {
+            // Under the name of the open hand's seat, and below the skat's
+            // buttons where they stand there, lower until the cards are clear.
+            left = std::clamp(labelMiddle - width / 2, zoneLeft, std::max(zoneLeft, zoneRight - width));
+            // Beside the own hand, which reaches up between the seats.
+            int ownLeft = inside.x + inside.width;
+            int ownRight = inside.x;
+            for (const auto& card : hands_[0].cardViews()) {
+                // As the card lies turned about its middle.
+                const RECTANGLE r = card->rectangle();
+                const double turn = card->rotation() * 3.14159265358979323846 / 180.0;
+                const int reach = static_cast<int>(
+                    std::ceil(std::abs(r.width / 2.0 * std::cos(turn)) + std::abs(r.height / 2.0 * std::sin(turn))));
+                ownLeft = std::min(ownLeft, r.x + r.width / 2 - reach);
+                ownRight = std::max(ownRight, r.x + r.width / 2 + reach);
+            }
+            if (ownLeft < ownRight)
+                left = P == 2 ? std::min(left, ownLeft - margin - width) : std::max(left, ownRight + margin);
+            for (int index : {BUTTON_TAKE_SKAT, BUTTON_PLAY_HAND, BUTTON_SKAT_HELP, BUTTON_PUT_AWAY}) {
+                const SKAT_BUTTON& button = buttons_[index];
+                if (button.visible() && button.x() < left + width && button.x() + button.drawnWidth() > left)
+                    top = std::max(top, button.y() + 4 * button.fontSize() + 2);
+            }
+            const PLAYER_EINBLATT_VIEW& hand = hands_[viewOfPosition(P)];
+            while (top + height < inside.y + inside.height && openCardsMeet(hand, {left, top, width, height}))
+                top += 2;
+        }
     }
     // The pointer sticks out at its side: it keeps inside too.
     VORDIX_BITMAP* pointerImage = pointer != 0 ? &balloonPointers_[pointer > 0 ? 1 : 0] : nullptr;

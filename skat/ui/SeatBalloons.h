@@ -3,7 +3,8 @@
 // characters), and the overlay's message box. A balloon keeps inside the
 // table's area; in the small and the portrait layout a side seat's words
 // stand under its label, below Kontra or Re where that button stands in the
-// seat's strip. GUI thread only.
+// seat's strip; beside a hand shown open it keeps clear of the cards.
+// GUI thread only.
 
 #include "vordix/Bitmap.h"
 #include "vordix/Rectangle.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+class PLAYER_EINBLATT_VIEW;
 class TableButtons;
 class TableSnapshot;
 class TABLE_VIEW_HOST;
@@ -27,8 +29,12 @@ struct SeatText {
 
 class SeatBalloons {
 public:
-    // Kontra and Re are read of the buttons given here.
-    SeatBalloons(TABLE_VIEW_HOST& host, const TableButtons& buttons);
+    // The hands by view: [0] the own hand at the bottom (see viewOfPosition).
+    using HandViews = std::array<PLAYER_EINBLATT_VIEW, 3>;
+
+    // Kontra and Re are read of the buttons given here; a side seat's
+    // words keep clear of its hand where it lies open.
+    SeatBalloons(TABLE_VIEW_HOST& host, const TableButtons& buttons, const HandViews& hands);
 
     // What a seat says, in a balloon beside it; an empty text hides it.
     void showSeatText(int seat, const std::wstring& text);
@@ -36,11 +42,11 @@ public:
     const std::array<SeatText, 3>& seatTexts() const { return seatTexts_; }
 
     // A balloon (wrap: a seat text wrapped at 25 characters; else the
-    // overlay message with lines separated by "|"); its box. labelLine is
-    // where the seat's labels stand, from the table's middle
+    // overlay message with lines separated by "|"); its box. labelLine and
+    // labelX are where the seat's labels stand, from the table's middle
     // (SeatLabels::anchor).
     RECTANGLE paint(const TableSnapshot& table, VORDIX_ZEICHENBEREICH& area, const SeatText& balloon, bool wrap,
-                    int labelLine);
+                    int labelLine, int labelX = 0);
 
 private:
     // The top of a side seat's balloon in the small layout.
@@ -48,6 +54,7 @@ private:
 
     TABLE_VIEW_HOST& host_;
     const TableButtons& buttons_;
+    const HandViews& hands_;
     std::array<SeatText, 3> seatTexts_;
     // The balloon's pointers (left, right), loaded at their first paint.
     std::array<VORDIX_BITMAP, 2> balloonPointers_;

@@ -106,16 +106,12 @@ void SKAT_BUTTON::draw(VORDIX_ZEICHENBEREICH& area)
     }
     if (!pictures_.stretched) {
         chosen->draw(area, x_, y_);
-        const RECTANGLE seen = chosen->opaqueRect();
-        noteDrawn("button", "icon", {x_ + seen.x, y_ + seen.y, seen.width, seen.height});
+        noteDrawn("button", "icon", shownRect());
         return;
     }
     const int backgroundWidth = static_cast<int>(static_cast<float>(width_) * 1.4f + 8.0f);
-    // The picture is stretched to the width; what shows of it.
-    if (const RECTANGLE seen = chosen->opaqueRect(); chosen->getWidth() > 0)
-        noteDrawn("button", text_,
-                  {x_ - SKAT_BUTTON_FRAME + seen.x * backgroundWidth / chosen->getWidth(),
-                   y_ - SKAT_BUTTON_FRAME + seen.y, seen.width * backgroundWidth / chosen->getWidth(), seen.height});
+    if (chosen->getWidth() > 0)
+        noteDrawn("button", text_, shownRect());
     if (!pressed_ && !enabled_) {
         if (pictures_.disabled && pictures_.disabled->isLoaded())
             pictures_.disabled->drawRotated(area, x_ - SKAT_BUTTON_FRAME, y_ - SKAT_BUTTON_FRAME, backgroundWidth,
@@ -142,6 +138,22 @@ void SKAT_BUTTON::draw(VORDIX_ZEICHENBEREICH& area)
         label.setColor(250, 250, 250);
     }
     label.drawText(area, centre, y_ + 32);
+}
+
+RECTANGLE SKAT_BUTTON::shownRect() const
+{
+    const VORDIX_BITMAP* picture = pictures_.image;
+    if (!picture || !picture->isLoaded())
+        return {x_, y_, drawnWidth(), 4 * fontSize_ - 3};
+    const RECTANGLE seen = picture->opaqueRect();
+    if (!pictures_.stretched)
+        return {x_ + seen.x, y_ + seen.y, seen.width, seen.height};
+    // The picture is stretched to the width; what shows of it.
+    const int backgroundWidth = static_cast<int>(static_cast<float>(width_) * 1.4f + 8.0f);
+    if (picture->getWidth() <= 0)
+        return {};
+    return {x_ - SKAT_BUTTON_FRAME + seen.x * backgroundWidth / picture->getWidth(), y_ - SKAT_BUTTON_FRAME + seen.y,
+            seen.width * backgroundWidth / picture->getWidth(), seen.height};
 }
 
 void SKAT_BUTTON::paintFallback(VORDIX_ZEICHENBEREICH& area)

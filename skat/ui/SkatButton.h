@@ -37,6 +37,9 @@ public:
 
     // The clickable and drawn width of a labelled button.
     int drawnWidth() const;
+    // What shows of it where it stands, in its resting look (what its draw
+    // notes as drawn).
+    RECTANGLE shownRect() const;
 
     // Its pictures (not owned: the image cache or their view). A stretched
     // picture is the background of a label; else the picture is the button.

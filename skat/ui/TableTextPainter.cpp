@@ -21,7 +21,7 @@ TableTextPainter::TableTextPainter(TABLE_VIEW_HOST& host, TableButtons& buttons,
     , ownHand_(handControllers[0])
     , cornerPanel_(host, buttons, bidding)
     , labels_(host, buttons, hands, placement)
-    , balloons_(host, buttons)
+    , balloons_(host, buttons, hands)
     , takenCards_(host, hands[0])
     , status_(host, handControllers[0])
 {
@@ -91,6 +91,8 @@ RECTANGLE TableTextPainter::paintBalloon(const TableSnapshot& table, VORDIX_ZEIC
                                          const SeatText& balloon, bool wrap)
 {
     const int position = table.seating().screenPositionOf(balloon.seat);
-    const int labelLine = position >= 0 && position <= 2 ? labels_.anchor(position).y : 0;
-    return balloons_.paint(table, area, balloon, wrap, labelLine);
+    const bool seated = position >= 0 && position <= 2;
+    const int labelLine = seated ? labels_.anchor(position).y : 0;
+    const int labelX = seated ? labels_.anchor(position).x : 0;
+    return balloons_.paint(table, area, balloon, wrap, labelLine, labelX);
 }

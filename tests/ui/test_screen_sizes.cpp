@@ -5,8 +5,9 @@
 // element the window draws lies inside the client area and apart from the
 // others, at the moments of a game that show the most at once (the side
 // seats saying their words in balloons): the bidding, the bidding with
-// every hand shown, the skat lying before the choice to take it, the hand of twelve
-// with the skat taken, putting the skat away, a whole trick, the hand of
+// every hand shown, the skat lying before the choice to take it (also with
+// every hand shown), the hand of twelve with the skat taken, putting the
+// skat away (also with every hand shown), a whole trick, the hand of
 // nine beside the defenders' pile, the settlement's panel with the row
 // of a side with eight tricks below it, and the settlement of a game cut
 // short (every seat still holding cards). What was drawn where is the
@@ -69,8 +70,8 @@ public:
 // another as they are meant to; the own hand's cards show whole (the
 // script asks only for their upper part with the corner's index); the
 // side hands' cards lie on the table's felt; a speech balloon (with its
-// pointer) may reach over the side hands, whose seats speak, but over
-// nothing else; the status box may cover the tutor's feet, an eighth of
+// pointer) may reach over a side hand shown face down, whose seat speaks,
+// but over nothing else; the status box may cover the tutor's feet, an eighth of
 // his height, no more; the tricks taken so far (the course of the game)
 // lie behind the trick and behind one another, each card's top showing,
 // below the menu bar; the icons are cut at the client's edge and under the
@@ -152,8 +153,10 @@ std::vector<std::string> layoutFaults(const std::vector<DrawnElement>& drawn, in
         for (std::size_t j = i + 1; j < shown.size(); ++j) {
             if (!shown[i].group.empty() && shown[i].group == shown[j].group)
                 continue;
-            if ((isA(shown[i], "balloon") && isA(shown[j], "side"))
-                || (isA(shown[j], "balloon") && isA(shown[i], "side")))
+            // (Over backs only: an open hand's faces stay readable.)
+            auto closedSide = [&](const Shape& s) { return s.kind == "side" && !s.name.ends_with("_open"); };
+            if ((isA(shown[i], "balloon") && closedSide(shown[j]))
+                || (isA(shown[j], "balloon") && closedSide(shown[i])))
                 continue;
             // A taken card's top, with its corner's index, shows above the
             // cards lying over it: a trick taken later, the trick on the table.
@@ -266,8 +269,10 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
         BIDDING,
         OPEN_HANDS,
         SKAT_OR_HAND,
+        OPEN_SKAT_OR_HAND,
         SKAT_TAKEN,
         PUT_AWAY,
+        OPEN_PUT_AWAY,
         TRICK,
         DEFENDERS_PILE,
         LATE_TRICK,
@@ -278,8 +283,10 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
     const char* const momentNames[] = {"bidding",
                                        "bidding with the other hands shown",
                                        "skat or hand",
+                                       "skat or hand with the other hands shown",
                                        "skat taken",
                                        "put away",
+                                       "put away with the other hands shown",
                                        "trick",
                                        "led after a lost trick",
                                        "the ninth trick",
@@ -331,12 +338,14 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             TableInputState staged;
             window->texts().balloons().clearSeatTexts();
             // The others' words beside their seats, where they speak: in the
-            // bidding and at the settlement.
-            if (moment == BIDDING || moment == OPEN_HANDS || moment == SETTLEMENT || moment == CUT_SHORT)
+            // bidding (their last words stay while the skat is dealt with)
+            // and at the settlement.
+            const bool open = moment == OPEN_HANDS || moment == OPEN_SKAT_OR_HAND || moment == OPEN_PUT_AWAY;
+            if (moment == BIDDING || open || moment == SETTLEMENT || moment == CUT_SHORT)
                 for (const Seat seat : {SEAT_0, SEAT_2})
                     window->texts().balloons().showSeatText(seat,
                                                             skat::text(TextKey::Sprechblase_Zahlen_schafft_Frieden));
-            c.setAllHandsOpen(moment == OPEN_HANDS);
+            c.setAllHandsOpen(open);
             window->views().biddingController().refresh();
             switch (moment) {
             case BIDDING:
@@ -346,11 +355,13 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 window->views().biddingController().offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
                 break;
             case SKAT_OR_HAND:
+            case OPEN_SKAT_OR_HAND:
                 t.setCurrentIndex(STATE_REIZEN);
                 staged.mode = INPUT_SKAT_OR_HAND;
                 break;
             case SKAT_TAKEN:
             case PUT_AWAY:
+            case OPEN_PUT_AWAY:
                 t.setCurrentIndex(STATE_SPIEL_ANSAGEN);
                 t.changeState([](TableState& state) {
                     state.record.ALLEIN = SEAT_1;
@@ -359,7 +370,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 });
                 staged.mode = INPUT_PUT_AWAY;
                 // Both cards in the hand, or one put away already.
-                staged.skatPlaces = SKAT(moment == PUT_AWAY ? cardIdFromCode("P8") : NO_CARD, NO_CARD);
+                staged.skatPlaces = SKAT(moment == SKAT_TAKEN ? NO_CARD : cardIdFromCode("P8"), NO_CARD);
                 break;
             case TRICK:
                 t.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
@@ -475,10 +486,22 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             // Each moment shows what it is about.
             switch (moment) {
             case BIDDING: EXPECT_GE(count("button"), 2); break;
-            case OPEN_HANDS: EXPECT_EQ(count("side"), 20); break;
+            case OPEN_HANDS:
+                EXPECT_EQ(count("side"), 20);
+                EXPECT_EQ(count("balloon"), 2) << "the others' words beside their open hands";
+                break;
             case SKAT_OR_HAND: EXPECT_EQ(count("skat"), 1) << "the skat lying face down"; break;
+            case OPEN_SKAT_OR_HAND:
+                EXPECT_EQ(count("skat"), 1);
+                EXPECT_EQ(count("side"), 20);
+                EXPECT_EQ(count("balloon"), 2);
+                break;
             case SKAT_TAKEN:
             case PUT_AWAY: EXPECT_EQ(count("skat"), 2); break;
+            case OPEN_PUT_AWAY:
+                EXPECT_EQ(count("skat"), 2);
+                EXPECT_EQ(count("side"), 20);
+                break;
             case TRICK:
                 EXPECT_EQ(count("trick"), 3);
                 EXPECT_EQ(count("pile"), 1) << "the declarer's first trick";
@@ -503,7 +526,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 return e.kind == "panel" && e.name == "status";
             });
             // (It has nothing to say while the others finish the trick.)
-            if (moment == BIDDING || moment == PUT_AWAY) {
+            if (moment == BIDDING || moment == PUT_AWAY || moment == OPEN_PUT_AWAY) {
                 EXPECT_EQ(statusBoxes, suggestions ? 1 : 0);
             }
             // The tutor stands beside his box wherever it shows (and where
@@ -511,7 +534,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
                                     [](const DrawnElement& e) { return e.kind == "panel" && e.name == "tutor"; }),
                       statusBoxes);
-            const int handCards[MOMENTS] = {10, 10, 10, 12, 11, 8, 9, 1, 0, 0};
+            const int handCards[MOMENTS] = {10, 10, 10, 10, 12, 11, 11, 8, 9, 1, 0, 0};
             EXPECT_EQ(count("hand"), handCards[moment]);
             // (In full screen the menu bar lies over the client's top strip.)
             for (const std::string& fault : layoutFaults(drawn, size.width(), size.height(),
