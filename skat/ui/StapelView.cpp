@@ -548,19 +548,26 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
     const bool partyGame = type >= GAME_CLUBS && type <= GAME_GRAND_OUVERT;
     const bool wanted = (shown->modus().freeGame() && controller()->pointsLabels() && inputMode != INPUT_CUT)
                         || inputMode == INPUT_GAME_RESULT;
-    if (inputMode >= INPUT_ANNOUNCING && partyGame && (won[0] > 0 || won[1] > 0) && wanted) {
+    const Seat declarer = shown->record().declarer();
+    const bool ownDeclarer = isValidSeat(declarer) && shown->seating().screenPositionOf(declarer) == 1;
+    // The skat counts for the declarer, but the account shows it only once
+    // the user has seen it: laid away by the user, or at the settlement;
+    // never the skat of a hand game or one another seat laid away.
+    const bool skatSeen =
+        inputMode == INPUT_GAME_RESULT || (ownDeclarer && shown->record().SPIELART.GEWINN_STUFE < WIN_LEVEL_HAND);
+    const int counted[2] = {skatSeen ? won[0] : std::max(0, won[0] - 2), won[1]};
+    const int points[2] = {skatSeen ? pile.recordPoints(PARTY_DECLARER) : pile.declarerTrickPoints(),
+                           pile.recordPoints(PARTY_DEFENDERS)};
+    if (inputMode >= INPUT_ANNOUNCING && partyGame && (counted[0] > 0 || counted[1] > 0) && wanted) {
         for (int stack = 0; stack < 2; ++stack)
-            if (won[stack] > 0)
-                out.push_back(
-                    {std::to_wstring(pile.recordPoints(stack == 0 ? PARTY_DECLARER : PARTY_DEFENDERS)) + pointsWord,
-                     x() + stackX(stack) + 64, y() + anchors_.labelLine + POINTS_BELOW_LINE, stack});
+            if (counted[stack] > 0)
+                out.push_back({std::to_wstring(points[stack]) + pointsWord, x() + stackX(stack) + 64,
+                               y() + anchors_.labelLine + POINTS_BELOW_LINE, stack});
     }
     // The parties' names under their piles.
-    const Seat declarer = shown->record().declarer();
     if (inputMode >= INPUT_CARD_PLAY && isValidSeat(declarer)) {
         if (const PLAYER* player = table->playerAtSeat(declarer); player && won[0] > 0)
             out.push_back({player->name(), x() + stackX(0) + 64, y() + anchors_.labelLine - NAME_ABOVE_LINE, 0});
-        const bool ownDeclarer = shown->seating().screenPositionOf(declarer) == 1;
         const Seat first = seatAfter(declarer, ownDeclarer ? 1 : 2);
         const Seat second = seatAfter(declarer, ownDeclarer ? 2 : 1);
         const PLAYER* a = table->playerAtSeat(first);
