@@ -201,7 +201,27 @@ void PLAYER::initProposal()
         return;
     }
     refreshSituation();
-    proposal_ = logic_->proposeGame(situation_);
+    const Seat own = seat();
+    const SKAT taken = table_->takenSkatCopy();
+    if (!isValidSeat(own) || own != situation_.record.declarer() || !taken.isComplete()) {
+        proposal_ = logic_->proposeGame(situation_);
+        return;
+    }
+    // A declarer read back after taking up the skat: the proposal is made
+    // as it was, on the hand as dealt, and once two cards lie away again it
+    // is judged on the twelve cards as the put-away judged it (no request
+    // to put away comes again to do that).
+    const CardSet laidAway = table_->skatCopy().cardSet();
+    const CardSet twelve = situation_.hand() | laidAway;
+    GameSnapshot judged = situation_;
+    judged.laidAway = 0;
+    judged.cards.hands[own].setCardSet(twelve & ~taken.cardSet());
+    proposal_ = logic_->proposeGame(judged);
+    if (laidAway == 0)
+        return;
+    judged.cards.hands[own].setCardSet(twelve);
+    logic_->chooseDiscard(judged, proposal_);
+    proposal_ = logic_->proposalAfterDiscard(judged, proposal_);
 }
 
 SKAT PLAYER::discardWithSkat()

@@ -23,6 +23,9 @@ public:
     // Copies taken under the table lock.
     virtual SPIELSTRUCT recordCopy() const = 0;
     virtual SKAT skatCopy() const = 0;
+    // The skat as dealt once the declarer took it up; empty before that and
+    // in a hand game.
+    virtual SKAT takenSkatCopy() const = 0;
     // The bid the table stored for the seat (0 for none).
     virtual int bidOfSeat(Seat seat) const = 0;
     virtual Seat seatOf(const PLAYER* player) const = 0;

@@ -241,6 +241,12 @@ SKAT SKATTISCH::skatCopy() const
     return state_.cards.skat;
 }
 
+SKAT SKATTISCH::takenSkatCopy() const
+{
+    std::lock_guard lock(tableLock);
+    return state_.progress.takenSkat;
+}
+
 int SKATTISCH::bidOfSeat(Seat seat) const
 {
     if (!isValidSeat(seat))

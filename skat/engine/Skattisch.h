@@ -124,6 +124,7 @@ public:
     void takeSnapshot(GameSnapshot& snapshot, Seat seat) const override;
     SPIELSTRUCT recordCopy() const override;
     SKAT skatCopy() const override;
+    SKAT takenSkatCopy() const override;
     int bidOfSeat(Seat seat) const override;
     const TableRequests& requests() const override { return requests_; }
     bool exerciseOnTrack() const override;

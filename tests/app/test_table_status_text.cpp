@@ -33,6 +33,22 @@ KARTENVERTEILUNG hopelessHandFor(Seat user)
                     "C7 C9", user);
 }
 
+// Spiel → Beenden, and the program started again on the same folders: the
+// game stopped in the middle is read back and goes on where it stood.
+bool quitAndStartAgain(TestApplication& running, TestApplication& again, const fs::path& userFolder)
+{
+    VORDIX_MESSAGE quit(MESSAGE_COMMAND);
+    quit.commandId = menu::QUIT;
+    running.executeCommand(quit);
+    again.useFolders({}, userFolder);
+    if (!again.initialize())
+        return false;
+    return within(20000, [&] {
+        QCoreApplication::processEvents();
+        return again.mainWindow().implementor() && again.mainWindow().implementor()->isVisible();
+    });
+}
+
 } // namespace
 
 // Games of the card-deal editor with the suggestions on, one the user
@@ -295,3 +311,64 @@ TEST_F(GameAtTheTable, TheAnnouncementPanelsProposalShowsTheGameToAnnounce)
     EXPECT_FALSE(user.shown().empty()) << "the box shows";
     EXPECT_FALSE(proposalOffered());
 }
+
+// Quit at each step the user takes from the end of the bidding to the first
+// card, and started again: the box says what it said at that step before
+// the quit, for the declarer (the skat or hand, the skat taken up, two cards
+// put away, the first card) and for a defender (the first card).
+struct RestartStep {
+    const char* name;
+    bool userDeclares;
+    PlayerRequest quitAt;
+};
+
+class AfterARestart : public GameAtTheTable, public testing::WithParamInterface<RestartStep> { };
+
+TEST_P(AfterARestart, TheBoxSaysWhatItSaidBefore)
+{
+    const RestartStep& c = GetParam();
+    VORDIX_MESSAGE suggestions(MESSAGE_COMMAND);
+    suggestions.commandId = menu::ANALYSIS;
+    UserAtTheTable user(app);
+    KARTENVERTEILUNG deal = strongHandFor(user.seat());
+    if (!c.userDeclares)
+        std::swap(deal.hands[user.seat()], deal.hands[seatAfter(user.seat(), 1)]);
+    sink->answer = vordix::MessageAnswer::Yes;
+    ASSERT_TRUE(SKAT_SERVER::instance().commands().playDistribution(deal));
+    if (!user.controller().isAnalysisShown())
+        app.executeCommand(suggestions);
+    for (PlayerRequest step = user.nextStep(); step != c.quitAt; step = user.nextStep()) {
+        ASSERT_NE(step, REQUEST_NONE) << "the table waits for the user";
+        ASSERT_TRUE(user.answer(step)) << "step " << step;
+    }
+    const auto puttingAway = [&c](UserAtTheTable& at) {
+        return c.quitAt != REQUEST_DISCARD || within(5000, [&] {
+                   QCoreApplication::processEvents();
+                   return at.controller().input().mode == INPUT_PUT_AWAY;
+               });
+    };
+    ASSERT_TRUE(puttingAway(user));
+    user.expectTheBoxSaysWhatHappensNow("the step before the quit");
+    const std::wstring before = user.shown();
+    EXPECT_FALSE(before.empty());
+
+    TestApplication started;
+    ASSERT_TRUE(quitAndStartAgain(app, started, dir / "data/SKAT"));
+    UserAtTheTable again(started);
+    ASSERT_EQ(again.nextStep(), c.quitAt) << "the game goes on where it stood";
+    ASSERT_TRUE(puttingAway(again));
+    EXPECT_TRUE(again.controller().isAnalysisShown()) << "the suggestions stay on";
+    EXPECT_EQ(vordix::toUtf8(again.shown()), vordix::toUtf8(before));
+    again.expectTheBoxSaysWhatHappensNow("the restart");
+    sink->answer = vordix::MessageAnswer::Yes;
+    SKAT_SERVER::instance().stopRunningGame();
+    started.shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStepToTheFirstCard, AfterARestart,
+                         testing::Values(RestartStep{"SkatOrHand", true, REQUEST_SKAT_OR_HAND},
+                                         RestartStep{"SkatTakenUp", true, REQUEST_DISCARD},
+                                         RestartStep{"TwoCardsPutAway", true, REQUEST_ANNOUNCE},
+                                         RestartStep{"DeclarersFirstCard", true, REQUEST_PLAY_CARD},
+                                         RestartStep{"DefendersFirstCard", false, REQUEST_PLAY_CARD}),
+                         [](const testing::TestParamInfo<RestartStep>& info) { return info.param.name; });

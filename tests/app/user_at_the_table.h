@@ -83,12 +83,16 @@ public:
         return asked;
     }
 
-    // The words in the box beside the table; empty while it is hidden.
+    // The words in the box beside the table; empty while it is hidden. The
+    // box of this program's window: a program quit before in this process
+    // leaves its window behind.
     std::wstring shown()
     {
         QTextEdit* box = nullptr;
+        if (auto* window = dynamic_cast<QWidget*>(app_.mainWindow().implementor().get()))
+            box = window->findChild<QTextEdit*>(QStringLiteral("Skat_Wizzard_TextView"));
         for (QWidget* widget : QApplication::allWidgets())
-            if (widget->objectName() == "Skat_Wizzard_TextView")
+            if (!box && widget->objectName() == "Skat_Wizzard_TextView")
                 box = dynamic_cast<QTextEdit*>(widget);
         return box && box->isVisible() ? box->toPlainText().toStdWString() : std::wstring{};
     }
