@@ -144,6 +144,8 @@ void LAUFENDES_SPIEL_DOKUMENT::writeProgress(tinyxml2::XMLElement& running) cons
         game_.progress.takenSkat.writeCodes(*reached);
     if (game_.progress.skatPushed)
         setIntAttribute(*reached, "GEDRUECKT", 1);
+    if (game_.progress.handChosen)
+        setIntAttribute(*reached, "HAND", 1);
 }
 
 void LAUFENDES_SPIEL_DOKUMENT::readProgress(const tinyxml2::XMLElement& running, const tinyxml2::XMLDocument&)
@@ -196,6 +198,14 @@ void LAUFENDES_SPIEL_DOKUMENT::readProgress(const tinyxml2::XMLElement& running,
         game_.cards.restoreDealtSkat(read.takenSkat, game_.record.declarer());
     } else {
         read.takenSkat.clear();
+    }
+    // A hand game chosen: the declarer holds ten cards and the skat lies
+    // unseen; otherwise the choice is asked again.
+    if (game_.stateIndex == ANNOUNCING_STATE && !read.skatTaken() && intAttribute(reached, "HAND", 0) != 0) {
+        const Seat declarer = game_.record.declarer();
+        read.handChosen = isValidSeat(declarer)
+                          && game_.cards.hands[static_cast<std::size_t>(declarer)].cardCount() == CARDS_IN_HAND
+                          && game_.cards.skat.isComplete();
     }
     game_.progress = read;
 }

@@ -79,9 +79,11 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
 {
     Seat declarer = SEAT_NONE;
     bool skatTaken = false;
+    bool handChosen = false;
     table.changeState([&](TableState& state) {
         declarer = state.record.declarer();
         skatTaken = state.progress.skatTaken();
+        handChosen = !skatTaken && state.progress.handChosen;
         if (!skatTaken) {
             state.record.SPITZEN = state.cards.hands[static_cast<std::size_t>(declarer)].spitzenGrand();
             state.record.SPIELART = ::SPIELART(GAME_NONE, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
@@ -92,22 +94,27 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
     const SPIELMODUS& modus = state.modus;
     if (modus.exerciseFlag() && declarer != modus.storedGame().record.declarer() && !noteDeviation(0))
         return;
-    // Whoever has seen the skat plays no hand game.
-    if (!skatTaken && !ask(REQUEST_SKAT_OR_HAND, declarer))
+    // Whoever has seen the skat plays no hand game; a resumed game whose
+    // declarer chose hand is not asked again.
+    if (!skatTaken && !handChosen && !ask(REQUEST_SKAT_OR_HAND, declarer))
         return;
 
     ::SPIELART announced;
-    bool handGame = !skatTaken && answerOfSeat(declarer).handFlag != 0;
+    bool handGame = !skatTaken && (handChosen || answerOfSeat(declarer).handFlag != 0);
     if (handGame) {
         table.changeState([&](TableState& state) {
             state.record.SPIELART.GEWINN_STUFE = WIN_LEVEL_HAND;
             state.cards.recordDealAfterPush();
+            state.progress.handChosen = true;
         });
+        table.saveProgress();
         if (!ask(REQUEST_ANNOUNCE_HAND, declarer))
             return;
         const PLAYER_AKTION answer = answerOfSeat(declarer);
         handGame = answer.handFlag != 0;
         announced = answer.spielart;
+        if (!handGame)
+            table.changeState([](TableState& state) { state.progress.handChosen = false; });
     }
     if (!handGame) {
         if (!takeSkatAndDiscard(declarer, announced))
@@ -123,6 +130,7 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
         state.record.SPIELART = announced;
         // The skat taken up stays known: a game read back is repeated with it.
         state.progress.skatPushed = false;
+        state.progress.handChosen = false;
         const EINBLATT& hand = state.cards.hands[static_cast<std::size_t>(declarer)];
         state.record.SPITZEN = isSuitGame(announced.SPIEL_TYP)
                                    ? hand.spitzenWithSkat(state.cards.skat, trumpSuit(announced.SPIEL_TYP))
@@ -162,7 +170,11 @@ bool ZUSTAND_KARTE_AUSSPIELEN::takeBack()
     });
     if (!report(HANDS_CHANGED) || !report(TABLE_REFRESH))
         return false;
-    if (state.modus.takeBackDeviation(CARDS_IN_HAND + 1 - cardsInHand))
+    const bool deviationTakenBack = state.modus.takeBackDeviation(CARDS_IN_HAND + 1 - cardsInHand);
+    // The state goes on asking without being entered again: saved now, a
+    // quit before the next card does not play the cards taken back again.
+    table.saveProgress();
+    if (deviationTakenBack)
         return report(DEVIATION_TAKEN_BACK);
     return true;
 }

@@ -2,9 +2,10 @@
 // running game is then what the last save wrote) and started again goes on
 // as it was: its kind (list game, free game, deal of the editor, exercise,
 // repeated game, a game of a Bock round, a Ramsch after all passed), the
-// roles, the bidding where it stood, the skat taken or laid away, Kontra and
-// Re, the Bock counter, the cards. Played out, the sheet holds exactly
-// the games that count.
+// roles, the bidding where it stood, the skat taken or laid away or left
+// unseen for a hand game, Kontra and Re, the Bock counter, the cards (also
+// after a card was taken back). Played out, the sheet holds exactly the
+// games that count.
 
 #include "skat/engine/AnswerCheck.h"
 #include "skat/engine/Rules.h"
@@ -20,8 +21,8 @@ using namespace table_test;
 
 namespace {
 
-enum class Kind { LIST, FREE, EDITOR_DEAL, EXERCISE, REPEAT, KONTRA, RE, BOCK, RAMSCH, MADE_FREE };
-enum class Moment { MID_BIDDING, BIDDING_OVER, SKAT_TAKEN, SKAT_PUSHED, CARD_PLAY };
+enum class Kind { LIST, FREE, EDITOR_DEAL, EXERCISE, REPEAT, KONTRA, RE, BOCK, RAMSCH, MADE_FREE, TAKEN_BACK };
+enum class Moment { MID_BIDDING, BIDDING_OVER, HAND_CHOSEN, SKAT_TAKEN, SKAT_PUSHED, CARD_PLAY };
 enum class End { QUIT, KILL };
 
 const char* nameOf(Kind kind)
@@ -37,6 +38,7 @@ const char* nameOf(Kind kind)
     case Kind::BOCK: return "list game of a Bock round";
     case Kind::RAMSCH: return "Ramsch after all passed";
     case Kind::MADE_FREE: return "list game made free by an aid";
+    case Kind::TAKEN_BACK: return "free game with a card taken back";
     }
     return "";
 }
@@ -46,6 +48,7 @@ const char* nameOf(Moment moment)
     switch (moment) {
     case Moment::MID_BIDDING: return "mid-bidding";
     case Moment::BIDDING_OVER: return "bidding over";
+    case Moment::HAND_CHOSEN: return "hand chosen, announcement open";
     case Moment::SKAT_TAKEN: return "skat taken";
     case Moment::SKAT_PUSHED: return "two cards pushed, announcement open";
     case Moment::CARD_PLAY: return "card play";
@@ -59,6 +62,7 @@ int requestAt(Moment moment)
     switch (moment) {
     case Moment::MID_BIDDING: return REQUEST_BID;
     case Moment::BIDDING_OVER: return REQUEST_SKAT_OR_HAND;
+    case Moment::HAND_CHOSEN: return REQUEST_ANNOUNCE_HAND;
     case Moment::SKAT_TAKEN: return REQUEST_DISCARD;
     case Moment::SKAT_PUSHED: return REQUEST_ANNOUNCE;
     case Moment::CARD_PLAY: return REQUEST_PLAY_CARD;
@@ -92,7 +96,8 @@ KARTENVERTEILUNG dealOf(Seat forehand)
 Seat forehandOf(Kind kind)
 {
     switch (kind) {
-    case Kind::FREE: return SEAT_1;
+    case Kind::FREE:
+    case Kind::TAKEN_BACK: return SEAT_1;
     case Kind::EDITOR_DEAL:
     case Kind::EXERCISE:
     case Kind::REPEAT:
@@ -123,6 +128,7 @@ void setUpKind(TableState& state, Kind kind)
     const Seat forehand = forehandOf(kind);
     switch (kind) {
     case Kind::FREE:
+    case Kind::TAKEN_BACK:
         state.modus.setForehand(forehand);
         state.modus.setFreeGame(true);
         break;
@@ -267,6 +273,7 @@ void answerOpenRequest(SKATTISCH& table, Seat user, int kind)
     switch (kind) {
     case REQUEST_BID: HUMAN_PLAYER::answerBid(false); break;
     case REQUEST_SKAT_OR_HAND: HUMAN_PLAYER::answerSkatOrHand(false); break;
+    case REQUEST_ANNOUNCE_HAND: HUMAN_PLAYER::answerAnnounceHand(GAME_GRAND, WIN_LEVEL_HAND, LEVEL_NONE, false); break;
     case REQUEST_DISCARD: {
         const CardId first = cardIdOfBit(lowestBit(hand));
         HUMAN_PLAYER::answerDiscard(first, cardIdOfBit(lowestBit(hand & ~cardMaskOfId(first))));
@@ -300,8 +307,12 @@ Stopped playUntil(Kind kind, Moment moment, End end)
         harness.scriptDeal(DEAL, forehandOf(kind));
     const int request = requestAt(moment);
     harness.windows->holdKind = request;
-    if (kind == Kind::RE) {
-        // The user's second card, after the defenders' Kontra.
+    // "Hand spielen": the user keeps the skat face down.
+    if (moment == Moment::HAND_CHOSEN)
+        harness.windows->game = SPIELART(GAME_GRAND, WIN_LEVEL_HAND, LEVEL_NONE);
+    if (kind == Kind::RE || kind == Kind::TAKEN_BACK) {
+        // The user's second card: after the defenders' Kontra, or after a
+        // trick that the user then takes back.
         harness.windows->holdKind = REQUEST_NONE;
         harness.windows->onCard = [&harness](SKATTISCH&, CardId, int n) {
             if (n < 2)
@@ -322,6 +333,17 @@ Stopped playUntil(Kind kind, Moment moment, End end)
         harness.windows->confirmFree = true;
         harness.table->confirmInterruption();
         EXPECT_TRUE(harness.table->readState([](const TableState& s) { return s.modus.freeGame(); }));
+    }
+    if (kind == Kind::TAKEN_BACK) {
+        // "Zug zurücknehmen": the user's last card and those after it go
+        // back to the hands, and the user is asked again.
+        const int asked = harness.windows->cardRequests;
+        harness.windows->heldKind = REQUEST_NONE;
+        harness.table->requests().requestTakeBack();
+        HUMAN_PLAYER::answerCard(NO_CARD);
+        EXPECT_TRUE(eventually([&] {
+            return harness.windows->cardRequests > asked && harness.windows->heldKind == REQUEST_PLAY_CARD;
+        })) << "the user was not asked again after the take-back";
     }
     if (kind == Kind::KONTRA)
         harness.table->saveCalledKontra(stopped.user, false);
@@ -382,6 +404,12 @@ TEST(ResumeKinds, EachKindComesBackAsItWasAndOnlyGamesThatCountAreEntered)
     // A game of the sheet made free on its way stays free, and off the sheet.
     for (Moment moment : {Moment::MID_BIDDING, Moment::CARD_PLAY})
         cases.push_back({Kind::MADE_FREE, moment});
+    // After "Hand spielen" the skat stays unseen: the game comes back to
+    // the hand game's announcement.
+    for (Kind kind : {Kind::LIST, Kind::FREE})
+        cases.push_back({kind, Moment::HAND_CHOSEN});
+    // The cards taken back stay in the hands.
+    cases.push_back({Kind::TAKEN_BACK, Moment::CARD_PLAY});
 
     for (const Case& c : cases)
         for (End end : {End::QUIT, End::KILL}) {
