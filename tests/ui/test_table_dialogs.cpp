@@ -48,6 +48,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTranslator>
 #include <QWidget>
 
@@ -663,6 +664,45 @@ TEST_F(TableDialogForms, ClicksMeantForTheTableDoNotDealTheGameAgain)
     EXPECT_TRUE(answered(REQUEST_CONFIRM_SETTLEMENT, panel.answersSerial()));
     EXPECT_TRUE(table_test::eventually([&] { return harness.gamesEnded > before; }));
     EXPECT_TRUE(table_test::modusOf(*harness.table).repeatFlag()) << "the same deal again";
+}
+
+// The history opens from the settlement's clock with its toolbar under the
+// pointer: the second click of a double click on the clock presses no
+// button there; the pointer moved onto one, it does.
+TEST_F(TableDialogForms, TheHistoryTakesNoClickMeantForTheSettlementsClock)
+{
+    const FakeClock clock;
+    std::vector<KARTENVERTEILUNG> edited;
+    SERVER_WINDOWS windows;
+    windows.editDeal = [&](const KARTENVERTEILUNG& deal) { edited.push_back(deal); };
+    const std::shared_ptr<void> installed = installWindowServerDialogs(windows);
+    DIALOG_ABRECHNUNG* shown = showSettlementOfAGrand();
+    ASSERT_NE(shown, nullptr);
+    DIALOG_ABRECHNUNG& panel = *shown;
+    button(panel, "F_abr_verlaufzeigen")->click();
+    ASSERT_NE(panel.historyWindow(), nullptr);
+    auto* history = dynamic_cast<QWidget*>(panel.historyWindow()->implementor().get());
+    ASSERT_NE(history, nullptr);
+    auto* action = history->findChild<QAction*>("Verlauf_TB_Editor");
+    auto* toolbar = history->findChild<QToolBar*>();
+    ASSERT_TRUE(action && toolbar);
+    QWidget* editor = toolbar->widgetForAction(action);
+    ASSERT_NE(editor, nullptr);
+    const QPoint resting = editor->mapToGlobal(editor->rect().center());
+    // It opens (again) with the pointer resting on "Verteilung ändern".
+    history->hide();
+    QCursor::setPos(resting);
+    QApplication::processEvents();
+    button(panel, "F_abr_verlaufzeigen")->click();
+    ASSERT_TRUE(history->isVisible());
+    FakeClock::now += 3000;
+    QTest::mouseClick(editor, Qt::LeftButton, {}, editor->mapFromGlobal(resting));
+    EXPECT_TRUE(edited.empty()) << "pressed where the pointer rested";
+    const QPoint aimed = editor->mapFromGlobal(resting) + QPoint(10, 0);
+    QTest::mouseMove(editor, aimed);
+    QTest::mouseClick(editor, Qt::LeftButton, {}, aimed);
+    EXPECT_EQ(edited.size(), 1u) << "aimed at";
+    button(panel, "F_abr_weiter")->click();
 }
 
 // Which clicks press a button of the panels after a game: not one too soon

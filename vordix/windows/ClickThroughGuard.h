@@ -34,7 +34,7 @@ public:
     explicit ClickThroughGuard(QWidget& dialog);
     ~ClickThroughGuard() override;
 
-    // The dialog has just shown (GUI thread).
+    // The dialog (or window) has just shown (GUI thread).
     void dialogShown();
 
 protected:

@@ -3,6 +3,7 @@
 #include "vordix/Message.h"
 #include "vordix/Utf8.h"
 #include "vordix/View.h"
+#include "vordix/windows/ClickThroughGuard.h"
 #include "vordix/windows/ClientFenster.h"
 #include "vordix/windows/ControlFactories.h"
 #include "vordix/windows/ControlIds.h"
@@ -90,6 +91,11 @@ void WIN_FENSTER::show()
                 placeOverOwnerWindow(*this);
             keepInWorkArea(*this, true);
             raise();
+            // Opened by a click, it may come up with a toolbar button under
+            // the pointer that clicked.
+            if (!clickThrough_)
+                clickThrough_ = new ClickThroughGuard(*this);
+            clickThrough_->dialogShown();
         }
         if (beside && QApplication::activeWindow() != this)
             activeBefore_ = QApplication::activeWindow();

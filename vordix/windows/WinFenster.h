@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class ClickThroughGuard;
 class ClientFenster;
 class QScrollArea;
 class WindowControlFactory;
@@ -87,4 +88,7 @@ protected:
     bool sizingCheckPending_ = false;
     // The window that had the focus when this one opened beside it.
     QPointer<QWidget> activeBefore_;
+    // Keeps clicks meant for the window below off its buttons (a child, made
+    // when it first opens beside the main window, with its toolbars).
+    ClickThroughGuard* clickThrough_ = nullptr;
 };
