@@ -18,6 +18,7 @@
 #include "skat/ui/FensterSkatTableWindows.h"
 #include "skat/ui/FensterStiche.h"
 #include "skat/ui/MainWindowShell.h"
+#include "skat/ui/TableDialogSupport.h"
 #include "skat/ui/TableDialogs.h"
 #include "skat/ui/TableServerAccess.h"
 #include "skat/ui/WindowServerDialogs.h"
@@ -765,6 +766,9 @@ TEST_F(TableDialogForms, APanelAfterTheGameTakesOnlyClicksAimedAtIt)
             EXPECT_EQ(pressed.size(), c.pressed ? 1 : 0);
             EXPECT_EQ(shown->isVisible(), !c.pressed);
             panel->implementor()->hide();
+            // An unanswered panel is still the table's open one: it goes now.
+            if (activeTableDialog == panel.get())
+                activeTableDialog = nullptr;
         }
     }
 }
