@@ -316,13 +316,29 @@ int SeatLabels::liftFor(const TableSnapshot& table, int position, int x) const
     if (position == 1)
         return 0;
     const InputMode mode = host_.inputState().mode;
-    if (mode != INPUT_SKAT_OR_HAND && mode != INPUT_PUT_AWAY)
+    // In card play the course's buttons stand below the right seat's name:
+    // the declarer's line there (what he plays) clears them likewise.
+    const bool cardPlay = mode >= INPUT_CARD_PLAY && mode < INPUT_GAME_RESULT;
+    if (mode != INPUT_SKAT_OR_HAND && mode != INPUT_PUT_AWAY && !cardPlay)
         return 0;
     VORDIX_TEXT role;
     const TableGeometry where = host_.geometry();
     const bool largePlate = theme() == USER_PREFS::THEME_MONO && where.kind() != LayoutKind::Small;
     role.size = largePlate ? 26 : 13;
     role.text = table_texts::seatRoleText(table, mode, position);
+    std::vector<RECTANGLE> below;
+    if (cardPlay) {
+        const int declarer = table.record().declarer();
+        if (role.text.empty() && declarer >= 0 && declarer <= 2
+            && table.seating().screenPositionOf(declarer) == position)
+            role.text = table_texts::gameTitle(table, mode, false, false, theme());
+        for (int index : {BUTTON_TAKE_BACK, BUTTON_HINT})
+            if (buttons_[index].visible())
+                below.push_back(buttons_[index].shownRect());
+    } else {
+        for (const SKAT_BUTTON* button : skatButtons())
+            below.push_back({button->x(), button->y(), button->drawnWidth(), 0});
+    }
     if (role.text.empty())
         return 0;
     const TextExtent e = measure(role);
@@ -332,10 +348,12 @@ int SeatLabels::liftFor(const TableSnapshot& table, int position, int x) const
     const int left = x - e.width / 2 - pad;
     const int right = left + e.width + 2 * pad;
     const int bottom = y - e.above() + e.height + 4;
+    const int top = y - e.above();
     int lift = 0;
-    for (const SKAT_BUTTON* button : skatButtons())
-        if (right > button->x() && left < button->x() + button->drawnWidth() && bottom > button->y())
-            lift = std::max(lift, bottom - button->y());
+    for (const RECTANGLE& button : below)
+        if (right > button.x && left < button.x + button.width && bottom > button.y
+            && (button.height == 0 || top < button.y + button.height))
+            lift = std::max(lift, bottom - button.y);
     return lift;
 }
 

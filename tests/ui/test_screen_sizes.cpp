@@ -274,6 +274,8 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
         PUT_AWAY,
         OPEN_PUT_AWAY,
         TRICK,
+        FIRST_OTHER_DECLARES,
+        SECOND_OTHER_DECLARES,
         DEFENDERS_PILE,
         LATE_TRICK,
         SETTLEMENT,
@@ -288,6 +290,8 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                                        "put away",
                                        "put away with the other hands shown",
                                        "trick",
+                                       "trick of a grand the first of the others declared",
+                                       "trick of a grand the second of the others declared",
                                        "led after a lost trick",
                                        "the ninth trick",
                                        "settlement",
@@ -375,6 +379,17 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             case TRICK:
                 t.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
                 t.changeState([](TableState& state) { table_test::playGrandToItsSecondTrick(state); });
+                staged.mode = INPUT_CARD_PLAY;
+                break;
+            case FIRST_OTHER_DECLARES:
+            case SECOND_OTHER_DECLARES:
+                // The same trick of a side seat's grand: its role line stands
+                // under its name (with the course's buttons near it).
+                t.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
+                t.changeState([&](TableState& state) {
+                    table_test::playGrandToItsSecondTrick(state);
+                    state.record.ALLEIN = moment == FIRST_OTHER_DECLARES ? SEAT_0 : SEAT_2;
+                });
                 staged.mode = INPUT_CARD_PLAY;
                 break;
             case DEFENDERS_PILE:
@@ -506,6 +521,8 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 EXPECT_EQ(count("trick"), 3);
                 EXPECT_EQ(count("pile"), 1) << "the declarer's first trick";
                 break;
+            case FIRST_OTHER_DECLARES:
+            case SECOND_OTHER_DECLARES: EXPECT_EQ(count("trick"), 3); break;
             case DEFENDERS_PILE: EXPECT_EQ(count("pile"), 1); break;
             case LATE_TRICK:
                 EXPECT_EQ(count("trick"), 3);
@@ -534,7 +551,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
                                     [](const DrawnElement& e) { return e.kind == "panel" && e.name == "tutor"; }),
                       statusBoxes);
-            const int handCards[MOMENTS] = {10, 10, 10, 10, 12, 11, 11, 8, 9, 1, 0, 0};
+            const int handCards[MOMENTS] = {10, 10, 10, 10, 12, 11, 11, 8, 8, 8, 9, 1, 0, 0};
             EXPECT_EQ(count("hand"), handCards[moment]);
             // (In full screen the menu bar lies over the client's top strip.)
             for (const std::string& fault : layoutFaults(drawn, size.width(), size.height(),
