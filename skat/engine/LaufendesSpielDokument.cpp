@@ -51,6 +51,7 @@ void LAUFENDES_SPIEL_DOKUMENT::clearGame()
     game_.modus = SPIELMODUS();
     game_.progress = GameProgress();
     learningAids_ = 0;
+    handOrder_ = HandOrder();
 }
 
 void LAUFENDES_SPIEL_DOKUMENT::write(tinyxml2::XMLElement& root, tinyxml2::XMLDocument& document) const
@@ -63,6 +64,50 @@ void LAUFENDES_SPIEL_DOKUMENT::write(tinyxml2::XMLElement& root, tinyxml2::XMLDo
     if (game_.keepsKind)
         writeKind(*running, document);
     writeProgress(*running);
+    writeHandOrder(*running);
+}
+
+// The cards of the hand in the user's order, by their numbers.
+void LAUFENDES_SPIEL_DOKUMENT::writeHandOrder(tinyxml2::XMLElement& running) const
+{
+    using namespace vordix::xml;
+    if (!isValidSeat(handOrder_.seat) || handOrder_.cards.empty())
+        return;
+    tinyxml2::XMLElement* order = appendChild(running, "HANDORDNUNG");
+    setIntAttribute(*order, "SITZ", handOrder_.seat);
+    std::string cards;
+    for (CardId card : handOrder_.cards)
+        cards += (cards.empty() ? "" : " ") + std::to_string(card);
+    order->SetAttribute("KARTEN", cards.c_str());
+}
+
+// An order with a card that is none, or twice, is no order.
+void LAUFENDES_SPIEL_DOKUMENT::readHandOrder(const tinyxml2::XMLElement& running)
+{
+    using namespace vordix::xml;
+    const tinyxml2::XMLElement* order = running.FirstChildElement("HANDORDNUNG");
+    const Seat seat = seatFromNumber(intAttribute(order, "SITZ", -1));
+    if (order == nullptr || !isValidSeat(seat) || order->Attribute("KARTEN") == nullptr)
+        return;
+    HandOrder read;
+    read.seat = seat;
+    CardSet seen = 0;
+    std::string_view rest = order->Attribute("KARTEN");
+    while (!rest.empty()) {
+        const auto start = rest.find_first_not_of(' ');
+        if (start == std::string_view::npos)
+            break;
+        rest.remove_prefix(start);
+        const auto end = rest.find(' ');
+        const auto card = parseInt(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+        if (!card || !isRealCard(*card) || (seen & cardMaskOfId(*card)) != 0
+            || static_cast<int>(read.cards.size()) >= CARDS_IN_HAND + 2)
+            return;
+        seen |= cardMaskOfId(*card);
+        read.cards.push_back(*card);
+    }
+    handOrder_ = std::move(read);
 }
 
 // The kind of game: the next-game mode's fields that a resumed game needs;
@@ -232,6 +277,7 @@ bool LAUFENDES_SPIEL_DOKUMENT::read(const tinyxml2::XMLElement* root, const tiny
         game_.record.read(game, document);
     readKind(*running, document);
     readProgress(*running, document);
+    readHandOrder(*running);
 
     // Card play needs the game, and every game but Ramsch its declarer.
     if (game_.stateIndex >= FIRST_PLAY_STATE

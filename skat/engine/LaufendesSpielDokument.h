@@ -13,6 +13,15 @@
 #include "vordix/Dokument.h"
 
 #include <utility>
+#include <vector>
+
+// The order the user gave a hand by moving its cards, left to right; no
+// cards: the hand shows as its sorting makes it.
+struct HandOrder {
+    Seat seat = SEAT_NONE;
+    std::vector<CardId> cards;
+    bool operator==(const HandOrder&) const = default;
+};
 
 // What the document saves of the game in progress.
 struct SavedRunningGame {
@@ -61,13 +70,21 @@ public:
     void setLearningAids(unsigned aids) { learningAids_ = aids; }
     static constexpr unsigned ALL_LEARNING_AIDS = 0xF; // four aids
 
+    // The user's own order of a hand, so that the hand comes back as it
+    // stood; like the aids it stays when the game is set anew.
+    const HandOrder& handOrder() const { return handOrder_; }
+    void setHandOrder(HandOrder order) { handOrder_ = std::move(order); }
+
 private:
     void clearGame();
     void writeKind(tinyxml2::XMLElement& running, tinyxml2::XMLDocument& document) const;
     void readKind(const tinyxml2::XMLElement& running, const tinyxml2::XMLDocument& document);
     void writeProgress(tinyxml2::XMLElement& running) const;
     void readProgress(const tinyxml2::XMLElement& running, const tinyxml2::XMLDocument& document);
+    void writeHandOrder(tinyxml2::XMLElement& running) const;
+    void readHandOrder(const tinyxml2::XMLElement& running);
 
     SavedRunningGame game_;
     unsigned learningAids_ = 0;
+    HandOrder handOrder_;
 };

@@ -112,6 +112,8 @@ public:
             if (table_.readState([](const TableState& state) { return state.modus.exerciseOnTrack(); }))
                 w_.updateInfoTextOnce();
             restoreAids();
+            if (auto* server = dynamic_cast<SKATTISCH_SERVER*>(&table_))
+                w_.restoreHandOrder(server->savedHandOrder());
             break;
         case NEW_GAME: {
             resumed();

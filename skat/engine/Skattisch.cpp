@@ -495,6 +495,9 @@ void SKATTISCH_SERVER::saveRunningGame(int index)
     readState([&](const TableState& state) {
         runningGame_.setGame({index, state.cards, state.record, true, state.modus, state.progress});
     });
+    // A new deal: the cards the user ordered are gone.
+    if (index < STATE_REIZ_VORSCHLAG)
+        runningGame_.setHandOrder(HandOrder());
     // Saved outside the table lock: a failed save shows a message, and the
     // main window paints under that lock.
     if (savesFiles_) {
@@ -553,6 +556,26 @@ unsigned SKATTISCH_SERVER::savedLearningAids()
 {
     std::lock_guard saving(runningGameMutex_);
     return runningGame_.learningAids();
+}
+
+void SKATTISCH_SERVER::saveHandOrder(const HandOrder& order)
+{
+    const vordix::HeldMessages held;
+    std::lock_guard saving(runningGameMutex_);
+    const HandOrder kept = isValidSeat(order.seat) && !order.cards.empty() ? order : HandOrder();
+    if (runningGame_.game().stateIndex <= STATE_NONE || runningGame_.handOrder() == kept)
+        return;
+    runningGame_.setHandOrder(kept);
+    if (savesFiles_ && !playsHeadless()) {
+        runningGame_.reset();
+        runningGame_.save();
+    }
+}
+
+HandOrder SKATTISCH_SERVER::savedHandOrder()
+{
+    std::lock_guard saving(runningGameMutex_);
+    return runningGame_.handOrder();
 }
 
 void SKATTISCH_SERVER::replayResumedGame(int index)

@@ -318,6 +318,11 @@ public:
     // game quit in the middle resumes with them (GUI thread).
     void saveLearningAids(unsigned aids);
     unsigned savedLearningAids();
+    // The order the user gave a hand by moving its cards (no cards: its
+    // sorting again): a game quit in the middle shows the hand so again
+    // (GUI thread). Kept while the game runs; a new deal drops it.
+    void saveHandOrder(const HandOrder& order);
+    HandOrder savedHandOrder();
 
     // The saved running game (read while no loop saves it).
     const LAUFENDES_SPIEL_DOKUMENT& runningGame() const { return runningGame_; }

@@ -40,6 +40,7 @@ void TABLE_WINDOWS::updateInfoTextOnce() { }
 void TABLE_WINDOWS::clearInfoShown() { }
 void TABLE_WINDOWS::switchAidsOff() { }
 void TABLE_WINDOWS::restoreAids(unsigned) { }
+void TABLE_WINDOWS::restoreHandOrder(const HandOrder&) { }
 void TABLE_WINDOWS::refreshBidding() { }
 void TABLE_WINDOWS::refreshTricksWindow() { }
 void TABLE_WINDOWS::refreshSheetWindow() { }

@@ -13,6 +13,7 @@
 #include <string>
 
 class SKATTISCH;
+struct HandOrder;
 
 class TABLE_WINDOWS {
 public:
@@ -85,6 +86,9 @@ public:
     // A free game read back at the start: the learning aids it was saved
     // with come on again (bits of the saved running game).
     virtual void restoreAids(unsigned aids);
+    // A game read back at the start: the user's hand stands in the order the
+    // user gave it (a saved order of the running game).
+    virtual void restoreHandOrder(const HandOrder& order);
     // The bidding panel, the tricks window and the score sheet read the table anew.
     virtual void refreshBidding();
     virtual void refreshTricksWindow();

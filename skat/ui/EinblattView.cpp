@@ -73,6 +73,7 @@ void PLAYER_EINBLATT_CONTROLLER::sortHandFor(GameType type)
 {
     shownHand_.sort(type, userSortSettings(false));
     arranged_ = true;
+    saveOrder();
 }
 
 void PLAYER_EINBLATT_CONTROLLER::setHand(CardSet cards)
@@ -116,7 +117,42 @@ void PLAYER_EINBLATT_CONTROLLER::sortForTable()
     SKATTISCH* table = tableOf(view());
     sortedFor_ = {sortTypeOf(table), sortsFully(table)};
     shownHand_.sort(sortedFor_.type, userSortSettings(!sortedFor_.fully));
+    const bool wasArranged = arranged_;
     arranged_ = false;
+    if (wasArranged)
+        saveOrder();
+}
+
+void PLAYER_EINBLATT_CONTROLLER::saveOrder()
+{
+    auto* server = dynamic_cast<SKATTISCH_SERVER*>(tableOf(view()));
+    if (!server || !isValidSeat(static_cast<Seat>(seat_)))
+        return;
+    HandOrder order;
+    if (arranged_) {
+        order.seat = static_cast<Seat>(seat_);
+        for (int place = 1; place <= shownHand_.cardCount(); ++place)
+            order.cards.push_back(shownHand_.cardIdAt(place));
+    }
+    server->saveHandOrder(order);
+}
+
+void PLAYER_EINBLATT_CONTROLLER::restoreOrder(const std::vector<CardId>& order)
+{
+    std::vector<CardId> held;
+    for (CardId card : order)
+        if (shownHand_.positionOf(card) > 0)
+            held.push_back(card);
+    if (held.empty() || static_cast<int>(held.size()) != shownHand_.cardCount())
+        return;
+    shownHand_.clear();
+    for (CardId card : held)
+        shownHand_.addCard(card);
+    SKATTISCH* table = tableOf(view());
+    sortedFor_ = {sortTypeOf(table), sortsFully(table)};
+    arranged_ = true;
+    if (view())
+        view()->rebuildCardViews();
 }
 
 void PLAYER_EINBLATT_CONTROLLER::resortHand()
@@ -168,6 +204,7 @@ void PLAYER_EINBLATT_CONTROLLER::moveCard(int from, int to)
         for (CardId id : order)
             shownHand_.addCard(id);
         arranged_ = true;
+        saveOrder();
     }
     if (view())
         view()->rebuildCardViews();

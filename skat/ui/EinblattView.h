@@ -79,6 +79,9 @@ public:
     void setHighlightedCard(CardId card);
     // Moves the card at one 1-based display position to another.
     void moveCard(int from, int to);
+    // Shows the hand in an order the user gave it before a restart (cards
+    // since played left out); an order that lacks a card held is none.
+    void restoreOrder(const std::vector<CardId>& order);
     void removeCard(CardId card);
     // Takes the card out of the shown hand; its card view goes to the
     // caller (for a flight), none when the hand shows no view for it.
@@ -123,6 +126,8 @@ private:
     // The order is the user's (moved by hand) or the panel's, not the table's sorting.
     bool arranged_ = false;
     void sortForTable();
+    // The saved running game keeps the order the user gave the hand.
+    void saveOrder();
 };
 
 class EINBLATT_VIEW : public GENERIC_VIEW<EINBLATT_CONTROLLER, EINBLATT_VIEW> {

@@ -208,6 +208,14 @@ void FENSTER_SKAT_TABLE_WINDOWS::restoreAids(unsigned aids)
     });
 }
 
+void FENSTER_SKAT_TABLE_WINDOWS::restoreHandOrder(const HandOrder& order)
+{
+    post([order](FENSTER_SKAT_CONTROLLER& c) {
+        if (c.view() && c.view()->views().ownHand().seat() == order.seat)
+            c.view()->views().ownHand().restoreOrder(order.cards);
+    });
+}
+
 void FENSTER_SKAT_TABLE_WINDOWS::refreshBidding()
 {
     post([](FENSTER_SKAT_CONTROLLER& c) {

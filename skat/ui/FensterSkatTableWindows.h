@@ -51,6 +51,7 @@ public:
     void clearInfoShown() override;
     void switchAidsOff() override;
     void restoreAids(unsigned aids) override;
+    void restoreHandOrder(const HandOrder& order) override;
     void refreshBidding() override;
     void refreshTricksWindow() override;
     void refreshSheetWindow() override;

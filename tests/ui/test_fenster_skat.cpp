@@ -61,6 +61,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPolygonF>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -871,6 +872,79 @@ TEST_F(GameWindow, TheHandStandsAfterARestartAsBefore)
         EXPECT_EQ(order(hand.shownHand()), arranged);
     }
     testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.suitOrder = savedOrder; });
+}
+
+// A hand the user arranged by dragging a card stands so again after a
+// restart: quit through the menu (the running game saved at the end) or
+// killed (the running game as it was last saved).
+TEST_F(GameWindow, AHandArrangedByDragStandsSoAfterARestart)
+{
+    const auto order = [](const EINBLATT_SORTIERBAR& hand) {
+        std::string codes;
+        for (int place = 1; place <= hand.cardCount(); ++place)
+            codes += (place > 1 ? " " : "") + hand.cardAt(place)->code();
+        return codes;
+    };
+    QTemporaryDir saves;
+    ASSERT_TRUE(saves.isValid());
+    VORDIX_FOLDER folder;
+    folder.setPath(saves.path().toStdWString() + L"/");
+    SKATTISCH_SERVER& table = server->table;
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "quit");
+        const VORDIX_FILE file(folder, killed ? L"killed.skt" : L"quit.skt");
+        table.setRunningGameFile(file);
+        // Seat 0 plays a grand of a whole deal (a saved game needs one) and
+        // has led the spades ace.
+        table.standardSeating();
+        table.changeState([](TableState& state) {
+            state.cards.reset();
+            state.record.reset();
+            KARTENVERTEILUNG deal;
+            CardSet dealt = 0;
+            for (Seat seat = SEAT_0; seat < 3; ++seat) {
+                deal.hands[seat].assignCards(table_test::DEAL[seat]);
+                dealt |= table_test::DEAL[seat];
+            }
+            const CardId first = cardIdOfBit(lowestBit(~dealt));
+            deal.skat = SKAT(first, cardIdOfBit(lowestBit(~dealt & ~cardMaskOfId(first))));
+            deal.vhPos = SEAT_0;
+            state.cards.setUpFromDeal(deal);
+            state.record.SPIELART = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT);
+            state.record.ALLEIN = SEAT_0;
+            state.record.GEREIZT = 18;
+            state.cards.AUSP = 0;
+            state.cards.playCard(cardIdFromCode("PA"));
+        });
+        table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
+        window->views().attachSeats();
+        window->windowController()->updateView();
+        table.saveProgress(); // as the game loop saves when card play begins
+        window->windowController()->beginCardChoice(NO_CARD);
+
+        // The user drags the first card sideways to the sixth place.
+        PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
+        const CardId dragged = hand.shownHand().cardIdAt(1);
+        const QPoint from = onCard(window->views().ownHandView(), 1);
+        const QPoint to = onCard(window->views().ownHandView(), 6);
+        ASSERT_TRUE(pressMoveRelease(client, from, {from + QPoint(20, 0), to, to + QPoint(0, 1)}, to));
+        ASSERT_EQ(hand.shownHand().cardCount(), 10) << "nothing was played";
+        ASSERT_GT(hand.shownHand().positionOf(dragged), 1) << "the hand was reordered";
+        const std::string arranged = order(hand.shownHand());
+        if (!killed)
+            table.saveRunningGameFile();
+
+        // The next start reads the file, and a new window shows the game.
+        table.openRunningGame(file);
+        ASSERT_EQ(table.runningGame().game().stateIndex, STATE_KARTE_AUSSPIELEN);
+        window = std::make_unique<ObservedWindow>(shell);
+        client = openTableWindow(*window);
+        ASSERT_NE(client, nullptr);
+        window->resize(1024, 768);
+        LOCAL_TISCH_BEOBACHTER(table).handleEvent(GAME_RESUMED);
+        QTest::qWait(20);
+        EXPECT_EQ(order(window->views().ownHand().shownHand()), arranged);
+    }
 }
 
 TEST_F(GameWindow, AnIllegalCardDimsTheOthersAndIsNotPlayed)
