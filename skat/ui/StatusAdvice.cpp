@@ -44,14 +44,6 @@ std::wstring biddingAdvice(const PLAYER& player, const TableSnapshot& table)
     return text;
 }
 
-std::wstring announcementSummary(const PLAYER& player)
-{
-    // Without a proposal the bidding advice has said so already.
-    if (player.proposal().bidLimit <= 0)
-        return {};
-    return skat::formatText(TextKey::Vorschlag_Spiel_1, {proposedGameWords(player)});
-}
-
 std::wstring gameAdvice(const PLAYER& player)
 {
     std::wstring text = skat::formatText(TextKey::Vorschlag_Spiel_1, {proposedGameWords(player)});

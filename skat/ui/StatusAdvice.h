@@ -18,8 +18,6 @@ namespace status_advice {
 std::wstring proposedGameWords(const PLAYER& player);
 // How far to bid and which game, or that the hand is no game.
 std::wstring biddingAdvice(const PLAYER& player, const TableSnapshot& table);
-// The game the logic would announce; empty without a proposal.
-std::wstring announcementSummary(const PLAYER& player);
 // The game to announce once the skat is taken, with Schneider or Schwarz
 // when the proposal reaches them.
 std::wstring gameAdvice(const PLAYER& player);

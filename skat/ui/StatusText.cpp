@@ -55,10 +55,15 @@ std::wstring StatusText::composeStatusText(const TableSnapshot& table, bool anal
         return own ? status_advice::biddingAdvice(*own, table) : std::wstring{};
     if (state == STATE_SPIEL_ANSAGEN && winLevel > 1 && own && humanDeclarer)
         return status_advice::handGameAdvice(*own);
-    if ((mode == INPUT_ANNOUNCING || mode == INPUT_SKAT_OR_HAND) && humanDeclarer && own) {
-        const std::wstring summary = status_advice::announcementSummary(*own);
-        return status_advice::biddingAdvice(*own, table) + (summary.empty() ? L"" : L"\n" + summary);
-    }
+    // At the skat choice the bidding's advice still holds (it names the game
+    // too); once the skat is up, or a game read back has gone on past it,
+    // the window may still be in that step while the game is not.
+    const bool skatUp = isValidSeat(static_cast<Seat>(declarer))
+                        && (table.cards().hands[declarer].cardCount() > CARDS_IN_HAND
+                            || table.cards().pile.recordCount(PARTY_DECLARER) >= 2);
+    if ((mode == INPUT_ANNOUNCING || mode == INPUT_SKAT_OR_HAND) && state == STATE_SPIEL_ANSAGEN && !skatUp
+        && humanDeclarer && own)
+        return status_advice::biddingAdvice(*own, table);
     if (state == STATE_SPIEL_ANSAGEN && winLevel <= 1 && humanDeclarer && own) {
         std::wstring text = status_advice::gameAdviceWithSkat(*own, table);
         if (mode == INPUT_PUT_AWAY && !input.skatPlaces.isComplete() && own->proposal().type != GAME_NULL) {

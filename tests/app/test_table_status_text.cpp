@@ -112,6 +112,10 @@ TEST_F(GameAtTheTable, TheSuggestionsFollowEveryStepOfAGame)
                 user.bid(userDeclares);
                 break;
             case REQUEST_SKAT_OR_HAND:
+                // The bidding's advice names the game already: nothing more is said.
+                EXPECT_EQ(
+                    vordix::toUtf8(user.shown()),
+                    vordix::toUtf8(status_advice::biddingAdvice(user.player(), TableSnapshot(user.table())) + L"\n\n"));
                 user.report(UserAction::of(UserAction::TAKE_SKAT));
                 skatTaken = true;
                 break;
@@ -355,7 +359,22 @@ TEST_P(AfterARestart, TheBoxSaysWhatItSaidBefore)
     TestApplication started;
     ASSERT_TRUE(quitAndStartAgain(app, started, dir / "data/SKAT"));
     UserAtTheTable again(started);
+    // Once the skat is up, the bidding's advice is over, also while the
+    // window catches up with the game read back.
+    std::set<std::string> bidding;
+    if (c.quitAt != REQUEST_SKAT_OR_HAND)
+        again.meanwhile = [&] {
+            const std::wstring shown = again.shown();
+            if (shown.find(skat::formatText(
+                    TextKey::Vorschlag_Du_kannst_bis_x_ein_y_reizen,
+                    {again.player().proposal().bidLimit, status_advice::proposedGameWords(again.player())}))
+                != std::wstring::npos)
+                bidding.insert(vordix::toUtf8(shown));
+        };
     ASSERT_EQ(again.nextStep(), c.quitAt) << "the game goes on where it stood";
+    again.meanwhile = nullptr;
+    for (const std::string& text : bidding)
+        ADD_FAILURE() << "the bidding's advice after the restart: " << text;
     ASSERT_TRUE(puttingAway(again));
     EXPECT_TRUE(again.controller().isAnalysisShown()) << "the suggestions stay on";
     EXPECT_EQ(vordix::toUtf8(again.shown()), vordix::toUtf8(before));
