@@ -437,6 +437,7 @@ protected:
     }
     void TearDown() override
     {
+        editorCatcher.reset();
         harness.table->stopGameLoop();
         window.reset();
         installTableServer(nullptr);
@@ -486,6 +487,20 @@ protected:
         panel.implementor()->show();
         return &panel;
     }
+    // The settlement of showSettlementOfAGrand with its history opened from
+    // the clock; deals the history hands to the editor land in edited.
+    // Null when the table never got there.
+    DIALOG_ABRECHNUNG* showHistoryOfTheSettlement(std::vector<KARTENVERTEILUNG>& edited)
+    {
+        SERVER_WINDOWS windows;
+        windows.editDeal = [&edited](const KARTENVERTEILUNG& deal) { edited.push_back(deal); };
+        editorCatcher = installWindowServerDialogs(windows);
+        DIALOG_ABRECHNUNG* panel = showSettlementOfAGrand();
+        if (panel)
+            button(*panel, "F_abr_verlaufzeigen")->click();
+        return panel;
+    }
+    std::shared_ptr<void> editorCatcher;
     // The announcement panel gets the hand of seat 1 and the skat, as the
     // table's step does.
     void setHandAndSkatOfSeat1(DIALOG_SPIEL_EINFACH& panel)
@@ -599,13 +614,9 @@ TEST_F(TableDialogForms, ClosingTheSettlementByItsFrameGoesOnWithTheNextGame)
 TEST_F(TableDialogForms, TheSettlementsHistoryOpensTheDealInTheEditor)
 {
     std::vector<KARTENVERTEILUNG> edited;
-    SERVER_WINDOWS windows;
-    windows.editDeal = [&](const KARTENVERTEILUNG& deal) { edited.push_back(deal); };
-    const std::shared_ptr<void> installed = installWindowServerDialogs(windows);
-    DIALOG_ABRECHNUNG* shown = showSettlementOfAGrand();
+    DIALOG_ABRECHNUNG* shown = showHistoryOfTheSettlement(edited);
     ASSERT_NE(shown, nullptr);
     DIALOG_ABRECHNUNG& panel = *shown;
-    button(panel, "F_abr_verlaufzeigen")->click();
     FENSTER_STICHE* history = panel.historyWindow();
     ASSERT_NE(history, nullptr);
     VORDIX_MESSAGE command(MESSAGE_COMMAND);
@@ -674,13 +685,9 @@ TEST_F(TableDialogForms, TheHistoryTakesNoClickMeantForTheSettlementsClock)
 {
     const FakeClock clock;
     std::vector<KARTENVERTEILUNG> edited;
-    SERVER_WINDOWS windows;
-    windows.editDeal = [&](const KARTENVERTEILUNG& deal) { edited.push_back(deal); };
-    const std::shared_ptr<void> installed = installWindowServerDialogs(windows);
-    DIALOG_ABRECHNUNG* shown = showSettlementOfAGrand();
+    DIALOG_ABRECHNUNG* shown = showHistoryOfTheSettlement(edited);
     ASSERT_NE(shown, nullptr);
     DIALOG_ABRECHNUNG& panel = *shown;
-    button(panel, "F_abr_verlaufzeigen")->click();
     ASSERT_NE(panel.historyWindow(), nullptr);
     auto* history = dynamic_cast<QWidget*>(panel.historyWindow()->implementor().get());
     ASSERT_NE(history, nullptr);
