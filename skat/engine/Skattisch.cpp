@@ -342,6 +342,14 @@ void SKATTISCH_SERVER::startNewGame()
 }
 
 namespace {
+// Writes the running game at once; reset gives a document without a file
+// the default one. The caller holds the running game's mutex.
+void writeToItsFile(LAUFENDES_SPIEL_DOKUMENT& game)
+{
+    game.reset();
+    game.save();
+}
+
 // Run ids are clock values, made distinct so that events of an earlier run
 // can never pass for the current one.
 std::uint32_t nextRunId()
@@ -481,10 +489,8 @@ void SKATTISCH_SERVER::saveMadeFree(bool ownRules)
     if (ownRules)
         game.record.ruleSet = RULESET_PUB;
     runningGame_.setGame(std::move(game));
-    if (savesFiles_) {
-        runningGame_.reset();
-        runningGame_.save();
-    }
+    if (savesFiles_)
+        writeToItsFile(runningGame_);
 }
 
 void SKATTISCH_SERVER::saveRunningGame(int index)
@@ -500,10 +506,8 @@ void SKATTISCH_SERVER::saveRunningGame(int index)
         runningGame_.setHandOrder(HandOrder());
     // Saved outside the table lock: a failed save shows a message, and the
     // main window paints under that lock.
-    if (savesFiles_) {
-        runningGame_.reset(); // gives a document without a file the default one
-        runningGame_.save();
-    }
+    if (savesFiles_)
+        writeToItsFile(runningGame_);
 }
 
 void SKATTISCH_SERVER::saveProgress()
@@ -531,10 +535,8 @@ void SKATTISCH_SERVER::saveCalledKontra(Seat seat, bool re)
         saved.KONTRA_WER = seat;
     }
     runningGame_.setGame(std::move(game));
-    if (savesFiles_) {
-        runningGame_.reset();
-        runningGame_.save();
-    }
+    if (savesFiles_)
+        writeToItsFile(runningGame_);
 }
 
 void SKATTISCH_SERVER::saveLearningAids(unsigned aids)
@@ -546,10 +548,8 @@ void SKATTISCH_SERVER::saveLearningAids(unsigned aids)
         return;
     // Kept for the loop's next save too, which writes them with a free game.
     runningGame_.setLearningAids(aids);
-    if (savesFiles_ && !playsHeadless() && runningGame_.game().stateIndex > STATE_NONE) {
-        runningGame_.reset();
-        runningGame_.save();
-    }
+    if (savesFiles_ && !playsHeadless() && runningGame_.game().stateIndex > STATE_NONE)
+        writeToItsFile(runningGame_);
 }
 
 unsigned SKATTISCH_SERVER::savedLearningAids()
@@ -566,10 +566,8 @@ void SKATTISCH_SERVER::saveHandOrder(const HandOrder& order)
     if (runningGame_.game().stateIndex <= STATE_NONE || runningGame_.handOrder() == kept)
         return;
     runningGame_.setHandOrder(kept);
-    if (savesFiles_ && !playsHeadless()) {
-        runningGame_.reset();
-        runningGame_.save();
-    }
+    if (savesFiles_ && !playsHeadless())
+        writeToItsFile(runningGame_);
 }
 
 HandOrder SKATTISCH_SERVER::savedHandOrder()
