@@ -319,7 +319,7 @@ GameEndPanel::GameEndPanel(VORDIX_FENSTER* parent, int formId, const Controls& c
 {
 }
 
-GameEndPanel::~GameEndPanel() = default;
+GameEndPanel::~GameEndPanel() { forgetTableDialog(this); }
 
 int GameEndPanel::answerFor(int closingControl) const
 {

@@ -218,6 +218,8 @@ AnnouncementPanel::AnnouncementPanel(VORDIX_FENSTER* parent, int formId, const C
 {
 }
 
+AnnouncementPanel::~AnnouncementPanel() { forgetTableDialog(this); }
+
 void AnnouncementPanel::initDialog()
 {
     activeTableDialog = this;

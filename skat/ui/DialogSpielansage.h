@@ -56,6 +56,8 @@ public:
         UserAction::Kind action;
     };
 
+    ~AnnouncementPanel() override;
+
     void initDialog() override;
     void onCommand(int controlId) override;
     void onClosed() override;

@@ -22,6 +22,12 @@ TABLE_DIALOG_HOST* tableDialogHost() { return g_host; }
 
 void setTableDialogHost(TABLE_DIALOG_HOST* host) { g_host = host; }
 
+void forgetTableDialog(const VORDIX_DIALOG* dialog)
+{
+    if (activeTableDialog == dialog)
+        activeTableDialog = nullptr;
+}
+
 SKATTISCH* hostTable() { return g_host ? g_host->gameTable() : nullptr; }
 
 void reportUserAction(const UserAction& action)

@@ -39,6 +39,9 @@ void reportUserAction(const UserAction& action);
 
 // The table dialog that is open now (null: none); set and cleared on the GUI thread.
 extern VORDIX_DIALOG* activeTableDialog;
+// A table dialog goes away: it is no longer the open one (the window would
+// place it again at its next layout).
+void forgetTableDialog(const VORDIX_DIALOG* dialog);
 
 // The serial of the awaited human player's open request of this kind; a
 // value no request carries when no human player waits for such a request.

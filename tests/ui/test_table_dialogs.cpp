@@ -55,6 +55,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 using D1 = DIALOG_SPIEL_EINFACH;
@@ -841,6 +844,37 @@ TEST_F(TableDialogForms, ClearingTheTableClosesTheOpenPanelAndEndsTheInput)
     EXPECT_EQ(activeTableDialog, nullptr);
     EXPECT_EQ(controller.input().mode, INPUT_NONE);
     EXPECT_EQ(window->views().biddingController().mode(), REIZEN_CONTROLLER::MODE_IDLE);
+}
+
+// A panel shown over the table and then gone (one the window made for a
+// moment, as a form of its own) leaves no open panel behind: the window,
+// laid out again as the user resizes it, places none.
+TEST_F(TableDialogForms, APanelThatIsGoneIsNoLongerTheTablesOpenOne)
+{
+    using Make = std::function<std::unique_ptr<VORDIX_DIALOG>(VORDIX_FENSTER*)>;
+    const struct {
+        const char* name;
+        Make make;
+    } panels[] = {
+        {"settlement", [](VORDIX_FENSTER* p) { return std::make_unique<DIALOG_ABRECHNUNG>(p); }},
+        {"all passed", [](VORDIX_FENSTER* p) { return std::make_unique<DIALOG_EINGEPASST>(p); }},
+        {"announcement", [](VORDIX_FENSTER* p) { return std::make_unique<DIALOG_SPIEL_EINFACH>(p); }},
+        {"hand announcement", [](VORDIX_FENSTER* p) { return std::make_unique<DIALOG_SPIEL_HAND>(p); }},
+    };
+    int width = 1024;
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.name);
+        {
+            std::unique_ptr<VORDIX_DIALOG> shown = panel.make(window.get());
+            shown->implementor()->show();
+            ASSERT_EQ(activeTableDialog, shown.get()) << "the panel is the table's open one while shown";
+        }
+        ASSERT_EQ(activeTableDialog, nullptr);
+        width = width == 1024 ? 900 : 1024;
+        window->resize(width, 700);
+        VORDIX_MESSAGE resized(MESSAGE_RESIZE);
+        window->onMessage(resized);
+    }
 }
 
 // The announcement panels are the user's own speech balloon: their pointer
