@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 using namespace table_text_style;
 
@@ -26,6 +27,9 @@ constexpr int UI_INFO_RIGHT = 17;
 // The game line's height in the corner panel, and the totals' box below it.
 constexpr int INFO_LINE_HEIGHT = 26;
 constexpr int TOTALS_HEIGHT = 54;
+// The game line keeps this far from the icons in the top right corner.
+constexpr int INFO_ICON_GAP = 8;
+constexpr wchar_t ELLIPSIS[] = L"\u2026";
 
 } // namespace
 
@@ -50,31 +54,46 @@ void CornerPanel::paint(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
     context.inputMode = input.mode;
     context.biddingMode = bidding_.mode();
     context.offeredValue = bidding_.value();
+    // The panel starts right of the score-sheet icon in the corner and ends
+    // short of the icons in the other corner (the light bulb first).
+    const SKAT_BUTTON& sheetIcon = buttons_[BUTTON_SCORE_SHEET];
+    const int iconRight =
+        sheetIcon.image() && sheetIcon.image()->isLoaded() ? sheetIcon.x() + sheetIcon.image()->getWidth() : 0;
+    const int left = std::max(18, iconRight + 4);
+    const int top = this->top();
+    BILDER& images = BILDER::instance();
+    VORDIX_BITMAP& leftEnd = images.uiImage(UI_INFO_LEFT);
+    VORDIX_BITMAP& middle = images.uiImage(UI_INFO_MIDDLE);
+    VORDIX_BITMAP& rightEnd = images.uiImage(UI_INFO_RIGHT);
+    const int ends = 11 + 2 + (rightEnd.isLoaded() ? rightEnd.getWidth() : 0);
+    const int room = iconsLeft() - INFO_ICON_GAP - left - ends;
     TextExtent e;
     for (int build = 0; build < 6; ++build) {
         if (context.inputMode == INPUT_GAME_RESULT)
             context.inputMode = INPUT_NONE;
         line.text = table_texts::gameInfoLine(*table, context);
         e = measure(line);
-        if (!smallLayout || e.width < 370 || context.shortForm)
+        if ((e.width <= room && (!smallLayout || e.width < 370)) || context.shortForm)
             break;
         context.shortForm = true;
     }
-    // The panel starts right of the score-sheet icon in the corner.
-    const SKAT_BUTTON& sheetIcon = buttons_[BUTTON_SCORE_SHEET];
-    const int iconRight =
-        sheetIcon.image() && sheetIcon.image()->isLoaded() ? sheetIcon.x() + sheetIcon.image()->getWidth() : 0;
-    const int left = std::max(18, iconRight + 4);
-    const int top = this->top();
+    // Still too long (an exercise's title, long names): cut after a word.
+    while (e.width > room && !line.text.empty()) {
+        std::wstring text = line.text;
+        if (text.ends_with(ELLIPSIS))
+            text.resize(text.size() - 1);
+        const std::size_t blank = text.find_last_of(L' ');
+        if (blank == std::wstring::npos || blank == 0)
+            break;
+        text.resize(text.find_last_not_of(L" ,:-", blank) + 1);
+        line.text = text + ELLIPSIS;
+        e = measure(line);
+    }
     const bool compact = smallLayout && input.mode != INPUT_GAME_RESULT && table->currentIndex() != STATE_EINGEPASST;
     const int W = compact ? e.width : std::max(e.width, 84);
     // What a panel open over the table would cut (a narrow window's
     // settlement covers the corner) waits until it closes.
     if (!line.text.empty() && !host_.underOpenPanel({left, top, W + 40, 27})) {
-        BILDER& images = BILDER::instance();
-        VORDIX_BITMAP& leftEnd = images.uiImage(UI_INFO_LEFT);
-        VORDIX_BITMAP& middle = images.uiImage(UI_INFO_MIDDLE);
-        VORDIX_BITMAP& rightEnd = images.uiImage(UI_INFO_RIGHT);
         if (leftEnd.isLoaded())
             leftEnd.draw(area, left, top);
         if (middle.isLoaded())
@@ -135,6 +154,17 @@ void CornerPanel::paint(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
         entry.text = totals[k];
         entry.drawText(area, boxLeft + boxWidth - 6, baseline);
     }
+}
+
+int CornerPanel::iconsLeft() const
+{
+    int leftmost = host_.geometry().width();
+    for (const int index : {BUTTON_ASSISTANCE, BUTTON_HELP, BUTTON_SETTINGS, BUTTON_FULL_SCREEN}) {
+        const SKAT_BUTTON& icon = buttons_[index];
+        if (icon.visible() && icon.image() && icon.image()->isLoaded())
+            leftmost = std::min(leftmost, icon.shownRect().x);
+    }
+    return leftmost;
 }
 
 // Level with the score sheet's icon, whose top is cut by the window's edge

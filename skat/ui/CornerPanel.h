@@ -1,8 +1,9 @@
 #pragma once
 // The panel in the table's top-left corner: the game line (the game, the
 // bid, who plays) and below it the three names with their totals; in the
-// small layout the totals stand in the middle of the table instead. It
-// paints from the snapshot of the running paint and from where the table
+// small layout the totals stand in the middle of the table instead. The
+// line ends short of the icons in the other corner, shortened where it
+// must be. It paints from the snapshot of the running paint and from where the table
 // lies, right of the score sheet's icon. GUI thread only.
 
 class REIZEN_CONTROLLER;
@@ -23,6 +24,10 @@ public:
     int bottom() const;
 
 private:
+    // The left edge of the icons in the top right corner (the client's
+    // width when none shows).
+    int iconsLeft() const;
+
     const TABLE_VIEW_HOST& host_;
     const TableButtons& buttons_;
     const REIZEN_CONTROLLER& bidding_;

@@ -15,8 +15,10 @@
 // reads on a real screen.
 
 #include "skat/app/Bilder.h"
+#include "skat/app/SkatFolders.h"
 #include "skat/app/SkatText.h"
 #include "skat/app/UserPrefs.h"
+#include "skat/engine/Liste.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/engine/Stich.h"
 #include "skat/engine/TableWindows.h"
@@ -30,13 +32,17 @@
 #include "skat/ui/TableDialogs.h"
 #include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableSnapshot.h"
+#include "skat/ui/TableTexts.h"
 #include "tests/engine/test_table_support.h"
 #include "tests/support/ChangeSettings.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/hand_cards_settle.h"
 #include "tests/ui/table_access.h"
+#include "vordix/File.h"
+#include "vordix/Folder.h"
 #include "vordix/Message.h"
 #include "vordix/Utf8.h"
+#include "vordix/WinFilePath.h"
 #include "vordix/Zeichenbereich.h"
 #include "vordix/windows/ClientFenster.h"
 #include "vordix/windows/WinFenster.h"
@@ -49,6 +55,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -56,6 +63,8 @@
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class QuietShell : public MAIN_WINDOW_SHELL {
 public:
@@ -623,6 +632,105 @@ TEST_F(ScreenSizes, TheAnnouncementPanelStandsOverTheTablesMiddleAboveTheOwnHand
             window->tableDialogs()->staged = TablePanel::None;
             window->invalidate();
         }
+    window->fullScreenChanged(false);
+}
+
+// The game line in the top left corner, in an exercise with the longest
+// title of the shipped lists (and a game with Kontra and Re, which the line
+// names too), ends short of the icons in the top right corner, the light
+// bulb first, on every screen, in German and in English; it still starts
+// with the exercise's words.
+TEST_F(ScreenSizes, AnExercisesGameLineStaysClearOfTheIconsInTheCorner)
+{
+    constexpr int GAP = 4;
+    SKATTISCH_SERVER& t = server->table;
+    FENSTER_SKAT_CONTROLLER& c = *window->windowController();
+    for (const bool english : {false, true}) {
+        SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
+        LISTE exercises;
+        VORDIX_FOLDER folder;
+        folder.setPath(WIN_FILEPATH::fromFsPath(fs::path(SKAT_BINARY_DIR) / "skat/windows/Ressourcen/Uebungspartien"));
+        ASSERT_EQ(exercises.open(VORDIX_FILE(folder, english ? L"uebungsliste.en.skt" : L"uebungsliste.de.skt")), 0);
+        ASSERT_GT(exercises.rowCount(), 0);
+        EIN_SPIEL longest = exercises.rowAt(0);
+        for (int row = 1; row < exercises.rowCount(); ++row)
+            if (exercises.rowAt(row).record.texts()[TEXT_TITEL].size() > longest.record.texts()[TEXT_TITEL].size())
+                longest = exercises.rowAt(row);
+        for (const Screen& screen : screens)
+            for (const InputMode mode : {INPUT_BID, INPUT_CARD_PLAY}) {
+                SCOPED_TRACE(testing::Message()
+                             << (english ? "English, " : "German, ") << screen.width << "x" << screen.height
+                             << (screen.full ? " full screen" : " windowed") << (mode == INPUT_BID ? ", bidding" : ""));
+                t.resetGame();
+                t.standardSeating();
+                t.changeState([&](TableState& state) {
+                    table_test::dealHands(state);
+                    state.modus.setExercise(longest);
+                });
+                TableInputState staged;
+                staged.mode = mode;
+                if (mode == INPUT_BID) {
+                    t.setCurrentIndex(STATE_REIZEN);
+                    window->views().biddingController().offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
+                } else {
+                    t.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
+                    t.changeState([](TableState& state) {
+                        table_test::playGrandToItsSecondTrick(state);
+                        state.record.ALLEIN = SEAT_0;
+                        state.record.KONTRA = true;
+                        state.record.KONTRA_WER = SEAT_2;
+                        state.record.RE = true;
+                    });
+                }
+                c.stageInput(staged);
+                showOn(screen);
+                window->views().attachSeats();
+                c.updateView();
+                cardsSettle();
+                const QSize size = clientOn(screen);
+                ASSERT_EQ(client->size(), size);
+                client->grab();
+                // The stand-in table runs no game loop: the texts over the
+                // table are painted as a running game shows them.
+                {
+                    VORDIX_BITMAP target;
+                    VORDIX_ZEICHENBEREICH area(&target, size.width(), size.height());
+                    area.beginPaint();
+                    window->texts().paintOverlayTexts(area, TableSnapshot(t), SeatText{}, -1);
+                    area.endPaint();
+                }
+                const std::vector<DrawnElement> drawn = DrawnElements::active()->all();
+                const auto line = std::find_if(drawn.begin(), drawn.end(), [](const DrawnElement& e) {
+                    return e.kind == "panel" && e.name == "info";
+                });
+                ASSERT_NE(line, drawn.end());
+                int icons = 0;
+                for (const DrawnElement& icon : drawn)
+                    if (icon.kind == "button" && icon.name == "icon" && icon.rect.x > size.width() / 2
+                        && icon.rect.y < line->rect.y + line->rect.height) {
+                        ++icons;
+                        EXPECT_LE(line->rect.x + line->rect.width + GAP, icon.rect.x)
+                            << "the line reaches the icon at " << icon.rect.x;
+                    }
+                EXPECT_EQ(icons, 4) << "the light bulb, help, settings and the full screen switch";
+                // What the line says begins with the exercise's words.
+                table_texts::InfoLineContext context;
+                context.inputMode = mode;
+                context.biddingMode = window->views().biddingController().mode();
+                context.offeredValue = window->views().biddingController().value();
+                EXPECT_EQ(table_texts::gameInfoLine(TableSnapshot(t), context)
+                              .rfind(skat::text(TextKey::Modus_Nachspielen) + L" "
+                                         + longest.record.texts()[TEXT_TITEL].substr(0, 10),
+                                     0),
+                          0u);
+                for (const std::string& fault : layoutFaults(drawn, size.width(), size.height(),
+                                                             screen.full ? FENSTER_SKAT::FULL_SCREEN_MENU_STRIP : 0))
+                    if (fault.find("panel info") != std::string::npos)
+                        ADD_FAILURE() << fault;
+            }
+    }
+    SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>());
+    c.stageInput(TableInputState{});
     window->fullScreenChanged(false);
 }
 
