@@ -28,16 +28,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -412,6 +415,57 @@ TEST_F(ScoreSheetWindow, HistoryActionOnlyForReplayableGames)
     EXPECT_FALSE(historyEnabled());
     window->selectRow(-1);
     EXPECT_FALSE(historyEnabled());
+}
+
+// An empty sheet with no game running: only a new list and opening one can
+// act. The other buttons are switched off (the game history first, as there
+// is no game to show; the program switches off continuing, saving and
+// printing) and look it, pale as their grey labels, while the two that act
+// show their pictures strong; a click on a switched-off one does nothing.
+TEST_F(ScoreSheetWindow, AnEmptySheetsButtonsThatCannotActAreSwitchedOffAndLookIt)
+{
+    LISTE empty;
+    empty.setPlaces(3);
+    empty.setPlayerNames({L"Torvo", L"Kazzle", L"Brummo", L""});
+    window->selectRow(0);
+    window->attachList(&empty);
+    for (const int id : {FENSTER_LISTE::ACTION_CONTINUE, FENSTER_LISTE::ACTION_SAVE, FENSTER_LISTE::ACTION_PRINT})
+        window->implementor()->enableAction(id, false);
+    QTest::qWait(20);
+    auto* host = dynamic_cast<WIN_FENSTER*>(window->implementor().get());
+    ASSERT_NE(host, nullptr);
+    auto* bar = host->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    const struct {
+        const char* action;
+        bool acts;
+    } buttons[] = {{"Liste_TB_Neu", true},        {"Liste_TB_Laden", true},    {"Liste_TB_Fortsetzen", false},
+                   {"Liste_TB_Speichern", false}, {"Liste_TB_Verlauf", false}, {"Liste_TB_Drucken", false}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.action);
+        auto* action = host->findChild<QAction*>(QString::fromLatin1(b.action));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->isEnabled(), b.acts);
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        // The darkest point of the picture, which stands centred above the
+        // label.
+        const QImage shown = button->grab().toImage();
+        const QSize icon = bar->iconSize();
+        int darkest = 255;
+        for (int y = 0; y < std::min(shown.height(), icon.height()); ++y)
+            for (int x = (shown.width() - icon.width()) / 2; x < (shown.width() + icon.width()) / 2; ++x)
+                darkest = std::min(darkest, QColor(shown.pixel(x, y)).lightness());
+        if (b.acts)
+            EXPECT_LT(darkest, 110) << "a button that acts shows its picture strong";
+        else
+            EXPECT_GE(darkest, 140) << "a switched-off button's picture is pale";
+    }
+    QTest::mouseClick(bar->widgetForAction(host->findChild<QAction*>(QStringLiteral("Liste_TB_Verlauf"))),
+                      Qt::LeftButton);
+    EXPECT_FALSE(window->historyWindow().implementor()->isVisible());
+    EXPECT_EQ(window->historyWindow().history().entry(), nullptr);
+    window->attachList(sheet.get());
 }
 
 TEST_F(ScoreSheetWindow, DoubleClickOnAPlayedGameOpensItsHistory)

@@ -19,19 +19,55 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHideEvent>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTextEdit>
+#include <QToolBar>
 
 namespace {
 
 QWidget* widgetOf(VORDIX_VIEW* view) { return view ? dynamic_cast<QWidget*>(view->implementor().get()) : nullptr; }
 
 RECTANGLE toRectangle(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// A switched-off tool button shows its picture pale and grey: the style's
+// own disabled picture keeps the dark lines of a mostly grey and white
+// picture (the game history's), which then looks as if it could be pressed.
+void fadeDisabledToolbarIcons(QMainWindow& window)
+{
+    for (QToolBar* bar : window.findChildren<QToolBar*>()) {
+        const QSize size = bar->iconSize();
+        for (QAction* action : bar->actions()) {
+            const QIcon icon = action->icon();
+            if (icon.isNull())
+                continue;
+            QIcon faded;
+            for (const qreal scale : {1.0, 2.0}) {
+                const QPixmap normal = icon.pixmap(size, scale);
+                QImage pale = normal.toImage().convertToFormat(QImage::Format_ARGB32);
+                for (int y = 0; y < pale.height(); ++y) {
+                    auto* line = reinterpret_cast<QRgb*>(pale.scanLine(y));
+                    for (int x = 0; x < pale.width(); ++x) {
+                        const int grey = 96 + qGray(line[x]) * 159 / 255;
+                        line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) / 2);
+                    }
+                }
+                QPixmap fadedPixmap = QPixmap::fromImage(pale);
+                fadedPixmap.setDevicePixelRatio(normal.devicePixelRatio());
+                faded.addPixmap(normal, QIcon::Normal);
+                faded.addPixmap(fadedPixmap, QIcon::Disabled);
+            }
+            action->setIcon(faded);
+        }
+    }
+}
 
 } // namespace
 
@@ -51,6 +87,7 @@ void WIN_FENSTER::createFromForm(int formId)
                 form_.reset(create());
             if (form_) {
                 form_->setup(this);
+                fadeDisabledToolbarIcons(*this);
                 winId();
                 if (layout())
                     layout()->activate();
