@@ -660,6 +660,16 @@ RECTANGLE FENSTER_SKAT::openPanel() const
     return imp ? imp->placeInClient() : RECTANGLE{};
 }
 
+std::vector<RECTANGLE> FENSTER_SKAT::besideOwnHand() const
+{
+    // The piles' places whatever they hold, so that the line does not move
+    // when a pile comes.
+    std::vector<RECTANGLE> besides = {views_.pileView().trickPilePlace(0), views_.pileView().trickPilePlace(1)};
+    if (statusBoxShown_)
+        besides.push_back(tutorTextRect_);
+    return besides;
+}
+
 bool FENSTER_SKAT::statusPanelBeside() const
 {
     // A free game's suggestions show the box without the flag a new game clears.

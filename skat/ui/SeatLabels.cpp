@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 using namespace table_text_style;
@@ -33,10 +34,9 @@ constexpr int SMALL_NAME_ROOM = 18;
 constexpr int LABEL_MARGIN = 4;
 constexpr int LABEL_GAP = 6;
 
-// The lowest point of a card (its rectangle turned by angle degrees,
-// counter-clockwise on screen, about its middle) between two x values; far
-// above everything when it does not reach there.
-double lowestPointInStrip(const RECTANGLE& card, float angle, double left, double right)
+// The corners of a card (its rectangle turned by angle degrees,
+// counter-clockwise on screen, about its middle), clockwise from top left.
+std::array<std::pair<double, double>, 4> cardCorners(const RECTANGLE& card, float angle)
 {
     const double a = -angle * 3.14159265358979323846 / 180.0;
     const double cx = card.x + card.width / 2.0;
@@ -48,6 +48,14 @@ double lowestPointInStrip(const RECTANGLE& card, float angle, double left, doubl
     const double dy[4] = {-hh, -hh, hh, hh};
     for (int k = 0; k < 4; ++k)
         corner[k] = {cx + dx[k] * std::cos(a) - dy[k] * std::sin(a), cy + dx[k] * std::sin(a) + dy[k] * std::cos(a)};
+    return corner;
+}
+
+// The lowest point of a card between two x values; far above everything
+// when it does not reach there.
+double lowestPointInStrip(const RECTANGLE& card, float angle, double left, double right)
+{
+    const auto corner = cardCorners(card, angle);
     double lowest = -1e9;
     for (int k = 0; k < 4; ++k) {
         const auto [x1, y1] = corner[k];
@@ -59,6 +67,65 @@ double lowestPointInStrip(const RECTANGLE& card, float angle, double left, doubl
                 lowest = std::max(lowest, y1 + (y2 - y1) * (edge - x1) / (x2 - x1));
     }
     return lowest;
+}
+
+// Whether a turned card and an upright box share more than an edge: no
+// axis of either separates them.
+bool cardMeetsBox(const RECTANGLE& card, float angle, const RECTANGLE& box)
+{
+    const auto turned = cardCorners(card, angle);
+    const std::array<std::pair<double, double>, 4> upright = {std::pair<double, double>{box.x, box.y},
+                                                              {box.x + box.width, box.y},
+                                                              {box.x + box.width, box.y + box.height},
+                                                              {box.x, box.y + box.height}};
+    for (const auto* shape : {&turned, &upright})
+        for (int k = 0; k < 2; ++k) {
+            const double nx = (*shape)[k + 1].second - (*shape)[k].second;
+            const double ny = (*shape)[k].first - (*shape)[k + 1].first;
+            const double length = std::hypot(nx, ny);
+            if (length <= 0.0)
+                continue;
+            auto span = [&](const std::array<std::pair<double, double>, 4>& points) {
+                double lo = 1e18, hi = -1e18;
+                for (const auto& [x, y] : points) {
+                    const double along = (nx * x + ny * y) / length;
+                    lo = std::min(lo, along);
+                    hi = std::max(hi, along);
+                }
+                return std::pair{lo, hi};
+            };
+            const auto [a0, a1] = span(turned);
+            const auto [b0, b1] = span(upright);
+            if (a1 <= b0 + 0.5 || b1 <= a0 + 0.5)
+                return false;
+        }
+    return true;
+}
+
+// The words of a text in lines no wider than width (a longer word stands
+// alone on its line), measured with the label's type.
+std::vector<std::wstring> wrappedLines(VORDIX_TEXT& label, const std::wstring& text, int width)
+{
+    std::vector<std::wstring> words;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find(L' ', start), text.size());
+        if (end > start)
+            words.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    std::vector<std::wstring> lines;
+    for (const std::wstring& word : words) {
+        if (!lines.empty()) {
+            label.text = lines.back() + L" " + word;
+            if (measure(label).width <= width) {
+                lines.back() = label.text;
+                continue;
+            }
+        }
+        lines.push_back(word);
+    }
+    return lines;
 }
 
 } // namespace
@@ -480,21 +547,111 @@ void SeatLabels::paintGameTitle(VORDIX_ZEICHENBEREICH& area, const TableSnapshot
 
 RECTANGLE SeatLabels::drawCentredBoxedText(VORDIX_TEXT& label, VORDIX_ZEICHENBEREICH& area)
 {
-    if (label.text.empty())
+    std::wstring text = label.text;
+    while (!text.empty() && text.front() == L' ')
+        text.erase(text.begin());
+    while (!text.empty() && text.back() == L' ')
+        text.pop_back();
+    if (text.empty())
         return {};
-    label.size = 13;
-    const TextExtent e = measure(label);
     const TableGeometry where = host_.geometry();
     const RECTANGLE inside = where.tableArea();
     const int cx = where.originX + where.layout.designWidth() / 2;
-    const int baseline = inside.y + inside.height - 4 - e.below();
-    const RECTANGLE box{cx - e.width / 2 - 4, baseline - e.above() - 2, e.width + 8, e.height + 4};
+    const int bottom = inside.y + inside.height - 2;
+    // The line stands below the own hand, whose outer cards reach lowest,
+    // and clear of the status box and the trick piles beside it.
+    const PLAYER_EINBLATT_VIEW& own = hands_[0];
+    const int n = own.cardsShown() ? static_cast<int>(own.cardViews().size()) : 0;
+    const HandFan fan = own.fan();
+    std::vector<std::pair<RECTANGLE, float>> cards;
+    double handLeft = cx, handRight = cx;
+    for (int i = 1; i <= n; ++i) {
+        cards.emplace_back(own.cardRect(i), fan.cardAngle(i, n));
+        for (const auto& [x, y] : cardCorners(cards.back().first, cards.back().second)) {
+            handLeft = std::min(handLeft, x);
+            handRight = std::max(handRight, x);
+        }
+    }
+    const std::vector<RECTANGLE> besides = host_.besideOwnHand();
+    auto clear = [&](const RECTANGLE& box) {
+        for (const auto& [card, angle] : cards)
+            if (cardMeetsBox(card, angle, box))
+                return false;
+        for (const RECTANGLE& other : besides)
+            if (TABLE_VIEW_HOST::overlap(box, other))
+                return false;
+        return true;
+    };
+    const int left = inside.x + LABEL_MARGIN;
+    const int right = inside.x + inside.width - LABEL_MARGIN;
+    struct Region {
+        int left, right;
+        bool oneLine;
+    };
+    // Centred under the hand on one line; where that meets the hand or the
+    // status box, a little smaller; then in lines beside the hand, on the
+    // side with room.
+    const Region regions[] = {{left, right, true},
+                              {static_cast<int>(std::ceil(handRight)) + LABEL_GAP, right, false},
+                              {left, static_cast<int>(std::floor(handLeft)) - LABEL_GAP, false}};
+    constexpr int SIZES[] = {13, 12, 11};
+    struct Choice {
+        std::vector<std::wstring> lines;
+        int size = 13;
+        RECTANGLE box;
+        int lineHeight = 0;
+    };
+    // (The label measures each try.)
+    VORDIX_TEXT& probe = label;
+    auto place = [&](const Region& region, int size) -> std::optional<Choice> {
+        probe.size = size;
+        const int room = region.right - region.left - 8;
+        if (room <= 0)
+            return std::nullopt;
+        Choice choice;
+        choice.size = size;
+        choice.lines = region.oneLine ? std::vector<std::wstring>{text} : wrappedLines(probe, text, room);
+        int width = 0;
+        for (const std::wstring& line : choice.lines) {
+            probe.text = L" " + line + L" ";
+            const TextExtent e = measure(probe);
+            width = std::max(width, e.width);
+            choice.lineHeight = std::max(choice.lineHeight, e.height);
+        }
+        if (width > room)
+            return std::nullopt;
+        const int height = choice.lineHeight * static_cast<int>(choice.lines.size()) + 4;
+        const int middle = region.oneLine ? cx : (region.left + region.right) / 2;
+        const int x = std::clamp(middle - width / 2 - 4, region.left, region.right - width - 8);
+        choice.box = {x, bottom - height, width + 8, height};
+        if (choice.box.y < inside.y || !clear(choice.box))
+            return std::nullopt;
+        return choice;
+    };
+    std::optional<Choice> chosen;
+    for (const Region& region : regions)
+        for (int size : SIZES)
+            if (!chosen)
+                chosen = place(region, size);
+    if (!chosen) {
+        // Nowhere clear: centred under the hand, as it always stood.
+        probe.size = 13;
+        probe.text = L" " + text + L" ";
+        const TextExtent e = measure(probe);
+        chosen = Choice{{text}, 13, {cx - e.width / 2 - 4, bottom - e.height - 4, e.width + 8, e.height + 4}, e.height};
+    }
+    const RECTANGLE box = chosen->box;
     fillRoundedBox(area, box, 4, 999, 999, 999, 0.8f);
+    label.size = chosen->size;
     label.setColor(500, 500, 500);
     label.opacity = 1.0f;
     label.horizontalAlign = 1;
-    label.drawText(area, cx, baseline);
-    noteDrawn("plate", label.text, box);
+    for (std::size_t k = 0; k < chosen->lines.size(); ++k) {
+        label.text = L" " + chosen->lines[k] + L" ";
+        const int lineBottom = box.y + 2 + chosen->lineHeight * static_cast<int>(k + 1);
+        label.drawText(area, box.x + box.width / 2, lineBottom - (chosen->lineHeight - chosen->lineHeight * 4 / 5));
+    }
+    noteDrawn("plate", L" " + text + L" ", box);
     return box;
 }
 

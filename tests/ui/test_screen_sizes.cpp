@@ -287,6 +287,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
         SECOND_OTHER_DECLARES,
         DEFENDERS_PILE,
         LATE_TRICK,
+        LONG_TITLE,
         SETTLEMENT,
         CUT_SHORT,
         MOMENTS
@@ -303,6 +304,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                                        "trick of a grand the second of the others declared",
                                        "led after a lost trick",
                                        "the ninth trick",
+                                       "the user's first lead of a long game's line",
                                        "settlement",
                                        "settlement of a game cut short"};
     // Skat and eight tricks of the declarer, two of the defenders.
@@ -429,6 +431,22 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 t.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
                 staged.mode = INPUT_CARD_PLAY;
                 break;
+            case LONG_TITLE:
+                // The user leads the first card of a hand game with schwarz
+                // announced, with Kontra and Re: the longest line of the own
+                // game under the hand of ten.
+                t.changeState([](TableState& state) {
+                    state.record.SPIELART.SPIEL_TYP = GAME_CLUBS;
+                    state.record.SPIELART.GEWINN_STUFE = 4;
+                    state.record.ALLEIN = SEAT_1;
+                    state.record.KONTRA = true;
+                    state.record.KONTRA_WER = SEAT_2;
+                    state.record.RE = true;
+                    state.cards.AUSP = SEAT_1;
+                });
+                t.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
+                staged.mode = INPUT_CARD_PLAY;
+                break;
             case SETTLEMENT: {
                 // The user declared and took eight tricks; the skat comes first.
                 t.changeState([](TableState& state) {
@@ -537,6 +555,14 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 EXPECT_EQ(count("trick"), 3);
                 EXPECT_EQ(count("taken"), suggestions ? 24 : 0) << "the course of the game with the aids";
                 break;
+            case LONG_TITLE:
+                EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                                        [](const DrawnElement& e) {
+                                            return e.kind == "plate" && e.name.find("Kontra") != std::string::npos;
+                                        }),
+                          1)
+                    << "the line of the own game";
+                break;
             case SETTLEMENT:
                 EXPECT_EQ(count("row"), 26);
                 EXPECT_EQ(count("dialog"), 1);
@@ -560,7 +586,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
                                     [](const DrawnElement& e) { return e.kind == "panel" && e.name == "tutor"; }),
                       statusBoxes);
-            const int handCards[MOMENTS] = {10, 10, 10, 10, 12, 11, 11, 8, 8, 8, 9, 1, 0, 0};
+            const int handCards[MOMENTS] = {10, 10, 10, 10, 12, 11, 11, 8, 8, 8, 9, 1, 10, 0, 0};
             EXPECT_EQ(count("hand"), handCards[moment]);
             // (In full screen the menu bar lies over the client's top strip.)
             for (const std::string& fault : layoutFaults(drawn, size.width(), size.height(),
