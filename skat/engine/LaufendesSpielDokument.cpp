@@ -3,8 +3,10 @@
 #include "skat/engine/BidTable.h"
 #include "skat/engine/Liste.h"
 #include "skat/engine/SheetServices.h"
+#include "vordix/Utf8.h"
 #include "vordix/XmlHelpers.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +25,8 @@ inline constexpr int ANNOUNCING_STATE = 6;
 inline constexpr int MAX_BID_ANSWERS = 4 * BID_TABLE_SIZE;
 // The highest bid a player may name.
 inline constexpr int MAX_BID_VALUE = bidValueAt(BID_TABLE_SIZE - 1);
+// Longer than any phrase the table talks by.
+inline constexpr std::size_t MAX_PHRASE_LENGTH = 24;
 
 // A game goes on only from a whole deal: every card in a hand, on the table,
 // on the pile or in the skat (isConsistent sees that none lies twice). A
@@ -35,6 +39,34 @@ bool holdsDeal(const SPIELKARTEN& cards)
     if (cards.pile.recordCount(PARTY_DECLARER) == 0 || cards.pile.skatHidden())
         dealt |= cards.skat.cardSet();
     return dealt == ALL_CARDS;
+}
+
+// A phrase the table talks by: a short word of small letters and digits.
+bool isPhrase(std::string_view phrase)
+{
+    return !phrase.empty() && phrase.size() <= MAX_PHRASE_LENGTH
+           && phrase.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") == std::string_view::npos;
+}
+
+// The seats' words of the bidding; a seat named twice, or words that are
+// no phrase, count as none.
+std::array<SeatWords, 3> readWords(const tinyxml2::XMLElement& reached)
+{
+    using namespace vordix::xml;
+    std::array<SeatWords, 3> said;
+    for (const tinyxml2::XMLElement* words = reached.FirstChildElement("GESAGT"); words != nullptr;
+         words = words->NextSiblingElement("GESAGT")) {
+        const Seat seat = seatFromNumber(intAttribute(words, "SITZ", -1));
+        const char* phrase = words->Attribute("WORT");
+        const int value = intAttribute(words, "WERT", 0);
+        if (!isValidSeat(seat) || phrase == nullptr || !isPhrase(phrase) || value < 0 || value > MAX_BID_VALUE)
+            continue;
+        SeatWords& kept = said[static_cast<std::size_t>(seat)];
+        if (!kept.phrase.empty())
+            return {};
+        kept = {vordix::fromUtf8(phrase), value};
+    }
+    return said;
 }
 
 } // namespace
@@ -185,6 +217,15 @@ void LAUFENDES_SPIEL_DOKUMENT::writeProgress(tinyxml2::XMLElement& running) cons
             bids += (bids.empty() ? "" : " ") + std::to_string(bid.seat) + " " + std::to_string(bid.value);
         reached->SetAttribute("GEBOTE", bids.c_str());
     }
+    for (Seat seat = SEAT_0; seat < 3; ++seat) {
+        const SeatWords& words = game_.progress.said[static_cast<std::size_t>(seat)];
+        if (words.phrase.empty())
+            continue;
+        tinyxml2::XMLElement* said = appendChild(*reached, "GESAGT");
+        setIntAttribute(*said, "SITZ", seat);
+        said->SetAttribute("WORT", vordix::toUtf8(words.phrase).c_str());
+        setIntAttribute(*said, "WERT", words.value);
+    }
     if (game_.progress.skatTaken())
         game_.progress.takenSkat.writeCodes(*reached);
     if (game_.progress.skatPushed)
@@ -252,6 +293,9 @@ void LAUFENDES_SPIEL_DOKUMENT::readProgress(const tinyxml2::XMLElement& running,
                           && game_.cards.hands[static_cast<std::size_t>(declarer)].cardCount() == CARDS_IN_HAND
                           && game_.cards.skat.isComplete();
     }
+    // The bidding's words stand until the skat is taken up.
+    if (game_.stateIndex == BIDDING_STATE || (game_.stateIndex == ANNOUNCING_STATE && !read.skatTaken()))
+        read.said = readWords(*reached);
     game_.progress = read;
 }
 

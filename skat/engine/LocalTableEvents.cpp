@@ -114,6 +114,7 @@ public:
             restoreAids();
             if (auto* server = dynamic_cast<SKATTISCH_SERVER*>(&table_))
                 w_.restoreHandOrder(server->savedHandOrder());
+            restoreWords();
             break;
         case NEW_GAME: {
             resumed();
@@ -261,6 +262,10 @@ public:
             const PLAYER* player = table_.playerAtSeat(seat);
             const TableTalk remark =
                 bidRemark(seat, mode, index, table_.bidOfSeat(seat), player ? player->id() : 0, table_.random());
+            // Kept with the game: after a restart the seat's balloon says it again.
+            table_.changeState([&](TableState& state) {
+                state.progress.said[static_cast<std::size_t>(seat)] = {remark.phrase, remark.value};
+            });
             w_.updateView();
             w_.repaint();
             // The advice says when the bidding went past the hand's limit.
@@ -334,6 +339,19 @@ private:
         auto* server = dynamic_cast<SKATTISCH_SERVER*>(&table_);
         if (server && table_.readState([](const TableState& state) { return state.modus.freeGame(); }))
             w_.restoreAids(server->savedLearningAids());
+    }
+
+    // The bidding's last words stand beside the seats again, as before the
+    // quit (the game keeps them until the skat is taken up or the game
+    // announced).
+    void restoreWords()
+    {
+        const auto said = table_.readState([](const TableState& state) { return state.progress.said; });
+        for (Seat seat = SEAT_0; seat < 3; ++seat) {
+            const SeatWords& words = said[static_cast<std::size_t>(seat)];
+            if (!words.phrase.empty() && !isShownByItsOwnHand(table_.playerAtSeat(seat)))
+                w_.showOverlay(words.phrase, seat, words.value, false);
+        }
     }
 
     void resumed()

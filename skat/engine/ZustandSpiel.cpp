@@ -46,6 +46,8 @@ bool ZUSTAND_SPIEL_ANSAGEN::takeSkatAndDiscard(Seat declarer, ::SPIELART& announ
                 state.record.SPITZEN = cards.hands[static_cast<std::size_t>(declarer)].spitzenGrand();
                 state.progress.takenSkat = skat;
                 state.progress.skatPushed = false;
+                // The skat's places are uncovered: the bidding's words are gone.
+                state.progress.said = {};
             });
             table.saveProgress();
         }
@@ -131,6 +133,8 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
         // The skat taken up stays known: a game read back is repeated with it.
         state.progress.skatPushed = false;
         state.progress.handChosen = false;
+        // The announcement takes the bidding's words away.
+        state.progress.said = {};
         const EINBLATT& hand = state.cards.hands[static_cast<std::size_t>(declarer)];
         state.record.SPITZEN = isSuitGame(announced.SPIEL_TYP)
                                    ? hand.spitzenWithSkat(state.cards.skat, trumpSuit(announced.SPIEL_TYP))
@@ -149,6 +153,7 @@ void ZUSTAND_RAMSCH_ANSAGEN::run()
         if (isValidSeat(forehand))
             state.record.SPITZEN = state.cards.hands[static_cast<std::size_t>(forehand)].spitzenGrand();
         state.record.SPIELART = ::SPIELART(GAME_RAMSCH, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
+        state.progress.said = {};
     });
     if (!report(RAMSCH_ANNOUNCED))
         return;

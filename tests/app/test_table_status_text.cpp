@@ -33,22 +33,6 @@ KARTENVERTEILUNG hopelessHandFor(Seat user)
                     "C7 C9", user);
 }
 
-// Spiel → Beenden, and the program started again on the same folders: the
-// game stopped in the middle is read back and goes on where it stood.
-bool quitAndStartAgain(TestApplication& running, TestApplication& again, const fs::path& userFolder)
-{
-    VORDIX_MESSAGE quit(MESSAGE_COMMAND);
-    quit.commandId = menu::QUIT;
-    running.executeCommand(quit);
-    again.useFolders({}, userFolder);
-    if (!again.initialize())
-        return false;
-    return within(20000, [&] {
-        QCoreApplication::processEvents();
-        return again.mainWindow().implementor() && again.mainWindow().implementor()->isVisible();
-    });
-}
-
 } // namespace
 
 // Games of the card-deal editor with the suggestions on, one the user

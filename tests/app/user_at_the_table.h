@@ -271,6 +271,22 @@ inline KARTENVERTEILUNG strongHandFor(Seat user)
                     "H7 K7", user);
 }
 
+// Spiel → Beenden, and the program started again on the same folders: the
+// game stopped in the middle is read back and goes on where it stood.
+inline bool quitAndStartAgain(TestApplication& running, TestApplication& again, const fs::path& userFolder)
+{
+    VORDIX_MESSAGE quit(MESSAGE_COMMAND);
+    quit.commandId = menu::QUIT;
+    running.executeCommand(quit);
+    again.useFolders({}, userFolder);
+    if (!again.initialize())
+        return false;
+    return within(20000, [&] {
+        QCoreApplication::processEvents();
+        return again.mainWindow().implementor() && again.mainWindow().implementor()->isVisible();
+    });
+}
+
 class GameAtTheTable : public StartUp {
 protected:
     void SetUp() override

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -236,6 +238,80 @@ TEST_F(RunningGameTest, BiddingStateWithoutGameTypeResumes)
     saveAndReopen(saved, opened);
     EXPECT_EQ(opened.game().stateIndex, 4);
     EXPECT_EQ(opened.game().record.REIZ_INDEX, 3);
+}
+
+// The others' last words of the bidding come back with a game saved in the
+// bidding, or at the announcement before the skat is taken up; a file
+// written before they were kept, or with words that are none, still
+// resumes, without them.
+TEST_F(RunningGameTest, TheBiddingsLastWordsComeBack)
+{
+    const std::array<SeatWords, 3> said = {SeatWords{L"18", 18}, SeatWords{}, SeatWords{L"ichbinweg", 0}};
+    const struct {
+        const char* name;
+        int state;
+        bool skatTaken;
+        const char* written; // the words as the file holds them (nullptr: as saved; "": none)
+        bool wordsBack;
+    } cases[] = {
+        {"bidding", 4, false, nullptr, true},
+        {"skat or hand", 6, false, nullptr, true},
+        {"skat taken up", 6, true, nullptr, false},
+        {"card play", 8, false, nullptr, false},
+        {"a file from before", 4, false, "", false},
+        {"no phrase", 4, false, "<GESAGT SITZ=\"0\" WORT=\"Passe!\" WERT=\"0\"/>", false},
+        {"a bid past the table", 4, false, "<GESAGT SITZ=\"0\" WORT=\"18\" WERT=\"999\"/>", false},
+        {"a seat twice", 4, false,
+         "<GESAGT SITZ=\"0\" WORT=\"18\" WERT=\"18\"/><GESAGT SITZ=\"0\" WORT=\"passe\" WERT=\"0\"/>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedRunningGame saved;
+        playGrand(saved, 0);
+        saved.stateIndex = c.state;
+        if (c.state < 8)
+            saved.record.SPIELART = SPIELART();
+        saved.progress.bids = {{SEAT_0, 18}, {SEAT_2, 0}};
+        saved.progress.said = said;
+        if (c.skatTaken) {
+            // The declarer (seat 0) holds the skat of a fresh deal: twelve cards.
+            saved.cards.reset();
+            saved.cards.pile.setVh(SEAT_1);
+            saved.cards.AUSP = 1;
+            saved.cards.deal();
+            const SKAT skat = saved.cards.skat;
+            saved.cards.takeSkatCard(SEAT_0, skat.cardId(1));
+            saved.cards.takeSkatCard(SEAT_0, skat.cardId(2));
+            saved.progress.takenSkat = skat;
+        }
+        LAUFENDES_SPIEL_DOKUMENT toSave;
+        toSave.setGame(saved);
+        toSave.setFile(file());
+        ASSERT_TRUE(toSave.save());
+        if (c.written) {
+            tinyxml2::XMLDocument document;
+            ASSERT_EQ(document.LoadFile((folder / "LfdSpiel.skt").c_str()), tinyxml2::XML_SUCCESS);
+            tinyxml2::XMLElement* reached =
+                document.RootElement()->FirstChildElement("Laufend")->FirstChildElement("STAND");
+            ASSERT_NE(reached, nullptr);
+            while (tinyxml2::XMLElement* words = reached->FirstChildElement("GESAGT"))
+                reached->DeleteChild(words);
+            tinyxml2::XMLDocument fragment;
+            ASSERT_EQ(fragment.Parse((std::string("<STAND>") + c.written + "</STAND>").c_str()), tinyxml2::XML_SUCCESS);
+            for (const tinyxml2::XMLElement* words = fragment.RootElement()->FirstChildElement(); words;
+                 words = words->NextSiblingElement())
+                reached->InsertEndChild(words->DeepClone(&document));
+            ASSERT_EQ(document.SaveFile((folder / "LfdSpiel.skt").c_str()), tinyxml2::XML_SUCCESS);
+        }
+        LAUFENDES_SPIEL_DOKUMENT opened;
+        ASSERT_EQ(opened.open(file()), 0);
+        EXPECT_EQ(opened.game().stateIndex, c.state) << "the game resumes";
+        const std::array<SeatWords, 3> none{};
+        EXPECT_EQ(opened.game().progress.said, c.wordsBack ? said : none);
+        if (c.state == 4) {
+            EXPECT_EQ(opened.game().progress.bids.size(), 2u) << "the bids stay";
+        }
+    }
 }
 
 TEST_F(RunningGameTest, InconsistentCardsResumeNothing)
