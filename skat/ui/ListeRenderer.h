@@ -47,8 +47,10 @@ struct SheetLayout {
     int passedCross = 469;
     int labelColumn1 = 281;
     int labelColumn2 = 290;
-    int grandTotalLine = 66;
-    int moneyLine = 85;
+    // Below the footer's top: the result's baseline in its box, and the
+    // balance row's below the box, clear of the sheet's lower edge.
+    int grandTotalLine = 64;
+    int moneyLine = 80;
 };
 
 class LISTE_RENDERER : public OBSERVER {

@@ -417,6 +417,77 @@ TEST_F(ScoreSheetWindow, HistoryActionOnlyForReplayableGames)
     EXPECT_FALSE(historyEnabled());
 }
 
+// On the smallest screen the sheet's window, filled with a whole list, ends
+// with the balance row whole: below the result's box (no amount written
+// over its lower rule) and clear of the window's lower edge, in both
+// languages and with each way of scoring (Bierlachs writes its note there).
+TEST_F(ScoreSheetWindow, TheBalanceRowStandsBelowTheResultAndClearOfTheLowerEdge)
+{
+    constexpr int MARGIN = 6;
+    USER_PREFS& prefs = USER_PREFS::instance();
+    const USER_PREFS::Settings saved = prefs.settings();
+    LISTE full;
+    full.setPlaces(3);
+    full.insertRow(sheettest::playedClubsGame());
+    pdftest::fillSheet(full, 3, 35, 11);
+    full.setPlayerNames({L"Torvo", L"Kazzle", L"Brummo", L""});
+    window->attachList(&full);
+    window->fitInto({0, 0, 800, 600});
+    auto* host = dynamic_cast<WIN_FENSTER*>(window->implementor().get());
+    ASSERT_NE(host, nullptr);
+    const SheetLayout& layout = window->frameRenderer().layout();
+    for (const bool english : {false, true})
+        for (const Scoring scoring : {SCORING_CLASSIC, SCORING_SEEGER_FABIAN, SCORING_BIERLACHS}) {
+            SCOPED_TRACE(testing::Message() << (english ? "English, " : "German, ") << "scoring " << scoring);
+            SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
+            testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) {
+                s.scoring = scoring;
+                s.tariff = 0.5f;
+            });
+            window->refresh();
+            QTest::qWait(20);
+            const QImage sheet = host->clientWidget()->grab().toImage();
+            ASSERT_GT(sheet.height(), layout.headerHeight + layout.footerHeight);
+            EXPECT_LE(host->frameGeometry().bottom(), 600);
+            auto isInk = [](QRgb c) { return QColor(c).lightness() < 150; };
+            auto isRule = [](QRgb c) {
+                return qBlue(c) > qRed(c) + 40 && QColor(c).lightness() >= 140 && QColor(c).lightness() < 200;
+            };
+            // Inside the sheet's side margins (red lines) only.
+            const int left = 8;
+            const int right = layout.sheetWidth - 8;
+            int lowest = 0;
+            for (int y = sheet.height() - MARGIN; y < sheet.height(); ++y)
+                for (int x = left; x < right; ++x)
+                    if (isInk(sheet.pixel(x, y)))
+                        lowest = std::max(lowest, y);
+            EXPECT_EQ(lowest, 0) << "written " << sheet.height() - lowest << " px above the lower edge";
+            // The result's box: its lowest rule across the players' columns.
+            const int columnsLeft = layout.firstColumnRight - layout.columnStep + 6;
+            int rule = -1;
+            for (int y = sheet.height() - 1; y >= sheet.height() - layout.footerHeight && rule < 0; --y) {
+                int lined = 0;
+                for (int x = columnsLeft; x < right; ++x)
+                    lined += isRule(sheet.pixel(x, y)) || isInk(sheet.pixel(x, y)) ? 1 : 0;
+                if (lined * 10 >= (right - columnsLeft) * 7)
+                    rule = y;
+            }
+            ASSERT_GE(rule, 0) << "the result's box";
+            int over = 0;
+            for (int x = columnsLeft; x < right; ++x)
+                over += isInk(sheet.pixel(x, rule)) ? 1 : 0;
+            EXPECT_EQ(over, 0) << "points written over the box's rule";
+            int below = 0;
+            for (int y = rule + 1; y < sheet.height(); ++y)
+                for (int x = left; x < right; ++x)
+                    below += isInk(sheet.pixel(x, y)) ? 1 : 0;
+            EXPECT_GT(below, 0) << "the balance row stands below the box";
+        }
+    SKAT_TEXT::installInstance(nullptr);
+    testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) { s = saved; });
+    window->attachList(sheet.get());
+}
+
 // An empty sheet with no game running: only a new list and opening one can
 // act. The other buttons are switched off (the game history first, as there
 // is no game to show; the program switches off continuing, saving and

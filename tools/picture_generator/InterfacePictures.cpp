@@ -157,10 +157,12 @@ void sheetBottom(QPainter& p, const QRectF& r, bool four, bool english)
     p.drawLine(QPointF(0, 1), QPointF(r.width(), 1));
     std::vector<double> playerLines(c.lines.end() - (c.players + 1), c.lines.end());
     p.setPen(QPen(kSheetLine, 1));
+    // The result's box ends high enough for the balance row below it to
+    // keep clear of the sheet's lower edge.
     for (double x : playerLines)
-        p.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, 92));
+        p.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, 80));
     const double labelsEnd = c.lines[c.lines.size() - c.players - 1];
-    for (double y : {15.5, 30.5, 45.5, 60.5, 92.5})
+    for (double y : {15.5, 30.5, 45.5, 60.5, 80.5})
         p.drawLine(QPointF(labelsEnd, y), QPointF(r.width() - 2, y));
     const QStringList labels =
         english ? QStringList{QStringLiteral("Total"), QStringLiteral("Won"), QStringLiteral("Lost"),
@@ -172,11 +174,11 @@ void sheetBottom(QPainter& p, const QRectF& r, bool four, bool english)
     font.setBold(true);
     p.setFont(font);
     p.setPen(QColor(70, 90, 130));
-    const double rows[] = {12, 27, 42, 57, 80};
+    const double rows[] = {12, 27, 42, 57, 74};
     for (int i = 0; i < 5; ++i)
         p.drawText(QRectF(8, rows[i] - 11, labelsEnd - 14, 14), Qt::AlignRight | Qt::AlignVCenter, labels[i]);
     // Left-aligned: the tariff is written at the right end of this line.
-    p.drawText(QRectF(8, 88, labelsEnd - 14, 14), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(8, 82, labelsEnd - 14, 14), Qt::AlignLeft | Qt::AlignVCenter,
                english ? QStringLiteral("Balance") : QStringLiteral("Abrechnung"));
     p.setPen(QPen(QColor(200, 80, 80, 160), 1));
     p.drawLine(QPointF(2.5, 0), QPointF(2.5, r.height()));
