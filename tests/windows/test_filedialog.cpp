@@ -9,14 +9,23 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -127,6 +136,76 @@ TEST(QtFileDialog, TheCallersCheckComesBeforeTheQuestionToReplace)
     EXPECT_TRUE(stayedOpen) << "a refused name leaves the dialog open";
     EXPECT_TRUE(question.contains("Alt.skt")) << question.toStdString();
     EXPECT_EQ(file.name(), L"Alt.skt");
+}
+
+// The list of files in the open and the save dialog, in German and in
+// English, on the smallest screen the program takes: every column (a long
+// name, the size, the kind, the date) shows its text whole inside the list,
+// and sizes, kinds and dates are written in the program's language.
+TEST(QtFileDialog, TheListShowsEveryColumnWholeInTheProgramsLanguage)
+{
+    QTemporaryDir root;
+    const QString longName = QStringLiteral("Spielliste vom Vereinsabend im Dezember.skt");
+    const QDateTime written(QDate(2026, 5, 3), QTime(14, 5));
+    for (const QString& name : {QStringLiteral("Aktuell.skt"), longName}) {
+        QFile file(root.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Spielliste DokumentVersion=\"2\">\n");
+        file.write(QByteArray(8200, ' '));
+        file.write("\n</Spielliste>\n");
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Append));
+        ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        bool english;
+        QString size, kind, date;
+    } languages[] = {
+        {false, QStringLiteral("8,09 KiB"), QStringLiteral("XML-Dokument"), QStringLiteral("03.05.26 14:05")},
+        {true, QStringLiteral("8.09 KiB"), QStringLiteral("XML document"), QStringLiteral("03/05/2026 14:05")}};
+    for (const auto& language : languages)
+        for (const bool save : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << (language.english ? "English" : "German") << (save ? ", save" : ", open"));
+            WIN_APPLICATION::destroyInstance();
+            WIN_APPLICATION::LanguageStore store;
+            store.read = [&] { return std::optional<std::wstring>(language.english ? L"English" : L"Deutsch"); };
+            WIN_APPLICATION::instance(store);
+            bool seen = false;
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+                ASSERT_NE(list, nullptr);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; }));
+                QTest::qWait(50);
+                EXPECT_TRUE(screen.contains(dialog->frameGeometry())) << "the dialog lies on the screen";
+                const QHeaderView* header = list->header();
+                const QFontMetrics metrics(list->font());
+                for (int row = 0; row < 2; ++row)
+                    for (int column = 0; column < 4; ++column) {
+                        const QModelIndex cell = list->model()->index(row, column, list->rootIndex());
+                        const QString text = cell.data().toString();
+                        SCOPED_TRACE(text.toStdString());
+                        const QString expected[] = {text, language.size, language.kind, language.date};
+                        EXPECT_EQ(text.toStdString(), expected[column].toStdString());
+                        const QRect shown = list->visualRect(cell);
+                        EXPECT_GE(shown.left(), 0);
+                        EXPECT_LE(shown.right(), list->viewport()->width()) << "the column reaches past the list";
+                        // Room for the text beside the icon the name has.
+                        const int icon = column == 0 ? list->iconSize().width() + 8 : 0;
+                        EXPECT_LE(metrics.horizontalAdvance(text) + icon, header->sectionSize(column))
+                            << "cut to " << header->sectionSize(column) << " px";
+                    }
+                seen = true;
+                dialog->reject();
+            });
+            VORDIX_FILE file = fileIn(root.path().toStdWString(), L"Aktuell.skt");
+            EXPECT_FALSE(showQtFileDialog(nullptr, vordix::FILE_KIND_GAME_LISTS, file, L"Spielliste", save));
+            EXPECT_TRUE(seen);
+        }
+    WIN_APPLICATION::destroyInstance();
 }
 
 // A dialog whose purpose has gone is closed from outside as cancelled.
