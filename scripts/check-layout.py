@@ -13,8 +13,8 @@ row and the menu bar overlap. The cards of one hand, of the trick, of the
 row or the two skat places lie over one another as they are meant to; the
 side hands' cards lie on the table's felt; a speech balloon (with its
 pointer) may reach over a side hand shown face down, whose seat speaks,
-but over nothing else (an open hand's faces stay readable); the status
-box may cover the tutor's feet, an eighth of his height; the tricks
+but over nothing else (an open hand's faces stay readable); the tutor
+stands whole beside his box, nothing over him; the tricks
 taken so far (the course of the game) lie behind the trick and behind
 one another, each card's top showing. Cards are taken as they lie,
 turned.
@@ -47,15 +47,6 @@ def taken_behind(a, b):
     if b[0] == "taken" and int(b[1].split(".")[0]) > age:
         return False
     return a[2][1] + TAKEN_STRIP <= b[2][1]
-
-
-def tutor_feet_only(a, b):
-    """The status box (b) may cover the tutor's feet (a), an eighth of him."""
-    if (a[0], a[1], b[0], b[1]) != ("panel", "tutor", "panel", "status"):
-        return False
-    ax, ay, aw, ah = a[2]
-    bx, by, bw, bh = b[2]
-    return by >= ay + ah * 7 / 8 - 1
 
 
 def read(path):
@@ -180,8 +171,6 @@ def check(path, label):
                 continue
             side = a if a[0] == "side" else b
             if {a[0], b[0]} == {"balloon", "side"} and not side[1].endswith("_open"):
-                continue
-            if tutor_feet_only(a, b) or tutor_feet_only(b, a):
                 continue
             if taken_behind(a, b) or taken_behind(b, a):
                 continue

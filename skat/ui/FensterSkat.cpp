@@ -660,16 +660,6 @@ RECTANGLE FENSTER_SKAT::openPanel() const
     return imp ? imp->placeInClient() : RECTANGLE{};
 }
 
-std::vector<RECTANGLE> FENSTER_SKAT::besideOwnHand() const
-{
-    // The piles' places whatever they hold, so that the line does not move
-    // when a pile comes.
-    std::vector<RECTANGLE> besides = {views_.pileView().trickPilePlace(0), views_.pileView().trickPilePlace(1)};
-    if (statusBoxShown_)
-        besides.push_back(tutorTextRect_);
-    return besides;
-}
-
 bool FENSTER_SKAT::statusPanelBeside() const
 {
     // A free game's suggestions show the box without the flag a new game clears.
@@ -884,6 +874,12 @@ void FENSTER_SKAT::paintOverlay(VORDIX_ZEICHENBEREICH& area)
     buttons_.draw(area, {BUTTON_KONTRA, BUTTON_RE});
     views_.biddingView().draw(area);
     views_.pileView().drawLastTrick(area);
+    // The line under the own hand keeps clear of the status box and of the
+    // piles' places whatever they hold (it does not move when a pile comes).
+    std::vector<RECTANGLE> besideOwnHand = {views_.pileView().trickPilePlace(0), views_.pileView().trickPilePlace(1)};
+    if (statusBoxShown_)
+        besideOwnHand.push_back(tutorTextRect_);
+    texts_.labels().keepLineClearOf(std::move(besideOwnHand));
     if (controls_.shows(BUTTON_NEW_LIST)) {
         buttons_.draw(area, {BUTTON_NEW_LIST, BUTTON_EXERCISES});
     } else {
@@ -893,12 +889,13 @@ void FENSTER_SKAT::paintOverlay(VORDIX_ZEICHENBEREICH& area)
     // The tutor's figure beside the status box: right of the shortening
     // button, like the box, and clear of what shows of the left trick pile,
     // where the window leaves room for him left of the own fan (which the
-    // box keeps its gap to).
+    // box keeps its gap to), and below the words said at the seats.
     if (table) {
         const RECTANGLE box = statusBoxShown_ ? tutorTextRect_ : RECTANGLE{};
         const int fanLeft = statusBoxShown_ ? box.x + box.width + STATUS_BOX_GAP : geometry().clientWidth;
-        texts_.status().paintTutor(area, box, buttons_.rightOfShortenIcon(), fanLeft,
-                                   views_.pileView().trickPileShown(0));
+        texts_.status().paintTutor(
+            area, box, buttons_.rightOfShortenIcon(), fanLeft, views_.pileView().trickPileShown(0),
+            controller() ? texts_.balloonPlaces(*table, controller()->overlayMessage()) : std::vector<RECTANGLE>{});
     }
     recordDrawnViews();
 }

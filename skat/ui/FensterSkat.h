@@ -229,7 +229,6 @@ public:
     const TableInputState& inputState() const override;
     bool sidePanelShown() const override;
     RECTANGLE openPanel() const override;
-    std::vector<RECTANGLE> besideOwnHand() const override;
     void repaint() override { invalidate(); }
     void repaintNow() override { redrawNow(); }
     void repaintOverlay() override;

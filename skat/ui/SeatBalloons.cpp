@@ -51,6 +51,17 @@ void SeatBalloons::clearSeatTexts()
 RECTANGLE SeatBalloons::paint(const TableSnapshot& table, VORDIX_ZEICHENBEREICH& area, const SeatText& balloon,
                               bool wrap, int labelLine, int labelX)
 {
+    return lay(table, &area, balloon, wrap, labelLine, labelX).box;
+}
+
+RECTANGLE SeatBalloons::place(const TableSnapshot& table, const SeatText& balloon, bool wrap, int labelLine, int labelX)
+{
+    return lay(table, nullptr, balloon, wrap, labelLine, labelX).drawn;
+}
+
+SeatBalloons::Laid SeatBalloons::lay(const TableSnapshot& table, VORDIX_ZEICHENBEREICH* area, const SeatText& balloon,
+                                     bool wrap, int labelLine, int labelX)
+{
     if (!balloon.shown || balloon.text.empty())
         return {};
     const TableGeometry where = host_.geometry();
@@ -164,15 +175,17 @@ RECTANGLE SeatBalloons::paint(const TableSnapshot& table, VORDIX_ZEICHENBEREICH&
     }
     // A panel open over the table would cut it: the words wait until it closes.
     if (host_.underOpenPanel(drawn))
-        return box;
+        return {box, {}};
+    if (!area)
+        return {box, drawn};
     VORDIX_AREA fill;
     fill.setColor(999, 999, 999);
-    fill.fillRoundedRect(area, box, std::min(height / 2, 24));
+    fill.fillRoundedRect(*area, box, std::min(height / 2, 24));
     VORDIX_LINE outline;
     setDefaultColour(outline);
-    outline.drawRoundedRect(area, box, std::min(height / 2, 24));
+    outline.drawRoundedRect(*area, box, std::min(height / 2, 24));
     if (pointerImage && pointerImage->isLoaded())
-        pointerImage->draw(area, ix, iy);
+        pointerImage->draw(*area, ix, iy);
     const int firstBaseline = top + 17 + lineHeight * 4 / 5 - (small && !underLabel ? 18 : 0);
     for (int k = 0; k < n; ++k) {
         text.text = lines[k];
@@ -181,10 +194,10 @@ RECTANGLE SeatBalloons::paint(const TableSnapshot& table, VORDIX_ZEICHENBEREICH&
         const bool centre = balloon.centred || P == 1;
         const bool right = !centre && ((wrap && P == 2) || (!wrap && P == 0));
         const int lineLeft = left + s * 13 + (centre ? slack / 2 : right ? slack : 0);
-        text.drawText(area, lineLeft, firstBaseline + row * k);
+        text.drawText(*area, lineLeft, firstBaseline + row * k);
     }
     noteDrawn("balloon", lines.front(), drawn);
-    return box;
+    return {box, drawn};
 }
 
 int SeatBalloons::topUnderLabel(int position, int labelLine) const

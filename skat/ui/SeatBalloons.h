@@ -47,8 +47,18 @@ public:
     // (SeatLabels::anchor).
     RECTANGLE paint(const TableSnapshot& table, VORDIX_ZEICHENBEREICH& area, const SeatText& balloon, bool wrap,
                     int labelLine, int labelX = 0);
+    // Where that balloon stands with its pointer, painted or not; empty
+    // when it does not show.
+    RECTANGLE place(const TableSnapshot& table, const SeatText& balloon, bool wrap, int labelLine, int labelX = 0);
 
 private:
+    struct Laid {
+        RECTANGLE box;   // the balloon
+        RECTANGLE drawn; // with its pointer; empty when it does not show
+    };
+    // Lays the balloon out and, given an area, paints it.
+    Laid lay(const TableSnapshot& table, VORDIX_ZEICHENBEREICH* area, const SeatText& balloon, bool wrap, int labelLine,
+             int labelX);
     // The top of a side seat's balloon in the small layout.
     int topUnderLabel(int position, int labelLine) const;
 

@@ -572,12 +572,11 @@ RECTANGLE SeatLabels::drawCentredBoxedText(VORDIX_TEXT& label, VORDIX_ZEICHENBER
             handRight = std::max(handRight, x);
         }
     }
-    const std::vector<RECTANGLE> besides = host_.besideOwnHand();
     auto clear = [&](const RECTANGLE& box) {
         for (const auto& [card, angle] : cards)
             if (cardMeetsBox(card, angle, box))
                 return false;
-        for (const RECTANGLE& other : besides)
+        for (const RECTANGLE& other : lineKeepsClearOf_)
             if (TABLE_VIEW_HOST::overlap(box, other))
                 return false;
         return true;

@@ -12,6 +12,7 @@
 #include "vordix/Text.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 class SKAT_BUTTON;
@@ -45,8 +46,13 @@ public:
     // One label at a seat's place, kept inside the client area; its box.
     RECTANGLE drawSeatLabel(const TableSnapshot& table, VORDIX_TEXT& label, int seat, VORDIX_ZEICHENBEREICH& area,
                             int yAdjust);
-    // One line in a light box at the bottom centre of the table; its box.
+    // One line in a light box at the bottom centre of the table, below the
+    // own hand; where it would meet the hand or what keepLineClearOf named,
+    // a little smaller, or in lines beside the hand; its box.
     RECTANGLE drawCentredBoxedText(VORDIX_TEXT& label, VORDIX_ZEICHENBEREICH& area);
+    // What that line keeps clear of beside the own hand (the status box,
+    // the trick piles' places), in client pixels.
+    void keepLineClearOf(std::vector<RECTANGLE> rects) { lineKeepsClearOf_ = std::move(rects); }
 
     // Where a screen position's labels stand, from the table's middle.
     struct Anchor {
@@ -80,4 +86,5 @@ private:
     TableButtons& buttons_;
     const HandViews& hands_;
     const TablePlacement& placement_;
+    std::vector<RECTANGLE> lineKeepsClearOf_;
 };

@@ -100,7 +100,7 @@ std::wstring StatusText::composeStatusText(const TableSnapshot& table, bool anal
 }
 
 void StatusText::paintTutor(VORDIX_ZEICHENBEREICH& area, const RECTANGLE& box, int leftLimit, int rightLimit,
-                            const RECTANGLE& keepClear)
+                            const RECTANGLE& pile, const std::vector<RECTANGLE>& above)
 {
     const TableGeometry where = host_.geometry();
     if (statusText_.empty() || where.kind() == LayoutKind::Small || !host_.sidePanelShown())
@@ -111,14 +111,43 @@ void StatusText::paintTutor(VORDIX_ZEICHENBEREICH& area, const RECTANGLE& box, i
     const RECTANGLE seen = panel.opaqueRect();
     const int x = std::max(where.originX - 6 < 5 ? 4 : where.originX - 6, leftLimit - seen.x);
     int y = (where.clientHeight > 0 ? where.clientHeight : where.layout.designHeight()) - 204;
+    // He stands on his box, whole: the box would hide his feet and the card
+    // he holds.
     if (box.height > 0)
-        y = std::min(y, box.y + seen.height / 8 - seen.y - seen.height);
+        y = std::min(y, box.y - seen.y - seen.height);
     RECTANGLE figure{x + seen.x, y + seen.y, seen.width, seen.height};
     // Where the pile is in his way he steps right along the box.
-    if (TABLE_VIEW_HOST::overlap(figure, keepClear))
-        figure.x = keepClear.x + keepClear.width + TUTOR_GAP;
-    if (y < 0 || TABLE_VIEW_HOST::overlap(figure, keepClear) || figure.x + figure.width > rightLimit)
+    if (TABLE_VIEW_HOST::overlap(figure, pile))
+        figure.x = pile.x + pile.width + TUTOR_GAP;
+    if (TABLE_VIEW_HOST::overlap(figure, pile) || figure.x + figure.width > rightLimit)
         return;
-    panel.draw(area, figure.x - seen.x, y);
+    // Where words said at a seat stand above him he is drawn smaller, his
+    // feet where they were, his head below them (or he stays away where
+    // that would make him too small).
+    const int feet = figure.y + figure.height;
+    int top = figure.y;
+    // (And below a panel open over the table.)
+    std::vector<RECTANGLE> over = above;
+    over.push_back(host_.openPanel());
+    for (const RECTANGLE& r : over)
+        if (TABLE_VIEW_HOST::overlap(figure, r))
+            top = std::max(top, r.y + r.height + TUTOR_GAP);
+    if (top > figure.y) {
+        const double scale = static_cast<double>(feet - top) / seen.height;
+        if (scale < SMALLEST_TUTOR)
+            return;
+        figure = {figure.x, top, static_cast<int>(seen.width * scale), feet - top};
+        for (const RECTANGLE& r : over)
+            if (TABLE_VIEW_HOST::overlap(figure, r))
+                return;
+        const int left = figure.x - static_cast<int>(seen.x * scale);
+        const int upper = figure.y - static_cast<int>(seen.y * scale);
+        panel.drawWithoutRotation(area, left, upper, static_cast<int>(panel.getWidth() * scale),
+                                  static_cast<int>(panel.getHeight() * scale));
+    } else {
+        if (y < 0)
+            return;
+        panel.draw(area, figure.x - seen.x, y);
+    }
     noteDrawn("panel", "tutor", figure);
 }

@@ -6,6 +6,7 @@
 #include "vordix/Rectangle.h"
 
 #include <string>
+#include <vector>
 
 class PLAYER_EINBLATT_CONTROLLER;
 class TableSnapshot;
@@ -22,17 +23,20 @@ public:
     // The status text as the window shows it beside the table.
     const std::wstring& statusText() const { return statusText_; }
     void setStatusText(std::wstring text) { statusText_ = std::move(text); }
-    // The tutor's figure behind the status text while that is shown: right
-    // of leftLimit, its head above the box (which covers at most an eighth
-    // of it); where he would reach into keepClear (what shows of the left
-    // trick pile) he stands right of it instead, or stays away where that
-    // would take him past rightLimit.
+    // The tutor's figure beside the status text while that is shown: right
+    // of leftLimit, standing whole on the box; where he would reach into
+    // pile (what shows of the left trick pile) he stands right of it
+    // instead, or stays away where that would take him past rightLimit;
+    // where he would reach up into one of above (the words said at the
+    // seats) or into a panel open over the table he is smaller, down to
+    // SMALLEST_TUTOR of his size.
     void paintTutor(VORDIX_ZEICHENBEREICH& area, const RECTANGLE& box, int leftLimit, int rightLimit,
-                    const RECTANGLE& keepClear);
+                    const RECTANGLE& pile, const std::vector<RECTANGLE>& above);
 
 private:
     // Between him and the pile he steps away from.
     static constexpr int TUTOR_GAP = 2;
+    static constexpr double SMALLEST_TUTOR = 0.6;
     const TABLE_VIEW_HOST& host_;
     const PLAYER_EINBLATT_CONTROLLER& ownHand_;
     std::wstring statusText_;

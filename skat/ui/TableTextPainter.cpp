@@ -87,6 +87,25 @@ void TableTextPainter::paintOverlayTexts(VORDIX_ZEICHENBEREICH& area, const Tabl
     }
 }
 
+std::vector<RECTANGLE> TableTextPainter::balloonPlaces(const TableSnapshot& table, const SeatText& message)
+{
+    // As paintOverlayTexts paints them.
+    std::vector<RECTANGLE> places;
+    auto placeOf = [&](const SeatText& balloon, bool wrap) {
+        const int position = table.seating().screenPositionOf(balloon.seat);
+        const bool seated = position >= 0 && position <= 2;
+        const RECTANGLE r = balloons_.place(table, balloon, wrap, seated ? labels_.anchor(position).y : 0,
+                                            seated ? labels_.anchor(position).x : 0);
+        if (r.width > 0)
+            places.push_back(r);
+    };
+    placeOf(message, false);
+    for (const SeatText& balloon : balloons_.seatTexts())
+        if (table.seating().screenPositionOf(balloon.seat) != 1)
+            placeOf(balloon, true);
+    return places;
+}
+
 RECTANGLE TableTextPainter::paintBalloon(const TableSnapshot& table, VORDIX_ZEICHENBEREICH& area,
                                          const SeatText& balloon, bool wrap)
 {

@@ -43,6 +43,8 @@ public:
     // highlights.
     void paintOverlayTexts(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& table, const SeatText& message,
                            int activeSeat);
+    // Where the balloons paintOverlayTexts paints stand, with their pointers.
+    std::vector<RECTANGLE> balloonPlaces(const TableSnapshot& table, const SeatText& message);
     // A balloon at its seat's labels (SeatBalloons::paint); its box.
     RECTANGLE paintBalloon(const TableSnapshot& table, VORDIX_ZEICHENBEREICH& area, const SeatText& balloon, bool wrap);
 

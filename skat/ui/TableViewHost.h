@@ -10,7 +10,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 class SKATTISCH;
 class TableSnapshot;
@@ -33,10 +32,6 @@ public:
     virtual const TableInputState& inputState() const = 0;
     // The status text stands beside the table: the own hand makes room.
     virtual bool sidePanelShown() const = 0;
-    // What the line under the own hand (the own game, the own role) keeps
-    // clear of beside the hand: the status box and the trick piles' places,
-    // in client pixels.
-    virtual std::vector<RECTANGLE> besideOwnHand() const { return {}; }
     // The panel open over the table (the settlement, an announcement), in
     // client pixels; empty when none shows.
     virtual RECTANGLE openPanel() const { return {}; }

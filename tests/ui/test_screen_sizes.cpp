@@ -80,8 +80,8 @@ public:
 // script asks only for their upper part with the corner's index); the
 // side hands' cards lie on the table's felt; a speech balloon (with its
 // pointer) may reach over a side hand shown face down, whose seat speaks,
-// but over nothing else; the status box may cover the tutor's feet, an eighth of
-// his height, no more; the tricks taken so far (the course of the game)
+// but over nothing else; the tutor stands whole beside his box, nothing
+// over him; the tricks taken so far (the course of the game)
 // lie behind the trick and behind one another, each card's top showing,
 // below the menu bar; the icons are cut at the client's edge and under the
 // menu bar, as drawn.
@@ -179,14 +179,6 @@ std::vector<std::string> layoutFaults(const std::vector<DrawnElement>& drawn, in
                 || behind(shown[i], shown[j]) || behind(shown[j], shown[i]))
                 continue;
             const QRectF common = shown[i].outline.intersected(shown[j].outline).boundingRect();
-            // The status box may cover the tutor's feet, an eighth of him.
-            const bool tutorAndBox =
-                (isA(shown[i], "panel") && isA(shown[j], "panel"))
-                && (shown[i].text.rfind("panel tutor", 0) == 0 || shown[j].text.rfind("panel tutor", 0) == 0);
-            const QRectF tutor =
-                (shown[i].text.rfind("panel tutor", 0) == 0 ? shown[i] : shown[j]).outline.boundingRect();
-            if (tutorAndBox && common.bottom() >= tutor.bottom() - 0.5 && common.height() <= tutor.height() / 8 + 1)
-                continue;
             if (common.width() >= 1.0 && common.height() >= 1.0)
                 faults.push_back(shown[i].text + " overlaps " + shown[j].text);
         }
