@@ -369,6 +369,12 @@ void SKAT_APPLICATION::showAssistanceDialog()
     assistanceDialog->open();
 }
 
+void SKAT_APPLICATION::followTable()
+{
+    if (assistanceDialog)
+        assistanceDialog->follow();
+}
+
 void SKAT_APPLICATION::showShorteningDialog()
 {
     if (!shorteningDialog)
@@ -523,6 +529,9 @@ bool SKAT_APPLICATION::executeCommand(const VORDIX_MESSAGE& message)
         break;
     default: break;
     }
+    // An aid turned on or off, a game started or left: the panels follow.
+    if (message.commandId != menu::QUIT)
+        followTable();
     return true;
 }
 

@@ -84,6 +84,7 @@ public:
     void showBidCalculator() override;
     // The hints panel (the bulb) and shortening (">>"), made on first use.
     void showAssistanceDialog() override;
+    void followTable() override;
     void showShorteningDialog() override;
     // The player statistics and high scores (made on first use and kept).
     void runStatisticsDialog();

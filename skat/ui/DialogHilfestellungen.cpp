@@ -37,6 +37,12 @@ void DIALOG_HILFESTELLUNGEN::open()
     implementor()->showAsPopup();
 }
 
+void DIALOG_HILFESTELLUNGEN::follow()
+{
+    if (implementor() && implementor()->isShown())
+        initDialog();
+}
+
 int DIALOG_HILFESTELLUNGEN::commandOf(int controlId)
 {
     switch (controlId) {

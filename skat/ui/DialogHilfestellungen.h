@@ -20,6 +20,8 @@ public:
 
     // Shows the panel without waiting.
     void open();
+    // Left open, the panel shows the aids of the game now in front.
+    void follow();
     void initDialog() override;
     void onCommand(int controlId) override;
 

@@ -4,6 +4,7 @@
 #include "skat/engine/Player.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/ui/FensterSkat.h"
+#include "skat/ui/MainWindowShell.h"
 #include "skat/ui/TableAnimations.h"
 #include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableSnapshot.h"
@@ -56,6 +57,7 @@ void FENSTER_SKAT_TABLE_WINDOWS::post(std::function<void(FENSTER_SKAT_CONTROLLER
         target->arrangeControls(true);
         work(*controller);
         target->arrangeControls(false);
+        target->mainShell().followTable();
     };
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) {

@@ -18,6 +18,9 @@ public:
     // The help window at the page (HelpPages.h: showHelp).
     virtual void showHelp(HelpPage) { }
     virtual void showAssistanceDialog() { }
+    // The window has shown a step of the table, or a command changed it:
+    // the panels left open that show the game in front follow it.
+    virtual void followTable() { }
     virtual void showShorteningDialog() { }
     virtual void runExerciseDialog() { }
     // The bid-value calculator (the bidding panel's small button and the
