@@ -20,9 +20,10 @@
 using namespace table_text_style;
 
 namespace {
-// The row keeps this far from the window's sides, and a card covered by the
-// next one shows at least this part of its width (its corner's index).
-constexpr int TRICK_ROW_MARGIN = 4;
+// The row keeps this far from the window's sides and lower edge, and a card
+// covered by the next one shows at least this part of its width (its
+// corner's index).
+constexpr int TRICK_ROW_MARGIN = 12;
 constexpr double TRICK_ROW_CORNER = 0.25;
 // The caption's box above the row, with a gap above it.
 constexpr int CAPTION_ROOM = 26;
@@ -105,7 +106,14 @@ void TakenCardsRow::layoutTrickRow()
         row.cardWidth = row.cardWidth * 9 / 10;
         row.cardHeight = row.cardHeight * 9 / 10;
     }
-    const int width = static_cast<int>((row.bigGap * bigGaps + row.smallGap * smallGaps) * row.squeeze);
+    // Pushed together, the row is as wide as its steps add up to (each cut
+    // to whole pixels): centred by that, its margins match.
+    int width = static_cast<int>((row.bigGap * bigGaps + row.smallGap * smallGaps) * row.squeeze);
+    if (row.squeeze < 1.0) {
+        width = 0;
+        for (int i = 0; i + 1 < n; ++i)
+            width += gapAfter(i);
+    }
     row.startX = std::max(inside.x + TRICK_ROW_MARGIN, inside.x + (inside.width - width - row.cardWidth) / 2);
 }
 

@@ -55,6 +55,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -650,6 +651,94 @@ TEST_F(ScreenSizes, TheAnnouncementPanelStandsOverTheTablesMiddleAboveTheOwnHand
             window->tableDialogs()->staged = TablePanel::None;
             window->invalidate();
         }
+    window->fullScreenChanged(false);
+}
+
+// At the settlement the row of the cards a side took, eight tricks and the
+// skat (or the defenders' eight tricks), shows every card inside the window
+// with a margin at its sides and below, centred, each card's corner showing
+// beside the next one, below the settlement's panel, on every screen.
+TEST_F(ScreenSizes, TheSettlementsRowOfEightTricksKeepsAMarginOnEveryScreen)
+{
+    constexpr int MARGIN = 12;
+    SKATTISCH_SERVER& t = server->table;
+    FENSTER_SKAT_CONTROLLER& c = *window->windowController();
+    std::vector<CardId> cards;
+    for (int suit = 1; suit <= 4; ++suit)
+        for (int rank = 1; rank <= 8; ++rank)
+            if (const auto id = static_cast<CardId>(suit * 10 + rank);
+                id != cardIdFromCode("P8") && id != cardIdFromCode("P7"))
+                cards.push_back(id);
+    const struct {
+        const char* side;
+        int party;
+        std::size_t shown;
+    } sides[] = {{"the declarer's skat and eight tricks", 0, 26}, {"the defenders' eight tricks", 1, 24}};
+    for (const Screen& screen : screens)
+        for (const auto& side : sides) {
+            SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height
+                                            << (screen.full ? " full screen, " : " windowed, ") << side.side);
+            STAPEL pile;
+            pile.setSkat(SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
+            for (std::size_t k = 0; k < 30; k += 3) {
+                STICH trick;
+                for (std::size_t j = 0; j < 3; ++j)
+                    trick.addCard(cards[k + j]);
+                const bool eightOfTheSide = k < 24;
+                pile.addToParty(eightOfTheSide ? side.party : 1 - side.party, trick, SEAT_1, SEAT_1);
+            }
+            t.resetGame();
+            t.standardSeating();
+            t.changeState([&](TableState& state) {
+                table_test::dealHands(state);
+                state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
+                state.record.ALLEIN = side.party == 0 ? SEAT_1 : SEAT_0;
+                for (Seat seat = SEAT_0; seat < 3; ++seat)
+                    state.cards.hands[seat].setCardSet(0);
+                state.cards.pile = pile;
+            });
+            t.setCurrentIndex(STATE_ABRECHNUNG);
+            TableInputState staged;
+            staged.mode = INPUT_GAME_RESULT;
+            c.stageInput(staged);
+            showOn(screen);
+            window->views().attachSeats();
+            c.updateView();
+            cardsSettle();
+            window->tableDialogs()->settlement->setRecord(t.recordCopy());
+            window->tableDialogs()->staged = TablePanel::Settlement;
+            window->invalidate();
+            window->texts().takenCards().prepareTrickDisplay(side.party, pile);
+            const QSize size = clientOn(screen);
+            ASSERT_EQ(client->size(), size);
+            client->grab();
+            std::vector<DrawnElement> row;
+            for (const DrawnElement& e : DrawnElements::active()->all())
+                if (e.kind == "row")
+                    row.push_back(e);
+            ASSERT_EQ(row.size(), side.shown);
+            int left = size.width(), right = 0, bottom = 0;
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const RECTANGLE& card = row[i].rect;
+                left = std::min(left, card.x);
+                right = std::max(right, card.x + card.width);
+                bottom = std::max(bottom, card.y + card.height);
+                if (i + 1 < row.size()) {
+                    EXPECT_GE(row[i + 1].rect.x - card.x, card.width / 4) << "card " << i << "'s corner is covered";
+                }
+            }
+            EXPECT_GE(left, MARGIN);
+            EXPECT_GE(size.width() - right, MARGIN);
+            EXPECT_GE(size.height() - bottom, MARGIN);
+            EXPECT_LE(std::abs(left - (size.width() - right)), 10)
+                << "centred: " << left << " and " << size.width() - right;
+            const RECTANGLE panel = window->openPanel();
+            ASSERT_GT(panel.width, 0);
+            EXPECT_GE(row.front().rect.y, panel.y + panel.height) << "below the settlement's panel";
+            window->tableDialogs()->staged = TablePanel::None;
+            window->invalidate();
+        }
+    c.stageInput(TableInputState{});
     window->fullScreenChanged(false);
 }
 
