@@ -146,6 +146,11 @@ SeatBalloons::Laid SeatBalloons::lay(const TableSnapshot& table, VORDIX_ZEICHENB
             const PLAYER_EINBLATT_VIEW& hand = hands_[viewOfPosition(P)];
             while (top + height < inside.y + inside.height && openCardsMeet(hand, {left, top, width, height}))
                 top += 2;
+        } else if (openCardsMeet(hands_[0], {left, top, width, height})) {
+            // Long words would reach down onto the own hand: they stand
+            // above the seat's name instead, over the backs of its fan.
+            const int nameTop = labelLine + where.layout[TableLayout::MIDDLE_Y] + where.originY - NAME_ABOVE_LABEL;
+            top = std::max(inside.y + margin, nameTop - height);
         }
     }
     // The pointer sticks out at its side: it keeps inside too.

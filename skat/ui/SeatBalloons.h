@@ -52,6 +52,9 @@ public:
     RECTANGLE place(const TableSnapshot& table, const SeatText& balloon, bool wrap, int labelLine, int labelX = 0);
 
 private:
+    // In the small and the portrait layout a side seat's name reaches this
+    // far above the line of its labels.
+    static constexpr int NAME_ABOVE_LABEL = 40;
     struct Laid {
         RECTANGLE box;   // the balloon
         RECTANGLE drawn; // with its pointer; empty when it does not show

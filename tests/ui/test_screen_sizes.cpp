@@ -597,6 +597,110 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
     window->fullScreenChanged(false);
 }
 
+// What the other players say at the table stands whole inside the window
+// in a balloon at each of their seats, clear of everything but the backs
+// of the speaker's own hand, on every screen (and in the small layout a
+// window made full screen by the window manager takes): the longest
+// remarks after a game, in German and in English, and the longest game a
+// seat announces before the first card.
+TEST_F(ScreenSizes, TheOthersLongestWordsStandWholeInsideTheWindow)
+{
+    const SKAT_TEXT english(skat::resourceFile({}, L"Skat_Text.xml"), true);
+    const TextKey remarks[] = {TextKey::Sprechblase_Schwarz_wie_die_Nacht,
+                               TextKey::Sprechblase_Schwarz_wie_die_Fuesse,
+                               TextKey::Sprechblase_Das_genuegt_sprach_Staatsanwalt,
+                               TextKey::Sprechblase_Schneider_sind_auch_Leute,
+                               TextKey::Sprechblase_Kurz_vor_dem_Lokus,
+                               TextKey::Sprechblase_Zahlen_schafft_Frieden};
+    SKATTISCH_SERVER& t = server->table;
+    FENSTER_SKAT_CONTROLLER& c = *window->windowController();
+    struct Said {
+        bool settlement;
+        Seat seat;
+        std::wstring words;
+    };
+    std::vector<Said> table;
+    for (const Seat seat : {SEAT_0, SEAT_2}) {
+        for (const TextKey remark : remarks)
+            for (const std::wstring& words : {skat::text(remark), english.text(remark)})
+                table.push_back({true, seat, words});
+        // The declarer's announcement, with the longest level.
+        SPIELSTRUCT record;
+        record.SPIELART.SPIEL_TYP = GAME_CLUBS;
+        record.SPIELART.GEWINN_STUFE = 4;
+        table.push_back(
+            {false, seat, FENSTER_SKAT_TABLE_WINDOWS::overlayText(L"spielansage", 0, &record, L"Spieler 3", false)});
+    }
+    for (const Screen& screen : screens)
+        for (const bool small : {false, true}) {
+            if (small && !(screen.full && screen.width == 800))
+                continue;
+            for (const Said& said : table) {
+                SCOPED_TRACE(testing::Message()
+                             << screen.width << "x" << screen.height << (screen.full ? " full screen" : " windowed")
+                             << (small ? ", small layout" : "") << ", seat " << said.seat << ": "
+                             << vordix::toUtf8(said.words));
+                const QSize size = clientOn(screen);
+                t.resetGame();
+                t.standardSeating();
+                TableInputState staged;
+                t.changeState([&](TableState& state) {
+                    state.record.SPIELART.SPIEL_TYP = GAME_CLUBS;
+                    state.record.ALLEIN = said.settlement ? SEAT_1 : said.seat;
+                    if (!said.settlement) {
+                        table_test::dealHands(state);
+                        state.cards.AUSP = SEAT_1;
+                    }
+                });
+                t.setCurrentIndex(said.settlement ? STATE_ABRECHNUNG : STATE_KARTE_AUSSPIELEN);
+                staged.mode = said.settlement ? INPUT_GAME_RESULT : INPUT_CARD_PLAY;
+                c.stageInput(staged);
+                showOn(screen);
+                if (small) {
+                    VORDIX_MESSAGE full(MESSAGE_FULL_SCREEN);
+                    window->onMessage(full);
+                    ASSERT_EQ(window->geometry().kind(), LayoutKind::Small);
+                }
+                window->views().attachSeats();
+                c.updateView();
+                cardsSettle();
+                window->texts().balloons().clearSeatTexts();
+                window->texts().balloons().showSeatText(said.seat, said.words);
+                client->grab();
+                // (The stand-in table runs no game loop: the words are
+                // painted into the record as a game shows them.)
+                VORDIX_BITMAP target;
+                VORDIX_ZEICHENBEREICH area(&target, size.width(), size.height());
+                area.beginPaint();
+                window->texts().paintOverlayTexts(area, TableSnapshot(t), SeatText{}, -1);
+                area.endPaint();
+                // (Nor does it show the start buttons a game would not.)
+                std::vector<DrawnElement> drawn = DrawnElements::active()->all();
+                std::erase_if(drawn, [&](const DrawnElement& e) {
+                    auto named = [&](int index) {
+                        std::string text = vordix::toUtf8(window->buttons()[index].text());
+                        std::replace(text.begin(), text.end(), ' ', '_');
+                        return e.name == text;
+                    };
+                    return e.kind == "button" && (named(BUTTON_NEW_LIST) || named(BUTTON_EXERCISES));
+                });
+                ASSERT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                                        [](const DrawnElement& e) { return e.kind == "balloon"; }),
+                          1);
+                for (const std::string& fault : layoutFaults(drawn, size.width(), size.height(),
+                                                             screen.full ? FENSTER_SKAT::FULL_SCREEN_MENU_STRIP : 0))
+                    if (fault.find("balloon ") != std::string::npos)
+                        ADD_FAILURE() << fault;
+                if (small) {
+                    VORDIX_MESSAGE full(MESSAGE_FULL_SCREEN);
+                    window->onMessage(full);
+                }
+            }
+        }
+    window->texts().balloons().clearSeatTexts();
+    window->fullScreenChanged(false);
+}
+
 // The announcement's panel, which its form places at a spot of the table
 // (its bubble pointing at the own hand), stands over the middle of the
 // table wherever the table lies in the window, whole inside the window and
