@@ -16,7 +16,8 @@ pointer) may reach over a side hand shown face down, whose seat speaks,
 but over nothing else (an open hand's faces stay readable); the tutor
 stands whole beside his box, nothing over him; the tricks
 taken so far (the course of the game) lie behind the trick and behind
-one another, each card's top showing. Cards are taken as they lie,
+one another, each card's top showing; the glow on the seat to act
+falls on the felt (its lit part's middle). Cards are taken as they lie,
 turned.
 Prints one line, "LABEL: E elements, O outside, V overlapping", and one
 line for each fault. Exits 1 on a fault.
@@ -138,6 +139,13 @@ def check(path, label):
     menu_bottom = max([r[1] + r[3] for k, n, r, a in elements if k == "menu" and r[1] >= 0] or [0])
     shown = []
     for kind, name, rect, angle in elements:
+        if kind == "light":
+            # The glow is part of the table's picture: its middle on the felt.
+            x, y, w, h = rect
+            if not inside((x + w / 2, y + h / 2, x + w / 2, y + h / 2), felt):
+                outside += 1
+                faults.append(f"light {name} {rect} falls beside the table's felt {felt}")
+            continue
         if kind == "button" and name == "icon":
             left, top, right, bottom = clip_box(corners(rect, 0.0), (0, menu_bottom, cw, ch - menu_bottom))
             rect = (int(left), int(top), int(right - left), int(bottom - top))

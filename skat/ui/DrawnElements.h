@@ -16,7 +16,8 @@ struct DrawnElement {
     // "hand" (one card of the own hand), "trick", "side" (a side hand's
     // fan), "panel", "plate" (a name, role or caption), "balloon",
     // "button", "row" (a card of the settlement's row), "skat" (a skat
-    // place's card), "table" (the felt the side hands keep on).
+    // place's card), "table" (the felt the side hands keep on), "light"
+    // (the lit part of the glow on the seat to act, named by its side).
     std::string kind;
     std::string name;
     // Upright; a card turned by angle degrees (counter-clockwise on the

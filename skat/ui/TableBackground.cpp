@@ -4,6 +4,7 @@
 #include "skat/app/SkatFolders.h"
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/Player.h"
+#include "skat/ui/DrawnElements.h"
 #include "skat/ui/SeatPictures.h"
 #include "skat/ui/TableSnapshot.h"
 #include "vordix/Area.h"
@@ -21,6 +22,7 @@ void TableBackground::draw(VORDIX_ZEICHENBEREICH& area, const Key& key, const Ta
         cache.endPaint();
     }
     picture_.draw(area, 0, 0);
+    noteDrawn("light", lightPosition_ == 0 ? "right" : lightPosition_ == 2 ? "left" : "own", light_);
 }
 
 void TableBackground::paint(VORDIX_ZEICHENBEREICH& area, int W, int H, const TableGeometry& where, int glow,
@@ -50,23 +52,23 @@ void TableBackground::paint(VORDIX_ZEICHENBEREICH& area, int W, int H, const Tab
     drawBackgroundSides(image, area, kind, x0, y0, fit, W);
     drawTableBackground(image, area, kind, x0, y0, fit);
     // The glow of the seat to act stands where no own picture does.
+    light_ = {};
     const bool pictures = paintSeatPictures(area, fit, where, table);
     if (!pictures && prefs.settings().tableTheme != USER_PREFS::THEME_MONO && glow >= 0) {
         VORDIX_BITMAP& eyes = images.smallImage(glow);
         if (eyes.isLoaded()) {
-            switch (kind) {
-            case LayoutKind::Landscape:
-                if (fit.scale <= 1.0f)
-                    eyes.draw(area, x0 + 100, y0 + 73);
-                else
-                    eyes.drawRotated(area, static_cast<int>(x0 - 208 - fit.offsetX),
-                                     static_cast<int>(y0 - 128 - fit.offsetY),
-                                     static_cast<int>(eyes.getWidth() * fit.scale),
-                                     static_cast<int>(eyes.getHeight() * fit.scale), 0.0f);
-                break;
-            case LayoutKind::Portrait: eyes.draw(area, x0 - 19, y0 + 201); break;
-            case LayoutKind::Small: eyes.draw(area, x0 + 50, y0 + 50); break;
-            }
+            // The seats keep their size where the table's picture is
+            // stretched: so does their light, which stays on them.
+            int x = x0 + 100;
+            int y = y0 + 73;
+            if (kind == LayoutKind::Portrait)
+                x = x0 - 19, y = y0 + 201;
+            else if (kind == LayoutKind::Small)
+                x = x0 + 50, y = y0 + 50;
+            eyes.draw(area, x, y);
+            const RECTANGLE lit = eyes.opaqueRect();
+            light_ = {x + lit.x, y + lit.y, lit.width, lit.height};
+            lightPosition_ = glow;
         }
     }
 }

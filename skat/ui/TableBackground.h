@@ -60,4 +60,8 @@ private:
     VORDIX_BITMAP smallLayoutRoom_;
     int smallLayoutRoomTheme_ = 0;
     int paints_ = 0;
+    // The lit part of the glow in the picture (empty without one), and the
+    // screen position it lights.
+    RECTANGLE light_;
+    int lightPosition_ = -1;
 };

@@ -124,6 +124,12 @@ std::vector<std::string> layoutFaults(const std::vector<DrawnElement>& drawn, in
         if (e.kind == "table")
             felt = QRectF(e.rect.x, e.rect.y, e.rect.width, e.rect.height);
     for (DrawnElement e : drawn) {
+        // (The glow is part of the table's picture; it falls on the felt.)
+        if (e.kind == "light") {
+            if (!felt.contains(QPointF(e.rect.x + e.rect.width / 2.0, e.rect.y + e.rect.height / 2.0)))
+                faults.push_back(text(e) + " falls beside the table's felt");
+            continue;
+        }
         if (e.kind == "table")
             continue;
         if (e.kind == "button" && e.name == "icon") {
@@ -698,6 +704,54 @@ TEST_F(ScreenSizes, TheOthersLongestWordsStandWholeInsideTheWindow)
             }
         }
     window->texts().balloons().clearSeatTexts();
+    window->fullScreenChanged(false);
+}
+
+// The glow on the seat to act lights that seat's hand on every screen
+// (also where the table's picture is stretched to a large screen), for
+// each of the two other seats in turn to bid.
+TEST_F(ScreenSizes, TheLightFallsOnTheHandOfTheSeatToAct)
+{
+    SKATTISCH_SERVER& t = server->table;
+    FENSTER_SKAT_CONTROLLER& c = *window->windowController();
+    for (const Screen& screen : screens)
+        for (const int position : {0, 2}) {
+            SCOPED_TRACE(testing::Message()
+                         << screen.width << "x" << screen.height << (screen.full ? " full screen" : " windowed") << ", "
+                         << (position == 0 ? "right" : "left") << " seat to bid");
+            t.resetGame();
+            t.standardSeating();
+            const Seat seat = static_cast<Seat>(TableSnapshot(t).seating().seatAt(position));
+            t.changeState([&](TableState& state) {
+                table_test::dealHands(state);
+                state.record.REIZEN_DRAN = seat;
+            });
+            t.setCurrentIndex(STATE_REIZEN);
+            TableInputState staged;
+            staged.mode = INPUT_OTHERS_BID;
+            c.stageInput(staged);
+            showOn(screen);
+            window->views().attachSeats();
+            c.updateView();
+            cardsSettle();
+            client->grab();
+            const std::vector<DrawnElement> drawn = DrawnElements::active()->all();
+            const std::string side = position == 0 ? "right" : "left";
+            const auto light =
+                std::find_if(drawn.begin(), drawn.end(), [](const DrawnElement& e) { return e.kind == "light"; });
+            ASSERT_NE(light, drawn.end());
+            EXPECT_EQ(light->name, side);
+            // The middle of the seat's fan.
+            QRectF fan;
+            for (const DrawnElement& e : drawn)
+                if (e.kind == "side" && e.name == side)
+                    fan |= QRectF(e.rect.x, e.rect.y, e.rect.width, e.rect.height);
+            ASSERT_FALSE(fan.isEmpty());
+            EXPECT_TRUE(
+                QRectF(light->rect.x, light->rect.y, light->rect.width, light->rect.height).contains(fan.center()))
+                << "light (" << light->rect.x << "," << light->rect.y << " " << light->rect.width << "x"
+                << light->rect.height << "), the fan's middle (" << fan.center().x() << "," << fan.center().y() << ")";
+        }
     window->fullScreenChanged(false);
 }
 
