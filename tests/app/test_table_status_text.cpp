@@ -13,6 +13,8 @@
 #include "vordix/Message.h"
 #include "vordix/WinFilePath.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -375,3 +377,52 @@ INSTANTIATE_TEST_SUITE_P(EachStepToTheFirstCard, AfterARestart,
                                          RestartStep{"DeclarersFirstCard", true, REQUEST_PLAY_CARD},
                                          RestartStep{"DefendersFirstCard", false, REQUEST_PLAY_CARD}),
                          [](const testing::TestParamInfo<RestartStep>& info) { return info.param.name; });
+
+// All three pass: the box says what the table says of the passed-in game,
+// and after "Weiter" the next deal gets its own advice, never the last one's.
+TEST_F(GameAtTheTable, AfterAPassedInGameTheNextDealGetsItsOwnAdvice)
+{
+    UserAtTheTable user(app);
+    VORDIX_MESSAGE suggestions(MESSAGE_COMMAND);
+    suggestions.commandId = menu::ANALYSIS;
+    // The user holds the jacks and aces and passes; the others hold no game.
+    const KARTENVERTEILUNG nobodysGame =
+        dealFrom({"CB PB HB KB KA PA HA CA K1 P1", "K7 K8 KD P7 P9 PK H7 H9 C8 CK", "K9 KK P8 PD H8 HD HK C7 C9 CD"},
+                 "H1 C1", user.seat());
+    sink->answer = vordix::MessageAnswer::Yes;
+    ASSERT_TRUE(SKAT_SERVER::instance().commands().playDistribution(nobodysGame));
+    if (!user.controller().isAnalysisShown())
+        app.executeCommand(suggestions);
+    ASSERT_TRUE(user.controller().isAnalysisShown());
+    PlayerRequest step = user.nextStep();
+    for (; step == REQUEST_BID; step = user.nextStep())
+        user.bid(false);
+    ASSERT_EQ(step, REQUEST_CONFIRM_PASSED) << "all three passed";
+    user.expectTheBoxSaysWhatHappensNow("the game passed in");
+    const CardSet passedHand = TableSnapshot(user.table()).cards().hands[user.seat()].cardSet();
+
+    ASSERT_TRUE(user.click("F_eing_weiter"));
+    ASSERT_EQ(user.nextStep(), REQUEST_BID) << "the next deal";
+    ASSERT_NE(TableSnapshot(user.table()).cards().hands[user.seat()].cardSet(), passedHand) << "a new deal";
+    user.expectTheBoxSaysWhatHappensNow("the next deal's first bid");
+    // The next game of the sheet begins with the aids off; turned on again,
+    // the suggestions advise on the new hand.
+    EXPECT_FALSE(user.controller().isAnalysisShown());
+    EXPECT_EQ(user.shown(), L"");
+    // "Weiter" to the question whether the game goes on as a free game.
+    QTimer goesFree;
+    QObject::connect(&goesFree, &QTimer::timeout, [&user] { user.click("F_wfs_weiter"); });
+    goesFree.start(20);
+    app.executeCommand(suggestions);
+    goesFree.stop();
+    ASSERT_TRUE(within(5000, [&] {
+        QCoreApplication::processEvents();
+        return user.controller().isAnalysisShown();
+    }));
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+    user.expectTheBoxSaysWhatHappensNow("the suggestions turned on at the next deal");
+    EXPECT_NE(user.shown().find(status_advice::biddingAdvice(user.player(), TableSnapshot(user.table()))),
+              std::wstring::npos)
+        << vordix::toUtf8(user.shown());
+}

@@ -35,9 +35,10 @@
 
 namespace app_test {
 
-inline constexpr PlayerRequest USER_STEPS[] = {REQUEST_BID,           REQUEST_SKAT_OR_HAND,      REQUEST_DISCARD,
-                                               REQUEST_ANNOUNCE,      REQUEST_ANNOUNCE_HAND,     REQUEST_PLAY_CARD,
-                                               REQUEST_CONFIRM_TRICK, REQUEST_CONFIRM_SETTLEMENT};
+inline constexpr PlayerRequest USER_STEPS[] = {
+    REQUEST_BID,           REQUEST_SKAT_OR_HAND,       REQUEST_DISCARD,
+    REQUEST_ANNOUNCE,      REQUEST_ANNOUNCE_HAND,      REQUEST_PLAY_CARD,
+    REQUEST_CONFIRM_TRICK, REQUEST_CONFIRM_SETTLEMENT, REQUEST_CONFIRM_PASSED};
 
 // The game window of the started program as the user meets it: what the
 // table asks now, the box beside the table, and the user's answers given
