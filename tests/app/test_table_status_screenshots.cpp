@@ -9,6 +9,7 @@
 #include "skat/app/SkatText.h"
 #include "skat/engine/Liste.h"
 #include "skat/shell/MenuCommands.h"
+#include "tests/app/platform_language.h"
 #include "tests/app/user_at_the_table.h"
 #include "vordix/Folder.h"
 #include "vordix/Message.h"
@@ -31,39 +32,9 @@ using namespace app_test;
 
 namespace {
 
-// The program's platform application is made before the program object,
-// which keeps it, and reads the language once: English when
-// SKAT_SCREENSHOT_ENGLISH is set (the exercises and the help of the
-// language). The text table is read again for it; the forms' translation
-// lies in the build's program folder, not beside the test.
-class PlatformLanguage {
-protected:
-    PlatformLanguage()
-    {
-        if (!english)
-            return;
-        WIN_APPLICATION::LanguageStore store;
-        store.read = []() -> std::optional<std::wstring> { return L"English"; };
-        store.write = [](const std::wstring&) {};
-        WIN_APPLICATION::instance(std::move(store));
-        SKAT_TEXT::destroyInstance();
-        if (forms.load(QStringLiteral(SKAT_BINARY_DIR "/skat/windows/Skat.en.qm")))
-            QCoreApplication::installTranslator(&forms);
-    }
-    ~PlatformLanguage()
-    {
-        if (!english)
-            return;
-        QCoreApplication::removeTranslator(&forms);
-        SKAT_TEXT::destroyInstance();
-        WIN_APPLICATION::destroyInstance();
-    }
-    QTranslator forms;
-    const bool english = std::getenv("SKAT_SCREENSHOT_ENGLISH") != nullptr;
-};
-
 class StatusPictures : public PlatformLanguage, public GameAtTheTable {
 protected:
+    StatusPictures() : PlatformLanguage(std::getenv("SKAT_SCREENSHOT_ENGLISH") != nullptr) { }
     void SetUp() override
     {
         folder = std::getenv("SKAT_SCREENSHOT_DIR");

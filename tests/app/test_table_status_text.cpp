@@ -8,6 +8,7 @@
 #include "skat/engine/Liste.h"
 #include "skat/shell/MenuCommands.h"
 #include "skat/ui/StatusAdvice.h"
+#include "tests/app/platform_language.h"
 #include "tests/app/user_at_the_table.h"
 #include "vordix/Folder.h"
 #include "vordix/Message.h"
@@ -379,9 +380,16 @@ INSTANTIATE_TEST_SUITE_P(EachStepToTheFirstCard, AfterARestart,
                          [](const testing::TestParamInfo<RestartStep>& info) { return info.param.name; });
 
 // All three pass: the box says what the table says of the passed-in game,
-// and after "Weiter" the next deal gets its own advice, never the last one's.
-TEST_F(GameAtTheTable, AfterAPassedInGameTheNextDealGetsItsOwnAdvice)
+// and after "Weiter" the next deal gets its own advice, never the last one's;
+// in German and in English.
+class AfterAPassedInGame : public PlatformLanguage, public GameAtTheTable, public testing::WithParamInterface<bool> {
+protected:
+    AfterAPassedInGame() : PlatformLanguage(GetParam()) { }
+};
+
+TEST_P(AfterAPassedInGame, TheNextDealGetsItsOwnAdvice)
 {
+    ASSERT_EQ(skat::textsAreEnglish(), GetParam());
     UserAtTheTable user(app);
     VORDIX_MESSAGE suggestions(MESSAGE_COMMAND);
     suggestions.commandId = menu::ANALYSIS;
@@ -426,3 +434,6 @@ TEST_F(GameAtTheTable, AfterAPassedInGameTheNextDealGetsItsOwnAdvice)
               std::wstring::npos)
         << vordix::toUtf8(user.shown());
 }
+
+INSTANTIATE_TEST_SUITE_P(InBothLanguages, AfterAPassedInGame, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "English" : "German"; });
