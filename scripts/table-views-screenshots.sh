@@ -9,7 +9,8 @@
 #   free-game   a free game with the other players' hands open
 #   island      a game on the "Insel" table, the names readable
 # and, from the table_screenshot tool, the small layout (800x600, as a window
-# made full screen by the window manager brings it) and the portrait layout.
+# made full screen by the window manager brings it, also with the right
+# player's long announcement) and the portrait layout.
 # Written to docs/screenshots/table-view-<what>-<language>-<size>.png.
 #   scripts/table-views-screenshots.sh [output folder, default docs/screenshots]
 # SKAT_DISPLAY_1024 and SKAT_DISPLAY_1920 name X displays of those sizes to
@@ -35,6 +36,12 @@ if [ -z "${SKAT_IN_XVFB:-}" ]; then
     done
     english=$([ "$language" = en ] && echo --english || true)
     tool=$build/tools/table_screenshot/table_screenshot
+    # The right player's announcement, too long for the strip below his
+    # name, stands above it.
+    words="Brummo spielt Kreuz Hand Schwarz ang"
+    [ "$language" = en ] && words="Brummo plays Clubs Hand Schwarz ann."
+    QT_QPA_PLATFORM=offscreen "$tool" announced "$out/table-view-small-announced-$language-800x600.png" \
+      --size 800x600 --layout small --program-dir "$build/skat/windows" $english --say "$words" 2>/dev/null
     for position in bidding trick; do
       QT_QPA_PLATFORM=offscreen "$tool" "$position" "$out/table-view-small-$position-$language-800x600.png" \
         --size 800x600 --layout small --program-dir "$build/skat/windows" $english 2>/dev/null

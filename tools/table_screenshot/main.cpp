@@ -4,7 +4,7 @@
 // pass in his balloon), "skatorhand" (the choice between the skat and a hand
 // game), "putaway" (the skat taken, one card laid on its first place),
 // "announcement" (the panel after putting away), "allpassed" (its panel)
-// or "trick" (a
+// "announced" (the right player declared, no card played yet) or "trick" (a
 // trick in the middle, one taken before; "lasttrick" shows that one above its
 // pile) or "illegal" (a card that may not be played was tried: the hand dims
 // the others). After a played game: "announcehand" (the hand-game panel with
@@ -14,10 +14,10 @@
 // history window of a game whose skat the declarer took), "sheet" (the
 // score-sheet window placed on a screen of the given size) and "quit" (the
 // question before quitting in the middle of a game). --english shows the
-// program in English.
+// program in English; --say puts words in the right player's balloon.
 //   table_screenshot <position> <out.png> [--set <card set name>] [--english]
 //                    [--size <width>x<height>] [--program-dir <dir>]
-//                    [--layout small|portrait] [--theme 1..4]
+//                    [--layout small|portrait] [--theme 1..4] [--say <words>]
 
 #include "skat/app/Bilder.h"
 #include "skat/app/PrefDefaults.h"
@@ -290,6 +290,7 @@ int main(int argc, char** argv)
     bool english = false;
     std::string layoutName; // small: as the window manager's full screen brings it; portrait
     int theme = 0;          // the table theme 1..4 (0: the default)
+    std::wstring said;      // the right player's words
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--english")
@@ -306,6 +307,8 @@ int main(int argc, char** argv)
             layoutName = argv[++i];
         else if (arg == "--theme")
             theme = std::atoi(argv[++i]);
+        else if (arg == "--say")
+            said = QString::fromLocal8Bit(argv[++i]).toStdWString();
     }
     registerControlIds();
     registerForms();
@@ -395,6 +398,15 @@ int main(int argc, char** argv)
                     state.cards.playCard(cardIdFromCode(code));
             });
             controller.setMode(INPUT_CARD_PLAY);
+        } else if (position == "announced") {
+            // The right player declared a grand; no card played yet.
+            table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
+            table.changeState([&](TableState& state) {
+                state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
+                state.record.ALLEIN = controller.seating().seatAt(0);
+                state.cards.AUSP = 0;
+            });
+            controller.setMode(INPUT_CARD_PLAY);
         } else if (position == "skatorhand" || position == "announcehand") {
             // The user won the bidding at 18 and takes the skat or plays hand.
             table.setCurrentIndex(STATE_SPIEL_ANSAGEN);
@@ -459,6 +471,8 @@ int main(int argc, char** argv)
             return 2;
         }
         window.views().attachSeats();
+        if (!said.empty())
+            window.texts().balloons().showSeatText(controller.seating().seatAt(0), said);
     }
     controller.updateView();
     if (position == "illegal") {
