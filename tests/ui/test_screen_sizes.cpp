@@ -287,6 +287,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
         DEFENDERS_PILE,
         LATE_TRICK,
         LONG_TITLE,
+        ILLEGAL_CARD,
         SETTLEMENT,
         CUT_SHORT,
         MOMENTS
@@ -304,6 +305,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                                        "led after a lost trick",
                                        "the ninth trick",
                                        "the user's first lead of a long game's line",
+                                       "a card tried that may not be played",
                                        "settlement",
                                        "settlement of a game cut short"};
     // Skat and eight tricks of the declarer, two of the defenders.
@@ -446,6 +448,19 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 t.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
                 staged.mode = INPUT_CARD_PLAY;
                 break;
+            case ILLEGAL_CARD:
+                // The left seat led the spade ace; the user, who holds the
+                // spade ten, tries the heart ace (the rule then stands below
+                // the hand, in the own line's place).
+                t.changeState([](TableState& state) {
+                    state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
+                    state.record.ALLEIN = SEAT_1;
+                    state.cards.AUSP = SEAT_0;
+                    state.cards.playCard(cardIdFromCode("PA"));
+                });
+                t.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
+                staged.mode = INPUT_CARD_PLAY;
+                break;
             case SETTLEMENT: {
                 // The user declared and took eight tricks; the skat comes first.
                 t.changeState([](TableState& state) {
@@ -492,6 +507,10 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             }
             if (moment == SETTLEMENT)
                 window->texts().takenCards().prepareTrickDisplay(0, settledPile);
+            if (moment == ILLEGAL_CARD) {
+                window->windowController()->beginCardChoice(NO_CARD);
+                window->views().ownHand().playCard(cardIdFromCode("HA"), std::make_shared<const TableSnapshot>(t));
+            }
             if (moment == CUT_SHORT) {
                 // As the table reports the settlement, from its worker.
                 std::shared_ptr<TABLE_WINDOWS> windows = tableWindows();
@@ -562,6 +581,15 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                           1)
                     << "the line of the own game";
                 break;
+            case ILLEGAL_CARD: {
+                std::string rule = "_" + vordix::toUtf8(table_texts::illegalCardNotice(TableSnapshot(t))) + "_";
+                std::replace(rule.begin(), rule.end(), ' ', '_');
+                EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                                        [&](const DrawnElement& e) { return e.kind == "plate" && e.name == rule; }),
+                          1)
+                    << "the rule under the hand";
+                break;
+            }
             case SETTLEMENT:
                 EXPECT_EQ(count("row"), 26);
                 EXPECT_EQ(count("dialog"), 1);
@@ -585,7 +613,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
                                     [](const DrawnElement& e) { return e.kind == "panel" && e.name == "tutor"; }),
                       statusBoxes);
-            const int handCards[MOMENTS] = {10, 10, 10, 10, 12, 11, 11, 8, 8, 8, 9, 1, 10, 0, 0};
+            const int handCards[MOMENTS] = {10, 10, 10, 10, 12, 11, 11, 8, 8, 8, 9, 1, 10, 10, 0, 0};
             EXPECT_EQ(count("hand"), handCards[moment]);
             // (In full screen the menu bar lies over the client's top strip.)
             for (const std::string& fault : layoutFaults(drawn, size.width(), size.height(),
@@ -595,6 +623,9 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 window->tableDialogs()->staged = TablePanel::None;
                 window->invalidate();
             }
+            // (The next input the hand gets ends the dimmed look.)
+            if (moment == ILLEGAL_CARD)
+                window->views().ownHand().setInputMode(HAND_INPUT_NONE);
         }
     c.setAnalysisShown(false);
     c.setAllHandsOpen(false);
