@@ -303,9 +303,9 @@ TEST_F(GameAtTheTable, TheAnnouncementPanelsProposalShowsTheGameToAnnounce)
     EXPECT_FALSE(proposalOffered());
 }
 
-// Quit at each step the user takes from the end of the bidding to the first
-// card, and started again: the box says what it said at that step before
-// the quit, for the declarer (the skat or hand, the skat taken up, two cards
+// Quit at each step the user takes from a bid to the first card, and
+// started again: the box says what it said at that step before the quit,
+// for the declarer (a bid, the skat or hand, the skat taken up, two cards
 // put away, the first card) and for a defender (the first card).
 struct RestartStep {
     const char* name;
@@ -349,7 +349,7 @@ TEST_P(AfterARestart, TheBoxSaysWhatItSaidBefore)
     // Once the skat is up, the bidding's advice is over, also while the
     // window catches up with the game read back.
     std::set<std::string> bidding;
-    if (c.quitAt != REQUEST_SKAT_OR_HAND)
+    if (c.quitAt != REQUEST_BID && c.quitAt != REQUEST_SKAT_OR_HAND)
         again.meanwhile = [&] {
             const std::wstring shown = again.shown();
             if (shown.find(skat::formatText(
@@ -372,7 +372,8 @@ TEST_P(AfterARestart, TheBoxSaysWhatItSaidBefore)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStepToTheFirstCard, AfterARestart,
-                         testing::Values(RestartStep{"SkatOrHand", true, REQUEST_SKAT_OR_HAND},
+                         testing::Values(RestartStep{"ABid", true, REQUEST_BID},
+                                         RestartStep{"SkatOrHand", true, REQUEST_SKAT_OR_HAND},
                                          RestartStep{"SkatTakenUp", true, REQUEST_DISCARD},
                                          RestartStep{"TwoCardsPutAway", true, REQUEST_ANNOUNCE},
                                          RestartStep{"DeclarersFirstCard", true, REQUEST_PLAY_CARD},
