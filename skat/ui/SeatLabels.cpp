@@ -33,6 +33,8 @@ constexpr int SMALL_NAME_ROOM = 18;
 // skat's buttons they stand beside.
 constexpr int LABEL_MARGIN = 4;
 constexpr int LABEL_GAP = 6;
+// The steps in which the line under the own hand moves aside.
+constexpr int SHIFT_STEP = 4;
 
 // The corners of a card (its rectangle turned by angle degrees,
 // counter-clockwise on screen, about its middle), clockwise from top left.
@@ -622,10 +624,19 @@ RECTANGLE SeatLabels::drawCentredBoxedText(VORDIX_TEXT& label, VORDIX_ZEICHENBER
         const int height = choice.lineHeight * static_cast<int>(choice.lines.size()) + 4;
         const int middle = region.oneLine ? cx : (region.left + region.right) / 2;
         const int x = std::clamp(middle - width / 2 - 4, region.left, region.right - width - 8);
-        choice.box = {x, bottom - height, width + 8, height};
-        if (choice.box.y < inside.y || !clear(choice.box))
+        if (bottom - height < inside.y)
             return std::nullopt;
-        return choice;
+        // Under the hand the line may stand a little aside of the middle,
+        // the nearer the better, where an outer card reaches down there.
+        const int reach = region.oneLine ? width / 4 : 0;
+        for (int shift = 0; shift <= reach; shift += SHIFT_STEP)
+            for (const int side : {-1, 1}) {
+                const int at = x + side * shift;
+                choice.box = {at, bottom - height, width + 8, height};
+                if (at >= region.left && at + width + 8 <= region.right && clear(choice.box))
+                    return choice;
+            }
+        return std::nullopt;
     };
     std::optional<Choice> chosen;
     for (const Region& region : regions)

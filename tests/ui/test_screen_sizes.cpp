@@ -286,6 +286,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
         SECOND_OTHER_DECLARES,
         DEFENDERS_PILE,
         LATE_TRICK,
+        FIRST_LEAD,
         LONG_TITLE,
         ILLEGAL_CARD,
         SETTLEMENT,
@@ -304,6 +305,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                                        "trick of a grand the second of the others declared",
                                        "led after a lost trick",
                                        "the ninth trick",
+                                       "the user's first lead",
                                        "the user's first lead of a long game's line",
                                        "a card tried that may not be played",
                                        "settlement",
@@ -432,18 +434,21 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 t.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
                 staged.mode = INPUT_CARD_PLAY;
                 break;
+            case FIRST_LEAD:
             case LONG_TITLE:
-                // The user leads the first card of a hand game with schwarz
-                // announced, with Kontra and Re: the longest line of the own
-                // game under the hand of ten.
-                t.changeState([](TableState& state) {
+                // The user leads the first card of a suit game, or of a hand
+                // game with schwarz announced, with Kontra and Re: the
+                // longest line of the own game under the hand of ten.
+                t.changeState([&](TableState& state) {
                     state.record.SPIELART.SPIEL_TYP = GAME_CLUBS;
-                    state.record.SPIELART.GEWINN_STUFE = 4;
                     state.record.ALLEIN = SEAT_1;
+                    state.cards.AUSP = SEAT_1;
+                    if (moment == FIRST_LEAD)
+                        return;
+                    state.record.SPIELART.GEWINN_STUFE = 4;
                     state.record.KONTRA = true;
                     state.record.KONTRA_WER = SEAT_2;
                     state.record.RE = true;
-                    state.cards.AUSP = SEAT_1;
                 });
                 t.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
                 staged.mode = INPUT_CARD_PLAY;
@@ -573,6 +578,23 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 EXPECT_EQ(count("trick"), 3);
                 EXPECT_EQ(count("taken"), suggestions ? 24 : 0) << "the course of the game with the aids";
                 break;
+            case FIRST_LEAD: {
+                // A short line stands under the hand, if aside of the middle.
+                const auto line = std::find_if(drawn.begin(), drawn.end(), [](const DrawnElement& e) {
+                    return e.kind == "plate" && e.name.find("spielst_aus") != std::string::npos;
+                });
+                ASSERT_NE(line, drawn.end());
+                int left = size.width(), right = 0;
+                for (const DrawnElement& e : drawn)
+                    if (e.kind == "hand") {
+                        left = std::min(left, e.rect.x);
+                        right = std::max(right, e.rect.x + e.rect.width);
+                    }
+                const int middle = line->rect.x + line->rect.width / 2;
+                EXPECT_TRUE(middle > left && middle < right)
+                    << "the line's middle " << middle << ", the hand from " << left << " to " << right;
+                break;
+            }
             case LONG_TITLE:
                 EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
                                         [](const DrawnElement& e) {
@@ -613,7 +635,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
                                     [](const DrawnElement& e) { return e.kind == "panel" && e.name == "tutor"; }),
                       statusBoxes);
-            const int handCards[MOMENTS] = {10, 10, 10, 10, 12, 11, 11, 8, 8, 8, 9, 1, 10, 10, 0, 0};
+            const int handCards[MOMENTS] = {10, 10, 10, 10, 12, 11, 11, 8, 8, 8, 9, 1, 10, 10, 10, 0, 0};
             EXPECT_EQ(count("hand"), handCards[moment]);
             // (In full screen the menu bar lies over the client's top strip.)
             for (const std::string& fault : layoutFaults(drawn, size.width(), size.height(),
