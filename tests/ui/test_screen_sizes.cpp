@@ -262,6 +262,48 @@ protected:
         window->onMessage(resized);
     }
 
+    // The window on that screen (with smallLayout as the window manager's
+    // full screen brings the small layout) at the table's state: the seats'
+    // views attached, the view up to date, the cards at rest.
+    void stageOn(const Screen& screen, bool smallLayout = false)
+    {
+        showOn(screen);
+        if (smallLayout) {
+            VORDIX_MESSAGE full(MESSAGE_FULL_SCREEN);
+            window->onMessage(full);
+        }
+        window->views().attachSeats();
+        window->windowController()->updateView();
+        cardsSettle();
+    }
+
+    // What the window draws at the client size as a running game shows it.
+    // The stand-in table runs no game loop, so the window offers its start
+    // buttons instead of the texts over the table: the texts are painted
+    // into the record, and the start buttons, no part of a game's moments,
+    // are left out.
+    std::vector<DrawnElement> drawnAsInAGame(const QSize& size)
+    {
+        client->grab();
+        {
+            VORDIX_BITMAP target;
+            VORDIX_ZEICHENBEREICH area(&target, size.width(), size.height());
+            area.beginPaint();
+            window->texts().paintOverlayTexts(area, TableSnapshot(server->table), SeatText{}, -1);
+            area.endPaint();
+        }
+        std::vector<DrawnElement> drawn = DrawnElements::active()->all();
+        std::erase_if(drawn, [&](const DrawnElement& e) {
+            auto named = [&](int index) {
+                std::string text = vordix::toUtf8(window->buttons()[index].text());
+                std::replace(text.begin(), text.end(), ' ', '_');
+                return e.name == text;
+            };
+            return e.kind == "button" && (named(BUTTON_NEW_LIST) || named(BUTTON_EXERCISES));
+        });
+        return drawn;
+    }
+
     QSize around;
 
     int savedSpeed = 0;
@@ -498,10 +540,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             window->views().pileController().setMode(PILE_TRICKS);
             // The box says what it would do now (the hands laid out with it).
             c.setAnalysisShown(suggestions);
-            showOn(screen);
-            window->views().attachSeats();
-            c.updateView();
-            cardsSettle();
+            stageOn(screen);
             // The settlement's panel over the table, as the table's request
             // opens it, and the row of taken cards.
             DIALOG_ABRECHNUNG& panel = *window->tableDialogs()->settlement;
@@ -523,28 +562,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 QTest::qWait(10);
             }
             ASSERT_EQ(client->size(), size);
-            client->grab();
-            // The stand-in table runs no game loop, so the window offers its
-            // start buttons instead of the overlay's texts: they are painted
-            // into the record as a running game shows them.
-            {
-                VORDIX_BITMAP target;
-                VORDIX_ZEICHENBEREICH area(&target, size.width(), size.height());
-                area.beginPaint();
-                window->texts().paintOverlayTexts(area, TableSnapshot(t), SeatText{}, -1);
-                area.endPaint();
-            }
-            // The stand-in table runs no game loop, so the window offers its
-            // start buttons too: they are not part of a game's moments.
-            std::vector<DrawnElement> drawn = DrawnElements::active()->all();
-            std::erase_if(drawn, [&](const DrawnElement& e) {
-                auto named = [&](int index) {
-                    std::string text = vordix::toUtf8(window->buttons()[index].text());
-                    std::replace(text.begin(), text.end(), ' ', '_');
-                    return e.name == text;
-                };
-                return e.kind == "button" && (named(BUTTON_NEW_LIST) || named(BUTTON_EXERCISES));
-            });
+            const std::vector<DrawnElement> drawn = drawnAsInAGame(size);
             const auto count = [&](const char* kind) {
                 return std::count_if(drawn.begin(), drawn.end(), [&](const DrawnElement& e) { return e.kind == kind; });
             };
@@ -714,35 +732,11 @@ TEST_F(ScreenSizes, TheOthersLongestWordsStandWholeInsideTheWindow)
                 t.setCurrentIndex(said.settlement ? STATE_ABRECHNUNG : STATE_KARTE_AUSSPIELEN);
                 staged.mode = said.settlement ? INPUT_GAME_RESULT : INPUT_CARD_PLAY;
                 c.stageInput(staged);
-                showOn(screen);
-                if (small) {
-                    VORDIX_MESSAGE full(MESSAGE_FULL_SCREEN);
-                    window->onMessage(full);
-                    ASSERT_EQ(window->geometry().kind(), LayoutKind::Small);
-                }
-                window->views().attachSeats();
-                c.updateView();
-                cardsSettle();
+                stageOn(screen, small);
+                ASSERT_EQ(window->geometry().kind() == LayoutKind::Small, small);
                 window->texts().balloons().clearSeatTexts();
                 window->texts().balloons().showSeatText(said.seat, said.words);
-                client->grab();
-                // (The stand-in table runs no game loop: the words are
-                // painted into the record as a game shows them.)
-                VORDIX_BITMAP target;
-                VORDIX_ZEICHENBEREICH area(&target, size.width(), size.height());
-                area.beginPaint();
-                window->texts().paintOverlayTexts(area, TableSnapshot(t), SeatText{}, -1);
-                area.endPaint();
-                // (Nor does it show the start buttons a game would not.)
-                std::vector<DrawnElement> drawn = DrawnElements::active()->all();
-                std::erase_if(drawn, [&](const DrawnElement& e) {
-                    auto named = [&](int index) {
-                        std::string text = vordix::toUtf8(window->buttons()[index].text());
-                        std::replace(text.begin(), text.end(), ' ', '_');
-                        return e.name == text;
-                    };
-                    return e.kind == "button" && (named(BUTTON_NEW_LIST) || named(BUTTON_EXERCISES));
-                });
+                const std::vector<DrawnElement> drawn = drawnAsInAGame(size);
                 ASSERT_EQ(std::count_if(drawn.begin(), drawn.end(),
                                         [](const DrawnElement& e) { return e.kind == "balloon"; }),
                           1);
@@ -783,10 +777,7 @@ TEST_F(ScreenSizes, TheLightFallsOnTheHandOfTheSeatToAct)
             TableInputState staged;
             staged.mode = INPUT_OTHERS_BID;
             c.stageInput(staged);
-            showOn(screen);
-            window->views().attachSeats();
-            c.updateView();
-            cardsSettle();
+            stageOn(screen);
             client->grab();
             const std::vector<DrawnElement> drawn = DrawnElements::active()->all();
             const std::string side = position == 0 ? "right" : "left";
