@@ -51,25 +51,9 @@ TEST_P(QuitAndRestart, TheTableShowsWhatItShowedBefore)
 {
     const QuitStep& c = GetParam();
     UserAtTheTable user(app);
-    KARTENVERTEILUNG deal = strongHandFor(user.seat());
-    if (!c.userDeclares)
-        std::swap(deal.hands[user.seat()], deal.hands[seatAfter(user.seat(), 1)]);
     sink->answer = vordix::MessageAnswer::Yes;
-    ASSERT_TRUE(SKAT_SERVER::instance().commands().playDistribution(deal));
-    for (PlayerRequest step = user.nextStep(); step != c.quitAt; step = user.nextStep()) {
-        ASSERT_NE(step, REQUEST_NONE) << "the table waits for the user";
-        if (step == REQUEST_SKAT_OR_HAND && c.playsHand)
-            user.report(UserAction::of(UserAction::PLAY_HAND));
-        else
-            ASSERT_TRUE(user.answer(step)) << "step " << step;
-    }
-    const auto settled = [&c](UserAtTheTable& at) {
-        return c.quitAt != REQUEST_DISCARD || within(5000, [&] {
-                   QCoreApplication::processEvents();
-                   return at.controller().input().mode == INPUT_PUT_AWAY;
-               });
-    };
-    ASSERT_TRUE(settled(user));
+    ASSERT_TRUE(SKAT_SERVER::instance().commands().playDistribution(strongGameFor(user.seat(), c.userDeclares)));
+    ASSERT_TRUE(user.playOnTo(c.quitAt, c.playsHand)) << "the table waits for the user at step " << c.quitAt;
     const TableMoment before = TableMoment::of(app);
     EXPECT_EQ(before.anyWords(), c.othersSpoke);
 
@@ -77,7 +61,7 @@ TEST_P(QuitAndRestart, TheTableShowsWhatItShowedBefore)
     ASSERT_TRUE(quitAndStartAgain(app, started, dir / "data/SKAT"));
     UserAtTheTable again(started);
     ASSERT_EQ(again.nextStep(), c.quitAt) << "the game goes on where it stood";
-    ASSERT_TRUE(settled(again));
+    ASSERT_TRUE(again.standsAt(c.quitAt));
     const TableMoment after = TableMoment::of(started);
     for (std::size_t seat = 0; seat < 3; ++seat)
         EXPECT_EQ(after.words[seat], before.words[seat]) << "the words of seat " << seat;

@@ -220,10 +220,7 @@ TEST_F(GameAtTheTable, WithoutAProposalTheBoxSaysSoOnce)
     if (!user.controller().isAnalysisShown())
         app.executeCommand(suggestions);
     ASSERT_TRUE(user.controller().isAnalysisShown());
-    PlayerRequest step = user.nextStep();
-    for (; step == REQUEST_BID; step = user.nextStep())
-        user.bid(true);
-    ASSERT_EQ(step, REQUEST_SKAT_OR_HAND);
+    ASSERT_EQ(user.bidThrough(true), REQUEST_SKAT_OR_HAND);
     ASSERT_LE(user.player().proposal().bidLimit, 0) << "the logic has no game for this hand";
     const std::wstring shown = user.shown();
     const std::wstring none = skat::text(TextKey::Vorschlag_Ich_wuerde_nicht_spielen_Kein_Vorschlag);
@@ -321,24 +318,11 @@ TEST_P(AfterARestart, TheBoxSaysWhatItSaidBefore)
     VORDIX_MESSAGE suggestions(MESSAGE_COMMAND);
     suggestions.commandId = menu::ANALYSIS;
     UserAtTheTable user(app);
-    KARTENVERTEILUNG deal = strongHandFor(user.seat());
-    if (!c.userDeclares)
-        std::swap(deal.hands[user.seat()], deal.hands[seatAfter(user.seat(), 1)]);
     sink->answer = vordix::MessageAnswer::Yes;
-    ASSERT_TRUE(SKAT_SERVER::instance().commands().playDistribution(deal));
+    ASSERT_TRUE(SKAT_SERVER::instance().commands().playDistribution(strongGameFor(user.seat(), c.userDeclares)));
     if (!user.controller().isAnalysisShown())
         app.executeCommand(suggestions);
-    for (PlayerRequest step = user.nextStep(); step != c.quitAt; step = user.nextStep()) {
-        ASSERT_NE(step, REQUEST_NONE) << "the table waits for the user";
-        ASSERT_TRUE(user.answer(step)) << "step " << step;
-    }
-    const auto puttingAway = [&c](UserAtTheTable& at) {
-        return c.quitAt != REQUEST_DISCARD || within(5000, [&] {
-                   QCoreApplication::processEvents();
-                   return at.controller().input().mode == INPUT_PUT_AWAY;
-               });
-    };
-    ASSERT_TRUE(puttingAway(user));
+    ASSERT_TRUE(user.playOnTo(c.quitAt)) << "the table waits for the user at step " << c.quitAt;
     user.expectTheBoxSaysWhatHappensNow("the step before the quit");
     const std::wstring before = user.shown();
     EXPECT_FALSE(before.empty());
@@ -362,7 +346,7 @@ TEST_P(AfterARestart, TheBoxSaysWhatItSaidBefore)
     again.meanwhile = nullptr;
     for (const std::string& text : bidding)
         ADD_FAILURE() << "the bidding's advice after the restart: " << text;
-    ASSERT_TRUE(puttingAway(again));
+    ASSERT_TRUE(again.standsAt(c.quitAt));
     EXPECT_TRUE(again.controller().isAnalysisShown()) << "the suggestions stay on";
     EXPECT_EQ(vordix::toUtf8(again.shown()), vordix::toUtf8(before));
     again.expectTheBoxSaysWhatHappensNow("the restart");
@@ -403,10 +387,7 @@ TEST_P(AfterAPassedInGame, TheNextDealGetsItsOwnAdvice)
     if (!user.controller().isAnalysisShown())
         app.executeCommand(suggestions);
     ASSERT_TRUE(user.controller().isAnalysisShown());
-    PlayerRequest step = user.nextStep();
-    for (; step == REQUEST_BID; step = user.nextStep())
-        user.bid(false);
-    ASSERT_EQ(step, REQUEST_CONFIRM_PASSED) << "all three passed";
+    ASSERT_EQ(user.bidThrough(false), REQUEST_CONFIRM_PASSED) << "all three passed";
     user.expectTheBoxSaysWhatHappensNow("the game passed in");
     const CardSet passedHand = TableSnapshot(user.table()).cards().hands[user.seat()].cardSet();
 

@@ -233,6 +233,38 @@ public:
         default: return false;
         }
     }
+    // Holds, or passes, at every bid; the request after the bidding.
+    PlayerRequest bidThrough(bool hold)
+    {
+        PlayerRequest step = nextStep();
+        for (; step == REQUEST_BID; step = nextStep())
+            bid(hold);
+        return step;
+    }
+    // The window stands at the step: at the put-away once it takes the two
+    // cards (the skat lies open a moment first), at any other step at once.
+    bool standsAt(PlayerRequest step)
+    {
+        return step != REQUEST_DISCARD || within(5000, [&] {
+                   QCoreApplication::processEvents();
+                   return controller().input().mode == INPUT_PUT_AWAY;
+               });
+    }
+    // Answers each request as answer() does (at the skat or hand "Hand
+    // spielen" when playsHand) until the table asks for the step and the
+    // window stands at it; false when it never does.
+    bool playOnTo(PlayerRequest wanted, bool playsHand = false)
+    {
+        for (PlayerRequest step = nextStep(); step != wanted; step = nextStep()) {
+            if (step == REQUEST_NONE)
+                return false;
+            if (step == REQUEST_SKAT_OR_HAND && playsHand)
+                report(UserAction::of(UserAction::PLAY_HAND));
+            else if (!answer(step))
+                return false;
+        }
+        return standsAt(wanted);
+    }
     // Plays on until the table asks for this; false when it never does.
     bool playUntil(PlayerRequest wanted)
     {
@@ -286,6 +318,16 @@ inline bool quitAndStartAgain(TestApplication& running, TestApplication& again, 
         QCoreApplication::processEvents();
         return again.mainWindow().implementor() && again.mainWindow().implementor()->isVisible();
     });
+}
+
+// The game of strongHandFor, the user declaring it, or defending with the
+// next seat's cards (the two hands swapped).
+inline KARTENVERTEILUNG strongGameFor(Seat user, bool userDeclares)
+{
+    KARTENVERTEILUNG deal = strongHandFor(user);
+    if (!userDeclares)
+        std::swap(deal.hands[user], deal.hands[seatAfter(user, 1)]);
+    return deal;
 }
 
 class GameAtTheTable : public StartUp {
