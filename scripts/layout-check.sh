@@ -2,18 +2,22 @@
 # Starts the real program under Xvfb at 800x600, 1024x768, 1280x1024 and
 # 1920x1080, windowed and in full screen, in German and English, plays a
 # game by keys (bidding, taking the skat, putting it away, card play, the
-# settlement) and checks what the game window drew where at four moments of
-# it against the screen with scripts/check-layout.py: every element inside
-# the screen and the client area, the menu bar visible, each card of the own
-# hand at least to its corner's index, nothing overlapping.
+# settlement) and checks what the game window drew where at seven moments
+# of it against the screen with scripts/check-layout.py: every element
+# inside the screen and the client area, the menu bar visible, each card of
+# the own hand at least to its corner's index, nothing overlapping.
 #   scripts/layout-check.sh
 # The window writes every record of what it drew to a folder
 # (SKAT_LAYOUT_DUMP ending in '/'), so the moments are taken from them after
-# the game, none missed between two looks: the bidding, the skat put away
-# (the hand of twelve with the skat's places), the first full trick, and the
-# settlement with its panel and the row of taken cards. The game is a deal
-# of the card editor (the file it opens with, written into the run's own
-# home), so that the user's side takes eight tricks.
+# the game, none missed between two looks: the bidding, the bidding with
+# the other hands shown ("Blatt der Mitspieler", on from the bidding to the
+# fourth trick), the skat put away (the hand of twelve with the skat's
+# places), card play with the other hands shown, a full trick without
+# them, card play with the game's course ("Spielverlauf", on from the
+# seventh trick) and at least two earlier tricks stacked above the trick,
+# and the settlement with its panel and the row of taken cards. The game
+# is a deal of the card editor (the file it opens with, written into the
+# run's own home), so that the user's side takes eight tricks.
 # SKAT_LAYOUT_SIZES, SKAT_LAYOUT_MODES (windowed full) and
 # SKAT_LAYOUT_LANGUAGES (de en) narrow the runs; SKAT_LAYOUT_JOBS (default
 # 4) runs that many side by side, each on its own display from
@@ -140,7 +144,38 @@ KRT
       until_shows "^button (Passe|Pass) " 30 && break
     done
     xdotool windowfocus "$win" 2> /dev/null || true
+    # How many elements of a kind the last drawing holds.
+    drawn() { latest 2> /dev/null | grep -c "^$1 " || true; }
+    # An aid of the View menu ("Darstellung"), by its key there; the game
+    # goes on as a free game where the program asks ("Weiter").
+    aid() {
+      if [ "$language" = en ]; then keys alt+v "$2"; else keys alt+d "$1"; fi
+      local question
+      question=$(timeout 2 xdotool search --sync --onlyvisible --name '^(Spielstatus ändern|Change the game state)$' | head -n1 || true)
+      if [ -n "$question" ]; then
+        eval "$(xdotool getwindowgeometry --shell "$question")"
+        xdotool mousemove $((X + 200)) $((Y + 172)) click 1
+        sleep 0.3
+      fi
+      xdotool windowfocus "$win" 2> /dev/null || true
+    }
+    # Switches an aid on (off) until the drawing shows (no longer shows)
+    # what it draws; once more when a key was lost, never twice in a row
+    # before the drawing was looked at.
+    aid_until() {
+      local attempt
+      for attempt in 1 2 3; do
+        aid "$1" "$2"
+        for _ in $(seq 1 30); do
+          if [ "$4" = on ]; then shows "$3" && return 0; else shows "$3" || return 0; fi
+          sleep 0.1
+        done
+      done
+      return 1
+    }
     if until_shows "^button (Passe|Pass) " 100; then
+      # The other hands shown from the bidding on.
+      aid_until b o "^side [a-z]+_open " on || true
       # Hold every bid until the skat is the user's, take it, then put the
       # first cards away, announce and play the first card allowed until
       # the settlement shows.
@@ -170,10 +205,34 @@ KRT
           for _ in $(seq 1 20); do shows "^dialog " || break; sleep 0.1; done
         done
       fi
+      # The aids change between two tricks (a key while a full trick lies
+      # takes it away, the menu's too), by the cards left in the own hand:
+      # the other hands stay shown for the first three tricks, the next
+      # three are played without aids, the last four with the game's course
+      # (the tricks taken so far stacked above the trick). Not every trick
+      # is drawn full before it is taken: each part has several.
+      local aids=open
       for _ in $(seq 1 150); do
         shows "^row " && break
+        # A trick with two cards: its third comes (the window draws the
+        # full trick) before the next key, which would take it away.
+        if [ "$(drawn trick)" = 2 ]; then
+          for _ in $(seq 1 10); do
+            [ "$(drawn trick)" = 2 ] || break
+            sleep 0.1
+          done
+        fi
+        local left
+        left=$(drawn hand)
+        if [ "$(drawn trick)" != 3 ]; then
+          if [ "$aids" = open ] && [ "$left" -le 7 ]; then
+            aid_until b o "^side [a-z]+_open " off && aids=closed
+          elif [ "$aids" = closed ] && [ "$left" -le 4 ]; then
+            aid_until s h "^taken " on && aids=course
+          fi
+        fi
         keys Right Return
-        sleep 0.1
+        sleep 0.2
       done
       # The settlement's panel comes a moment after its row.
       until_shows "^dialog " 100 || true
@@ -202,10 +261,18 @@ def first(test):
     return next((f for f in files if test(lines(f))), None)
 def last(test):
     return next((f for f in reversed(files) if test(lines(f))), None)
+def open_sides(text):
+    return any(re.match(r"side [a-z]+_open ", l) for l in text)
+def bidding(text):
+    return any(re.match(r"button (Passe|Pass) ", l) for l in text)
 moments = [
-    ("bidding", first(lambda t: any(re.match(r"button (Passe|Pass) ", l) for l in t))),
+    ("bidding", first(lambda t: bidding(t) and not open_sides(t))),
+    ("bidding with the other hands", first(lambda t: bidding(t) and open_sides(t))),
     ("put-away", first(lambda t: count(t, "skat") == 2 and count(t, "hand") == 12)),
-    ("trick", first(lambda t: count(t, "trick") == 3)),
+    ("card play with the other hands",
+     first(lambda t: count(t, "trick") > 0 and count(t, "hand") < 10 and open_sides(t))),
+    ("trick", first(lambda t: count(t, "trick") == 3 and not open_sides(t))),
+    ("card play with the course", first(lambda t: count(t, "trick") > 0 and count(t, "taken") >= 6)),
     ("settlement", last(lambda t: count(t, "row") > 0 and count(t, "dialog") > 0)),
 ]
 for name, found in moments:
