@@ -399,10 +399,12 @@ int main(int argc, char** argv)
             });
             controller.setMode(INPUT_CARD_PLAY);
         } else if (position == "announced") {
-            // The right player declared a grand; no card played yet.
+            // The right player declared clubs hand with Schwarz announced, the
+            // longest words a seat says; no card played yet.
             table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
             table.changeState([&](TableState& state) {
-                state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
+                state.record.SPIELART.SPIEL_TYP = GAME_CLUBS;
+                state.record.SPIELART.GEWINN_STUFE = WIN_LEVEL_SCHWARZ_ANNOUNCED;
                 state.record.ALLEIN = controller.seating().seatAt(0);
                 state.cards.AUSP = 0;
             });
