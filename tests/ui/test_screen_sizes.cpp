@@ -903,10 +903,7 @@ TEST_F(ScreenSizes, TheSettlementsRowOfEightTricksKeepsAMarginOnEveryScreen)
             TableInputState staged;
             staged.mode = INPUT_GAME_RESULT;
             c.stageInput(staged);
-            showOn(screen);
-            window->views().attachSeats();
-            c.updateView();
-            cardsSettle();
+            stageOn(screen);
             window->tableDialogs()->settlement->setRecord(t.recordCopy());
             window->tableDialogs()->staged = TablePanel::Settlement;
             window->invalidate();
@@ -992,10 +989,7 @@ TEST_F(ScreenSizes, AnExercisesGameLineStaysClearOfTheIconsInTheCorner)
                     });
                 }
                 c.stageInput(staged);
-                showOn(screen);
-                window->views().attachSeats();
-                c.updateView();
-                cardsSettle();
+                stageOn(screen);
                 const QSize size = clientOn(screen);
                 ASSERT_EQ(client->size(), size);
                 client->grab();
@@ -1060,10 +1054,7 @@ TEST_F(ScreenSizes, TheSideHandsKeepTheirFansWhenTheStatusBoxComes)
     for (const Screen& screen : {screens[1], screens[5]}) {
         SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height);
         c.setAnalysisShown(false);
-        showOn(screen);
-        window->views().attachSeats();
-        c.updateView();
-        cardsSettle();
+        stageOn(screen);
         auto sideCards = [&] {
             std::vector<RECTANGLE> rects;
             for (int side = 1; side < 3; ++side) {
