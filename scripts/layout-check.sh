@@ -2,7 +2,7 @@
 # Starts the real program under Xvfb at 800x600, 1024x768, 1280x1024 and
 # 1920x1080, windowed and in full screen, in German and English, plays a
 # game by keys (bidding, taking the skat, putting it away, card play, the
-# settlement) and checks what the game window drew where at seven moments
+# settlement) and checks what the game window drew where at eight moments
 # of it against the screen with scripts/check-layout.py: every element
 # inside the screen and the client area, the menu bar visible, each card of
 # the own hand at least to its corner's index, nothing overlapping.
@@ -15,6 +15,7 @@
 # places), card play with the other hands shown, a full trick without
 # them, card play with the game's course ("Spielverlauf", on from the
 # seventh trick) and at least two earlier tricks stacked above the trick,
+# the game's last trick under the course of those before it,
 # and the settlement with its panel and the row of taken cards. The game
 # is a deal of the card editor (the file it opens with, written into the
 # run's own home), so that the user's side takes eight tricks.
@@ -273,6 +274,7 @@ moments = [
      first(lambda t: count(t, "trick") > 0 and count(t, "hand") < 10 and open_sides(t))),
     ("trick", first(lambda t: count(t, "trick") == 3 and not open_sides(t))),
     ("card play with the course", first(lambda t: count(t, "trick") > 0 and count(t, "taken") >= 6)),
+    ("the last trick with the course", last(lambda t: count(t, "trick") > 0 and count(t, "taken") > 0)),
     ("settlement", last(lambda t: count(t, "row") > 0 and count(t, "dialog") > 0)),
 ]
 for name, found in moments:

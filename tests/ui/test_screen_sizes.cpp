@@ -8,7 +8,8 @@
 // every hand shown, the skat lying before the choice to take it (also with
 // every hand shown), the hand of twelve with the skat taken, putting the
 // skat away (also with every hand shown), a whole trick, the hand of
-// nine beside the defenders' pile, the settlement's panel with the row
+// nine beside the defenders' pile, the last trick under the course of the
+// nine taken before it, the settlement's panel with the row
 // of a side with eight tricks below it, and the settlement of a game cut
 // short (every seat still holding cards). What was drawn where is the
 // window's own record (DrawnElements), the one scripts/layout-check.sh
@@ -346,7 +347,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                                        "trick of a grand the first of the others declared",
                                        "trick of a grand the second of the others declared",
                                        "led after a lost trick",
-                                       "the ninth trick",
+                                       "the last trick",
                                        "the user's first lead",
                                        "the user's first lead of a long game's line",
                                        "a card tried that may not be played",
@@ -355,9 +356,13 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
     // Skat and eight tricks of the declarer, two of the defenders.
     STAPEL settledPile;
     settledPile.setSkat(SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
-    // The first eight of them, taken in card play.
-    STAPEL eightTaken;
-    eightTaken.setSkat(SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
+    // The first nine of them, taken in card play by changing seats (so
+    // that the course of the game fans them to every side), the user
+    // leading the tenth.
+    STAPEL nineTaken;
+    nineTaken.setSkat(SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
+    nineTaken.setVh(SEAT_1);
+    const Seat takers[] = {SEAT_1, SEAT_2, SEAT_0, SEAT_1, SEAT_1, SEAT_2, SEAT_0, SEAT_0, SEAT_1};
     std::vector<CardId> cards;
     for (int suit = 1; suit <= 4; ++suit)
         for (int rank = 1; rank <= 8; ++rank)
@@ -369,8 +374,9 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
         for (std::size_t j = 0; j < 3; ++j)
             trick.addCard(cards[k + j]);
         settledPile.addToParty(k < 24 ? 0 : 1, trick, SEAT_1, SEAT_1);
-        if (k < 24)
-            eightTaken.addToParty(0, trick, SEAT_1, SEAT_1);
+        if (const std::size_t n = k / 3; n < 9)
+            nineTaken.addToParty(takers[n] == SEAT_1 ? PARTY_DECLARER : PARTY_DEFENDERS, trick,
+                                 n == 0 ? SEAT_1 : takers[n - 1], takers[n]);
     }
     SKATTISCH_SERVER& t = server->table;
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
@@ -459,18 +465,17 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 staged.mode = INPUT_CARD_PLAY;
                 break;
             case LATE_TRICK:
-                // Eight tricks taken (the course of the game shows them above
-                // the trick), the ninth whole on the table, led by the user.
+                // Nine tricks taken (the course of the game shows them above
+                // the trick), the last whole on the table, led by the user.
                 t.changeState([&](TableState& state) {
                     state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
                     state.record.ALLEIN = SEAT_1;
-                    state.cards.pile = eightTaken;
-                    state.cards.pile.setVh(SEAT_1);
-                    state.cards.hands[SEAT_1].setCardSet(cardMaskOfId(cards[24]) | cardMaskOfId(cards[27]));
-                    state.cards.hands[SEAT_2].setCardSet(cardMaskOfId(cards[25]) | cardMaskOfId(cards[28]));
-                    state.cards.hands[SEAT_0].setCardSet(cardMaskOfId(cards[26]) | cardMaskOfId(cards[29]));
+                    state.cards.pile = nineTaken;
+                    state.cards.hands[SEAT_1].setCardSet(cardMaskOfId(cards[27]));
+                    state.cards.hands[SEAT_2].setCardSet(cardMaskOfId(cards[28]));
+                    state.cards.hands[SEAT_0].setCardSet(cardMaskOfId(cards[29]));
                     state.cards.AUSP = SEAT_1;
-                    for (std::size_t k = 24; k < 27; ++k)
+                    for (std::size_t k = 27; k < 30; ++k)
                         state.cards.playCard(cards[k]);
                 });
                 t.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
@@ -594,7 +599,10 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             case DEFENDERS_PILE: EXPECT_EQ(count("pile"), 1); break;
             case LATE_TRICK:
                 EXPECT_EQ(count("trick"), 3);
-                EXPECT_EQ(count("taken"), suggestions ? 24 : 0) << "the course of the game with the aids";
+                // The course of the game with the aids: every trick taken,
+                // but on the smallest screen, where there is room above the
+                // trick for the tops of the newest eight only.
+                EXPECT_EQ(count("taken"), suggestions ? (screen.width == 800 ? 24 : 27) : 0);
                 break;
             case FIRST_LEAD: {
                 // A short line stands under the hand, if aside of the middle.
@@ -653,7 +661,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
                                     [](const DrawnElement& e) { return e.kind == "panel" && e.name == "tutor"; }),
                       statusBoxes);
-            const int handCards[MOMENTS] = {10, 10, 10, 10, 12, 11, 11, 8, 8, 8, 9, 1, 10, 10, 10, 0, 0};
+            const int handCards[MOMENTS] = {10, 10, 10, 10, 12, 11, 11, 8, 8, 8, 9, 0, 10, 10, 10, 0, 0};
             EXPECT_EQ(count("hand"), handCards[moment]);
             // (In full screen the menu bar lies over the client's top strip.)
             for (const std::string& fault : layoutFaults(drawn, size.width(), size.height(),
