@@ -23,8 +23,8 @@
 # SKAT_LAYOUT_LANGUAGES (de en) narrow the runs; SKAT_LAYOUT_JOBS (default
 # 4) runs that many side by side, each on its own display from
 # SKAT_LAYOUT_DISPLAY on (default: the first free ones from 140);
-# SKAT_LAYOUT_SHOTS names a folder for a picture of the screen at the
-# settlement. The keys wait for what the window draws, not for a time; a
+# SKAT_LAYOUT_SHOTS names a folder for pictures of the screen at the last
+# trick (with the course) and at the settlement. The keys wait for what the window draws, not for a time; a
 # configuration whose game missed a moment is played again (twice at most).
 # SKAT_SEED (default 7) seeds the computer players; the user
 # holds every bid. A settlement row shorter than eight tricks is reported
@@ -225,6 +225,11 @@ KRT
         fi
         local left
         left=$(drawn hand)
+        if [ -n "${SKAT_LAYOUT_SHOTS:-}" ] && [ "$aids" = course ] && [ "$left" = 1 ] \
+          && [ ! -e "$SKAT_LAYOUT_SHOTS/$size-$mode-$language-last-trick.png" ]; then
+          mkdir -p "$SKAT_LAYOUT_SHOTS"
+          import -window root "$SKAT_LAYOUT_SHOTS/$size-$mode-$language-last-trick.png" 2> /dev/null || true
+        fi
         if [ "$(drawn trick)" != 3 ]; then
           if [ "$aids" = open ] && [ "$left" -le 7 ]; then
             aid_until b o "^side [a-z]+_open " off && aids=closed
