@@ -31,6 +31,15 @@ constexpr int TOTALS_HEIGHT = 54;
 constexpr int INFO_ICON_GAP = 8;
 constexpr wchar_t ELLIPSIS[] = L"\u2026";
 
+// The game line: white, bold, 12 pt.
+void styleLine(VORDIX_TEXT& line)
+{
+    line.size = 12;
+    line.setColor(999, 999, 999);
+    line.styleBits = VORDIX_TEXT::BOLD;
+    line.horizontalAlign = 0;
+}
+
 } // namespace
 
 CornerPanel::CornerPanel(const TABLE_VIEW_HOST& host, const TableButtons& buttons, const REIZEN_CONTROLLER& bidding)
@@ -40,16 +49,13 @@ CornerPanel::CornerPanel(const TABLE_VIEW_HOST& host, const TableButtons& button
 {
 }
 
-void CornerPanel::paint(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
+CornerPanel::Line CornerPanel::layoutLine(const TableSnapshot& table) const
 {
-    const TableSnapshot* table = &shown;
     const TableInputState& input = host_.inputState();
     const bool smallLayout = host_.geometry().kind() == LayoutKind::Small;
+    Line result;
     VORDIX_TEXT line;
-    line.size = 12;
-    line.setColor(999, 999, 999);
-    line.styleBits = VORDIX_TEXT::BOLD;
-    line.horizontalAlign = 0;
+    styleLine(line);
     table_texts::InfoLineContext context;
     context.inputMode = input.mode;
     context.biddingMode = bidding_.mode();
@@ -59,19 +65,18 @@ void CornerPanel::paint(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
     const SKAT_BUTTON& sheetIcon = buttons_[BUTTON_SCORE_SHEET];
     const int iconRight =
         sheetIcon.image() && sheetIcon.image()->isLoaded() ? sheetIcon.x() + sheetIcon.image()->getWidth() : 0;
-    const int left = std::max(18, iconRight + 4);
-    const int top = this->top();
+    result.left = std::max(18, iconRight + 4);
+    result.top = top();
     BILDER& images = BILDER::instance();
-    VORDIX_BITMAP& leftEnd = images.uiImage(UI_INFO_LEFT);
-    VORDIX_BITMAP& middle = images.uiImage(UI_INFO_MIDDLE);
     VORDIX_BITMAP& rightEnd = images.uiImage(UI_INFO_RIGHT);
-    const int ends = 11 + 2 + (rightEnd.isLoaded() ? rightEnd.getWidth() : 0);
-    const int room = iconsLeft() - INFO_ICON_GAP - left - ends;
+    result.rightEndWidth = rightEnd.isLoaded() ? rightEnd.getWidth() : 0;
+    const int ends = 11 + 2 + result.rightEndWidth;
+    const int room = iconsLeft() - INFO_ICON_GAP - result.left - ends;
     TextExtent e;
     for (int build = 0; build < 6; ++build) {
         if (context.inputMode == INPUT_GAME_RESULT)
             context.inputMode = INPUT_NONE;
-        line.text = table_texts::gameInfoLine(*table, context);
+        line.text = table_texts::gameInfoLine(table, context);
         e = measure(line);
         if ((e.width <= room && (!smallLayout || e.width < 370)) || context.shortForm)
             break;
@@ -89,8 +94,38 @@ void CornerPanel::paint(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
         line.text = text + ELLIPSIS;
         e = measure(line);
     }
-    const bool compact = smallLayout && input.mode != INPUT_GAME_RESULT && table->currentIndex() != STATE_EINGEPASST;
-    const int W = compact ? e.width : std::max(e.width, 84);
+    result.text = line.text;
+    result.compact = smallLayout && input.mode != INPUT_GAME_RESULT && table.currentIndex() != STATE_EINGEPASST;
+    result.width = result.compact ? e.width : std::max(e.width, 84);
+    return result;
+}
+
+RECTANGLE CornerPanel::plateOf(const Line& line)
+{
+    if (line.text.empty())
+        return {0, 0, 0, 0};
+    const RECTANGLE seen = BILDER::instance().uiImage(UI_INFO_MIDDLE).opaqueRect();
+    return {line.left, line.top + seen.y, 11 + line.width + 2 + line.rightEndWidth, seen.height};
+}
+
+RECTANGLE CornerPanel::lineRect(const TableSnapshot& table) const { return plateOf(layoutLine(table)); }
+
+void CornerPanel::paint(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
+{
+    const TableSnapshot* table = &shown;
+    const Line info = layoutLine(shown);
+    VORDIX_TEXT line;
+    styleLine(line);
+    line.text = info.text;
+    const bool smallLayout = host_.geometry().kind() == LayoutKind::Small;
+    const int left = info.left;
+    const int top = info.top;
+    const int W = info.width;
+    const bool compact = info.compact;
+    BILDER& images = BILDER::instance();
+    VORDIX_BITMAP& leftEnd = images.uiImage(UI_INFO_LEFT);
+    VORDIX_BITMAP& middle = images.uiImage(UI_INFO_MIDDLE);
+    VORDIX_BITMAP& rightEnd = images.uiImage(UI_INFO_RIGHT);
     // What a panel open over the table would cut (a narrow window's
     // settlement covers the corner) waits until it closes.
     if (!line.text.empty() && !host_.underOpenPanel({left, top, W + 40, 27})) {
@@ -101,9 +136,7 @@ void CornerPanel::paint(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
         if (rightEnd.isLoaded())
             rightEnd.draw(area, left + 11 + W + 2, top);
         line.drawText(area, left + 12, top + 19);
-        const RECTANGLE seen = middle.opaqueRect();
-        noteDrawn("panel", "info",
-                  {left, top + seen.y, 11 + W + 2 + (rightEnd.isLoaded() ? rightEnd.getWidth() : 0), seen.height});
+        noteDrawn("panel", "info", plateOf(info));
     }
     if (compact)
         return;

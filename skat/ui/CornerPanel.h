@@ -6,6 +6,10 @@
 // must be. It paints from the snapshot of the running paint and from where the table
 // lies, right of the score sheet's icon. GUI thread only.
 
+#include "vordix/Rectangle.h"
+
+#include <string>
+
 class REIZEN_CONTROLLER;
 class TableButtons;
 class TableSnapshot;
@@ -22,8 +26,19 @@ public:
     // in the landscape and portrait layouts).
     int top() const;
     int bottom() const;
+    // Where the game line's plate stands (empty without a line).
+    RECTANGLE lineRect(const TableSnapshot& table) const;
 
 private:
+    // The game line as it fits between the icons of the two corners.
+    struct Line {
+        std::wstring text;
+        int left = 0, top = 0, width = 0, rightEndWidth = 0;
+        bool compact = false;
+    };
+    Line layoutLine(const TableSnapshot& table) const;
+    static RECTANGLE plateOf(const Line& line);
+
     // The left edge of the icons in the top right corner (the client's
     // width when none shows).
     int iconsLeft() const;

@@ -191,6 +191,10 @@ void FENSTER_SKAT_CONTROLLER::hideHandsBehindSettlement()
     std::optional<TableSnapshot> taken;
     const TableSnapshot* shown = view()->shownTable(taken);
     view()->views().showHands(!shown || !view()->texts().takenCards().settlementRowShown(*shown));
+    // The last trick lies under the settlement's panel, also where no row
+    // of tricks replaces the hands (a null game, Ramsch).
+    if (shown && shown->currentIndex() == STATE_ABRECHNUNG)
+        view()->views().trickCards().show(false);
 }
 
 void FENSTER_SKAT_CONTROLLER::followTableMode(InputMode mode)
@@ -763,8 +767,9 @@ void FENSTER_SKAT::paint(VORDIX_ZEICHENBEREICH& area)
         background_.draw(area, key, where, glow, table);
         if (table) {
             const bool settled = texts_.takenCards().settlementRowShown(*table);
-            if (assistanceAllowed(*table) && controller()->courseWanted() && !settled)
-                paintTakenTricks(area, where, table->cards().pile);
+            // (At the settlement its panel lies over the middle.)
+            if (assistanceAllowed(*table) && controller()->courseWanted() && table->currentIndex() != STATE_ABRECHNUNG)
+                paintTakenTricks(area, where, table->cards().pile, texts_.cornerPanel().lineRect(*table));
             const InputMode mode = controller()->input().mode;
             if (controls_.skatLies)
                 drawLyingSkat(area, placement_, buttons_,

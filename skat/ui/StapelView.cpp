@@ -347,6 +347,10 @@ void STAPEL_VIEW::drawStack(VORDIX_ZEICHENBEREICH& area, int count, int stackX0,
     const StackShape shape = stackShape(count, stackX0, stackY, bottomLine, scale, style);
     if (!shape.segment || !shape.top || count <= 0)
         return;
+    // What a panel open over the table would cut (a narrow window's
+    // settlement of a game without a row of tricks) waits until it closes.
+    if (host_ && host_->underOpenPanel(shape.shown()))
+        return;
     const int h = pileHeight();
     for (int i = 0; i < count; i += 2) {
         const int slice = i / 2;
@@ -474,6 +478,8 @@ RECTANGLE STAPEL_VIEW::drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label
     VORDIX_TEXT text;
     setUpLabelText(text, label.text);
     const RECTANGLE box = labelBox(label);
+    if (host_ && host_->underOpenPanel(box))
+        return box;
     fillLabelPlate(area, box, text);
     text.drawText(area, box.x + box.width / 2, label.y);
     noteDrawn("plate", label.text, box);

@@ -85,11 +85,18 @@ int shownTakenTricks(const TableGeometry& where, int count)
     return std::max(shown, 0);
 }
 
-void paintTakenTricks(VORDIX_ZEICHENBEREICH& area, const TableGeometry& where, const STAPEL& pile)
+void paintTakenTricks(VORDIX_ZEICHENBEREICH& area, const TableGeometry& table, const STAPEL& pile,
+                      const RECTANGLE& gameLine)
 {
     const int count = pile.trickCount();
-    if (where.kind() == LayoutKind::Small || count <= 0)
+    if (table.kind() == LayoutKind::Small || count <= 0)
         return;
+    // On a narrow window the game line in the corner reaches over the
+    // stack's columns: the stack keeps below it.
+    TableGeometry where = table;
+    const int stackLeft = where.layout[TableLayout::MIDDLE_X] + where.originX + 88;
+    if (gameLine.width > 0 && gameLine.x + gameLine.width > stackLeft)
+        where.topInset = std::max(where.topInset, gameLine.y + gameLine.height + 2);
     const int shown = shownTakenTricks(where, count);
     BILDER& images = BILDER::instance();
     VORDIX_BITMAP& shadow = images.tableImage(17);
@@ -98,11 +105,14 @@ void paintTakenTricks(VORDIX_ZEICHENBEREICH& area, const TableGeometry& where, c
         const double g = std::pow(0.96, age);
         const STICH trick = pile.trick(k);
         const int leader = pile.leaderOfTrick(k);
-        for (int j = 0; j < 3; ++j) {
+        // From left to right (the right seat's card, then the left's, then
+        // the own), each over the one before: every card's corner index
+        // shows, also where the stack is squeezed.
+        for (int position = 2; position >= 0; --position) {
+            const int j = (position - leader + 3) % 3; // the screen position of a local seat is the seat
             const KARTE* card = trick.card(j);
             if (!card || !isRealCard(card->id()))
                 continue;
-            const int position = (leader + j) % 3; // the screen position of a local seat is the seat
             const RECTANGLE r = takenCardRect(where, age, shown, j, position);
             images.drawCard(card->id(), area, r.x, r.y, r.width, r.height, 0.0f);
             noteDrawn("taken", std::to_string(age) + "." + std::to_string(j), r);

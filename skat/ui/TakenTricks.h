@@ -27,5 +27,7 @@ RECTANGLE takenCardRect(const TableGeometry& where, int age, int count, int j, i
 int shownTakenTricks(const TableGeometry& where, int count);
 
 // The newest taken tricks of the pile that the stack shows (none in the
-// small layout).
-void paintTakenTricks(VORDIX_ZEICHENBEREICH& area, const TableGeometry& where, const STAPEL& pile);
+// small layout), below the game line's plate in the corner where that
+// reaches over the stack.
+void paintTakenTricks(VORDIX_ZEICHENBEREICH& area, const TableGeometry& where, const STAPEL& pile,
+                      const RECTANGLE& gameLine);

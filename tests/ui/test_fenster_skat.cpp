@@ -2582,8 +2582,9 @@ TEST_F(GameWindow, AfterGivingUpTheCardsLeftCountForTheOtherSide)
 // cards left in every hand and, cut short in a trick, a card in it: the row
 // of taken cards lies where the own hand does and the settlement's panel
 // over the middle, so no hand and no card of the unfinished trick shows
-// while the row does (a null game has no row and keeps them). Whatever
-// starts the next game shows the hands again.
+// while the row does (a null game has no row and keeps the hands; its
+// trick lies under the panel and is not drawn). Whatever starts the next
+// game shows the hands again.
 TEST_F(GameWindow, HandsLeftAtASettlementHideBehindTheRowUntilTheNextGame)
 {
     SKATTISCH_SERVER& table = server->table;
@@ -2647,7 +2648,7 @@ TEST_F(GameWindow, HandsLeftAtASettlementHideBehindTheRowUntilTheNextGame)
     settle(GAME_NULL);
     for (int view = 0; view < 3; ++view)
         EXPECT_GT(shownCards(view), 0) << "a null game's settlement shows no row, view " << view;
-    EXPECT_TRUE(trickCardShown()) << "a null game's settlement shows no row";
+    EXPECT_FALSE(trickCardShown()) << "under the settlement's panel";
 }
 
 // Seat labels, the centred box and balloons keep inside the client area,

@@ -334,6 +334,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
         ILLEGAL_CARD,
         SETTLEMENT,
         CUT_SHORT,
+        NULL_SETTLEMENT,
         MOMENTS
     };
     const char* const momentNames[] = {"bidding",
@@ -352,7 +353,8 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                                        "the user's first lead of a long game's line",
                                        "a card tried that may not be played",
                                        "settlement",
-                                       "settlement of a game cut short"};
+                                       "settlement of a game cut short",
+                                       "settlement of a null game after its last trick"};
     // Skat and eight tricks of the declarer, two of the defenders.
     STAPEL settledPile;
     settledPile.setSkat(SKAT(cardIdFromCode("P8"), cardIdFromCode("P7")));
@@ -407,7 +409,8 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             // bidding (their last words stay while the skat is dealt with)
             // and at the settlement.
             const bool open = moment == OPEN_HANDS || moment == OPEN_SKAT_OR_HAND || moment == OPEN_PUT_AWAY;
-            if (moment == BIDDING || open || moment == SETTLEMENT || moment == CUT_SHORT)
+            const bool settlement = moment == SETTLEMENT || moment == CUT_SHORT || moment == NULL_SETTLEMENT;
+            if (moment == BIDDING || open || settlement)
                 for (const Seat seat : {SEAT_0, SEAT_2})
                     window->texts().balloons().showSeatText(seat,
                                                             skat::text(TextKey::Sprechblase_Zahlen_schafft_Frieden));
@@ -466,10 +469,15 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 break;
             case LATE_TRICK:
                 // Nine tricks taken (the course of the game shows them above
-                // the trick), the last whole on the table, led by the user.
+                // the trick), the last whole on the table, led by the user;
+                // with Kontra and Re the game line in the corner reaches over
+                // the course on a narrow window.
                 t.changeState([&](TableState& state) {
                     state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
                     state.record.ALLEIN = SEAT_1;
+                    state.record.KONTRA = true;
+                    state.record.KONTRA_WER = SEAT_2;
+                    state.record.RE = true;
                     state.cards.pile = nineTaken;
                     state.cards.hands[SEAT_1].setCardSet(cardMaskOfId(cards[27]));
                     state.cards.hands[SEAT_2].setCardSet(cardMaskOfId(cards[28]));
@@ -537,6 +545,23 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 t.setCurrentIndex(STATE_ABRECHNUNG);
                 staged.mode = INPUT_GAME_RESULT;
                 break;
+            case NULL_SETTLEMENT:
+                // The user's null game won: no row of taken cards, the
+                // course (with the aids) under the panel until its end.
+                t.changeState([&](TableState& state) {
+                    state.record.SPIELART.SPIEL_TYP = GAME_NULL;
+                    state.record.ALLEIN = SEAT_1;
+                    state.cards.pile = nineTaken;
+                    state.cards.hands[SEAT_1].setCardSet(cardMaskOfId(cards[27]));
+                    state.cards.hands[SEAT_2].setCardSet(cardMaskOfId(cards[28]));
+                    state.cards.hands[SEAT_0].setCardSet(cardMaskOfId(cards[29]));
+                    state.cards.AUSP = SEAT_1;
+                    for (std::size_t k = 27; k < 30; ++k)
+                        state.cards.playCard(cards[k]);
+                });
+                t.setCurrentIndex(STATE_ABRECHNUNG);
+                staged.mode = INPUT_GAME_RESULT;
+                break;
             case MOMENTS: break;
             }
             c.stageInput(staged);
@@ -549,7 +574,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             // The settlement's panel over the table, as the table's request
             // opens it, and the row of taken cards.
             DIALOG_ABRECHNUNG& panel = *window->tableDialogs()->settlement;
-            if (moment == SETTLEMENT || moment == CUT_SHORT) {
+            if (settlement) {
                 panel.setRecord(t.recordCopy());
                 window->tableDialogs()->staged = TablePanel::Settlement;
                 window->invalidate();
@@ -600,9 +625,10 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             case LATE_TRICK:
                 EXPECT_EQ(count("trick"), 3);
                 // The course of the game with the aids: every trick taken,
-                // but on the smallest screen, where there is room above the
-                // trick for the tops of the newest eight only.
-                EXPECT_EQ(count("taken"), suggestions ? (screen.width == 800 ? 24 : 27) : 0);
+                // but on the smallest screen, where there is room between
+                // the game line and the trick for the tops of the newest six
+                // only.
+                EXPECT_EQ(count("taken"), suggestions ? (screen.width == 800 ? 18 : 27) : 0);
                 break;
             case FIRST_LEAD: {
                 // A short line stands under the hand, if aside of the middle.
@@ -647,6 +673,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 EXPECT_EQ(count("side"), 0) << "the hands left are not drawn";
                 EXPECT_EQ(count("trick"), 0) << "nor the unfinished trick";
                 break;
+            case NULL_SETTLEMENT: EXPECT_EQ(count("dialog"), 1); break;
             case MOMENTS: break;
             }
             const auto statusBoxes = std::count_if(drawn.begin(), drawn.end(), [](const DrawnElement& e) {
@@ -657,17 +684,20 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 EXPECT_EQ(statusBoxes, suggestions ? 1 : 0);
             }
             // The tutor stands beside his box wherever it shows (and where
-            // the pile would be in his way, he finds room beside it).
+            // the pile would be in his way, he finds room beside it), but
+            // where the settlement's panel of the smallest screen leaves him
+            // no room above the box.
+            const bool noRoomForTheTutor = moment == NULL_SETTLEMENT && screen.width == 800;
             EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
                                     [](const DrawnElement& e) { return e.kind == "panel" && e.name == "tutor"; }),
-                      statusBoxes);
-            const int handCards[MOMENTS] = {10, 10, 10, 10, 12, 11, 11, 8, 8, 8, 9, 0, 10, 10, 10, 0, 0};
+                      noRoomForTheTutor ? 0 : statusBoxes);
+            const int handCards[MOMENTS] = {10, 10, 10, 10, 12, 11, 11, 8, 8, 8, 9, 0, 10, 10, 10, 0, 0, 0};
             EXPECT_EQ(count("hand"), handCards[moment]);
             // (In full screen the menu bar lies over the client's top strip.)
             for (const std::string& fault : layoutFaults(drawn, size.width(), size.height(),
                                                          screen.full ? FENSTER_SKAT::FULL_SCREEN_MENU_STRIP : 0))
                 ADD_FAILURE() << fault;
-            if (moment == SETTLEMENT || moment == CUT_SHORT) {
+            if (settlement) {
                 window->tableDialogs()->staged = TablePanel::None;
                 window->invalidate();
             }
