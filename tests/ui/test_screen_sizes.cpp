@@ -380,6 +380,19 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             nineTaken.addToParty(takers[n] == SEAT_1 ? PARTY_DECLARER : PARTY_DEFENDERS, trick,
                                  n == 0 ? SEAT_1 : takers[n - 1], takers[n]);
     }
+    // The user's game of that type with nine tricks taken and the last on
+    // the table, led by the user.
+    auto playToTheLastTrick = [&](TableState& state, GameType type) {
+        state.record.SPIELART.SPIEL_TYP = type;
+        state.record.ALLEIN = SEAT_1;
+        state.cards.pile = nineTaken;
+        state.cards.hands[SEAT_1].setCardSet(cardMaskOfId(cards[27]));
+        state.cards.hands[SEAT_2].setCardSet(cardMaskOfId(cards[28]));
+        state.cards.hands[SEAT_0].setCardSet(cardMaskOfId(cards[29]));
+        state.cards.AUSP = SEAT_1;
+        for (std::size_t k = 27; k < 30; ++k)
+            state.cards.playCard(cards[k]);
+    };
     SKATTISCH_SERVER& t = server->table;
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
     for (const Screen& screen : screens)
@@ -473,18 +486,10 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
                 // with Kontra and Re the game line in the corner reaches over
                 // the course on a narrow window.
                 t.changeState([&](TableState& state) {
-                    state.record.SPIELART.SPIEL_TYP = GAME_GRAND;
-                    state.record.ALLEIN = SEAT_1;
+                    playToTheLastTrick(state, GAME_GRAND);
                     state.record.KONTRA = true;
                     state.record.KONTRA_WER = SEAT_2;
                     state.record.RE = true;
-                    state.cards.pile = nineTaken;
-                    state.cards.hands[SEAT_1].setCardSet(cardMaskOfId(cards[27]));
-                    state.cards.hands[SEAT_2].setCardSet(cardMaskOfId(cards[28]));
-                    state.cards.hands[SEAT_0].setCardSet(cardMaskOfId(cards[29]));
-                    state.cards.AUSP = SEAT_1;
-                    for (std::size_t k = 27; k < 30; ++k)
-                        state.cards.playCard(cards[k]);
                 });
                 t.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
                 staged.mode = INPUT_CARD_PLAY;
@@ -548,17 +553,7 @@ TEST_F(ScreenSizes, EveryElementLiesInsideAndApartOnEveryScreen)
             case NULL_SETTLEMENT:
                 // The user's null game won: no row of taken cards, the
                 // course (with the aids) under the panel until its end.
-                t.changeState([&](TableState& state) {
-                    state.record.SPIELART.SPIEL_TYP = GAME_NULL;
-                    state.record.ALLEIN = SEAT_1;
-                    state.cards.pile = nineTaken;
-                    state.cards.hands[SEAT_1].setCardSet(cardMaskOfId(cards[27]));
-                    state.cards.hands[SEAT_2].setCardSet(cardMaskOfId(cards[28]));
-                    state.cards.hands[SEAT_0].setCardSet(cardMaskOfId(cards[29]));
-                    state.cards.AUSP = SEAT_1;
-                    for (std::size_t k = 27; k < 30; ++k)
-                        state.cards.playCard(cards[k]);
-                });
+                t.changeState([&](TableState& state) { playToTheLastTrick(state, GAME_NULL); });
                 t.setCurrentIndex(STATE_ABRECHNUNG);
                 staged.mode = INPUT_GAME_RESULT;
                 break;
