@@ -117,6 +117,13 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
         announced = answer.spielart;
         if (!handGame)
             table.changeState([](TableState& state) { state.progress.handChosen = false; });
+        // A hand game where the stored declarer took the skat (or another
+        // hand game) leaves the stored play: its skat and cards differ.
+        const SPIELART& stored = modus.storedGame().record.SPIELART;
+        if (handGame && modus.exerciseFlag()
+            && (announced.SPIEL_TYP != stored.SPIEL_TYP || announced.GEWINN_STUFE != stored.GEWINN_STUFE)
+            && !noteDeviation(0))
+            return;
     }
     if (!handGame) {
         if (!takeSkatAndDiscard(declarer, announced))

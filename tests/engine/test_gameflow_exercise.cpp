@@ -138,6 +138,37 @@ TEST(Exercise, EveryCardLeavingTheStoredPlayIsReported)
     EXPECT_EQ(harness.observer->count(STATUS_CHANGED), differing.count + 1);
 }
 
+// The declarer's choice between the skat and a hand game is part of the
+// stored play: a hand game where the stored declarer took the skat leaves
+// it before the first card, as a different game announced does.
+TEST(Exercise, AHandGameWhereTheStoredGameTookTheSkatLeavesTheStoredPlay)
+{
+    const EIN_SPIEL stored = storedGame();
+    ASSERT_LT(stored.record.SPIELART.GEWINN_STUFE, WIN_LEVEL_HAND);
+    struct Case {
+        ::SPIELART announced;
+        int deviation;
+    };
+    for (const Case& c : {Case{stored.record.SPIELART, -1}, Case{{GAME_DIAMONDS, WIN_LEVEL_HAND, LEVEL_NONE}, 0},
+                          Case{{GAME_NULL, WIN_LEVEL_HAND, LEVEL_NONE}, 0}}) {
+        SCOPED_TRACE(testing::Message() << "game " << c.announced.SPIEL_TYP << " level " << c.announced.GEWINN_STUFE);
+        TableHarness harness;
+        harness.seatHuman(V);
+        harness.windows->holdUpTo = 18;
+        harness.windows->game = c.announced;
+        harness.stopAfterGames = 1;
+        harness.table->changeState([&](TableState& state) { state.modus.setExercise(stored); });
+        ASSERT_TRUE(harness.playToEnd());
+        ASSERT_EQ(harness.settled().size(), 1u);
+        EXPECT_EQ(harness.settled()[0].declarer(), V);
+        EXPECT_EQ(harness.settled()[0].SPIELART.GEWINN_STUFE, c.announced.GEWINN_STUFE);
+        if (c.deviation < 0)
+            EXPECT_EQ(modusOf(*harness.table).deviationIndex(), -1);
+        else
+            EXPECT_EQ(modusOf(*harness.table).deviationIndex(), c.deviation);
+    }
+}
+
 // An exercise that left its stored play and is repeated starts again from
 // its beginning on the stored play: the seats follow it again and the list
 // does not come back in between.
