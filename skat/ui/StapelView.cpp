@@ -347,10 +347,6 @@ void STAPEL_VIEW::drawStack(VORDIX_ZEICHENBEREICH& area, int count, int stackX0,
     const StackShape shape = stackShape(count, stackX0, stackY, bottomLine, scale, style);
     if (!shape.segment || !shape.top || count <= 0)
         return;
-    // What a panel open over the table would cut (a narrow window's
-    // settlement of a game without a row of tricks) waits until it closes.
-    if (host_ && host_->underOpenPanel(shape.shown()))
-        return;
     const int h = pileHeight();
     for (int i = 0; i < count; i += 2) {
         const int slice = i / 2;
@@ -478,8 +474,6 @@ RECTANGLE STAPEL_VIEW::drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label
     VORDIX_TEXT text;
     setUpLabelText(text, label.text);
     const RECTANGLE box = labelBox(label);
-    if (host_ && host_->underOpenPanel(box))
-        return box;
     fillLabelPlate(area, box, text);
     text.drawText(area, box.x + box.width / 2, label.y);
     noteDrawn("plate", label.text, box);
@@ -594,14 +588,18 @@ void STAPEL_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
     const int h = pileHeight();
     const int top = stackTopY();
     const int drawY = top - whole(28.0 * h / 100);
+    struct Stack {
+        int count, x0, y, bottom, style;
+    };
+    std::vector<Stack> stacks;
     if (ramschPiles()) {
         for (Seat seat = SEAT_0; seat < SEAT_COUNT; ++seat) {
             const int cards = shown->cards().pile.cardsWonBy(seat);
             if (cards <= 0)
                 continue;
             const int position = shown->seating().screenPositionOf(seat);
-            drawStack(area, cards, ramschStackX(position) + 16, drawY - ramschLift(position), BOTTOM_LINE, 1.0f,
-                      position == 2 ? 0 : 2);
+            stacks.push_back(
+                {cards, ramschStackX(position) + 16, drawY - ramschLift(position), BOTTOM_LINE, position == 2 ? 0 : 2});
         }
     } else {
         const bool stackOneFirst = motion_.cutMoving && motion_.movedX[1] == cutStackX(1);
@@ -611,9 +609,19 @@ void STAPEL_VIEW::draw(VORDIX_ZEICHENBEREICH& area)
             if (count <= 0)
                 continue;
             const int bottom = motion_.cutMoving ? motion_.movedBottom[stack] : BOTTOM_LINE;
-            drawStack(area, count, stackX(stack) + stackXOffset(stack), drawY, bottom, 1.0f, stackStyle(stack));
+            stacks.push_back({count, stackX(stack) + stackXOffset(stack), drawY, bottom, stackStyle(stack)});
         }
     }
+    // Piles a panel open over the table would cut (a narrow window's
+    // settlement of a game without a row of tricks) wait, with their names,
+    // until it closes.
+    for (const Stack& stack : stacks)
+        if (host_
+            && host_->underOpenPanel(
+                stackShape(stack.count, stack.x0, stack.y, stack.bottom, 1.0f, stack.style).shown()))
+            return;
+    for (const Stack& stack : stacks)
+        drawStack(area, stack.count, stack.x0, stack.y, stack.bottom, 1.0f, stack.style);
     for (const Label& label : labels())
         drawLabel(area, label);
 
