@@ -102,6 +102,9 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
         return;
 
     ::SPIELART announced;
+    // A game other than the stored one leaves the stored play; the table
+    // says so once the announcement stands.
+    bool leftStoredGame = false;
     bool handGame = !skatTaken && (handChosen || answerOfSeat(declarer).handFlag != 0);
     if (handGame) {
         table.changeState([&](TableState& state) {
@@ -120,20 +123,16 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
         // A hand game where the stored declarer took the skat (or another
         // hand game) leaves the stored play: its skat and cards differ.
         const SPIELART& stored = modus.storedGame().record.SPIELART;
-        if (handGame && modus.exerciseFlag()
-            && (announced.SPIEL_TYP != stored.SPIEL_TYP || announced.GEWINN_STUFE != stored.GEWINN_STUFE)
-            && !noteDeviation(0))
-            return;
+        leftStoredGame = handGame && modus.exerciseFlag()
+                         && (announced.SPIEL_TYP != stored.SPIEL_TYP || announced.GEWINN_STUFE != stored.GEWINN_STUFE);
     }
     if (!handGame) {
         if (!takeSkatAndDiscard(declarer, announced))
             return;
         const SPIELART& stored = modus.storedGame().record.SPIELART;
-        if (modus.exerciseFlag()
-            && (announced.SPIEL_TYP != stored.SPIEL_TYP || announced.GEWINN_STUFE != stored.GEWINN_STUFE
-                || announced.STUFE != 0)
-            && !noteDeviation(0))
-            return;
+        leftStoredGame = modus.exerciseFlag()
+                         && (announced.SPIEL_TYP != stored.SPIEL_TYP || announced.GEWINN_STUFE != stored.GEWINN_STUFE
+                             || announced.STUFE != 0);
     }
     table.changeState([&](TableState& state) {
         state.record.SPIELART = announced;
@@ -148,6 +147,8 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
                                    : hand.spitzenGrandWithSkat(state.cards.skat);
     });
     if (!reportWithValue(GAME_ANNOUNCED, declarer))
+        return;
+    if (leftStoredGame && !noteDeviation(0))
         return;
     table.requests().clearTakeBack();
     next = STATE_KARTE_AUSSPIELEN;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -166,6 +167,12 @@ TEST(Exercise, AHandGameWhereTheStoredGameTookTheSkatLeavesTheStoredPlay)
             EXPECT_EQ(modusOf(*harness.table).deviationIndex(), -1);
         else
             EXPECT_EQ(modusOf(*harness.table).deviationIndex(), c.deviation);
+        // The table tells it once the announcement stands (its balloons
+        // would otherwise take the notice away at once).
+        const std::vector<int> codes = harness.observer->codes();
+        const auto announced = std::find(codes.begin(), codes.end(), GAME_ANNOUNCED);
+        ASSERT_NE(announced, codes.end());
+        EXPECT_EQ(std::count(codes.begin(), announced, STATUS_CHANGED), 0) << "told before the announcement";
     }
 }
 
