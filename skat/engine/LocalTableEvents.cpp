@@ -283,6 +283,9 @@ public:
             w_.repaint();
             w_.refreshTricksWindow();
             const SPIELSTRUCT record = table_.recordCopy();
+            // The bidding's last words go with the announcement (after a hand
+            // game they stood again once its panel closed).
+            w_.clearBubbles();
             w_.showOverlay(L"spielansage", record.declarer(), 0, false);
             w_.announceGame(record);
             w_.pause(tableServices()->playDelayMs() + TALK_PAUSE_MS);

@@ -38,6 +38,7 @@ public:
         log("overlay:" + std::string(key.begin(), key.end()) + "@" + std::to_string(seat));
     }
     void hideOverlay() override { log("hide"); }
+    void clearBubbles() override { log("bubbles"); }
     void playVoice(const std::wstring& phrase, Seat seat) override
     {
         log("voice:" + std::string(phrase.begin(), phrase.end()) + "@" + std::to_string(seat));
@@ -208,7 +209,8 @@ TEST_F(TableEventsTest, AGameWithKontraAndReTakesEveryEventsStepsInOrder)
         {CUTTING, 0, {"input:3", "shuffle", "cut"}},
         {CUT_DONE, -1, {"deal"}},
         {BIDDING_STARTED, 0, {"input:7", "bidding"}},
-        {GAME_ANNOUNCED, V, {"overlay:spielansage@2", "announce", "pause", "hide"}},
+        // (The bidding's last words go with the announcement.)
+        {GAME_ANNOUNCED, V, {"bubbles", "overlay:spielansage@2", "announce", "pause", "hide"}},
         {KONTRA_ANNOUNCED, M, {"overlay:kontra@0", "voice:kontra@0", "pause", "hide", "repaint"}},
         {SETTLEMENT_STARTED, 0, {"relayout", "input:18", "pile:5", "settlement", "repaint"}},
         {GAME_FINISHED, 0, {"input:1", "relayout"}},
