@@ -303,14 +303,17 @@ void seatGlow(QImage& image, bool left)
 {
     QPainter p(&image);
     prepare(p);
-    const QPointF c(left ? 150 : image.width() - 150, image.height() * 0.5);
-    QRadialGradient g(c, 230);
+    // The light fades out inside the picture: a glow cut by the picture's
+    // edge (or by a shape narrower than its fade) shows a hard line.
+    constexpr double radius = 190;
+    const QPointF c(left ? radius : image.width() - radius, image.height() * 0.5);
+    QRadialGradient g(c, radius);
     g.setColorAt(0, QColor(255, 244, 200, 120));
     g.setColorAt(0.6, QColor(255, 236, 170, 50));
     g.setColorAt(1, QColor(255, 236, 170, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(g);
-    p.drawEllipse(c, 230, 190);
+    p.drawEllipse(c, radius, radius);
 }
 
 // The foreground layer: backdrops behind the two opponents' pictures.
