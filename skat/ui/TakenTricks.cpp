@@ -54,11 +54,10 @@ StackFit fitStack(const TableGeometry& where, int count)
     return fit;
 }
 
-} // namespace
-
-RECTANGLE takenCardRect(const TableGeometry& where, int age, int count, int j, int position)
+// Where card j of the trick of that age lies in a stack of count tricks
+// fitted as given.
+RECTANGLE cardRectIn(const TableGeometry& where, const StackFit& fit, int age, int count, int j, int position)
 {
-    const StackFit fit = fitStack(where, count);
     const int baseX = where.layout[TableLayout::MIDDLE_X] + where.originX;
     const double f = std::pow(0.93, age);
     const int p = position == 0 ? 176 : position == 1 ? 128 : 88;
@@ -67,15 +66,23 @@ RECTANGLE takenCardRect(const TableGeometry& where, int age, int count, int j, i
     return {x, y, static_cast<int>(144 * f), static_cast<int>(216 * f)};
 }
 
+} // namespace
+
+RECTANGLE takenCardRect(const TableGeometry& where, int age, int count, int j, int position)
+{
+    return cardRectIn(where, fitStack(where, count), age, count, j, position);
+}
+
 int shownTakenTricks(const TableGeometry& where, int count)
 {
     // Within a trick the later cards lie lower: an older trick shows the
     // least of its last card's top, above the first card of the trick
     // taken after it.
     auto topsShow = [&](int shown) {
+        const StackFit fit = fitStack(where, shown);
         for (int age = 2; age <= shown; ++age)
-            if (takenCardRect(where, age, shown, 2, 0).y + OLDER_TAKEN_TOP_SHOWN
-                > takenCardRect(where, age - 1, shown, 0, 0).y)
+            if (cardRectIn(where, fit, age, shown, 2, 0).y + OLDER_TAKEN_TOP_SHOWN
+                > cardRectIn(where, fit, age - 1, shown, 0, 0).y)
                 return false;
         return true;
     };
@@ -98,6 +105,7 @@ void paintTakenTricks(VORDIX_ZEICHENBEREICH& area, const TableGeometry& table, c
     if (gameLine.width > 0 && gameLine.x + gameLine.width > stackLeft)
         where.topInset = std::max(where.topInset, gameLine.y + gameLine.height + 2);
     const int shown = shownTakenTricks(where, count);
+    const StackFit fit = fitStack(where, shown);
     BILDER& images = BILDER::instance();
     VORDIX_BITMAP& shadow = images.tableImage(17);
     for (int k = count - shown + 1; k <= count; ++k) {
@@ -105,15 +113,15 @@ void paintTakenTricks(VORDIX_ZEICHENBEREICH& area, const TableGeometry& table, c
         const double g = std::pow(0.96, age);
         const STICH trick = pile.trick(k);
         const int leader = pile.leaderOfTrick(k);
-        // From left to right (the right seat's card, then the left's, then
-        // the own), each over the one before: every card's corner index
-        // shows, also where the stack is squeezed.
+        // From left to right (screen positions 2, 1, 0), each card over the
+        // one before: every card's corner index shows, also where the stack
+        // is squeezed.
         for (int position = 2; position >= 0; --position) {
             const int j = (position - leader + 3) % 3; // the screen position of a local seat is the seat
             const KARTE* card = trick.card(j);
             if (!card || !isRealCard(card->id()))
                 continue;
-            const RECTANGLE r = takenCardRect(where, age, shown, j, position);
+            const RECTANGLE r = cardRectIn(where, fit, age, shown, j, position);
             images.drawCard(card->id(), area, r.x, r.y, r.width, r.height, 0.0f);
             noteDrawn("taken", std::to_string(age) + "." + std::to_string(j), r);
             if (shadow.isLoaded())
