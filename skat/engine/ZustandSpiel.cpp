@@ -102,9 +102,6 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
         return;
 
     ::SPIELART announced;
-    // A game other than the stored one leaves the stored play; the table
-    // says so once the announcement stands.
-    bool leftStoredGame = false;
     bool handGame = !skatTaken && (handChosen || answerOfSeat(declarer).handFlag != 0);
     if (handGame) {
         table.changeState([&](TableState& state) {
@@ -120,20 +117,19 @@ void ZUSTAND_SPIEL_ANSAGEN::run()
         announced = answer.spielart;
         if (!handGame)
             table.changeState([](TableState& state) { state.progress.handChosen = false; });
-        // A hand game where the stored declarer took the skat (or another
-        // hand game) leaves the stored play: its skat and cards differ.
-        const SPIELART& stored = modus.storedGame().record.SPIELART;
-        leftStoredGame = handGame && modus.exerciseFlag()
-                         && (announced.SPIEL_TYP != stored.SPIEL_TYP || announced.GEWINN_STUFE != stored.GEWINN_STUFE);
     }
     if (!handGame) {
         if (!takeSkatAndDiscard(declarer, announced))
             return;
-        const SPIELART& stored = modus.storedGame().record.SPIELART;
-        leftStoredGame = modus.exerciseFlag()
-                         && (announced.SPIEL_TYP != stored.SPIEL_TYP || announced.GEWINN_STUFE != stored.GEWINN_STUFE
-                             || announced.STUFE != 0);
     }
+    // A game other than the stored one (a hand game where the stored
+    // declarer took the skat, or the other way round) leaves the stored
+    // play; the table says so once the announcement stands.
+    const SPIELART& stored = modus.storedGame().record.SPIELART;
+    const bool leftStoredGame =
+        modus.exerciseFlag()
+        && (announced.SPIEL_TYP != stored.SPIEL_TYP || announced.GEWINN_STUFE != stored.GEWINN_STUFE
+            || (!handGame && announced.STUFE != 0));
     table.changeState([&](TableState& state) {
         state.record.SPIELART = announced;
         // The skat taken up stays known: a game read back is repeated with it.
