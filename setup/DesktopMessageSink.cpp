@@ -34,8 +34,13 @@ bool showBox(bool error, const std::wstring& caption, const std::wstring& text)
         return true;
     }
     if (!findProgram("xmessage", {}).empty()) {
+        // Its own button reads "okay"; and the scroll bar it may add covers
+        // the first letters of every line (the text is wrapped to fit).
         runProgram("xmessage",
-                   {"xmessage", "-center", latin1Text(wrappedLines(caption + L"\n\n" + lines, messageBoxWidth))}, true);
+                   {"xmessage", "-center", "-buttons", "OK", "-xrm", "*message.scrollVertical: never", "-xrm",
+                    "*message.scrollHorizontal: never",
+                    latin1Text(wrappedLines(caption + L"\n\n" + lines, messageBoxWidth))},
+                   true);
         return true;
     }
     return false;

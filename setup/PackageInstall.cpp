@@ -7,6 +7,7 @@
 #include "setup/Payload.h"
 #include "setup/ProductRegistry.h"
 #include "setup/SetupTexts.h"
+#include "vordix/ContentDigest.h"
 #include "vordix/MessageSink.h"
 #include "vordix/SafeSave.h"
 #include "vordix/Utf8.h"
@@ -17,7 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <set>
+#include <map>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -31,6 +32,7 @@ struct Request {
     fs::path package;        // /I
     std::string productCode; // /X
     bool reinstallAll = false;
+    bool quiet = false; // /q: a removal does not say it is done
 };
 
 std::string upper(std::string text)
@@ -52,6 +54,8 @@ bool parseArguments(const std::vector<std::string>& arguments, Request& request)
                 request.kind = Request::REMOVE;
                 request.productCode = arguments[++i];
             }
+        } else if (a == "/Q" || a == "/QN" || a == "--QUIET") {
+            request.quiet = true;
         } else if (a == "REINSTALL=ALL" && request.kind != Request::REMOVE) {
             request.reinstallAll = true;
         } else if (a.rfind("REINSTALLMODE=", 0) == 0 && request.kind != Request::REMOVE) {
@@ -101,15 +105,17 @@ bool looksExecutable(const fs::path& file)
                       == 0);
 }
 
-// The installer's own files replace a link standing at their place; they
-// never write through it into a file elsewhere.
-constexpr vordix::SaveOptions OWN_FILE = {.keepExistingMode = false, .followLink = false};
-
-bool copyInto(const fs::path& source, const fs::path& target)
+// The installer's own files: a file of the target's name is replaced only
+// where the record says an install of the product wrote it (and then a link
+// standing there is replaced, never written through); elsewhere the save
+// fails rather than replace what appeared meanwhile.
+vordix::SaveOptions ownFile(unsigned mode, bool replace)
 {
-    const bool executable = looksExecutable(source);
-    vordix::SaveOptions options = OWN_FILE;
-    options.mode = executable ? 0755u : 0644u;
+    return {.mode = mode, .keepExistingMode = false, .replaceExisting = replace, .followLink = false};
+}
+
+bool copyInto(const fs::path& source, const fs::path& target, bool replace)
+{
     return static_cast<bool>(vordix::saveFileByPath(
         target,
         [&](const fs::path& temporary) {
@@ -117,12 +123,12 @@ bool copyInto(const fs::path& source, const fs::path& target)
             fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, copyError);
             return !copyError;
         },
-        options));
+        ownFile(looksExecutable(source) ? 0755u : 0644u, replace)));
 }
 
 // The helper's program for the removal: Setup's own file up to its package,
 // or the whole file of a helper that carries none.
-bool keepHelper(const fs::path& helperProgram, const fs::path& target)
+std::string helperBytes(const fs::path& helperProgram)
 {
     std::ifstream in(helperProgram, std::ios::binary);
     std::ostringstream whole;
@@ -134,11 +140,7 @@ bool keepHelper(const fs::path& helperProgram, const fs::path& target)
                         bytes.size() - PAYLOAD_OFFSET)
                != PayloadHeader::Result::BadMagic)
         bytes.resize(PAYLOAD_OFFSET);
-    if (bytes.empty())
-        return false;
-    vordix::SaveOptions options = OWN_FILE;
-    options.mode = 0755;
-    return static_cast<bool>(vordix::saveFile(target, bytes, options));
+    return bytes;
 }
 
 // Whether a path lies inside a folder.
@@ -150,6 +152,122 @@ bool leadsInto(const fs::path& link, const fs::path& folder)
     std::error_code error;
     const fs::path to = fs::read_symlink(link, error);
     return !error && inside(to, folder);
+}
+
+std::string linkDigest(const fs::path& link)
+{
+    std::error_code error;
+    const fs::path to = fs::read_symlink(link, error);
+    return error ? std::string() : vordix::contentDigest(to.string());
+}
+
+// What installs of a product wrote, kept beside the products file, one place
+// a line: "file <digest> <path>" (the digest of the content written), "link
+// <digest> <path>" (of the path the link names), "folder - <path>" (a folder
+// the install made), or a bare path (written by an install before digests
+// were kept; its content was not recorded).
+struct RecordedPlace {
+    enum Kind { FILE, LINK, FOLDER, UNCHECKED } kind = UNCHECKED;
+    std::string digest;
+};
+using InstallRecord = std::map<fs::path, RecordedPlace>;
+
+constexpr const char* KIND_NAMES[] = {"file", "link", "folder"};
+
+InstallRecord readRecord(const fs::path& list)
+{
+    InstallRecord record;
+    std::ifstream in(list);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.front() == '/') {
+            record[line] = {};
+            continue;
+        }
+        const std::size_t afterKind = line.find(' ');
+        const std::size_t afterDigest = afterKind == std::string::npos ? afterKind : line.find(' ', afterKind + 1);
+        if (afterDigest == std::string::npos || line.compare(afterDigest + 1, 1, "/") != 0)
+            continue;
+        for (int kind = RecordedPlace::FILE; kind <= RecordedPlace::FOLDER; ++kind)
+            if (line.compare(0, afterKind, KIND_NAMES[kind]) == 0)
+                record[line.substr(afterDigest + 1)] = {static_cast<RecordedPlace::Kind>(kind),
+                                                        line.substr(afterKind + 1, afterDigest - afterKind - 1)};
+    }
+    return record;
+}
+
+bool writeRecord(const fs::path& list, const InstallRecord& record)
+{
+    std::string text;
+    for (const auto& [path, place] : record) {
+        if (place.kind != RecordedPlace::UNCHECKED)
+            text += std::string(KIND_NAMES[place.kind]) + " " + (place.digest.empty() ? "-" : place.digest) + " ";
+        text += path.string() + "\n";
+    }
+    return static_cast<bool>(vordix::saveFile(list, text, ownFile(0644, true)));
+}
+
+// The record of an installed product. An install from before the helper
+// kept one: the files in its install folder.
+InstallRecord recordOf(const InstalledProduct& product)
+{
+    InstallRecord record = readRecord(installedFilesList(product.productCode));
+    const fs::path folder = product.installLocation;
+    std::error_code error;
+    if (record.empty() && folder.is_absolute() && folder.has_relative_path())
+        for (auto it = fs::recursive_directory_iterator(folder, error);
+             !error && it != fs::recursive_directory_iterator(); it.increment(error))
+            if (!it->is_directory())
+                record[it->path()] = {};
+    return record;
+}
+
+// What stands in the way of writing `file`: a file (or link) at its place
+// or where a folder above it has to be that no install of the product
+// wrote. Inside the install folder links count as files (they are never
+// written through); above it folders may be links.
+struct Blocker {
+    fs::path path;
+    bool whereAFolderGoes = false;
+    bool link = false;
+    explicit operator bool() const { return !path.empty(); }
+};
+
+Blocker blockerOf(const fs::path& file, const fs::path& installFolder, const InstallRecord& record)
+{
+    std::vector<fs::path> chain;
+    for (fs::path f = file; !f.empty() && f != f.parent_path(); f = f.parent_path())
+        chain.push_back(f);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const bool last = it + 1 == chain.rend();
+        const bool ownPlace = last || *it == installFolder || inside(*it, installFolder);
+        std::error_code error;
+        const fs::file_status status = ownPlace ? fs::symlink_status(*it, error) : fs::status(*it, error);
+        if (!fs::exists(status))
+            return {};
+        if (!last && fs::is_directory(status))
+            continue;
+        if (record.count(*it)) // replaced as the install's own
+            return {};
+        return {*it, !last, fs::is_symlink(status)};
+    }
+    return {};
+}
+
+std::string blockerText(const Blocker& blocker)
+{
+    const std::string path = blocker.path.string();
+    std::string text;
+    if (blocker.whereAFolderGoes)
+        text = blocker.link ? path
+                                  + " ist eine Verknüpfung, wo die Installation einen Ordner anlegt; Setup schreibt "
+                                    "nicht durch Verknüpfungen und ersetzt sie nicht."
+                            : path + " ist eine Datei, wo die Installation einen Ordner anlegt.";
+    else
+        text = blocker.link ? path
+                                  + " ist eine Verknüpfung, die nicht von dieser Installation stammt; Setup ersetzt "
+                                    "sie nicht."
+                            : "Die Datei " + path + " stammt nicht von dieser Installation; Setup ersetzt sie nicht.";
+    return text + "|Setup hat nichts geschrieben. Verschieben Sie sie und führen Sie Setup erneut aus.";
 }
 
 // The launcher "skat" on the user's path: a link to the installed one, made
@@ -164,49 +282,32 @@ bool linkLauncher(const fs::path& link, const fs::path& installed, const fs::pat
     } else if (fs::exists(link, error)) {
         return false;
     }
-    fs::create_directories(link.parent_path(), error);
     fs::create_symlink(installed, link, error);
     return !error;
-}
-
-std::vector<fs::path> readFileList(const fs::path& list)
-{
-    std::vector<fs::path> paths;
-    std::ifstream in(list);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line.front() == '/')
-            paths.emplace_back(line);
-    return paths;
-}
-
-bool writeFileList(const fs::path& list, const std::set<fs::path>& paths)
-{
-    std::string text;
-    for (const fs::path& p : paths)
-        text += p.string() + "\n";
-    return static_cast<bool>(vordix::saveFile(list, text, OWN_FILE));
 }
 
 // What an install wrote that was not there before (files and the folders
 // made for them), so that a failed install can take it back.
 class WrittenByThisRun {
 public:
-    // The folders down to folder exist as folders: a link standing where the
-    // install folder has one of its own folders is replaced by a folder
-    // (nothing is written through it). Below the install folder only.
-    bool makeFolders(const fs::path& folder, const fs::path& installFolder)
+    // The folders down to folder exist as folders: a link standing where
+    // the install folder has one of its own folders (one the record names)
+    // is replaced by a folder. False with the folder that could not be made.
+    bool makeFolders(const fs::path& folder, const fs::path& installFolder, fs::path& failed)
     {
         std::vector<fs::path> chain;
         for (fs::path f = folder; !f.empty() && f != f.parent_path(); f = f.parent_path())
             chain.push_back(f);
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             std::error_code error;
-            if (inside(*it, installFolder) && fs::is_symlink(*it, error))
+            if ((*it == installFolder || inside(*it, installFolder)) && fs::is_symlink(*it, error))
                 fs::remove(*it, error);
             if (fs::is_directory(*it, error))
                 continue;
-            if (!fs::create_directory(*it, error) || error)
+            if (!fs::create_directory(*it, error) || error) {
+                failed = *it;
                 return false;
+            }
             folders_.push_back(*it);
         }
         return true;
@@ -228,6 +329,7 @@ public:
             if (fs::is_empty(*it, error))
                 fs::remove(*it, error);
     }
+    const std::vector<fs::path>& folders() const { return folders_; }
 
 private:
     std::vector<fs::path> files_;
@@ -298,7 +400,14 @@ private:
     bool readable_ = false;
 };
 
-int installProduct(const Request& request, const fs::path& helperProgram)
+// A file the install puts in place and what it holds.
+struct OwnFile {
+    fs::path destination;
+    std::string digest;
+    std::function<bool(bool replace)> write;
+};
+
+int installProduct(const Request& request, const fs::path& helperProgram, const std::vector<fs::path>& recordFolders)
 {
     std::string missing;
     if (!msiApi(&missing))
@@ -331,71 +440,98 @@ int installProduct(const Request& request, const fs::path& helperProgram)
         return why.empty() ? fail(INSTALL_PACKAGE_OPEN_FAILED) : fail(INSTALL_FAILURE, why);
 
     const fs::path target = installFolder();
-    std::set<fs::path> made;
-    for (const fs::path& earlier : readFileList(installedFilesList(info.productCode)))
-        made.insert(earlier);
+    // Only what an earlier install of this product wrote is replaced.
+    InstallRecord record = installed ? recordOf(*installed) : InstallRecord();
+
+    // Every file to put in place: the package's, the helper for the removal
+    // and the menu entry.
+    std::vector<OwnFile> own;
+    for (const PackageFile& file : files) {
+        const fs::path destination = target / file.target;
+        own.push_back(
+            {destination, vordix::fileDigest(file.staged).value_or(""),
+             [staged = file.staged, destination](bool replace) { return copyInto(staged, destination, replace); }});
+    }
+    const std::string helper = helperBytes(helperProgram);
+    if (helper.empty())
+        return fail(INSTALL_FAILURE, cannotWrite(target / "bin" / HELPER_NAME));
+    own.push_back({target / "bin" / HELPER_NAME, vordix::contentDigest(helper), [&](bool replace) {
+                       return static_cast<bool>(
+                           vordix::saveFile(target / "bin" / HELPER_NAME, helper, ownFile(0755, replace)));
+                   }});
+    const bool withLauncher = std::any_of(
+        files.begin(), files.end(), [](const PackageFile& file) { return file.target == LAUNCHER_IN_INSTALL_FOLDER; });
+    const std::string entryText = desktopEntryText(target);
+    const fs::path entry = applicationsFolder() / DESKTOP_ENTRY_FILE;
+    if (withLauncher)
+        own.push_back({entry, vordix::contentDigest(entryText), [&](bool replace) {
+                           return static_cast<bool>(vordix::saveFile(entry, entryText, ownFile(0644, replace)));
+                       }});
+
+    // Nothing is written while anything stands in the way.
+    for (const OwnFile& file : own)
+        if (const Blocker blocker = blockerOf(file.destination, target, record))
+            return fail(INSTALL_FAILURE, blockerText(blocker));
+
     const bool firstInstall = installed == nullptr;
     WrittenByThisRun written;
     // A failure after the first file: a first install takes back what it
     // wrote; over an installed version the record names every file so that
     // the removal takes them away.
-    auto failWriting = [&](const fs::path& file) {
-        std::string detail = cannotWrite(file);
+    auto failWriting = [&](const std::string& detail) {
         if (firstInstall) {
             written.takeBack();
-            detail += "|Was diese Installation schon geschrieben hatte, ist wieder entfernt.";
-        } else if (writeFileList(installedFilesList(info.productCode), made)) {
-            detail += "|Die bisherige Installation bleibt eingetragen; ihre Entfernung nimmt auch die schon "
-                      "geschriebenen Dateien mit.";
+            return fail(INSTALL_FAILURE,
+                        detail + "|Was diese Installation schon geschrieben hatte, ist wieder entfernt.");
         }
+        for (const fs::path& folder : written.folders())
+            record[folder] = {RecordedPlace::FOLDER, {}};
+        if (writeRecord(installedFilesList(info.productCode), record))
+            return fail(INSTALL_FAILURE, detail
+                                             + "|Die bisherige Installation bleibt eingetragen; ihre Entfernung nimmt "
+                                               "auch die schon geschriebenen Dateien mit.");
         return fail(INSTALL_FAILURE, detail);
     };
-    auto writeOwnFile = [&](const fs::path& file, const std::function<bool()>& write) {
-        made.insert(file);
-        if (!written.makeFolders(file.parent_path(), target))
-            return false;
-        written.willWrite(file);
-        return write();
-    };
-    for (const PackageFile& file : files) {
-        const fs::path destination = target / file.target;
-        if (repair) {
-            made.insert(destination);
-            std::error_code there, staged;
-            if (!fs::is_symlink(destination, there)
-                && fs::file_size(destination, there) == fs::file_size(file.staged, staged) && !there && !staged)
-                continue;
+    for (const OwnFile& file : own) {
+        const bool ours = record.count(file.destination) > 0;
+        std::error_code error;
+        if (repair && ours && fs::is_regular_file(fs::symlink_status(file.destination, error))
+            && vordix::fileDigest(file.destination) == file.digest) {
+            record[file.destination] = {RecordedPlace::FILE, file.digest};
+            continue;
         }
-        if (!writeOwnFile(destination, [&] { return copyInto(file.staged, destination); }))
-            return failWriting(destination);
+        fs::path folderFailed;
+        if (!written.makeFolders(file.destination.parent_path(), target, folderFailed))
+            return failWriting("Der Ordner " + folderFailed.string() + " kann nicht angelegt werden.");
+        written.willWrite(file.destination);
+        if (!file.write(ours))
+            return failWriting(cannotWrite(file.destination));
+        record[file.destination] = {RecordedPlace::FILE, file.digest};
     }
 
-    // The helper for the removal, the menu entry and the launcher.
-    const fs::path helper = target / "bin" / HELPER_NAME;
-    if (!writeOwnFile(helper, [&] { return keepHelper(helperProgram, helper); }))
-        return failWriting(helper);
+    // The launcher on the user's path, where no other file has its name.
     const fs::path launcher = target / LAUNCHER_IN_INSTALL_FOLDER;
-    std::error_code error;
-    if (fs::exists(launcher, error)) {
-        const fs::path entry = applicationsFolder() / DESKTOP_ENTRY_FILE;
-        if (!writeOwnFile(
-                entry, [&] { return static_cast<bool>(vordix::saveFile(entry, desktopEntryText(target), OWN_FILE)); }))
-            return failWriting(entry);
-        const fs::path link = launcherFolder() / "skat";
+    const fs::path link = launcherFolder() / "skat";
+    fs::path folderFailed;
+    if (withLauncher && written.makeFolders(link.parent_path(), target, folderFailed)) {
         written.willWrite(link);
         if (linkLauncher(link, launcher, target))
-            made.insert(link);
+            record[link] = {RecordedPlace::LINK, linkDigest(link)};
     }
 
+    for (const fs::path& folder : written.folders())
+        record[folder] = {RecordedPlace::FOLDER, {}};
+    for (const fs::path& folder : recordFolders)
+        record[folder] = {RecordedPlace::FOLDER, {}};
     const fs::path list = installedFilesList(info.productCode);
     written.willWrite(list);
-    if (!writeFileList(list, made))
-        return failWriting(list);
-    InstalledProduct record{info.productCode, info.productName, info.version.text, info.productLanguage,
-                            target.string()};
-    registered.record(record);
+    if (!writeRecord(list, record))
+        return failWriting(cannotWrite(list));
+    InstalledProduct product{info.productCode, info.productName, info.version.text, info.productLanguage,
+                             target.string()};
+    registered.record(product);
     if (!registered.writeQuietly())
-        return failWriting(registered.file());
+        return failWriting(cannotWrite(registered.file()));
     return INSTALL_SUCCESS;
 }
 
@@ -412,7 +548,32 @@ void removeEmptyFolders(fs::path folder, const fs::path& stop)
     }
 }
 
-int removeProduct(const Request& request)
+// What a removal took away and left.
+struct Removal {
+    std::string productName;
+    fs::path installFolder;
+    // The folders the installs made, to be taken away when they are empty;
+    // none in a record from before folders were kept.
+    std::vector<fs::path> folders;
+};
+
+// Whether a recorded file still is what the install wrote.
+bool stillAsWritten(const fs::path& path, const RecordedPlace& place, const fs::path& installFolder)
+{
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    switch (place.kind) {
+    case RecordedPlace::FILE: return fs::is_regular_file(status) && vordix::fileDigest(path) == place.digest;
+    case RecordedPlace::LINK: return fs::is_symlink(status) && linkDigest(path) == place.digest;
+    case RecordedPlace::UNCHECKED:
+        // A link only while it leads into the install folder.
+        return fs::is_symlink(status) ? leadsInto(path, installFolder) : fs::is_regular_file(status);
+    case RecordedPlace::FOLDER: break;
+    }
+    return false;
+}
+
+int removeProduct(const Request& request, Removal& removal)
 {
     LockedProductList registered;
     if (!registered.readable())
@@ -421,39 +582,36 @@ int removeProduct(const Request& request)
     if (!installed)
         return fail(INSTALL_UNKNOWN_PRODUCT);
     const fs::path folder = installed->installLocation;
-    const fs::path list = installedFilesList(installed->productCode);
-    std::vector<fs::path> paths = readFileList(list);
+    removal.productName = installed->productName.empty() ? "Skat" : installed->productName;
+    removal.installFolder = folder;
+    const InstallRecord record = recordOf(*installed);
     std::error_code error;
-    if (paths.empty() && folder.is_absolute() && folder.has_relative_path()) {
-        // Installed before the helper kept a list: the install folder is the product's.
-        for (auto it = fs::recursive_directory_iterator(folder, error);
-             !error && it != fs::recursive_directory_iterator(); it.increment(error))
-            if (!it->is_directory())
-                paths.push_back(it->path());
-    }
-    for (const fs::path& path : paths) {
-        // A link is taken away only while it leads into the install folder.
-        if (fs::is_symlink(path, error)) {
-            if (!leadsInto(path, folder))
-                continue;
-        } else if (!fs::is_regular_file(path, error)) {
+    for (const auto& [path, place] : record) {
+        if (place.kind == RecordedPlace::FOLDER) {
+            removal.folders.push_back(path);
             continue;
         }
+        // A file changed since, or put in its place by someone else, stays.
+        if (!stillAsWritten(path, place, folder))
+            continue;
         if (!fs::remove(path, error) && error)
             return fail(INSTALL_FAILURE, "Die Datei " + path.string() + " kann nicht entfernt werden.");
-        if (inside(path, folder))
+        if (place.kind == RecordedPlace::UNCHECKED && inside(path, folder))
             removeEmptyFolders(path.parent_path(), folder);
     }
-    removeEmptyFolders(folder, folder);
-    fs::remove(list, error);
+    if (removal.folders.empty())
+        removeEmptyFolders(folder, folder);
+    fs::remove(installedFilesList(installed->productCode), error);
     registered.remove(installed);
     return registered.write();
 }
 
 // After the last product went: the folders the installs made for their
 // record and, for the user, the one above the install folder, when nothing
-// else is in them.
-void removeEmptySetupFolders()
+// else is in them. Then the folders the removed install made, the deepest
+// first, while they are empty; a record without them (from before they were
+// kept) leaves the folder above a user's install folder to the rule above.
+void removeEmptySetupFolders(const Removal& removal)
 {
     const ProductRegistry registry(productRegistryFile());
     std::vector<InstalledProduct> products;
@@ -464,8 +622,22 @@ void removeEmptySetupFolders()
         if (fs::is_empty(registry.file().parent_path(), error))
             fs::remove(registry.file().parent_path(), error);
     }
-    if (!systemWideInstall() && fs::is_empty(installFolder().parent_path(), error))
+    if (removal.folders.empty() && !systemWideInstall() && fs::is_empty(installFolder().parent_path(), error))
         fs::remove(installFolder().parent_path(), error);
+    for (auto it = removal.folders.rbegin(); it != removal.folders.rend(); ++it)
+        if (fs::is_directory(fs::symlink_status(*it, error)) && fs::is_empty(*it, error) && !error)
+            fs::remove(*it, error);
+}
+
+// A removal says once that it is done, as an install does.
+void tellRemoved(const Removal& removal)
+{
+    std::string text = fillPlaces(setupText(TEXT_REMOVED), {removal.productName});
+    std::error_code error;
+    if (fs::exists(removal.installFolder, error) && !fs::is_empty(removal.installFolder, error))
+        text += "|" + fillPlaces(setupText(TEXT_REMOVED_FOLDER_KEPT), {removal.installFolder.string()});
+    vordix::messageSink().show(vordix::MessageKind::Information, vordix::fromUtf8(setupText(TEXT_REMOVED_CAPTION)),
+                               vordix::fromUtf8(text), vordix::MessageButtons::Ok);
 }
 
 // The folders above `file` that are not there yet, the deepest first.
@@ -561,16 +733,20 @@ int runInstallerHelper(const std::vector<std::string>& arguments, const fs::path
                                                   "msiexec /X <Produktcode>");
     if (request.kind == Request::INSTALL) {
         const std::vector<fs::path> recordFolders = missingFoldersAbove(productRegistryFile());
-        const int result = installProduct(request, helperProgram);
+        const int result = installProduct(request, helperProgram, recordFolders);
         if (result != INSTALL_SUCCESS)
             takeBackUnusedRecordPlace(recordFolders);
         return result;
     }
     failureCaption = TEXT_REMOVAL_CAPTION;
     removeAsInstalled(helperProgram);
-    const int result = removeProduct(request);
-    if (result == INSTALL_SUCCESS)
-        removeEmptySetupFolders();
+    Removal removal;
+    const int result = removeProduct(request, removal);
+    if (result != INSTALL_SUCCESS)
+        return result;
+    removeEmptySetupFolders(removal);
+    if (!request.quiet)
+        tellRemoved(removal);
     return result;
 }
 

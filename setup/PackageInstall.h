@@ -3,18 +3,23 @@
 // root, for the system), and removes an installed product again.
 //
 //   msiexec /I <package> [REINSTALL=ALL] [REINSTALLMODE=<mode>]
-//   msiexec /X <product code>
+//   msiexec /X <product code> [/q]
 //
 // Installing unpacks the package's files into a private staging folder
 // (mkdtemp, mode 0700) and copies them into place one by one (temporary
 // file and rename). A first install and REINSTALL=ALL copy every file; the
 // same version again repairs: it copies back only files that are missing or
-// whose size differs. Another version without REINSTALL=ALL is refused.
+// whose content differs. Another version without REINSTALL=ALL is refused.
 // With the files go a copy of the helper (bin/msiexec in the install folder,
 // for the removal), the game's menu entry and a launcher "skat" on the
-// user's path (see InstallPlaces.h); the helper records every file it made
-// beside the installed products, and the removal takes exactly those away.
-// The user's own files (score sheets, settings) lie elsewhere and stay.
+// user's path (see InstallPlaces.h). The helper records every file it wrote,
+// with the digest of its content, and every folder it made, beside the
+// installed products. It never replaces a file (or link) that an install of
+// the product did not write: finding one at a place of its own, it stops
+// before writing anything and names it. The removal takes away the recorded
+// files that still hold what was written, then the recorded folders that
+// are empty, and says when it is done (not with /q). The user's own files
+// (score sheets, settings, anything else) stay.
 
 #include <filesystem>
 #include <string>

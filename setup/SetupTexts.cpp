@@ -51,6 +51,11 @@ std::string setupText(int id)
                "wurde nicht angelegt: %s ist eine andere Datei.";
     case TEXT_INSTALLED_CAPTION: return "Installation abgeschlossen";
     case TEXT_REMOVAL_CAPTION: return "Fehler bei der Deinstallation";
+    case TEXT_REMOVED: return "%s ist deinstalliert.";
+    case TEXT_REMOVED_FOLDER_KEPT:
+        return "Der Ordner %s bleibt: Er enthält Dateien, die nicht von der Installation stammen oder seitdem "
+               "geändert wurden.";
+    case TEXT_REMOVED_CAPTION: return "Deinstallation abgeschlossen";
     default: return {};
     }
 }

@@ -27,6 +27,9 @@ enum SetupTextId : int {
     TEXT_INSTALLED_WITHOUT_COMMAND = 150, // %s product name, %s install folder, %s its launcher, %s the other file
     TEXT_INSTALLED_CAPTION = 151,
     TEXT_REMOVAL_CAPTION = 152,
+    TEXT_REMOVED = 153,             // %s product name
+    TEXT_REMOVED_FOLDER_KEPT = 154, // %s install folder
+    TEXT_REMOVED_CAPTION = 155,
 };
 
 // The text of an id; empty for an unknown id.

@@ -10,9 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+
+extern char** environ;
 
 using namespace setup;
 using namespace setuptest;
@@ -36,7 +45,36 @@ protected:
         environment_ = "env -i PATH=/usr/bin:/bin HOME=" + shellQuoted(home()) + " TEMP="
                        + shellQuoted(folder_.path() / "temp dir") + " TMPDIR=" + shellQuoted(folder_.path() / "tmp")
                        + " SKAT_SETUP_ROOT=" + shellQuoted(root_) + " SKAT_SETUP_PER_USER=1";
+        userEnvironment_ = environment_;
     }
+
+    // A fresh home and system root for a case of a table, run for the user
+    // or by root for everyone; false when the case can't run here.
+    bool freshCase(bool forEveryone)
+    {
+        if (forEveryone && ::geteuid() != 0)
+            return false; // only root installs for everyone
+        fs::remove_all(home());
+        fs::remove_all(root_);
+        fs::create_directories(home());
+        environment_ = userEnvironment_;
+        if (forEveryone)
+            environment_.erase(environment_.find(" SKAT_SETUP_PER_USER=1"));
+        return true;
+    }
+
+    // On a desktop whose dialog program is a script that writes each of
+    // its arguments as a line of dialogArguments(); the system's programs
+    // are found after it unless PATH is to hold it alone.
+    void onDesktopRecordedBy(const std::string& program, bool alone = false)
+    {
+        const fs::path programs = folder_.path() / "programs";
+        fs::create_directories(programs);
+        writeBytes(programs / program, "#!/bin/sh\nprintf '%s\\n' \"$@\" >>\"$HOME/../dialog.txt\"\n");
+        fs::permissions(programs / program, fs::perms::owner_all);
+        environment_ += " DISPLAY=:67 PATH=" + shellQuoted(programs) + (alone ? "" : ":/usr/bin:/bin");
+    }
+    std::vector<std::string> dialogArguments() const { return readLines(folder_.path() / "dialog.txt"); }
 
     fs::path home() const { return folder_.path() / "home dir"; }
     // Where the helper installs for this user (root too installs per user here).
@@ -47,6 +85,14 @@ protected:
     {
         const std::string command = "cd " + shellQuoted(folder_.path()) + " && " + environment_ + " "
                                     + shellQuoted(setupFile) + " " + arguments + " >stdout.txt 2>stderr.txt";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // The removal script of an install, run like Setup.
+    int removal(const fs::path& script, const std::string& arguments = "")
+    {
+        const std::string command = "cd " + shellQuoted(folder_.path()) + " && " + environment_ + " "
+                                    + shellQuoted(script) + " " + arguments + " >stdout.txt 2>stderr.txt";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -117,6 +163,7 @@ protected:
     PrivateFolder folder_;
     fs::path root_;
     std::string environment_;
+    std::string userEnvironment_;
 };
 
 } // namespace
@@ -234,7 +281,15 @@ TEST_F(SetupProgramTest, HelperFailureReachesSetupAsTheInstallersCode)
     const std::string errors = stderrText();
     EXPECT_NE(errors.find("Schwerwiegender Fehler bei der Installation."), std::string::npos) << errors;
     EXPECT_EQ(errors.find("Der Aufruf"), std::string::npos) << errors; // Setup's own message 144 is not shown
-    EXPECT_FALSE(fs::exists(registryFile()));                          // nothing recorded as installed
+    // It names the file in the way, not one it would have written below it.
+    EXPECT_NE(errors.find((home() / ".local/opt").string()
+                          + " ist eine Datei, wo die Installation einen Ordner "
+                            "anlegt."),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("/skat/Skat"), std::string::npos) << errors;
+    EXPECT_EQ(readText(home() / ".local/opt"), "in the way");
+    EXPECT_FALSE(fs::exists(registryFile())); // nothing recorded as installed
     EXPECT_TRUE(fs::is_empty(folder_.path() / "temp dir"));
     EXPECT_TRUE(fs::is_empty(folder_.path() / "tmp"));
 }
@@ -334,15 +389,10 @@ TEST_F(SetupProgramTest, ASuccessfulInstallIsToldOnceAndAQuietRunSaysNothing)
 
     // On a desktop: one message box of the desktop's dialog program, nothing
     // on the terminal.
-    const fs::path programs = folder_.path() / "programs";
-    fs::create_directories(programs);
-    writeBytes(programs / "zenity",
-               "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >>\"$HOME/zenity.txt\"\n");
-    fs::permissions(programs / "zenity", fs::perms::owner_all);
-    environment_ += " DISPLAY=:67 PATH=" + shellQuoted(programs) + ":/usr/bin:/bin";
+    onDesktopRecordedBy("zenity");
     ASSERT_EQ(run(BUILD / "Setup", ""), 0) << stderrText();
     EXPECT_EQ(readText(folder_.path() / "stdout.txt"), "");
-    EXPECT_EQ(readLines(home() / "zenity.txt"),
+    EXPECT_EQ(dialogArguments(),
               (std::vector<std::string>{"--info", "--title", "Installation abgeschlossen", "--text",
                                         "Skat ist installiert in " + installed().string() + ".",
                                         "Starten Sie es über das Anwendungsmenü oder mit dem Befehl skat."}));
@@ -350,15 +400,16 @@ TEST_F(SetupProgramTest, ASuccessfulInstallIsToldOnceAndAQuietRunSaysNothing)
 
 TEST_F(SetupProgramTest, AFailedFirstInstallTakesBackWhatItWrote)
 {
-    // The menu entry cannot be written (a file stands where its folder
-    // belongs) after the program was copied.
+    // The menu entry cannot be written (a link to nowhere stands where its
+    // folder belongs) after the program was copied.
+    const fs::path applications = menuEntry().parent_path();
     fs::create_directories(home() / ".local/share");
-    writeBytes(home() / ".local/share/applications", "in the way");
+    fs::create_symlink(folder_.path() / "nowhere", applications);
     EXPECT_EQ(run(BUILD / "Setup"), 1);
     EXPECT_EQ(log().back(), "\tMsiExec.exe liefert einen Rückgabewert von 1603");
     const std::string errors = stderrText();
-    EXPECT_NE(errors.find("Die Datei " + menuEntry().string()
-                          + " kann nicht geschrieben werden.\nWas diese "
+    EXPECT_NE(errors.find("Der Ordner " + applications.string()
+                          + " kann nicht angelegt werden.\nWas diese "
                             "Installation schon geschrieben hatte, ist wieder entfernt."),
               std::string::npos)
         << errors;
@@ -367,16 +418,16 @@ TEST_F(SetupProgramTest, AFailedFirstInstallTakesBackWhatItWrote)
     EXPECT_TRUE(fs::is_directory(home() / ".local/share"));       // the user's own folder stays
     EXPECT_FALSE(fs::exists(launcherLink()));
     EXPECT_EQ(installedVersion(), "");
-    EXPECT_EQ(readText(home() / ".local/share/applications"), "in the way");
+    EXPECT_EQ(fs::read_symlink(applications), folder_.path() / "nowhere");
     EXPECT_EQ(readText(folder_.path() / "stdout.txt"), ""); // no word of success
 
     // Over an installed version the record names what was written: the
     // removal takes it all away.
-    fs::remove(home() / ".local/share/applications");
+    fs::remove(applications);
     ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
     setInstalledVersion("9.0.3");
-    fs::remove_all(home() / ".local/share/applications");
-    writeBytes(home() / ".local/share/applications", "in the way");
+    fs::remove_all(applications);
+    fs::create_symlink(folder_.path() / "nowhere", applications);
     EXPECT_EQ(run(BUILD / "Setup"), 1);
     EXPECT_NE(stderrText().find("Die bisherige Installation bleibt eingetragen"), std::string::npos) << stderrText();
     EXPECT_EQ(installedVersion(), "9.0.3");
@@ -387,33 +438,210 @@ TEST_F(SetupProgramTest, AFailedFirstInstallTakesBackWhatItWrote)
     EXPECT_FALSE(fs::is_symlink(launcherLink()));
 }
 
-TEST_F(SetupProgramTest, LinksAtTheInstallersPlacesAreReplacedNeverWrittenThrough)
+TEST_F(SetupProgramTest, LinksAtTheInstallersPlacesAreNeverWrittenThroughAndReplacedOnlyWhereItsFilesWere)
 {
     const fs::path elsewhere = folder_.path() / "elsewhere";
     fs::create_directories(elsewhere / "folder");
     writeBytes(elsewhere / "program", "mine");
     writeBytes(elsewhere / "entry", "mine");
-    fs::create_directories(installed());
-    fs::create_symlink(elsewhere / "program", installed() / "Skat");
-    fs::create_directory_symlink(elsewhere / "folder", installed() / "Ressourcen");
-    fs::create_directories(menuEntry().parent_path());
-    fs::create_symlink(elsewhere / "entry", menuEntry());
     // The user's own "skat" command stays, and Setup says so.
     fs::create_directories(launcherLink().parent_path());
     writeBytes(launcherLink(), "#!/bin/sh\necho mine\n");
+    auto placeLinks = [&] {
+        fs::create_directories(installed());
+        fs::create_symlink(elsewhere / "program", installed() / "Skat");
+        fs::create_directory_symlink(elsewhere / "folder", installed() / "Ressourcen");
+        fs::create_directories(menuEntry().parent_path());
+        fs::create_symlink(elsewhere / "entry", menuEntry());
+    };
+    auto removeLinks = [&] {
+        for (const fs::path& place : {installed() / "Skat", installed() / "Ressourcen", menuEntry()})
+            fs::remove_all(place);
+    };
+    auto expectUntouched = [&] {
+        EXPECT_EQ(readText(elsewhere / "program"), "mine");
+        EXPECT_EQ(readText(elsewhere / "entry"), "mine");
+        EXPECT_TRUE(fs::is_empty(elsewhere / "folder"));
+        EXPECT_EQ(readText(launcherLink()), "#!/bin/sh\necho mine\n");
+    };
 
+    // Links no install wrote: Setup names one and writes nothing.
+    placeLinks();
+    EXPECT_EQ(run(BUILD / "Setup"), 1);
+    EXPECT_NE(stderrText().find(" ist eine Verknüpfung"), std::string::npos) << stderrText();
+    EXPECT_NE(stderrText().find("Setup hat nichts geschrieben."), std::string::npos) << stderrText();
+    expectUntouched();
+    for (const fs::path& place : {installed() / "Skat", installed() / "Ressourcen", menuEntry()})
+        EXPECT_TRUE(fs::is_symlink(place)) << place;
+    EXPECT_FALSE(fs::exists(installed() / "LIESMICH.txt"));
+    EXPECT_FALSE(fs::exists(registryFile()));
+
+    // Links put where an install wrote its files are replaced by the next
+    // run, never written through.
+    removeLinks();
+    ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+    removeLinks();
+    placeLinks();
     ASSERT_EQ(run(BUILD / "Setup"), 0) << stderrText();
-    EXPECT_EQ(readText(elsewhere / "program"), "mine");
-    EXPECT_EQ(readText(elsewhere / "entry"), "mine");
-    EXPECT_TRUE(fs::is_empty(elsewhere / "folder"));
+    expectUntouched();
     for (const fs::path& place : {installed() / "Skat", installed() / "Ressourcen", menuEntry()})
         EXPECT_FALSE(fs::is_symlink(place)) << place;
     expectInstalledFiles();
-    EXPECT_EQ(readText(launcherLink()), "#!/bin/sh\necho mine\n");
     EXPECT_EQ(readText(folder_.path() / "stdout.txt"),
               "Skat ist installiert in " + installed().string() + ". Starten Sie es über das Anwendungsmenü oder mit "
                   + (installed() / "bin/skat").string()
                   + ". Der Befehl skat wurde nicht angelegt: " + launcherLink().string() + " ist eine andere Datei.\n");
+}
+
+TEST_F(SetupProgramTest, TheUsersFilesAtTheInstallersPlacesAreNeitherReplacedNorWrittenThrough)
+{
+    const fs::path important = home() / "important";
+    const std::map<std::string, std::string> usersFiles = {{"LIESMICH.txt", "Meine Notizen\n"},
+                                                           {"skat.png", "\x89PNG\r\n mein Bild"},
+                                                           {"precious.txt", "kostbar"}};
+    struct Case {
+        const char* what;
+        fs::path folder;              // where the user's files lie
+        fs::path linkedInstallFolder; // a link to that folder, if any
+        std::string named;            // what the message names
+        bool asRoot = false;
+    };
+    const Case cases[] = {
+        {"a linked install folder", important, installed(),
+         installed().string() + " ist eine Verknüpfung, wo die Installation einen Ordner anlegt"},
+        {"an install folder holding the user's files", installed(), {}, "Die Datei " + installed().string() + "/"},
+        {"/opt/skat as root", root_ / "opt/skat", {}, "Die Datei " + (root_ / "opt/skat").string() + "/", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!freshCase(c.asRoot))
+            continue;
+        fs::create_directories(c.folder);
+        for (const auto& [name, bytes] : usersFiles)
+            writeBytes(c.folder / name, bytes);
+        if (!c.linkedInstallFolder.empty()) {
+            fs::create_directories(c.linkedInstallFolder.parent_path());
+            fs::create_directory_symlink(c.folder, c.linkedInstallFolder);
+        }
+
+        EXPECT_EQ(run(BUILD / "Setup"), 1);
+        const std::string errors = stderrText();
+        EXPECT_NE(errors.find(c.named), std::string::npos) << errors;
+        EXPECT_NE(errors.find("Setup hat nichts geschrieben."), std::string::npos) << errors;
+        // The user's files byte for byte, and nothing beside them.
+        std::size_t count = 0;
+        for (const auto& entry : fs::directory_iterator(c.folder)) {
+            ++count;
+            EXPECT_EQ(readText(entry.path()), usersFiles.at(entry.path().filename().string())) << entry.path();
+        }
+        EXPECT_EQ(count, usersFiles.size());
+        if (!c.linkedInstallFolder.empty()) {
+            EXPECT_EQ(fs::read_symlink(c.linkedInstallFolder), c.folder);
+        }
+        // Nothing of the program anywhere, and nothing recorded.
+        for (const fs::path& top : {home(), root_}) {
+            std::error_code error;
+            for (auto it = fs::recursive_directory_iterator(top, error);
+                 !error && it != fs::recursive_directory_iterator(); it.increment(error))
+                EXPECT_TRUE(it->is_directory() || it->path().parent_path() == c.folder) << it->path();
+        }
+        EXPECT_TRUE(fs::is_empty(folder_.path() / "temp dir"));
+    }
+}
+
+TEST_F(SetupProgramTest, TheRemovalTakesOnlyWhatTheInstallWroteAndStillHoldsWhatItWrote)
+{
+    ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+    // The user changes the read-me and keeps files of their own in the folders.
+    writeBytes(installed() / "LIESMICH.txt", "Meine Notizen\n");
+    writeBytes(installed() / "mein Bild.png", "mine");
+    writeBytes(installed() / "Ressourcen/Spiellisten/Meine.skt", "<Spielliste/>");
+
+    ASSERT_EQ(removal(installed() / "deinstallieren"), 0) << stderrText();
+    EXPECT_EQ(readText(installed() / "LIESMICH.txt"), "Meine Notizen\n");
+    EXPECT_EQ(readText(installed() / "mein Bild.png"), "mine");
+    EXPECT_EQ(readText(installed() / "Ressourcen/Spiellisten/Meine.skt"), "<Spielliste/>");
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::recursive_directory_iterator(installed()))
+        left.push_back(fs::relative(entry.path(), installed()));
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<fs::path>{"LIESMICH.txt", "Ressourcen", "Ressourcen/Spiellisten",
+                                           "Ressourcen/Spiellisten/Meine.skt", "mein Bild.png"}));
+    EXPECT_FALSE(fs::exists(menuEntry()));
+    EXPECT_FALSE(fs::is_symlink(launcherLink()));
+    EXPECT_FALSE(fs::exists(registryFile()));
+    EXPECT_EQ(readText(folder_.path() / "stdout.txt"),
+              "Skat ist deinstalliert. Der Ordner " + installed().string()
+                  + " bleibt: Er enthält Dateien, die nicht von der Installation stammen oder seitdem geändert "
+                    "wurden.\n");
+}
+
+TEST_F(SetupProgramTest, TheRemovalSaysOnceThatItIsDone)
+{
+    // On a terminal: one line on standard output, nothing on standard error.
+    ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+    ASSERT_EQ(removal(installed() / "deinstallieren"), 0) << stderrText();
+    EXPECT_EQ(readText(folder_.path() / "stdout.txt"), "Skat ist deinstalliert.\n");
+    EXPECT_EQ(stderrText(), "");
+
+    // Quiet: nothing.
+    ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+    ASSERT_EQ(removal(installed() / "deinstallieren", "/q"), 0) << stderrText();
+    EXPECT_EQ(readText(folder_.path() / "stdout.txt"), "");
+    EXPECT_EQ(stderrText(), "");
+    EXPECT_FALSE(fs::exists(installed()));
+
+    // On a desktop: one message box, nothing on the terminal.
+    ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+    onDesktopRecordedBy("zenity");
+    ASSERT_EQ(removal(installed() / "deinstallieren"), 0) << stderrText();
+    EXPECT_EQ(readText(folder_.path() / "stdout.txt"), "");
+    EXPECT_EQ(dialogArguments(), (std::vector<std::string>{"--info", "--title", "Deinstallation abgeschlossen",
+                                                           "--text", "Skat ist deinstalliert."}));
+}
+
+TEST_F(SetupProgramTest, TheRemovalTakesTheFoldersTheInstallMadeAndLeavesThoseThatWereThere)
+{
+    struct Case {
+        const char* what;
+        bool asRoot;
+        std::vector<fs::path> there; // before the install
+        std::vector<fs::path> made;  // by the install
+        fs::path removalScript;
+    };
+    const Case cases[] = {
+        {"for the user",
+         false,
+         {home() / ".local/share"},
+         {home() / ".local/bin", home() / ".local/opt", home() / ".local/share/applications",
+          home() / ".local/share/skat-setup"},
+         installed() / "deinstallieren"},
+        {"as root",
+         true,
+         {root_ / "opt", root_ / "usr/local/bin", root_ / "var/lib"},
+         {root_ / "opt/skat", root_ / "usr/local/share/applications", root_ / "usr/local/share",
+          root_ / "var/lib/skat-setup"},
+         root_ / "opt/skat/deinstallieren"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!freshCase(c.asRoot))
+            continue;
+        for (const fs::path& folder : c.there)
+            fs::create_directories(folder);
+        ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+        for (const fs::path& folder : c.made)
+            EXPECT_TRUE(fs::is_directory(folder)) << folder;
+
+        ASSERT_EQ(removal(c.removalScript), 0) << stderrText();
+        EXPECT_EQ(readText(folder_.path() / "stdout.txt"), "Skat ist deinstalliert.\n");
+        for (const fs::path& folder : c.made)
+            EXPECT_FALSE(fs::exists(folder)) << folder;
+        for (const fs::path& folder : c.there) {
+            EXPECT_TRUE(fs::is_directory(folder)) << folder;
+            EXPECT_TRUE(fs::is_empty(folder)) << folder;
+        }
+    }
 }
 
 TEST_F(SetupProgramTest, ErrorsShowTheirUmlautsAndLineBreaksAsWritten)
@@ -422,7 +650,8 @@ TEST_F(SetupProgramTest, ErrorsShowTheirUmlautsAndLineBreaksAsWritten)
     // On a desktop with only xmessage, which shows its bytes as Latin-1.
     const fs::path programs = folder_.path() / "programs";
     fs::create_directories(programs);
-    writeBytes(programs / "xmessage", "#!/bin/sh\nprintf '%s' \"$2\" >\"$HOME/xmessage.txt\"\n");
+    writeBytes(programs / "xmessage",
+               "#!/bin/sh\nfor a; do text=$a; done; printf '%s' \"$text\" >\"$HOME/xmessage.txt\"\n");
     fs::permissions(programs / "xmessage", fs::perms::owner_all);
     environment_ += " DISPLAY=:67 PATH=" + shellQuoted(programs);
     EXPECT_EQ(run(BUILD / "Setup"), 1);
@@ -432,6 +661,125 @@ TEST_F(SetupProgramTest, ErrorsShowTheirUmlautsAndLineBreaksAsWritten)
     // On the terminal the lines break where the text breaks them.
     EXPECT_EQ(stderrText(), "Fehler bei der Installation: Die aktuellere Version 9.1 von Skat ist bereits "
                             "installiert.\nDie ältere Version 9.0.4.45 kann daher nicht installiert werden.\n");
+}
+
+namespace {
+
+// A private X server on a display Xvfb picks itself; no name without one.
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                              "800x600x24", "-nolisten",  "tcp",      nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+            pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (pid_ > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (!number.empty())
+            name_ = ":" + number;
+    }
+    ~PrivateDisplay()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string name_;
+};
+
+// Columns of a grey picture (P5) that are a checkerboard stipple over more
+// than a third of its height, as a scroll bar is: the rows of a text make
+// only a few such 2x2 squares in any one column. -1: no picture.
+int stippledColumns(const std::string& pgm)
+{
+    std::istringstream in(pgm);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    if (magic != "P5" || width <= 0 || height <= 0 || !in)
+        return -1;
+    const std::string pixels = pgm.substr(static_cast<std::size_t>(in.tellg()));
+    if (pixels.size() < static_cast<std::size_t>(width) * height)
+        return -1;
+    auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; };
+    int columns = 0;
+    for (int x = 0; x + 1 < width; ++x) {
+        int squares = 0;
+        for (int y = 0; y + 1 < height; ++y)
+            if (at(x, y) != at(x + 1, y) && at(x, y) == at(x + 1, y + 1) && at(x + 1, y) == at(x, y + 1))
+                ++squares;
+        if (squares * 3 > height)
+            ++columns;
+    }
+    return columns;
+}
+
+} // namespace
+
+// The dialog program of last resort: the first letters of its text stood
+// under a scroll bar ("ehler bei der Installation"), and its button read
+// "okay" under a German text.
+TEST_F(SetupProgramTest, TheFallbackBoxShowsItsTextWholeAndAButtonInTheInstallersLanguage)
+{
+    // The box's arguments: its button.
+    onDesktopRecordedBy("xmessage", true);
+    ASSERT_EQ(run(BUILD / "Setup", ""), 0) << stderrText();
+    const std::vector<std::string> arguments = dialogArguments();
+    const auto buttons = std::find(arguments.begin(), arguments.end(), "-buttons");
+    ASSERT_NE(buttons, arguments.end()) << "okay";
+    ASSERT_NE(buttons + 1, arguments.end());
+    EXPECT_EQ(buttons[1], "OK");
+
+    // The real box on a screen of its own.
+    if (std::system("command -v xmessage && command -v xdotool && command -v import && command -v convert") != 0)
+        GTEST_SKIP() << "xmessage, xdotool or ImageMagick is not installed";
+    const PrivateDisplay display;
+    if (display.name().empty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    setInstalledVersion("9.1");
+    environment_ = userEnvironment_ + " DISPLAY=" + display.name();
+    int exitCode = -1;
+    std::thread setup([&] { exitCode = run(BUILD / "Setup"); });
+    const std::string onDisplay = "cd " + shellQuoted(folder_.path()) + " && DISPLAY=" + display.name() + " ";
+    std::system((onDisplay + "timeout 30 xdotool search --sync --onlyvisible --class xmessage >box.txt").c_str());
+    const std::vector<std::string> windows = readLines(folder_.path() / "box.txt");
+    std::string picture;
+    // Until it is drawn.
+    for (int tries = 0; !windows.empty() && tries < 100; ++tries) {
+        std::system((onDisplay + "import -window " + windows[0] + " box.png && convert box.png -colorspace Gray "
+                     + "-depth 8 pgm:box.pgm")
+                        .c_str());
+        picture = readText(folder_.path() / "box.pgm");
+        if (picture.find('\0') != std::string::npos)
+            break;
+        ::usleep(100000);
+    }
+    if (!windows.empty())
+        std::system((onDisplay + "xdotool windowkill " + windows[0]).c_str());
+    setup.join();
+    ASSERT_FALSE(windows.empty()) << "no box";
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(stippledColumns(picture), 0); // no scroll bar over the text
 }
 
 TEST_F(SetupProgramTest, TheRemovalOfAnInstallForTheUserKnowsItIsOneAndTakesItsEmptyFolders)

@@ -199,12 +199,15 @@ TEST(SafeSave, WithoutReplacingAnExistingFileOrLinkStaysAndTheSaveFailsWithEexis
     const fs::path link = folder.path() / "link.zip";
     put(target, "old");
     fs::create_symlink(folder.path() / "nowhere", link);
-    for (const fs::path& taken : {target, link}) {
-        SCOPED_TRACE(taken.filename().string());
-        const auto outcome = vordix::saveFile(taken, std::string("new"), {.replaceExisting = false});
-        EXPECT_EQ(outcome.result, SaveResult::NotWritten);
-        EXPECT_EQ(outcome.error, EEXIST);
-    }
+    // The installer's own files neither follow a link nor replace it.
+    for (const bool followLink : {true, false})
+        for (const fs::path& taken : {target, link}) {
+            SCOPED_TRACE(taken.filename().string() + (followLink ? "" : ", the link not followed"));
+            const auto outcome =
+                vordix::saveFile(taken, std::string("new"), {.replaceExisting = false, .followLink = followLink});
+            EXPECT_EQ(outcome.result, SaveResult::NotWritten);
+            EXPECT_EQ(outcome.error, EEXIST);
+        }
     EXPECT_EQ(slurp(target), "old");
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(filesIn(folder.path()), 2);
