@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Pictures of Setup's message boxes under Xvfb at 800x600, where only the
+# fallback dialog program xmessage is found, with a German and an English
+# locale (Setup speaks German in both): a failed install
+# (setup-error-xmessage-800x600-LANG.png: ~/.local/opt is a file), the
+# install's notice (setup-installed-xmessage-800x600-LANG.png) and the
+# removal's (setup-removed-xmessage-800x600-LANG.png), default folder
+# docs/screenshots/. Each run has a private home.
+#   scripts/setup-screenshots.sh [folder]      (SKAT_BUILD_DIR: the build)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${SKAT_BUILD_DIR:-$root/build}
+out=${1:-$root/docs/screenshots}
+mkdir -p "$out"
+cmake --build "$build" --target setup_file >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for lang in de en; do
+  locale=de_DE.UTF-8
+  [ "$lang" = en ] && locale=en_US.UTF-8
+  home=$work/$lang/home
+  mkdir -p "$home/.local"
+  printf 'in the way\n' >"$home/.local/opt"
+  xvfb-run -a -s "-screen 0 800x600x24" bash -c '
+    set -eu
+    setup=$1 home=$2 out=$3 lang=$4 locale=$5
+    # The box the command shows, photographed and closed.
+    picture() {
+      local name=$1; shift
+      env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" LANG="$locale" \
+        SKAT_SETUP_PER_USER=1 "$@" >/dev/null 2>&1 &
+      local pid=$!
+      local box
+      box=$(timeout 30 xdotool search --sync --onlyvisible --class xmessage | head -1)
+      [ -n "$box" ] || { echo "no box for $name" >&2; exit 1; }
+      sleep 0.5 # drawn
+      import -window root "$out/$name-xmessage-800x600-$lang.png"
+      xdotool windowkill "$box"
+      wait "$pid" || true
+    }
+    picture setup-error "$setup"
+    rm "$home/.local/opt"
+    picture setup-installed "$setup"
+    picture setup-removed "$home/.local/opt/skat/deinstallieren"
+  ' _ "$build/setup/Setup" "$home" "$out" "$lang" "$locale"
+done
+ls "$out"/setup-*-xmessage-800x600-*.png
