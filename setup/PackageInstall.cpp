@@ -257,16 +257,16 @@ std::string blockerText(const Blocker& blocker)
 {
     const std::string path = blocker.path.string();
     std::string text;
-    if (blocker.whereAFolderGoes)
-        text = blocker.link ? path
-                                  + " ist eine Verknüpfung, wo die Installation einen Ordner anlegt; Setup schreibt "
-                                    "nicht durch Verknüpfungen und ersetzt sie nicht."
-                            : path + " ist eine Datei, wo die Installation einen Ordner anlegt.";
+    if (blocker.whereAFolderGoes && blocker.link)
+        text = path
+               + " ist eine Verknüpfung; die Installation braucht dort einen eigenen Ordner und schreibt nicht "
+                 "durch Verknüpfungen.";
+    else if (blocker.whereAFolderGoes)
+        text = path + " ist eine Datei; die Installation braucht dort einen Ordner.";
+    else if (blocker.link)
+        text = path + " ist eine Verknüpfung, die nicht von dieser Installation stammt; Setup ersetzt sie nicht.";
     else
-        text = blocker.link ? path
-                                  + " ist eine Verknüpfung, die nicht von dieser Installation stammt; Setup ersetzt "
-                                    "sie nicht."
-                            : "Die Datei " + path + " stammt nicht von dieser Installation; Setup ersetzt sie nicht.";
+        text = "Die Datei " + path + " stammt nicht von dieser Installation; Setup ersetzt sie nicht.";
     return text + "|Setup hat nichts geschrieben. Verschieben Sie sie und führen Sie Setup erneut aus.";
 }
 

@@ -282,10 +282,9 @@ TEST_F(SetupProgramTest, HelperFailureReachesSetupAsTheInstallersCode)
     EXPECT_NE(errors.find("Schwerwiegender Fehler bei der Installation."), std::string::npos) << errors;
     EXPECT_EQ(errors.find("Der Aufruf"), std::string::npos) << errors; // Setup's own message 144 is not shown
     // It names the file in the way, not one it would have written below it.
-    EXPECT_NE(errors.find((home() / ".local/opt").string()
-                          + " ist eine Datei, wo die Installation einen Ordner "
-                            "anlegt."),
-              std::string::npos)
+    EXPECT_NE(
+        errors.find((home() / ".local/opt").string() + " ist eine Datei; die Installation braucht dort einen Ordner."),
+        std::string::npos)
         << errors;
     EXPECT_EQ(errors.find("/skat/Skat"), std::string::npos) << errors;
     EXPECT_EQ(readText(home() / ".local/opt"), "in the way");
@@ -508,7 +507,7 @@ TEST_F(SetupProgramTest, TheUsersFilesAtTheInstallersPlacesAreNeitherReplacedNor
     };
     const Case cases[] = {
         {"a linked install folder", important, installed(),
-         installed().string() + " ist eine Verknüpfung, wo die Installation einen Ordner anlegt"},
+         installed().string() + " ist eine Verknüpfung; die Installation braucht dort einen eigenen Ordner"},
         {"an install folder holding the user's files", installed(), {}, "Die Datei " + installed().string() + "/"},
         {"/opt/skat as root", root_ / "opt/skat", {}, "Die Datei " + (root_ / "opt/skat").string() + "/", true},
     };
