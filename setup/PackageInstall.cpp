@@ -585,21 +585,23 @@ int removeProduct(const Request& request, Removal& removal)
     removal.productName = installed->productName.empty() ? "Skat" : installed->productName;
     removal.installFolder = folder;
     const InstallRecord record = recordOf(*installed);
+    for (const auto& [path, place] : record)
+        if (place.kind == RecordedPlace::FOLDER)
+            removal.folders.push_back(path);
+    // A record from before the folders were kept: the empty folders of the
+    // install folder go, as they went then.
+    const bool foldersKnown = !removal.folders.empty();
     std::error_code error;
     for (const auto& [path, place] : record) {
-        if (place.kind == RecordedPlace::FOLDER) {
-            removal.folders.push_back(path);
-            continue;
-        }
         // A file changed since, or put in its place by someone else, stays.
-        if (!stillAsWritten(path, place, folder))
+        if (place.kind == RecordedPlace::FOLDER || !stillAsWritten(path, place, folder))
             continue;
         if (!fs::remove(path, error) && error)
             return fail(INSTALL_FAILURE, "Die Datei " + path.string() + " kann nicht entfernt werden.");
-        if (place.kind == RecordedPlace::UNCHECKED && inside(path, folder))
+        if (!foldersKnown && inside(path, folder))
             removeEmptyFolders(path.parent_path(), folder);
     }
-    if (removal.folders.empty())
+    if (!foldersKnown)
         removeEmptyFolders(folder, folder);
     fs::remove(installedFilesList(installed->productCode), error);
     registered.remove(installed);

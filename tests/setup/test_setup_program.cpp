@@ -807,3 +807,22 @@ TEST_F(SetupProgramTest, TheRemovalOfAnInstallForTheUserKnowsItIsOneAndTakesItsE
     EXPECT_EQ(stderrText().rfind("Fehler bei der Deinstallation: Diese Aktion ist nur für Produkte gültig", 0), 0u)
         << stderrText();
 }
+
+TEST_F(SetupProgramTest, AnInstallRecordedBeforeDigestsWereKeptIsStillRemovedWhole)
+{
+    ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+    // The record as installs wrote it before: the paths of the files alone.
+    const fs::path list = registryFile().parent_path() / (std::string(CODE) + ".files");
+    std::string paths;
+    for (const std::string& line : readLines(list))
+        if (line.rfind("folder ", 0) != 0)
+            paths += line.substr(line.find(" /") + 1) + "\n";
+    ASSERT_NE(paths.find(installed().string() + "/Skat\n"), std::string::npos) << paths;
+    writeBytes(list, paths);
+
+    ASSERT_EQ(removal(installed() / "deinstallieren"), 0) << stderrText();
+    EXPECT_FALSE(fs::exists(installed()));
+    EXPECT_FALSE(fs::exists(menuEntry()));
+    EXPECT_FALSE(fs::is_symlink(launcherLink()));
+    EXPECT_FALSE(fs::exists(registryFile()));
+}
