@@ -750,7 +750,7 @@ TEST_F(SetupProgramTest, TheFallbackBoxShowsItsTextWholeAndAButtonInTheInstaller
     EXPECT_EQ(buttons[1], "OK");
 
     // The real box on a screen of its own.
-    if (std::system("command -v xmessage && command -v xdotool && command -v import && command -v convert") != 0)
+    if (std::system("for p in xmessage xdotool import convert; do command -v $p || exit 1; done >/dev/null") != 0)
         GTEST_SKIP() << "xmessage, xdotool or ImageMagick is not installed";
     const PrivateDisplay display;
     if (display.name().empty())
