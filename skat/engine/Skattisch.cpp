@@ -183,6 +183,21 @@ void SKATTISCH::runLocal(const LocalTableCall& call)
 
 std::uint32_t SKATTISCH::openRequestSerial(int, int) const { return 0; }
 
+namespace {
+
+// Serials are unique in the process, never 0: the windows outlive a table,
+// and a panel prepared at one table must not stand for a request of the next.
+std::uint32_t nextRequestSerial()
+{
+    static std::atomic<std::uint32_t> counter{0};
+    std::uint32_t serial = ++counter;
+    while (serial == 0)
+        serial = ++counter;
+    return serial;
+}
+
+} // namespace
+
 void SKATTISCH::applyTableEvent(const TableEventArrival& arrival)
 {
     const bool local = arrival.local;
@@ -694,9 +709,7 @@ void SKATTISCH_SERVER::openRequest(PlayerRequest kind, unsigned slots)
     std::lock_guard lock(requestMutex_);
     openKind_ = kind;
     awaitedSlots_ = slots;
-    openSerial_ = ++serialCounter_;
-    if (openSerial_ == 0)
-        openSerial_ = ++serialCounter_;
+    openSerial_ = nextRequestSerial();
     for (int slot = 0; slot < 3; ++slot)
         if (slots & (1u << slot))
             answers_[static_cast<std::size_t>(slot)].reset();
@@ -866,12 +879,29 @@ void SKATTISCH_CLIENT::performPlayerRequest(const PlayerRequestArrival& request)
                 player->setHeldName(name);
         }
     });
+    {
+        std::lock_guard lock(requestMutex_);
+        openSlot_ = request.slot;
+        openKind_ = request.kind;
+        openSerial_ = nextRequestSerial();
+    }
     if (auto* local = dynamic_cast<LOCAL_PLAYER*>(playerInSlot(request.slot)))
         local->dispatchRequest(request.kind);
 }
 
+std::uint32_t SKATTISCH_CLIENT::openRequestSerial(int slot, int kind) const
+{
+    std::lock_guard lock(requestMutex_);
+    return slot == openSlot_ && kind == openKind_ ? openSerial_ : 0;
+}
+
 bool SKATTISCH_CLIENT::playerFinished(int slot, const PLAYER_AKTION& answer)
 {
+    {
+        std::lock_guard lock(requestMutex_);
+        if (slot == openSlot_ && answer.requestKind == openKind_)
+            openKind_ = REQUEST_NONE;
+    }
     return tableMessenger()->sendAnswer(*this, slot, answer);
 }
 

@@ -412,7 +412,6 @@ private:
     int openKind_ = REQUEST_NONE;
     unsigned awaitedSlots_ = 0;
     std::uint32_t openSerial_ = 0;
-    std::uint32_t serialCounter_ = 0;
     std::array<PLAYER_AKTION, 3> answers_{};
 
     // One save of the running game at a time: the loop's and the GUI's.
@@ -437,8 +436,18 @@ public:
     bool isClientTable() const override { return true; }
     void performPlayerRequest(const PlayerRequestArrival& request) override;
     bool playerFinished(int slot, const PLAYER_AKTION& answer) override;
+    // The host's request now being answered here: each arrival has a serial
+    // of its own, so that what the windows prepared for one request is not
+    // taken for the next one's.
+    std::uint32_t openRequestSerial(int slot, int kind) const override;
     // Tells the host, closes the connection and clears the table.
     void leaveGame();
     // Empties the table, which shows no game (left, or the host is gone).
     void clearGame();
+
+private:
+    mutable std::mutex requestMutex_;
+    int openSlot_ = -1;
+    int openKind_ = REQUEST_NONE;
+    std::uint32_t openSerial_ = 0;
 };

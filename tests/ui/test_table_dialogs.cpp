@@ -55,6 +55,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -504,6 +505,15 @@ protected:
         return panel;
     }
     std::shared_ptr<void> editorCatcher;
+    // The window shows the guest's table, whose user sits in slot 2; the
+    // table's steps reach the panels as in the program.
+    std::shared_ptr<FENSTER_SKAT_TABLE_WINDOWS> serveGuest(SKATTISCH_CLIENT& guest)
+    {
+        for (int slot = 0; slot < 3; ++slot)
+            guest.setPlayer(slot, slot == 2 ? PLAYER_KIND_NETWORK_CLIENT : PLAYER_KIND_REMOTE_VIEW);
+        installTableServer(std::make_shared<FixedTableAccess>(guest));
+        return installTableWindowsFor(*window);
+    }
     // The announcement panel gets the hand of seat 1 and the skat, as the
     // table's step does.
     void setHandAndSkatOfSeat1(DIALOG_SPIEL_EINFACH& panel)
@@ -1340,6 +1350,54 @@ TEST_F(TableDialogForms, TextsOnTheDarkPanelsAreLightWholeAndApart)
         EXPECT_LE(announce->sizeHint().width(), announce->width()) << announce->text().toStdString();
         QCoreApplication::removeTranslator(&translator);
     }
+}
+
+// A guest is asked over the wire: its settlement panel opens for the
+// request it answers, with that request's game, never before the game is
+// given to it (the game before, or none at the first settlement).
+TEST_F(TableDialogForms, AGuestsSettlementShowsTheGameItAnswers)
+{
+    SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), false));
+    SKATTISCH_CLIENT guest;
+    const auto windows = serveGuest(guest);
+    const std::array<std::wstring, 3> names = {L"Bert", L"Hanna", L"Anna"}; // by seat; Hanna hosts in slot 0
+    DIALOG_ABRECHNUNG& panel = *window->tableDialogs()->settlement;
+    QWidget* widget = widgetOf(panel);
+    auto label = [&](const char* name) {
+        auto* shown = widget->findChild<QLabel*>(name);
+        return shown ? shown->text().trimmed().toStdWString() : std::wstring(L"(none)");
+    };
+    struct Game {
+        int declarerSlot;
+        GameType type;
+        int value;
+    };
+    const Game games[] = {{0, GAME_GRAND, 48}, {2, GAME_HEARTS, -40}, {1, GAME_NULL, 23}};
+    for (const Game& game : games) {
+        SCOPED_TRACE(game.declarerSlot);
+        SPIELSTRUCT record;
+        record.ALLEIN = seatOfSlot(game.declarerSlot);
+        record.SPIELART = SPIELART(game.type, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
+        record.SPIELWERT = game.value;
+        PlayerRequestArrival request;
+        request.slot = 2;
+        request.kind = REQUEST_CONFIRM_SETTLEMENT;
+        request.stateIndex = STATE_ABRECHNUNG;
+        request.record = &record;
+        request.seatNames = &names;
+        guest.performPlayerRequest(request);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return widget->isVisible(); }));
+        const std::wstring who = game.declarerSlot == 2 ? skat::text(TextKey::Dialog_Abr_Du_hast_gespielt)
+                                                        : names[seatOfSlot(game.declarerSlot)] + L" "
+                                                              + skat::text(TextKey::Dialog_Abr_spielte);
+        EXPECT_EQ(label("F_abr_du"), who);
+        EXPECT_EQ(label("F_abr_spiel"), SKAT_TEXT::instance().gameTypeName(game.type));
+        EXPECT_EQ(label("F_abr_ergibt2"), std::to_wstring(game.value));
+        button(panel, "F_abr_weiter")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !widget->isVisible(); }));
+    }
+    installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
+    SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>());
 }
 
 } // namespace
