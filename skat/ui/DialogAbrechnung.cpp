@@ -333,8 +333,10 @@ void GameEndPanel::initDialog()
     if (!imp)
         return;
     imp->setControlText(controls_.next, skat::text(TextKey::Button_Weiter));
-    // Dealing again is for games at this program's table.
-    imp->setControlState(controls_.repeat, networkTable(hostTable()) ? OB_DISABLED : OB_ENABLED);
+    // Dealing again and looking back are for games at this program's table.
+    const bool network = networkTable(hostTable());
+    imp->setControlState(controls_.repeat, network ? OB_DISABLED : OB_ENABLED);
+    imp->setControlState(controls_.history, network ? OB_DISABLED : OB_ENABLED);
 }
 
 void GameEndPanel::onCommand(int controlId)
@@ -377,8 +379,6 @@ void DIALOG_ABRECHNUNG::initDialog()
     for (const auto& [id, text] : texts.labels)
         imp->setControlText(id, text);
     imp->setControlState(MATADOR_BUBBLE, texts.matadorHelpShown ? OB_VISIBLE : OB_HIDDEN);
-    // Looking back is for games at this program's table too.
-    imp->setControlState(HISTORY, networkTable(table) ? OB_DISABLED : OB_ENABLED);
 }
 
 void DIALOG_ABRECHNUNG::onCommand(int controlId)

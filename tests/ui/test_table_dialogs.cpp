@@ -1400,4 +1400,38 @@ TEST_F(TableDialogForms, AGuestsSettlementShowsTheGameItAnswers)
     SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>());
 }
 
+// Looking back at the game, like dealing it again, is for games at this
+// program's own table: a guest's panels after the game offer neither.
+TEST_F(TableDialogForms, AGuestsPanelsAfterTheGameOfferNoHistory)
+{
+    SKATTISCH_CLIENT guest;
+    const auto windows = serveGuest(guest);
+    struct Case {
+        PlayerRequest request;
+        VORDIX_DIALOG* panel;
+        const char *history, *repeat, *next;
+    };
+    const Case cases[] = {
+        {REQUEST_CONFIRM_SETTLEMENT, window->tableDialogs()->settlement.get(), "F_abr_verlaufzeigen",
+         "F_abr_wiederholen", "F_abr_weiter"},
+        {REQUEST_CONFIRM_PASSED, window->tableDialogs()->passed.get(), "F_eing_verlaufzeigen", "F_eing_wiederholen",
+         "F_eing_weiter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.history);
+        PlayerRequestArrival request;
+        request.slot = 2;
+        request.kind = c.request;
+        request.stateIndex = c.request == REQUEST_CONFIRM_PASSED ? STATE_EINGEPASST : STATE_ABRECHNUNG;
+        guest.performPlayerRequest(request);
+        QWidget* widget = widgetOf(*c.panel);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return widget->isVisible(); }));
+        EXPECT_FALSE(button(*c.panel, c.history)->isEnabled());
+        EXPECT_FALSE(button(*c.panel, c.repeat)->isEnabled());
+        button(*c.panel, c.next)->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !widget->isVisible(); }));
+    }
+    installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
+}
+
 } // namespace
