@@ -11,7 +11,7 @@
 # anew; Bert waits a minute after "Verbinden" before "Teilnehmen". The host
 # starts the game from its dialog once both sit. All three
 # are played by the keys play-keys.sh sends, until the hosted table's sheet
-# holds the games asked for; the host then saves the network sheet through
+# holds the games asked for, played by two declarers at least; the host then saves the network sheet through
 # its sheet window (titled as the network game's, under a name of its own);
 # then one guest is killed with SIGKILL in the middle of the next game, and
 # the host must report the lost seat, stay up and end normally through its
@@ -20,22 +20,27 @@
 # rearhand in every game (their "Roles:" lines); every frame the host sends
 # is recorded (SKAT_FRAME_LOG) and checked by scripts/check-frames.py: no
 # frame to a seat shows another seat's hidden cards; every score sheet holds
-# the games played; the saved network sheet holds them; and the host's own
-# list is back byte for byte as it was. The last line sums it up:
-#   LAN game: 3 processes, N complete games on every score sheet, frames checked F, hidden cards sent 0, roles agree, host's list kept (R rows), rejoined after a cancel, dialogs fresh, user's list untouched by the network sheet
-#   scripts/lan-game.sh [games, default 1]
+# the games played; the saved network sheet holds them; the host's own
+# list is back byte for byte as it was; and for every game each program's
+# settlement panel showed the declarer, the game, the value and won or lost
+# of that game's row in the host's sheet (a network game's log notes what
+# the panel shows: "Settlement shown:"). The last line sums it up:
+#   LAN game: 3 processes, N complete games on every score sheet, frames checked F, hidden cards sent 0, roles agree, host's list kept (R rows), rejoined after a cancel, dialogs fresh, user's list untouched by the network sheet, settlements agree on every seat
+#   scripts/lan-game.sh [games, default 2]
 # SKAT_LAN_DISPLAYS gives the three X display numbers to use (else the first
-# free ones from 90 on); SKAT_LANGUAGE=English plays in English.
+# free ones from 90 on), SKAT_NETWORK_PORT the port (else a free one);
+# SKAT_LANGUAGE=English plays in English.
 # SKAT_PLAY_SECONDS limits the play (default 900); SKAT_LAN_KEEP keeps the
 # run's folder (homes, outputs, frame logs) there; SKAT_LAN_SHOTS saves
 # there the host's and a guest's screen at the same moment of the first
 # game's bidding (lan-roles-host.png, lan-roles-guest.png), the host's
 # dialog telling where to connect (lan-host-dialog.png), each program's
 # screen just before the kill (lan-NAME.png) and the host's after it
-# (lan-host-seat-lost.png).
+# (lan-host-seat-lost.png), and a guest's (Anna's) settlement panel after the
+# second game (lan-guest-settlement-second-game-de.png, -en in English).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-games=${1:-1}
+games=${1:-2}
 limit=${SKAT_PLAY_SECONDS:-900}
 host_rows=${SKAT_LAN_HOST_ROWS:-3}
 export SKAT_SEED=${SKAT_SEED:-11}
@@ -67,16 +72,18 @@ fail() {
 
 # The menu's entries and the dialogs' titles in the language played.
 if [ "${SKAT_LANGUAGE:-}" = English ]; then
+  language=en
   host_key=h join_key=j host_title="Start a new network game" join_title="Join a network game" quit_keys="alt+g x"
   sheet_key=s network_sheet_title="Score sheet of the network game" save_title="Save score sheet"
 else
+  language=de
   host_key=w join_key=n host_title="Neues Netzwerkspiel starten" join_title="An Netzwerkspiel teilnehmen"
   quit_keys="alt+s e"
   sheet_key=z network_sheet_title="Spielliste des Netzwerkspiels" save_title="Spielliste speichern"
 fi
 
 # A free TCP port on the loopback interface.
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+port=${SKAT_NETWORK_PORT:-$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')}
 export SKAT_NETWORK_PORT=$port
 
 declare -A display pid win held
@@ -258,14 +265,30 @@ sleep 3 # the deal has flown; the bidding waits for the first key
 shot host lan-roles-host.png
 shot anna lan-roles-guest.png
 
+# What each program's settlement panels showed, one line per panel.
+settlements_shown() { { grep -a '^Settlement shown: ' "$work/$1/out" || true; } | wc -l; }
+# Anna's screen while her panel of the second game is open: taken before
+# a Return of hers could close it.
+guest_shot=
+guest_settlement_shot() {
+  [ -n "${SKAT_LAN_SHOTS:-}" ] && [ -z "$guest_shot" ] && [ "$1" = anna ] && [ "$(settlements_shown anna)" = 2 ] || return 0
+  sleep 1
+  shot anna "lan-guest-settlement-second-game-$language.png"
+  guest_shot=1
+}
+
 # The play: each program in turn gets the keys of play-keys.sh.
 play_round() {
   local name
   for name in host anna bert; do
     alive "$name" || continue
-    if [ "${held[$name]}" -lt 2 ]; then keys "$name" Up Return; else keys "$name" Down Return; fi
+    if [ "${held[$name]}" -lt 2 ]; then keys "$name" Up; else keys "$name" Down; fi
+    guest_settlement_shot "$name"
+    keys "$name" Return
     held[$name]=$((held[$name] + 1))
-    keys "$name" Left Return
+    keys "$name" Left
+    guest_settlement_shot "$name"
+    keys "$name" Return
   done
 }
 
@@ -276,11 +299,20 @@ sheet_rows() {
   rows_in "$work/$1/sheet.skt"
 }
 
+# The declarers of the games in a sheet (passed-in games have none).
+declarers_in() {
+  python3 - "$1" << 'PY' 2> /dev/null || echo 0
+import sys, xml.etree.ElementTree as ET
+rows = ET.parse(sys.argv[1]).getroot().findall('./Spiele/Spiel')
+print(len({row.get('STR').split()[0] for row in rows if 1 <= int(row.get('TR', '0')) <= 7}))
+PY
+}
+
 start=$SECONDS
 rows=0
-while [ "$rows" -lt "$games" ]; do
+while [ "$rows" -lt "$games" ] || [ "$(declarers_in "$work/host/sheet.skt")" -lt 2 ]; do
   for name in host anna bert; do alive "$name" || fail "$name ended early"; done
-  [ $((SECONDS - start)) -le "$limit" ] || fail "no $games games within $limit s (host's sheet: $rows)"
+  [ $((SECONDS - start)) -le "$limit" ] || fail "no $games games of two declarers within $limit s (host's sheet: $rows)"
   play_round
   now=$(sheet_rows host)
   if [ "$now" != "$rows" ]; then
@@ -403,10 +435,67 @@ kept=$(rows_in "$host_sheet")
 [ "$(sha256sum < "$host_sheet")" = "$host_list" ] || fail "the host's own list was written over"
 python3 "$root/scripts/check-sheet.py" "$host_sheet" > /dev/null || fail "the host's own list has faulty rows"
 
+# Every program's settlement panel of every game showed that game of the
+# host's sheet: who played (the user's own game as such), the game, its
+# value, won or lost. Passed-in games have no settlement.
+python3 - "$work/host/sheet.skt" "$(dirname "$SKAT_BIN")/Ressourcen/Skat_Text.xml" "$language" \
+  Hanna="$work/host/out" Anna="$work/anna/out" Bert="$work/bert/out" << 'PY' || fail "a seat's settlement showed another game"
+import sys, xml.etree.ElementTree as ET
+sheet, texts, language = sys.argv[1:4]
+text = {}
+for entry in ET.parse(texts).getroot().iter('Text'):
+    text[entry.get('Name')] = entry.get(language) if entry.get('language') == 'multi' else entry.get('all')
+suits = ['Kreuz', 'Pik', 'Herz', 'Karo']
+names_of_type = {t + 1: {text['Farbe_' + s], text['Farbe_' + s + '_deutsch']} for t, s in enumerate(suits)}
+names_of_type.update({5: {text['Spieltyp_Grand']}, 6: {text['Spieltyp_Grand']}, 7: {text['Spieltyp_Null']}})
+won = {text[k] for k in ('Dialog_Abr_Gewonnen', 'Dialog_Abr_Gewonnen_61', 'Dialog_Abr_Gewonnen_61_b',
+                         'Dialog_Abr_Gewonnen_schneider')}
+lost = {text[k] for k in ('Dialog_Abr_Verloren', 'Dialog_Abr_Verloren_60', 'Dialog_Abr_Verloren_bis45',
+                          'Dialog_Abr_Verloren_bis35')}
+root = ET.parse(sheet).getroot()
+# The sheet names the players by slot; a row names its declarer by seat
+# (slot k plays seat k + 1).
+slots = [root.find('Namen').get('Spieler%d' % n) for n in (1, 2, 3)]
+players = [slots[(seat + 2) % 3] for seat in range(3)]
+games = []
+for row in root.findall('./Spiele/Spiel'):
+    kind = int(row.get('TR', '0'))
+    fields = row.get('STR').split()
+    if kind:
+        games.append((kind, int(fields[0]), int(fields[3]), row.get('ALSP_AUFGEGEBEN') == '1'))
+faults = []
+for seat in sys.argv[4:]:
+    user, out = seat.split('=', 1)
+    with open(out, encoding='utf-8', errors='replace') as log:
+        shown = [line.rstrip('\n').split('|')[1:] for line in log if line.startswith('Settlement shown: ')]
+    if len(shown) < len(games):
+        faults.append('%s: %d settlements shown, %d games' % (user, len(shown), len(games)))
+    for n, ((kind, declarer, value, given_up), panel) in enumerate(zip(games, shown), 1):
+        who, game, result, verdict = (part.strip() for part in panel)
+        if kind == 8:
+            expected = who == text['Spieltyp_Ramsch']
+        else:
+            name = players[declarer]
+            says = text['Dialog_Abr_Du_hast_gespielt'] if name == user else name + ' ' + text['Dialog_Abr_spielte']
+            gone = value < 0 or (value == 0 and given_up)
+            expected = (who == says and game in names_of_type[kind] and result == str(value)
+                        and verdict in (lost if gone else won))
+        if not expected:
+            faults.append('%s, game %d: the panel showed "%s" "%s" "%s" "%s"; the sheet: %s' %
+                          (user, n, who, game, result, verdict, (kind, players[declarer], value)))
+if len({declarer for kind, declarer, value, given_up in games if kind != 8}) < 2:
+    faults.append('every game had the same declarer')
+for fault in faults:
+    print(fault, file=sys.stderr)
+if not faults:
+    print('settlements of %d games agree on %d seats' % (len(games), len(sys.argv) - 4))
+sys.exit(1 if faults else 0)
+PY
+
 report=$(python3 "$root/scripts/check-frames.py" "$work/host/frames" "$work/host/sheet.skt") || {
   echo "$report"
   fail "frames to a seat showed hidden cards"
 }
 frames=$(echo "$report" | sed -n 's/.*frames checked \([0-9]*\),.*/\1/p' | tail -n1)
 hidden=$(echo "$report" | sed -n 's/.*hidden cards sent \([0-9]*\).*/\1/p' | tail -n1)
-echo "LAN game: 3 processes, $rows complete games on every score sheet, frames checked $frames, hidden cards sent $hidden, roles agree, host's list kept ($kept rows), rejoined after a cancel, dialogs fresh, user's list untouched by the network sheet"
+echo "LAN game: 3 processes, $rows complete games on every score sheet, frames checked $frames, hidden cards sent $hidden, roles agree, host's list kept ($kept rows), rejoined after a cancel, dialogs fresh, user's list untouched by the network sheet, settlements agree on every seat"

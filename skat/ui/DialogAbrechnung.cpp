@@ -5,6 +5,7 @@
 #include "skat/engine/Einblatt.h"
 #include "skat/engine/Player.h"
 #include "skat/engine/Skattisch.h"
+#include "skat/engine/TableServices.h"
 #include "skat/ui/FensterStiche.h"
 #include "skat/ui/HelpPages.h"
 #include "skat/ui/TableDialogSupport.h"
@@ -379,6 +380,16 @@ void DIALOG_ABRECHNUNG::initDialog()
     for (const auto& [id, text] : texts.labels)
         imp->setControlText(id, text);
     imp->setControlState(MATADOR_BUBBLE, texts.matadorHelpShown ? OB_VISIBLE : OB_HIDDEN);
+    // At a network table each seat's panel goes to the log as it shows it:
+    // scripted runs hold every seat's against the host's sheet.
+    if (networkTable(table)) {
+        std::wstring line = L"Settlement shown:";
+        for (const int id : {WHO, GAME, RESULT, VERDICT}) {
+            const auto text = texts.labels.find(id);
+            line += L" |" + (text != texts.labels.end() ? text->second : std::wstring());
+        }
+        tableServices()->log(line);
+    }
 }
 
 void DIALOG_ABRECHNUNG::onCommand(int controlId)
