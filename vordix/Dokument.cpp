@@ -108,7 +108,9 @@ std::wstring builtInText(int code, const std::wstring& fileName)
     case DOCUMENT_TOO_LARGE:
         return L"Die Datei|" + fileName + L"|ist gr\u00f6\u00dfer als "
                + std::to_wstring(VORDIX_DOKUMENT::MAX_FILE_SIZE / (1024 * 1024))
-               + L" MB und wird nicht gelesen.|Sie wird nicht \u00fcberschrieben.";
+               + L" MB und wird nicht gelesen.|Sie wird nicht \u00fcberschrieben, sondern beim n\u00e4chsten "
+                 L"Speichern als|"
+               + fileName + L".unlesbar|aufbewahrt.";
     default: return {};
     }
 }

@@ -39,12 +39,28 @@ SaveOutcome failed(SaveResult result, int error) { return {result, error}; }
 
 // The temporary file beside the target: removed again unless it became the
 // target.
+// The temporary file of a save of "name" is ".name." and six characters.
+constexpr std::string_view TEMPORARY_MARK = "XXXXXX";
+
+bool isTemporaryName(std::string_view name, std::string_view suffix)
+{
+    if (name.size() < 2 + suffix.size() + 1 + TEMPORARY_MARK.size() || name.front() != '.')
+        return false;
+    const std::string_view unique = name.substr(name.size() - TEMPORARY_MARK.size());
+    const std::string_view target = name.substr(1, name.size() - 2 - TEMPORARY_MARK.size());
+    const bool alphanumeric = unique.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
+                              == std::string_view::npos;
+    return alphanumeric && name[name.size() - TEMPORARY_MARK.size() - 1] == '.' && target.size() > suffix.size()
+           && target.substr(target.size() - suffix.size()) == suffix;
+}
+
 class TemporaryFile {
 public:
     explicit TemporaryFile(const fs::path& target)
     {
         const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-        std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+        std::string pattern =
+            (folder / ("." + target.filename().string() + "." + std::string(TEMPORARY_MARK))).string();
         fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (fd_ >= 0)
             path_ = pattern;
@@ -228,6 +244,22 @@ SaveOutcome saveFileByPath(const fs::path& requested, const PathWriter& write, c
     if (const int failure = reached(SaveStep::Synced))
         return failed(SaveResult::NotWritten, failure);
     return replaceTarget(file, target, options);
+}
+
+int removeInterruptedSaves(const fs::path& folder, std::string_view suffix, fs::file_time_type::duration minimumAge)
+{
+    int removed = 0;
+    std::error_code error;
+    const fs::file_time_type now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code entryError;
+        if (!isTemporaryName(entry->path().filename().string(), suffix) || !entry->is_regular_file(entryError))
+            continue;
+        const fs::file_time_type written = entry->last_write_time(entryError);
+        if (!entryError && now - written >= minimumAge && fs::remove(entry->path(), entryError))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace vordix

@@ -54,6 +54,13 @@ using PathWriter = std::function<bool(const std::filesystem::path& temporary)>;
 SaveOutcome saveFileByPath(const std::filesystem::path& target, const PathWriter& write,
                            const SaveOptions& options = {});
 
+// Removes the temporary files that saves of files ending in `suffix` (".skt")
+// left in the folder when they were killed before their rename, leaving
+// those younger than `minimumAge` (another program's save may be under way).
+// The number removed.
+int removeInterruptedSaves(const std::filesystem::path& folder, std::string_view suffix,
+                           std::filesystem::file_time_type::duration minimumAge);
+
 // The steps of a save, in order. Tests stop a save at each of them (the
 // process is killed there) to see that the target survives, or let it fail
 // there as a full disk would.

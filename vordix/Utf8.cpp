@@ -29,7 +29,11 @@ std::string toUtf8(std::wstring_view text)
     return out;
 }
 
-std::wstring fromUtf8(std::string_view text)
+namespace {
+
+// A byte that begins no valid sequence becomes U+FFFD, or with latin1 the
+// Latin-1 character of that byte.
+std::wstring decode(std::string_view text, bool latin1)
 {
     std::wstring out;
     out.reserve(text.size());
@@ -52,13 +56,18 @@ std::wstring fromUtf8(std::string_view text)
             c = b & 0x07;
             len = 4;
         } else {
-            out += static_cast<wchar_t>(0xFFFD);
+            out += static_cast<wchar_t>(latin1 ? b : 0xFFFD);
             ++i;
             continue;
         }
         if (i + len > n) {
-            out += static_cast<wchar_t>(0xFFFD);
-            break;
+            if (!latin1) {
+                out += static_cast<wchar_t>(0xFFFD);
+                break;
+            }
+            out += static_cast<wchar_t>(b);
+            ++i;
+            continue;
         }
         bool ok = true;
         for (size_t k = 1; k < len; ++k) {
@@ -71,7 +80,7 @@ std::wstring fromUtf8(std::string_view text)
         }
         static constexpr char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
         if (!ok || c < minimum[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out += static_cast<wchar_t>(0xFFFD);
+            out += static_cast<wchar_t>(latin1 ? b : 0xFFFD);
             ++i;
             continue;
         }
@@ -80,5 +89,11 @@ std::wstring fromUtf8(std::string_view text)
     }
     return out;
 }
+
+} // namespace
+
+std::wstring fromUtf8(std::string_view text) { return decode(text, false); }
+
+std::wstring fromUtf8OrLatin1(std::string_view text) { return decode(text, true); }
 
 } // namespace vordix

@@ -10,5 +10,9 @@ namespace vordix {
 
 std::string toUtf8(std::wstring_view text);
 std::wstring fromUtf8(std::string_view text);
+// For text read from files: a byte that is not part of valid UTF-8 is read as
+// Latin-1, so that a file an older program or an editor wrote in Latin-1
+// under a UTF-8 declaration keeps its umlauts instead of losing them.
+std::wstring fromUtf8OrLatin1(std::string_view text);
 
 } // namespace vordix

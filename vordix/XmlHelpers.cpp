@@ -104,7 +104,7 @@ std::optional<std::wstring> textAttribute(const tinyxml2::XMLElement* element, c
     const char* text = element ? element->Attribute(name) : nullptr;
     if (!text)
         return std::nullopt;
-    return fromUtf8(text);
+    return fromUtf8OrLatin1(text);
 }
 
 std::optional<std::string> utf8Attribute(const tinyxml2::XMLElement* element, const char* name)
@@ -128,7 +128,7 @@ void setElementText(tinyxml2::XMLElement& element, std::wstring_view text)
 std::wstring elementText(const tinyxml2::XMLElement* element)
 {
     const char* text = element ? element->GetText() : nullptr;
-    return text ? fromUtf8(text) : std::wstring();
+    return text ? fromUtf8OrLatin1(text) : std::wstring();
 }
 
 tinyxml2::XMLElement* appendChild(tinyxml2::XMLElement& parent, const char* name)

@@ -15,7 +15,7 @@ void installDocumentTextsFromTable()
         case DOCUMENT_DISK_FULL: return formatText(TextKey::Alert_Dokument_Datentraeger_voll, {fileName});
         case DOCUMENT_TOO_LARGE:
             return formatText(TextKey::Alert_Dokument_zu_gross,
-                              {fileName, static_cast<int>(VORDIX_DOKUMENT::MAX_FILE_SIZE / (1024 * 1024))});
+                              {fileName, static_cast<int>(VORDIX_DOKUMENT::MAX_FILE_SIZE / (1024 * 1024)), fileName});
         default: return {};
         }
     });

@@ -38,6 +38,18 @@ std::wstring TABLE_SHEET_SERVICES::unreadableSheetText(const std::wstring& fileN
     return skat::formatText(TextKey::Alert_Liste_unlesbar, {fileName, fileName});
 }
 
+std::wstring TABLE_SHEET_SERVICES::sheetInPlayMissingText(const std::wstring& path,
+                                                          const std::wstring& currentName) const
+{
+    return skat::formatText(TextKey::Alert_Liste_beim_Start_fehlt, {path, currentName});
+}
+
+std::wstring TABLE_SHEET_SERVICES::sheetInPlayUnreadableText(const std::wstring& path,
+                                                             const std::wstring& currentName) const
+{
+    return skat::formatText(TextKey::Alert_Liste_beim_Start_unlesbar, {path, currentName});
+}
+
 std::wstring TABLE_SHEET_SERVICES::repairedSheetText(const std::wstring& fileName,
                                                      const std::vector<int>& rowsWithValues,
                                                      const std::vector<int>& rowsWithoutTricks, bool rowsDropped) const

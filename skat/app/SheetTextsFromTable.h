@@ -12,6 +12,8 @@ public:
 
     std::wstring wrongFileText() const override;
     std::wstring unreadableSheetText(const std::wstring& fileName) const override;
+    std::wstring sheetInPlayMissingText(const std::wstring& path, const std::wstring& currentName) const override;
+    std::wstring sheetInPlayUnreadableText(const std::wstring& path, const std::wstring& currentName) const override;
     std::wstring repairedSheetText(const std::wstring& fileName, const std::vector<int>& rowsWithValues,
                                    const std::vector<int>& rowsWithoutTricks, bool rowsDropped) const override;
     std::wstring sheetInMessageRefusedText() const override;

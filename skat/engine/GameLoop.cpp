@@ -11,7 +11,9 @@ int SKATTISCH_SERVER::runState(int index)
         setCurrentIndex(index < STATE_NEUES_SPIEL || index > STATE_ABRECHNUNG ? STATE_NEUES_SPIEL : index);
         return entered;
     });
-    if (!playsHeadless())
+    // The settlement is saved once it is settled (ZUSTAND_ABRECHNUNG::run):
+    // until then the saved game goes on from its last trick.
+    if (!playsHeadless() && currentIndex() != STATE_ABRECHNUNG)
         saveRunningGame(currentIndex());
     if (stateHook_)
         stateHook_(currentIndex());

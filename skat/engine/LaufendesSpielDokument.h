@@ -12,6 +12,7 @@
 #include "skat/engine/Spielstruct.h"
 #include "vordix/Dokument.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,18 @@ public:
     const HandOrder& handOrder() const { return handOrder_; }
     void setHandOrder(HandOrder order) { handOrder_ = std::move(order); }
 
+    // The score sheet in play (its full path) and how many rows it held,
+    // this game not yet among them: start-up opens that sheet again and
+    // enters an ended game a kill kept from it. Empty path and -1 rows for
+    // a file that did not say them.
+    const std::wstring& sheetPath() const { return sheetPath_; }
+    int sheetRows() const { return sheetRows_; }
+    void setSheet(std::wstring path, int rows)
+    {
+        sheetPath_ = std::move(path);
+        sheetRows_ = rows;
+    }
+
 private:
     void clearGame();
     void writeKind(tinyxml2::XMLElement& running, tinyxml2::XMLDocument& document) const;
@@ -87,4 +100,6 @@ private:
     SavedRunningGame game_;
     unsigned learningAids_ = 0;
     HandOrder handOrder_;
+    std::wstring sheetPath_;
+    int sheetRows_ = -1;
 };

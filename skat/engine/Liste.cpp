@@ -496,6 +496,14 @@ bool LISTE::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocument&)
     return true;
 }
 
+bool LISTE::isReadableSheet(const VORDIX_FILE& file)
+{
+    LISTE probe;
+    probe.setFile(file);
+    probe.readingMessage_ = true;
+    return probe.load() == DOCUMENT_OK;
+}
+
 bool LISTE::readFromMessage(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocument& document)
 {
     readingMessage_ = true;

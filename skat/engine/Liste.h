@@ -47,6 +47,9 @@ public:
     // Reads a sheet that came in a network message: shows nothing, for the
     // message has no file to keep; the caller reports a refusal.
     bool readFromMessage(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocument& document);
+    // Whether the file reads as a score sheet; shows nothing and changes no
+    // file.
+    static bool isReadableSheet(const VORDIX_FILE& file);
     const char* elementName() const override { return "Spielliste"; }
     void write(tinyxml2::XMLElement& root, tinyxml2::XMLDocument& document) const override;
     // A failed load empties the sheet; when the file exists but could not be

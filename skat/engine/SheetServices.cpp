@@ -49,6 +49,18 @@ std::wstring SHEET_SERVICES::unreadableSheetText(const std::wstring& fileName) c
            + fileName + L".unlesbar|aufbewahrt. Es beginnt eine neue Liste.";
 }
 
+std::wstring SHEET_SERVICES::sheetInPlayMissingText(const std::wstring& path, const std::wstring& currentName) const
+{
+    return L"Die Spielliste, die beim letzten Beenden in Gebrauch war,|" + path
+           + L"|gibt es nicht mehr.|Es geht mit der Liste " + currentName + L" weiter.";
+}
+
+std::wstring SHEET_SERVICES::sheetInPlayUnreadableText(const std::wstring& path, const std::wstring& currentName) const
+{
+    return L"Die Spielliste, die beim letzten Beenden in Gebrauch war,|" + path
+           + L"|kann nicht gelesen werden. Sie bleibt, wie sie ist.|Es geht mit der Liste " + currentName + L" weiter.";
+}
+
 std::wstring SHEET_SERVICES::repairedSheetText(const std::wstring& fileName, const std::vector<int>& rowsWithValues,
                                                const std::vector<int>& rowsWithoutTricks, bool rowsDropped) const
 {

@@ -35,6 +35,11 @@ public:
     // Shown when a score sheet could not be read; it is kept aside, not
     // overwritten. '|' separates lines.
     virtual std::wstring unreadableSheetText(const std::wstring& fileName) const;
+    // Shown at start-up when the score sheet in use at the last quit (its
+    // full path) is gone or cannot be read; play goes on with the current
+    // sheet (its name).
+    virtual std::wstring sheetInPlayMissingText(const std::wstring& path, const std::wstring& currentName) const;
+    virtual std::wstring sheetInPlayUnreadableText(const std::wstring& path, const std::wstring& currentName) const;
     // Shown once when reading a score sheet had to replace values out of
     // range, drop damaged tricks (rows numbered from 1) or drop rows beyond
     // the limit; the file is kept aside at the next save.

@@ -453,7 +453,35 @@ void SKATTISCH_SERVER::saveRunningGameFile()
 {
     const vordix::HeldMessages held;
     std::lock_guard saving(runningGameMutex_);
+    // The rows stay those of the game's last save: an ended game entered
+    // since is not to be entered again.
+    const int rows = runningGame_.sheetRows();
+    runningGame_.setSheet(readState([](const TableState& state) { return state.sheet.file().fullPath(); }), rows);
     runningGame_.save();
+}
+
+bool SKATTISCH_SERVER::enterEndedGameMissingFromSheet()
+{
+    SavedRunningGame ended;
+    {
+        std::lock_guard saving(runningGameMutex_);
+        const SavedRunningGame& saved = runningGame_.game();
+        const bool over = saved.stateIndex == STATE_ABRECHNUNG || saved.stateIndex == STATE_EINGEPASST;
+        if (!over || !saved.keepsKind || !saved.modus.countsListEnd() || runningGame_.sheetRows() < 0)
+            return false;
+        const bool missing = readState([&](const TableState& state) {
+            return state.sheet.file().fullPath() == runningGame_.sheetPath()
+                   && state.sheet.rowCount() == runningGame_.sheetRows();
+        });
+        if (!missing)
+            return false;
+        ended = saved;
+    }
+    const bool freeGame = ended.modus.mode() == MODE_FREE_GAME;
+    changeState([&](TableState& state) { state.sheet.addGame(ended.record, ended.cards, freeGame); });
+    if (savesFiles_)
+        sheet().save();
+    return true;
 }
 
 void SKATTISCH_SERVER::takeSavedGame(const SavedRunningGame& game, unsigned learningAids)
@@ -515,6 +543,7 @@ void SKATTISCH_SERVER::saveRunningGame(int index)
     std::lock_guard saving(runningGameMutex_);
     readState([&](const TableState& state) {
         runningGame_.setGame({index, state.cards, state.record, true, state.modus, state.progress});
+        runningGame_.setSheet(state.sheet.file().fullPath(), state.sheet.rowCount());
     });
     // A new deal: the cards the user ordered are gone.
     if (index < STATE_REIZ_VORSCHLAG)

@@ -331,8 +331,15 @@ public:
     int openRunningGame(const VORDIX_FILE& file);
     // The file the running game is saved to.
     void setRunningGameFile(const VORDIX_FILE& file);
-    // Saves the running game as it stands (at shutdown, with the sheet).
+    // Saves the running game as it stands, with the sheet in play (at
+    // shutdown, so that the next start opens that sheet again).
     void saveRunningGameFile();
+    // Start-up, after the sheet the running game names is open: a game that
+    // had ended (settled or passed in) but was kept from the sheet by a kill
+    // before the sheet's save is entered and the sheet saved. The saved row
+    // count keeps a game that reached the sheet from being entered twice.
+    // True when a game was entered.
+    bool enterEndedGameMissingFromSheet();
     // Takes a saved game as an opened file would bring it (startGame
     // resumes it).
     void takeSavedGame(const SavedRunningGame& game, unsigned learningAids = 0);

@@ -135,6 +135,9 @@ void ZUSTAND_ABRECHNUNG::run()
 {
     table.requests().clearShortening();
     table.changeState([&](TableState& state) { state.record.settle(state.cards.pile); });
+    // Saved settled, before the sheet holds the game: a kill before the
+    // sheet's save leaves what start-up enters.
+    table.saveProgress();
     if (!confirmGameEnd(SETTLEMENT_STARTED, REQUEST_CONFIRM_SETTLEMENT))
         return;
     SPIELMODUS& modus = state.modus;

@@ -8,6 +8,12 @@
 #include "skat/engine/TableWindows.h"
 #include "skat/net/NetworkAdapters.h"
 #include "skat/net/ServerDialogs.h"
+#include "vordix/MessageSink.h"
+#include "vordix/SafeSave.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
 
 void SERVER_COMMANDS::emptyAndSaveSheet(SKATTISCH& table)
 {
@@ -34,13 +40,54 @@ bool SERVER_COMMANDS::askAndEmptySheet(SKATTISCH& table, bool onlyWhenFull)
     return true;
 }
 
+namespace {
+
+// Saves killed before their rename leave their temporary files beside the
+// sheets; one a minute old is no save of this or another program under way.
+constexpr auto INTERRUPTED_SAVE_AGE = std::chrono::minutes(1);
+
+// The sheet the running game names (the one in play at the quit): the
+// current sheet when it names none or that one; when it is gone or cannot be
+// read the user is told and play goes on with the current sheet, the file
+// left as it is.
+VORDIX_FILE sheetInPlay(const std::wstring& path, const VORDIX_FILE& current)
+{
+    const std::size_t slash = path.find_last_of(L'/');
+    if (path.empty() || path == current.fullPath() || slash == std::wstring::npos || slash + 1 == path.size())
+        return current;
+    VORDIX_FOLDER folder;
+    folder.setPath(path.substr(0, slash + 1));
+    const VORDIX_FILE kept(folder, path.substr(slash + 1));
+    std::error_code error;
+    const auto services = sheetServices();
+    if (!std::filesystem::is_regular_file(kept.fsPath(), error)) {
+        vordix::showMessage(vordix::MessageKind::Warning, services->sheetInPlayMissingText(path, current.name()));
+        return current;
+    }
+    if (!LISTE::isReadableSheet(kept)) {
+        vordix::showMessage(vordix::MessageKind::Warning, services->sheetInPlayUnreadableText(path, current.name()));
+        return current;
+    }
+    return kept;
+}
+
+} // namespace
+
 void SERVER_COMMANDS::loadRunningGame()
 {
     noGameResumed_ = false;
-    openList(fileInSheetsFolder(sheetServices()->currentSheetFileName()));
+    const VORDIX_FILE current = fileInSheetsFolder(sheetServices()->currentSheetFileName());
+    vordix::removeInterruptedSaves(current.fsPath().parent_path(), ".skt", INTERRUPTED_SAVE_AGE);
+    // The running game first: it names the sheet it was played for.
+    VORDIX_FILE list = current;
+    if (SKATTISCH_SERVER* server = commandTable()) {
+        server->openRunningGame(fileInSheetsFolder(sheetServices()->runningGameFileName()));
+        list = sheetInPlay(server->runningGame().sheetPath(), current);
+    }
+    openList(list);
     SKATTISCH_SERVER* server = server_.serverTable();
     if (server) {
-        server->openRunningGame(fileInSheetsFolder(sheetServices()->runningGameFileName()));
+        server->enterEndedGameMissingFromSheet();
         if (server->runningGame().game().stateIndex > STATE_NONE) {
             server->startGame();
             serverDialogs()->refreshStartState();

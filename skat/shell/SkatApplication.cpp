@@ -295,8 +295,11 @@ void SKAT_APPLICATION::shutdown()
     if (table && table->isLoopRunning())
         table->stopGameLoop();
     server.queue().waitUntilIdle();
-    if (table && table->readState([](const TableState& state) { return state.sheet.isModified(); })) {
-        table->sheet().save();
+    if (table) {
+        if (table->readState([](const TableState& state) { return state.sheet.isModified(); }))
+            table->sheet().save();
+        // Always: the running game names the sheet in play, which the next
+        // start opens again (a list saved under a new name since its last save).
         table->saveRunningGameFile();
     }
     mainWindow_.close();

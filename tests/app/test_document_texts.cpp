@@ -34,8 +34,10 @@ TEST(DocumentTexts, SaveAndLoadMessagesAreInTheProgramsLanguage)
          L"verwendet!",
          L"The file|/h/LfdSpiel.skt|cannot be opened; another program may be using it."},
         {DOCUMENT_TOO_LARGE,
-         L"Die Datei|/h/LfdSpiel.skt|ist größer als 64 MB und wird nicht gelesen.|Sie wird nicht überschrieben.",
-         L"The file|/h/LfdSpiel.skt|is larger than 64 MB and is not read.|It is not overwritten."},
+         L"Die Datei|/h/LfdSpiel.skt|ist größer als 64 MB und wird nicht gelesen.|Sie wird nicht überschrieben, "
+         L"sondern beim nächsten Speichern als|/h/LfdSpiel.skt.unlesbar|aufbewahrt.",
+         L"The file|/h/LfdSpiel.skt|is larger than 64 MB and is not read.|It is not overwritten: at the next save "
+         L"it is kept as|/h/LfdSpiel.skt.unlesbar"},
     };
     for (bool english : {false, true}) {
         SCOPED_TRACE(english ? "English" : "German");

@@ -701,6 +701,28 @@ TEST_F(ListeTest, UndamagedSheetIsReadWithoutAWord)
     EXPECT_FALSE(fs::exists(folder / "gut.skt.unlesbar"));
 }
 
+// A sheet an editor or an older program wrote in Latin-1 under the UTF-8
+// declaration keeps its umlauts: read as Latin-1, saved back as UTF-8.
+TEST_F(ListeTest, Latin1NamesUnderAUtf8DeclarationKeepTheirUmlauts)
+{
+    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Spielliste DokumentVersion=\"2\">"
+                               "<Namen Plaetze=\"3\" Spieler1=\"J\xFCrgen\" Spieler2=\"B\xE4rbel\" "
+                               "Spieler3=\"Gr\xF6\xDF"
+                               "e\"/><Spiele/></Spielliste>";
+    LISTE sheet;
+    ASSERT_EQ(sheet.open(writtenFile(folder, L"alt.skt", latin1)), 0);
+    EXPECT_EQ(sheet.playerNames()[0], L"J\u00fcrgen");
+    EXPECT_EQ(sheet.playerNames()[1], L"B\u00e4rbel");
+    EXPECT_EQ(sheet.playerNames()[2], L"Gr\u00f6\u00dfe");
+    ASSERT_TRUE(sheet.save());
+    const std::string saved = contentOf(folder / "alt.skt");
+    EXPECT_NE(saved.find("Spieler1=\"J\xC3\xBCrgen\""), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("\xEF\xBF\xBD"), std::string::npos) << "no replacement character";
+    LISTE again;
+    ASSERT_EQ(again.open(sheet.file()), 0);
+    EXPECT_EQ(again.playerNames(), sheet.playerNames());
+}
+
 // A row's tricks come as attributes of the row or as a "STAPEL" child (older
 // writers, network messages); both are read against the row's game alike, so
 // a sheet read from either form reads back the same once saved.

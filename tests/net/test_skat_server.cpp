@@ -9,9 +9,11 @@
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/ScratchDataHome.h"
 #include "vordix/MessageSink.h"
+#include "vordix/SafeSave.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -274,7 +276,7 @@ TEST_F(ServerTest, TableEventWithoutTableIsDroppedAndReleasesTheWaitingLoop)
 // returned), then the same games again until the program shuts down in the
 // fifth card request of the last one, which leaves the running game and the
 // sheet with the earlier games where start-up looks for them.
-std::vector<SPIELSTRUCT> saveGameInCardPlay(int gamesBefore = 0)
+std::vector<SPIELSTRUCT> saveGameInCardPlay(int gamesBefore = 0, const std::wstring& sheetName = L"Aktuell.skt")
 {
     std::vector<SPIELSTRUCT> uninterrupted;
     {
@@ -294,7 +296,7 @@ std::vector<SPIELSTRUCT> saveGameInCardPlay(int gamesBefore = 0)
     scriptDiamondsGame();
     harness.table->setSavesFiles(true);
     harness.table->setRunningGameFile(fileInSheetsFolder(L"LfdSpiel.skt"));
-    harness.table->changeState([](TableState& state) { state.sheet.setFile(fileInSheetsFolder(L"Aktuell.skt")); });
+    harness.table->changeState([&](TableState& state) { state.sheet.setFile(fileInSheetsFolder(sheetName)); });
     int cardStates = 0;
     harness.onStateEntered = [&](int index) {
         if (harness.gamesEnded == gamesBefore && index == STATE_KARTE_AUSSPIELEN && ++cardStates == 5) {
@@ -309,10 +311,15 @@ std::vector<SPIELSTRUCT> saveGameInCardPlay(int gamesBefore = 0)
 
 TEST_F(ServerTest, StartUpResumesAGameSavedInCardPlayWithTheSameResultAndKeepsTheEarlierRows)
 {
-    for (const int gamesBefore : {0, 2}) {
-        SCOPED_TRACE(gamesBefore);
+    struct Case {
+        int gamesBefore;
+        const wchar_t* sheet; // the sheet in play at the quit: it comes back, not "Aktuell.skt"
+    };
+    for (const Case& c : {Case{0, L"Aktuell.skt"}, Case{2, L"Aktuell.skt"}, Case{2, L"MeinAbend.skt"}}) {
+        const int gamesBefore = c.gamesBefore;
+        SCOPED_TRACE(testing::Message() << gamesBefore << " " << fs::path(c.sheet));
         fs::remove_all(sheets);
-        const std::vector<SPIELSTRUCT> uninterrupted = saveGameInCardPlay(gamesBefore);
+        const std::vector<SPIELSTRUCT> uninterrupted = saveGameInCardPlay(gamesBefore, c.sheet);
         ASSERT_TRUE(fs::exists(sheets / "LfdSpiel.skt"));
         // The harness restored the defaults; the server runs with this test's.
         installTableServices(services);
@@ -337,12 +344,155 @@ TEST_F(ServerTest, StartUpResumesAGameSavedInCardPlayWithTheSameResultAndKeepsTh
         // The sheet came from the file: no question, and the earlier games
         // stay before the resumed one.
         EXPECT_EQ(dialogs->asked(), std::vector<std::string>{});
-        table().readState([&](const TableState&) {
+        table().readState([&](const TableState& state) {
+            EXPECT_EQ(state.sheet.file().name(), c.sheet);
             ASSERT_EQ(sheetRows(table()), gamesBefore + 1);
             for (int row = 0; row <= gamesBefore; ++row)
                 EXPECT_EQ(sheetRow(table(), row).record, uninterrupted[static_cast<std::size_t>(row)]) << row;
         });
+        if (std::wstring(c.sheet) != L"Aktuell.skt") {
+            EXPECT_FALSE(fs::exists(sheets / "Aktuell.skt")) << "no game went into the current sheet";
+        }
     }
+}
+
+// The sheet in play at the quit is gone or cannot be read: the user is told,
+// the file stays as it was and the game goes on in the current sheet.
+TEST_F(ServerTest, StartUpGoesOnWithTheCurrentSheetWhenTheSheetInPlayIsGoneOrUnreadable)
+{
+    struct Case {
+        const char* name;
+        const char* content; // null: the file is gone
+    };
+    auto sink = std::make_shared<testsupport::RecordingMessageSink>();
+    const auto previousSink = vordix::setMessageSink(sink);
+    for (const Case& c : {Case{"gone", nullptr}, Case{"unreadable", "<Spielliste"}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(sheets);
+        saveGameInCardPlay(1, L"Zweite.skt");
+        fs::remove(sheets / "Zweite.skt");
+        if (c.content)
+            std::ofstream(sheets / "Zweite.skt") << c.content;
+        installTableServices(services);
+        setComputerLogicFactory([] { return std::make_unique<ScriptedLogic>(); });
+        scriptDiamondsGame();
+        humanInSlot0 = true; // the resumed game waits for the user
+        server = std::make_unique<SKAT_SERVER>();
+        server->setTableSetup([this](SKATTISCH_SERVER& table) { setUpTable(table); });
+        sink->clear();
+        server->commands().loadRunningGame();
+        EXPECT_FALSE(server->commands().noGameResumed());
+        const std::wstring path = fileInSheetsFolder(L"Zweite.skt").fullPath();
+        const std::wstring told = c.content ? sheetServices()->sheetInPlayUnreadableText(path, L"Aktuell.skt")
+                                            : sheetServices()->sheetInPlayMissingText(path, L"Aktuell.skt");
+        EXPECT_EQ(sink->texts, std::vector<std::wstring>{told});
+        table().readState([&](const TableState& state) { EXPECT_EQ(state.sheet.file().name(), L"Aktuell.skt"); });
+        table().stopGameLoop();
+        if (c.content)
+            EXPECT_EQ(readFile(sheets / "Zweite.skt"), c.content);
+        else
+            EXPECT_FALSE(fs::exists(sheets / "Zweite.skt"));
+        EXPECT_FALSE(fs::exists(sheets / "Zweite.skt.unlesbar"));
+        server.reset();
+        humanInSlot0 = false;
+    }
+    vordix::setMessageSink(previousSink);
+}
+
+// The kill between the running game's save at the settlement and the rename
+// of the sheet's save (a window of a few milliseconds per game): the next
+// start enters the game, once, and removes what interrupted saves left.
+thread_local bool onGameEndThread = false;
+
+int killAtTheSheetsRename(vordix::SaveStep step)
+{
+    if (step == vordix::SaveStep::Synced && onGameEndThread)
+        ::kill(::getpid(), SIGKILL);
+    return 0;
+}
+
+TEST_F(ServerTest, AKillBeforeTheSheetsRenameAtAGamesEndLeavesTheGameOnTheSheetOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child writes into this test's folder
+    std::vector<SPIELSTRUCT> uninterrupted;
+    {
+        TableHarness harness;
+        harness.scriptDeal(DEAL, V);
+        scriptDiamondsGame();
+        harness.stopAfterGames = 1;
+        setNextOfList(*harness.table);
+        ASSERT_TRUE(harness.playToEnd());
+        uninterrupted = harness.settled();
+        ASSERT_EQ(uninterrupted.size(), 1u);
+    }
+    EXPECT_EXIT(
+        {
+            TableHarness harness;
+            harness.scriptDeal(DEAL, V);
+            scriptDiamondsGame();
+            harness.table->setSavesFiles(true);
+            harness.table->setRunningGameFile(fileInSheetsFolder(L"LfdSpiel.skt"));
+            harness.table->changeState(
+                [](TableState& state) { state.sheet.setFile(fileInSheetsFolder(L"Aktuell.skt")); });
+            // The statistics are saved on the game-end thread just before the sheet.
+            harness.services->onSaveStatistics = [] { onGameEndThread = true; };
+            vordix::setSaveStepHook(killAtTheSheetsRename);
+            setNextOfList(*harness.table);
+            harness.playToEnd();
+            std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    ASSERT_TRUE(fs::exists(sheets / "LfdSpiel.skt"));
+    EXPECT_FALSE(fs::exists(sheets / "Aktuell.skt")) << "the kill came before the sheet's rename";
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(sheets))
+        if (entry.path().filename().string().rfind(".Aktuell.skt.", 0) == 0)
+            left.push_back(entry.path());
+    ASSERT_EQ(left.size(), 1u) << "the interrupted save's temporary file";
+    // Beside it what other kills left, older, and files that are not the program's.
+    const std::vector<std::string> stale = {".LfdSpiel.skt.a1B2c3", ".MeinAbend.skt.Zz9Yy8"};
+    const std::vector<std::string> kept = {".Aktuell.skt.unlesbar", ".notizen.txt.ABCDEF", "Aktuell.skt.QWErty",
+                                           ".Aktuell.skt.young1"};
+    for (const auto& name : stale)
+        std::ofstream(sheets / name) << "<Spielliste";
+    for (const auto& name : kept)
+        std::ofstream(sheets / name) << "x";
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const auto& name : stale)
+        fs::last_write_time(sheets / name, old);
+    fs::last_write_time(left[0], old);
+    for (const auto& name : kept)
+        if (name != ".Aktuell.skt.young1")
+            fs::last_write_time(sheets / name, old);
+    const std::string savedAtTheKill = readFile(sheets / "LfdSpiel.skt");
+
+    // Starts twice: the second time as after a kill that came once the
+    // sheet's save had been renamed.
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        if (start == 2)
+            std::ofstream(sheets / "LfdSpiel.skt", std::ios::binary | std::ios::trunc) << savedAtTheKill;
+        installTableServices(services);
+        setComputerLogicFactory([] { return std::make_unique<ScriptedLogic>(); });
+        scriptDiamondsGame();
+        humanInSlot0 = true; // the next game waits for the user
+        savesFiles = true;
+        server = std::make_unique<SKAT_SERVER>();
+        server->setTableSetup([this](SKATTISCH_SERVER& table) { setUpTable(table); });
+        server->commands().loadRunningGame();
+        table().stopGameLoop();
+        ASSERT_EQ(sheetRows(table()), 1);
+        EXPECT_EQ(sheetRow(table(), 0).record, uninterrupted[0]);
+        LISTE onDisk;
+        ASSERT_EQ(onDisk.open(fileInSheetsFolder(L"Aktuell.skt")), 0);
+        EXPECT_EQ(onDisk.rowCount(), 1);
+        server.reset();
+    }
+    EXPECT_FALSE(fs::exists(left[0]));
+    for (const auto& name : stale)
+        EXPECT_FALSE(fs::exists(sheets / name)) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(fs::exists(sheets / name)) << name;
 }
 
 // Finished games go to the server's history sheet, as in the program.

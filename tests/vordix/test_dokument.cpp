@@ -364,6 +364,8 @@ TEST_F(DokumentTest, OversizedFileIsRefusedBeforeParsingAndKeptAside)
     ASSERT_EQ(sink->texts.size(), 1u);
     EXPECT_EQ(sink->texts[0], VORDIX_DOKUMENT::errorText(DOCUMENT_TOO_LARGE, L"riesig.skt"));
     EXPECT_NE(sink->texts[0].find(L"64 MB"), std::wstring::npos);
+    // The message tells where the file is kept, as the save below keeps it.
+    EXPECT_NE(sink->texts[0].find(L"|riesig.skt.unlesbar|"), std::wstring::npos);
 
     doc.values = {1};
     ASSERT_TRUE(doc.save());

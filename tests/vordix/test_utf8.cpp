@@ -22,6 +22,22 @@ TEST(Utf8, DamagedInputBecomesReplacementCharacters)
     EXPECT_EQ(fromUtf8("\xC0\xAF"), L"\uFFFD\uFFFD");
 }
 
+TEST(Utf8, FileTextReadsBytesOutsideUtf8AsLatin1)
+{
+    const struct {
+        const char* bytes;
+        const wchar_t* text;
+    } cases[] = {
+        {"J\xFCrgen", L"J\u00fcrgen"},                 // a byte no sequence begins with
+        {"J\xF6rg", L"J\u00f6rg"},                     // a four-byte lead before a letter
+        {"Bl\xE4", L"Bl\u00e4"},                       // a three-byte lead at the end
+        {"M\xC3\xBCller \xE4", L"M\u00fcller \u00e4"}, // valid UTF-8 beside Latin-1 stays
+        {"\xE2\x82\xAC 5", L"\u20ac 5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fromUtf8OrLatin1(c.bytes), c.text) << c.bytes;
+}
+
 namespace {
 struct RecordingSink : MessageSink {
     std::wstring last;
