@@ -37,7 +37,8 @@
 # dialog telling where to connect (lan-host-dialog.png), each program's
 # screen just before the kill (lan-NAME.png) and the host's after it
 # (lan-host-seat-lost.png), and a guest's (Anna's) settlement panel after the
-# second game (lan-guest-settlement-second-game-de.png, -en in English).
+# second game (lan-guest-settlement-second-game-de.png, -en in English; the
+# ones in docs/screenshots were taken with SKAT_SEED=13).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 games=${1:-2}
