@@ -129,8 +129,13 @@ void SERVER_COMMANDS::startNewSheet()
 
 void SERVER_COMMANDS::openList(const VORDIX_FILE& file)
 {
+    // The sheet in front is replaced, not emptied: neither it nor the
+    // current list ("Aktuell.skt") is written over.
     SKATTISCH_SERVER* table = commandTable();
-    if (!table || !askAndEmptySheet(*table, false))
+    if (!table)
+        return;
+    const int rows = table->readState([](const TableState& state) { return state.sheet.rowCount(); });
+    if (rows > 0 && !serverDialogs()->askStartNewSheet(rows))
         return;
     if (file.name().empty())
         table->sheet().openWithDialog();

@@ -886,7 +886,8 @@ TEST_F(ServerTest, SheetQuestionsOnlyForSheetsWithRows)
 
 // A list the user opened and played in ("Abend.skt") stays on disk as it
 // was when the user agrees to a new sheet, or opens another list: the new
-// sheet is the current list ("Aktuell.skt"), and its games go there.
+// sheet is the current list ("Aktuell.skt"), and its games go there; opening
+// another list writes over the current list neither.
 TEST_F(ServerTest, ANewSheetLeavesTheListTheUserOpenedAsItWas)
 {
     savesFiles = true;
@@ -906,6 +907,10 @@ TEST_F(ServerTest, ANewSheetLeavesTheListTheUserOpenedAsItWas)
         finished.clear();
         fs::remove(home / "Abend.skt");
         fs::remove(home / "Morgen.skt");
+        const auto currentList = [&] {
+            return fs::exists(sheets / "Aktuell.skt") ? readFile(sheets / "Aktuell.skt") : std::string("none");
+        };
+        const std::string current = currentList();
         // The user opens a list, answers yes to leaving the current one,
         // and plays a game into it.
         server->commands().openList(VORDIX_FILE(folder, L"Abend.skt"));
@@ -920,6 +925,9 @@ TEST_F(ServerTest, ANewSheetLeavesTheListTheUserOpenedAsItWas)
         installServerDialogs(dialogs);
         dialogs->answers = {true};
         c.command(*server, VORDIX_FILE(folder, L"Morgen.skt"));
+        if (!c.playsAGame) {
+            EXPECT_EQ(currentList(), current) << "opening a list wrote over the current list";
+        }
         EXPECT_EQ(dialogs->asked(), std::vector<std::string>{"sheet:1"});
         if (c.playsAGame) {
             ASSERT_TRUE(eventually([&] { return finishedGames().size() == 2; }));
