@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# A list saved under a name stays the list in play across a quit: under Xvfb,
+# with an empty home folder and a fixed seed, plays a game (it goes into
+# "Aktuell.skt"), saves the list as "Meine Liste" ("Sichern..."), plays a
+# second game, quits through the menu in the third game's card play, starts
+# Skat again and plays that game out: it must come back and go into
+# "Meine Liste.skt". Then it opens a second named list ("Öffnen"), starts its
+# next game ("Fortsetzen"), quits in the middle, starts again and plays it
+# out: it goes into that list. At the end every list is checked with
+# check-sheet.py, each holds the games played for it, and "Aktuell.skt" is
+# byte for byte as it was when the list was saved under its name. The last
+# line:
+#   named list: 2 lists resumed after a restart, each game in the list it was played for, Aktuell.skt untouched
+# SKAT_SEED sets the first seed (each start takes the next one; default 11),
+# SKAT_PLAY_SECONDS the time limit of each step (default 180), SKAT_DISPLAY
+# the Xvfb display number (default a free one); with SKAT_NAMED_LIST_SHOTS
+# naming a folder, a picture of each resumed game is saved there.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/skat-session.sh"
+skat_rerun_in_xvfb "$0" "$@"
+limit=${SKAT_PLAY_SECONDS:-180}
+shots=${SKAT_NAMED_LIST_SHOTS:-}
+first_seed=$SKAT_SEED
+
+skat_session_prepare
+trap '[ -n "${SKAT_KEEP_SESSION:-}" ] || rm -rf "$SESSION_DIR"' EXIT
+
+fail() {
+  echo "named list: $1" >&2
+  if [ -n "$shots" ]; then skat_session_shot "$shots/named-list-failed.png"; fi
+  cat "$SESSION_DIR/skat.out" >&2 || true
+  exit 1
+}
+
+starts=0
+start_skat() {
+  SKAT_SEED=$((first_seed + starts))
+  starts=$((starts + 1))
+  skat_session_start
+}
+
+running_game() { find "$HOME" -name LfdSpiel.skt 2>/dev/null | head -n1; }
+rows_of() {
+  if [ ! -f "$1" ]; then echo 0; return; fi
+  { grep -o '<Spiel[ >/]' "$1" || true; } | wc -l
+}
+state() {
+  local file
+  if [ -n "$(xdotool search --onlyvisible --name '^Eingepasst$' 2>/dev/null || true)" ]; then
+    echo 5
+    return
+  fi
+  file=$(running_game)
+  [ -n "$file" ] || { echo 0; return; }
+  grep -o 'ZUSTANDINDEX="[0-9]*"' "$file" 2>/dev/null | grep -o '[0-9]*' || echo 0
+}
+# The sheet the running game names: the list in play.
+list_in_play() { grep -o 'LISTE="[^"]*"' "$(running_game)" 2>/dev/null | sed 's/^LISTE="//; s/"$//' || true; }
+
+# Waits until the running game's file stays the same for two seconds.
+settle() {
+  local last="" now
+  for _ in $(seq 1 30); do
+    now=$(md5sum < "$(running_game)" 2>/dev/null || true)
+    [ -n "$now" ] && [ "$now" = "$last" ] && return 0
+    last=$now
+    sleep 2
+  done
+}
+
+# The visible window of that name, waited for.
+window_named() { timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1 || true; }
+
+# "Ja" to a question of the program over the game window, when one is open.
+answer_yes() {
+  sleep 1
+  local w
+  for w in $(xdotool search --onlyvisible --name '^Skat$' 2>/dev/null || true); do
+    [ "$w" = "$SKAT_WIN" ] && continue
+    xdotool windowfocus "$w" 2>/dev/null || true
+    skat_key alt+j
+  done
+  sleep 1
+}
+
+# Types a file name into the file dialog in front and takes it.
+choose_file() {
+  local dialog
+  dialog=$(window_named "$1")
+  [ -n "$dialog" ] || fail "no dialog \"$1\""
+  sleep 1
+  xdotool windowfocus "$dialog" 2>/dev/null || true
+  xdotool key ctrl+a
+  xdotool type --delay 30 "$2"
+  sleep 0.5
+  skat_key Return
+  sleep 2
+  xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
+}
+
+sweep=0
+play_card() {
+  local keys=(Right Right Right Right Right Right Right Right Right Right)
+  sweep=$((sweep % 10 + 1))
+  for _ in $(seq 2 "$sweep"); do keys+=(Left); done
+  xdotool key --delay 15 "${keys[@]}" Return
+  sleep 0.15
+}
+
+# Keys until the state is one of the given ones; bidding: hold this many
+# times, then pass; anything else goes on with Left and Enter.
+play_until() {
+  local wanted=$1 holds=${2:-0} start=$SECONDS held=0 now
+  while :; do
+    skat_alive || fail "Skat ended early"
+    now=$(state)
+    [[ "$now" =~ ^($wanted)$ ]] && return 0
+    [ $((SECONDS - start)) -le "$limit" ] || fail "state $now, not $wanted within $limit s"
+    case "$now" in
+      0) sleep 0.5 ;;
+      1 | 2 | 3 | 4)
+        if [ "$held" -lt "$holds" ]; then
+          skat_key Up Return
+        else
+          skat_key Down Return
+          sleep 0.8
+        fi
+        held=$((held + 1))
+        ;;
+      8 | 9) play_card ;;
+      *) skat_key Left Return ;;
+    esac
+  done
+}
+
+# Plays the game in front out; it must add one row to the list given.
+play_out() {
+  local list=$1 rows
+  rows=$(rows_of "$list")
+  play_until '5|10' 0
+  sleep 2
+  [ "$(rows_of "$list")" -eq $((rows + 1)) ] || fail "the game did not go into $(basename "$list")"
+}
+
+next_game() {
+  skat_key Return
+  sleep 2
+}
+
+# Quits in the middle of the game, starts again and checks that the game
+# came back with its list.
+resumed=0
+quit_and_resume() {
+  local list=$1 picture=$2 before
+  settle
+  before=$(state)
+  [ "$(list_in_play)" = "$list" ] || fail "the running game names $(list_in_play), not $list"
+  skat_session_quit
+  start_skat
+  settle
+  if [ -n "$shots" ]; then skat_session_shot "$shots/named-list-$picture.png"; fi
+  [ "$(state)" = "$before" ] || fail "the game quit in state $before came back in state $(state)"
+  [ "$(list_in_play)" = "$list" ] || fail "after the restart the list in play is $(list_in_play), not $list"
+  echo "$(basename "$list"): quit in state $before, came back with its list"
+  resumed=$((resumed + 1))
+}
+
+start_skat
+folder=$(find "$HOME" -type d -name Spiellisten 2>/dev/null | head -n1)
+[ -d "$folder" ] || fail "no lists folder"
+current=$folder/Aktuell.skt
+mine="$folder/Meine Liste.skt"
+second="$folder/Zweite Liste.skt"
+
+# Game 1 goes into the current list, which is then saved under a name
+# once the next game is dealt ("Sichern...").
+skat_key ctrl+n
+play_until 4 0
+play_out "$current"
+next_game
+play_until '1|2|3|4' 0
+skat_key ctrl+s
+choose_file 'Spielliste speichern' "Meine Liste"
+[ "$(rows_of "$mine")" -eq 1 ] || fail "\"Meine Liste.skt\" was not saved with the first game"
+cp "$current" "$SESSION_DIR/Aktuell.before"
+# The second list to open later: a list of one game under its own name.
+cp "$mine" "$second"
+
+# Game 2 and, after a restart, game 3 go into "Meine Liste".
+play_until 4 0
+play_out "$mine"
+next_game
+play_until 8 99
+quit_and_resume "$mine" mine
+play_out "$mine"
+
+# The game in front stopped ("Spiel", "Abbrechen", sixth from the menu's
+# end) for the list can be changed only without one; the second list
+# opened ("Spiel", "Öffnen"; "Ja" to closing the list in front), its next
+# game started ("Fortsetzen") and quit in the middle.
+xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
+skat_key alt+s Up Up Up Up Up Up Return
+answer_yes
+xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
+skat_key alt+s Down Return
+answer_yes
+choose_file 'Spielliste laden' "$second"
+skat_key ctrl+w
+play_until '4|8' 0
+quit_and_resume "$second" second
+play_out "$second"
+
+skat_session_quit
+for list in "$current" "$mine" "$second"; do
+  python3 "$root/scripts/check-sheet.py" "$list" || fail "$(basename "$list") is not as it must be"
+done
+[ "$(rows_of "$current")" -eq 1 ] || fail "Aktuell.skt holds $(rows_of "$current") games, not 1"
+[ "$(rows_of "$mine")" -eq 3 ] || fail "Meine Liste.skt holds $(rows_of "$mine") games, not 3"
+[ "$(rows_of "$second")" -eq 2 ] || fail "Zweite Liste.skt holds $(rows_of "$second") games, not 2"
+cmp -s "$current" "$SESSION_DIR/Aktuell.before" || fail "Aktuell.skt changed after the list was saved under its name"
+echo "named list: $resumed lists resumed after a restart, each game in the list it was played for, Aktuell.skt untouched"
