@@ -139,6 +139,11 @@ GameFrame HOST_SEATING::seatingFrame(std::uint32_t connectionId) const
         });
     }
     frame.text = streamToXml(seating);
+    // The pictures only for the guests: a hello must not buy more than its
+    // own size many times over.
+    const auto server = server_.ipcServer();
+    if (!server || !server->hasJoined(connectionId))
+        frame.pictures.clear();
     return frame;
 }
 
@@ -147,9 +152,12 @@ void HOST_SEATING::sendSeating()
     auto server = server_.ipcServer();
     if (!server || !server_.currentTable())
         return;
-    for (std::uint32_t id : server->clients())
-        if (server->hasJoined(id))
+    for (std::uint32_t id : server->clients()) {
+        // A program that said hello waits in the join dialog and follows the
+        // seats there as well.
+        if (server->hasJoined(id) || server->wasGreeted(id))
             server->sendTo(id, seatingFrame(id));
+    }
 }
 
 void HOST_SEATING::answerHello(std::uint32_t connectionId)
@@ -158,15 +166,12 @@ void HOST_SEATING::answerHello(std::uint32_t connectionId)
     if (!server || !server_.currentTable())
         return;
     // Once per connection, and before it joined only what the join dialog
-    // shows: a hello must not buy more than its own size many times over.
+    // shows.
     if (!server->firstHello(connectionId)) {
         tableServices()->log(L"Connection " + std::to_wstring(connectionId) + L": a further hello is not answered");
         return;
     }
-    GameFrame frame = seatingFrame(connectionId);
-    if (!server->hasJoined(connectionId))
-        frame.pictures.clear();
-    server->sendTo(connectionId, frame);
+    server->sendTo(connectionId, seatingFrame(connectionId));
 }
 
 bool HOST_SEATING::setHostSeatKind(int slot, bool remote)

@@ -1,9 +1,10 @@
 #pragma once
 // The host's seating of the programs that join its table (GUI thread, the
 // message queue's handler): a join request gets a free seat or a refusal,
-// every joined guest is sent the seating whenever it changes, a hello is
-// answered once with what the join dialog shows, and before the game the host
-// chooses for each other seat a guest or a computer player.
+// every joined guest and every program waiting in the join dialog is sent
+// the seating whenever it changes (a waiting one without the pictures), a
+// hello is answered once with what the join dialog shows, and before the
+// game the host chooses for each other seat a guest or a computer player.
 
 #include "skat/net/NetworkAdapters.h"
 #include "skat/net/ServerCore.h"
@@ -42,7 +43,8 @@ private:
     std::vector<std::uint32_t> observedConnections_;
 };
 
-// Names longer than this are cut.
-constexpr std::size_t MAX_NAME_LENGTH = 32;
+// The longest name a player goes by at a network table: as long as the
+// settings' name fields take, so that a name arrives as it was typed.
+constexpr std::size_t MAX_NAME_LENGTH = 50;
 // A peer's text cut to the limit, its control characters made blanks.
 std::wstring cleanText(const std::wstring& text, std::size_t limit);

@@ -1,21 +1,57 @@
 #include "skat/net/NetworkAdapters.h"
 
+#include "skat/engine/TableServices.h"
 #include "skat/engine/TableTypes.h"
 #include "skat/net/FrameLog.h"
+#include "skat/net/ServerDialogs.h"
 #include "skat/net/SkatNetworkMessage.h"
+#include "vordix/Utf8.h"
 #include "vordix/ipc/AsyncMessage.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
-std::uint16_t gamePort()
+namespace {
+
+// The port SKAT_NETWORK_PORT names: its whole text a number from 1 to 65535.
+std::optional<std::uint16_t> portSetting(const char* text)
 {
-    if (const char* text = std::getenv("SKAT_NETWORK_PORT")) {
-        const long port = std::strtol(text, nullptr, 10);
-        if (port > 0 && port < 65536)
-            return static_cast<std::uint16_t>(port);
+    if (!text || !*text || std::strlen(text) > 5)
+        return std::nullopt;
+    long port = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return std::nullopt;
+        port = port * 10 + (*c - '0');
     }
-    return GAME_PORT;
+    if (port < 1 || port > 65535)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(port);
+}
+
+} // namespace
+
+std::uint16_t gamePort() { return portSetting(std::getenv("SKAT_NETWORK_PORT")).value_or(GAME_PORT); }
+
+std::optional<std::string> unusableGamePortSetting()
+{
+    const char* text = std::getenv("SKAT_NETWORK_PORT");
+    if (!text || !*text || portSetting(text))
+        return std::nullopt;
+    return std::string(text);
+}
+
+bool gamePortSettingUsable()
+{
+    const std::optional<std::string> unusable = unusableGamePortSetting();
+    if (!unusable)
+        return true;
+    // Told as it stands, within reason.
+    const std::wstring value = vordix::fromUtf8(unusable->substr(0, 40));
+    tableServices()->log(L"SKAT_NETWORK_PORT names no port: " + value);
+    serverDialogs()->networkProblem(SERVER_DIALOGS::NOTICE_PORT_SETTING_UNUSABLE, value);
+    return false;
 }
 
 bool sendGameFrame(VORDIX_IPC::IIPCServer& manager, std::uint32_t connectionId, std::uint8_t tag,
@@ -224,6 +260,13 @@ bool SKAT_IPC_SERVER::firstHello(std::uint32_t connectionId)
     return true;
 }
 
+bool SKAT_IPC_SERVER::wasGreeted(std::uint32_t connectionId) const
+{
+    std::lock_guard lock(mutex_);
+    const auto it = clients_.find(connectionId);
+    return it != clients_.end() && it->second.greeted;
+}
+
 void SKAT_IPC_SERVER::setJoinTimeout(std::chrono::milliseconds timeout)
 {
     {
@@ -342,21 +385,99 @@ void SKAT_IPC_SERVER::watch()
 
 SKAT_IPC_CLIENT::SKAT_IPC_CLIENT(VORDIX_IPC::CIPCServer_imp& manager, MessagePosting post, NetworkLog log)
     : manager_(manager)
-    , recipient_(VORDIX_IPC::CLIENT_CHANNEL_TAG, post, std::move(log))
+    , recipient_(
+          VORDIX_IPC::CLIENT_CHANNEL_TAG,
+          [this, post](PostedMessage message) {
+              heard(message);
+              post(std::move(message));
+          },
+          log)
     , post_(std::move(post))
+    , log_(std::move(log))
     , serial_(++clientSerials)
+    , watcher_([this] { watch(); })
 {
+}
+
+SKAT_IPC_CLIENT::~SKAT_IPC_CLIENT()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    watcher_.join();
+}
+
+void SKAT_IPC_CLIENT::setAnswerTimeout(std::chrono::milliseconds timeout)
+{
+    {
+        std::lock_guard lock(mutex_);
+        answerTimeout_ = timeout;
+    }
+    wake_.notify_all();
 }
 
 void SKAT_IPC_CLIENT::connected(std::uint32_t connectionId)
 {
+    {
+        std::lock_guard lock(mutex_);
+        connectedAt_ = std::chrono::steady_clock::now();
+        awaitingAnswer_ = true;
+    }
+    wake_.notify_all();
     serverId_ = connectionId;
     lastId_ = connectionId;
     manager_.setRecipient(connectionId, &recipient_);
 }
 
+void SKAT_IPC_CLIENT::heard(const PostedMessage& message)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (!awaitingAnswer_)
+            return;
+    }
+    // Only what arrives before the first answer is read here.
+    SKAT_NETWORKMESSAGE read;
+    if (streamFromXml(message.text(), read) != STREAM_READ_OK || read.kind != SETUP_REPLY)
+        return;
+    std::lock_guard lock(mutex_);
+    awaitingAnswer_ = false;
+}
+
+void SKAT_IPC_CLIENT::watch()
+{
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        if (!awaitingAnswer_) {
+            wake_.wait(lock);
+            continue;
+        }
+        const auto deadline = connectedAt_ + answerTimeout_;
+        if (std::chrono::steady_clock::now() < deadline) {
+            wake_.wait_until(lock, deadline);
+            continue;
+        }
+        awaitingAnswer_ = false;
+        const std::uint32_t id = serverId_.load();
+        if (id == 0)
+            continue;
+        silent_ = true;
+        lock.unlock();
+        if (log_)
+            log_(L"Connection " + std::to_wstring(id) + L": no Skat host answered, the connection is closed");
+        manager_.disconnect(id);
+        lock.lock();
+    }
+}
+
 void SKAT_IPC_CLIENT::disconnected()
 {
+    {
+        std::lock_guard lock(mutex_);
+        awaitingAnswer_ = false;
+    }
     serverId_ = 0;
     postEnded(post_, SERVER_DISCONNECTED, serial_);
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,7 +25,16 @@
 inline constexpr std::uint16_t GAME_PORT = 32333;
 // The port tables are offered and looked for on: GAME_PORT, or the value of
 // SKAT_NETWORK_PORT (scripted runs beside a program that hosts already).
+// A value that is no port from 1 to 65535 counts as unset here; the network
+// commands refuse it first (gamePortSettingUsable).
 std::uint16_t gamePort();
+// The value of SKAT_NETWORK_PORT when it is set to anything but a port (an
+// empty value counts as unset).
+std::optional<std::string> unusableGamePortSetting();
+// False, after telling the user, when SKAT_NETWORK_PORT is set to anything
+// but a port from 1 to 65535: no table is offered or joined on a port the
+// user did not mean.
+bool gamePortSettingUsable();
 
 // What a peer may send: a longer game text or picture, or more pictures,
 // drop the whole message (a score sheet of 36 games stays far below).
@@ -102,6 +112,8 @@ public:
     // True the first time a connection that has not joined says hello: it
     // is answered once.
     bool firstHello(std::uint32_t connectionId);
+    // Whether the connection's hello was answered (it waits to take a seat).
+    bool wasGreeted(std::uint32_t connectionId) const;
     std::vector<std::uint32_t> clients() const; // ascending
     bool sendTo(std::uint32_t connectionId, const GameFrame& frame);
     // To every joined client, in ascending id order.
@@ -156,6 +168,17 @@ private:
 class SKAT_IPC_CLIENT : public VORDIX_IPC::IClient {
 public:
     SKAT_IPC_CLIENT(VORDIX_IPC::CIPCServer_imp& manager, MessagePosting post, NetworkLog log);
+    ~SKAT_IPC_CLIENT() override;
+    SKAT_IPC_CLIENT(const SKAT_IPC_CLIENT&) = delete;
+    SKAT_IPC_CLIENT& operator=(const SKAT_IPC_CLIENT&) = delete;
+
+    // A Skat host answers the hello at once with its seating; a connection
+    // that has brought no setup reply this long after it was made leads to
+    // something else (another program on that port) and is closed.
+    static constexpr std::chrono::milliseconds DEFAULT_ANSWER_TIMEOUT = std::chrono::seconds(5);
+    void setAnswerTimeout(std::chrono::milliseconds timeout);
+    // The connection was closed because nothing answered as a Skat host.
+    bool hostWasSilent() const { return silent_.load(); }
 
     void connected(std::uint32_t connectionId) override;
     // Posts a local kind-7 notice that names this client by its serial
@@ -175,10 +198,25 @@ public:
     void disconnectFromServer();
 
 private:
+    // A message arrived from the host (its receiving thread).
+    void heard(const PostedMessage& message);
+    // The answer watcher: closes a connection whose host stays silent.
+    void watch();
+
     VORDIX_IPC::CIPCServer_imp& manager_;
     SKAT_IPC_RECIPIENT recipient_;
     MessagePosting post_;
+    NetworkLog log_;
     std::atomic<std::uint32_t> serverId_{0};
     std::atomic<std::uint32_t> lastId_{0};
     const std::uint32_t serial_;
+    std::atomic<bool> silent_{false};
+    // Guards the wait for the host's first answer.
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::chrono::milliseconds answerTimeout_{DEFAULT_ANSWER_TIMEOUT};
+    std::chrono::steady_clock::time_point connectedAt_;
+    bool awaitingAnswer_ = false;
+    bool stopping_ = false;
+    std::thread watcher_;
 };

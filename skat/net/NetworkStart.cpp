@@ -28,6 +28,9 @@ NetworkStart NetworkStart::fromEnvironment() { return parse(std::getenv("SKAT_NE
 bool runNetworkStart(SKAT_SERVER& server, const NetworkStart& start)
 {
     bool done = false;
+    // Nothing starts on a port the user did not mean.
+    if (start.kind == NetworkStart::NONE || !gamePortSettingUsable())
+        return false;
     switch (start.kind) {
     case NetworkStart::NONE: return false;
     case NetworkStart::HOST: done = server.openNetworkTable(gamePort()); break;

@@ -248,8 +248,12 @@ void SERVER_COMMANDS::hostNetworkGame()
         dialogs->notAvailable(L"hostNetworkGame");
         return;
     }
+    if (!gamePortSettingUsable())
+        return;
     if (!server_.openNetworkTable(gamePort())) {
-        if (!server_.isBusy())
+        if (server_.hostingPortNotOpened())
+            dialogs->networkProblem(SERVER_DIALOGS::NOTICE_PORT_NOT_OPENED, std::to_wstring(gamePort()));
+        else if (!server_.isBusy())
             dialogs->networkNotice(SERVER_DIALOGS::NOTICE_HOSTING_FAILED);
         server_.resumeGameSetAside();
         return;

@@ -39,6 +39,8 @@ public:
     // Hosting: a new table offered on the port (0: any), its slots in
     // remoteSlots (bits 1 and 2) waiting for joining programs.
     virtual bool openNetworkTable(std::uint16_t port, unsigned remoteSlots = 0b110u) = 0;
+    // The last openNetworkTable failed because its port could not be opened.
+    virtual bool hostingPortNotOpened() const = 0;
     // Starts the hosted game once every seat is taken.
     virtual bool startNetworkGame() = 0;
     virtual void closeNetworkTable() = 0;

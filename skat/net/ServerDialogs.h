@@ -50,8 +50,16 @@ public:
         NOTICE_JOIN_TIMED_OUT,          // the host closed the connection: no seat was taken in time
         NOTICE_OTHER_GUEST_LEFT,        // the host closed the table: another guest left it
         NOTICE_OTHER_GUEST_LOST,        // the host closed the table: it lost another guest's connection
+        NOTICE_NO_SKAT_HOST,            // nothing answered as a Skat table at the address: closed
+        NOTICE_PORT_NOT_OPENED,         // the port could not be opened (another program has it)
+        NOTICE_PORT_SETTING_UNUSABLE,   // SKAT_NETWORK_PORT names no port: no network table
     };
     virtual void networkNotice(NetworkNotice notice);
+    // A notice that names what it is about: the address where no Skat table
+    // answered (NOTICE_NO_SKAT_HOST), the port that could not be opened
+    // (NOTICE_PORT_NOT_OPENED), the value of SKAT_NETWORK_PORT
+    // (NOTICE_PORT_SETTING_UNUSABLE). Other notices are told as they stand.
+    virtual void networkProblem(NetworkNotice notice, const std::wstring& what);
     // The network game ended because of the guest of that name: at the host
     // the guest left (NOTICE_CLIENT_LEFT) or its connection ended
     // (NOTICE_CLIENT_CONNECTION_ENDED); at the other guest the host closed

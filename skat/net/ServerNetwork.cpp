@@ -107,6 +107,7 @@ void SKAT_SERVER::logDropped(std::uint32_t connectionId, const SKAT_NETWORKMESSA
 
 bool SKAT_SERVER::openNetworkTable(std::uint16_t port, unsigned remoteSlots)
 {
+    portNotOpened_ = false;
     if (!stopRunningGame(true))
         return false;
     endNetworkSide();
@@ -144,6 +145,7 @@ bool SKAT_SERVER::openNetworkTable(std::uint16_t port, unsigned remoteSlots)
             ipcServer_.reset();
         }
         tableServices()->log(L"Port " + std::to_wstring(port) + L" could not be opened for the network table");
+        portNotOpened_ = true;
         prepareLocalTable();
         return false;
     }
@@ -181,9 +183,13 @@ bool SKAT_SERVER::connectToTable(const std::wstring& host, std::uint16_t port)
     }
     ownSlot_ = -1;
     hostClosedTable_ = false;
+    hostSeatingArrived_ = false;
+    noSkatHost_ = false;
+    joinedHost_ = host;
 
     auto log = [](const std::wstring& text) { tableServices()->log(text); };
     auto client = std::make_shared<SKAT_IPC_CLIENT>(manager(), post_, log);
+    client->setAnswerTimeout(answerTimeout_);
     {
         std::lock_guard lock(networkMutex_);
         ipcClient_ = client;
@@ -277,6 +283,7 @@ void SKAT_SERVER::handleSeating(const SKAT_NETWORKMESSAGE& message, const std::v
         table->sheet().nameColumns();
     });
     ownSlot_ = own;
+    hostSeatingArrived_ = true;
     serverDialogs()->networkSeatsChanged();
 }
 
@@ -308,13 +315,17 @@ void SKAT_SERVER::handleConnectionEnded(int kind, std::uint32_t connectionId)
         }
         const bool told = hostClosedTable_;
         hostClosedTable_ = false;
+        noSkatHost_ = client->hostWasSilent();
+        hostSeatingArrived_ = false;
         ownSlot_ = -1;
         table->clearGame();
         // The user's own table comes back before anything is shown: a
         // message box lets further messages in.
         prepareLocalTable();
         serverDialogs()->networkSeatsChanged();
-        if (!told)
+        if (noSkatHost_)
+            serverDialogs()->networkProblem(SERVER_DIALOGS::NOTICE_NO_SKAT_HOST, joinedHost_);
+        else if (!told)
             serverDialogs()->networkNotice(SERVER_DIALOGS::NOTICE_HOST_CONNECTION_ENDED);
         return;
     }

@@ -78,6 +78,7 @@ public:
     // 0, offered on the port (0: any) and over DNS-SD. False when nothing
     // listens; a failed advertisement is only a warning.
     bool openNetworkTable(std::uint16_t port, unsigned remoteSlots = 0b110u) override;
+    bool hostingPortNotOpened() const override { return portNotOpened_; }
     bool isHosting() const override { return hosting_; }
     std::shared_ptr<SKAT_IPC_SERVER> ipcServer() const override;
     std::uint16_t hostingPort() const;
@@ -106,6 +107,12 @@ public:
     bool connectToTable(const std::wstring& host, std::uint16_t port);
     bool requestSeat(const std::string& picture = {});
     bool isJoined() const;
+    // At a joined table (GUI thread): the host has sent its seating since
+    // the connection was made; before that no seat is known.
+    bool hasHostSeating() const { return hostSeatingArrived_; }
+    // The last connection to a host was closed because nothing answered
+    // there as a Skat table (GUI thread; until the next connection).
+    bool noSkatHostAnswered() const { return noSkatHost_; }
     int ownSlot() const { return ownSlot_; }
     // At a joined table (GUI thread): the kind of player the host's last
     // seating put in the slot (its user, its computer, a guest).
@@ -127,8 +134,10 @@ public:
     std::wstring senderId() const override { return serverId_; }
     bool sendToConnection(std::uint32_t connectionId, const std::string& xml) override;
     bool sendToHost(const std::string& xml) override;
-    // Tests shorten the time a connection has to join.
+    // Tests shorten the time a connection has to join, and the time a host
+    // has to answer.
     void setJoinTimeout(std::chrono::milliseconds timeout);
+    void setAnswerTimeout(std::chrono::milliseconds timeout) { answerTimeout_ = timeout; }
 
     // The common prologue: true when the command may go on.
     bool stopRunningGame(bool forNetwork = false) override;
@@ -189,9 +198,15 @@ private:
     bool hostedGameStarted_ = false;
     bool advertised_ = false;
     bool hostClosedTable_ = false;
+    bool portNotOpened_ = false;
+    bool hostSeatingArrived_ = false;
+    bool noSkatHost_ = false;
+    // Where the last connection to a host went, as the user gave it.
+    std::wstring joinedHost_;
     int ownSlot_ = -1;
     std::array<int, 3> seatKindsAtHost_{};
     std::chrono::milliseconds joinTimeout_{SKAT_IPC_SERVER::DEFAULT_JOIN_TIMEOUT};
+    std::chrono::milliseconds answerTimeout_{SKAT_IPC_CLIENT::DEFAULT_ANSWER_TIMEOUT};
 
     // Last, so that the worker is joined before anything it may use goes.
     SERVER_QUEUE queue_;

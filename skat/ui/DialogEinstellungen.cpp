@@ -13,6 +13,7 @@
 #include "vordix/Application.h"
 #include "vordix/Bitmap.h"
 #include "vordix/ImplementorFactory.h"
+#include "vordix/MessageSink.h"
 
 #include <algorithm>
 
@@ -367,8 +368,23 @@ void DIALOG_EINSTELLUNGEN::onClosed()
 
 // ---------------------------------------------------------------- applying
 
+void DIALOG_EINSTELLUNGEN::restoreEmptiedNames()
+{
+    const auto& imp = implementor();
+    if (!imp)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        if (!imp->getControlText(NAME_CONTROLS[i]).empty())
+            continue;
+        const std::wstring kept = USER_PREFS::instance().settings().playerNames[static_cast<std::size_t>(i)];
+        imp->setControlText(NAME_CONTROLS[i], kept);
+        vordix::showMessage(vordix::MessageKind::Information, skat::formatText(TextKey::Alert_Name_Leer, {kept}));
+    }
+}
+
 void DIALOG_EINSTELLUNGEN::applyShownChoices()
 {
+    restoreEmptiedNames();
     USER_PREFS& prefs = USER_PREFS::instance();
     BILDER& images = BILDER::instance();
     const SettingsChoices chosen = shownChoices();

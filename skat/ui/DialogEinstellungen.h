@@ -131,7 +131,8 @@ public:
     // set, theme and sorting to the open table, the names to the score
     // sheet, the rules and the computer players' style and memory from the
     // next game (at once while no game runs), the language for the next
-    // start. Every change does it; closing also writes the settings file.
+    // start. Every change does it; closing also writes the settings file. A
+    // name field left empty keeps the stored name.
     void applyShownChoices();
 
 private:
@@ -147,6 +148,9 @@ private:
     RuleSettings shownRules() const;
     // Free games cannot be entered any more in a free game of a full sheet.
     void checkFreeGamesBox();
+    // A name field left empty shows the stored name again, and the user is
+    // told that a player keeps it.
+    void restoreEmptiedNames();
     void editPicture(int screenPosition);
 
     SettingsLinks links_;

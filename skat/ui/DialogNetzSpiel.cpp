@@ -3,6 +3,7 @@
 #include "skat/app/SkatText.h"
 #include "skat/engine/Player.h"
 #include "skat/engine/TableServices.h"
+#include "skat/net/NetworkAdapters.h"
 #include "skat/net/SkatServer.h"
 #include "skat/ui/HelpPages.h"
 
@@ -43,6 +44,19 @@ SeatLine seatLineOf(const SKAT_SERVER& server, const PLAYER* player, int slot)
     line.name = slot == 0 ? tableServices()->seatName(0) : player->name();
     line.address = slot == 0 ? skat::text(TextKey::Lokaler_Spieler) : skat::text(TextKey::Computer);
     return line;
+}
+
+// The address field takes a host only: "host:port" and "[address]:port"
+// name a port (an IPv6 address alone has more than one colon).
+bool namesPort(const std::wstring& host)
+{
+    const std::size_t colon = host.rfind(L':');
+    if (colon == std::wstring::npos || colon + 1 == host.size())
+        return false;
+    const bool bracketed = colon > 0 && host[colon - 1] == L']';
+    if (!bracketed && host.find(L':') != colon)
+        return false;
+    return host.find_first_not_of(L"0123456789", colon + 1) == std::wstring::npos;
 }
 
 // Where the guests connect to: this computer's addresses and the port.
@@ -255,6 +269,13 @@ void DIALOG_NETZ_SPIEL_TEILNEHMEN::onCommand(int controlId)
     case CONNECT: {
         std::wstring host = imp->getControlText(HOST);
         host = host.substr(0, 256);
+        if (!gamePortSettingUsable())
+            break;
+        if (namesPort(host)) {
+            imp->setControlText(STATUS,
+                                skat::formatText(TextKey::Status_Netzwerkspiel_Adresse_Ohne_Port, {int{gamePort()}}));
+            break;
+        }
         // The chosen table's own port when its address was not retyped.
         std::uint16_t port = gamePort();
         if (const std::optional<FoundTable> table = selectedTable();
@@ -298,15 +319,19 @@ void DIALOG_NETZ_SPIEL_TEILNEHMEN::fillSeatLines()
         return;
     const bool wasConnected = connected_;
     connected_ = server_.isJoined();
-    // The host closed the table, or the connection ended.
+    // The host closed the table, or the connection ended; or what answered
+    // there was no Skat table.
     if (wasConnected && !connected_)
-        imp->setControlText(STATUS, skat::text(TextKey::Status_Netzwerkspiel_Nicht_verbunden));
+        imp->setControlText(STATUS,
+                            skat::text(server_.noSkatHostAnswered() ? TextKey::Status_Netzwerkspiel_Kein_Skattisch
+                                                                    : TextKey::Status_Netzwerkspiel_Nicht_verbunden));
     seated_ = false;
     const SKATTISCH* table = server_.clientTable();
     for (int slot = 0; slot < 3; ++slot) {
         const PLAYER* player = table ? table->playerInSlot(slot) : nullptr;
         std::wstring type, name, address;
-        if (player && connected_) {
+        // Nothing is shown of the table before the host has told its seats.
+        if (player && connected_ && server_.hasHostSeating()) {
             name = player->name();
             if (player->kind() == PLAYER_KIND_NETWORK_CLIENT) {
                 type = skat::text(TextKey::Lokaler_Spieler);

@@ -112,8 +112,23 @@ void WINDOW_SERVER_DIALOGS::networkNotice(NetworkNotice notice)
     // Without the guest's name: that a guest left, which ended the game.
     case NOTICE_OTHER_GUEST_LEFT:
     case NOTICE_OTHER_GUEST_LOST: key = TextKey::Alert_Netzwerkspiel_Abbruch_durch_Nutzer_am_Client; break;
+    case NOTICE_NO_SKAT_HOST:
+    case NOTICE_PORT_NOT_OPENED:
+    case NOTICE_PORT_SETTING_UNUSABLE: networkProblem(notice, L""); return;
     }
     vordix::showMessage(vordix::MessageKind::Error, skat::text(key));
+}
+
+void WINDOW_SERVER_DIALOGS::networkProblem(NetworkNotice notice, const std::wstring& what)
+{
+    TextKey key;
+    switch (notice) {
+    case NOTICE_NO_SKAT_HOST: key = TextKey::Alert_Netzwerkspiel_Kein_Skattisch; break;
+    case NOTICE_PORT_NOT_OPENED: key = TextKey::Alert_Netzwerkspiel_Port_Nicht_Geoeffnet; break;
+    case NOTICE_PORT_SETTING_UNUSABLE: key = TextKey::Alert_Netzwerkspiel_Port_Ungueltig; break;
+    default: networkNotice(notice); return;
+    }
+    vordix::showMessage(vordix::MessageKind::Error, skat::formatText(key, {what}));
 }
 
 void WINDOW_SERVER_DIALOGS::guestGone(NetworkNotice notice, const std::wstring& name)

@@ -50,6 +50,7 @@ public:
     void notAvailable(const std::wstring& command) override;
     void networkNotice(NetworkNotice notice) override;
     void guestGone(NetworkNotice notice, const std::wstring& name) override;
+    void networkProblem(NetworkNotice notice, const std::wstring& what) override;
     void networkSeatsChanged() override;
     bool hasNetworkDialogs() const override;
     bool runHostDialog() override;

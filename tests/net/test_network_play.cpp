@@ -119,7 +119,7 @@ TEST_F(NetworkPlay, GuestsAreSeatedByTheirSenderIdAndRefusedWhenSeatedOrFull)
     EXPECT_TRUE(host.table().allSeatsReady());
     // The name is cut and cleaned; the first guest heard of the second.
     const std::wstring name = host.table().playerInSlot(2)->name();
-    EXPECT_LE(name.size(), 32u);
+    EXPECT_EQ(name.size(), MAX_NAME_LENGTH);
     EXPECT_EQ(name.find(L'\n'), std::wstring::npos);
     ASSERT_TRUE(host.pumpUntil([&] {
         const auto got = a.received();
@@ -148,8 +148,10 @@ TEST_F(NetworkPlay, EqualNamesAtOneTableAreToldApart)
         {"both guests", L"Torvo", L"Torvo", L"Torvo", L"Torvo (2)"},
         {"a guest and the host's user", L"Spieler 1", L"Torvo", L"Spieler 1 (2)", L"Torvo"},
         {"all three", L"Spieler 1", L"Spieler 1", L"Spieler 1 (2)", L"Spieler 1 (3)"},
-        {"a long name keeps its number", std::wstring(40, L'x'), std::wstring(32, L'x'), std::wstring(32, L'x'),
-         std::wstring(28, L'x') + L" (2)"},
+        // A name as long as the settings take arrives whole; a longer one
+        // is cut to that.
+        {"a long name keeps its number", std::wstring(60, L'x'), std::wstring(50, L'x'), std::wstring(50, L'x'),
+         std::wstring(46, L'x') + L" (2)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -307,6 +309,52 @@ TEST(NetworkStartOption, HostOrJoinAnAddressAnythingElseIsNone)
         EXPECT_EQ(start.kind, c.kind) << (c.value ? c.value : "(none)");
         EXPECT_EQ(start.address, c.address) << (c.value ? c.value : "(none)");
     }
+}
+
+// SKAT_NETWORK_PORT is taken only when it names a port from 1 to 65535;
+// anything else is told, with its value, and nothing is hosted or joined.
+TEST(NetworkPortSetting, OnlyAPortIsTakenAnythingElseIsToldAndStartsNothing)
+{
+    struct Case {
+        const char* value;
+        std::uint16_t port; // 0: told, not taken
+    };
+    const Case cases[] = {
+        {nullptr, GAME_PORT}, {"", GAME_PORT}, {"40300", 40300}, {"1", 1},   {"65535", 65535}, {"0", 0},
+        {"65536", 0},         {"70000", 0},    {"-5", 0},        {"80x", 0}, {" 80", 0},       {"99999999999", 0},
+    };
+    auto services = std::make_shared<TestServices>();
+    installTableServices(services);
+    auto dialogs = std::make_shared<RecordingDialogs>();
+    installServerDialogs(dialogs);
+    for (const Case& c : cases) {
+        const std::string shown = c.value ? c.value : "(unset)";
+        SCOPED_TRACE(shown);
+        if (c.value)
+            ::setenv("SKAT_NETWORK_PORT", c.value, 1);
+        else
+            ::unsetenv("SKAT_NETWORK_PORT");
+        dialogs->notices.clear();
+        EXPECT_EQ(gamePortSettingUsable(), c.port != 0);
+        if (c.port != 0) {
+            EXPECT_EQ(gamePort(), c.port);
+            EXPECT_TRUE(dialogs->shown().empty());
+            continue;
+        }
+        EXPECT_EQ(unusableGamePortSetting(), std::optional<std::string>(c.value));
+        EXPECT_EQ(dialogs->shown(),
+                  std::vector<SERVER_DIALOGS::NetworkNotice>{SERVER_DIALOGS::NOTICE_PORT_SETTING_UNUSABLE});
+        VORDIX_IPC::CIPCServer_imp manager;
+        SKAT_SERVER server;
+        server.setConnectionManager(&manager);
+        EXPECT_FALSE(runNetworkStart(server, NetworkStart::parse("host")));
+        EXPECT_FALSE(server.isHosting());
+        EXPECT_FALSE(runNetworkStart(server, NetworkStart::parse("join:127.0.0.1")));
+        EXPECT_EQ(server.clientTable(), nullptr);
+    }
+    ::unsetenv("SKAT_NETWORK_PORT");
+    installServerDialogs(nullptr);
+    installTableServices(nullptr);
 }
 
 // What a joined guest sends that the host does not take: each is dropped

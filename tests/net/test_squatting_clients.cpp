@@ -239,6 +239,44 @@ TEST_F(SquattingClients, HellosBeforeJoiningAreAnsweredOnceWithoutPictures)
         EXPECT_EQ(xml.find("guest-b"), std::string::npos) << xml;
 }
 
+// A program that said hello and waits to take a seat sees each of the
+// host's seat changes, still without any guest's network id or picture.
+TEST_F(SquattingClients, AWaitingProgramSeesEverySeatChangeWithoutTheGuestsIds)
+{
+    host.server->setJoinTimeout(SKAT_IPC_SERVER::DEFAULT_JOIN_TIMEOUT);
+    Guest anna(L"guest-a");
+    ASSERT_TRUE(anna.connect(host.port()) && anna.join(L"Anna", L"", "\x89PNG" + std::string(100, 'p')));
+    ASSERT_TRUE(host.pumpUntil([&] { return anna.ownSlot() == 1; }));
+    Guest waiting(L"waiting");
+    ASSERT_TRUE(waiting.connect(host.port()));
+    ASSERT_TRUE(waiting.sendXml(streamToXml(SKAT_NETWORKMESSAGE(CLIENT_HELLO, L"waiting"))));
+    ASSERT_TRUE(host.pumpUntil([&] { return waiting.lastReply() == 1; }));
+    // The latest seating the waiting program was told: the kind at slot 2.
+    const auto kindAt2 = [&] {
+        int kind = PLAYER_KIND_NONE;
+        for (const auto& [message, xml] : waiting.received())
+            if (message.kind == SETUP_REPLY && message.reply == 1 && message.seatPlayers[2])
+                kind = message.seatPlayers[2]->kind;
+        return kind;
+    };
+    EXPECT_EQ(kindAt2(), PLAYER_KIND_REMOTE);
+    ASSERT_TRUE(host.server->seating().setHostSeatKind(2, false));
+    EXPECT_TRUE(host.pumpUntil([&] { return kindAt2() == PLAYER_KIND_COMPUTER; }));
+    ASSERT_TRUE(host.server->seating().setHostSeatKind(2, true));
+    EXPECT_TRUE(host.pumpUntil([&] { return kindAt2() == PLAYER_KIND_REMOTE; }));
+    for (const auto& [message, xml] : waiting.received())
+        EXPECT_EQ(xml.find("guest-a"), std::string::npos) << xml;
+    for (const std::string& part : waiting.seatingPictures())
+        EXPECT_TRUE(part.empty());
+    // A connection that never said hello is told nothing.
+    Guest silent(L"silent");
+    ASSERT_TRUE(silent.connect(host.port()));
+    host.pumpFor(std::chrono::milliseconds(50));
+    ASSERT_TRUE(host.server->seating().setHostSeatKind(2, false));
+    host.pumpFor(std::chrono::milliseconds(100));
+    EXPECT_TRUE(silent.received().empty());
+}
+
 TEST_F(SquattingClients, AJoiningProgramTurnedAwayFromAFullTableHearsWhyAndNothingElse)
 {
     Guest anna(L"guest-a"), bert(L"guest-b");

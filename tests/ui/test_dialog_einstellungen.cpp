@@ -12,6 +12,7 @@
 #include "skat/engine/Skattisch.h"
 #include "skat/engine/TableServices.h"
 #include "skat/logic/ComputerPlayer.h"
+#include "skat/net/HostSeating.h"
 #include "skat/ui/DialogEinstellungen.h"
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/MainWindowShell.h"
@@ -409,6 +410,26 @@ TEST_F(SettingsDialog, NamesAreStoredAndAnEmptyNameKeepsTheStoredOne)
     EXPECT_EQ(names[0], L"Jürgen");
     EXPECT_EQ(names[1], L"Kazzle");
     EXPECT_TRUE(names[3].empty());
+}
+
+// An emptied name is not passed over: the field shows the name kept and
+// the user is told so, once. The fields take as long a name as a table
+// shows whole.
+TEST_F(SettingsDialog, AnEmptiedNameIsToldAndShownAgain)
+{
+    prefs().setPlayerName(1, L"Kazzle");
+    open();
+    control<QLineEdit>(D::NAME_LEFT)->clear();
+    sink->clear();
+    control(D::SOUND)->click(); // every change applies what the dialog shows
+    EXPECT_EQ(control<QLineEdit>(D::NAME_LEFT)->text(), "Kazzle");
+    ASSERT_EQ(sink->texts.size(), 1u);
+    EXPECT_EQ(sink->texts[0], skat::formatText(TextKey::Alert_Name_Leer, {L"Kazzle"}));
+    close();
+    EXPECT_EQ(sink->texts.size(), 1u);
+    EXPECT_EQ(prefs().settings().playerNames[1], L"Kazzle");
+    for (int id : {D::NAME_USER, D::NAME_LEFT, D::NAME_RIGHT})
+        EXPECT_EQ(control<QLineEdit>(id)->maxLength(), static_cast<int>(MAX_NAME_LENGTH));
 }
 
 TEST_F(SettingsDialog, TheLanguageIsStoredForTheNextStart)

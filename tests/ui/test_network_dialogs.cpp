@@ -21,9 +21,11 @@
 #include "skat/ui/WindowServerDialogs.h"
 #include "tests/engine/test_table_support.h"
 #include "tests/net/NetworkGuest.h"
+#include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TextCutOff.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/table_access.h"
+#include "vordix/MessageSink.h"
 #include "vordix/ipc/DnsSd.h"
 #include "vordix/ipc/OfferedService.h"
 #include "vordix/windows/ControlIds.h"
@@ -370,8 +372,11 @@ TEST_F(NetworkDialogs, TheNetworkDialogsShowEveryTextWholeWithTheLongestValues)
         ASSERT_TRUE(other.server->openNetworkTable(0));
         QTimer::singleShot(0, [&] {
             measure("join, not connected");
-            control<QLineEdit>(JOIN::HOST)->setText(QStringLiteral("127.0.0.1"));
             ::setenv("SKAT_NETWORK_PORT", std::to_string(other.server->hostingPort()).c_str(), 1);
+            control<QLineEdit>(JOIN::HOST)->setText(QStringLiteral("127.0.0.1:39371"));
+            click(JOIN::CONNECT);
+            measure("join, an address with a port");
+            control<QLineEdit>(JOIN::HOST)->setText(QStringLiteral("127.0.0.1"));
             click(JOIN::CONNECT);
             ASSERT_TRUE(QTest::qWaitFor([] { return enabled(JOIN::JOIN); }, 10000));
             measure("join, connected");
@@ -663,6 +668,162 @@ TEST_F(NetworkDialogs, TheHostsFirstGameEndsTheJoinDialogAndIsNotShownTwice)
     EXPECT_TRUE(QTest::qWaitFor([&] { return seen->count(SCORE_SHEET_CHANGED) >= 1; }, 10000));
     EXPECT_EQ(seen->count(NEW_GAME), 0);
     EXPECT_NE(own.server->clientTable(), nullptr);
+}
+
+// Another program on this computer: it listens on a port of its own and
+// accepts every connection, but speaks no Skat.
+class OtherProgram {
+public:
+    OtherProgram()
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_ANY);
+        socklen_t length = sizeof address;
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 4) == 0
+            && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~OtherProgram()
+    {
+        if (peer_ >= 0)
+            ::close(peer_);
+        ::close(fd_);
+    }
+    std::uint16_t port() const { return port_; }
+    // Whether the connection it accepted has been closed by the other side.
+    bool peerHasClosed()
+    {
+        if (peer_ < 0) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 0) <= 0)
+                return false;
+            peer_ = ::accept(fd_, nullptr, nullptr);
+        }
+        if (peer_ < 0)
+            return false;
+        // What the other side sent is read and dropped, up to its end.
+        char bytes[4096];
+        for (;;) {
+            const ssize_t got = ::recv(peer_, bytes, sizeof bytes, MSG_DONTWAIT);
+            if (got == 0)
+                return true;
+            if (got < 0)
+                return errno != EAGAIN && errno != EWOULDBLOCK;
+        }
+    }
+
+private:
+    int fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    int peer_ = -1;
+    std::uint16_t port_ = 0;
+};
+
+// At an address where something takes the connection but no Skat table
+// answers, no seat is shown; after a few seconds the connection is closed
+// and the user is told that no Skat table answered there.
+TEST_F(NetworkDialogs, AnAddressWhereNoSkatTableAnswersIsClosedAndTold)
+{
+    auto sink = std::make_shared<testsupport::RecordingMessageSink>();
+    vordix::setMessageSink(sink);
+    OtherProgram other;
+    ASSERT_NE(other.port(), 0);
+    ::setenv("SKAT_NETWORK_PORT", std::to_string(other.port()).c_str(), 1);
+    own.server->setAnswerTimeout(std::chrono::milliseconds(500));
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        control<QLineEdit>(JOIN::HOST)->setText(QStringLiteral("127.0.0.1"));
+        click(JOIN::CONNECT);
+        EXPECT_EQ(textOf(JOIN::STATUS), skat::formatText(TextKey::Status_Netzwerkspiel_Verbunden_Mit, {L"127.0.0.1"}));
+        QTest::qWait(100);
+        for (int slot = 0; slot < 3; ++slot) {
+            EXPECT_EQ(textOf(JOIN::NAME[slot]), L"") << "no seat before the host told one";
+            EXPECT_EQ(textOf(JOIN::TYPE[slot]), L"") << slot;
+        }
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] { return textOf(JOIN::STATUS) == skat::text(TextKey::Status_Netzwerkspiel_Kein_Skattisch); }, 10000))
+            << textOf(JOIN::STATUS);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return other.peerHasClosed(); }, 10000));
+        EXPECT_TRUE(enabled(JOIN::CONNECT));
+        EXPECT_FALSE(enabled(JOIN::JOIN));
+        EXPECT_FALSE(own.server->isJoined());
+        driven = true;
+        cancel();
+    });
+    own.server->commands().joinNetworkGame();
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(sink->texts,
+              std::vector<std::wstring>{skat::formatText(TextKey::Alert_Netzwerkspiel_Kein_Skattisch, {L"127.0.0.1"})});
+    vordix::setMessageSink(nullptr);
+}
+
+// The address field takes no port: one typed there is told, and nothing is
+// tried; a value of SKAT_NETWORK_PORT that is no port is told and nothing
+// is joined or hosted; a port another program has is told as such.
+TEST_F(NetworkDialogs, BadNetworkInputIsToldForWhatItIs)
+{
+    auto sink = std::make_shared<testsupport::RecordingMessageSink>();
+    vordix::setMessageSink(sink);
+    ASSERT_TRUE(other.server->openNetworkTable(gamePort()));
+    const std::wstring withoutPort =
+        skat::formatText(TextKey::Status_Netzwerkspiel_Adresse_Ohne_Port, {int{gamePort()}});
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        const struct {
+            const char* address;
+            bool namesPort;
+        } cases[] = {
+            {"127.0.0.1:39371", true}, {"[::1]:39371", true}, {"tisch.local:80", true}, {"::1", false},
+            {"fe80::1", false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.address);
+            control<QLineEdit>(JOIN::HOST)->setText(QString::fromLatin1(c.address));
+            click(JOIN::CONNECT);
+            EXPECT_EQ(textOf(JOIN::STATUS) == withoutPort, c.namesPort) << textOf(JOIN::STATUS);
+            if (c.namesPort) {
+                EXPECT_FALSE(own.server->isJoined());
+            }
+        }
+        EXPECT_TRUE(sink->texts.empty());
+        ::setenv("SKAT_NETWORK_PORT", "70000", 1);
+        control<QLineEdit>(JOIN::HOST)->setText(QStringLiteral("127.0.0.1"));
+        click(JOIN::CONNECT);
+        EXPECT_FALSE(own.server->isJoined());
+        EXPECT_EQ(sink->texts,
+                  std::vector<std::wstring>{skat::formatText(TextKey::Alert_Netzwerkspiel_Port_Ungueltig, {L"70000"})});
+        driven = true;
+        cancel();
+    });
+    own.server->commands().joinNetworkGame();
+    ASSERT_TRUE(driven);
+
+    // Hosting with that value: told, and no table is offered (a host
+    // dialog that opened all the same is closed).
+    const auto closeHostDialog = [] {
+        QTimer::singleShot(0, [] {
+            if (QWidget* open = QApplication::activeModalWidget();
+                open && open->objectName() == QStringLiteral("F_netz_spiel_einleiten"))
+                open->close();
+        });
+    };
+    sink->clear();
+    closeHostDialog();
+    own.server->commands().hostNetworkGame();
+    EXPECT_FALSE(own.server->isHosting());
+    EXPECT_EQ(sink->texts,
+              std::vector<std::wstring>{skat::formatText(TextKey::Alert_Netzwerkspiel_Port_Ungueltig, {L"70000"})});
+
+    // The port is held by another program: told as such.
+    sink->clear();
+    OtherProgram holder;
+    ::setenv("SKAT_NETWORK_PORT", std::to_string(holder.port()).c_str(), 1);
+    closeHostDialog();
+    own.server->commands().hostNetworkGame();
+    EXPECT_FALSE(own.server->isHosting());
+    EXPECT_EQ(sink->texts, std::vector<std::wstring>{skat::formatText(TextKey::Alert_Netzwerkspiel_Port_Nicht_Geoeffnet,
+                                                                      {std::to_wstring(holder.port())})});
+    vordix::setMessageSink(nullptr);
 }
 
 class JoinedTableWindow : public FormTestSuite { };
