@@ -18,6 +18,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/skat-session.sh"
+source "$root/scripts/skat-play.sh"
 skat_rerun_in_xvfb "$0" "$@"
 limit=${SKAT_PLAY_SECONDS:-180}
 shots=${SKAT_NAMED_LIST_SHOTS:-}
@@ -33,56 +34,12 @@ fail() {
   exit 1
 }
 
-starts=0
-start_skat() {
-  SKAT_SEED=$((first_seed + starts))
-  starts=$((starts + 1))
-  skat_session_start
-}
-
-running_game() { find "$HOME" -name LfdSpiel.skt 2>/dev/null | head -n1; }
 rows_of() {
   if [ ! -f "$1" ]; then echo 0; return; fi
   { grep -o '<Spiel[ >/]' "$1" || true; } | wc -l
 }
-state() {
-  local file
-  if [ -n "$(xdotool search --onlyvisible --name '^Eingepasst$' 2>/dev/null || true)" ]; then
-    echo 5
-    return
-  fi
-  file=$(running_game)
-  [ -n "$file" ] || { echo 0; return; }
-  grep -o 'ZUSTANDINDEX="[0-9]*"' "$file" 2>/dev/null | grep -o '[0-9]*' || echo 0
-}
 # The sheet the running game names: the list in play.
 list_in_play() { grep -o 'LISTE="[^"]*"' "$(running_game)" 2>/dev/null | sed 's/^LISTE="//; s/"$//' || true; }
-
-# Waits until the running game's file stays the same for two seconds.
-settle() {
-  local last="" now
-  for _ in $(seq 1 30); do
-    now=$(md5sum < "$(running_game)" 2>/dev/null || true)
-    [ -n "$now" ] && [ "$now" = "$last" ] && return 0
-    last=$now
-    sleep 2
-  done
-}
-
-# The visible window of that name, waited for.
-window_named() { timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1 || true; }
-
-# "Ja" to a question of the program over the game window, when one is open.
-answer_yes() {
-  sleep 1
-  local w
-  for w in $(xdotool search --onlyvisible --name '^Skat$' 2>/dev/null || true); do
-    [ "$w" = "$SKAT_WIN" ] && continue
-    xdotool windowfocus "$w" 2>/dev/null || true
-    skat_key alt+j
-  done
-  sleep 1
-}
 
 # Types a file name into the file dialog in front and takes it.
 choose_file() {
@@ -97,41 +54,6 @@ choose_file() {
   skat_key Return
   sleep 2
   xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
-}
-
-sweep=0
-play_card() {
-  local keys=(Right Right Right Right Right Right Right Right Right Right)
-  sweep=$((sweep % 10 + 1))
-  for _ in $(seq 2 "$sweep"); do keys+=(Left); done
-  xdotool key --delay 15 "${keys[@]}" Return
-  sleep 0.15
-}
-
-# Keys until the state is one of the given ones; bidding: hold this many
-# times, then pass; anything else goes on with Left and Enter.
-play_until() {
-  local wanted=$1 holds=${2:-0} start=$SECONDS held=0 now
-  while :; do
-    skat_alive || fail "Skat ended early"
-    now=$(state)
-    [[ "$now" =~ ^($wanted)$ ]] && return 0
-    [ $((SECONDS - start)) -le "$limit" ] || fail "state $now, not $wanted within $limit s"
-    case "$now" in
-      0) sleep 0.5 ;;
-      1 | 2 | 3 | 4)
-        if [ "$held" -lt "$holds" ]; then
-          skat_key Up Return
-        else
-          skat_key Down Return
-          sleep 0.8
-        fi
-        held=$((held + 1))
-        ;;
-      8 | 9) play_card ;;
-      *) skat_key Left Return ;;
-    esac
-  done
 }
 
 # Plays the game in front out; it must add one row to the list given.
