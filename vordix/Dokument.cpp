@@ -39,16 +39,24 @@ bool keepUnreadableFile(const fs::path& target)
 
 // Writes the XML through the save helper. Returns DOCUMENT_OK,
 // DOCUMENT_DISK_FULL (no room on the disk, at any step),
-// DOCUMENT_NOT_OPENABLE (no temporary file could be created) or
+// DOCUMENT_NOT_OPENABLE (no temporary file could be created),
+// DOCUMENT_EXISTS (not replacing, and the name is taken) or
 // DOCUMENT_NOT_WRITABLE (writing, syncing or renaming failed).
-int writeReplacing(tinyxml2::XMLDocument& document, const fs::path& target)
+int writeXml(tinyxml2::XMLDocument& document, const fs::path& target, bool replaceExisting)
 {
-    const vordix::SaveOutcome saved = vordix::saveFile(target, [&](std::FILE* stream) {
-        document.SaveFile(stream, /*compact=*/false);
-        return !std::ferror(stream);
-    });
+    vordix::SaveOptions options;
+    options.replaceExisting = replaceExisting;
+    const vordix::SaveOutcome saved = vordix::saveFile(
+        target,
+        [&](std::FILE* stream) {
+            document.SaveFile(stream, /*compact=*/false);
+            return !std::ferror(stream);
+        },
+        options);
     if (!saved && (saved.error == ENOSPC || saved.error == EDQUOT))
         return DOCUMENT_DISK_FULL;
+    if (!saved && !replaceExisting && saved.error == EEXIST)
+        return DOCUMENT_EXISTS;
     switch (saved.result) {
     case vordix::SaveResult::Ok: return DOCUMENT_OK;
     case vordix::SaveResult::NotCreated: return DOCUMENT_NOT_OPENABLE;
@@ -154,7 +162,11 @@ void VORDIX_DOKUMENT::reportSaveError(int code, const std::wstring& fullPath) co
         reportError(code);
 }
 
-bool VORDIX_DOKUMENT::save()
+bool VORDIX_DOKUMENT::save() { return saveTo(true) == DOCUMENT_OK; }
+
+int VORDIX_DOKUMENT::saveNew() { return saveTo(false); }
+
+int VORDIX_DOKUMENT::saveTo(bool replaceExisting)
 {
     tinyxml2::XMLDocument document;
     document.InsertEndChild(document.NewDeclaration("xml version=\"1.0\" encoding=\"utf-8\""));
@@ -164,29 +176,31 @@ bool VORDIX_DOKUMENT::save()
         write(*root, document);
     } catch (...) {
         reportError(DOCUMENT_UNREADABLE);
-        return false;
+        return DOCUMENT_UNREADABLE;
     }
 
     std::wstring fullPath = file_.fullPath();
     if (fullPath.empty() || file_.name().empty()) {
         reportError(DOCUMENT_NOT_OPENABLE);
-        return false;
+        return DOCUMENT_NOT_OPENABLE;
     }
     const fs::path target = WIN_FILEPATH::toFsPath(fullPath);
     if (!unreadablePath_.empty() && unreadablePath_ == fullPath && !keepUnreadableFile(target)) {
         reportSaveError(DOCUMENT_NOT_WRITABLE, fullPath);
-        return false;
+        return DOCUMENT_NOT_WRITABLE;
     }
-    int result = writeReplacing(document, target);
+    const int result = writeXml(document, target, replaceExisting);
+    if (result == DOCUMENT_EXISTS)
+        return result;
     if (result != DOCUMENT_OK) {
         reportSaveError(result, fullPath);
-        return false;
+        return result;
     }
     reportedSaveFailures().forget(fullPath);
     if (unreadablePath_ == fullPath)
         unreadablePath_.clear();
     modified_ = false;
-    return true;
+    return DOCUMENT_OK;
 }
 
 int VORDIX_DOKUMENT::load()

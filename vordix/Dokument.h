@@ -19,6 +19,7 @@ enum DocumentError {
     DOCUMENT_NOT_OPENABLE = 3, // the file cannot be opened
     DOCUMENT_TOO_LARGE = 4,    // the file is larger than any document of the program
     DOCUMENT_DISK_FULL = 5,    // the file cannot be written: no room on its disk
+    DOCUMENT_EXISTS = 6,       // a new file was asked for, and one of its name is there
 };
 
 // The texts of the document messages, in the program's language: the
@@ -52,6 +53,11 @@ public:
     // saved at every step of a game). A file whose last load failed is kept
     // aside under a free "<name>.unlesbar[N]" name first.
     bool save();
+    // As save(), to a file that must be new: one of its name, there already
+    // or appearing meanwhile, is never replaced. DOCUMENT_OK, DOCUMENT_EXISTS
+    // (told to nobody: the caller picks another name) or the code of a
+    // failure, reported as save() reports it.
+    int saveNew();
 
     // Reads the document from file; a DocumentError code (0, 1, 3 or 4). A
     // file that is too large is kept like an unreadable one.
@@ -108,6 +114,7 @@ protected:
 
 private:
     int loadFile();
+    int saveTo(bool replaceExisting);
     // Reports a failed save of the file at fullPath, unless it was reported
     // and no save of that file has succeeded since.
     void reportSaveError(int code, const std::wstring& fullPath) const;

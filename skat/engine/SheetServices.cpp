@@ -1,5 +1,6 @@
 #include "skat/engine/SheetServices.h"
 
+#include <cwchar>
 #include <mutex>
 
 SHEET_SERVICES::~SHEET_SERVICES() = default;
@@ -119,6 +120,18 @@ VORDIX_FILE fileInSheetsFolder(const std::wstring& fileName)
     folder.createSubfolder(services->programFolderName());
     folder.createSubfolder(services->sheetsFolderName());
     return VORDIX_FILE(folder, fileName);
+}
+
+VORDIX_FILE networkSheetFile(const std::tm& begun, int n)
+{
+    // Sortable by the date, and without the colon some file systems refuse.
+    wchar_t name[64];
+    std::swprintf(name, 64, L"Netzwerk %04d-%02d-%02d %02d.%02d", begun.tm_year + 1900, begun.tm_mon + 1, begun.tm_mday,
+                  begun.tm_hour, begun.tm_min);
+    std::wstring fileName = name;
+    if (n > 1)
+        fileName += L" (" + std::to_wstring(n) + L")";
+    return fileInSheetsFolder(fileName + L".skt");
 }
 
 std::shared_ptr<const SHEET_SERVICES> sheetServices()

@@ -8,6 +8,7 @@
 #include "vordix/File.h"
 
 #include <array>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,10 @@ public:
 // A file in the sheets' folder ("SKAT/Spiellisten" in the user's
 // application-data folder), creating the folders when missing.
 VORDIX_FILE fileInSheetsFolder(const std::wstring& fileName);
+// The n-th name (from 1) in the sheets' folder for the sheet of a network
+// table begun at that local time: "Netzwerk 2026-12-14 20.15.skt", and from
+// the second on with " (n)" before the extension, for when a name is taken.
+VORDIX_FILE networkSheetFile(const std::tm& begun, int n);
 
 // The services in force; safe from any thread.
 std::shared_ptr<const SHEET_SERVICES> sheetServices();

@@ -205,6 +205,7 @@ void SKATTISCH::applyTableEvent(const TableEventArrival& arrival)
         EVENT_HANDOFF::instance().markHandled();
         return;
     }
+    bool booked = false;
     if (!local) {
         std::lock_guard lock(tableLock);
         if (isClientTable())
@@ -215,9 +216,15 @@ void SKATTISCH::applyTableEvent(const TableEventArrival& arrival)
         state_.heldCounts = arrival.held.value_or(HANDS_KNOWN);
         if (arrival.record)
             state_.record = *arrival.record;
-        if (arrival.event == SCORE_SHEET_CHANGED && isClientTable() && arrival.sheet)
+        if (arrival.event == SCORE_SHEET_CHANGED && isClientTable() && arrival.sheet) {
+            booked = arrival.sheet->rowCount() != state_.sheet.rowCount();
             state_.sheet.assign(*arrival.sheet);
+        }
     }
+    // A guest keeps the sheet it shows as the host books each game (a
+    // failed save's message comes after the table lock).
+    if (booked)
+        sheet_.keepNetworkSheet();
     if (arrival.event < FIRST_EVENT_WITH_VALUE)
         observers_.handleLocal(arrival.event);
     else
@@ -447,6 +454,12 @@ void SKATTISCH_SERVER::setRunningGameFile(const VORDIX_FILE& file)
 {
     std::lock_guard saving(runningGameMutex_);
     runningGame_.setFile(file);
+}
+
+VORDIX_FILE SKATTISCH_SERVER::runningGameFile()
+{
+    std::lock_guard saving(runningGameMutex_);
+    return runningGame_.file();
 }
 
 void SKATTISCH_SERVER::saveRunningGameFile()

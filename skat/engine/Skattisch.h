@@ -331,6 +331,7 @@ public:
     int openRunningGame(const VORDIX_FILE& file);
     // The file the running game is saved to.
     void setRunningGameFile(const VORDIX_FILE& file);
+    VORDIX_FILE runningGameFile();
     // Saves the running game as it stands, with the sheet in play (at
     // shutdown, so that the next start opens that sheet again).
     void saveRunningGameFile();

@@ -4,6 +4,9 @@
 #include "vordix/FileDialog.h"
 #include "vordix/MessageSink.h"
 
+#include <ctime>
+#include <filesystem>
+
 void TableSheet::nameColumns()
 {
     // The columns are the slots (as the settings name them).
@@ -86,4 +89,39 @@ void TableSheet::saveAs(const VORDIX_FILE& file)
     const vordix::HeldMessages held;
     std::lock_guard lock(tableLock_);
     sheet_.saveChosen(file);
+}
+
+bool TableSheet::keepNetworkSheet()
+{
+    const vordix::HeldMessages held;
+    std::lock_guard lock(tableLock_);
+    if (!sheet_.isNetworkSheet() || sheet_.rowCount() == 0)
+        return true;
+    if (!sheet_.file().name().empty())
+        return sheet_.save();
+    const std::time_t now = std::time(nullptr);
+    std::tm begun{};
+    localtime_r(&now, &begun);
+    // The name is taken by the save itself, which never replaces a file:
+    // another program of the same user may be naming one at this moment.
+    constexpr int MAX_NAMES = 1000;
+    for (int n = 1; n <= MAX_NAMES; ++n) {
+        sheet_.setFile(networkSheetFile(begun, n));
+        const int result = sheet_.saveNew();
+        if (result != DOCUMENT_EXISTS)
+            return result == DOCUMENT_OK;
+    }
+    sheet_.setFile(fileInSheetsFolder(L""));
+    return false;
+}
+
+std::optional<VORDIX_FILE> TableSheet::keptNetworkSheet() const
+{
+    std::lock_guard lock(tableLock_);
+    if (!sheet_.isNetworkSheet() || sheet_.rowCount() == 0 || sheet_.file().name().empty())
+        return std::nullopt;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(sheet_.file().fsPath(), error))
+        return std::nullopt;
+    return sheet_.file();
 }

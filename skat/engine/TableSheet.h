@@ -41,6 +41,17 @@ public:
     // check: always); the save dialog asks it before it closes.
     void saveWithDialog(const std::function<bool(const VORDIX_FILE&)>& mayTakeFile = {});
     void saveAs(const VORDIX_FILE& file);
+    // A network table's sheet is kept in a file of its own beside the
+    // user's lists, never the user's list nor the running game's file: named
+    // at its first game (the first free networkSheetFile of that moment, so
+    // that no earlier evening's file is written over) and written again with
+    // every game booked, so that a crash, a lost connection or the table's
+    // end loses none. Another sheet, or one without games, is left alone.
+    // False when the save failed (the sheet told the user).
+    bool keepNetworkSheet();
+    // The file a network table's sheet is kept in; none while it holds no
+    // game or its file was never written.
+    std::optional<VORDIX_FILE> keptNetworkSheet() const;
 
 private:
     friend std::optional<VORDIX_FILE> chooseSheetFile(const TableSheet& sheet, bool save);

@@ -43,6 +43,8 @@ void ZUSTAND_ABRECHNUNG::startGameEndWork()
             tableServices()->saveStatisticsSheet();
         if (saveSheet)
             state.sheet.save();
+        else
+            table.sheet().keepNetworkSheet(); // a hosted table's games, in their own file
     };
     // Without windows nobody waits for the GUI thread: the loop does the work.
     if (table.playsHeadless())

@@ -14,6 +14,7 @@ bool SERVER_DIALOGS::endJoinDialog(int) { return false; }
 void SERVER_DIALOGS::networkNotice(NetworkNotice) { }
 void SERVER_DIALOGS::guestGone(NetworkNotice notice, const std::wstring&) { networkNotice(notice); }
 void SERVER_DIALOGS::networkProblem(NetworkNotice notice, const std::wstring&) { networkNotice(notice); }
+void SERVER_DIALOGS::networkSheetKept(const std::wstring&) { }
 bool SERVER_DIALOGS::hasNetworkDialogs() const { return false; }
 bool SERVER_DIALOGS::runHostDialog() { return false; }
 bool SERVER_DIALOGS::runJoinDialog() { return false; }

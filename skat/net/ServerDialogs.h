@@ -37,7 +37,8 @@ public:
     virtual void refreshStartState();
     // A command that is not available yet (network games).
     virtual void notAvailable(const std::wstring& command);
-    // What a network table tells the user (each a critical message box).
+    // What a network table, or a sheet's save, tells the user (each a
+    // critical message box).
     enum NetworkNotice {
         NOTICE_ALREADY_SEATED,          // the host has a seat for this program already
         NOTICE_TABLE_FULL,              // every seat is taken
@@ -53,6 +54,7 @@ public:
         NOTICE_NO_SKAT_HOST,            // nothing answered as a Skat table at the address: closed
         NOTICE_PORT_NOT_OPENED,         // the port could not be opened (another program has it)
         NOTICE_PORT_SETTING_UNUSABLE,   // SKAT_NETWORK_PORT names no port: no network table
+        NOTICE_NOT_OVER_RUNNING_GAME,   // no sheet is saved over the running game's file
     };
     virtual void networkNotice(NetworkNotice notice);
     // A notice that names what it is about: the address where no Skat table
@@ -66,6 +68,9 @@ public:
     // the table for it (NOTICE_OTHER_GUEST_LEFT, NOTICE_OTHER_GUEST_LOST).
     // Without a name the notice is told as it stands.
     virtual void guestGone(NetworkNotice notice, const std::wstring& name);
+    // A network table closed, and the games played at it are kept in the
+    // file at that path (a message box telling where).
+    virtual void networkSheetKept(const std::wstring& path);
     // The seats of a network table changed (a guest joined or left, the
     // host's seating arrived): the open host or join dialog refreshes.
     virtual void networkSeatsChanged();

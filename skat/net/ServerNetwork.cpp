@@ -113,7 +113,8 @@ bool SKAT_SERVER::openNetworkTable(std::uint16_t port, unsigned remoteSlots)
     endNetworkSide();
     setOwnTableAside();
     SKATTISCH_SERVER& table = newLocalTable();
-    // The hosted games stay out of the user's own sheet and running game.
+    // The hosted games stay out of the user's own sheet and running game:
+    // the sheet keeps them in a file of its own (TableSheet::keepNetworkSheet).
     table.setSavesFiles(false);
     table.changeState([](TableState& state) { state.sheet.makeNetworkSheet(); });
     hostedGameStarted_ = false;
@@ -177,6 +178,8 @@ bool SKAT_SERVER::connectToTable(const std::wstring& host, std::uint16_t port)
     if (!clientTable()) {
         setOwnTableAside();
         auto table = std::make_unique<SKATTISCH_CLIENT>();
+        // The host's sheet, kept apart from the user's list as the host keeps it.
+        table->changeState([](TableState& state) { state.sheet.makeNetworkSheet(); });
         table->observers().add(std::make_unique<LOCAL_TISCH_BEOBACHTER>(*table));
         table->setLocalPoster([this](const LocalTableCall& call) { return queue_.queueLocal(call); });
         replaceTable(std::move(table));
@@ -232,6 +235,7 @@ void SKAT_SERVER::handleSeating(const SKAT_NETWORKMESSAGE& message, const std::v
     const auto refused = [this](SERVER_DIALOGS::NetworkNotice notice, const std::wstring& guest = {}) {
         // The host said why: the end of the connection, which follows, is
         // no further news; it ends before the notice lets other messages in.
+        const TableEndTold told(*this);
         hostClosedTable_ = true;
         if (auto client = ipcClient())
             client->disconnectFromServer();
@@ -319,6 +323,7 @@ void SKAT_SERVER::handleConnectionEnded(int kind, std::uint32_t connectionId)
         hostSeatingArrived_ = false;
         ownSlot_ = -1;
         table->clearGame();
+        const TableEndTold telling(*this);
         // The user's own table comes back before anything is shown: a
         // message box lets further messages in.
         prepareLocalTable();
@@ -365,6 +370,7 @@ void SKAT_SERVER::handleConnectionEnded(int kind, std::uint32_t connectionId)
     });
     // The table closes before the one message: the other connections' ends,
     // which arrive while it is shown, find nobody seated.
+    const TableEndTold told(*this);
     closeNetworkTable(closing);
     table->stopGameLoop();
     prepareLocalTable();

@@ -90,7 +90,7 @@ void SKAT_SERVER::setTableSetup(std::function<void(SKATTISCH_SERVER&)> setup) { 
 
 // --- the table ---------------------------------------------------------------
 
-void SKAT_SERVER::replaceTable(std::unique_ptr<SKATTISCH> table)
+std::unique_ptr<SKATTISCH> SKAT_SERVER::replaceTable(std::unique_ptr<SKATTISCH> table)
 {
     if (SKATTISCH_SERVER* old = serverTable())
         old->stopGameLoop();
@@ -108,7 +108,7 @@ void SKAT_SERVER::replaceTable(std::unique_ptr<SKATTISCH> table)
     table_ = std::move(table);
     if (old)
         setTableNetworkSide(old.get(), nullptr);
-    old.reset();
+    return old;
 }
 
 SKATTISCH_SERVER& SKAT_SERVER::newLocalTable()
@@ -154,13 +154,28 @@ void SKAT_SERVER::bringBackOwnTable()
     std::unique_ptr<SKATTISCH> own = std::move(ownTable_);
     if (own)
         own->setLocalPoster([this](const LocalTableCall& call) { return queue_.queueLocal(call); });
-    replaceTable(std::move(own));
-    SKATTISCH* table = currentTable();
-    if (!table)
-        table = &newLocalTable();
+    std::unique_ptr<SKATTISCH> network = replaceTable(std::move(own));
+    // Its last game is booked now: the worker has done its work.
+    const std::optional<VORDIX_FILE> kept = network ? network->sheet().keptNetworkSheet() : std::nullopt;
+    network.reset();
+    if (!currentTable())
+        newLocalTable();
     // Nothing the network table showed stays: no panel, no dialog, no input.
     tableWindows()->clearTable();
     serverDialogs()->sheetReplaced();
+    if (kept) {
+        tableServices()->log(L"The network game's sheet is kept in " + kept->fullPath());
+        sheetKeptAt_ = kept->fullPath();
+    }
+}
+
+void SKAT_SERVER::tellWhereSheetIsKept()
+{
+    if (tableEndsTold_ > 0 || !sheetKeptAt_)
+        return;
+    const std::wstring path = std::move(*sheetKeptAt_);
+    sheetKeptAt_.reset();
+    serverDialogs()->networkSheetKept(path);
 }
 
 void SKAT_SERVER::shutdown()
@@ -264,6 +279,7 @@ void SKAT_SERVER::prepareLocalTable()
     }
     if (!currentTable())
         newLocalTable();
+    tellWhereSheetIsKept();
 }
 
 void SKAT_SERVER::saveSheetWithDialog()
@@ -271,23 +287,34 @@ void SKAT_SERVER::saveSheetWithDialog()
     SKATTISCH_SERVER* table = serverTable();
     if (!table)
         return;
-    if (!networkTableInFront_) {
-        table->sheet().saveWithDialog();
-        return;
+    // Files no sheet is saved over, each with what the user is told: the
+    // running game's, and for a network table's sheet the user's list (the
+    // own table's file, and the one the program keeps the current list in).
+    using Refused = std::pair<VORDIX_FILE, SERVER_DIALOGS::NetworkNotice>;
+    std::vector<Refused> refused{
+        {fileInSheetsFolder(sheetServices()->runningGameFileName()), SERVER_DIALOGS::NOTICE_NOT_OVER_RUNNING_GAME},
+        {table->runningGameFile(), SERVER_DIALOGS::NOTICE_NOT_OVER_RUNNING_GAME}};
+    if (networkTableInFront_) {
+        refused.emplace_back(fileInSheetsFolder(sheetServices()->currentSheetFileName()),
+                             SERVER_DIALOGS::NOTICE_NOT_OVER_OWN_SHEET);
+        if (ownTable_)
+            refused.emplace_back(ownTable_->readState([](const TableState& state) { return state.sheet.file(); }),
+                                 SERVER_DIALOGS::NOTICE_NOT_OVER_OWN_SHEET);
+        if (auto* own = dynamic_cast<SKATTISCH_SERVER*>(ownTable_.get()))
+            refused.emplace_back(own->runningGameFile(), SERVER_DIALOGS::NOTICE_NOT_OVER_RUNNING_GAME);
     }
-    // The user's list: the own table's file, and the one the program keeps
-    // the current list in.
-    std::vector<VORDIX_FILE> usersLists{fileInSheetsFolder(sheetServices()->currentSheetFileName())};
-    if (ownTable_)
-        usersLists.push_back(ownTable_->readState([](const TableState& state) { return state.sheet.file(); }));
     const auto mayTake = [&](const VORDIX_FILE& chosen) {
-        for (const VORDIX_FILE& list : usersLists)
-            if (isSameFile(chosen, list)) {
-                serverDialogs()->networkNotice(SERVER_DIALOGS::NOTICE_NOT_OVER_OWN_SHEET);
+        for (const auto& [file, notice] : refused)
+            if (isSameFile(chosen, file)) {
+                serverDialogs()->networkNotice(notice);
                 return false;
             }
         return true;
     };
+    if (!networkTableInFront_) {
+        table->sheet().saveWithDialog(mayTake);
+        return;
+    }
     // The network game may end while the dialog is open: its table goes and
     // the dialog is cancelled with it; nothing is saved then.
     const std::uint64_t shown = tableChanges_;

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 class EIN_SPIEL;
@@ -63,8 +64,9 @@ public:
     // The start commands and the start-up's loading of the running game.
     SERVER_COMMANDS& commands() { return commands_; }
 
-    // The sheet in front, saved to a file the user chooses; a network
-    // table's sheet never over the user's own list.
+    // The sheet in front, saved to a file the user chooses: never over the
+    // running game's file, and a network table's sheet never over the
+    // user's own list.
     void saveSheetWithDialog();
     // --- network play (ServerNetwork.cpp) ---
     // The connection manager (the process-wide one unless a test gives
@@ -153,12 +155,34 @@ public:
 private:
     void handle(const SKAT_NETWORKMESSAGE& message);
     void handleLocal(const LocalTableCall& call);
-    void replaceTable(std::unique_ptr<SKATTISCH> table);
+    // Puts the table in front; the one it replaces comes back with its
+    // loop stopped, its worker's work done and off the network side, for the
+    // caller to let go.
+    std::unique_ptr<SKATTISCH> replaceTable(std::unique_ptr<SKATTISCH> table);
     SKATTISCH_SERVER& newLocalTable();
     // Before a hosted or joined table comes to the front: the user's own
     // table goes aside as it is (its game stopped).
     void setOwnTableAside();
     void bringBackOwnTable();
+    // Where the network table that closed keeps its games is told once
+    // what ended it has been told: a TableEndTold lives while that is shown
+    // (a message box lets further messages in, such as the end of the
+    // connection that brings the own table back).
+    class TableEndTold {
+    public:
+        explicit TableEndTold(SKAT_SERVER& server) : server_(server) { ++server_.tableEndsTold_; }
+        ~TableEndTold()
+        {
+            --server_.tableEndsTold_;
+            server_.tellWhereSheetIsKept();
+        }
+        TableEndTold(const TableEndTold&) = delete;
+        TableEndTold& operator=(const TableEndTold&) = delete;
+
+    private:
+        SKAT_SERVER& server_;
+    };
+    void tellWhereSheetIsKept();
     VORDIX_IPC::CIPCServer_imp& manager() const;
     std::shared_ptr<SKAT_IPC_CLIENT> ipcClient() const;
     void logDropped(std::uint32_t connectionId, const SKAT_NETWORKMESSAGE& message, const std::wstring& why);
@@ -173,9 +197,15 @@ private:
     std::unique_ptr<SKATTISCH> table_;
     std::atomic<SKATTISCH*> tablePtr_{nullptr};
     // The user's own table while a network table is in front (GUI thread).
-    // A network table writes neither the sheet's nor the running game's file.
+    // A network table writes no running game's file, and its sheet only to
+    // a file of its own (TableSheet::keepNetworkSheet).
     std::unique_ptr<SKATTISCH> ownTable_;
     bool networkTableInFront_ = false;
+    // The file the network table that closed keeps its games in, until the
+    // user is told (GUI thread), and how many notices of a table's end are
+    // being shown.
+    std::optional<std::wstring> sheetKeptAt_;
+    int tableEndsTold_ = 0;
     // Counts the tables put in front (GUI thread): a dialog's answer is for
     // the table it was opened for only.
     std::uint64_t tableChanges_ = 0;

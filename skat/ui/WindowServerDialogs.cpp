@@ -108,6 +108,7 @@ void WINDOW_SERVER_DIALOGS::networkNotice(NetworkNotice notice)
     case NOTICE_HOST_CONNECTION_ENDED: key = TextKey::Alert_Netzwerkspiel_Client_NetworkShutdown; break;
     case NOTICE_HOSTING_FAILED: key = TextKey::Alert_Netzwerkspiel_Server_Laeuft_Bereits; break;
     case NOTICE_NOT_OVER_OWN_SHEET: key = TextKey::Alert_Netzwerkliste_Nicht_ueber_eigene_Liste; break;
+    case NOTICE_NOT_OVER_RUNNING_GAME: key = TextKey::Alert_Liste_Nicht_ueber_laufendes_Spiel; break;
     case NOTICE_JOIN_TIMED_OUT: key = TextKey::Alert_Netzwerkspiel_Zu_Lange_Gewartet; break;
     // Without the guest's name: that a guest left, which ended the game.
     case NOTICE_OTHER_GUEST_LEFT:
@@ -146,6 +147,12 @@ void WINDOW_SERVER_DIALOGS::guestGone(NetworkNotice notice, const std::wstring& 
         return;
     }
     vordix::showMessage(vordix::MessageKind::Error, skat::formatText(key, {name}));
+}
+
+void WINDOW_SERVER_DIALOGS::networkSheetKept(const std::wstring& path)
+{
+    vordix::showMessage(vordix::MessageKind::Information,
+                        skat::formatText(TextKey::Hinweis_Netzwerkliste_gespeichert, {path}));
 }
 
 void WINDOW_SERVER_DIALOGS::networkSeatsChanged()

@@ -51,6 +51,7 @@ public:
     void networkNotice(NetworkNotice notice) override;
     void guestGone(NetworkNotice notice, const std::wstring& name) override;
     void networkProblem(NetworkNotice notice, const std::wstring& what) override;
+    void networkSheetKept(const std::wstring& path) override;
     void networkSeatsChanged() override;
     bool hasNetworkDialogs() const override;
     bool runHostDialog() override;

@@ -6,13 +6,16 @@
 #include "skat/engine/Skattisch.h"
 #include "skat/engine/Spielkarten.h"
 #include "tests/support/RecordingMessageSink.h"
+#include "tests/support/ScratchDataHome.h"
 #include "vordix/FileDialog.h"
 #include "vordix/MessageSink.h"
+#include "vordix/Utf8.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -1009,6 +1012,62 @@ TEST_F(ListeTest, TheTablesSheetDialogsStandWithoutTheTableLock)
     EXPECT_TRUE(freeWhileShown);
     EXPECT_TRUE(sheetDialogs);
     EXPECT_EQ(checking->freeWhenShown, std::vector<bool>{true});
+}
+
+// A network table's sheet is kept in a file of its own in the sheets'
+// folder, named at its first game and written again with each one; never
+// over a file that is there (another evening's of the same minute), and not
+// at all for a sheet without games or for the user's list.
+TEST_F(ListeTest, ANetworkSheetIsKeptInAFileOfItsOwnAndNeverOverAnother)
+{
+    testsupport::ScratchDataHome home("liste-network-sheet");
+    const fs::path sheets = home.path() / "SKAT" / "Spiellisten";
+    fs::create_directories(sheets);
+    // Earlier files of this minute and of the next (the clock may turn meanwhile).
+    std::vector<fs::path> earlier;
+    for (const std::time_t at : {std::time(nullptr), std::time(nullptr) + 60}) {
+        std::tm local{};
+        localtime_r(&at, &local);
+        earlier.push_back(networkSheetFile(local, 1).fsPath());
+        std::ofstream(earlier.back()) << "earlier";
+    }
+    const auto filesInFolder = [&] {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(sheets), fs::directory_iterator()));
+    };
+    const auto book = [](SKATTISCH& table) {
+        table.changeState([](TableState& state) { state.sheet.addGame(game(SEAT_0, 24), SPIELKARTEN(), false); });
+    };
+
+    SKATTISCH_SERVER table;
+    book(table);
+    EXPECT_TRUE(table.sheet().keepNetworkSheet());
+    EXPECT_EQ(filesInFolder(), 2u) << "the user's list is no network sheet";
+    table.changeState([](TableState& state) {
+        state.sheet.reset();
+        state.sheet.makeNetworkSheet();
+    });
+    EXPECT_TRUE(table.sheet().keepNetworkSheet());
+    EXPECT_EQ(filesInFolder(), 2u) << "no file without a game";
+    EXPECT_FALSE(table.sheet().keptNetworkSheet());
+
+    book(table);
+    ASSERT_TRUE(table.sheet().keepNetworkSheet());
+    const std::optional<VORDIX_FILE> kept = table.sheet().keptNetworkSheet();
+    ASSERT_TRUE(kept);
+    const std::wstring name = kept->name();
+    EXPECT_EQ(kept->fsPath().parent_path(), sheets);
+    EXPECT_EQ(name.rfind(L"Netzwerk ", 0), 0u) << vordix::toUtf8(name);
+    EXPECT_EQ(name.substr(name.size() - 8), L" (2).skt") << vordix::toUtf8(name);
+    book(table);
+    ASSERT_TRUE(table.sheet().keepNetworkSheet());
+    EXPECT_EQ(filesInFolder(), 3u);
+    LISTE read;
+    ASSERT_EQ(read.open(*kept), 0);
+    EXPECT_EQ(read.rowCount(), 2);
+    EXPECT_TRUE(read.isNetworkSheet());
+    for (const fs::path& file : earlier)
+        EXPECT_EQ(contentOf(file), "earlier");
+    EXPECT_TRUE(messages->texts.empty());
 }
 
 } // namespace

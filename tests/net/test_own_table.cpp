@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -55,11 +56,13 @@ public:
         goneGuests.emplace_back(notice, name);
         SERVER_DIALOGS::guestGone(notice, name);
     }
+    void networkSheetKept(const std::wstring& path) override { keptSheets.emplace_back(path); }
     std::function<bool()> hostDialog;
     std::function<bool()> joinDialog;
     std::function<void()> whileShown;
     std::vector<NetworkNotice> notices;
     std::vector<std::pair<NetworkNotice, std::wstring>> goneGuests;
+    std::vector<fs::path> keptSheets;
     std::vector<std::string> asked;
 };
 
@@ -69,12 +72,17 @@ public:
     std::atomic<int> cleared{0};
 };
 
-int rowsInFile(const fs::path& file)
+std::string contentOf(const fs::path& file)
 {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    const std::string all = text.str();
+    return text.str();
+}
+
+int rowsInFile(const fs::path& file)
+{
+    const std::string all = contentOf(file);
     int rows = 0;
     for (std::size_t at = all.find("<Spiel "); at != std::string::npos; at = all.find("<Spiel ", at + 1))
         ++rows;
@@ -160,6 +168,20 @@ protected:
             return host.pumpUntil([&] { return b.ownSlot() == 2; });
         };
     }
+    // The other program hosts beside its computer player; Anna (a guest of
+    // the test's) and this program take the seats. Anna's guest.
+    Guest& seatAnnaAndThisProgramAtTheOther()
+    {
+        EXPECT_TRUE(other.server->openNetworkTable(0));
+        other.table().setPlayer(0, PLAYER_KIND_COMPUTER);
+        guests.push_back(std::make_unique<Guest>(L"guest-a"));
+        Guest& anna = *guests.back();
+        EXPECT_TRUE(anna.connect(other.port()) && anna.join(L"Anna"));
+        EXPECT_TRUE(other.pumpUntil([&] { return anna.ownSlot() == 1; }));
+        EXPECT_TRUE(host.server->connectToTable(L"127.0.0.1", other.port()) && host.server->requestSeat());
+        EXPECT_TRUE(pumpBoth([&] { return host.server->ownSlot() == 2; }));
+        return anna;
+    }
     void expectOwnTableAsItWas(const SKATTISCH* own, int rows)
     {
         SKATTISCH_SERVER* table = host.server->serverTable();
@@ -173,6 +195,25 @@ protected:
         EXPECT_EQ(rowsInFile(sheetFile()), rows);
     }
     fs::path sheetFile() const { return home / "SKAT" / "Spiellisten" / "Aktuell.skt"; }
+    // The files network tables' sheets are kept in, by name.
+    std::vector<fs::path> networkSheetFiles() const
+    {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(home / "SKAT" / "Spiellisten"))
+            if (entry.path().filename().string().rfind("Netzwerk ", 0) == 0)
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    // The paths the user was told network tables' games are kept in.
+    std::vector<fs::path> toldKeptSheets() const
+    {
+        std::vector<fs::path> told;
+        for (const fs::path& path : dialogs->keptSheets)
+            told.push_back(fs::weakly_canonical(path));
+        std::sort(told.begin(), told.end());
+        return told;
+    }
     fs::path runningGameFile() const { return home / "SKAT" / "Spiellisten" / "LfdSpiel.skt"; }
     // The state the running game's file was saved at (0: no game).
     int savedStateInFile() const
@@ -317,14 +358,8 @@ TEST_F(OwnTable, AGuestGoneMidGameIsNamedAtTheHostAndAtTheOtherGuest)
         dialogs->goneGuests.clear();
         dialogs->notices.clear();
         // The other program hosts; Anna and this program (Bert) take the seats.
-        ASSERT_TRUE(other.server->openNetworkTable(0));
-        other.table().setPlayer(0, PLAYER_KIND_COMPUTER);
-        guests.push_back(std::make_unique<Guest>(L"guest-a"));
-        Guest& anna = *guests.back();
-        ASSERT_TRUE(anna.connect(other.port()) && anna.join(L"Anna"));
-        ASSERT_TRUE(other.pumpUntil([&] { return anna.ownSlot() == 1; }));
-        ASSERT_TRUE(host.server->connectToTable(L"127.0.0.1", other.port()) && host.server->requestSeat());
-        ASSERT_TRUE(pumpBoth([&] { return host.server->ownSlot() == 2; }));
+        Guest& anna = seatAnnaAndThisProgramAtTheOther();
+        ASSERT_FALSE(HasFailure());
         ASSERT_TRUE(other.server->startNetworkGame());
         ASSERT_TRUE(pumpBoth([&] { return host.server->clientTable()->currentIndex() != STATE_NONE; }));
 
@@ -368,7 +403,7 @@ TEST_F(OwnTable, TheNetworkSheetIsNeverSavedOverTheUsersList)
     ASSERT_TRUE(host.table().waitForLoopEnd(20000));
     host.table().readState([](const TableState& state) {
         EXPECT_TRUE(state.sheet.isNetworkSheet());
-        EXPECT_TRUE(state.sheet.file().name().empty()) << "no name of the user's list";
+        EXPECT_EQ(state.sheet.file().name().rfind(L"Netzwerk ", 0), 0u) << "a file of its own, not the user's list";
     });
 
     fs::path offered;
@@ -396,7 +431,7 @@ TEST_F(OwnTable, TheNetworkSheetIsNeverSavedOverTheUsersList)
         chosen = c.chosen;
         dialogs->notices.clear();
         host.server->saveSheetWithDialog();
-        EXPECT_EQ(offered.filename(), fs::path()) << "the dialog offers no file name";
+        EXPECT_EQ(offered.filename().string().rfind("Netzwerk ", 0), 0u) << "the dialog offers the sheet's own file";
         EXPECT_EQ(dialogs->notices.size(), c.saved ? 0u : 1u);
         EXPECT_EQ(rowsInFile(sheetFile()), 2) << "the user's list is untouched";
         if (c.saved) {
@@ -438,6 +473,128 @@ TEST_F(OwnTable, TheNetworkSheetsSaveDialogEndsWithTheNetworkGame)
     EXPECT_FALSE(fs::exists(chosen)) << "nothing is saved for a table that is gone";
     EXPECT_EQ(rowsInFile(sheetFile()), 2) << "the user's list is untouched";
     EXPECT_EQ(dialogs->goneGuests.size(), 1u);
+}
+
+// No sheet is saved over the running game's file, whatever name the user
+// gives it: neither the user's list nor a network table's sheet.
+TEST_F(OwnTable, NoSheetIsSavedOverTheRunningGamesFile)
+{
+    playOwnGames(1);
+    const std::string runningGame = contentOf(runningGameFile());
+    ASSERT_FALSE(runningGame.empty());
+    fs::path chosen;
+    vordix::setFileDialogHandler([&](VORDIX_FENSTER*, int, VORDIX_FILE& file, const std::wstring&, bool) {
+        VORDIX_FOLDER folder;
+        folder.setPath(chosen.parent_path().wstring());
+        file = VORDIX_FILE(folder, chosen.filename().wstring());
+        return true;
+    });
+    const fs::path folder = home / "SKAT" / "Spiellisten";
+    for (const bool network : {false, true}) {
+        SCOPED_TRACE(network ? "the network table's sheet" : "the user's list");
+        if (network) {
+            hostWithAnnaAndBert();
+            host.server->commands().hostNetworkGame();
+            ASSERT_TRUE(host.server->isHosting());
+            ASSERT_TRUE(host.pumpUntil([&] { return games.load() == 2; }));
+            ASSERT_TRUE(host.table().waitForLoopEnd(20000));
+        }
+        for (const fs::path& typed : {runningGameFile(), folder / "." / "LfdSpiel.skt"}) {
+            SCOPED_TRACE(typed.string());
+            chosen = typed;
+            dialogs->notices.clear();
+            host.server->saveSheetWithDialog();
+            EXPECT_EQ(dialogs->notices,
+                      std::vector<SERVER_DIALOGS::NetworkNotice>{SERVER_DIALOGS::NOTICE_NOT_OVER_RUNNING_GAME});
+            EXPECT_EQ(contentOf(runningGameFile()), runningGame);
+        }
+    }
+    vordix::setFileDialogHandler({});
+    EXPECT_EQ(rowsInFile(sheetFile()), 1);
+}
+
+// The games of a hosted table are kept in a file of their own beside the
+// user's lists, written as each is booked (never the user's list nor the
+// running game's file); when the table closes the host is told where, and
+// the file reads as a network game's list.
+TEST_F(OwnTable, AHostedTablesGamesAreKeptInAFileOfTheirOwnAndTheHostIsToldWhere)
+{
+    playOwnGames(2);
+    const SKATTISCH* own = host.server->currentTable();
+    const std::string runningGame = contentOf(runningGameFile());
+    hostWithAnnaAndBert();
+    host.server->commands().hostNetworkGame();
+    ASSERT_TRUE(host.server->isHosting());
+    for (int game = 1; game <= 2; ++game) {
+        SCOPED_TRACE(game);
+        if (game > 1) {
+            ASSERT_TRUE(host.server->startNetworkGame());
+        }
+        ASSERT_TRUE(host.pumpUntil([&] { return games.load() == 2 + game; }));
+        ASSERT_TRUE(host.table().waitForLoopEnd(20000));
+        const std::vector<fs::path> kept = networkSheetFiles();
+        ASSERT_EQ(kept.size(), 1u) << "one file, written as each game is booked";
+        EXPECT_EQ(rowsInFile(kept[0]), game);
+    }
+    EXPECT_EQ(rowsInFile(sheetFile()), 2);
+    EXPECT_EQ(contentOf(runningGameFile()), runningGame);
+    EXPECT_TRUE(dialogs->keptSheets.empty()) << "told when the table closes";
+
+    dialogs->whileShown = [&] { host.pumpFor(std::chrono::milliseconds(300)); };
+    for (auto& guest : guests)
+        guest->stop();
+    ASSERT_TRUE(host.pumpUntil([&] { return !dialogs->keptSheets.empty(); }));
+    host.pumpFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(toldKeptSheets(), networkSheetFiles()) << "told once, with the file's path";
+    expectOwnTableAsItWas(own, 2);
+    LISTE kept;
+    ASSERT_EQ(kept.open(fileInSheetsFolder(networkSheetFiles()[0].filename().wstring())), 0);
+    EXPECT_EQ(kept.rowCount(), 2);
+    EXPECT_TRUE(kept.isNetworkSheet());
+}
+
+// A guest keeps the sheet it is shown in a file of its own as the host books
+// each game (so that a guest whose program ends loses none), its own list
+// untouched; when the table closes it is told where. The host and a guest
+// of the same user on one computer keep a file each, neither over the other.
+TEST_F(OwnTable, AGuestKeepsTheGamesInAFileOfItsOwnAndIsToldWhere)
+{
+    playOwnGames(1);
+    // This program's user passes and plays the card offered.
+    auto answering = std::make_shared<ScriptedWindows>();
+    installTableWindows(answering);
+    Guest& anna = seatAnnaAndThisProgramAtTheOther();
+    ASSERT_FALSE(HasFailure());
+    const auto keptAtGuest = [&]() -> std::optional<fs::path> {
+        const std::optional<VORDIX_FILE> kept = host.server->currentTable()->sheet().keptNetworkSheet();
+        return kept ? std::optional<fs::path>(kept->fsPath()) : std::nullopt;
+    };
+    for (int game = 1; game <= 2; ++game) {
+        SCOPED_TRACE(game);
+        ASSERT_TRUE(other.server->startNetworkGame());
+        ASSERT_TRUE(pumpBoth([&] {
+            const std::optional<fs::path> kept = keptAtGuest();
+            return kept && rowsInFile(*kept) == game;
+        }));
+        ASSERT_TRUE(other.table().waitForLoopEnd(20000));
+    }
+    const fs::path atGuest = *keptAtGuest();
+    ASSERT_EQ(networkSheetFiles().size(), 2u) << "the host's and the guest's";
+    for (const fs::path& file : networkSheetFiles())
+        EXPECT_EQ(rowsInFile(file), 2) << file;
+    EXPECT_EQ(rowsInFile(sheetFile()), 1);
+
+    // Anna leaves: the host closes the table, and both are told where their games are.
+    ASSERT_TRUE(anna.sendXml(streamToXml(SKAT_NETWORKMESSAGE(CLIENT_LEAVING, L"guest-a"))));
+    anna.stop();
+    ASSERT_TRUE(pumpBoth([&] { return dialogs->keptSheets.size() >= 2; }));
+    host.pumpFor(std::chrono::milliseconds(300));
+    other.pumpFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(toldKeptSheets(), networkSheetFiles()) << "the guest's file is " << atGuest;
+    EXPECT_FALSE(host.server->isJoined());
+    EXPECT_FALSE(host.server->currentTable()->isNetworkGame());
+    EXPECT_EQ(rowsInFile(sheetFile()), 1);
+    installTableWindows(windows);
 }
 
 TEST_F(OwnTable, AGuestWhoLeavesBeforeTheGameFreesItsSeat)

@@ -119,6 +119,23 @@ TEST_F(WindowServerDialogsTest, AGuestGoneIsNamed)
     }
 }
 
+// Where a closed network table's games are kept is told with the file's
+// path; a save over the running game's file is refused with a text of its own.
+TEST_F(WindowServerDialogsTest, TheNetworkSheetsFileIsToldAndTheRunningGamesFileRefused)
+{
+    WINDOW_SERVER_DIALOGS dialogs;
+    const std::wstring path = L"/home/anna/.local/share/SKAT/Spiellisten/Netzwerk 2026-12-14 20.15.skt";
+    dialogs.networkSheetKept(path);
+    dialogs.networkNotice(SERVER_DIALOGS::NOTICE_NOT_OVER_RUNNING_GAME);
+    ASSERT_EQ(sink->texts.size(), 2u);
+    EXPECT_EQ(sink->kinds[0], vordix::MessageKind::Information);
+    EXPECT_EQ(sink->texts[0], L"Die Spiele des Netzwerkspiels sind in einer eigenen Spielliste gespeichert:|" + path
+                                  + L"|Du kannst sie im Men\u00fc Spiel mit \u00d6ffnen laden.");
+    EXPECT_EQ(sink->kinds[1], vordix::MessageKind::Error);
+    EXPECT_EQ(sink->texts[1], skat::text(TextKey::Alert_Liste_Nicht_ueber_laufendes_Spiel));
+    EXPECT_NE(sink->texts[1].find(L"laufende Spiel"), std::wstring::npos);
+}
+
 TEST_F(WindowServerDialogsTest, FreeGameDialogOrANoteThatItIsNotAvailable)
 {
     {
