@@ -14,18 +14,22 @@
 # holds the games asked for, played by two declarers at least; the host then saves the network sheet through
 # its sheet window (titled as the network game's, under a name of its own);
 # then one guest is killed with SIGKILL in the middle of the next game, and
-# the host must report the lost seat, stay up and end normally through its
-# menu.
+# the host must report the lost seat, which closes the table, tell the host
+# and the other guest where the network game's games are kept, stay up and
+# end normally through its menu.
 # Checked: every program names the same player forehand, middlehand and
 # rearhand in every game (their "Roles:" lines); every frame the host sends
 # is recorded (SKAT_FRAME_LOG) and checked by scripts/check-frames.py: no
 # frame to a seat shows another seat's hidden cards; every score sheet holds
 # the games played; the saved network sheet holds them; the host's own
-# list is back byte for byte as it was; and for every game each program's
+# list is back byte for byte as it was; for every game each program's
 # settlement panel showed the declarer, the game, the value and won or lost
 # of that game's row in the host's sheet (a network game's log notes what
-# the panel shows: "Settlement shown:"). The last line sums it up:
-#   LAN game: 3 processes, N complete games on every score sheet, frames checked F, hidden cards sent 0, roles agree, host's list kept (R rows), rejoined after a cancel, dialogs fresh, user's list untouched by the network sheet, settlements agree on every seat
+# the panel shows: "Settlement shown:"); and on every seat, the killed
+# guest's too, the network sheet's own file beside the user's lists (the one
+# the program named when the table closed) holds every game. The last line
+# sums it up:
+#   LAN game: 3 processes, N complete games on every score sheet, frames checked F, hidden cards sent 0, roles agree, host's list kept (R rows), rejoined after a cancel, dialogs fresh, user's list untouched by the network sheet, settlements agree on every seat, network sheet kept (N games)
 #   scripts/lan-game.sh [games, default 2]
 # SKAT_LAN_DISPLAYS gives the three X display numbers to use (else the first
 # free ones from 90 on), SKAT_NETWORK_PORT the port (else a free one);
@@ -35,10 +39,12 @@
 # there the host's and a guest's screen at the same moment of the first
 # game's bidding (lan-roles-host.png, lan-roles-guest.png), the host's
 # dialog telling where to connect (lan-host-dialog.png), each program's
-# screen just before the kill (lan-NAME.png) and the host's after it
-# (lan-host-seat-lost.png), and a guest's (Anna's) settlement panel after the
+# screen just before the kill (lan-NAME.png), the host's after it
+# (lan-host-seat-lost.png), a guest's (Anna's) settlement panel after the
 # second game (lan-guest-settlement-second-game-de.png, -en in English; the
-# ones in docs/screenshots were taken with SKAT_SEED=13).
+# ones in docs/screenshots were taken with SKAT_SEED=13) and the host's and
+# Anna's message telling where the network game's games are kept
+# (lan-host-sheet-kept.png, lan-guest-sheet-kept.png).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 games=${1:-2}
@@ -340,8 +346,9 @@ focus host
 DISPLAY="${display[host]}" xdotool mousemove --window "${win[host]}" 30 8 click 1
 sleep 0.5
 keys host "$sheet_key"
-sheet_window=$(DISPLAY="${display[host]}" timeout 10 xdotool search --sync --onlyvisible --name "^$network_sheet_title\$" |
-  head -n1) || true
+# (The title names the file the sheet is kept in once it holds a game.)
+sheet_window=$(DISPLAY="${display[host]}" timeout 10 xdotool search --sync --onlyvisible \
+  --name "^$network_sheet_title( - .*)?\$" | head -n1) || true
 [ -n "$sheet_window" ] || fail "the host's sheet window is not titled \"$network_sheet_title\""
 DISPLAY="${display[host]}" xdotool windowfocus "$sheet_window" 2> /dev/null || true
 click host "$sheet_window" 240 40 # into the window, so that it has the keys
@@ -391,7 +398,17 @@ echo "host: $(grep -m1 'left the network table' "$work/host/out")"
 sleep 2
 alive host || fail "the host ended after the lost seat"
 shot host lan-host-seat-lost.png
-# The host's and Anna's notices are confirmed, then both quit through their menus.
+# The host's and Anna's notices of the table's end are confirmed; then each
+# is told where the network game's games are kept, and confirms that too.
+keys host Return
+keys anna Return
+sleep 1
+for name in host anna; do
+  wait_for_output "$name" 20 "sheet is kept in" || fail "$name was not told where the network game's games are kept"
+done
+sleep 1
+shot host lan-host-sheet-kept.png
+shot anna lan-guest-sheet-kept.png
 keys host Return
 keys anna Return
 sleep 1
@@ -493,10 +510,30 @@ if not faults:
 sys.exit(1 if faults else 0)
 PY
 
+# Every seat keeps the network game's games in a file of their own beside
+# its user's lists: the host and Anna where they were told when the table
+# closed, Bert (killed in the middle of a game) where his program wrote it.
+kept_sheet_of() {
+  local name=$1 file
+  file=$(sed -n "s/^The network game's sheet is kept in //p" "$work/$name/out" | tail -n1)
+  [ -n "$file" ] || file=$(find "$work/$name/home" -name 'Netzwerk *.skt' 2> /dev/null | head -n1)
+  echo "$file"
+}
+for name in host anna bert; do
+  kept_file=$(kept_sheet_of "$name")
+  [ -n "$kept_file" ] && [ -f "$kept_file" ] || fail "$name kept no network sheet"
+  [ "$(dirname "$kept_file")" = "$work/$name/home/.local/share/SKAT/Spiellisten" ] ||
+    fail "$name's network sheet $kept_file is not beside the user's lists"
+  case $(basename "$kept_file") in Aktuell.skt | LfdSpiel.skt) fail "$name's network sheet went into $kept_file" ;; esac
+  [ "$(rows_in "$kept_file")" = "$rows" ] || fail "$name's network sheet holds $(rows_in "$kept_file") games, not $rows"
+  grep -q '<Netzwerkspiel' "$kept_file" || fail "$name's kept sheet is not marked as the network game's"
+  python3 "$root/scripts/check-sheet.py" "$kept_file" > /dev/null || fail "$name's network sheet has faulty rows"
+done
+
 report=$(python3 "$root/scripts/check-frames.py" "$work/host/frames" "$work/host/sheet.skt") || {
   echo "$report"
   fail "frames to a seat showed hidden cards"
 }
 frames=$(echo "$report" | sed -n 's/.*frames checked \([0-9]*\),.*/\1/p' | tail -n1)
 hidden=$(echo "$report" | sed -n 's/.*hidden cards sent \([0-9]*\).*/\1/p' | tail -n1)
-echo "LAN game: 3 processes, $rows complete games on every score sheet, frames checked $frames, hidden cards sent $hidden, roles agree, host's list kept ($kept rows), rejoined after a cancel, dialogs fresh, user's list untouched by the network sheet, settlements agree on every seat"
+echo "LAN game: 3 processes, $rows complete games on every score sheet, frames checked $frames, hidden cards sent $hidden, roles agree, host's list kept ($kept rows), rejoined after a cancel, dialogs fresh, user's list untouched by the network sheet, settlements agree on every seat, network sheet kept ($rows games)"
