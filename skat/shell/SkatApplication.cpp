@@ -376,6 +376,10 @@ void SKAT_APPLICATION::followTable()
 {
     if (assistanceDialog)
         assistanceDialog->follow();
+    // The table's own steps reach the window without a message of the
+    // window: the menu follows them here, so that a shortcut (Ctrl+Z after
+    // the trick just taken) finds its entry enabled as the table now allows.
+    afterMessage();
 }
 
 void SKAT_APPLICATION::showShorteningDialog()

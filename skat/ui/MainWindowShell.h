@@ -19,7 +19,8 @@ public:
     virtual void showHelp(HelpPage) { }
     virtual void showAssistanceDialog() { }
     // The window has shown a step of the table, or a command changed it:
-    // the panels left open that show the game in front follow it.
+    // the panels left open that show the game in front, and the menu,
+    // follow it.
     virtual void followTable() { }
     virtual void showShorteningDialog() { }
     virtual void runExerciseDialog() { }

@@ -5,7 +5,9 @@
 #include "skat/app/SkatText.h"
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/LaufendesSpielDokument.h"
+#include "skat/engine/Skattisch.h"
 #include "skat/engine/TableTypes.h"
+#include "skat/engine/TableWindows.h"
 #include "skat/net/SkatServer.h"
 #include "skat/shell/MenuCommands.h"
 #include "skat/shell/MenuState.h"
@@ -26,6 +28,7 @@
 #include "vordix/windows/ControlIds.h"
 #include "vordix/windows/WinImplementorFactory.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QProcess>
 #include <QTest>
@@ -474,6 +477,48 @@ TEST_F(StartUp, ATerminationSignalMidGameEndsWithoutAQuestionAndKeepsTheGame)
         EXPECT_TRUE(kept.game().cards.isConsistent());
         EXPECT_TRUE(fs::exists(dir / "config/Quorvenel/SKAT.ini")) << "the settings are saved";
     }
+}
+
+// The menu follows the table's own steps, not only the user's input: once
+// the first trick of a free game is taken (the user's card played with the
+// mouse, the rest by the computers) the take-back entry, which Ctrl+Z
+// triggers, is offered at once, with no key or click in between that would
+// refresh the menu; the first press takes the move back.
+TEST_F(StartUp, TheTakeBackEntryIsOfferedAsSoonAsATrickIsTaken)
+{
+    TestApplication app;
+    ASSERT_TRUE(startWithoutGame(app));
+    SKATTISCH_SERVER* table = SKAT_SERVER::instance().serverTable();
+    ASSERT_NE(table, nullptr);
+    auto* frame = dynamic_cast<QWidget*>(app.mainWindow().implementor().get());
+    ASSERT_NE(frame, nullptr);
+    QAction* undo = frame->findChild<QAction*>("Frei_undo");
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    app.afterMessage(); // as after the user's last click
+    EXPECT_FALSE(undo->isEnabled()) << "no game";
+    // The table as the game loop leaves it after the first trick, and its
+    // step reaching the window (the queue worker's part of it).
+    table->changeState([&](TableState& state) {
+        state.cards.pile.setVh(SEAT_1);
+        STICH trick;
+        for (CardId id : {CardId(11), CardId(21), CardId(31)})
+            trick.addCard(id);
+        state.cards.pile.addToParty(PARTY_DECLARER, trick, SEAT_1, SEAT_1);
+        state.modus.setFreeGame(true);
+        table->setCurrentIndex(STATE_KARTE_AUSSPIELEN);
+    });
+    tableWindows()->refreshMainWindow(*table);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(undo->isEnabled()) << "offered once the trick is taken";
+    undo->trigger();
+    EXPECT_TRUE(table->requests().takeBackRequested()) << "the first press takes back";
+    table->requests().clearTakeBack();
+    table->changeState([&](TableState& state) {
+        state.cards = SPIELKARTEN();
+        table->setCurrentIndex(STATE_NONE);
+    });
+    app.shutdown();
 }
 
 TEST(SampleFiles, ExerciseListsHoldADozenCommentedGames)
