@@ -152,7 +152,15 @@ public:
     }
     void shutdown() override { }
     void showHelp(HelpPage page) override { pages.push_back(page); }
+    void showAssistanceDialog() override
+    {
+        ++assistance;
+        if (onAssistance)
+            onAssistance();
+    }
     std::vector<int> commands;
+    int assistance = 0;
+    std::function<void()> onAssistance;
     std::vector<HelpPage> pages;
     std::function<void(int)> onCommand;
 };
@@ -699,6 +707,50 @@ TEST_F(AidsOnTheTable, EscapeClosesTheOpenPanel)
         shell.commands.clear();
         QTest::keyClick(keys, Qt::Key_Escape);
         EXPECT_FALSE(panel->isVisible());
+        EXPECT_TRUE(shell.commands.empty());
+    }
+}
+
+// A press beside the panel lying open over the table closes it, as the
+// press that closes a popup menu does: a second click on the bulb that
+// opened it, or a click on the table; the press does nothing more (the
+// bulb does not open the panel again, the table takes no click).
+TEST_F(AidsOnTheTable, APressBesideTheOpenPanelClosesIt)
+{
+    DIALOG_HILFESTELLUNGEN hints(window.get());
+    DIALOG_SPIEL_ABKUERZEN shortening(window.get());
+    shell.onAssistance = [&] { hints.open(); };
+    position(STATE_KARTE_AUSSPIELEN, 1);
+    QWidget* client = dynamic_cast<WIN_FENSTER*>(window->implementor().get())->clientWidget();
+    ASSERT_NE(client, nullptr);
+    const SKAT_BUTTON& bulb = window->buttons()[BUTTON_ASSISTANCE];
+    const QPoint onBulb(bulb.x() + bulb.drawnWidth() / 2, bulb.y() + 10);
+    const QPoint onTable(client->width() / 4, client->height() / 2);
+    // The bulb opens the panel.
+    QTest::mouseClick(client, Qt::LeftButton, {}, onBulb);
+    EXPECT_EQ(shell.assistance, 1);
+    EXPECT_TRUE(widgetOf(hints)->isVisible());
+    const struct {
+        const char* what;
+        VORDIX_DIALOG& panel;
+        std::function<void()> open;
+        QPoint at;
+    } cases[] = {
+        {"hints, the bulb again", hints, [&] { hints.open(); }, onBulb},
+        {"hints, the table", hints, [&] { hints.open(); }, onTable},
+        {"shortening, the table", shortening, [&] { shortening.open(); }, onTable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        QWidget* panel = widgetOf(c.panel);
+        ASSERT_TRUE(panel->isVisible());
+        ASSERT_FALSE(panel->geometry().contains(c.at));
+        shell.assistance = 0;
+        shell.commands.clear();
+        QTest::mouseClick(client, Qt::LeftButton, {}, c.at);
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_EQ(shell.assistance, 0);
         EXPECT_TRUE(shell.commands.empty());
     }
 }

@@ -51,6 +51,16 @@ void deliverLeftButton(VORDIX_FENSTER* owner, QMouseEvent* event, FrameworkMessa
     event->accept();
 }
 
+// Closes a popup lying open over the client's window, as when the pointer
+// leaves it; false when none was open.
+bool closeOpenPopup(const QWidget& client)
+{
+    for (QWidget* child : client.window()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto* popup = dynamic_cast<WindowPopup*>(child); popup && popup->closePopup())
+            return true;
+    return false;
+}
+
 } // namespace
 
 ClientFenster::ClientFenster(QWidget* parent) : QWidget(parent)
@@ -104,7 +114,17 @@ void ClientFenster::paintEvent(QPaintEvent* event)
     event->accept();
 }
 
-void ClientFenster::mousePressEvent(QMouseEvent* event) { deliverLeftButton(ownerWindow_, event, MESSAGE_MOUSE_PRESS); }
+void ClientFenster::mousePressEvent(QMouseEvent* event)
+{
+    // A press beside an open popup only closes it, as a popup menu's does: a
+    // second click on the button that opened it, or a click on the table,
+    // does nothing more.
+    if (closeOpenPopup(*this)) {
+        event->accept();
+        return;
+    }
+    deliverLeftButton(ownerWindow_, event, MESSAGE_MOUSE_PRESS);
+}
 
 void ClientFenster::mouseReleaseEvent(QMouseEvent* event)
 {
@@ -132,12 +152,10 @@ void ClientFenster::mouseMoveEvent(QMouseEvent* event)
 void ClientFenster::keyPressEvent(QKeyEvent* event)
 {
     // Escape first closes a popup lying open over the window, and only that.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
-        for (QWidget* child : window()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (auto* popup = dynamic_cast<WindowPopup*>(child); popup && popup->closePopup()) {
-                event->accept();
-                return;
-            }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && closeOpenPopup(*this)) {
+        event->accept();
+        return;
+    }
     keysDown_.insert(event->key());
     const auto code = vordix::keys::pressCode(vordix::keys::nativeValue(*event));
     if (!ownerWindow_ || !code) {
