@@ -71,7 +71,8 @@ OpenGameAdvice buildOpenGameAdvice(const OpenGameView& view, const SLOFFENWERTUN
     const std::optional<int> chosenTotal = leadTotalOf(leadRatings, chosen);
     for (CardSet c = legal & ~cardMaskOfId(chosen); c != 0; c &= c - 1) {
         const CardId card = cardIdOfBit(std::countr_zero(c));
-        bool same = leadTotalOf(leadRatings, card) == chosenTotal;
+        // Without a rating of the chosen card no other rates the same.
+        bool same = chosenTotal && leadTotalOf(leadRatings, card) == chosenTotal;
         // Late in a game the values must agree too; a bound proves nothing.
         const OpenGameRating* other = working.record(card);
         if (handCards <= 5)

@@ -6,6 +6,7 @@
 #include "skat/engine/Player.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/logic/ComputerPlayer.h"
+#include "skat/logic/OpenGameView.h"
 #include "skat/ui/TableSnapshot.h"
 
 namespace status_advice {
@@ -127,17 +128,19 @@ std::wstring cardPlayAdvice(const PLAYER& player, const TableSnapshot& table, Ca
     // A proposed card is only for the position it was chosen in.
     OpenGameAdvice advice;
     const bool yourCard = !trick.isComplete() && toPlay == own;
+    const bool hintHeld = isRealCard(hint) && (table.cards().hands[own].cardSet() & cardMaskOfId(hint));
     if (analysisOfThisGame(last, table, yourCard) && last.chosen != NO_CARD)
         advice = buildOpenGameAdvice(last.view, last.working, last.leadRatings(), last.chosen);
+    else if (yourCard && hintHeld)
+        // No analysis of this position (the first cards, the last one): the
+        // table's count gives the verdict, the hint the card and the play it
+        // makes, in the analysis's words; nothing is forecast.
+        advice = buildOpenGameAdvice(openGameViewOf(table.cards(), table.record()), {}, {}, hint);
     if (!yourCard)
         advice.card = NO_CARD;
     std::wstring text = openGameAdviceText(advice);
-    if (yourCard && advice.card == NO_CARD) {
-        const CardSet held = table.cards().hands[own].cardSet();
-        if (isRealCard(hint) && (held & cardMaskOfId(hint)))
-            return text + skat::formatText(TextKey::Tipp_Ich_schlage_S_vor, {SKAT_TEXT::instance().cardName(hint)});
+    if (yourCard && advice.card == NO_CARD)
         return text + skat::text(TextKey::Status_Du_bist_am_Zug);
-    }
     if (yourCard)
         return text;
     if (trick.isComplete()) {

@@ -207,6 +207,70 @@ TEST_F(GameAtTheTable, TheProposalAfterTheSkatIsAGameThatReachesTheBid)
     EXPECT_EQ(overbid, 1) << "the held bids went beyond every game of the hand";
 }
 
+// Where no analysis of the position stands behind the proposal (the first
+// cards of a game, the last one) the box words it as the analysis does:
+// the card the user leads is one "Ich würde ... ausspielen.", the one card
+// left is one the user must play, and a Grand already won says so at its
+// last card too; never "Ich schlage X vor." for a card alone.
+TEST_F(GameAtTheTable, TheFirstAndTheLastCardAreProposedInTheAnalysisWords)
+{
+    UserAtTheTable user(app);
+    sink->answer = vordix::MessageAnswer::Yes;
+    ASSERT_TRUE(SKAT_SERVER::instance().commands().playDistribution(strongHandFor(user.seat())));
+    VORDIX_MESSAGE suggestions(MESSAGE_COMMAND);
+    suggestions.commandId = menu::ANALYSIS;
+    if (!user.controller().isAnalysisShown())
+        app.executeCommand(suggestions);
+    ASSERT_TRUE(user.controller().isAnalysisShown());
+    const SKAT_TEXT& texts = SKAT_TEXT::instance();
+    const auto t = [](TextKey key) { return skat::text(key); };
+    int cards = 0;
+    for (PlayerRequest step = user.nextStep(); step != REQUEST_CONFIRM_SETTLEMENT; step = user.nextStep()) {
+        ASSERT_NE(step, REQUEST_NONE) << "the table waits for the user";
+        switch (step) {
+        case REQUEST_BID: user.bid(true); break;
+        case REQUEST_SKAT_OR_HAND: user.report(UserAction::of(UserAction::TAKE_SKAT)); break;
+        case REQUEST_DISCARD:
+            ASSERT_TRUE(within(5000, [&] {
+                QCoreApplication::processEvents();
+                return user.controller().input().mode == INPUT_PUT_AWAY;
+            }));
+            user.putAway(user.controller().input().discardProposal);
+            break;
+        case REQUEST_ANNOUNCE: ASSERT_TRUE(user.announce(GAME_GRAND, false)); break;
+        case REQUEST_PLAY_CARD: {
+            ++cards;
+            SCOPED_TRACE("card " + std::to_string(cards));
+            const CardId card = user.cardToPlay();
+            const std::wstring shown = user.shown();
+            const std::wstring name = texts.cardName(card);
+            if (shown.find(t(TextKey::Tipp_oder)) == std::wstring::npos) {
+                EXPECT_EQ(shown.find(L"Ich schlage"), std::wstring::npos) << vordix::toUtf8(shown);
+            }
+            if (cards == 1) {
+                EXPECT_EQ(vordix::toUtf8(shown),
+                          vordix::toUtf8(t(TextKey::Tipp_Ich_wuerde) + name + t(TextKey::Tipp_ausspielen) + L"\n\n"))
+                    << "the user leads the first trick";
+            }
+            if (cards == 10) {
+                EXPECT_EQ(shown.rfind(t(TextKey::Tipp_Du_hast_bereits_gewonnen) + L"\n", 0), 0U)
+                    << vordix::toUtf8(shown);
+                EXPECT_NE(shown.find(name), std::wstring::npos) << vordix::toUtf8(shown);
+                EXPECT_TRUE(shown.find(t(TextKey::Tipp_Du_musst)) != std::wstring::npos
+                            || shown.find(t(TextKey::Tipp_Du_musst_mit)) != std::wstring::npos)
+                    << vordix::toUtf8(shown);
+            }
+            user.playCard(card);
+            break;
+        }
+        case REQUEST_CONFIRM_TRICK: user.report(UserAction::of(UserAction::CONFIRM, CONFIRM_NEXT_GAME)); break;
+        default: FAIL() << "the table asks for " << step;
+        }
+    }
+    EXPECT_EQ(cards, 10);
+    EXPECT_EQ(TableSnapshot(user.table()).record().SPIELART.SPIEL_TYP, GAME_GRAND);
+}
+
 // The user holds every bid with a hand the logic would not play: when the
 // skat or hand is asked, the box says once that it has no proposal, not once
 // for the bidding and again for the game.
