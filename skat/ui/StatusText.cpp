@@ -51,7 +51,9 @@ std::wstring StatusText::composeStatusText(const TableSnapshot& table, bool anal
     const int winLevel = table.record().SPIELART.GEWINN_STUFE;
     const TableInputState& input = host_.inputState();
     const InputMode mode = input.mode;
-    if (state >= STATE_REIZ_VORSCHLAG && state <= STATE_EINGEPASST)
+    // The bidding's advice ends with the bidding: all passed, it would
+    // still urge a bid nobody can make any more.
+    if (state == STATE_REIZ_VORSCHLAG || state == STATE_REIZEN)
         return own ? status_advice::biddingAdvice(*own, table) : std::wstring{};
     if (state == STATE_SPIEL_ANSAGEN && winLevel > 1 && own && humanDeclarer)
         return status_advice::handGameAdvice(*own);

@@ -453,6 +453,9 @@ TEST_P(AfterAPassedInGame, TheNextDealGetsItsOwnAdvice)
     ASSERT_TRUE(user.controller().isAnalysisShown());
     ASSERT_EQ(user.bidThrough(false), REQUEST_CONFIRM_PASSED) << "all three passed";
     user.expectTheBoxSaysWhatHappensNow("the game passed in");
+    EXPECT_EQ(user.shown().find(status_advice::biddingAdvice(user.player(), TableSnapshot(user.table()))),
+              std::wstring::npos)
+        << "the bidding is over: " << vordix::toUtf8(user.shown());
     const CardSet passedHand = TableSnapshot(user.table()).cards().hands[user.seat()].cardSet();
 
     ASSERT_TRUE(user.click("F_eing_weiter"));
