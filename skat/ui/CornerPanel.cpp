@@ -30,6 +30,10 @@ constexpr int TOTALS_HEIGHT = 54;
 // The game line keeps this far from the icons in the top right corner.
 constexpr int INFO_ICON_GAP = 8;
 constexpr wchar_t ELLIPSIS[] = L"\u2026";
+// The plate's height, and the room it keeps to a panel open over the table
+// (its ends and a gap).
+constexpr int PLATE_HEIGHT = 27;
+constexpr int PANEL_CLEARANCE = 40;
 
 // The game line: white, bold, 12 pt.
 void styleLine(VORDIX_TEXT& line)
@@ -71,7 +75,14 @@ CornerPanel::Line CornerPanel::layoutLine(const TableSnapshot& table) const
     VORDIX_BITMAP& rightEnd = images.uiImage(UI_INFO_RIGHT);
     result.rightEndWidth = rightEnd.isLoaded() ? rightEnd.getWidth() : 0;
     const int ends = 11 + 2 + result.rightEndWidth;
-    const int room = iconsLeft() - INFO_ICON_GAP - result.left - ends;
+    int room = iconsLeft() - INFO_ICON_GAP - result.left - ends;
+    // A panel open over the table right of the line's start (the
+    // settlement's) ends the line short of it: a long title ("Wiederholung
+    // des letzten Spieles") is cut rather than left out under the panel.
+    const RECTANGLE panel = host_.openPanel();
+    if (panel.width > 0 && panel.x > result.left && panel.y < result.top + PLATE_HEIGHT
+        && result.top < panel.y + panel.height)
+        room = std::min(room, panel.x - result.left - PANEL_CLEARANCE);
     TextExtent e;
     for (int build = 0; build < 6; ++build) {
         if (context.inputMode == INPUT_GAME_RESULT)
@@ -128,11 +139,11 @@ void CornerPanel::paint(VORDIX_ZEICHENBEREICH& area, const TableSnapshot& shown)
     VORDIX_BITMAP& rightEnd = images.uiImage(UI_INFO_RIGHT);
     // What a panel open over the table would cut (a narrow window's
     // settlement covers the corner) waits until it closes.
-    if (!line.text.empty() && !host_.underOpenPanel({left, top, W + 40, 27})) {
+    if (!line.text.empty() && !host_.underOpenPanel({left, top, W + PANEL_CLEARANCE, PLATE_HEIGHT})) {
         if (leftEnd.isLoaded())
             leftEnd.draw(area, left, top);
         if (middle.isLoaded())
-            middle.drawWithoutRotation(area, left + 11, top, W + 2, 27);
+            middle.drawWithoutRotation(area, left + 11, top, W + 2, PLATE_HEIGHT);
         if (rightEnd.isLoaded())
             rightEnd.draw(area, left + 11 + W + 2, top);
         line.drawText(area, left + 12, top + 19);

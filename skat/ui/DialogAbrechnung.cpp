@@ -238,8 +238,10 @@ SettlementTexts buildSettlementTexts(const SettlementFacts& f)
         default: break;
         }
     }
-    if (f.freeGameNotEntered)
-        note += (note.empty() ? L"" : L" ") + skat::text(TextKey::Hinweis_Freies_Spiel_nicht_in_Liste);
+    if (f.freeGameNotEntered || f.repeatNotEntered)
+        note += (note.empty() ? L"" : L" ")
+                + skat::text(f.repeatNotEntered ? TextKey::Sprechblase_Wdh_Spiel_nicht_in_Liste_eintragen
+                                                : TextKey::Hinweis_Freies_Spiel_nicht_in_Liste);
     l[DIALOG_ABRECHNUNG::LOST_HAND_NOTE] = note;
     return out;
 }
@@ -270,6 +272,7 @@ SettlementFacts factsOf(SKATTISCH& table, const SPIELSTRUCT& record)
     f.freeGameNotEntered = modus.freeGame() && !modus.repeatFlag()
                            && (modus.mode() != MODE_STORED_GAME || exerciseMadeFree) && !modus.countsListEnd()
                            && !networkTable(&table);
+    f.repeatNotEntered = modus.repeatFlag() && !networkTable(&table);
     f.skatPoints = pile.skat().points();
     f.declarerPoints = pile.recordPoints(PARTY_DECLARER);
     const Seat declarer = record.declarer();

@@ -33,8 +33,10 @@ struct SettlementFacts {
     // The matadors of the declarer's dealt ten cards for a suit game's trump.
     int dealtMatadors = 0;
     bool hasDeclarer = false;
-    // A free game that stays off the score sheet (a repeat says so itself).
+    // A free game that stays off the score sheet.
     bool freeGameNotEntered = false;
+    // A repeated game, which stays off it too.
+    bool repeatNotEntered = false;
     // Draws 0..9 for the varied verdicts.
     std::function<int()> draw = [] { return 0; };
 };
