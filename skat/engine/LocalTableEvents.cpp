@@ -153,7 +153,11 @@ public:
             // Said in one of two wordings (the value picks it).
             remark(event == COMMENT_DOERFER ? L"doerfer" : L"kleingross", 0, TEXT_VARIANTS);
             break;
-        case ALL_PASSED: w_.hideOverlay(); break;
+        case ALL_PASSED:
+            w_.hideOverlay();
+            // The bidding's advice goes with the bidding.
+            w_.updateInfoText();
+            break;
         case CARDS_DEALT:
             w_.setPileMode(PILE_TRICKS);
             w_.updateView();

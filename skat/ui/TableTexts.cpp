@@ -45,7 +45,7 @@ bool countedListGame(const TableSnapshot& table, int number)
 }
 
 // The row of the sheet the stored game was taken from; -1 when none matches.
-std::wstring kindOfGame(const TableSnapshot& table, int number)
+std::wstring kindOfGame(const TableSnapshot& table, int number, bool shortForm)
 {
     const SPIELMODUS& modus = table.modus();
     if (modus.storedGameFlag() && !modus.exerciseFlag()) {
@@ -55,8 +55,10 @@ std::wstring kindOfGame(const TableSnapshot& table, int number)
             line += L" " + skat::formatText(TextKey::Modus_von_Spiel, {row + 1});
         return line;
     }
+    // Short where little room is left (beside the settlement's panel).
     if (modus.repeatFlag())
-        return t(TextKey::Modus_Wiederholung) + L" " + t(TextKey::Modus_Wdh_Des_Letzten_Spieles);
+        return shortForm ? t(TextKey::Modus_Wiederholung)
+                         : t(TextKey::Modus_Wiederholung) + L" " + t(TextKey::Modus_Wdh_Des_Letzten_Spieles);
     // A game of the sheet made free on its way is no longer one of its rounds.
     if (modus.mode() == MODE_FREE_GAME || modus.mode() == MODE_REPEAT || modus.mode() == MODE_DISTRIBUTION
         || (modus.mode() == MODE_NEXT_OF_LIST && modus.freeGame()))
@@ -161,7 +163,7 @@ int gameNumber(const TableSnapshot& table)
 std::wstring gameInfoLine(const TableSnapshot& table, const InfoLineContext& context)
 {
     const int number = gameNumber(table);
-    std::wstring line = kindOfGame(table, number);
+    std::wstring line = kindOfGame(table, number, context.shortForm);
 
     const bool bockShown = table.isNetworkGame() || countedListGame(table, number);
     const int bockLeft = table.record().BOCKRUNDE_NR;

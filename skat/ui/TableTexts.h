@@ -30,7 +30,7 @@ struct InfoLineContext {
     InputMode inputMode = INPUT_NONE;
     int biddingMode = 0;    // the bidding panel's mode; 2: the user answers a value
     int offeredValue = 0;   // the value the bidding panel offers
-    bool shortForm = false; // the small layout's short words
+    bool shortForm = false; // the short words of a narrow room (the small layout, beside a panel)
 };
 
 // The information line of the panel in the top-left corner: kind of game,

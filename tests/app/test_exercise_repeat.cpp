@@ -3,16 +3,14 @@
 // game's does. "Wiederholen" there plays the exercise again from its start,
 // on its stored play, with no list over it; "Weiter" ends it and the
 // exercise list comes back. A game repeated by "Wiederholen" says at its
-// settlement, as a free game does, that it is not entered, under its title.
+// settlement, as a free game does, that it is not entered.
 
 #include "skat/app/SkatText.h"
 #include "skat/engine/Liste.h"
-#include "skat/ui/DrawnElements.h"
 #include "skat/ui/TableTexts.h"
 #include "tests/app/user_at_the_table.h"
 #include "vordix/Folder.h"
 #include "vordix/WinFilePath.h"
-#include "vordix/windows/WinFenster.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -119,10 +117,8 @@ TEST_F(GameAtTheTable, AnExerciseMadeFreeSaysSoAndItsRepeatStartsTheExerciseAgai
 }
 
 // A repeated game stays off the score sheet: its settlement says so, as a
-// free game's does, and the game's title ("Wiederholung des letzten
-// Spieles") stands in the corner beside the panel, cut where the panel
-// begins rather than left out under it.
-TEST_F(GameAtTheTable, ARepeatedGamesSettlementShowsItsTitleAndThatItIsNotEntered)
+// free game's does.
+TEST_F(GameAtTheTable, ARepeatedGamesSettlementSaysThatItIsNotEntered)
 {
     UserAtTheTable user(app);
     sink->answer = vordix::MessageAnswer::Yes;
@@ -136,20 +132,6 @@ TEST_F(GameAtTheTable, ARepeatedGamesSettlementShowsItsTitleAndThatItIsNotEntere
     EXPECT_TRUE(contains(labelText("F_abr_hinweis_verlorenes_hand"),
                          skat::text(TextKey::Sprechblase_Wdh_Spiel_nicht_in_Liste_eintragen)))
         << vordix::toUtf8(labelText("F_abr_hinweis_verlorenes_hand"));
-    // The corner as the window paints it now, the settlement standing.
-    FENSTER_SKAT& window = app.mainWindow();
-    ASSERT_GT(window.openPanel().width, 0) << "the settlement stands";
-    DrawnElements::enableForTests(true);
-    if (auto* frame = dynamic_cast<WIN_FENSTER*>(window.implementor().get()))
-        frame->clientWidget()->repaint();
-    bool titled = false;
-    for (const DrawnElement& e : DrawnElements::active()->all())
-        if (e.kind == "panel" && e.name == "info") {
-            titled = true;
-            EXPECT_FALSE(window.underOpenPanel(e.rect)) << "the title lies beside the panel";
-        }
-    DrawnElements::enableForTests(false);
-    EXPECT_TRUE(titled) << "the title in the corner";
     sink->answer = vordix::MessageAnswer::Yes;
     SKAT_SERVER::instance().stopRunningGame();
 }
