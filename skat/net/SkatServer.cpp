@@ -218,6 +218,17 @@ SERVER_DIALOGS::LeaveQuestion leaveQuestionOf(const SKATTISCH& table)
     });
 }
 
+// The game stands at its settlement (or all passed), waiting for its
+// confirmation, and is on the sheet: leaving it now loses nothing.
+bool finishedOnTheSheet(const SKATTISCH& table)
+{
+    bool confirming = false;
+    for (int slot = 0; slot < 3 && !confirming; ++slot)
+        confirming = table.openRequestSerial(slot, REQUEST_CONFIRM_SETTLEMENT) != 0
+                     || table.openRequestSerial(slot, REQUEST_CONFIRM_PASSED) != 0;
+    return confirming && table.readState([](const TableState& state) { return state.modus.countsListEnd(); });
+}
+
 } // namespace
 
 bool SKAT_SERVER::stopRunningGame(bool forNetwork)
@@ -237,7 +248,10 @@ bool SKAT_SERVER::stopRunningGame(bool forNetwork)
             // The user's own game waits aside, as its sheet does, while a
             // network table is in front.
             const bool aside = forNetwork && !hosted && !networkTableInFront_;
-            if (!serverDialogs()->askLeaveGame(aside ? SERVER_DIALOGS::LEAVE_FOR_NETWORK : leaveQuestionOf(*server)))
+            // A game already entered is not "abandoned": nothing is asked.
+            const bool booked = !hosted && !aside && finishedOnTheSheet(*server);
+            if (!booked
+                && !serverDialogs()->askLeaveGame(aside ? SERVER_DIALOGS::LEAVE_FOR_NETWORK : leaveQuestionOf(*server)))
                 return false;
             if (hosted)
                 closeNetworkTable();

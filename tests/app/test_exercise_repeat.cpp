@@ -7,6 +7,8 @@
 
 #include "skat/app/SkatText.h"
 #include "skat/engine/Liste.h"
+#include "skat/net/ServerDialogs.h"
+#include "skat/shell/MenuCommands.h"
 #include "skat/ui/TableTexts.h"
 #include "tests/app/user_at_the_table.h"
 #include "vordix/Folder.h"
@@ -134,4 +136,37 @@ TEST_F(GameAtTheTable, ARepeatedGamesSettlementSaysThatItIsNotEntered)
         << vordix::toUtf8(labelText("F_abr_hinweis_verlorenes_hand"));
     sink->answer = vordix::MessageAnswer::Yes;
     SKAT_SERVER::instance().stopRunningGame();
+}
+
+// At the settlement of a game already on the sheet, starting a free game
+// (Ctrl+F) abandons nothing: it asks nothing about "the running game".
+TEST_F(GameAtTheTable, AFreeGameAtTheSettlementOfAnEnteredGameAsksNothing)
+{
+    class Recording : public SERVER_DIALOGS {
+    public:
+        bool askLeaveGame(LeaveQuestion) override
+        {
+            ++asked;
+            return false;
+        }
+        int runFreeGameDialog(Seat) override { return SEAT_NONE; }
+        int asked = 0;
+    };
+    UserAtTheTable user(app);
+    sink->answer = vordix::MessageAnswer::Yes;
+    SKAT_SERVER::instance().commands().startNewGameOfList();
+    PlayerRequest step = user.nextStep();
+    for (; step != REQUEST_NONE && step != REQUEST_CONFIRM_SETTLEMENT && step != REQUEST_CONFIRM_PASSED;
+         step = user.nextStep())
+        ASSERT_TRUE(user.answer(step)) << step;
+    ASSERT_NE(step, REQUEST_NONE);
+    ASSERT_EQ(TableSnapshot(user.table()).sheet().rowCount(), 1) << "the game is on the sheet";
+    const std::shared_ptr<SERVER_DIALOGS> before = serverDialogs();
+    const auto recording = std::make_shared<Recording>();
+    installServerDialogs(recording);
+    VORDIX_MESSAGE freeGame(MESSAGE_COMMAND);
+    freeGame.commandId = menu::FREE_GAME;
+    app.executeCommand(freeGame);
+    installServerDialogs(before);
+    EXPECT_EQ(recording->asked, 0);
 }
