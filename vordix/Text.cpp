@@ -22,3 +22,27 @@ void VORDIX_TEXT::measureText(int& width, int& height)
     if (imp_)
         imp_->measureText(width, height);
 }
+
+bool VORDIX_TEXT::fitToWidth(int maxWidth, int smallestSize)
+{
+    auto fits = [this, maxWidth] {
+        int width = 0, height = 0;
+        measureText(width, height);
+        return width <= maxWidth;
+    };
+    while (!fits() && size > smallestSize)
+        --size;
+    if (fits())
+        return true;
+    // Cut at the end, a blank before the ellipsis dropped with it.
+    const std::wstring whole = text;
+    for (std::size_t keep = whole.size(); keep > 0; --keep) {
+        std::wstring start = whole.substr(0, keep - 1);
+        while (!start.empty() && start.back() == L' ')
+            start.pop_back();
+        text = start + L"\u2026";
+        if (fits())
+            return false;
+    }
+    return false;
+}

@@ -28,6 +28,10 @@ public:
 
     void drawText(VORDIX_ZEICHENBEREICH& area, int x, int y);
     void measureText(int& width, int& height);
+    // Makes the text fit maxWidth: a smaller size first, down to
+    // smallestSize, then the text cut short with an ellipsis. True when it
+    // fitted without cutting.
+    bool fitToWidth(int maxWidth, int smallestSize);
 
     VORDIX_TEXT_imp* implementor() const { return imp_.get(); }
 

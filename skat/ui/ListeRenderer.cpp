@@ -11,6 +11,7 @@
 #include "vordix/ViewInterface.h"
 #include "vordix/Zeichenbereich.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -239,18 +240,51 @@ void LISTE_RENDERER::draw(VORDIX_ZEICHENBEREICH& area)
 
 void LISTE_RENDERER::drawName(VORDIX_ZEICHENBEREICH& area, const std::wstring& name, int centre)
 {
-    // A long name shrinks until it fits its column (down to the body size).
+    // A long name shrinks until it fits its column (down to the body size);
+    // longer still (a network table sends up to 32 characters), it goes on
+    // two smaller lines, each cut short with an ellipsis if need be.
+    const int room = layout_.columnStep - 6;
     VORDIX_TEXT text;
     text.text = name;
     text.horizontalAlign = CENTRE;
     text.setColor(kDefault.r, kDefault.g, kDefault.b);
-    for (text.size = layout_.headerFont; text.size > layout_.bodyFont; --text.size) {
-        int width = 0, height = 0;
-        text.measureText(width, height);
-        if (width <= layout_.columnStep - 6)
-            break;
+    text.size = layout_.headerFont;
+    const bool oneLine = text.fitToWidth(room, layout_.bodyFont);
+    if (oneLine || name.size() < 2) {
+        if (!oneLine) {
+            text.text = name;
+            text.size = layout_.bodyFont;
+            text.fitToWidth(room, NAME_SMALLEST_FONT);
+        }
+        text.drawText(area, centre, layout_.headerBaseline);
+        return;
     }
-    text.drawText(area, centre, layout_.headerBaseline);
+    // Broken at the blank nearest the middle, else in the middle.
+    const std::size_t middle = name.size() / 2;
+    std::size_t cut = middle;
+    std::size_t skip = 0;
+    for (std::size_t d = 0; d < middle && skip == 0; ++d) {
+        for (const std::size_t at : {middle + d, middle - d})
+            if (skip == 0 && at > 0 && at < name.size() && name[at] == L' ') {
+                cut = at;
+                skip = 1;
+            }
+    }
+    const std::wstring lines[2] = {name.substr(0, cut), name.substr(cut + skip)};
+    // Both lines in one size: the smaller that the longer one needs.
+    int size = layout_.bodyFont;
+    for (const std::wstring& line : lines) {
+        text.text = line;
+        text.size = size;
+        text.fitToWidth(room, NAME_SMALLEST_FONT);
+        size = std::min(size, static_cast<int>(text.size));
+    }
+    for (int i = 0; i < 2; ++i) {
+        text.text = lines[i];
+        text.size = size;
+        text.fitToWidth(room, size);
+        text.drawText(area, centre, layout_.headerBaseline - size / 2 - 1 + i * (size + 3));
+    }
 }
 
 std::vector<LISTE_RENDERER::RowText> LISTE_RENDERER::rowTexts(int i, int y) const
@@ -331,8 +365,14 @@ std::vector<LISTE_RENDERER::RowText> LISTE_RENDERER::rowTexts(int i, int y) cons
         put(L"X", column * layout_.columnStep + layout_.crossStart + (lost ? layout_.lostCrossOffset : 0), y,
             layout_.bodyFont, LEFT, lost ? kNegative : kInk);
     }
-    if (r.GEREIZT == 0)
-        put(L"X", layout_.passedCross, y, layout_.bodyFont, LEFT, kInk);
+    if (r.GEREIZT == 0) {
+        // The narrow last column takes the cross only in a smaller size,
+        // centred between its rule and the sheet's margin; the game's
+        // columns say what the row is.
+        put(L"X", layout_.passedCross + 3, y, layout_.bodyFont - 3, CENTRE, kInk);
+        if (passed)
+            put(skat::text(TextKey::Liste_Eingepasst), layout_.symbolCentre - 14, y, layout_.bodyFont - 2, LEFT, kInk);
+    }
     return texts;
 }
 

@@ -57,6 +57,8 @@ class LISTE_RENDERER : public OBSERVER {
 public:
     enum Mode { MODE_ALL = 0, MODE_ROWS = 1, MODE_FRAME = 2 };
     static constexpr int MIN_ROW_SLOTS = 36;
+    // The smallest size a long player name is written in.
+    static constexpr int NAME_SMALLEST_FONT = 9;
 
     explicit LISTE_RENDERER(VORDIX_VIEW_INTERFACE* view = nullptr);
     ~LISTE_RENDERER() override;

@@ -17,6 +17,10 @@
 namespace {
 
 constexpr int kViewWidth = 480;
+constexpr int kRightMargin = 6;
+constexpr int kSmallestLineSize = 8;
+// The dealt skat's first card: the bid lines end before it.
+constexpr int kSkatCardX = 223;
 
 void put(VORDIX_ZEICHENBEREICH& area, VORDIX_TEXT& text, const std::wstring& s, int x, int y, int size, int align = 0,
          float opacity = 1.0f)
@@ -25,6 +29,19 @@ void put(VORDIX_ZEICHENBEREICH& area, VORDIX_TEXT& text, const std::wstring& s, 
     text.size = size;
     text.horizontalAlign = align;
     text.opacity = opacity;
+    text.drawText(area, x, y);
+}
+
+// A line from x to the view's right edge: smaller, or cut short, when a
+// long name or game would run past it.
+void putFitted(VORDIX_ZEICHENBEREICH& area, VORDIX_TEXT& text, const std::wstring& s, int x, int y, int size,
+               float opacity = 1.0f, int right = kViewWidth - kRightMargin)
+{
+    text.text = s;
+    text.size = size;
+    text.horizontalAlign = 0;
+    text.opacity = opacity;
+    text.fitToWidth(right - x, kSmallestLineSize);
     text.drawText(area, x, y);
 }
 
@@ -228,7 +245,7 @@ void VERLAUF_RENDERER::draw(VORDIX_ZEICHENBEREICH& area)
 
     const auto bids = bidLines();
     for (int seat = 0; seat < 3; ++seat)
-        put(area, text, bids[seat], 25, 24 + 18 * seat + dy, 10);
+        putFitted(area, text, bids[seat], 25, 24 + 18 * seat + dy, 10, 1.0f, kSkatCardX - kRightMargin);
 
     put(area, text, skat::text(TextKey::Verlauf_Im_Skat_Lagen), 255, 14 + dy, 10, 1);
     put(area, text, skat::text(TextKey::Verlauf_Gedrueckt), 405, 14 + dy, 10, 1);
@@ -236,7 +253,7 @@ void VERLAUF_RENDERER::draw(VORDIX_ZEICHENBEREICH& area)
     for (int place = 1; place <= 2; ++place) {
         const int x = 34 * (place - 1);
         if (!skat_.card(place)->isNull())
-            cards.drawCard(skat_.cardId(place), area, 223 + x, 22 + dy, cardWidth_, cardHeight_, 0);
+            cards.drawCard(skat_.cardId(place), area, kSkatCardX + x, 22 + dy, cardWidth_, cardHeight_, 0);
         if (!laid.card(place)->isNull())
             cards.drawCard(laid.cardId(place), area, 373 + x, 22 + dy, cardWidth_, cardHeight_, 0);
     }
@@ -250,14 +267,14 @@ void VERLAUF_RENDERER::draw(VORDIX_ZEICHENBEREICH& area)
             const bool isDeclarer = seat == declarerSeat && type != GAME_RAMSCH;
             const float opacity = isDeclarer ? 1.0f : 0.5f;
             const int y = 107 + 20 * i + dy;
-            put(area, text, headLine(seat), 44 + 54 * i, y, 16, 0, opacity);
+            putFitted(area, text, headLine(seat), 44 + 54 * i, y, 16, opacity);
             line.opacity = opacity;
             line.drawLine(area, 45 + 52 * i, 109 + 20 * i + dy, 45 + 52 * i, 155 + dy);
             line.drawLine(area, 45 + 52 * i, 109 + 20 * i + dy, 105 + 52 * i, 109 + 20 * i + dy);
         }
         line.opacity = 1.0f;
     } else {
-        put(area, text, announcementLine(), 25, 107 + dy, 14);
+        putFitted(area, text, announcementLine(), 25, 107 + dy, 14);
     }
 
     const Running running = runningPoints();

@@ -93,7 +93,9 @@ TEST(ScoreSheetRows, EachRowWritesItsGameInItsColumns)
          {L"60", 210, 0, 12, 2, RED},
          {L"-60", 355, 0, 12, 2, RED},
          {L"X", 371, 0, 12, 0, RED}},
-        {{L"3", 18, 0, 10, 2, INK}, {L"X", 469, 0, 12, 0, INK}},
+        {{L"3", 18, 0, 10, 2, INK},
+         {L"X", 472, 0, 9, 1, INK},
+         {skat::text(TextKey::Liste_Eingepasst), 31, 0, 10, 0, INK}},
         {{L"4", 18, 0, 10, 2, INK},
          {L"X", 87, 0, 12, 0, INK},
          {L"X", 147, 0, 12, 0, INK},
@@ -169,15 +171,16 @@ protected:
     }
     // The sheet's rows as the rows renderer draws them on an off-screen
     // canvas, with the given row highlighted (-1: none).
-    QImage paintRows(int highlighted = -1)
+    QImage paintRows(int highlighted = -1, LISTE_RENDERER::Mode mode = LISTE_RENDERER::MODE_ROWS)
     {
         LISTE_RENDERER renderer;
-        renderer.setMode(LISTE_RENDERER::MODE_ROWS);
+        renderer.setMode(mode);
         renderer.setList(sheet.get());
-        renderer.setFallbackHeight(15 * 36);
+        const int height = 15 * 36 + (mode == LISTE_RENDERER::MODE_ROWS ? 0 : 72 + 103);
+        renderer.setFallbackHeight(height);
         renderer.setHighlightedRow(highlighted);
         VORDIX_BITMAP canvas;
-        VORDIX_ZEICHENBEREICH area(&canvas, 480, 15 * 36);
+        VORDIX_ZEICHENBEREICH area(&canvas, 480, height);
         area.beginPaint();
         renderer.draw(area);
         area.endPaint();
@@ -415,6 +418,47 @@ TEST_F(ScoreSheetWindow, HistoryActionOnlyForReplayableGames)
     EXPECT_FALSE(historyEnabled());
     window->selectRow(-1);
     EXPECT_FALSE(historyEnabled());
+}
+
+// A long name (29 characters typed, 32 from a network table) stays in its
+// player's column, and a passed-in game's cross stays in the narrow last
+// column, inside the sheet's red margin; the row says it was passed in.
+TEST_F(ScoreSheetWindow, LongNamesAndAPassedInGameStayInTheirColumns)
+{
+    SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), false));
+    sheet->setPlayerNames({L"Torvo Kazzle Brummo Ueberlang", L"Abcdefghijklmnopqrstuvwxyz123456", L"Brummo", L""});
+    const QImage drawn = paintRows(-1, LISTE_RENDERER::MODE_ALL);
+    SKAT_TEXT::installInstance(nullptr);
+    ASSERT_FALSE(drawn.isNull());
+    auto isInk = [](QRgb c) { return QColor(c).lightness() < 150; };
+    auto inkIn = [&](int left, int right, int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                count += isInk(drawn.pixel(x, y)) ? 1 : 0;
+        return count;
+    };
+    // The names' band: each name between its column's rules (the columns
+    // meet halfway between two names' centres), the first clear of the
+    // sheet's title.
+    const SheetLayout layout = [] {
+        LISTE_RENDERER r;
+        return r.layout();
+    }();
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p);
+        const int centre = layout.nameCentre[p];
+        const int left = centre - layout.columnStep / 2;
+        EXPECT_EQ(inkIn(left - 2, left + 2, 0, 46), 0) << "written across the column's left rule";
+        EXPECT_GT(inkIn(left + 2, left + layout.columnStep - 2, 0, 46), 0) << "the name is written";
+    }
+    constexpr int MARGIN = 477; // the sheet's red margin line
+    EXPECT_EQ(inkIn(layout.nameCentre[2] + layout.columnStep / 2 - 2, MARGIN, 0, 46), 0) << "past the last column";
+    // Row 2 (index 1) is passed in: nothing right of the red margin line.
+    const int rowTop = 72 + 15;
+    EXPECT_GT(inkIn(layout.passedCross - 2, MARGIN, rowTop, rowTop + 15), 0) << "the passed-in cross";
+    EXPECT_EQ(inkIn(MARGIN, 480, rowTop, rowTop + 15), 0) << "the cross runs over the margin";
+    EXPECT_GT(inkIn(layout.symbolCentre - 14, layout.valueLost, rowTop, rowTop + 15), 0) << "passed in, in words";
 }
 
 // On the smallest screen the sheet's window, filled with a whole list, ends
@@ -883,6 +927,50 @@ TEST_F(GameHistory, NoAnnouncedGameAndNoPointsForNullOrRamsch)
     }
 }
 
+// With names of nine letters and a long game, the declarer's line at the
+// head of the columns ends inside the view, in either language.
+TEST_F(GameHistory, TheDeclarersLineEndsInsideTheView)
+{
+    WIN_IMPLEMENTORFACTORY::installDefault(); // drawn by the platform's text and bitmap
+    const auto savedNames = USER_PREFS::instance().settings().playerNames;
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) {
+        s.playerNames = {L"Kazzlebum", L"Torvoline", L"Brummolix", L""};
+    });
+    auto game = sheettest::playedClubsGame();
+    SPIELSTRUCT record = game->record;
+    record.SPIELART = SPIELART(GAME_CLUBS, 4);
+    record.KONTRA = true;
+    record.KONTRA_WER = 2;
+    record.RE = true;
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "German");
+        SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
+        for (int forehand = 0; forehand < 3; ++forehand) {
+            SCOPED_TRACE(forehand);
+            STAPEL pile = game->pile;
+            pile.setVh(static_cast<Seat>(forehand));
+            VERLAUF_RENDERER r;
+            r.copyGame(pile, record);
+            VORDIX_BITMAP canvas;
+            VORDIX_ZEICHENBEREICH area(&canvas, 480, VERLAUF_RENDERER::HEIGHT);
+            area.beginPaint();
+            r.draw(area);
+            area.endPaint();
+            auto* imp = dynamic_cast<WIN_BITMAP*>(canvas.implementor());
+            ASSERT_TRUE(imp && imp->image());
+            const QImage drawn = imp->image()->convertToFormat(QImage::Format_RGB32);
+            int light = 0, edge = 0;
+            for (int y = 88; y < 152; ++y)
+                for (int x = 0; x < 480; ++x)
+                    if (QColor(drawn.pixel(x, y)).lightness() > 200)
+                        (x >= 474 ? edge : light) += 1;
+            EXPECT_GT(light, 0) << "the head lines are drawn";
+            EXPECT_EQ(edge, 0) << "a head line runs to the view's right edge";
+        }
+    }
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playerNames = savedNames; });
+}
+
 // The running game's history keeps the skat as dealt apart from the cards
 // the declarer put away, at every step of taking and pushing.
 TEST_F(GameHistory, TheTablesDealtSkatAndTheCardsPutAway)
@@ -1042,6 +1130,40 @@ TEST_F(ScoreSheetWindow, ScreenshotsOfEachModeAndAHistory)
     QTest::qWait(50);
     auto* history = dynamic_cast<WIN_FENSTER*>(shot->historyWindow().implementor().get());
     EXPECT_TRUE(history->grab().save(QString::fromStdString(std::string(folder) + "/game-history" + suffix + ".png")));
+
+    // A passed-in game between played ones, a long typed name and the 32
+    // characters a network table sends; the history of a game whose
+    // declarer has a name of nine letters, with Kontra and Re.
+    LISTE passed;
+    passed.setPlaces(3);
+    auto kontra = sheettest::playedClubsGame();
+    kontra->record.SPIELART = SPIELART(GAME_CLUBS, 4);
+    kontra->record.KONTRA = true;
+    kontra->record.KONTRA_WER = 2;
+    kontra->record.RE = true;
+    passed.insertRow(std::move(kontra));
+    passed.insertRow(pdftest::passedInRow());
+    passed.insertRow(pdftest::rowOf({GAME_HEARTS, 2, -60, WIN_LEVEL_HAND, 0, -2, true, 1}));
+    passed.insertRow(pdftest::passedInRow());
+    passed.setPlayerNames({L"Kazzlebum", english ? L"Sir Torvo of Kazzle-Brummoland" : L"Torvo von Kazzle-Brummohausen",
+                           L"Brummo-Abcdefghijklmnopqrstuvwxy", L""});
+    testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) {
+        s.scoring = SCORING_CLASSIC;
+        s.playerNames = {L"Kazzlebum", passed.playerNames()[1], passed.playerNames()[2], L""};
+    });
+    shot->historyWindow().implementor()->hide();
+    shot->attachList(&passed);
+    shot->resize(shot->sizeLimits().minWidth, 400);
+    shot->selectRow(-1);
+    QTest::qWait(50);
+    EXPECT_TRUE(host->grab().save(
+        QString::fromStdString(std::string(folder) + "/score-sheet-passed-in-long-name" + suffix + ".png")));
+    shot->selectRow(0);
+    shot->showSelectedHistory();
+    QTest::qWait(50);
+    EXPECT_TRUE(history->grab().save(
+        QString::fromStdString(std::string(folder) + "/game-history-long-name" + suffix + ".png")));
+    shot->attachList(&full);
     shot->close();
     shot.reset();
     QCoreApplication::removeTranslator(&translator);
