@@ -104,8 +104,9 @@ std::wstring whoPlaysWhat(const TableSnapshot& table, bool shortForm)
     // or Schwarz says "Hand" too.
     const GameTitleParts parts = gameTitleParts(table);
     line += L" " + parts.game + parts.level;
+    // A comma sets Kontra off from the game, as in the game's history.
     if (record.KONTRA) {
-        line += L" " + t(TextKey::Element_Kontra);
+        line += L", " + t(TextKey::Element_Kontra);
         if (!shortForm && seatOccupied(table, record.KONTRA_WER))
             line += L" " + t(TextKey::Element_von) + L" " + playerName(table, record.KONTRA_WER);
         if (record.RE)
@@ -208,7 +209,7 @@ GameTitleParts gameTitleParts(const TableSnapshot& table)
     const SPIELSTRUCT& record = table.record();
     GameTitleParts parts = gameWords(record.SPIELART);
     if (record.KONTRA && seatOccupied(table, record.KONTRA_WER)) {
-        parts.kontra = L" " + t(TextKey::Element_Kontra) + L" " + t(TextKey::Element_von) + L" "
+        parts.kontra = L", " + t(TextKey::Element_Kontra) + L" " + t(TextKey::Element_von) + L" "
                        + playerName(table, record.KONTRA_WER);
         if (record.RE)
             parts.kontra += L", " + t(TextKey::Element_Re);

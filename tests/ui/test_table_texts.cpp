@@ -209,7 +209,9 @@ TEST_F(TableTexts, TheInfoLineSaysWhatTheTableIsDoing)
         state.record.RE = true;
     });
     const std::wstring clubs = SKAT_TEXT::instance().gameTypeName(GAME_CLUBS);
-    const std::wstring kontra = L" " + t(TextKey::Element_Kontra);
+    // Kontra stands apart from the game ("Kazzle spielt Herz, Kontra von
+    // Torvo"), not run on after its name.
+    const std::wstring kontra = L", " + t(TextKey::Element_Kontra);
     const std::wstring re = L", " + t(TextKey::Element_Re);
     EXPECT_EQ(gameInfoLine(TableSnapshot(table), context), L"Runde 2 - " + t(TextKey::Status_Du_spielst) + L" " + clubs
                                                                + L" " + t(TextKey::Element_Hand) + kontra + L" "
@@ -247,8 +249,8 @@ TEST_F(TableTexts, TheTitleLineFollowsTheDeclarerAndTheMoment)
     });
     const std::wstring game = SKAT_TEXT::instance().gameTypeName(GAME_SPADES) + L" " + t(TextKey::Element_Hand);
     const std::wstring level = L" " + t(TextKey::Element_schneider_ang);
-    const std::wstring kontra = L" " + t(TextKey::Element_Kontra) + L" " + t(TextKey::Element_von) + L" " + name(SEAT_2)
-                                + L", " + t(TextKey::Element_Re);
+    const std::wstring kontra = L", " + t(TextKey::Element_Kontra) + L" " + t(TextKey::Element_von) + L" "
+                                + name(SEAT_2) + L", " + t(TextKey::Element_Re);
     const std::wstring lead = L" - " + t(TextKey::Status_Du_spielst_Aus);
     const std::wstring own = t(TextKey::Status_Du_spielst) + L" " + game + level + kontra;
     const struct {
