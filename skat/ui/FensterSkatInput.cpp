@@ -252,11 +252,16 @@ void FENSTER_SKAT::handleKey(VORDIX_MESSAGE& message, SKATTISCH& table)
         controller()->onSkatOrHandKey(message.keyCode);
         return;
     }
-    views_.ownHandView().onKey(message, std::make_shared<const TableSnapshot>(table, controller()->facedSeat()));
     if (mode == INPUT_PUT_AWAY) {
+        // Enter and Up put the raised card away (or confirm both) here;
+        // the hand only moves its highlight.
+        if (message.keyCode != PLAYER_EINBLATT_VIEW::KEY_ENTER && message.keyCode != PLAYER_EINBLATT_VIEW::KEY_UP)
+            views_.ownHandView().onKey(message,
+                                       std::make_shared<const TableSnapshot>(table, controller()->facedSeat()));
         controller()->onDiscardKey(message.keyCode);
         return;
     }
+    views_.ownHandView().onKey(message, std::make_shared<const TableSnapshot>(table, controller()->facedSeat()));
     views_.biddingView().onKey(message);
     if (mode == INPUT_CUT)
         views_.pileView().onKey(message);

@@ -154,8 +154,10 @@ void FENSTER_SKAT_CONTROLLER::beginDiscard()
     hideOverlayMessage();
     view()->texts().balloons().clearSeatTexts();
     updateView();
+    // The hand chooses cards as in card play, so that a card dragged up
+    // reaches the skat's places and is put away there.
     PLAYER_EINBLATT_CONTROLLER& own = view()->views().ownHand();
-    own.setInputMode(HAND_INPUT_PRESS);
+    own.setInputMode(HAND_INPUT_PLAY);
     // With hints, or in an exercise still on its stored play (whose cards
     // put away are the proposal), the first card to put away stands raised.
     bool exerciseOnTrack = false;

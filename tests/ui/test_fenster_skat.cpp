@@ -1698,7 +1698,7 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
     QTest::keyClick(client, Qt::Key_Return);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return input.mode == INPUT_PUT_AWAY && own.shownHand().cardCount() == 12; }, 10000));
-    EXPECT_EQ(own.inputMode(), HAND_INPUT_PRESS);
+    EXPECT_EQ(own.inputMode(), HAND_INPUT_PLAY);
 
     auto placeCentre = [&](int place) {
         const RECTANGLE r = window->geometry().skatPlace(place);
@@ -1725,6 +1725,29 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
     EXPECT_EQ(input.skatPlaces.cardId(1), NO_CARD);
     EXPECT_EQ(own.shownHand().cardCount(), 12);
     EXPECT_GT(own.shownHand().positionOf(dragged), 1) << "the hand was reordered";
+
+    // A card dragged up onto the first place is put away there; a press on
+    // the place takes it back.
+    for (const int place : {0, 1}) {
+        SCOPED_TRACE(place);
+        const CardId up = own.shownHand().cardIdAt(4);
+        const QPoint start = onCard(window->views().ownHandView(), 4);
+        ASSERT_TRUE(pressMoveRelease(client, start, {start + QPoint(0, -30), placeCentre(place)}, placeCentre(place)));
+        EXPECT_EQ(input.skatPlaces.cardId(1), up);
+        EXPECT_EQ(own.shownHand().cardCount(), 11);
+        click(placeCentre(0));
+        ASSERT_EQ(input.skatPlaces.cardId(1), NO_CARD);
+        ASSERT_EQ(own.shownHand().cardCount(), 12);
+    }
+    // Enter puts the raised card away once, not twice.
+    ASSERT_NE(own.highlighted(), NO_CARD);
+    const CardId raised = own.highlighted();
+    QTest::keyClick(client, Qt::Key_Return);
+    EXPECT_EQ(input.skatPlaces.cardId(1), raised);
+    EXPECT_EQ(input.skatPlaces.cardId(2), NO_CARD);
+    click(placeCentre(0));
+    ASSERT_EQ(own.shownHand().cardCount(), 12);
+    own.setHighlightedCard(NO_CARD);
 
     // Two presses fill both places; only then "Drücken" takes a press.
     const CardId a = own.shownHand().cardIdAt(2);
