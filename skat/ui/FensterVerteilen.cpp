@@ -2,8 +2,11 @@
 
 #include "skat/app/Bilder.h"
 #include "skat/app/SkatText.h"
+#include "skat/engine/Player.h"
+#include "skat/engine/Skattisch.h"
 #include "skat/net/SkatServer.h"
 #include "skat/ui/EinblattView.h"
+#include "skat/ui/TableServerAccess.h"
 #include "vordix/Area.h"
 #include "vordix/FileDialog.h"
 #include "vordix/Line.h"
@@ -52,6 +55,28 @@ FENSTER_VERTEILEN::FENSTER_VERTEILEN() : alive_(std::make_shared<std::atomic<FEN
                       : SKAT_SERVER::instance().commands().playDistribution(deal);
     };
     raterFor_ = [](int action) { return action == ACTION_GRAND ? grandRater() : nullRater(); };
+    userSeat_ = [](Seat seat) {
+        const SKATTISCH* table = currentTable();
+        if (!table)
+            return seat == SEAT_1;
+        const PLAYER* player = table->playerAtSeat(seat);
+        return player && player->kind() == PLAYER_KIND_HUMAN;
+    };
+}
+
+bool FENSTER_VERTEILEN::userPlaysBand(int band) const { return userSeat_ && userSeat_(editor_.seatOfBand(band)); }
+
+std::wstring FENSTER_VERTEILEN::bandLabel(int band) const
+{
+    const TextKey names[3] = {TextKey::Vorhand, TextKey::Mittelhand, TextKey::Hinterhand};
+    if (band < 0 || band >= KARTEN_VERTEILEN::BANDS)
+        return {};
+    std::wstring label = skat::text(names[band]);
+    // "Spielen" seats the deal by the forehand; the user sees which hand
+    // falls to him before the game starts.
+    if (userPlaysBand(band))
+        label += L" " + skat::text(TextKey::Verteilen_Dein_Blatt);
+    return label + L":";
 }
 
 FENSTER_VERTEILEN::~FENSTER_VERTEILEN()
@@ -426,12 +451,10 @@ void FENSTER_VERTEILEN::paint(VORDIX_ZEICHENBEREICH& area)
     // The bands from the top, each on its part of the cloth with the seat's
     // name and its cards; a band covers the lower part of the cards above it,
     // so every hand shows at least the corners of its cards.
-    const TextKey names[3] = {TextKey::Vorhand, TextKey::Mittelhand, TextKey::Hinterhand};
     VORDIX_BITMAP& cloth = images.tableImage(6);
     VORDIX_TEXT label;
     label.size = 12;
     label.styleBits = VORDIX_TEXT::BOLD;
-    setColour(label, 999, 999, 999);
     for (int b = 0; b < KARTEN_VERTEILEN::BANDS; ++b) {
         const int bottom = b + 1 < KARTEN_VERTEILEN::BANDS ? BAND_TOP[b + 1] : HEIGHT;
         area.setClip(0, BAND_TOP[b], BAND_WIDTH, bottom - BAND_TOP[b]);
@@ -448,7 +471,12 @@ void FENSTER_VERTEILEN::paint(VORDIX_ZEICHENBEREICH& area)
         setColour(rule, 0, 250, 100);
         if (b > 0)
             rule.drawLine(area, 0, BAND_TOP[b], BAND_WIDTH, BAND_TOP[b]);
-        label.text = skat::text(names[b]) + L":";
+        label.text = bandLabel(b);
+        // The user's band in the table's light yellow.
+        if (userPlaysBand(b))
+            setColour(label, 999, 900, 350);
+        else
+            setColour(label, 999, 999, 999);
         label.drawText(area, CARDS_X, BAND_TOP[b] + 17);
         const EINBLATT_SORTIERBAR& hand = editor_.band(b);
         for (int place = 1; place <= hand.cardCount(); ++place) {

@@ -94,6 +94,15 @@ public:
     // The raters of the search (the computer player's by default).
     using RaterFor = std::function<HandRater(int action)>;
     void setRaterFor(RaterFor raterFor) { raterFor_ = std::move(raterFor); }
+    // Whether the user plays a seat when the deal is played with the
+    // table's players (by default: a human sits there; without a table the
+    // user's own seat, SEAT_1).
+    using UserSeat = std::function<bool(Seat seat)>;
+    void setUserSeat(UserSeat userSeat) { userSeat_ = std::move(userSeat); }
+    // The name over band b: its seat's role, and the user's mark on the
+    // band the user plays.
+    std::wstring bandLabel(int band) const;
+    bool userPlaysBand(int band) const;
 
 private:
     void updateActions();
@@ -112,6 +121,7 @@ private:
     DealSearchLimits searchLimits_;
     PlayDeal playDeal_;
     RaterFor raterFor_;
+    UserSeat userSeat_;
     TABLE_PRESS press_;
     // The card or pile being dragged: its rectangle's top-left corner.
     CardId draggedCard_ = NO_CARD;

@@ -11,6 +11,7 @@
 #include "skat/logic/PreplayTables.h"
 #include "skat/ui/FensterVerteilen.h"
 #include "skat/ui/KartenVerteilen.h"
+#include "skat/ui/TableServerAccess.h"
 #include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
 #include "tests/engine/test_table_support.h"
@@ -528,6 +529,41 @@ TEST_F(DealEditorWindow, AnUnreadableDealFileIsNamedAndLeftAsItIs)
 // its own size, so the bands' frames run round the cards and the grid's
 // panel (lighter, at the picture's right) does not show beside the tenth
 // card as if it were a place for the Skat.
+// The band the user will play carries the user's mark, wherever the
+// forehand sits: two plays of one deal no longer seat the user unseen as
+// forehand once and as middlehand the next time. A deal played by the user
+// in every seat marks every band.
+TEST_F(DealEditorWindow, TheBandTheUserWillPlayIsMarked)
+{
+    SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), false));
+    const std::wstring mark = skat::text(TextKey::Verteilen_Dein_Blatt);
+    ASSERT_FALSE(mark.empty());
+    if (!currentTable()) {
+        SCOPED_TRACE("without a table: the user's own seat");
+        for (int band = 0; band < KARTEN_VERTEILEN::BANDS; ++band)
+            EXPECT_EQ(window->userPlaysBand(band), window->editor().seatOfBand(band) == SEAT_1) << band;
+    }
+    window->setUserSeat([](Seat seat) { return seat == SEAT_1; });
+    for (int turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE(turn);
+        std::vector<int> marked;
+        for (int band = 0; band < KARTEN_VERTEILEN::BANDS; ++band)
+            if (window->bandLabel(band).find(mark) != std::wstring::npos)
+                marked.push_back(band);
+        ASSERT_EQ(marked.size(), 1u);
+        EXPECT_EQ(window->editor().seatOfBand(marked[0]), SEAT_1);
+        EXPECT_EQ(window->bandLabel(marked[0]).find(skat::text(marked[0] == 0   ? TextKey::Vorhand
+                                                               : marked[0] == 1 ? TextKey::Mittelhand
+                                                                                : TextKey::Hinterhand)),
+                  0u);
+        command(FENSTER_VERTEILEN::ACTION_ROTATE);
+    }
+    window->setUserSeat([](Seat) { return true; });
+    for (int band = 0; band < KARTEN_VERTEILEN::BANDS; ++band)
+        EXPECT_NE(window->bandLabel(band).find(mark), std::wstring::npos) << band;
+    SKAT_TEXT::installInstance(nullptr);
+}
+
 TEST_F(DealEditorWindow, TheClothUnderTheBandsLiesAtItsOwnSize)
 {
     BILDER::instance().initialize();
