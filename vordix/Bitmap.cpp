@@ -19,6 +19,12 @@ bool VORDIX_BITMAP::load(const VORDIX_FILE& file)
     return imp_->load(file);
 }
 
+bool VORDIX_BITMAP::readSize(const VORDIX_FILE& file, int& width, int& height) const
+{
+    width = height = 0;
+    return imp_ && imp_->readSize(file, width, height);
+}
+
 bool VORDIX_BITMAP::loadFromData(const unsigned char* data, std::size_t size)
 {
     if (!imp_)

@@ -15,6 +15,9 @@ class VORDIX_BITMAP_imp {
 public:
     virtual ~VORDIX_BITMAP_imp() = default;
     virtual bool load(const VORDIX_FILE& file) = 0;
+    // The size of the picture a file holds, read from its header without
+    // loading it; false when the file holds no picture the platform knows.
+    virtual bool readSize(const VORDIX_FILE&, int&, int&) const { return false; }
     virtual bool loadFromData(const unsigned char* data, std::size_t size) = 0;
     // This image from the source's rectangle, on a canvas of the given size.
     virtual bool createTransformed(const VORDIX_BITMAP& source, int x, int y, int width, int height, int canvasWidth,
@@ -43,6 +46,8 @@ public:
 
     // The three loaders drop a loaded image first.
     bool load(const VORDIX_FILE& file);
+    // The size of a file's picture from its header (see VORDIX_BITMAP_imp).
+    bool readSize(const VORDIX_FILE& file, int& width, int& height) const;
     bool loadFromData(const unsigned char* data, std::size_t size);
     bool createTransformed(const VORDIX_BITMAP& source, int x, int y, int width, int height, int canvasWidth,
                            int canvasHeight);

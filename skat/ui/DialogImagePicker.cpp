@@ -118,6 +118,16 @@ std::unique_ptr<VORDIX_BITMAP> DIALOG_IMAGE_PICKER::framedPicture() const
 bool DIALOG_IMAGE_PICKER::loadPicture(const VORDIX_FILE& file)
 {
     auto loaded = std::make_unique<VORDIX_BITMAP>();
+    // A picture beyond what the program decodes is told as too large, with
+    // the limit, not as a file that is no picture.
+    int width = 0, height = 0;
+    if (loaded->readSize(file, width, height)
+        && static_cast<long long>(width) * height > MAX_PICTURE_MEGAPIXELS * 1'000'000LL) {
+        vordix::showMessage(
+            vordix::MessageKind::Error,
+            skat::formatText(TextKey::Alert_Bild_zu_gross, {file.fullPath(), width, height, MAX_PICTURE_MEGAPIXELS}));
+        return false;
+    }
     if (!loaded->load(file) || loaded->getWidth() <= 0 || loaded->getHeight() <= 0) {
         vordix::showMessage(vordix::MessageKind::Error,
                             skat::formatText(TextKey::Alert_Bild_unlesbar, {file.fullPath()}));

@@ -38,6 +38,9 @@ public:
     // A photo keeps at most this many pixels on its longer side: the face
     // is far smaller, and moving and rubbing out stay quick.
     static constexpr int MAX_PICTURE_SIDE = 1024;
+    // The largest picture taken, in millions of pixels: decoded at up to
+    // eight bytes a pixel it stays below the 256 MB an image may take.
+    static constexpr int MAX_PICTURE_MEGAPIXELS = 30;
     // The picture control of the form, when there is no platform part to ask.
     static constexpr int IMAGE_SIDE = 301;
 

@@ -3,6 +3,8 @@
 // that is no picture, storing and removing the face, and moving the picture
 // with the pointer.
 
+#include "skat/app/SkatFolders.h"
+#include "skat/app/SkatText.h"
 #include "skat/app/UserPrefs.h"
 #include "skat/engine/Player.h"
 #include "skat/engine/Skattisch.h"
@@ -227,6 +229,55 @@ TEST_F(ImagePicker, AFileThatIsNoPictureIsReportedAndKeepsTheFace)
     ASSERT_EQ(sink->texts.size(), 1u);
     EXPECT_EQ(sink->kinds.back(), vordix::MessageKind::Error);
     EXPECT_NE(sink->texts.back().find(L"broken.png"), std::wstring::npos);
+    EXPECT_EQ(face(), before);
+    EXPECT_EQ(picker->workingPicture().getWidth(), 40);
+}
+
+// A picture too large to take is told as too large, with its size and the
+// limit, not as a file that is no picture; the face stays.
+TEST_F(ImagePicker, APictureTooLargeIsToldAsTooLargeWithTheLimit)
+{
+    ASSERT_TRUE(picker->loadPicture(halves(40, 40)));
+    const QImage before = face();
+    // A PNG's header for 20000 × 15000 pixels, the pixels left out.
+    const QString path = home.filePath("huge.png");
+    {
+        auto be32 = [](quint32 value) {
+            QByteArray bytes(4, '\0');
+            for (int i = 0; i < 4; ++i)
+                bytes[i] = static_cast<char>((value >> (8 * (3 - i))) & 0xff);
+            return bytes;
+        };
+        auto crc32 = [](const QByteArray& data) {
+            quint32 crc = 0xffffffffu;
+            for (const char c : data) {
+                crc ^= static_cast<quint8>(c);
+                for (int k = 0; k < 8; ++k)
+                    crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+            }
+            return ~crc;
+        };
+        auto chunk = [&](const QByteArray& kindAndData) {
+            return be32(static_cast<quint32>(kindAndData.size() - 4)) + kindAndData + be32(crc32(kindAndData));
+        };
+        QByteArray header = QByteArray("IHDR") + be32(20000) + be32(15000);
+        header += QByteArray("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB
+        QFile huge(path);
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        huge.write("\x89PNG\r\n\x1a\n");
+        huge.write(chunk(header));
+        huge.write(chunk(QByteArray("IDAT\x78\x9c", 6))); // the pixels' start only
+    }
+    SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), false));
+    sink->texts.clear();
+    EXPECT_FALSE(picker->loadPicture(fileAt(path)));
+    ASSERT_EQ(sink->texts.size(), 1u);
+    EXPECT_EQ(sink->texts.back(),
+              skat::formatText(TextKey::Alert_Bild_zu_gross,
+                               {fileAt(path).fullPath(), 20000, 15000, DIALOG_IMAGE_PICKER::MAX_PICTURE_MEGAPIXELS}));
+    EXPECT_NE(sink->texts.back().find(L"20000 × 15000"), std::wstring::npos);
+    EXPECT_NE(sink->texts.back().find(L"30 Millionen"), std::wstring::npos);
+    SKAT_TEXT::installInstance(nullptr);
     EXPECT_EQ(face(), before);
     EXPECT_EQ(picker->workingPicture().getWidth(), 40);
 }

@@ -72,6 +72,17 @@ bool WIN_BITMAP::load(const VORDIX_FILE& file)
     return true;
 }
 
+bool WIN_BITMAP::readSize(const VORDIX_FILE& file, int& width, int& height) const
+{
+    QImageReader reader(fullPathOf(file));
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return false;
+    width = size.width();
+    height = size.height();
+    return true;
+}
+
 bool WIN_BITMAP::loadFromData(const unsigned char* data, std::size_t size)
 {
     unload();

@@ -19,6 +19,7 @@ public:
     ~WIN_BITMAP() override;
 
     bool load(const VORDIX_FILE& file) override;
+    bool readSize(const VORDIX_FILE& file, int& width, int& height) const override;
     bool loadFromData(const unsigned char* data, std::size_t size) override;
     // Draws the source at (x, y) with the given size onto a transparent
     // canvas; a negative width or height mirrors along that axis.
