@@ -21,7 +21,6 @@
 
 namespace {
 constexpr const wchar_t* ATTACHMENT_NAME = L"Verlauf.skt";
-constexpr const wchar_t* SAVED_REPORT_NAME = L"Fehlerbericht.txt";
 
 std::mutex addressMutex;
 std::string& configuredAddress()
@@ -119,7 +118,8 @@ bool DIALOG_BUGREPORT::save(const std::string& xml)
     std::filesystem::create_directories(WIN_FILEPATH::toFsPath(documents), ignored);
     VORDIX_FOLDER folder;
     folder.setPath(documents);
-    VORDIX_FILE file(folder, SAVED_REPORT_NAME);
+    // The proposed name in the program's language.
+    VORDIX_FILE file(folder, skat::text(TextKey::Datei_Fehlerbericht));
     if (!vordix::showFileDialog(nullptr, vordix::FILE_KIND_TEXT, file,
                                 skat::text(TextKey::Dialog_Fehlerbericht_Speichern), true))
         return false;

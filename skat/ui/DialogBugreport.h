@@ -3,7 +3,7 @@
 // history window shows, written as a one-game score sheet, mailed to the
 // bug-report address. The sheet travels as the attached file "Verlauf.skt".
 // Without an address or a mail program the report is saved where the user
-// says (proposed: "Fehlerbericht.txt" in the documents folder); typed text
+// says (proposed: "Fehlerbericht.txt", in English "Bug report.txt", in the documents folder); typed text
 // that went nowhere stays in the dialog for the next time.
 
 #include "vordix/Dialog.h"

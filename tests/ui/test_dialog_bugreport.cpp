@@ -1,6 +1,8 @@
 // The game's bug report: the dialog on its form, and the mail that a fake
 // xdg-email on PATH receives.
 
+#include "skat/app/SkatFolders.h"
+#include "skat/app/SkatText.h"
 #include "skat/engine/EinSpiel.h"
 #include "skat/engine/Liste.h"
 #include "skat/ui/DialogBugreport.h"
@@ -100,7 +102,7 @@ protected:
             [this](VORDIX_FENSTER*, int kind, VORDIX_FILE& file, const std::wstring& caption, bool save) {
                 offered.push_back(vordix::toUtf8(file.folder().path() + file.name()));
                 EXPECT_EQ(kind, vordix::FILE_KIND_TEXT);
-                EXPECT_EQ(caption, L"Fehlerbericht speichern");
+                EXPECT_EQ(caption, skat::text(TextKey::Dialog_Fehlerbericht_Speichern));
                 EXPECT_TRUE(save);
                 return vordix::assignChosenPath(file, vordix::fromUtf8(chosen));
             });
@@ -252,6 +254,27 @@ TEST_F(BugReport, WithoutMailTheReportIsSavedAndTypedTextIsNeverLost)
     run(dialog, QStringLiteral("Lang getippt."), "F_bug_abbr", QStringLiteral("Lang getippt."));
     dialog.prepare(&game); // thrown away by cancelling
     run(dialog, QString(), "F_bug_abbr");
+}
+
+// The English program proposes an English name for the saved report.
+TEST_F(BugReport, TheSavedReportIsProposedUnderANameInTheProgramsLanguage)
+{
+    DIALOG_BUGREPORT::setAddress("");
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "German");
+        SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
+        offered.clear();
+        chosen = dir(english ? "saved-en.txt" : "saved-de.txt");
+        const EIN_SPIEL game = playedGame();
+        DIALOG_BUGREPORT dialog(nullptr);
+        dialog.prepare(&game);
+        run(dialog, QStringLiteral("The jack of clubs is missing."), "F_bug_senden");
+        ASSERT_EQ(offered.size(), 1u);
+        EXPECT_EQ(offered[0], dir(english ? "home/Dokumente/Bug report.txt" : "home/Dokumente/Fehlerbericht.txt"));
+        dialog.prepare(&game);
+        run(dialog, QString(), "F_bug_abbr");
+    }
+    SKAT_TEXT::installInstance(nullptr);
 }
 
 } // namespace
