@@ -131,9 +131,9 @@ bool VL_TABELLEN::loadFromFolder(const std::filesystem::path& folder, bool repor
     setFile(VORDIX_FILE(dir, vordix::fromUtf8(TABLE_FILE)));
     if (load() != DOCUMENT_OK) {
         // A damaged document may have filled some tables before it failed.
+        // Missing or damaged, it is passed over in silence: the computer
+        // players then bid and push from empty tables.
         clearTables();
-        if (report)
-            reportFile(TABLE_FILE);
         return false;
     }
     setLoadedFromFile(true);

@@ -86,8 +86,10 @@ public:
     static void useFolder(const std::filesystem::path& folder);
 
     // Reads both files of a folder into this object. A missing or damaged
-    // file is reported once through the message sink with its name; the
-    // tables it would fill stay empty. True when both were read whole.
+    // table file is passed over in silence (the tables stay empty and the
+    // null file is not read); a missing or damaged null file is reported
+    // once through the message sink with its name, its table staying empty.
+    // True when both were read whole.
     bool loadFromFolder(const std::filesystem::path& folder, bool report = true);
     // Writes both files into a folder; false when either could not be written.
     bool saveToFolder(const std::filesystem::path& folder);

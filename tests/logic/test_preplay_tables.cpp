@@ -1,6 +1,7 @@
 // The pre-play table files: both round-trip, old attribute names read into
 // the same tables, keys out of range are skipped, and a missing, damaged or
-// truncated file is reported by name while the tables stay empty.
+// truncated null file is reported by name (a table file is passed over in
+// silence) while the tables stay empty.
 
 #include "skat/logic/PreplayTables.h"
 #include "tests/support/RecordingMessageSink.h"
@@ -200,7 +201,7 @@ TEST_F(PreplayTablesTest, KeysOutsideATableAreSkipped)
     EXPECT_EQ(t.suitValue(VL_TABELLEN::suitGameTable(0, COMP_PD), 64), 0);
 }
 
-TEST_F(PreplayTablesTest, MissingDamagedAndTruncatedFilesAreReported)
+TEST_F(PreplayTablesTest, AMissingOrDamagedNullFileIsReportedTheTableFileIsNot)
 {
     VL_TABELLEN good = filledTables();
     ASSERT_TRUE(good.saveToFolder(folder));
@@ -211,12 +212,14 @@ TEST_F(PreplayTablesTest, MissingDamagedAndTruncatedFilesAreReported)
         const char* what;
         std::string table; // empty: file missing
         std::string nullFile;
-        const char* reported;
+        const char* reported; // null: nothing is said
     };
+    // The table file missing or damaged is passed over in silence, as the
+    // computer player's loading does; the null file is named.
     const Case cases[] = {
-        {"table file missing", "", null, VL_TABELLEN::TABLE_FILE},
-        {"table file cut off", doc.substr(0, doc.size() / 2), null, VL_TABELLEN::TABLE_FILE},
-        {"another document", "<?xml version=\"1.0\"?><LISTE/>", null, VL_TABELLEN::TABLE_FILE},
+        {"table file missing", "", null, nullptr},
+        {"table file cut off", doc.substr(0, doc.size() / 2), null, nullptr},
+        {"another document", "<?xml version=\"1.0\"?><LISTE/>", null, nullptr},
         {"null file missing", doc, "", VL_TABELLEN::NULL_FILE},
         {"null file cut off", doc, null.substr(0, null.size() / 2), VL_TABELLEN::NULL_FILE},
         {"null file not numbers", doc, "x\ny\n", VL_TABELLEN::NULL_FILE},
@@ -232,11 +235,14 @@ TEST_F(PreplayTablesTest, MissingDamagedAndTruncatedFilesAreReported)
         sink->clear();
         VL_TABELLEN t;
         EXPECT_FALSE(t.loadFromFolder(folder));
-        expectReported(c.reported);
+        if (c.reported)
+            expectReported(c.reported);
+        else
+            EXPECT_TRUE(sink->texts.empty()) << "a message about the table file";
         EXPECT_FALSE(t.nullLoaded());
         EXPECT_EQ(t.nullValue(1, 1, 1), 0);
         // A damaged null file leaves the null table empty, not half filled.
-        if (std::string(c.reported) == VL_TABELLEN::TABLE_FILE) {
+        if (!c.reported) {
             EXPECT_EQ(t.suitValue(VL_TABELLEN::suitGameTable(0, COMP_PD), 5), 0);
         }
     }
