@@ -56,8 +56,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -1137,7 +1139,13 @@ TEST_F(TableDialogForms, TheCalculatorNamesTheSuitsAlikeOnBothTabs)
             EXPECT_EQ(button->text().toStdWString(), c.suits[i]);
             EXPECT_EQ(row->text().toStdWString(), c.suits[i]);
             EXPECT_TRUE(vordix::windows::labelTextFits(*row)) << row->text().toStdString();
+            // Every suit in the overview's own size: none made smaller to fit.
+            EXPECT_EQ(row->font().pointSize(), 10) << row->text().toStdString();
         }
+        // A picture of the overview with the German cards, when asked for.
+        if (const char* folder = std::getenv("SKAT_SCREENSHOT_DIR"); folder && c.cardSet != skat::frenchCardSetName())
+            calculator->grab().save(QString::fromStdString(std::string(folder) + "/calculator-overview-german-cards"
+                                                           + (c.english ? "-en" : "") + ".png"));
         calculator->hide();
     }
     SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>());
