@@ -434,6 +434,10 @@ void EINBLATT_VIEW::rebuildCardViews()
     const int speed = USER_PREFS::instance().settings().playDelayMs;
     const int raise = toInt(RAISE_STEP * scale_);
 
+    // Each card lies on the one before it; a card the pointer holds lies
+    // over everything on the table (the trick's cards too), and the next
+    // card on the one before it.
+    VORDIX_IMAGEVIEW* below = nullptr;
     for (int i = 1; i <= n; ++i) {
         const CardId card = hand.cardIdAt(i);
         VORDIX_BITMAP* image = imageOf(card);
@@ -452,13 +456,12 @@ void EINBLATT_VIEW::rebuildCardViews()
             }
         }
         VORDIX_IMAGEVIEW& view = *cardViews_[i - 1];
-        if (i > 1) {
-            view.setReferenceView(cardViews_[i - 2].get());
-            if (view.implementor())
-                view.implementor()->restack();
-        } else {
-            view.setReferenceView(nullptr);
-        }
+        const bool held = card != NO_CARD && card == dragged_.card;
+        view.setReferenceView(held ? nullptr : below);
+        if ((held || below) && view.implementor())
+            view.implementor()->restack();
+        if (!held)
+            below = &view;
         if (view.implementor())
             view.implementor()->setVisible(cardsShown_);
 

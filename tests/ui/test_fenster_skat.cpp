@@ -1549,6 +1549,42 @@ TEST_F(GameWindow, ADraggedCardStopsAtTheSkatPlacesOrCloseAboveTheRow)
     }
 }
 
+// A card dragged in card play passes over the trick's cards on its way,
+// not under them, wherever it lay in the fan; let go, it lies in the fan
+// again.
+TEST_F(GameWindow, ADraggedCardPassesOverTheTricksCards)
+{
+    dealGrandWithSpadeLead(server->table);
+    window->views().attachSeats();
+    window->windowController()->updateView();
+    window->views().trickCards().layout(false);
+    ASSERT_NE(window->views().trickCards().view(0), nullptr) << "the card led";
+    auto* trick = dynamic_cast<QWidget*>(window->views().trickCards().view(0)->implementor().get());
+    ASSERT_NE(trick, nullptr);
+    PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
+    PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
+    hand.setInputMode(HAND_INPUT_PLAY);
+    auto widgetAt = [&](int position) {
+        return dynamic_cast<QWidget*>(own.cardViews()[position - 1]->implementor().get());
+    };
+    auto stackedOver = [](QWidget* upper, QWidget* lower) {
+        const QList<QWidget*> siblings = upper->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        return siblings.indexOf(upper) > siblings.indexOf(lower);
+    };
+    for (const int position : {1, 5, 10}) {
+        SCOPED_TRACE(position);
+        const QPoint at = onCard(own, position);
+        own.beginDrag(position, at.x(), at.y());
+        own.dragTo(at.x(), at.y() - 120);
+        QTest::qWait(10);
+        EXPECT_TRUE(stackedOver(widgetAt(position), trick)) << "the held card passes under the trick";
+        own.cancelDrag();
+        QTest::qWait(10);
+        for (int i = 2; i <= 10; ++i)
+            EXPECT_TRUE(stackedOver(widgetAt(i), widgetAt(i - 1))) << "card " << i << " lies under the one before";
+    }
+}
+
 TEST_F(GameWindow, LeftAndRightMoveTheHighlightWithinTheHand)
 {
     dealGrandWithSpadeLead(server->table);
