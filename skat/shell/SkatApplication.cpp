@@ -321,6 +321,19 @@ void SKAT_APPLICATION::showBidCalculator()
         dialogs->openCalculator(mainWindow_.views().ownHand().shownHand().cardSet());
 }
 
+bool SKAT_APPLICATION::hideWindowInFront()
+{
+    // A history before the window it was opened from.
+    for (VORDIX_FENSTER* window : std::initializer_list<VORDIX_FENSTER*>{&sheetWindow.historyWindow(), &tricksWindow,
+                                                                         &exerciseCourse, &dealEditor, &sheetWindow}) {
+        if (window->isOpen() && window->implementor() && window->implementor()->isVisible()) {
+            window->implementor()->hide();
+            return true;
+        }
+    }
+    return false;
+}
+
 void SKAT_APPLICATION::runSettingsDialog()
 {
     if (!settingsDialog) {

@@ -82,6 +82,7 @@ public:
     void runSettingsDialog() override;
     void runExerciseDialog() override;
     void showBidCalculator() override;
+    bool hideWindowInFront() override;
     // The hints panel (the bulb) and shortening (">>"), made on first use.
     void showAssistanceDialog() override;
     void followTable() override;

@@ -238,6 +238,10 @@ std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
 void FENSTER_SKAT::handleKey(VORDIX_MESSAGE& message, SKATTISCH& table)
 {
     if (message.keyCode == KEY_ESCAPE && isFullScreen_) {
+        // A window of the program in front of the table goes first (the
+        // history after "Nachspielen" leaves the keys to the table).
+        if (shell_.hideWindowInFront())
+            return;
         USER_PREFS::instance().setFullScreen(false);
         VORDIX_SCREEN::instance().leaveFullScreen(this);
         fullScreenChanged(false);

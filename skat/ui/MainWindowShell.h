@@ -27,6 +27,10 @@ public:
     // The bid-value calculator (the bidding panel's small button and the
     // menu) with the own hand; the application opens the window's.
     virtual void showBidCalculator() { }
+    // Escape in full screen: hides a window of the program that stands in
+    // front of the table (a history over the sheet first); false when none
+    // is shown.
+    virtual bool hideWindowInFront() { return false; }
     // Null in tests without a platform application.
     virtual VORDIX_APPLICATION_imp* applicationImplementor() { return nullptr; }
 };

@@ -628,6 +628,49 @@ TEST_F(StartUp, TheAidsAndInformationCommandsOpenTheirWindows)
     app.shutdown();
 }
 
+// In full screen an Escape that reaches the table (as after "Nachspielen"
+// in a history window, whose click leaves the keys to the table) closes the
+// program's window standing in front first, one a press; only then does it
+// leave full screen.
+TEST_F(StartUp, EscapeOnTheTableClosesTheWindowsInFrontBeforeLeavingFullScreen)
+{
+    TestApplication app;
+    ASSERT_TRUE(startWithoutGame(app));
+    app.mainWindow().fullScreenChanged(true);
+    USER_PREFS::instance().setFullScreen(true);
+    const auto shown = [](const char* title) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle().startsWith(QString::fromUtf8(title)))
+                return true;
+        return false;
+    };
+    const char* sheet = menuWindow(menu::SHOW_SHEET).title;
+    const char* editor = menuWindow(menu::DEAL_EDITOR).title;
+    for (int opened : {menu::SHOW_SHEET, menu::DEAL_EDITOR}) {
+        VORDIX_MESSAGE command(MESSAGE_COMMAND);
+        command.commandId = opened;
+        app.executeCommand(command);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shown(sheet));
+    ASSERT_TRUE(shown(editor));
+    const auto escape = [&] {
+        VORDIX_MESSAGE key(MESSAGE_KEY);
+        key.keyCode = 27;
+        app.mainWindow().onMessage(key);
+        QCoreApplication::processEvents();
+    };
+    escape();
+    EXPECT_EQ(shown(sheet) + shown(editor), 1) << "one window closed";
+    EXPECT_TRUE(USER_PREFS::instance().settings().fullScreen);
+    escape();
+    EXPECT_FALSE(shown(sheet) || shown(editor));
+    EXPECT_TRUE(USER_PREFS::instance().settings().fullScreen);
+    escape();
+    EXPECT_FALSE(USER_PREFS::instance().settings().fullScreen) << "no window in front: full screen ends";
+    app.shutdown();
+}
+
 // Escape closes every dialog and tool window of the menu as its frame's
 // close button would, whichever of its controls has the focus: the key
 // goes to the control a user would have clicked last (the window itself
