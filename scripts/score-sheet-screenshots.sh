@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Pictures of the score-sheet window (a 36-game list in classic, Seeger-Fabian
-# and Bierlachs scoring) and of a game's history, in German and English, taken
-# by the ui tests under a virtual X display into docs/screenshots/.
+# and Bierlachs scoring; a short list with passed-in games and long player
+# names) and of a game's history (also with a long declarer's line), in German
+# and English, taken by the ui tests under a virtual X display into
+# docs/screenshots/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SKAT_BUILD_DIR:-$root/build}
