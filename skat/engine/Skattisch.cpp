@@ -398,6 +398,8 @@ void SKATTISCH_SERVER::startLoopThread()
         loopThread_.join();
     stopRequested_ = false;
     requestFailed_ = false;
+    // A free next game asked for at an earlier loop's settlement is gone.
+    requests().takeNextGameFree();
     suspender_.resume(VORDIX_IPC::SUSPEND_PENDING); // forget a resume kept from an earlier run
     loopRunning_ = true;
     ++loopsStarted_;
@@ -510,13 +512,26 @@ bool SKATTISCH_SERVER::waitForLoopEnd(int ms)
     return loopEnded_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !loopRunning_; });
 }
 
+bool finishedOnTheSheet(const SKATTISCH& table)
+{
+    bool confirming = false;
+    for (int slot = 0; slot < 3 && !confirming; ++slot)
+        confirming = table.openRequestSerial(slot, REQUEST_CONFIRM_SETTLEMENT) != 0
+                     || table.openRequestSerial(slot, REQUEST_CONFIRM_PASSED) != 0;
+    return confirming && table.readState([](const TableState& state) { return state.modus.countsListEnd(); });
+}
+
 void SKATTISCH_SERVER::confirmInterruption()
 {
     auto windows = tableWindows();
     const auto [freeGame, mode] = readState([](const TableState& state) {
         return std::pair{state.modus.freeGame(), state.modus.mode()};
     });
-    if (!freeGame) {
+    if (!freeGame && finishedOnTheSheet(*this)) {
+        // The booked game keeps its title and row; the aid is for the next.
+        if (!requests().nextGameFreeRequested() && windows->confirmNextGameFree(*this))
+            requests().requestNextGameFree();
+    } else if (!freeGame) {
         const bool ownRules = mode == MODE_NEXT_OF_LIST || mode == MODE_FREE_GAME;
         if (!ownRules || windows->confirmFreeGame(*this)) {
             changeState([ownRules](TableState& state) {

@@ -276,6 +276,10 @@ private:
     friend class ABLAUFZUSTAND;
 };
 
+// The game stands at its settlement (or all passed), waiting for its
+// confirmation, and is on the sheet: leaving it now loses nothing.
+bool finishedOnTheSheet(const SKATTISCH& table);
+
 class SKATTISCH_SERVER : public SKATTISCH {
 public:
     SKATTISCH_SERVER();

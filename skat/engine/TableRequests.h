@@ -23,8 +23,15 @@ public:
         endCardPlay_ = false;
     }
 
+    // An aid ticked at the settlement of a game already on the sheet: that
+    // game stays booked, the next one is dealt as a free game.
+    void requestNextGameFree() { nextGameFree_ = true; }
+    bool nextGameFreeRequested() const { return nextGameFree_; }
+    bool takeNextGameFree() { return nextGameFree_.exchange(false); }
+
 private:
     std::atomic<bool> takeBack_{false};
+    std::atomic<bool> nextGameFree_{false};
     std::atomic<bool> playTheRest_{false};
     std::atomic<bool> endCardPlay_{false};
 };

@@ -19,6 +19,7 @@ void TABLE_WINDOWS::showSettlement(SKATTISCH&, const SPIELSTRUCT&) { }
 void TABLE_WINDOWS::showPassedGame(SKATTISCH&) { }
 void TABLE_WINDOWS::showListComplete(SKATTISCH&) { }
 bool TABLE_WINDOWS::confirmFreeGame(SKATTISCH&) { return false; }
+bool TABLE_WINDOWS::confirmNextGameFree(SKATTISCH&) { return false; }
 void TABLE_WINDOWS::refreshMainWindow(SKATTISCH&) { }
 void TABLE_WINDOWS::clearTable() { }
 void TABLE_WINDOWS::announceComputerCard(SKATTISCH&, int) { }

@@ -39,6 +39,8 @@ public:
     virtual void showListComplete(SKATTISCH& table);
     // The free-game warning; true when the user agrees.
     virtual bool confirmFreeGame(SKATTISCH& table);
+    // The game is on the sheet already: asks whether the next one goes free.
+    virtual bool confirmNextGameFree(SKATTISCH& table);
     // The main window controller is refreshed.
     virtual void refreshMainWindow(SKATTISCH& table);
     // No game goes on at the table in front any more (a network table went,

@@ -142,6 +142,8 @@ void ZUSTAND_ABRECHNUNG::run()
     table.saveProgress();
     if (!confirmGameEnd(SETTLEMENT_STARTED, REQUEST_CONFIRM_SETTLEMENT))
         return;
+    // Asked for while the settlement showed; only a next list game takes it.
+    const bool nextFree = table.requests().takeNextGameFree();
     SPIELMODUS& modus = state.modus;
     int d = decision();
     const bool counts = modus.countsListEnd();
@@ -176,7 +178,10 @@ void ZUSTAND_ABRECHNUNG::run()
         next = STATE_NEUES_SPIEL;
         return;
     }
-    table.changeState([&](TableState& state) { modus.setNextGameOfSheet(state.sheet); });
+    table.changeState([&](TableState& state) {
+        modus.setNextGameOfSheet(state.sheet);
+        modus.setFreeGame(nextFree);
+    });
     next = d == CONFIRM_END_LOOP || d == CONFIRM_END_AFTER_SETTLEMENT ? STATE_STOP : STATE_NEUES_SPIEL;
 }
 
@@ -184,6 +189,7 @@ void ZUSTAND_EINGEPASST::run()
 {
     if (!confirmGameEnd(ALL_PASSED, REQUEST_CONFIRM_PASSED))
         return;
+    const bool nextFree = table.requests().takeNextGameFree();
     SPIELMODUS& modus = state.modus;
     int d = decision();
     if (sheetIsFull()) {
@@ -199,6 +205,7 @@ void ZUSTAND_EINGEPASST::run()
             next = STATE_NEUES_SPIEL;
         } else {
             modus.setNextGameOfSheet(state.sheet);
+            modus.setFreeGame(nextFree);
             next = d == CONFIRM_END_LOOP ? STATE_STOP : STATE_NEUES_SPIEL;
         }
     });

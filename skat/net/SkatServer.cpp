@@ -218,17 +218,6 @@ SERVER_DIALOGS::LeaveQuestion leaveQuestionOf(const SKATTISCH& table)
     });
 }
 
-// The game stands at its settlement (or all passed), waiting for its
-// confirmation, and is on the sheet: leaving it now loses nothing.
-bool finishedOnTheSheet(const SKATTISCH& table)
-{
-    bool confirming = false;
-    for (int slot = 0; slot < 3 && !confirming; ++slot)
-        confirming = table.openRequestSerial(slot, REQUEST_CONFIRM_SETTLEMENT) != 0
-                     || table.openRequestSerial(slot, REQUEST_CONFIRM_PASSED) != 0;
-    return confirming && table.readState([](const TableState& state) { return state.modus.countsListEnd(); });
-}
-
 } // namespace
 
 bool SKAT_SERVER::stopRunningGame(bool forNetwork)

@@ -430,7 +430,8 @@ bool SKAT_APPLICATION::guard(SKATTISCH*& table)
         return false;
     if (auto* server = dynamic_cast<SKATTISCH_SERVER*>(table))
         server->confirmInterruption();
-    return TableSnapshot(*table).modus().freeGame();
+    // A booked game stays as it is; the aid goes on for the next, free game.
+    return TableSnapshot(*table).modus().freeGame() || table->requests().nextGameFreeRequested();
 }
 
 void SKAT_APPLICATION::takeBack()

@@ -20,6 +20,7 @@
 #include "skat/ui/TableSnapshot.h"
 #include "skat/ui/TableTexts.h"
 #include "skat/ui/WindowServerDialogs.h"
+#include "vordix/MessageSink.h"
 
 #include <cwctype>
 #include <map>
@@ -274,4 +275,11 @@ bool FENSTER_SKAT_TABLE_WINDOWS::confirmFreeGame(SKATTISCH&)
 {
     DIALOG_WIRDFREI question(*window_);
     return question.ask();
+}
+
+bool FENSTER_SKAT_TABLE_WINDOWS::confirmNextGameFree(SKATTISCH&)
+{
+    return vordix::showMessage(vordix::MessageKind::Question, skat::text(TextKey::Frage_Naechstes_Spiel_Frei),
+                               vordix::MessageButtons::OkCancel)
+           == vordix::MessageAnswer::Ok;
 }

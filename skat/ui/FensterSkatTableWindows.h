@@ -59,6 +59,7 @@ public:
     void setCalculatorHand(Seat seat) override;
     // The change-game-state question over the main window (GUI thread).
     bool confirmFreeGame(SKATTISCH& table) override;
+    bool confirmNextGameFree(SKATTISCH& table) override;
     void refreshGameDialogs() override;
     // The text shown for a phrase of table talk (its value written into a
     // bid); the announcement names the declarer and the game, or says "you"

@@ -34,7 +34,9 @@ TableAids wantedAids(const FENSTER_SKAT& window)
 TableAids shownAids(const FENSTER_SKAT& window)
 {
     const SKATTISCH* table = window.gameTable();
-    const bool freeGame = table && TableSnapshot(*table).modus().freeGame();
+    // Ticked at a booked game's settlement, an aid is on for the next, free game.
+    const bool freeGame =
+        table && (TableSnapshot(*table).modus().freeGame() || table->requests().nextGameFreeRequested());
     const bool small = window.geometry().kind() == LayoutKind::Small;
     TableAids aids = wantedAids(window);
     aids.suggestions = aids.suggestions && freeGame && !small;

@@ -22,7 +22,8 @@ TableAids aidsFromBits(unsigned bits);
 // The aids the window is asked for, whatever the game.
 TableAids wantedAids(const FENSTER_SKAT& window);
 // The aids as the check boxes show them: suggestions, points and history
-// count only in a free game (the table's free-game flag), suggestions not
+// count only in a free game (the table's free-game flag, or a free next
+// game asked for at a booked game's settlement), suggestions not
 // in the small layout, where the status text has no room; the other hands
 // whatever the game.
 TableAids shownAids(const FENSTER_SKAT& window);

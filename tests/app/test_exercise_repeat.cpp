@@ -9,13 +9,16 @@
 #include "skat/engine/Liste.h"
 #include "skat/net/ServerDialogs.h"
 #include "skat/shell/MenuCommands.h"
+#include "skat/ui/TableAids.h"
 #include "skat/ui/TableTexts.h"
 #include "tests/app/user_at_the_table.h"
 #include "vordix/Folder.h"
 #include "vordix/WinFilePath.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -169,4 +172,53 @@ TEST_F(GameAtTheTable, AFreeGameAtTheSettlementOfAnEnteredGameAsksNothing)
     app.executeCommand(freeGame);
     installServerDialogs(before);
     EXPECT_EQ(recording->asked, 0);
+}
+
+// An aid ticked at the settlement of a game already on the sheet leaves that
+// game booked (not made free, its title kept); the question says that the
+// next game goes free, and the aid stays on into that game.
+TEST_F(GameAtTheTable, AnAidAtTheSettlementOfAnEnteredGameIsForTheNextGame)
+{
+    UserAtTheTable user(app);
+    sink->answer = vordix::MessageAnswer::Yes;
+    SKAT_SERVER::instance().commands().startNewGameOfList();
+    PlayerRequest step = user.nextStep();
+    for (; step != REQUEST_NONE && step != REQUEST_CONFIRM_SETTLEMENT && step != REQUEST_CONFIRM_PASSED;
+         step = user.nextStep())
+        ASSERT_TRUE(user.answer(step)) << step;
+    ASSERT_NE(step, REQUEST_NONE);
+    ASSERT_EQ(TableSnapshot(user.table()).sheet().rowCount(), 1) << "the game is on the sheet";
+    auto* window = dynamic_cast<QWidget*>(app.mainWindow().implementor().get());
+    ASSERT_NE(window, nullptr);
+    const QString title = window->windowTitle();
+    // The player answers "Weiter" to the question that makes the game free.
+    QTimer sayContinue;
+    QObject::connect(&sayContinue, &QTimer::timeout, [] {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* button = dynamic_cast<QAbstractButton*>(widget);
+                button && button->objectName() == "F_wfs_weiter" && button->isVisible())
+                button->click();
+    });
+    sayContinue.start(20);
+    sink->clear();
+    sink->answer = vordix::MessageAnswer::Ok;
+    VORDIX_MESSAGE points(MESSAGE_COMMAND);
+    points.commandId = menu::POINTS;
+    app.executeCommand(points);
+    sayContinue.stop();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(TableSnapshot(user.table()).modus().freeGame()) << "the booked game stays a game of the sheet";
+    EXPECT_EQ(window->windowTitle(), title);
+    EXPECT_EQ(TableSnapshot(user.table()).sheet().rowCount(), 1);
+    EXPECT_TRUE(shownAids(app.mainWindow()).points);
+    ASSERT_EQ(sink->texts.size(), 1u);
+    EXPECT_EQ(sink->texts[0], skat::text(TextKey::Frage_Naechstes_Spiel_Frei));
+
+    // "Weiter" on the settlement panel: the next game is dealt.
+    user.report(UserAction::of(UserAction::CONFIRM, CONFIRM_NEXT_GAME));
+    step = user.nextStep();
+    ASSERT_NE(step, REQUEST_NONE);
+    EXPECT_TRUE(TableSnapshot(user.table()).modus().freeGame()) << "the next game is free";
+    EXPECT_TRUE(shownAids(app.mainWindow()).points) << "the aid stays on";
+    EXPECT_EQ(TableSnapshot(user.table()).sheet().rowCount(), 1);
 }
