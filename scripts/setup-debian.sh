@@ -29,6 +29,9 @@ packages=(
   # installer side: wixl builds the package; Setup loads libmsi and libgcab
   # when it runs; desktop-file-validate checks the menu entry it installs
   msitools libmsi0 libgcab-1.0-0 gcab wixl desktop-file-utils
+  # the fixed fonts in which Setup's fallback box (xmessage) draws letters
+  # beyond Latin-1
+  xfonts-base
   # fonts with the metrics of the classic Windows families
   fonts-liberation fonts-dejavu-core
   # headless display for GUI tests and screenshots; key presses for scripted play

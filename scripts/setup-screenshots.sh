@@ -5,7 +5,10 @@
 # (setup-error-xmessage-800x600-LANG.png: ~/.local/opt is a file), the
 # install's notice (setup-installed-xmessage-800x600-LANG.png) and the
 # removal's (setup-removed-xmessage-800x600-LANG.png), default folder
-# docs/screenshots/. Each run has a private home.
+# docs/screenshots/; and the German install's notice for a home
+# ".../Łukasz Müller" whose path does not fit one line
+# (setup-installed-umlaut-xmessage-800x600-de.png). Each run has a private
+# home.
 #   scripts/setup-screenshots.sh [folder]      (SKAT_BUILD_DIR: the build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,9 +25,11 @@ for lang in de en; do
   home=$work/$lang/home
   mkdir -p "$home/.local"
   printf 'in the way\n' >"$home/.local/opt"
+  umlaut_home=
+  [ "$lang" = de ] && umlaut_home="$work/$lang/Łukasz Müller"
   xvfb-run -a -s "-screen 0 800x600x24" bash -c '
     set -eu
-    setup=$1 home=$2 out=$3 lang=$4 locale=$5
+    setup=$1 home=$2 out=$3 lang=$4 locale=$5 umlaut_home=$6
     # The box the command shows, photographed and closed.
     picture() {
       local name=$1; shift
@@ -43,6 +48,12 @@ for lang in de en; do
     rm "$home/.local/opt"
     picture setup-installed "$setup"
     picture setup-removed "$home/.local/opt/skat/deinstallieren"
-  ' _ "$build/setup/Setup" "$home" "$out" "$lang" "$locale"
+    if [ -n "$umlaut_home" ]; then
+      home=$umlaut_home
+      mkdir -p "$home"
+      picture setup-installed-umlaut "$setup"
+      HOME=$home SKAT_SETUP_PER_USER=1 "$home/.local/opt/skat/deinstallieren" /q
+    fi
+  ' _ "$build/setup/Setup" "$home" "$out" "$lang" "$locale" "$umlaut_home"
 done
 ls "$out"/setup-*-xmessage-800x600-*.png

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 namespace setup {
 
@@ -35,45 +37,78 @@ bool showBox(bool error, const std::wstring& caption, const std::wstring& text)
     }
     if (!findProgram("xmessage", {}).empty()) {
         // Its own button reads "okay"; and the scroll bar it may add covers
-        // the first letters of every line (the text is wrapped to fit).
+        // the first letters of every line (the text is wrapped to fit). It
+        // reads its text in its locale, a UTF-8 one whatever the user's is,
+        // and draws every letter in the display's fixed fonts for it (any
+        // font where they lack one).
         runProgram("xmessage",
-                   {"xmessage", "-center", "-buttons", "OK", "-xrm", "*message.scrollVertical: never", "-xrm",
-                    "*message.scrollHorizontal: never",
-                    latin1Text(wrappedLines(caption + L"\n\n" + lines, messageBoxWidth))},
-                   true);
+                   {"xmessage", "-center", "-buttons", "OK", "-xrm", "*international: true", "-xrm",
+                    "*fontSet: -misc-fixed-medium-r-semicondensed--13-*-*-*-*-*-*-*,"
+                    "-misc-fixed-medium-r-normal--13-*-*-*-*-*-*-*,*",
+                    "-xrm", "*message.scrollVertical: never", "-xrm", "*message.scrollHorizontal: never",
+                    vordix::toUtf8(wrappedLines(caption + L"\n\n" + lines, messageBoxWidth))},
+                   true, {"LC_ALL=C.UTF-8"});
         return true;
     }
     return false;
 }
 
-} // namespace
+// Quotes and marks a path may stand between in a text.
+constexpr const wchar_t* marksAroundAPath = L"\"'().,:;";
 
-namespace {
-
-// One line of the text broken into lines of at most `width` characters.
-std::wstring wrappedLine(const std::wstring& line, std::size_t width)
+// A word as a name on the disk, without the quotes and marks around it.
+bool namesAFile(const std::wstring& word)
 {
-    std::wstring wrapped;
-    std::size_t length = 0; // of the last line in `wrapped`
+    const std::size_t first = word.find_first_not_of(marksAroundAPath);
+    if (first == std::wstring::npos)
+        return false;
+    const std::wstring name = word.substr(first, word.find_last_not_of(marksAroundAPath) + 1 - first);
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::path(vordix::toUtf8(name)), error);
+}
+
+bool beginsAPath(const std::wstring& word)
+{
+    const std::size_t start = word.find_first_not_of(marksAroundAPath);
+    return start != std::wstring::npos && word[start] == L'/';
+}
+
+// The line's words, a path with its blanks as one.
+std::vector<std::wstring> wordsOf(const std::wstring& line)
+{
+    std::vector<std::wstring> words;
     std::size_t position = 0;
     while (position <= line.size()) {
         const std::size_t end = std::min(line.find(L' ', position), line.size());
         std::wstring word = line.substr(position, end - position);
-        if (position > 0 && length + 1 + word.size() <= width) {
+        if (!words.empty() && beginsAPath(words.back())
+            && (word.find(L'/') != std::wstring::npos || namesAFile(words.back() + L' ' + word)))
+            words.back() += L' ' + word;
+        else
+            words.push_back(std::move(word));
+        position = end + 1;
+    }
+    return words;
+}
+
+// One line of the text broken into lines of at most `width` characters
+// where its words allow.
+std::wstring wrappedLine(const std::wstring& line, std::size_t width)
+{
+    std::wstring wrapped;
+    std::size_t length = 0; // of the last line in `wrapped`
+    bool first = true;
+    for (const std::wstring& word : wordsOf(line)) {
+        if (!first && length + 1 + word.size() <= width) {
             wrapped += L' ';
             ++length;
-        } else if (position > 0) {
+        } else if (!first) {
             wrapped += L'\n';
             length = 0;
         }
-        // A word that fits no line is cut into pieces that do.
-        while (word.size() > width) {
-            wrapped += word.substr(0, width) + L'\n';
-            word.erase(0, width);
-        }
         wrapped += word;
         length += word.size();
-        position = end + 1;
+        first = false;
     }
     return wrapped;
 }
@@ -92,24 +127,6 @@ std::wstring wrappedLines(const std::wstring& text, std::size_t width)
         position = end + 1;
     }
     return wrapped;
-}
-
-std::string latin1Text(const std::wstring& text)
-{
-    std::string bytes;
-    for (const wchar_t c : text) {
-        if (c <= 0xFF)
-            bytes += static_cast<char>(static_cast<unsigned char>(c));
-        else if (c == L'\u201E' || c == L'\u201C' || c == L'\u201D')
-            bytes += '"';
-        else if (c == L'\u201A' || c == L'\u2018' || c == L'\u2019')
-            bytes += '\'';
-        else if (c == L'\u2013' || c == L'\u2014')
-            bytes += '-';
-        else
-            bytes += '?';
-    }
-    return bytes;
 }
 
 vordix::MessageAnswer DesktopMessageSink::show(vordix::MessageKind kind, const std::wstring& caption,

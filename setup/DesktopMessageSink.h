@@ -18,13 +18,12 @@ public:
                                vordix::MessageButtons buttons) override;
 };
 
-// A text for xmessage, which shows its bytes as Latin-1: characters beyond
-// it become their nearest Latin-1 one (quotes, dashes) or '?'.
-std::string latin1Text(const std::wstring& text);
-
 // The text with every line longer than `width` characters broken at its
-// blanks (a word longer than that at `width`): xmessage cuts off what does
-// not fit its screen instead of wrapping.
+// blanks, only between words: xmessage cuts off what does not fit its screen
+// instead of wrapping. A path is one word with its blanks (it begins with
+// '/' and runs on over a blank to a word holding a further '/' or to a
+// name that is on the disk); a word longer than a line stands whole on a
+// line of its own.
 std::wstring wrappedLines(const std::wstring& text, std::size_t width);
 
 // Wide enough for a sentence, narrow enough for an 800 pixels wide screen.

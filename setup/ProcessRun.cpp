@@ -1,9 +1,11 @@
 #include "setup/ProcessRun.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,14 +24,35 @@ bool isExecutableFile(const fs::path& file)
     return ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(file.c_str(), X_OK) == 0;
 }
 
+// This program's environment with the given variables set over it.
+std::vector<char*> environmentWith(const std::vector<std::string>& variables)
+{
+    std::vector<char*> result;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view current(*entry);
+        const auto overridden = [&](const std::string& v) {
+            const std::size_t name = v.find('=');
+            return current.size() > name && current.compare(0, name + 1, v, 0, name + 1) == 0;
+        };
+        if (std::none_of(variables.begin(), variables.end(), overridden))
+            result.push_back(*entry);
+    }
+    for (const std::string& v : variables)
+        result.push_back(const_cast<char*>(v.c_str()));
+    result.push_back(nullptr);
+    return result;
+}
+
 } // namespace
 
-std::optional<int> runProgram(const std::string& program, const std::vector<std::string>& arguments, bool quiet)
+std::optional<int> runProgram(const std::string& program, const std::vector<std::string>& arguments, bool quiet,
+                              const std::vector<std::string>& environment)
 {
     std::vector<char*> argv;
     for (const std::string& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> envp = environmentWith(environment);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -39,8 +62,8 @@ std::optional<int> runProgram(const std::string& program, const std::vector<std:
     }
     pid_t pid = 0;
     const int started = program.find('/') == std::string::npos
-                            ? ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ)
-                            : ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+                            ? ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data())
+                            : ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0)
         return std::nullopt;

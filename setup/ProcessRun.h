@@ -12,8 +12,9 @@ namespace setup {
 // arguments[0] is the program's name as it sees it; program is the file run
 // (searched in PATH when it has no '/'). The exit code, 128 + the signal for
 // a program that was killed, or nothing when it could not be started.
-std::optional<int> runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                              bool quiet = false);
+// `environment` ("NAME=value") is set for the program over this one's.
+std::optional<int> runProgram(const std::string& program, const std::vector<std::string>& arguments, bool quiet = false,
+                              const std::vector<std::string>& environment = {});
 
 // The program's file: next to this program, else found in PATH; empty when
 // neither.

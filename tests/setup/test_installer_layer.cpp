@@ -57,8 +57,12 @@ protected:
 
 } // namespace
 
-TEST(MessageBoxText, LongLinesBreakAtTheirBlanksToFitTheBox)
+TEST(MessageBoxText, LongLinesBreakOnlyBetweenTheWordsAndNeverInsideAPath)
 {
+    // A folder on the disk whose name ends in a blank and a word.
+    const PrivateFolder folder;
+    fs::create_directories(folder.path() / "Jürgen Müller");
+    const std::wstring onDisk = vordix::fromUtf8((folder.path() / "Jürgen Müller").string());
     struct Case {
         std::wstring text;
         std::size_t width;
@@ -69,9 +73,21 @@ TEST(MessageBoxText, LongLinesBreakAtTheirBlanksToFitTheBox)
         {L"short line\nand more", 10, L"short line\nand more"},
         {L"Die Datei kann nicht", 10, L"Die Datei\nkann nicht"},
         {L"Caption\n\nfirst second third", 12, L"Caption\n\nfirst second\nthird"},
-        // A path longer than the box is cut into pieces.
-        {L"Datei /home/a/b/c.desktop fehlt", 10, L"Datei\n/home/a/b/\nc.desktop\nfehlt"},
-        {L"/abcdefghij", 5, L"/abcd\nefghi\nj"},
+        // A path or a word longer than the box stands whole on its own line.
+        {L"Datei /home/a/b/c.desktop fehlt", 10, L"Datei\n/home/a/b/c.desktop\nfehlt"},
+        {L"/abcdefghij", 5, L"/abcdefghij"},
+        {L"Installationsprogramm", 10, L"Installationsprogramm"},
+        // A path keeps its blanks and the letters beyond Latin-1.
+        {L"Skat ist installiert in /home/Łukasz Müller/.local/opt/skat. Starten Sie es", 30,
+         L"Skat ist installiert in\n/home/Łukasz Müller/.local/opt/skat.\nStarten Sie es"},
+        {L"Der Aufruf \"/tmp/Ærø Sønderby/日本語 x/skat.msi\" schlug fehl.", 20,
+         L"Der Aufruf\n\"/tmp/Ærø Sønderby/日本語 x/skat.msi\"\nschlug fehl."},
+        {L"Die Datei /home/Jean d'Aubigné/.local/bin/skat ist eine andere Datei", 40,
+         L"Die Datei\n/home/Jean d'Aubigné/.local/bin/skat ist\neine andere Datei"},
+        // A last name with a blank, known as one by the disk.
+        {L"Der Ordner " + onDisk + L" bleibt: Er enthält Dateien", 12,
+         L"Der Ordner\n" + onDisk + L"\nbleibt: Er\nenthält\nDateien"},
+        {L"Der Ordner " + onDisk + L". Weiter", 200, L"Der Ordner " + onDisk + L". Weiter"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(wrappedLines(c.text, c.width), c.expected) << vordix::toUtf8(c.text);

@@ -646,7 +646,7 @@ TEST_F(SetupProgramTest, TheRemovalTakesTheFoldersTheInstallMadeAndLeavesThoseTh
 TEST_F(SetupProgramTest, ErrorsShowTheirUmlautsAndLineBreaksAsWritten)
 {
     setInstalledVersion("9.1");
-    // On a desktop with only xmessage, which shows its bytes as Latin-1.
+    // On a desktop with only xmessage, which reads its text in a UTF-8 locale.
     const fs::path programs = folder_.path() / "programs";
     fs::create_directories(programs);
     writeBytes(programs / "xmessage",
@@ -656,7 +656,7 @@ TEST_F(SetupProgramTest, ErrorsShowTheirUmlautsAndLineBreaksAsWritten)
     EXPECT_EQ(run(BUILD / "Setup"), 1);
     EXPECT_EQ(readText(home() / "xmessage.txt"),
               "Fehler bei der Installation\n\nDie aktuellere Version 9.1 von Skat ist bereits installiert.\nDie "
-              "\xe4ltere Version 9.0.4.45 kann daher nicht installiert werden.");
+              "ältere Version 9.0.4.45 kann daher nicht installiert werden.");
     // On the terminal the lines break where the text breaks them.
     EXPECT_EQ(stderrText(), "Fehler bei der Installation: Die aktuellere Version 9.1 von Skat ist bereits "
                             "installiert.\nDie ältere Version 9.0.4.45 kann daher nicht installiert werden.\n");
