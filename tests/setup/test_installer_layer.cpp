@@ -35,9 +35,9 @@ protected:
         for (const char* name : {"HOME", "XDG_DATA_HOME", "SKAT_SETUP_ROOT", "SKAT_SETUP_PER_USER", "TMPDIR"})
             if (const char* v = std::getenv(name))
                 saved_.emplace_back(name, v);
-        fs::create_directories(folder_.path() / "home");
+        fs::create_directories(folder_.path() / "Łukasz Müller");
         fs::create_directories(folder_.path() / "tmp");
-        ::setenv("HOME", (folder_.path() / "home").c_str(), 1);
+        ::setenv("HOME", (folder_.path() / "Łukasz Müller").c_str(), 1);
         ::setenv("SKAT_SETUP_ROOT", (folder_.path() / "root").c_str(), 1);
         ::setenv("TMPDIR", (folder_.path() / "tmp").c_str(), 1);
         ::unsetenv("XDG_DATA_HOME");
@@ -122,14 +122,14 @@ TEST_F(PrivateHome, PlacesFollowTheUser)
         EXPECT_EQ(installFolder(), folder_.path() / "root" / "opt" / "skat");
         EXPECT_EQ(productRegistryFile(), folder_.path() / "root" / "var/lib/skat-setup/products.ini");
     } else {
-        EXPECT_EQ(installFolder(), folder_.path() / "home" / ".local/opt/skat");
-        EXPECT_EQ(productRegistryFile(), folder_.path() / "home" / ".local/share/skat-setup/products.ini");
+        EXPECT_EQ(installFolder(), folder_.path() / "Łukasz Müller" / ".local/opt/skat");
+        EXPECT_EQ(productRegistryFile(), folder_.path() / "Łukasz Müller" / ".local/share/skat-setup/products.ini");
     }
     EXPECT_EQ(temporaryBase(), folder_.path() / "tmp");
     // Asked to, root installs for itself alone.
     ::setenv("SKAT_SETUP_PER_USER", "1", 1);
     EXPECT_FALSE(systemWideInstall());
-    EXPECT_EQ(installFolder(), folder_.path() / "home" / ".local/opt/skat");
+    EXPECT_EQ(installFolder(), folder_.path() / "Łukasz Müller" / ".local/opt/skat");
     ::unsetenv("SKAT_SETUP_PER_USER");
 }
 

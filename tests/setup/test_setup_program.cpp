@@ -37,11 +37,12 @@ class SetupProgramTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* sub : {"home dir", "temp dir", "tmp"})
+        for (const char* sub : {"Jürgen Müller", "temp dir", "tmp"})
             fs::create_directories(folder_.path() / sub);
         root_ = fs::path(folder_.path()) / "root";
         // The run sees only these variables (no display: messages go to
-        // standard error). The package goes below a folder with a blank.
+        // standard error). The home's name holds umlauts and a blank, and
+        // the package goes below a folder with a blank.
         environment_ = "env -i PATH=/usr/bin:/bin HOME=" + shellQuoted(home()) + " TEMP="
                        + shellQuoted(folder_.path() / "temp dir") + " TMPDIR=" + shellQuoted(folder_.path() / "tmp")
                        + " SKAT_SETUP_ROOT=" + shellQuoted(root_) + " SKAT_SETUP_PER_USER=1";
@@ -76,7 +77,7 @@ protected:
     }
     std::vector<std::string> dialogArguments() const { return readLines(folder_.path() / "dialog.txt"); }
 
-    fs::path home() const { return folder_.path() / "home dir"; }
+    fs::path home() const { return folder_.path() / "Jürgen Müller"; }
     // Where the helper installs for this user (root too installs per user here).
     fs::path installed() const { return home() / ".local/opt/skat"; }
     fs::path registryFile() const { return home() / ".local/share/skat-setup/products.ini"; }
