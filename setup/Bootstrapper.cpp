@@ -5,6 +5,7 @@
 #include "setup/PackageInstall.h"
 #include "setup/Payload.h"
 #include "setup/SetupTexts.h"
+#include "setup/WriteFailure.h"
 #include "vordix/MessageSink.h"
 #include "vordix/Utf8.h"
 
@@ -66,6 +67,12 @@ struct CloseFile {
 
 } // namespace
 
+bool quietCommandLine(const std::string& commandLine)
+{
+    const std::string line = upper(commandLine);
+    return line.find("--QUIET") != std::string::npos || (" " + line + " ").find(" /Q ") != std::string::npos;
+}
+
 CBootstrapper::CBootstrapper(InstallerBackend& backend, fs::path ownFile)
     : m_dwOffset(PAYLOAD_OFFSET)
     , ownFile_(std::move(ownFile))
@@ -93,10 +100,14 @@ void CBootstrapper::parseCommandLine(const std::string& commandLine)
         throw ExceptionFatalError::fromText(TEXT_NO_MODULE_PATH);
     if (line.find("--LOG") != std::string::npos)
         log_.open();
-    quiet_ = line.find("--QUIET") != std::string::npos || (" " + line + " ").find(" /Q ") != std::string::npos;
+    quiet_ = quietCommandLine(commandLine);
     log_.line("Gestartet mit der Befehlszeile \"" + commandLine + "\"");
     log_.line("MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT): 1033");
-    if (line.find("--OFFSET") != std::string::npos) {
+    const std::string words = " " + line + " ";
+    if (line.find("--HELP") != std::string::npos || words.find(" -H ") != std::string::npos
+        || words.find(" /? ") != std::string::npos) {
+        mode_ = MODE_HELP;
+    } else if (line.find("--OFFSET") != std::string::npos) {
         log_.line("Anfrage nach dem Offset");
         mode_ = MODE_OFFSET_QUERY;
     } else {
@@ -116,6 +127,10 @@ std::uint32_t CBootstrapper::run()
     if (mode_ == MODE_INSTALL) {
         extractPayload();
         installPackage();
+    }
+    if (mode_ == MODE_HELP) {
+        std::printf("%s\n", setupText(TEXT_USAGE).c_str());
+        std::fflush(stdout);
     }
     return 0;
 }
@@ -274,13 +289,20 @@ void CBootstrapper::installPackage()
             command.push_back("REINSTALLMODE=vomus");
         }
     }
+    // An install folder deleted by hand is made anew by the repair: the
+    // notice says so and how to remove the game for good.
+    std::error_code error;
+    const bool folderWasMissing = installed_ && !fs::exists(installFolder(), error);
+    // A quiet run's installer tells its failure on standard error alone.
+    if (quiet_)
+        command.push_back("/q");
     runMsiExec(command);
     installed_ = isProductInstalled(info);
     if (installed_ && !quiet_)
-        tellInstalled(info);
+        tellInstalled(info, folderWasMissing);
 }
 
-void CBootstrapper::tellInstalled(const MsiPackageInfo& info)
+void CBootstrapper::tellInstalled(const MsiPackageInfo& info, bool folderWasMissing)
 {
     // The helper installed into the places this process sees as well.
     const fs::path folder = installFolder();
@@ -289,10 +311,20 @@ void CBootstrapper::tellInstalled(const MsiPackageInfo& info)
     const fs::path linkedTo = fs::read_symlink(command, error);
     const bool ours = !error && linkedTo.string().rfind(folder.string() + "/", 0) == 0;
     const std::string name = info.productName.empty() ? "Skat" : info.productName;
-    const std::string text =
-        ours ? fillPlaces(setupText(TEXT_INSTALLED), {name, folder.string()})
-             : fillPlaces(setupText(TEXT_INSTALLED_WITHOUT_COMMAND),
-                          {name, folder.string(), (folder / LAUNCHER_IN_INSTALL_FOLDER).string(), command.string()});
+    std::string text = fillPlaces(setupText(TEXT_INSTALLED), {name, folder.string()});
+    if (!ours) {
+        // What kept the command away: the file of its name, or a file where
+        // its folder has to be.
+        const fs::path inTheWay = fileWhereAFolderGoes(command);
+        const bool otherFile = inTheWay.empty() && fs::exists(fs::symlink_status(command, error));
+        const int reason = !inTheWay.empty() ? TEXT_INSTALLED_COMMAND_FOLDER_IS_FILE
+                           : otherFile       ? TEXT_INSTALLED_WITHOUT_COMMAND
+                                             : TEXT_INSTALLED_COMMAND_NOT_WRITTEN;
+        text = fillPlaces(setupText(reason), {name, folder.string(), (folder / LAUNCHER_IN_INSTALL_FOLDER).string(),
+                                              (inTheWay.empty() ? command : inTheWay).string()});
+    }
+    if (folderWasMissing)
+        text += "\n" + fillPlaces(setupText(TEXT_INSTALL_FOLDER_MADE_AGAIN), {folder.string(), folder.string()});
     std::string shown = text;
     for (char& c : shown)
         if (c == '\n')

@@ -2,6 +2,7 @@
 // The Setup program's run: the command line, the offset query, extracting
 // the package from its own file and installing it.
 //
+// "--HELP" (or "-h", "/?") shows the usage and installs nothing.
 // "--OFFSET" (anywhere, any case) asks where the package has to be appended:
 // PAYLOAD_OFFSET while the file is shorter than that, else 0. "--LOG"
 // writes "SetupBootstrapper.log" into the current folder. A successful
@@ -22,7 +23,7 @@
 
 namespace setup {
 
-enum BootstrapMode { MODE_NONE = 0, MODE_OFFSET_QUERY = 1, MODE_INSTALL = 2 };
+enum BootstrapMode { MODE_NONE = 0, MODE_OFFSET_QUERY = 1, MODE_INSTALL = 2, MODE_HELP = 3 };
 
 class CBootstrapper {
 public:
@@ -46,8 +47,9 @@ public:
     std::uint64_t getOwnFileSize();
     void checkWindowsInstaller();
     bool isProductInstalled(const MsiPackageInfo& info);
-    // Tells the user the product is installed and how to start it.
-    void tellInstalled(const MsiPackageInfo& info);
+    // Tells the user the product is installed and how to start it (and
+    // that its folder, deleted by hand, was made anew).
+    void tellInstalled(const MsiPackageInfo& info, bool folderWasMissing = false);
 
 private:
     BootstrapMode mode_ = MODE_NONE;
@@ -61,6 +63,11 @@ private:
     CLogger log_;
     InstallerBackend& backend_;
 };
+
+// Whether the command line asks for a quiet run ("/Q" as a word or
+// "--QUIET" anywhere, any case): no message box at all, success unsaid,
+// failures on standard error.
+bool quietCommandLine(const std::string& commandLine);
 
 // The whole run: the exit code (0 success, 1 after a fatal error, which is
 // shown unless the installer showed its own). An offset query prints the

@@ -1,5 +1,6 @@
 #include "setup/DesktopMessageSink.h"
 
+#include "setup/DisplayReach.h"
 #include "setup/ProcessRun.h"
 #include "vordix/Utf8.h"
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace setup {
@@ -24,16 +26,18 @@ std::wstring withLineBreaks(std::wstring text, wchar_t lineBreak)
 
 bool onDesktop() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
-// A message box of the desktop's dialog program; false when there is none.
+// A message box of the desktop's dialog program; false when there is none
+// or it could not show its box (its screen can't be reached: zenity then
+// ends as after a closed box, xmessage with 1, where its button gives 101).
 bool showBox(bool error, const std::wstring& caption, const std::wstring& text)
 {
     const std::wstring lines = withLineBreaks(text, L'\n');
     if (!findProgram("zenity", {}).empty()) {
-        runProgram("zenity",
-                   {"zenity", error ? "--error" : "--info", "--title", vordix::toUtf8(caption), "--text",
-                    vordix::toUtf8(lines)},
-                   true);
-        return true;
+        const std::optional<int> status = runProgram("zenity",
+                                                     {"zenity", error ? "--error" : "--info", "--title",
+                                                      vordix::toUtf8(caption), "--text", vordix::toUtf8(lines)},
+                                                     true);
+        return status && (*status == 0 || *status == 5 || (*status == 1 && displayReachable()));
     }
     if (!findProgram("xmessage", {}).empty()) {
         // Its own button reads "okay"; and the scroll bar it may add covers
@@ -41,14 +45,15 @@ bool showBox(bool error, const std::wstring& caption, const std::wstring& text)
         // reads its text in its locale, a UTF-8 one whatever the user's is,
         // and draws every letter in the display's fixed fonts for it (any
         // font where they lack one).
-        runProgram("xmessage",
-                   {"xmessage", "-center", "-buttons", "OK", "-xrm", "*international: true", "-xrm",
-                    "*fontSet: -misc-fixed-medium-r-semicondensed--13-*-*-*-*-*-*-*,"
-                    "-misc-fixed-medium-r-normal--13-*-*-*-*-*-*-*,*",
-                    "-xrm", "*message.scrollVertical: never", "-xrm", "*message.scrollHorizontal: never",
-                    vordix::toUtf8(wrappedLines(caption + L"\n\n" + lines, messageBoxWidth))},
-                   true, {"LC_ALL=C.UTF-8"});
-        return true;
+        const std::optional<int> status =
+            runProgram("xmessage",
+                       {"xmessage", "-center", "-buttons", "OK", "-xrm", "*international: true", "-xrm",
+                        "*fontSet: -misc-fixed-medium-r-semicondensed--13-*-*-*-*-*-*-*,"
+                        "-misc-fixed-medium-r-normal--13-*-*-*-*-*-*-*,*",
+                        "-xrm", "*message.scrollVertical: never", "-xrm", "*message.scrollHorizontal: never",
+                        vordix::toUtf8(wrappedLines(caption + L"\n\n" + lines, messageBoxWidth))},
+                       true, {"LC_ALL=C.UTF-8"});
+        return status && (*status == 0 || *status == 101);
     }
     return false;
 }
@@ -129,11 +134,14 @@ std::wstring wrappedLines(const std::wstring& text, std::size_t width)
     return wrapped;
 }
 
+DesktopMessageSink::DesktopMessageSink(bool boxes) : boxes_(boxes) { }
+
 vordix::MessageAnswer DesktopMessageSink::show(vordix::MessageKind kind, const std::wstring& caption,
                                                const std::wstring& text, vordix::MessageButtons)
 {
+    const bool desktop = boxes_ && onDesktop();
     if (kind == vordix::MessageKind::Information) {
-        if (!onDesktop() || !showBox(false, caption, text)) {
+        if (!desktop || !showBox(false, caption, text)) {
             std::printf("%s\n", vordix::toUtf8(withLineBreaks(text, L' ')).c_str());
             std::fflush(stdout);
         }
@@ -141,7 +149,7 @@ vordix::MessageAnswer DesktopMessageSink::show(vordix::MessageKind kind, const s
     }
     std::fprintf(stderr, "%s: %s\n", vordix::toUtf8(caption).c_str(),
                  vordix::toUtf8(withLineBreaks(text, L'\n')).c_str());
-    if (onDesktop())
+    if (desktop)
         showBox(true, caption, text);
     return vordix::MessageAnswer::Ok;
 }

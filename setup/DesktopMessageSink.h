@@ -3,7 +3,8 @@
 // error and, on a desktop, into a message box of the desktop's dialog
 // program (zenity or xmessage, run with an argument vector, never through a
 // shell). A notice (Setup's "installed") is a message box on a desktop and
-// else one line on standard output.
+// else one line on standard output, as it is when the box can't be shown.
+// A quiet run shows no box at all: its errors go to standard error alone.
 
 #include "vordix/MessageSink.h"
 
@@ -14,8 +15,13 @@ namespace setup {
 
 class DesktopMessageSink : public vordix::MessageSink {
 public:
+    // boxes false: a quiet run's sink, which never opens a window.
+    explicit DesktopMessageSink(bool boxes = true);
     vordix::MessageAnswer show(vordix::MessageKind kind, const std::wstring& caption, const std::wstring& text,
                                vordix::MessageButtons buttons) override;
+
+private:
+    bool boxes_;
 };
 
 // The text with every line longer than `width` characters broken at its

@@ -7,6 +7,7 @@
 #include "setup/Payload.h"
 #include "setup/ProductRegistry.h"
 #include "setup/SetupTexts.h"
+#include "setup/WriteFailure.h"
 #include "vordix/ContentDigest.h"
 #include "vordix/MessageSink.h"
 #include "vordix/SafeSave.h"
@@ -14,12 +15,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <grp.h>
 #include <map>
+#include <optional>
+#include <pwd.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -29,6 +37,7 @@ namespace {
 
 struct Request {
     enum Kind { NONE, INSTALL, REMOVE } kind = NONE;
+    bool help = false;       // --help: the usage, nothing done
     fs::path package;        // /I
     std::string productCode; // /X
     bool reinstallAll = false;
@@ -54,7 +63,9 @@ bool parseArguments(const std::vector<std::string>& arguments, Request& request)
                 request.kind = Request::REMOVE;
                 request.productCode = arguments[++i];
             }
-        } else if (a == "/Q" || a == "/QN" || a == "--QUIET") {
+        } else if (a == "--HELP" || a == "-H" || a == "/?") {
+            request.help = true;
+        } else if (quietHelperRun({a})) {
             request.quiet = true;
         } else if (a == "REINSTALL=ALL" && request.kind != Request::REMOVE) {
             request.reinstallAll = true;
@@ -64,8 +75,9 @@ bool parseArguments(const std::vector<std::string>& arguments, Request& request)
             return false;
         }
     }
-    return request.kind == Request::INSTALL ? !request.package.empty()
-                                            : request.kind == Request::REMOVE && !request.productCode.empty();
+    return request.help
+           || (request.kind == Request::INSTALL ? !request.package.empty()
+                                                : request.kind == Request::REMOVE && !request.productCode.empty());
 }
 
 // A private folder that removes itself.
@@ -114,16 +126,19 @@ vordix::SaveOptions ownFile(unsigned mode, bool replace)
     return {.mode = mode, .keepExistingMode = false, .replaceExisting = replace, .followLink = false};
 }
 
-bool copyInto(const fs::path& source, const fs::path& target, bool replace)
+vordix::SaveOutcome copyInto(const fs::path& source, const fs::path& target, bool replace)
 {
-    return static_cast<bool>(vordix::saveFileByPath(
+    std::error_code copyError;
+    vordix::SaveOutcome outcome = vordix::saveFileByPath(
         target,
         [&](const fs::path& temporary) {
-            std::error_code copyError;
             fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, copyError);
             return !copyError;
         },
-        ownFile(looksExecutable(source) ? 0755u : 0644u, replace)));
+        ownFile(looksExecutable(source) ? 0755u : 0644u, replace));
+    if (!outcome && outcome.error == 0)
+        outcome.error = copyError.value(); // a full disk shows here
+    return outcome;
 }
 
 // The helper's program for the removal: Setup's own file up to its package,
@@ -195,7 +210,7 @@ InstallRecord readRecord(const fs::path& list)
     return record;
 }
 
-bool writeRecord(const fs::path& list, const InstallRecord& record)
+vordix::SaveOutcome writeRecord(const fs::path& list, const InstallRecord& record)
 {
     std::string text;
     for (const auto& [path, place] : record) {
@@ -203,7 +218,7 @@ bool writeRecord(const fs::path& list, const InstallRecord& record)
             text += std::string(KIND_NAMES[place.kind]) + " " + (place.digest.empty() ? "-" : place.digest) + " ";
         text += path.string() + "\n";
     }
-    return static_cast<bool>(vordix::saveFile(list, text, ownFile(0644, true)));
+    return vordix::saveFile(list, text, ownFile(0644, true));
 }
 
 // The record of an installed product. An install from before the helper
@@ -256,18 +271,30 @@ Blocker blockerOf(const fs::path& file, const fs::path& installFolder, const Ins
 std::string blockerText(const Blocker& blocker)
 {
     const std::string path = blocker.path.string();
-    std::string text;
     if (blocker.whereAFolderGoes && blocker.link)
-        text = path
+        return path
                + " ist eine Verknüpfung; die Installation braucht dort einen eigenen Ordner und schreibt nicht "
                  "durch Verknüpfungen.";
-    else if (blocker.whereAFolderGoes)
-        text = path + " ist eine Datei; die Installation braucht dort einen Ordner.";
-    else if (blocker.link)
-        text = path + " ist eine Verknüpfung, die nicht von dieser Installation stammt; Setup ersetzt sie nicht.";
-    else
-        text = "Die Datei " + path + " stammt nicht von dieser Installation; Setup ersetzt sie nicht.";
-    return text + "|Setup hat nichts geschrieben. Verschieben Sie sie und führen Sie Setup erneut aus.";
+    if (blocker.whereAFolderGoes)
+        return path + " ist eine Datei; die Installation braucht dort einen Ordner.";
+    if (blocker.link)
+        return path + " ist eine Verknüpfung, die nicht von dieser Installation stammt; Setup ersetzt sie nicht.";
+    return "Die Datei " + path + " stammt nicht von dieser Installation; Setup ersetzt sie nicht.";
+}
+
+// Every file in the way at once, so that one run names all there are to
+// move (the first ones where there are very many).
+std::string blockersText(const std::vector<Blocker>& blockers)
+{
+    constexpr std::size_t named = 12;
+    std::string text;
+    for (std::size_t i = 0; i < blockers.size() && i < named; ++i)
+        text += blockerText(blockers[i]) + "|";
+    if (blockers.size() > named)
+        text +=
+            "Dazu " + std::to_string(blockers.size() - named) + " weitere Dateien an den Plätzen der Installation.|";
+    return text + "Setup hat nichts geschrieben. Verschieben Sie " + (blockers.size() == 1 ? "sie" : "sie alle")
+           + " und führen Sie Setup erneut aus.";
 }
 
 // The launcher "skat" on the user's path: a link to the installed one, made
@@ -293,7 +320,7 @@ public:
     // The folders down to folder exist as folders: a link standing where
     // the install folder has one of its own folders (one the record names)
     // is replaced by a folder. False with the folder that could not be made.
-    bool makeFolders(const fs::path& folder, const fs::path& installFolder, fs::path& failed)
+    bool makeFolders(const fs::path& folder, const fs::path& installFolder, fs::path& failed, int& why)
     {
         std::vector<fs::path> chain;
         for (fs::path f = folder; !f.empty() && f != f.parent_path(); f = f.parent_path())
@@ -306,6 +333,7 @@ public:
                 continue;
             if (!fs::create_directory(*it, error) || error) {
                 failed = *it;
+                why = error ? error.value() : EEXIST;
                 return false;
             }
             folders_.push_back(*it);
@@ -330,6 +358,7 @@ public:
                 fs::remove(*it, error);
     }
     const std::vector<fs::path>& folders() const { return folders_; }
+    bool wroteAnything() const { return !files_.empty() || !folders_.empty(); }
 
 private:
     std::vector<fs::path> files_;
@@ -350,9 +379,14 @@ int fail(int code, const std::string& detail = {})
     return code;
 }
 
-std::string cannotWrite(const fs::path& file)
+std::string cannotMakeFolder(const fs::path& folder, int errorNumber)
 {
-    return "Die Datei " + file.string() + " kann nicht geschrieben werden.";
+    return "Der Ordner " + folder.string() + " kann nicht angelegt werden" + causeOf(folder, errorNumber) + ".";
+}
+
+std::string cannotWrite(const fs::path& file, int errorNumber)
+{
+    return "Die Datei " + file.string() + " kann nicht geschrieben werden" + causeOf(file, errorNumber) + ".";
 }
 
 // The list of installed products for a read-change-write: read under the
@@ -361,7 +395,9 @@ class LockedProductList {
 public:
     LockedProductList() : registry_(productRegistryFile()), lock_(registry_)
     {
+        errno = 0;
         readable_ = lock_.held() && registry_.read(products);
+        error_ = lock_.held() ? errno : lock_.error();
     }
 
     bool readable() const { return readable_; }
@@ -369,7 +405,7 @@ public:
     int failUnreadable() const
     {
         return fail(INSTALL_FAILURE, "Die Liste der installierten Programme " + registry_.file().string()
-                                         + " kann nicht gelesen werden.");
+                                         + " kann nicht gelesen werden" + causeOf(registry_.file(), error_) + ".");
     }
     // The product's entry, or null when it is not installed.
     InstalledProduct* find(const std::string& productCode)
@@ -389,8 +425,12 @@ public:
     }
     void remove(const InstalledProduct* entry) { products.erase(products.begin() + (entry - products.data())); }
     // Writes the list back: INSTALL_SUCCESS, or the failure told to the user.
-    int write() const { return writeQuietly() ? INSTALL_SUCCESS : fail(INSTALL_FAILURE, cannotWrite(file())); }
-    bool writeQuietly() const { return registry_.write(products); }
+    int write() const
+    {
+        const vordix::SaveOutcome outcome = writeQuietly();
+        return outcome ? INSTALL_SUCCESS : fail(INSTALL_FAILURE, cannotWrite(file(), outcome.error));
+    }
+    vordix::SaveOutcome writeQuietly() const { return registry_.write(products); }
     const fs::path& file() const { return registry_.file(); }
 
 private:
@@ -398,14 +438,26 @@ private:
     const ProductRegistry registry_;
     const ProductRegistry::Lock lock_;
     bool readable_ = false;
+    int error_ = 0;
 };
 
 // A file the install puts in place and what it holds.
 struct OwnFile {
     fs::path destination;
     std::string digest;
-    std::function<bool(bool replace)> write;
+    std::function<vordix::SaveOutcome(bool replace)> write;
 };
+
+// Takes a file that holds what the install writes there as the install's
+// own, with the folders of the install folder that hold it (they go with
+// the removal once empty).
+void adopt(InstallRecord& record, const OwnFile& file, const fs::path& installFolder)
+{
+    record[file.destination] = {RecordedPlace::FILE, file.digest};
+    for (fs::path folder = file.destination.parent_path(); folder == installFolder || inside(folder, installFolder);
+         folder = folder.parent_path())
+        record.try_emplace(folder, RecordedPlace{RecordedPlace::FOLDER, {}});
+}
 
 int installProduct(const Request& request, const fs::path& helperProgram, const std::vector<fs::path>& recordFolders)
 {
@@ -441,7 +493,8 @@ int installProduct(const Request& request, const fs::path& helperProgram, const 
 
     const fs::path target = installFolder();
     // Only what an earlier install of this product wrote is replaced.
-    InstallRecord record = installed ? recordOf(*installed) : InstallRecord();
+    // The record of files stays also where the list of products was lost.
+    InstallRecord record = installed ? recordOf(*installed) : readRecord(installedFilesList(info.productCode));
 
     // Every file to put in place: the package's, the helper for the removal
     // and the menu entry.
@@ -454,24 +507,34 @@ int installProduct(const Request& request, const fs::path& helperProgram, const 
     }
     const std::string helper = helperBytes(helperProgram);
     if (helper.empty())
-        return fail(INSTALL_FAILURE, cannotWrite(target / "bin" / HELPER_NAME));
+        return fail(INSTALL_FAILURE, cannotWrite(target / "bin" / HELPER_NAME, errno));
     own.push_back({target / "bin" / HELPER_NAME, vordix::contentDigest(helper), [&](bool replace) {
-                       return static_cast<bool>(
-                           vordix::saveFile(target / "bin" / HELPER_NAME, helper, ownFile(0755, replace)));
+                       return vordix::saveFile(target / "bin" / HELPER_NAME, helper, ownFile(0755, replace));
                    }});
     const bool withLauncher = std::any_of(
         files.begin(), files.end(), [](const PackageFile& file) { return file.target == LAUNCHER_IN_INSTALL_FOLDER; });
     const std::string entryText = desktopEntryText(target);
     const fs::path entry = applicationsFolder() / DESKTOP_ENTRY_FILE;
     if (withLauncher)
-        own.push_back({entry, vordix::contentDigest(entryText), [&](bool replace) {
-                           return static_cast<bool>(vordix::saveFile(entry, entryText, ownFile(0644, replace)));
-                       }});
+        own.push_back({entry, vordix::contentDigest(entryText),
+                       [&](bool replace) { return vordix::saveFile(entry, entryText, ownFile(0644, replace)); }});
 
-    // Nothing is written while anything stands in the way.
-    for (const OwnFile& file : own)
-        if (const Blocker blocker = blockerOf(file.destination, target, record))
-            return fail(INSTALL_FAILURE, blockerText(blocker));
+    // Nothing is written while anything stands in the way. A file that holds
+    // just what the install writes there is its own: an install whose
+    // records were lost is taken up again.
+    std::vector<Blocker> blockers;
+    for (const OwnFile& file : own) {
+        const Blocker blocker = blockerOf(file.destination, target, record);
+        if (!blocker)
+            continue;
+        if (blocker.path == file.destination && !blocker.link && vordix::fileDigest(file.destination) == file.digest)
+            adopt(record, file, target);
+        else if (std::none_of(blockers.begin(), blockers.end(),
+                              [&](const Blocker& known) { return known.path == blocker.path; }))
+            blockers.push_back(blocker);
+    }
+    if (!blockers.empty())
+        return fail(INSTALL_FAILURE, blockersText(blockers));
 
     const bool firstInstall = installed == nullptr;
     WrittenByThisRun written;
@@ -482,7 +545,10 @@ int installProduct(const Request& request, const fs::path& helperProgram, const 
         if (firstInstall) {
             written.takeBack();
             return fail(INSTALL_FAILURE,
-                        detail + "|Was diese Installation schon geschrieben hatte, ist wieder entfernt.");
+                        detail + "|"
+                            + (written.wroteAnything() ? "Was diese Installation schon geschrieben hatte, ist wieder "
+                                                         "entfernt."
+                                                       : "Setup hat nichts geschrieben."));
         }
         for (const fs::path& folder : written.folders())
             record[folder] = {RecordedPlace::FOLDER, {}};
@@ -501,11 +567,12 @@ int installProduct(const Request& request, const fs::path& helperProgram, const 
             continue;
         }
         fs::path folderFailed;
-        if (!written.makeFolders(file.destination.parent_path(), target, folderFailed))
-            return failWriting("Der Ordner " + folderFailed.string() + " kann nicht angelegt werden.");
+        int folderError = 0;
+        if (!written.makeFolders(file.destination.parent_path(), target, folderFailed, folderError))
+            return failWriting(cannotMakeFolder(folderFailed, folderError));
         written.willWrite(file.destination);
-        if (!file.write(ours))
-            return failWriting(cannotWrite(file.destination));
+        if (const vordix::SaveOutcome outcome = file.write(ours); !outcome)
+            return failWriting(cannotWrite(file.destination, outcome.error));
         record[file.destination] = {RecordedPlace::FILE, file.digest};
     }
 
@@ -513,7 +580,8 @@ int installProduct(const Request& request, const fs::path& helperProgram, const 
     const fs::path launcher = target / LAUNCHER_IN_INSTALL_FOLDER;
     const fs::path link = launcherFolder() / "skat";
     fs::path folderFailed;
-    if (withLauncher && written.makeFolders(link.parent_path(), target, folderFailed)) {
+    int folderError = 0;
+    if (withLauncher && written.makeFolders(link.parent_path(), target, folderFailed, folderError)) {
         written.willWrite(link);
         if (linkLauncher(link, launcher, target))
             record[link] = {RecordedPlace::LINK, linkDigest(link)};
@@ -525,13 +593,13 @@ int installProduct(const Request& request, const fs::path& helperProgram, const 
         record[folder] = {RecordedPlace::FOLDER, {}};
     const fs::path list = installedFilesList(info.productCode);
     written.willWrite(list);
-    if (!writeRecord(list, record))
-        return failWriting(cannotWrite(list));
+    if (const vordix::SaveOutcome outcome = writeRecord(list, record); !outcome)
+        return failWriting(cannotWrite(list, outcome.error));
     InstalledProduct product{info.productCode, info.productName, info.version.text, info.productLanguage,
                              target.string()};
     registered.record(product);
-    if (!registered.writeQuietly())
-        return failWriting(cannotWrite(registered.file()));
+    if (const vordix::SaveOutcome outcome = registered.writeQuietly(); !outcome)
+        return failWriting(cannotWrite(registered.file(), outcome.error));
     return INSTALL_SUCCESS;
 }
 
@@ -555,6 +623,9 @@ struct Removal {
     // The folders the installs made, to be taken away when they are empty;
     // none in a record from before folders were kept.
     std::vector<fs::path> folders;
+    // Files outside the install folder that stay, changed since (the menu
+    // entry, the launcher).
+    std::vector<fs::path> keptFiles;
 };
 
 // Whether a recorded file still is what the install wrote.
@@ -573,14 +644,47 @@ bool stillAsWritten(const fs::path& path, const RecordedPlace& place, const fs::
     return false;
 }
 
-int removeProduct(const Request& request, Removal& removal)
+// The install this helper belongs to when the list of products lost it: the
+// record of its files beside the list still names this very helper.
+std::optional<InstalledProduct> unlistedInstall(const std::string& productCode, const fs::path& helperProgram)
+{
+    std::error_code error;
+    const fs::path helper = fs::weakly_canonical(helperProgram, error);
+    for (const auto& [path, place] : readRecord(installedFilesList(productCode)))
+        if (place.kind == RecordedPlace::FILE && path.filename() == HELPER_NAME
+            && fs::weakly_canonical(path, error) == helper && !error)
+            return InstalledProduct{productCode, "Skat", {}, {}, path.parent_path().parent_path().string()};
+    return std::nullopt;
+}
+
+// Why a removal finds nothing to remove, and what to do.
+std::string nothingToRemove(const fs::path& helperProgram)
+{
+    std::error_code error;
+    if (!fs::exists(helperProgram, error))
+        return "Skat ist schon entfernt: Eine andere Deinstallation ist dieser zuvorgekommen.";
+    const fs::path folder = helperProgram.parent_path().parent_path();
+    if (helperProgram.parent_path().filename() != "bin" || !fs::exists(folder / "deinstallieren", error))
+        return {};
+    return "In " + folder.string()
+           + " liegt eine Installation von Skat, doch Setup hat keine Aufzeichnung mehr über sie (die Dateien in "
+           + productRegistryFile().parent_path().string()
+           + " fehlen). Führen Sie das Setup dieser Version erneut aus; es nimmt die Installation wieder auf. Danach "
+             "entfernt "
+           + (folder / "deinstallieren").string() + " sie ganz.";
+}
+
+int removeProduct(const Request& request, const fs::path& helperProgram, Removal& removal)
 {
     LockedProductList registered;
     if (!registered.readable())
         return registered.failUnreadable();
-    const auto installed = registered.find(request.productCode);
-    if (!installed)
-        return fail(INSTALL_UNKNOWN_PRODUCT);
+    const InstalledProduct* const listed = registered.find(request.productCode);
+    const std::optional<InstalledProduct> unlisted =
+        listed ? std::nullopt : unlistedInstall(request.productCode, helperProgram);
+    if (!listed && !unlisted)
+        return fail(INSTALL_UNKNOWN_PRODUCT, nothingToRemove(helperProgram));
+    const InstalledProduct* const installed = listed ? listed : &*unlisted;
     const fs::path folder = installed->installLocation;
     removal.productName = installed->productName.empty() ? "Skat" : installed->productName;
     removal.installFolder = folder;
@@ -594,17 +698,25 @@ int removeProduct(const Request& request, Removal& removal)
     std::error_code error;
     for (const auto& [path, place] : record) {
         // A file changed since, or put in its place by someone else, stays.
-        if (place.kind == RecordedPlace::FOLDER || !stillAsWritten(path, place, folder))
+        if (place.kind == RecordedPlace::FOLDER)
             continue;
+        if (!stillAsWritten(path, place, folder)) {
+            if (!inside(path, folder) && fs::exists(fs::symlink_status(path, error)))
+                removal.keptFiles.push_back(path);
+            continue;
+        }
         if (!fs::remove(path, error) && error)
-            return fail(INSTALL_FAILURE, "Die Datei " + path.string() + " kann nicht entfernt werden.");
+            return fail(INSTALL_FAILURE, "Die Datei " + path.string() + " kann nicht entfernt werden"
+                                             + causeOf(path, error.value()) + ".");
         if (!foldersKnown && inside(path, folder))
             removeEmptyFolders(path.parent_path(), folder);
     }
     if (!foldersKnown)
         removeEmptyFolders(folder, folder);
     fs::remove(installedFilesList(installed->productCode), error);
-    registered.remove(installed);
+    if (!listed)
+        return INSTALL_SUCCESS;
+    registered.remove(listed);
     return registered.write();
 }
 
@@ -638,6 +750,14 @@ void tellRemoved(const Removal& removal)
     std::error_code error;
     if (fs::exists(removal.installFolder, error) && !fs::is_empty(removal.installFolder, error))
         text += "|" + fillPlaces(setupText(TEXT_REMOVED_FOLDER_KEPT), {removal.installFolder.string()});
+    for (const fs::path& file : removal.keptFiles) {
+        const bool folderKept =
+            std::find(removal.folders.begin(), removal.folders.end(), file.parent_path()) != removal.folders.end()
+            && fs::is_directory(file.parent_path(), error);
+        text += "|"
+                + fillPlaces(setupText(folderKept ? TEXT_REMOVED_FILE_AND_FOLDER_KEPT : TEXT_REMOVED_FILE_KEPT),
+                             {file.string(), file.parent_path().string()});
+    }
     vordix::messageSink().show(vordix::MessageKind::Information, vordix::fromUtf8(setupText(TEXT_REMOVED_CAPTION)),
                                vordix::fromUtf8(text), vordix::MessageButtons::Ok);
 }
@@ -668,13 +788,45 @@ void takeBackUnusedRecordPlace(const std::vector<fs::path>& madeFolders)
 }
 
 // The removal kept in an install for the user knows it is one, also when
-// root runs it.
+// root runs it. Root running the removal of another user's install becomes
+// that user: the install is recorded in that user's home, and nothing there
+// becomes root's.
 void removeAsInstalled(const fs::path& helperProgram)
 {
     std::error_code error;
     const fs::path userFolder = fs::weakly_canonical(userInstallFolder(), error);
-    if (systemWideInstall() && !error && inside(helperProgram, userFolder))
+    if (!systemWideInstall() || error)
+        return;
+    if (inside(helperProgram, userFolder)) {
         ::setenv("SKAT_SETUP_PER_USER", "1", 1);
+        return;
+    }
+    const fs::path folder = helperProgram.parent_path().parent_path();
+    const fs::path home = folder.parent_path().parent_path().parent_path();
+    struct stat info { };
+    if (home / ".local/opt/skat" != folder || ::stat(folder.c_str(), &info) != 0 || info.st_uid == 0)
+        return;
+    const passwd* owner = ::getpwuid(info.st_uid);
+    const bool groups = owner ? ::initgroups(owner->pw_name, info.st_gid) == 0 : ::setgroups(0, nullptr) == 0;
+    if (!groups || ::setgid(info.st_gid) != 0 || ::setuid(info.st_uid) != 0)
+        return;
+    ::setenv("HOME", home.c_str(), 1);
+    ::unsetenv("XDG_DATA_HOME"); // root's, not the user's
+}
+
+// Usage of the removal and of the helper, on standard output.
+void showUsage(const Request& request)
+{
+    if (request.kind == Request::REMOVE)
+        std::printf("Aufruf: deinstallieren [/q]\n"
+                    "Entfernt Skat: das Programm, seinen Menüeintrag und den Befehl skat. Spiellisten und "
+                    "Einstellungen bleiben.\n"
+                    "/q, --QUIET  ohne Meldung und ohne Fenster; ein Fehler steht auf der Standardfehlerausgabe, "
+                    "der Rückgabewert ist dann nicht 0.\n");
+    else
+        std::printf("Aufruf: msiexec /I <Paket> [REINSTALL=ALL] [REINSTALLMODE=<Modus>] [/q]\n"
+                    "       msiexec /X <Produktcode> [/q]\n");
+    std::fflush(stdout);
 }
 
 const std::pair<int, int> STATUS_OF_CODE[] = {
@@ -690,6 +842,14 @@ const std::pair<int, int> STATUS_OF_CODE[] = {
 };
 
 } // namespace
+
+bool quietHelperRun(const std::vector<std::string>& arguments)
+{
+    return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        const std::string a = upper(argument);
+        return a == "/Q" || a == "/QN" || a == "--QUIET";
+    });
+}
 
 int processStatusOf(int installerCode)
 {
@@ -730,9 +890,18 @@ std::string installerExitText(int code)
 int runInstallerHelper(const std::vector<std::string>& arguments, const fs::path& helperProgram)
 {
     Request request;
-    if (!parseArguments(arguments, request))
-        return fail(INSTALL_INVALID_COMMAND_LINE, "msiexec /I <Paket> [REINSTALL=ALL] [REINSTALLMODE=<Modus>]|"
-                                                  "msiexec /X <Produktcode>");
+    const bool parsed = parseArguments(arguments, request);
+    if (request.kind == Request::REMOVE)
+        failureCaption = TEXT_REMOVAL_CAPTION;
+    if (!parsed)
+        return fail(INSTALL_INVALID_COMMAND_LINE, request.kind == Request::REMOVE
+                                                      ? "Aufruf: deinstallieren [/q]"
+                                                      : "msiexec /I <Paket> [REINSTALL=ALL] [REINSTALLMODE=<Modus>]|"
+                                                        "msiexec /X <Produktcode>");
+    if (request.help) {
+        showUsage(request);
+        return INSTALL_SUCCESS;
+    }
     if (request.kind == Request::INSTALL) {
         const std::vector<fs::path> recordFolders = missingFoldersAbove(productRegistryFile());
         const int result = installProduct(request, helperProgram, recordFolders);
@@ -740,12 +909,14 @@ int runInstallerHelper(const std::vector<std::string>& arguments, const fs::path
             takeBackUnusedRecordPlace(recordFolders);
         return result;
     }
-    failureCaption = TEXT_REMOVAL_CAPTION;
     removeAsInstalled(helperProgram);
+    const std::vector<fs::path> recordFolders = missingFoldersAbove(productRegistryFile());
     Removal removal;
-    const int result = removeProduct(request, removal);
-    if (result != INSTALL_SUCCESS)
+    const int result = removeProduct(request, helperProgram, removal);
+    if (result != INSTALL_SUCCESS) {
+        takeBackUnusedRecordPlace(recordFolders);
         return result;
+    }
     removeEmptySetupFolders(removal);
     if (!request.quiet)
         tellRemoved(removal);

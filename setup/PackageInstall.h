@@ -2,7 +2,7 @@
 // The installer helper ("msiexec"): installs a package for the user (or, as
 // root, for the system), and removes an installed product again.
 //
-//   msiexec /I <package> [REINSTALL=ALL] [REINSTALLMODE=<mode>]
+//   msiexec /I <package> [REINSTALL=ALL] [REINSTALLMODE=<mode>] [/q]
 //   msiexec /X <product code> [/q]
 //
 // Installing unpacks the package's files into a private staging folder
@@ -53,6 +53,10 @@ std::string installerExitText(int code);
 
 // The helper is Setup itself, started under this name.
 inline constexpr const char* HELPER_NAME = "msiexec";
+
+// Whether the helper's arguments ask for a quiet run (/q, /qn, --QUIET):
+// no message box at all, its failures on standard error alone.
+bool quietHelperRun(const std::vector<std::string>& arguments);
 
 // Runs the helper on its arguments (without the program name); a failure is
 // shown through the message sink. helperProgram is the file that is kept in

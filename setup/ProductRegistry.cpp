@@ -103,11 +103,11 @@ std::string ProductRegistry::format(const std::vector<InstalledProduct>& product
     return text.str();
 }
 
-bool ProductRegistry::write(const std::vector<InstalledProduct>& products) const
+vordix::SaveOutcome ProductRegistry::write(const std::vector<InstalledProduct>& products) const
 {
     std::error_code error;
     fs::create_directories(file_.parent_path(), error);
-    return static_cast<bool>(vordix::saveFile(file_, format(products)));
+    return vordix::saveFile(file_, format(products));
 }
 
 ProductRegistry::Lock::Lock(const ProductRegistry& registry)
@@ -116,10 +116,13 @@ ProductRegistry::Lock::Lock(const ProductRegistry& registry)
     fs::create_directories(registry.file().parent_path(), error);
     const std::string lockFile = registry.file().string() + ".lock";
     fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0)
+    if (fd_ < 0) {
+        error_ = errno;
         return;
+    }
     while (::flock(fd_, LOCK_EX) != 0) {
         if (errno != EINTR) {
+            error_ = errno;
             ::close(fd_);
             fd_ = -1;
             return;

@@ -11,6 +11,8 @@
 // and write; the file is replaced by a complete new one (temporary file,
 // fsync, rename), so readers never see half a file and need no lock.
 
+#include "vordix/SafeSave.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -34,9 +36,9 @@ public:
     // can't be read. Lines that are not "key=value" or "[section]" are
     // skipped.
     bool read(std::vector<InstalledProduct>& products) const;
-    // Creates the folder when missing; false when the file could not be
+    // Creates the folder when missing; fails when the file could not be
     // written completely (the old one then stays).
-    bool write(const std::vector<InstalledProduct>& products) const;
+    vordix::SaveOutcome write(const std::vector<InstalledProduct>& products) const;
 
     // The file's text and back; line breaks inside a value become blanks.
     static std::vector<InstalledProduct> parse(std::string_view text);
@@ -52,9 +54,12 @@ public:
         Lock& operator=(const Lock&) = delete;
         ~Lock();
         bool held() const { return fd_ >= 0; }
+        // errno of the step that failed when it is not held.
+        int error() const { return error_; }
 
     private:
         int fd_ = -1;
+        int error_ = 0;
     };
 
 private:

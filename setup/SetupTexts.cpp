@@ -49,6 +49,21 @@ std::string setupText(int id)
     case TEXT_INSTALLED_WITHOUT_COMMAND:
         return "%s ist installiert in %s.\nStarten Sie es über das Anwendungsmenü oder mit %s.\nDer Befehl skat "
                "wurde nicht angelegt: %s ist eine andere Datei.";
+    case TEXT_INSTALLED_COMMAND_FOLDER_IS_FILE:
+        return "%s ist installiert in %s.\nStarten Sie es über das Anwendungsmenü oder mit %s.\nDer Befehl skat "
+               "wurde nicht angelegt: %s ist eine Datei, wo ein Ordner sein muss.";
+    case TEXT_INSTALLED_COMMAND_NOT_WRITTEN:
+        return "%s ist installiert in %s.\nStarten Sie es über das Anwendungsmenü oder mit %s.\nDer Befehl %s "
+               "konnte nicht angelegt werden.";
+    case TEXT_INSTALL_FOLDER_MADE_AGAIN:
+        return "Der Ordner %s fehlte und ist wieder angelegt. Entfernt wird das Spiel mit %s/deinstallieren.";
+    case TEXT_USAGE:
+        return "Aufruf: Setup [/q | --QUIET] [--LOG]\n"
+               "Installiert Skat, repariert eine Installation derselben Version oder ersetzt eine ältere.\n"
+               "/q, --QUIET  ohne Meldung und ohne Fenster; ein Fehler steht auf der Standardfehlerausgabe, der "
+               "Rückgabewert ist dann 1.\n"
+               "--LOG        schreibt SetupBootstrapper.log in den aktuellen Ordner.\n"
+               "--OFFSET     gibt aus, an welcher Stelle das Installationspaket an diese Datei gehängt wird.";
     case TEXT_INSTALLED_CAPTION: return "Installation abgeschlossen";
     case TEXT_REMOVAL_CAPTION: return "Fehler bei der Deinstallation";
     case TEXT_REMOVED: return "%s ist deinstalliert.";
@@ -56,6 +71,9 @@ std::string setupText(int id)
         return "Der Ordner %s bleibt: Er enthält Dateien, die nicht von der Installation stammen oder seitdem "
                "geändert wurden.";
     case TEXT_REMOVED_CAPTION: return "Deinstallation abgeschlossen";
+    case TEXT_REMOVED_FILE_KEPT: return "Die Datei %s bleibt: Sie wurde seit der Installation geändert.";
+    case TEXT_REMOVED_FILE_AND_FOLDER_KEPT:
+        return "Die Datei %s bleibt: Sie wurde seit der Installation geändert. Mit ihr bleibt der Ordner %s.";
     default: return {};
     }
 }

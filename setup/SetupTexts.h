@@ -30,6 +30,14 @@ enum SetupTextId : int {
     TEXT_REMOVED = 153,             // %s product name
     TEXT_REMOVED_FOLDER_KEPT = 154, // %s install folder
     TEXT_REMOVED_CAPTION = 155,
+    TEXT_REMOVED_FILE_KEPT = 156,            // %s the file
+    TEXT_REMOVED_FILE_AND_FOLDER_KEPT = 157, // %s the file, %s its folder
+    // %s product name, %s install folder, %s its launcher, %s the file where a folder has to be
+    TEXT_INSTALLED_COMMAND_FOLDER_IS_FILE = 158,
+    // %s product name, %s install folder, %s its launcher, %s the command
+    TEXT_INSTALLED_COMMAND_NOT_WRITTEN = 159,
+    TEXT_INSTALL_FOLDER_MADE_AGAIN = 160, // %s install folder
+    TEXT_USAGE = 161,
 };
 
 // The text of an id; empty for an unknown id.

@@ -6,18 +6,24 @@
 #include "setup/PackageInstall.h"
 #include "setup/ProcessRun.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
-    vordix::setMessageSink(std::make_shared<setup::DesktopMessageSink>());
     const std::filesystem::path self = setup::ownProgramFile();
-    if (argc > 0 && std::filesystem::path(argv[0]).filename() == setup::HELPER_NAME)
-        return setup::processStatusOf(setup::runInstallerHelper({argv + 1, argv + argc}, self));
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    // A quiet run never waits for a click: no box, not even for a failure.
+    if (argc > 0 && std::filesystem::path(argv[0]).filename() == setup::HELPER_NAME) {
+        vordix::setMessageSink(std::make_shared<setup::DesktopMessageSink>(!setup::quietHelperRun(arguments)));
+        return setup::processStatusOf(setup::runInstallerHelper(arguments, self));
+    }
     std::string commandLine;
-    for (int i = 1; i < argc; ++i)
-        commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    for (const std::string& argument : arguments)
+        commandLine += (commandLine.empty() ? "" : " ") + argument;
+    vordix::setMessageSink(std::make_shared<setup::DesktopMessageSink>(!setup::quietCommandLine(commandLine)));
     setup::LocalInstaller installer(self);
     return setup::bootstrapperMain(commandLine, installer, self);
 }

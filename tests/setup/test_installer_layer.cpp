@@ -9,11 +9,13 @@
 #include "setup/MsiPackage.h"
 #include "setup/PackageInstall.h"
 #include "setup/ProductRegistry.h"
+#include "setup/WriteFailure.h"
 #include "setup_test_support.h"
 #include "vordix/Utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <sys/resource.h>
@@ -294,4 +296,36 @@ TEST(InstallerLibraries, AMissingLibraryIsNamedWithItsPackage)
     std::string missing = "?";
     EXPECT_NE(msiApi(&missing), nullptr);
     EXPECT_EQ(missing, "");
+}
+
+// A failure names its cause: what stands where a folder has to be, else
+// the system's reason in the installer's language.
+TEST(WriteFailure, TheCauseIsToldInGerman)
+{
+    const PrivateFolder folder;
+    writeBytes(folder.path() / "file", "mine");
+    fs::create_symlink(folder.path() / "nowhere", folder.path() / "dangling");
+    struct Case {
+        fs::path path;
+        int error;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {folder.path() / "x", EACCES, ": keine Berechtigung"},
+        {folder.path() / "x", EPERM, ": keine Berechtigung"},
+        {folder.path() / "x", ENOSPC, ": der Datenträger ist voll"},
+        {folder.path() / "x", EDQUOT, ": der Datenträger ist voll"},
+        {folder.path() / "x", EROFS, ": das Dateisystem ist nur lesbar"},
+        {folder.path() / "x", 0, ""},
+        {folder.path() / "dangling", EEXIST, ": dort steht eine Verknüpfung, die ins Leere führt"},
+        {folder.path() / "file/sub/x", ENOTDIR,
+         ": " + (folder.path() / "file").string() + " ist eine Datei, wo ein Ordner sein muss"},
+        {folder.path() / "dangling/x", ENOENT,
+         ": " + (folder.path() / "dangling").string()
+             + " ist eine Verknüpfung, die ins Leere führt, wo ein Ordner sein muss"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string() + " " + std::to_string(c.error));
+        EXPECT_EQ(causeOf(c.path, c.error), c.cause);
+    }
 }

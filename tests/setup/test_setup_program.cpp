@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <spawn.h>
 #include <sstream>
@@ -409,8 +410,8 @@ TEST_F(SetupProgramTest, AFailedFirstInstallTakesBackWhatItWrote)
     EXPECT_EQ(log().back(), "\tMsiExec.exe liefert einen Rückgabewert von 1603");
     const std::string errors = stderrText();
     EXPECT_NE(errors.find("Der Ordner " + applications.string()
-                          + " kann nicht angelegt werden.\nWas diese "
-                            "Installation schon geschrieben hatte, ist wieder entfernt."),
+                          + " kann nicht angelegt werden: dort steht eine Verknüpfung, die ins Leere führt.\nWas "
+                            "diese Installation schon geschrieben hatte, ist wieder entfernt."),
               std::string::npos)
         << errors;
     EXPECT_FALSE(fs::exists(home() / ".local/opt"));              // the program and the folders made for it
@@ -826,4 +827,280 @@ TEST_F(SetupProgramTest, AnInstallRecordedBeforeDigestsWereKeptIsStillRemovedWho
     EXPECT_FALSE(fs::exists(menuEntry()));
     EXPECT_FALSE(fs::is_symlink(launcherLink()));
     EXPECT_FALSE(fs::exists(registryFile()));
+}
+
+// An unattended install never waits for a click: a quiet run that fails
+// opens no box, says why on standard error and ends with a failure.
+TEST_F(SetupProgramTest, AQuietRunThatFailsOpensNoBoxAndSaysWhyOnStandardError)
+{
+    struct Case {
+        const char* what;
+        bool asRoot;
+        bool removal;          // deinstallieren, else Setup
+        const char* arguments; // the quiet option
+    };
+    const Case cases[] = {
+        {"Setup /q", false, false, "/q"},
+        {"Setup --QUIET", false, false, "--QUIET"},
+        {"Setup /q as root", true, false, "/q"},
+        {"deinstallieren /q", false, true, "/q"},
+        {"deinstallieren --QUIET", false, true, "--QUIET"},
+        {"deinstallieren /q as root", true, true, "/q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!freshCase(c.asRoot))
+            continue;
+        const fs::path folder = c.asRoot ? root_ / "opt/skat" : installed();
+        const fs::path records = c.asRoot ? root_ / "var/lib/skat-setup" : registryFile().parent_path();
+        if (c.removal) {
+            // Nothing recorded of the install any more.
+            ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+            fs::remove_all(records);
+        } else {
+            // A plain file where the install folder's parent belongs.
+            fs::create_directories(folder.parent_path().parent_path());
+            writeBytes(folder.parent_path(), "mine");
+        }
+        fs::remove(folder_.path() / "dialog.txt");
+        onDesktopRecordedBy("zenity");
+        const int status =
+            c.removal ? removal(folder / "deinstallieren", c.arguments) : run(BUILD / "Setup", c.arguments);
+        EXPECT_NE(status, 0);
+        EXPECT_EQ(dialogArguments(), std::vector<std::string>{}) << "a box waits for a click";
+        EXPECT_EQ(readText(folder_.path() / "stdout.txt"), "");
+        const std::string errors = stderrText();
+        EXPECT_NE(errors.find(c.removal ? folder.string() : folder.parent_path().string()), std::string::npos)
+            << errors;
+    }
+}
+
+// The records of an install lost (its list of products, or the whole folder
+// with the record of its files): the removal still takes it all, or says
+// to run Setup again, which takes the install up again.
+TEST_F(SetupProgramTest, AnInstallWhoseRecordsAreLostIsStillRemovedWhole)
+{
+    struct Case {
+        const char* what;
+        bool asRoot;
+        bool wholeFolder;
+    };
+    const Case cases[] = {
+        {"products.ini lost", false, false},
+        {"the whole record folder lost", false, true},
+        {"products.ini lost as root", true, false},
+        {"the whole record folder lost as root", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!freshCase(c.asRoot))
+            continue;
+        const fs::path folder = c.asRoot ? root_ / "opt/skat" : installed();
+        const fs::path records = c.asRoot ? root_ / "var/lib/skat-setup" : registryFile().parent_path();
+        ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+        if (c.wholeFolder)
+            fs::remove_all(records);
+        else
+            fs::remove(records / "products.ini");
+        if (c.wholeFolder) {
+            // The removal says what to do; Setup takes the install up again.
+            EXPECT_EQ(removal(folder / "deinstallieren"), processStatusOf(INSTALL_UNKNOWN_PRODUCT));
+            const std::string errors = stderrText();
+            EXPECT_NE(errors.find("Führen Sie das Setup dieser Version erneut aus"), std::string::npos) << errors;
+            EXPECT_NE(errors.find((folder / "deinstallieren").string() + " sie ganz."), std::string::npos) << errors;
+            EXPECT_FALSE(fs::exists(records)); // not even the lock of the list
+            ASSERT_EQ(run(BUILD / "Setup"), 0) << stderrText();
+        }
+        ASSERT_EQ(removal(folder / "deinstallieren"), 0) << stderrText();
+        EXPECT_EQ(readText(folder_.path() / "stdout.txt"), "Skat ist deinstalliert.\n");
+        EXPECT_FALSE(fs::exists(folder));
+        EXPECT_FALSE(fs::exists(records));
+        for (const fs::path& top : {home(), root_}) {
+            std::error_code error;
+            for (auto it = fs::recursive_directory_iterator(top, error);
+                 !error && it != fs::recursive_directory_iterator(); it.increment(error))
+                EXPECT_TRUE(it->is_directory()) << it->path();
+        }
+    }
+}
+
+namespace {
+
+// A display number that no X server of this machine has taken.
+std::string unreachableDisplay()
+{
+    int number = 16990;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)))
+        ++number;
+    return ":" + std::to_string(number);
+}
+
+} // namespace
+
+// A DISPLAY left over from a closed session: the dialog program can't show
+// its box, and the notice goes to the terminal instead of nowhere.
+TEST_F(SetupProgramTest, NoticesForAScreenThatCannotBeReachedGoToTheTerminal)
+{
+    if (std::system("command -v xmessage >/dev/null || command -v zenity >/dev/null") != 0)
+        GTEST_SKIP() << "no dialog program is installed";
+    environment_ += " DISPLAY=" + unreachableDisplay();
+    ASSERT_EQ(run(BUILD / "Setup", ""), 0) << stderrText();
+    EXPECT_EQ(readText(folder_.path() / "stdout.txt"),
+              "Skat ist installiert in " + installed().string()
+                  + ". Starten Sie es über das Anwendungsmenü oder mit dem Befehl skat.\n");
+    ASSERT_EQ(removal(installed() / "deinstallieren"), 0) << stderrText();
+    EXPECT_EQ(readText(folder_.path() / "stdout.txt"), "Skat ist deinstalliert.\n");
+}
+
+// Each message names what is in the way (all of it at once) with the cause,
+// and says only what happened.
+TEST_F(SetupProgramTest, MessagesNameWhatIsInTheWayAndWhatHappened)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        bool removal;
+        const char* arguments;
+        int exitCode;
+        std::vector<std::string> said; // on standard output or error
+        std::vector<std::string> unsaid;
+    };
+    const std::string home = this->home().string();
+    const Case cases[] = {
+        {"~/.local/bin a plain file",
+         [&] {
+             fs::create_directories(this->home() / ".local");
+             writeBytes(this->home() / ".local/bin", "mine");
+         },
+         false,
+         "",
+         0,
+         {"Der Befehl skat wurde nicht angelegt: " + home + "/.local/bin ist eine Datei, wo ein Ordner sein muss."},
+         {"skat ist eine andere Datei"}},
+        {"~/.local/share/skat-setup a plain file",
+         [&] {
+             fs::create_directories(this->home() / ".local/share");
+             writeBytes(this->home() / ".local/share/skat-setup", "mine");
+         },
+         false,
+         "",
+         1,
+         {home + "/.local/share/skat-setup ist eine Datei, wo ein Ordner sein muss."},
+         {"Was diese Installation"}},
+        {"three of the user's files under the installer's names",
+         [&] {
+             fs::create_directories(installed());
+             for (const char* name : {"Skat", "LIESMICH.txt", "skat.png"})
+                 writeBytes(installed() / name, "mine");
+         },
+         false,
+         "",
+         1,
+         {"Die Datei " + installed().string() + "/Skat stammt nicht",
+          "Die Datei " + installed().string() + "/LIESMICH.txt stammt nicht",
+          "Die Datei " + installed().string() + "/skat.png stammt nicht", "Verschieben Sie sie alle"},
+         {}},
+        {"a link to nowhere where the first folder goes",
+         [&] {
+             fs::create_directories(this->home() / ".local");
+             fs::create_symlink(this->home() / "nowhere", this->home() / ".local/opt");
+         },
+         false,
+         "",
+         1,
+         {"Der Ordner " + home
+          + "/.local/opt kann nicht angelegt werden: dort steht eine Verknüpfung, die ins Leere "
+            "führt.\nSetup hat nichts geschrieben."},
+         {"Was diese Installation"}},
+        {"a menu entry the user changed",
+         [&] {
+             ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+             writeBytes(menuEntry(), "[Desktop Entry]\nName=Mein Skat\n");
+         },
+         true,
+         "",
+         0,
+         {"Skat ist deinstalliert. Die Datei " + menuEntry().string()
+          + " bleibt: Sie wurde seit der Installation geändert. Mit ihr bleibt der Ordner "
+          + menuEntry().parent_path().string() + ".\n"},
+         {}},
+        {"deinstallieren --help",
+         [&] { ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText(); },
+         true,
+         "--help",
+         0,
+         {"Aufruf: deinstallieren [/q]\nEntfernt Skat"},
+         {"msiexec", "Fehler bei"}},
+        {"Setup --help", [] {}, false, "--help", 0, {"Aufruf: Setup [/q | --QUIET] [--LOG]\n"}, {"ist installiert"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshCase(false);
+        c.prepare();
+        const int status =
+            c.removal ? removal(installed() / "deinstallieren", c.arguments) : run(BUILD / "Setup", c.arguments);
+        EXPECT_EQ(status, c.exitCode);
+        const std::string said = readText(folder_.path() / "stdout.txt") + stderrText();
+        for (const std::string& text : c.said)
+            EXPECT_NE(said.find(text), std::string::npos) << said;
+        for (const std::string& text : c.unsaid)
+            EXPECT_EQ(said.find(text), std::string::npos) << said;
+        if (std::string(c.arguments) == "--help") {
+            EXPECT_EQ(fs::exists(installed() / "Skat"), c.removal); // installs nothing, removes nothing
+        }
+    }
+}
+
+// The install folder deleted by hand: Setup makes it anew and says how the
+// game is removed for good.
+TEST_F(SetupProgramTest, AnInstallFolderDeletedByHandIsMadeAgainAndToldHowToRemoveIt)
+{
+    ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+    fs::remove_all(installed());
+    ASSERT_EQ(run(BUILD / "Setup", ""), 0) << stderrText();
+    EXPECT_NE(readText(folder_.path() / "stdout.txt")
+                  .find("Der Ordner " + installed().string()
+                        + " fehlte und ist wieder angelegt. Entfernt wird das "
+                          "Spiel mit "
+                        + (installed() / "deinstallieren").string() + ".\n"),
+              std::string::npos)
+        << readText(folder_.path() / "stdout.txt");
+    ASSERT_EQ(removal(installed() / "deinstallieren"), 0) << stderrText();
+    EXPECT_FALSE(fs::exists(home() / ".local/opt"));
+    EXPECT_FALSE(fs::is_symlink(launcherLink()));
+    EXPECT_FALSE(fs::exists(menuEntry()));
+}
+
+// Root running a user's removal (with root's own home): the install is the
+// user's, and it is removed as the user would, leaving nothing of root's.
+TEST_F(SetupProgramTest, RootRunningAUsersRemovalRemovesItAndLeavesNothingBehind)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root runs another user's removal";
+    fs::permissions(folder_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                        | fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directories(folder_.path() / "root home");
+    const fs::path setup = folder_.path() / "Setup";
+    fs::copy_file(BUILD / "Setup", setup);
+    fs::permissions(setup, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const std::string user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    ASSERT_EQ(std::system(("chown -R 65534:65534 " + shellQuoted(home()) + " " + shellQuoted(folder_.path() / "tmp")
+                           + " " + shellQuoted(folder_.path() / "temp dir"))
+                              .c_str()),
+              0);
+    const std::string asUser = userEnvironment_;
+    environment_ = user + asUser;
+    ASSERT_EQ(run(setup, "/q"), 0) << stderrText();
+    ASSERT_TRUE(fs::exists(installed() / "Skat"));
+    // Root, with a home of its own, runs the removal the read-me names.
+    environment_ = asUser;
+    environment_.erase(environment_.find(" SKAT_SETUP_PER_USER=1"));
+    environment_.replace(environment_.find("HOME=" + shellQuoted(home())), ("HOME=" + shellQuoted(home())).size(),
+                         "HOME=" + shellQuoted(folder_.path() / "root home"));
+    ASSERT_EQ(removal(installed() / "deinstallieren"), 0) << stderrText();
+    EXPECT_EQ(readText(folder_.path() / "stdout.txt"), "Skat ist deinstalliert.\n");
+    EXPECT_FALSE(fs::exists(home() / ".local/opt"));
+    EXPECT_FALSE(fs::exists(registryFile().parent_path()));
+    EXPECT_FALSE(fs::exists(root_ / "var/lib/skat-setup"));
+    EXPECT_TRUE(fs::is_empty(folder_.path() / "root home"));
 }
