@@ -661,8 +661,6 @@ std::optional<InstalledProduct> unlistedInstall(const std::string& productCode, 
 std::string nothingToRemove(const fs::path& helperProgram)
 {
     std::error_code error;
-    if (!fs::exists(helperProgram, error))
-        return "Skat ist schon entfernt: Eine andere Deinstallation ist dieser zuvorgekommen.";
     const fs::path folder = helperProgram.parent_path().parent_path();
     if (helperProgram.parent_path().filename() != "bin" || !fs::exists(folder / "deinstallieren", error))
         return {};
@@ -682,6 +680,12 @@ int removeProduct(const Request& request, const fs::path& helperProgram, Removal
     const InstalledProduct* const listed = registered.find(request.productCode);
     const std::optional<InstalledProduct> unlisted =
         listed ? std::nullopt : unlistedInstall(request.productCode, helperProgram);
+    // A second removal at the same time found its own helper taken away
+    // by the first, which removed the game: it is done.
+    std::error_code error;
+    removal.productName = "Skat";
+    if (!listed && !unlisted && !fs::exists(helperProgram, error) && !error)
+        return INSTALL_SUCCESS;
     if (!listed && !unlisted)
         return fail(INSTALL_UNKNOWN_PRODUCT, nothingToRemove(helperProgram));
     const InstalledProduct* const installed = listed ? listed : &*unlisted;
@@ -695,7 +699,6 @@ int removeProduct(const Request& request, const fs::path& helperProgram, Removal
     // A record from before the folders were kept: the empty folders of the
     // install folder go, as they went then.
     const bool foldersKnown = !removal.folders.empty();
-    std::error_code error;
     for (const auto& [path, place] : record) {
         // A file changed since, or put in its place by someone else, stays.
         if (place.kind == RecordedPlace::FOLDER)

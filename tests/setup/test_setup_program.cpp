@@ -11,11 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <map>
+#include <memory>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -1103,4 +1106,63 @@ TEST_F(SetupProgramTest, RootRunningAUsersRemovalRemovesItAndLeavesNothingBehind
     EXPECT_FALSE(fs::exists(registryFile().parent_path()));
     EXPECT_FALSE(fs::exists(root_ / "var/lib/skat-setup"));
     EXPECT_TRUE(fs::is_empty(folder_.path() / "root home"));
+}
+
+namespace {
+
+// How many other processes hold the file open.
+int processesHolding(const fs::path& file)
+{
+    int count = 0;
+    std::error_code error;
+    for (const auto& process : fs::directory_iterator("/proc", error)) {
+        if (process.path().filename() == std::to_string(::getpid()))
+            continue;
+        std::error_code fdError;
+        for (const auto& fd : fs::directory_iterator(process.path() / "fd", fdError)) {
+            std::error_code linkError;
+            if (fs::read_symlink(fd.path(), linkError) == file) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// Two removals started at once: the first removes the game, the second
+// finds it gone and says it is removed, instead of "not installed".
+TEST_F(SetupProgramTest, TwoRemovalsAtOnceBothEndWithTheGameRemoved)
+{
+    ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+    // Both wait for the list's lock before either goes on.
+    const ProductRegistry registry(registryFile());
+    auto lock = std::make_unique<ProductRegistry::Lock>(registry);
+    ASSERT_TRUE(lock->held());
+    int status[2] = {-1, -1};
+    std::atomic<int> ended{0};
+    std::vector<std::thread> removals;
+    for (int i = 0; i < 2; ++i)
+        removals.emplace_back([&, i] {
+            const std::string command = "cd " + shellQuoted(folder_.path()) + " && " + environment_ + " "
+                                        + shellQuoted(installed() / "deinstallieren") + " >stdout" + std::to_string(i)
+                                        + ".txt 2>stderr" + std::to_string(i) + ".txt";
+            const int s = std::system(command.c_str());
+            status[i] = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+            ++ended;
+        });
+    while (ended == 0 && processesHolding(registry.file().string() + ".lock") < 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    lock.reset();
+    for (std::thread& removal : removals)
+        removal.join();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(status[i], 0) << readText(folder_.path() / ("stderr" + std::to_string(i) + ".txt"));
+        EXPECT_EQ(readText(folder_.path() / ("stdout" + std::to_string(i) + ".txt")), "Skat ist deinstalliert.\n");
+    }
+    EXPECT_FALSE(fs::exists(home() / ".local/opt"));
+    EXPECT_FALSE(fs::exists(registryFile().parent_path()));
 }
