@@ -34,60 +34,6 @@ fail() {
   exit 1
 }
 
-rows_of() {
-  if [ ! -f "$1" ]; then echo 0; return; fi
-  { grep -o '<Spiel[ >/]' "$1" || true; } | wc -l
-}
-# The sheet the running game names: the list in play.
-list_in_play() { grep -o 'LISTE="[^"]*"' "$(running_game)" 2>/dev/null | sed 's/^LISTE="//; s/"$//' || true; }
-
-# Types a file name into the file dialog in front and takes it.
-choose_file() {
-  local dialog
-  dialog=$(window_named "$1")
-  [ -n "$dialog" ] || fail "no dialog \"$1\""
-  sleep 1
-  xdotool windowfocus "$dialog" 2>/dev/null || true
-  xdotool key ctrl+a
-  xdotool type --delay 30 "$2"
-  sleep 0.5
-  skat_key Return
-  sleep 2
-  xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
-}
-
-# Plays the game in front out; it must add one row to the list given.
-play_out() {
-  local list=$1 rows
-  rows=$(rows_of "$list")
-  play_until '5|10' 0
-  sleep 2
-  [ "$(rows_of "$list")" -eq $((rows + 1)) ] || fail "the game did not go into $(basename "$list")"
-}
-
-next_game() {
-  skat_key Return
-  sleep 2
-}
-
-# Quits in the middle of the game, starts again and checks that the game
-# came back with its list.
-resumed=0
-quit_and_resume() {
-  local list=$1 picture=$2 before
-  settle
-  before=$(state)
-  [ "$(list_in_play)" = "$list" ] || fail "the running game names $(list_in_play), not $list"
-  skat_session_quit
-  start_skat
-  settle
-  if [ -n "$shots" ]; then skat_session_shot "$shots/named-list-$picture.png"; fi
-  [ "$(state)" = "$before" ] || fail "the game quit in state $before came back in state $(state)"
-  [ "$(list_in_play)" = "$list" ] || fail "after the restart the list in play is $(list_in_play), not $list"
-  echo "$(basename "$list"): quit in state $before, came back with its list"
-  resumed=$((resumed + 1))
-}
-
 start_skat
 folder=$(find "$HOME" -type d -name Spiellisten 2>/dev/null | head -n1)
 [ -d "$folder" ] || fail "no lists folder"
@@ -97,13 +43,7 @@ second="$folder/Zweite Liste.skt"
 
 # Game 1 goes into the current list, which is then saved under a name
 # once the next game is dealt ("Sichern...").
-skat_key ctrl+n
-play_until 4 0
-play_out "$current"
-next_game
-play_until '1|2|3|4' 0
-skat_key ctrl+s
-choose_file 'Spielliste speichern' "Meine Liste"
+play_one_and_save_as "$current" "Meine Liste"
 [ "$(rows_of "$mine")" -eq 1 ] || fail "\"Meine Liste.skt\" was not saved with the first game"
 cp "$current" "$SESSION_DIR/Aktuell.before"
 # The second list to open later: a list of one game under its own name.
@@ -114,7 +54,7 @@ play_until 4 0
 play_out "$mine"
 next_game
 play_until 8 99
-quit_and_resume "$mine" mine
+quit_and_resume "$mine" "${shots:+$shots/named-list-mine.png}"
 play_out "$mine"
 
 # The game in front stopped ("Spiel", "Abbrechen", sixth from the menu's
@@ -130,7 +70,7 @@ answer_yes
 choose_file 'Spielliste laden' "$second"
 skat_key ctrl+w
 play_until '4|8' 0
-quit_and_resume "$second" second
+quit_and_resume "$second" "${shots:+$shots/named-list-second.png}"
 play_out "$second"
 
 skat_session_quit

@@ -1,4 +1,4 @@
-# Sourced by resume-kinds.sh and named-list.sh: a game at the table played
+# Sourced by resume-kinds.sh, named-list.sh and umlaut-home.sh: a game at the table played
 # by keys, read from the running game's file ("LfdSpiel.skt"). The caller
 # defines `fail MESSAGE`, `limit` (seconds each step may take) and
 # `first_seed`.
@@ -11,6 +11,15 @@
 #   answer_yes            "Ja" to a question over the game window
 #   play_card             plays a card of the own hand
 #   play_until STATES [HOLDS]  keys until the state is one of STATES
+#   rows_of FILE          games in a list file (0 when there is none)
+#   list_in_play          the list the running game names
+#   choose_file TITLE NAME  types NAME into the file dialog TITLE and takes it
+#   play_out LIST         plays the game in front out into LIST
+#   next_game             goes on from the settlement to the next game
+#   play_one_and_save_as CURRENT NAME  a first game into the current list,
+#                         then the list saved under NAME once the next is dealt
+#   quit_and_resume LIST [PICTURE]  quits mid-game, starts again, checks that
+#                         the game came back with LIST (counted in `resumed`)
 
 # Each start takes the next seed: a deal after a restart is not the first
 # deal of the run again.
@@ -103,4 +112,68 @@ play_until() {
       *) skat_key Left Return ;;
     esac
   done
+}
+
+rows_of() {
+  if [ ! -f "$1" ]; then echo 0; return; fi
+  { grep -o '<Spiel[ >/]' "$1" || true; } | wc -l
+}
+# The sheet the running game names: the list in play.
+list_in_play() { grep -o 'LISTE="[^"]*"' "$(running_game)" 2>/dev/null | sed 's/^LISTE="//; s/"$//' || true; }
+
+# Types a file name into the file dialog in front and takes it.
+choose_file() {
+  local dialog
+  dialog=$(window_named "$1")
+  [ -n "$dialog" ] || fail "no dialog \"$1\""
+  sleep 1
+  xdotool windowfocus "$dialog" 2>/dev/null || true
+  xdotool key ctrl+a
+  xdotool type --delay 30 "$2"
+  sleep 0.5
+  skat_key Return
+  sleep 2
+  xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
+}
+
+# Plays the game in front out; it must add one row to the list given.
+play_out() {
+  local list=$1 rows
+  rows=$(rows_of "$list")
+  play_until '5|10' 0
+  sleep 2
+  [ "$(rows_of "$list")" -eq $((rows + 1)) ] || fail "the game did not go into $(basename "$list")"
+}
+
+next_game() {
+  skat_key Return
+  sleep 2
+}
+
+play_one_and_save_as() {
+  skat_key ctrl+n
+  play_until 4 0
+  play_out "$1"
+  next_game
+  play_until '1|2|3|4' 0
+  skat_key ctrl+s
+  choose_file 'Spielliste speichern' "$2"
+}
+
+# Quits in the middle of the game, starts again and checks that the game
+# came back with its list (a picture of it saved as PICTURE when given).
+resumed=0
+quit_and_resume() {
+  local list=$1 picture=${2:-} before
+  settle
+  before=$(state)
+  [ "$(list_in_play)" = "$list" ] || fail "the running game names $(list_in_play), not $list"
+  skat_session_quit
+  start_skat
+  settle
+  if [ -n "$picture" ]; then skat_session_shot "$picture"; fi
+  [ "$(state)" = "$before" ] || fail "the game quit in state $before came back in state $(state)"
+  [ "$(list_in_play)" = "$list" ] || fail "after the restart the list in play is $(list_in_play), not $list"
+  echo "$(basename "$list"): quit in state $before, came back with its list"
+  resumed=$((resumed + 1))
 }
