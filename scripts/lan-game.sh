@@ -11,7 +11,9 @@
 # anew; Bert waits a minute after "Verbinden" before "Teilnehmen". The host
 # starts the game from its dialog once both sit. All three
 # are played by the keys play-keys.sh sends, until the hosted table's sheet
-# holds the games asked for, played by two declarers at least; the host then saves the network sheet through
+# holds the games asked for, played by two declarers at least; then Hanna and
+# Anna outbid each other up to 361, the highest value of the bidding, and
+# the declarer announces a game, lost as overbid; the host then saves the network sheet through
 # its sheet window (titled as the network game's, under a name of its own);
 # then one guest is killed with SIGKILL in the middle of the next game, and
 # the host must report the lost seat, which closes the table, tell the host
@@ -29,7 +31,7 @@
 # guest's too, the network sheet's own file beside the user's lists (the one
 # the program named when the table closed) holds every game. The last line
 # sums it up:
-#   LAN game: 3 processes, N complete games on every score sheet, frames checked F, hidden cards sent 0, roles agree, host's list kept (R rows), rejoined after a cancel, dialogs fresh, user's list untouched by the network sheet, settlements agree on every seat, network sheet kept (N games)
+#   LAN game: 3 processes, N complete games on every score sheet, frames checked F, hidden cards sent 0, roles agree, host's list kept (R rows), rejoined after a cancel, dialogs fresh, user's list untouched by the network sheet, settlements agree on every seat, network sheet kept (N games), the highest bid settled
 #   scripts/lan-game.sh [games, default 2]
 # SKAT_LAN_DISPLAYS gives the three X display numbers to use (else the first
 # free ones from 90 on), SKAT_NETWORK_PORT the port (else a free one);
@@ -284,12 +286,14 @@ guest_settlement_shot() {
   guest_shot=1
 }
 
-# The play: each program in turn gets the keys of play-keys.sh.
+# The play: each program in turn gets the keys of play-keys.sh; a player
+# named in outbid holds every offer of the bidding.
+declare -A outbid
 play_round() {
   local name
   for name in host anna bert; do
     alive "$name" || continue
-    if [ "${held[$name]}" -lt 2 ]; then keys "$name" Up; else keys "$name" Down; fi
+    if [ "${held[$name]}" -lt 2 ] || [ -n "${outbid[$name]:-}" ]; then keys "$name" Up; else keys "$name" Down; fi
     guest_settlement_shot "$name"
     keys "$name" Return
     held[$name]=$((held[$name] + 1))
@@ -332,13 +336,51 @@ done
 # The guests take the sheet with the next game, which is played into; a
 # game that ends meanwhile counts too.
 new_games() { { grep -a -o '<BNF TYP="3"' "$work/host/frames" || true; } | wc -l; }
-while :; do
-  rows=$(sheet_rows host)
-  [ "$(sheet_rows anna)" -ge "$rows" ] && [ "$(sheet_rows bert)" -ge "$rows" ] \
-    && [ "$(new_games)" -ge $((2 * (rows + 1))) ] && break
-  [ $((SECONDS - start)) -le "$limit" ] || fail "the guests did not get the sheet of $rows games"
+guests_take_the_sheet() {
+  while :; do
+    rows=$(sheet_rows host)
+    [ "$(sheet_rows anna)" -ge "$rows" ] && [ "$(sheet_rows bert)" -ge "$rows" ] \
+      && [ "$(new_games)" -ge $((2 * (rows + 1))) ] && break
+    [ $((SECONDS - start)) -le "$limit" ] || fail "the guests did not get the sheet of $rows games"
+    play_round
+  done
+}
+guests_take_the_sheet
+# Hanna and Anna outbid each other up to the highest value the bidding
+# offers (361, above what any game reaches); Bert passes. The declarer
+# still announces a game (the keys choose null), which is played, lost as
+# overbid and booked on every seat (checked below with the other games).
+top_bid=361
+top_bid_games() {
+  python3 - "$1" "$top_bid" << 'PY' 2> /dev/null || echo 0
+import sys, xml.etree.ElementTree as ET
+rows = ET.parse(sys.argv[1]).getroot().findall('./Spiele/Spiel')
+print(sum(1 for row in rows if max(int(v) for v in row.get('R', '0').split()) == int(sys.argv[2])))
+PY
+}
+outbid[host]=1 outbid[anna]=1
+top_before=$(top_bid_games "$work/host/sheet.skt")
+until [ "$(top_bid_games "$work/host/sheet.skt")" -gt "$top_before" ]; do
+  for name in host anna bert; do alive "$name" || fail "$name ended in the game bid to $top_bid"; done
+  [ $((SECONDS - start)) -le "$limit" ] || fail "no game bid to $top_bid was settled within $limit s"
   play_round
+  now=$(sheet_rows host)
+  if [ "$now" != "$rows" ]; then
+    rows=$now
+    for name in host anna bert; do held[$name]=0; done
+  fi
 done
+outbid=()
+python3 - "$work/host/sheet.skt" "$top_bid" << 'PY' || fail "the game bid to $top_bid was not lost as overbid"
+import sys, xml.etree.ElementTree as ET
+rows = ET.parse(sys.argv[1]).getroot().findall('./Spiele/Spiel')
+row = [row for row in rows if max(int(v) for v in row.get('R', '0').split()) == int(sys.argv[2])][-1]
+declarer, value = int(row.get('STR').split()[0]), int(row.get('STR').split()[3])
+sys.exit(0 if 0 <= declarer <= 2 and int(row.get('TR', '0')) != 0 and value < 0 else 1)
+PY
+echo "game $rows bid to $top_bid: announced, lost as overbid"
+guests_take_the_sheet
+
 # After the games the host saves the network sheet through its sheet
 # window: the window is the network game's, and the sheet goes under a
 # name of its own, not over the host's list.
@@ -536,4 +578,4 @@ report=$(python3 "$root/scripts/check-frames.py" "$work/host/frames" "$work/host
 }
 frames=$(echo "$report" | sed -n 's/.*frames checked \([0-9]*\),.*/\1/p' | tail -n1)
 hidden=$(echo "$report" | sed -n 's/.*hidden cards sent \([0-9]*\).*/\1/p' | tail -n1)
-echo "LAN game: 3 processes, $rows complete games on every score sheet, frames checked $frames, hidden cards sent $hidden, roles agree, host's list kept ($kept rows), rejoined after a cancel, dialogs fresh, user's list untouched by the network sheet, settlements agree on every seat, network sheet kept ($rows games)"
+echo "LAN game: 3 processes, $rows complete games on every score sheet, frames checked $frames, hidden cards sent $hidden, roles agree, host's list kept ($kept rows), rejoined after a cancel, dialogs fresh, user's list untouched by the network sheet, settlements agree on every seat, network sheet kept ($rows games), the highest bid settled"

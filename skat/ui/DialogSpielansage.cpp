@@ -10,6 +10,8 @@
 #include "skat/ui/UserActions.h"
 #include "vordix/MessageSink.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int SUIT_ICON_FRENCH = 502;
@@ -196,14 +198,15 @@ SPIELART handGame(const HandBoxes& b)
     return SPIELART(type, winLevel, level);
 }
 
-BidCheck checkAgainstBid(const SPIELART& game, int matadors, int bid)
+BidCheck checkAgainstBid(const SPIELART& game, int matadors, int bid, int highestValue)
 {
     BidCheck check;
     if (game.SPIEL_TYP == GAME_NONE)
         return check;
     check.value = game.gameValue(matadors);
     check.belowBid = check.value < bid;
-    check.okEnabled = !check.belowBid;
+    check.noGameReaches = highestValue < bid;
+    check.okEnabled = !check.belowBid || check.noGameReaches;
     return check;
 }
 
@@ -248,9 +251,9 @@ void AnnouncementPanel::onCommand(int controlId)
     } else if (controlId == controls_.back) {
         imp->setDone(true);
     } else if (controlId == controls_.ok) {
-        // Only a game that reaches the bid is announced, however OK was reached.
+        // Only a game the check allows is announced, however OK was reached.
         const SPIELART game = selectedGame();
-        if (checkAgainstBid(game, matadorsFor(game.SPIEL_TYP), bid_).okEnabled) {
+        if (checkOf(game).okEnabled) {
             game_ = game;
             imp->setDone(true);
         }
@@ -276,11 +279,26 @@ void AnnouncementPanel::recompute()
     const SPIELART game = selectedGame();
     const int matadors = matadorsFor(game.SPIEL_TYP);
     imp.setControlText(controls_.valueText, game.SPIEL_TYP == GAME_NONE ? L"" : game.descriptionText(matadors));
-    const BidCheck check = checkAgainstBid(game, matadors, bid_);
+    const BidCheck check = checkOf(game);
     setEnabled(imp, controls_.ok, check.okEnabled);
     showCheck(imp, game, check);
     if (game.SPIEL_TYP != GAME_NONE)
         resortPlayerHand(game.SPIEL_TYP == GAME_GRAND_OUVERT ? GAME_GRAND : game.SPIEL_TYP);
+}
+
+int AnnouncementPanel::highestValue() const
+{
+    int highest = 0;
+    for (int button = controls_.firstSuit; button < controls_.firstSuit + 6; ++button) {
+        const SPIELART game = highestGameOf(button);
+        highest = std::max(highest, game.gameValue(matadorsFor(game.SPIEL_TYP)));
+    }
+    return highest;
+}
+
+BidCheck AnnouncementPanel::checkOf(const SPIELART& game) const
+{
+    return checkAgainstBid(game, matadorsFor(game.SPIEL_TYP), bid_, highestValue());
 }
 
 int AnnouncementPanel::checkedTypeButton(VORDIX_DIALOG_imp& imp) const
@@ -325,6 +343,14 @@ void DIALOG_SPIEL_EINFACH::writeBoxes(const SimpleBoxes& b)
 
 SPIELART DIALOG_SPIEL_EINFACH::selectedGame() const { return simpleGame(readBoxes()); }
 
+SPIELART DIALOG_SPIEL_EINFACH::highestGameOf(int typeButton) const
+{
+    SimpleBoxes boxes;
+    boxes.typeButton = typeButton;
+    boxes.nullOuvert = boxes.schneider = boxes.schwarz = true;
+    return simpleGame(boxes);
+}
+
 void DIALOG_SPIEL_EINFACH::resetBoxes(VORDIX_DIALOG_imp& imp)
 {
     setShown(imp, NULL_OUVERT, false);
@@ -343,6 +369,14 @@ void DIALOG_SPIEL_EINFACH::updateBoxes(int controlId)
 
 void DIALOG_SPIEL_EINFACH::showCheck(VORDIX_DIALOG_imp& imp, const SPIELART& game, const BidCheck& check)
 {
+    // The form's warning asks for a higher level or another game; when no
+    // game reaches the bid it says instead that the game is lost as overbid.
+    // What the label shows unless it is the note this panel put there is the
+    // form's own text (in the language it was last translated to).
+    if (std::wstring shown = imp.getControlText(WARNING); shown != noteShown_)
+        formWarning_ = std::move(shown);
+    noteShown_ = check.noGameReaches ? skat::text(TextKey::Warnung_Kein_Spiel_erreicht_Reizwert) : std::wstring();
+    imp.setControlText(WARNING, check.noGameReaches ? noteShown_ : formWarning_);
     setShown(imp, WARNING, check.belowBid);
     // A suit or grand game below the bid may count on Schneider or Schwarz.
     const bool levels =
@@ -393,6 +427,15 @@ void DIALOG_SPIEL_HAND::writeBoxes(const HandBoxes& b)
 
 SPIELART DIALOG_SPIEL_HAND::selectedGame() const { return handGame(readBoxes()); }
 
+SPIELART DIALOG_SPIEL_HAND::highestGameOf(int typeButton) const
+{
+    HandBoxes boxes;
+    boxes.typeButton = typeButton;
+    boxes.ouvert = true;
+    applyHandLevelRules(OUVERT, boxes);
+    return handGame(boxes);
+}
+
 void DIALOG_SPIEL_HAND::resetBoxes(VORDIX_DIALOG_imp& imp)
 {
     for (int id : {SCHNEIDER, SCHNEIDER_ANNOUNCED, SCHWARZ, SCHWARZ_ANNOUNCED, OUVERT}) {
@@ -411,7 +454,8 @@ void DIALOG_SPIEL_HAND::updateBoxes(int controlId)
 void DIALOG_SPIEL_HAND::showCheck(VORDIX_DIALOG_imp& imp, const SPIELART& game, const BidCheck& check)
 {
     if (check.belowBid) {
-        imp.setControlText(WARNING, skat::text(TextKey::Warnung_Spielwert_unter_Reizwert));
+        imp.setControlText(WARNING, skat::text(check.noGameReaches ? TextKey::Warnung_Kein_Spiel_erreicht_Reizwert
+                                                                   : TextKey::Warnung_Spielwert_unter_Reizwert));
         setShown(imp, WARNING, true);
     } else if (check.okEnabled && game.GEWINN_STUFE == WIN_LEVEL_OUVERT_HAND && game.SPIEL_TYP != GAME_NULL) {
         imp.setControlText(WARNING, skat::text(TextKey::Warnung_Offene_Spiele_Alle_Stiche));

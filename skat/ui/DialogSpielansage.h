@@ -2,13 +2,15 @@
 // The two panels on which the user announces a game as declarer: after
 // taking the skat and putting two cards away, or as a hand game before the
 // skat is seen. Each keeps its level boxes consistent, shows the value of
-// the chosen game against the bid reached and refuses a game below the bid.
+// the chosen game against the bid reached and refuses a game below the bid
+// while another game of the panel reaches it.
 
 #include "skat/engine/TableTypes.h"
 #include "skat/ui/DialogReizwerte.h"
 #include "skat/ui/UserActions.h"
 
 #include <cstdint>
+#include <string>
 
 // The level boxes of the panel after the skat.
 struct SimpleBoxes {
@@ -28,13 +30,17 @@ struct HandBoxes {
 void applyHandLevelRules(int control, HandBoxes& boxes);
 SPIELART handGame(const HandBoxes& boxes);
 
-// What the value check decides for a chosen game.
+// What the value check decides for a chosen game, given the highest value
+// any game of the panel reaches with this hand. When no game reaches the bid
+// (the bidding went beyond every game), any game may be announced: it is
+// played and lost as overbid, so that the table never stands still.
 struct BidCheck {
     int value = 0;
     bool belowBid = false;
+    bool noGameReaches = false;
     bool okEnabled = false;
 };
-BidCheck checkAgainstBid(const SPIELART& game, int matadors, int bid);
+BidCheck checkAgainstBid(const SPIELART& game, int matadors, int bid, int highestValue);
 
 // The game as the table takes it: the level reached is counted at the end
 // of the game, so the announcement carries none.
@@ -65,6 +71,10 @@ public:
 
     // The game the controls describe (no game: type 0).
     virtual SPIELART selectedGame() const = 0;
+    // The highest game the panel offers of the type of that game button.
+    virtual SPIELART highestGameOf(int typeButton) const = 0;
+    // The highest value any game of the panel reaches with the hand.
+    int highestValue() const;
     const SPIELART& chosenGame() const { return game_; }
     // The bid the game has to reach (the table's, read when shown).
     int bid() const { return bid_; }
@@ -79,6 +89,7 @@ protected:
     int checkedTypeButton(VORDIX_DIALOG_imp& imp) const;
 
 private:
+    BidCheck checkOf(const SPIELART& game) const;
     // The level boxes as a new announcement finds them.
     virtual void resetBoxes(VORDIX_DIALOG_imp& imp) = 0;
     // After a click on the control: the level boxes kept consistent.
@@ -119,6 +130,7 @@ public:
     explicit DIALOG_SPIEL_EINFACH(VORDIX_FENSTER* parent);
 
     SPIELART selectedGame() const override;
+    SPIELART highestGameOf(int typeButton) const override;
     SimpleBoxes readBoxes() const;
 
 private:
@@ -126,6 +138,10 @@ private:
     void updateBoxes(int controlId) override;
     void showCheck(VORDIX_DIALOG_imp& imp, const SPIELART& game, const BidCheck& check) override;
     void writeBoxes(const SimpleBoxes& boxes);
+    // The warning the form shows for a game below the bid, put back after
+    // the overbid note; the note as it was last put in its place.
+    std::wstring formWarning_;
+    std::wstring noteShown_;
 };
 
 class DIALOG_SPIEL_HAND : public AnnouncementPanel {
@@ -157,6 +173,7 @@ public:
     explicit DIALOG_SPIEL_HAND(VORDIX_FENSTER* parent);
 
     SPIELART selectedGame() const override;
+    SPIELART highestGameOf(int typeButton) const override;
     HandBoxes readBoxes() const;
 
 private:

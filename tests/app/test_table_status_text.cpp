@@ -14,10 +14,12 @@
 #include "vordix/Message.h"
 #include "vordix/WinFilePath.h"
 
+#include <QApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -196,10 +198,18 @@ TEST_F(GameAtTheTable, TheProposalAfterTheSkatIsAGameThatReachesTheBid)
         EXPECT_EQ(shown.find(handWord()), std::wstring::npos) << vordix::toUtf8(shown);
         const std::wstring advice = status_advice::gameAdvice(user.player());
         ASSERT_TRUE(user.choose(user.player().proposal().type, false));
-        if (user.offered("F_spe_ok")) {
+        const QList<QWidget*> widgets = QApplication::allWidgets();
+        const bool belowBid = std::any_of(widgets.begin(), widgets.end(), [](const QWidget* widget) {
+            return widget->objectName() == QStringLiteral("F_spe_warnung") && widget->isVisible();
+        });
+        if (!belowBid) {
+            EXPECT_TRUE(user.offered("F_spe_ok"));
             EXPECT_NE(shown.find(advice), std::wstring::npos) << vordix::toUtf8(shown);
         } else {
             ++overbid;
+            // No game of the hand reaches the bid: it is announced all the
+            // same, to be lost as overbid.
+            EXPECT_TRUE(user.offered("F_spe_ok"));
             EXPECT_EQ(shown.find(advice), std::wstring::npos) << "a game below the bid: " << vordix::toUtf8(shown);
             EXPECT_NE(shown.find(skat::text(TextKey::Vorschlag_Hoeher_Gereizt)), std::wstring::npos);
         }

@@ -143,23 +143,34 @@ TEST(AnnouncementLevels, HandGamePanel)
     }
 }
 
+// A game below the bid is refused while another game of the panel reaches
+// the bid; when none does (the bidding offers up to 361), any game can be
+// announced, to be played and lost as overbid.
 TEST(AnnouncementLevels, AGameBelowTheBidCannotBeConfirmedAndTheTableGetsNoLevel)
 {
     struct Case {
         SPIELART game;
-        int matadors, bid;
+        int matadors, bid, highest;
         int value;
-        bool ok;
+        bool ok, noGameReaches;
     };
     const Case cases[] = {
-        {SPIELART(GAME_CLUBS, 0, 0), 1, 18, 24, true},    {SPIELART(GAME_DIAMONDS, 0, 0), 1, 20, 18, false},
-        {SPIELART(GAME_DIAMONDS, 0, 1), 1, 20, 27, true}, // counting on Schneider
-        {SPIELART(GAME_NULL, 0, 0), 0, 24, 23, false},    {SPIELART(GAME_NONE, 0, 0), 0, 18, 0, false},
+        {SPIELART(GAME_CLUBS, 0, 0), 1, 18, 168, 24, true, false},
+        {SPIELART(GAME_DIAMONDS, 0, 0), 1, 20, 168, 18, false, false},
+        {SPIELART(GAME_DIAMONDS, 0, 1), 1, 20, 168, 27, true, false}, // counting on Schneider
+        {SPIELART(GAME_NULL, 0, 0), 0, 24, 168, 23, false, false},
+        {SPIELART(GAME_NONE, 0, 0), 0, 18, 168, 0, false, false},
+        {SPIELART(GAME_GRAND, 0, 0), 1, 168, 168, 48, false, false}, // the highest game reaches it
+        {SPIELART(GAME_GRAND, 0, 0), 1, 240, 168, 48, true, true},   // no game after the skat reaches 240
+        {SPIELART(GAME_NULL, 0, 0), 0, 361, 264, 23, true, true},    // nor any game at all 361
+        {SPIELART(GAME_NONE, 0, 0), 0, 361, 264, 0, false, false},   // but a game is chosen first
     };
     for (const Case& c : cases) {
-        const BidCheck check = checkAgainstBid(c.game, c.matadors, c.bid);
+        SCOPED_TRACE(std::to_string(c.game.SPIEL_TYP) + " at " + std::to_string(c.bid));
+        const BidCheck check = checkAgainstBid(c.game, c.matadors, c.bid, c.highest);
         EXPECT_EQ(check.value, c.value);
         EXPECT_EQ(check.okEnabled, c.ok);
+        EXPECT_EQ(check.belowBid && check.noGameReaches, c.noGameReaches);
     }
     EXPECT_TRUE(sameGame(announcedForm(SPIELART(GAME_DIAMONDS, 3, 1)), GAME_DIAMONDS, 3, 0));
 }
@@ -552,11 +563,14 @@ TEST_F(TableDialogForms, ClosingTheAnnouncementPanelByItsFrameAnnouncesTheGameIt
     QWidget* widget = widgetOf(panel);
     ASSERT_TRUE(widget->isVisible());
 
-    // OK reaching the panel with a game below the bid announces nothing.
-    harness.table->changeState([](TableState& state) { state.record.GEREIZT = 264; });
+    // OK reaching the panel with a game below the bid announces nothing
+    // while another game reaches the bid.
+    const int highest = panel.highestValue();
+    harness.table->changeState([highest](TableState& state) { state.record.GEREIZT = highest; });
     panel.initDialog(); // shown again: it reads the bid anew
-    ASSERT_EQ(panel.bid(), 264);
+    ASSERT_EQ(panel.bid(), highest);
     button(panel, "F_spe_grand")->click();
+    ASSERT_LT(panel.selectedGame().gameValue(panel.matadorsFor(GAME_GRAND)), highest);
     panel.onCommand(D1::OK);
     EXPECT_FALSE(panel.implementor()->isDone());
     EXPECT_NE(HUMAN_PLAYER::awaited(), nullptr);
@@ -582,6 +596,82 @@ TEST_F(TableDialogForms, ClosingTheAnnouncementPanelByItsFrameAnnouncesTheGameIt
     const SPIELSTRUCT played = harness.settled().front();
     EXPECT_EQ(played.SPIELART.SPIEL_TYP, GAME_SPADES);
     EXPECT_EQ(played.SPIELART.GEWINN_STUFE, WIN_LEVEL_WITH_SKAT);
+}
+
+// Bid to 361 (or to a value no game after the skat reaches), the declarer
+// still announces a game: each panel offers OK for any game, says that it is
+// lost as overbid (a note that fits its place), and the game is played and
+// settled as lost and overbid. The table never stands still.
+TEST_F(TableDialogForms, WhenNoGameReachesTheBidAnyGameIsAnnouncedAndLostAsOverbid)
+{
+    ASSERT_TRUE(harness.holdHumanAt(REQUEST_ANNOUNCE, table_test::DEAL, SEAT_1));
+    // The user in seat 1 held 361.
+    const auto bidTo = [&](int bid) {
+        harness.table->changeState([bid](TableState& state) {
+            state.record.GEREIZT = bid;
+            state.record.GEREIZTBIS[SEAT_1] = bid;
+        });
+    };
+    bidTo(361);
+    DIALOG_SPIEL_HAND& hand = *window->tableDialogs()->announceHand;
+    DIALOG_SPIEL_EINFACH& panel = *window->tableDialogs()->announce;
+    const SPIELKARTEN cards = table_test::cardStateOf(*harness.table);
+    hand.setHand(cards.hands[1].cardSet());
+    panel.ask(awaitedRequestSerial(REQUEST_ANNOUNCE));
+    setHandAndSkatOfSeat1(panel);
+    const std::pair<AnnouncementPanel*, const char*> panels[] = {{&hand, "F_sph_grand"}, {&panel, "F_spe_grand"}};
+    for (const bool english : {false, true})
+        for (const auto& [shown, grand] : panels) {
+            SCOPED_TRACE(std::string(grand) + (english ? ", English" : ", German"));
+            SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
+            shown->implementor()->show();
+            shown->initDialog();
+            ASSERT_EQ(shown->bid(), 361);
+            EXPECT_LT(shown->highestValue(), 361);
+            auto* ok = widgetOf(*shown)->findChild<QAbstractButton*>(shown == &hand ? "F_sph_ok" : "F_spe_ok");
+            ASSERT_NE(ok, nullptr);
+            EXPECT_FALSE(ok->isEnabled()) << "no game chosen yet";
+            button(*shown, grand)->click();
+            EXPECT_TRUE(ok->isEnabled());
+            QLabel* warning = nullptr;
+            for (auto* label : widgetOf(*shown)->findChildren<QLabel*>())
+                if (label->objectName().endsWith("_warnung"))
+                    warning = label;
+            ASSERT_NE(warning, nullptr);
+            EXPECT_TRUE(warning->isVisible());
+            EXPECT_EQ(warning->text().toStdWString(), skat::text(TextKey::Warnung_Kein_Spiel_erreicht_Reizwert));
+            warning->ensurePolished();
+            EXPECT_LE(warning->heightForWidth(warning->width()), warning->height()) << "cut off";
+            if (shown == &hand)
+                shown->implementor()->hide();
+        }
+    SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>());
+
+    // At a bid another game reaches, the form's own warning is back and a
+    // game below the bid is refused.
+    const auto bidOf = [&](int bid) {
+        bidTo(bid);
+        panel.initDialog();
+        button(panel, "F_spe_grand")->click();
+    };
+    bidOf(panel.highestValue());
+    EXPECT_FALSE(button(panel, "F_spe_ok")->isEnabled());
+    const auto* warning = widgetOf(panel)->findChild<QLabel*>("F_spe_warnung");
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_NE(warning->text().toStdWString(), skat::text(TextKey::Warnung_Kein_Spiel_erreicht_Reizwert));
+    EXPECT_TRUE(warning->text().startsWith(QStringLiteral("Der Spielwert"))) << warning->text().toStdString();
+
+    // Bid to 361, the grand is announced, played and lost as overbid.
+    bidOf(361);
+    button(panel, "F_spe_ok")->click();
+    EXPECT_TRUE(answered(REQUEST_ANNOUNCE, panel.answersSerial()));
+    EXPECT_EQ(panel.chosenGame().SPIEL_TYP, GAME_GRAND);
+    ASSERT_TRUE(table_test::eventually([&] { return !harness.settled().empty(); }));
+    const SPIELSTRUCT played = harness.settled().front();
+    EXPECT_EQ(played.SPIELART.SPIEL_TYP, GAME_GRAND);
+    EXPECT_EQ(played.GEREIZT, 361);
+    EXPECT_TRUE(played.isOverbid(currentRules()));
+    EXPECT_TRUE(played.isLost());
 }
 
 TEST_F(TableDialogForms, TheSettlementPanelAnswersOnlyItsOwnRequest)
