@@ -21,6 +21,7 @@ public:
         LEAVE_SPECIAL_GAME = 2,  // a replayed, stored, exercise or distribution game
         LEAVE_FOR_NETWORK = 3,   // the user's own game goes aside for a network table
         LEAVE_EXERCISE = 4,      // an exercise game (itself a stored game)
+        LEAVE_NETWORK_GAME = 5,  // the network game under way ends for everyone
     };
 
     // Asked before a sheet with rows is emptied; the text depends on whether

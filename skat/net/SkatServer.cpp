@@ -224,8 +224,12 @@ bool SKAT_SERVER::stopRunningGame(bool forNetwork)
 {
     if (SKATTISCH_CLIENT* client = clientTable()) {
         // Only a table the user sits at (or plays at) is left after asking;
-        // one whose connection failed or ended is simply left.
-        if (!(isJoined() || isBusy()) || serverDialogs()->askLeaveGame(leaveQuestionOf(*client))) {
+        // one whose connection failed or ended is simply left. A guest who
+        // leaves the host's game ends it for everyone: the question says so.
+        const bool inNetworkGame = isJoined() && isBusy();
+        if (!(isJoined() || isBusy())
+            || serverDialogs()->askLeaveGame(inNetworkGame ? SERVER_DIALOGS::LEAVE_NETWORK_GAME
+                                                           : leaveQuestionOf(*client))) {
             leaveNetworkTable();
             client->leaveGame();
             client->resetGame();
@@ -239,8 +243,10 @@ bool SKAT_SERVER::stopRunningGame(bool forNetwork)
             const bool aside = forNetwork && !hosted && !networkTableInFront_;
             // A game already entered is not "abandoned": nothing is asked.
             const bool booked = !hosted && !aside && finishedOnTheSheet(*server);
-            if (!booked
-                && !serverDialogs()->askLeaveGame(aside ? SERVER_DIALOGS::LEAVE_FOR_NETWORK : leaveQuestionOf(*server)))
+            const SERVER_DIALOGS::LeaveQuestion question = hosted  ? SERVER_DIALOGS::LEAVE_NETWORK_GAME
+                                                           : aside ? SERVER_DIALOGS::LEAVE_FOR_NETWORK
+                                                                   : leaveQuestionOf(*server);
+            if (!booked && !serverDialogs()->askLeaveGame(question))
                 return false;
             if (hosted)
                 closeNetworkTable();

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 
+#include <initializer_list>
 #include <utility>
 
 DIALOG_LISTE_KOMPLETT* openListCompleteDialog = nullptr;
@@ -15,6 +16,27 @@ DIALOG_LISTE_KOMPLETT* openListCompleteDialog = nullptr;
 namespace {
 
 constexpr int COMMAND_HIGH_SCORES = 472; // Spi_bestenliste
+
+// A question longer than the text area's lines grows the dialog downwards,
+// its white band and the buttons with it, instead of being cut off.
+void growToTheText(VORDIX_DIALOG& dialog, const char* textName, std::initializer_list<const char*> buttons)
+{
+    auto* form = dynamic_cast<QWidget*>(dialog.implementor().get());
+    auto* text = form ? form->findChild<QLabel*>(QLatin1String(textName)) : nullptr;
+    if (!text)
+        return;
+    text->ensurePolished();
+    const int missing = text->heightForWidth(text->width()) - text->height();
+    if (missing <= 0)
+        return;
+    text->resize(text->width(), text->height() + missing);
+    if (QWidget* band = text->parentWidget(); band && band != form)
+        band->resize(band->width(), band->height() + missing);
+    for (const char* name : buttons)
+        if (auto* button = form->findChild<QWidget*>(QLatin1String(name)))
+            button->move(button->x(), button->y() + missing);
+    form->setFixedHeight(form->height() + missing);
+}
 
 bool runsToYes(VORDIX_DIALOG& dialog, int yes)
 {
@@ -33,8 +55,10 @@ DIALOG_JA_NEIN::DIALOG_JA_NEIN(VORDIX_FENSTER* parent) : VORDIX_DIALOG(parent, F
 
 void DIALOG_JA_NEIN::initDialog()
 {
-    if (implementor())
-        implementor()->setControlText(TEXT, question_);
+    if (!implementor())
+        return;
+    implementor()->setControlText(TEXT, question_);
+    growToTheText(*this, "F_jn_text", {"F_jn_nein", "F_jn_ja"});
 }
 
 void DIALOG_JA_NEIN::onCommand(int controlId)

@@ -5,6 +5,7 @@
 #include "skat/engine/Skattisch.h"
 #include "skat/net/SkatServer.h"
 #include "skat/ui/DialogBugreport.h"
+#include "skat/ui/TableServerAccess.h"
 #include "skat/ui/TableSnapshot.h"
 #include "vordix/Dialog.h"
 #include "vordix/Message.h"
@@ -27,6 +28,17 @@ void TRICKS_WINDOW_COMMANDS::playExercise(const EIN_SPIEL& game)
 {
     SKAT_SERVER::instance().commands().playExerciseGame(game);
 }
+
+namespace {
+
+// Whether the table in front is a network table (hosted or joined).
+bool networkTableInFront()
+{
+    const SKATTISCH* table = currentTable();
+    return table && table->isNetworkGame();
+}
+
+} // namespace
 
 FENSTER_STICHE::FENSTER_STICHE() = default;
 FENSTER_STICHE::~FENSTER_STICHE() = default;
@@ -67,7 +79,10 @@ void FENSTER_STICHE::refresh(SKATTISCH& table)
     tableDeal_ = TableSnapshot(table).cards().dealAsDealt;
     if (isOpen() && implementor())
         implementor()->setTitle(skat::text(TextKey::Fenstername_Letzte_Stiche));
-    enable(ACTION_REPEAT, true);
+    // A game of a network table is not played again from here: it would end
+    // the network game for everyone (its settlement offers no repeat either).
+    offersRepeat_ = !table.isNetworkGame();
+    enable(ACTION_REPEAT, offersRepeat_);
     enable(ACTION_REPLAY_FREE, false);
     KARTENVERTEILUNG deal;
     enable(ACTION_EDITOR, editDeal_ && shownDeal(deal));
@@ -84,7 +99,8 @@ void FENSTER_STICHE::showListGame(LISTE& list, int index, TextKey titleKey)
     view_.renderer().nameSeatsFrom(list);
     view_.updateRect(0, 0, -1, -1);
     const bool replayable = shownGameReplayable();
-    enable(ACTION_REPEAT, replayable);
+    offersRepeat_ = replayable && !(list.isNetworkSheet() && networkTableInFront());
+    enable(ACTION_REPEAT, offersRepeat_);
     enable(ACTION_REPLAY_FREE, replayable);
     KARTENVERTEILUNG deal;
     enable(ACTION_EDITOR, editDeal_ && shownDeal(deal));
@@ -113,6 +129,8 @@ void FENSTER_STICHE::onMessage(VORDIX_MESSAGE& message)
     const VERLAUF_RENDERER& shown = view_.renderer();
     switch (message.commandId) {
     case ACTION_REPEAT:
+        if (!offersRepeat_)
+            break;
         if (shown.showsCurrentGame()) {
             commands_->repeatTableGame();
         } else if (shownGameReplayable()) {

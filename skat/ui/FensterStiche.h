@@ -84,6 +84,8 @@ private:
     // The deal of the table's game when the window last showed it.
     KARTENVERTEILUNG tableDeal_;
     bool showsExercise_ = false;
+    // "Wiederholen" stands for the shown game (not for a network table's).
+    bool offersRepeat_ = false;
     void hideExercise();
     void enable(int id, bool on);
 };

@@ -24,17 +24,19 @@ bool onTheGuiThread()
 
 // Over the game window the program's own yes/no dialog asks, with buttons in
 // the program's language; before there is one, the message sink.
-bool askYesNo(TextKey key)
+bool askYesNo(const std::wstring& text)
 {
     TABLE_DIALOG_HOST* host = onTheGuiThread() ? tableDialogHost() : nullptr;
     if (VORDIX_FENSTER* parent = host ? host->dialogParent() : nullptr) {
         DIALOG_JA_NEIN question(parent);
         if (question.implementor())
-            return question.ask(skat::text(key));
+            return question.ask(text);
     }
-    return vordix::showMessage(vordix::MessageKind::Question, skat::text(key), vordix::MessageButtons::YesNo)
+    return vordix::showMessage(vordix::MessageKind::Question, text, vordix::MessageButtons::YesNo)
            == vordix::MessageAnswer::Yes;
 }
+
+bool askYesNo(TextKey key) { return askYesNo(skat::text(key)); }
 
 // Runs the work on the GUI thread: at once there, else posted.
 void onGuiThread(std::function<void()> work)
@@ -48,6 +50,12 @@ void onGuiThread(std::function<void()> work)
 }
 
 } // namespace
+
+std::wstring networkGameLeaveQuestion()
+{
+    return skat::text(TextKey::Dialog_aktuelles_Spiel_loeschen) + L" "
+           + skat::text(TextKey::Dialog_Abbruch_Hinweis_Netzwerkspiel);
+}
 
 WINDOW_SERVER_DIALOGS::WINDOW_SERVER_DIALOGS(SERVER_WINDOWS windows) : windows_(std::move(windows)) { }
 
@@ -64,6 +72,7 @@ bool WINDOW_SERVER_DIALOGS::askLeaveGame(LeaveQuestion question)
     case LEAVE_GAME: return askYesNo(TextKey::Dialog_aktuelles_Spiel_loeschen);
     case LEAVE_FOR_NETWORK: return askYesNo(TextKey::Dialog_Laufendes_Spiel_beiseitelegen);
     case LEAVE_EXERCISE: return askYesNo(TextKey::Dialog_Uebungspartie_abbrechen);
+    case LEAVE_NETWORK_GAME: return askYesNo(networkGameLeaveQuestion());
     default: return askYesNo(TextKey::Dialog_Freies_Spiel_abbrechen);
     }
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class FENSTER_LISTE;
 class FENSTER_STICHE;
@@ -68,6 +69,10 @@ public:
 private:
     SERVER_WINDOWS windows_;
 };
+
+// The question before leaving a network game under way: that the game is
+// abandoned, and that the network game ends for everyone with it.
+std::wstring networkGameLeaveQuestion();
 
 // Installs the program's server dialogs for the windows. The application
 // object calls it once its windows exist and keeps the result while they

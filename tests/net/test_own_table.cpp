@@ -597,6 +597,63 @@ TEST_F(OwnTable, AGuestKeepsTheGamesInAFileOfItsOwnAndIsToldWhere)
     installTableWindows(windows);
 }
 
+// A command that leaves a network game under way ends it for everyone, the
+// host's as a guest's: the question says so, and "Ja" closes the table.
+TEST_F(OwnTable, LeavingANetworkGameUnderWayIsAskedAsItsEndForEveryone)
+{
+    using Leave = SERVER_DIALOGS::LeaveQuestion;
+    const std::string networkGameEnds = "leave:" + std::to_string(Leave::LEAVE_NETWORK_GAME);
+    struct Case {
+        const char* name;
+        std::function<void(SKAT_SERVER&)> command;
+    };
+    const Case cases[] = {
+        {"Spiel, Abbrechen", [](SKAT_SERVER& s) { s.stopRunningGame(); }},
+        {"Wiederholen", [](SKAT_SERVER& s) { s.commands().repeatGame(); }},
+        {"a new list", [](SKAT_SERVER& s) { s.commands().startNewSheet(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            SCOPED_TRACE("at a guest");
+            // The host's game waits for this program's user, whom nobody answers.
+            seatAnnaAndThisProgramAtTheOther();
+            ASSERT_FALSE(HasFailure());
+            ASSERT_TRUE(other.server->startNetworkGame());
+            ASSERT_TRUE(pumpBoth([&] { return host.server->isBusy(); }));
+            dialogs->asked.clear();
+            c.command(*host.server);
+            EXPECT_EQ(dialogs->asked, std::vector<std::string>{networkGameEnds});
+            EXPECT_FALSE(host.server->isJoined());
+            ASSERT_TRUE(pumpBoth([&] { return !other.server->isHosting(); })) << "the host closed the table";
+            guests.clear();
+        }
+        {
+            SCOPED_TRACE("at the host");
+            // The hosted game waits for the host's user, whom nobody answers.
+            dialogs->hostDialog = [this] {
+                Guest& a = addGuest(L"guest-a", L"Anna");
+                EXPECT_TRUE(host.pumpUntil([&] { return a.ownSlot() == 1; }));
+                Guest& b = addGuest(L"guest-b", L"Bert");
+                return host.pumpUntil([&] { return b.ownSlot() == 2; });
+            };
+            host.server->commands().hostNetworkGame();
+            ASSERT_TRUE(host.server->isHosting());
+            ASSERT_TRUE(host.pumpUntil([] { return HUMAN_PLAYER::awaited() != nullptr; }));
+            dialogs->asked.clear();
+            c.command(*host.server);
+            EXPECT_EQ(dialogs->asked, std::vector<std::string>{networkGameEnds});
+            EXPECT_FALSE(host.server->isHosting());
+            for (auto& guest : guests)
+                EXPECT_TRUE(host.pumpUntil([&] { return guest->lastReply() == 4; }));
+            guests.clear();
+            dialogs->hostDialog = {};
+        }
+        host.server->prepareLocalTable();
+        host.table().stopGameLoop();
+    }
+}
+
 TEST_F(OwnTable, AGuestWhoLeavesBeforeTheGameFreesItsSeat)
 {
     ASSERT_TRUE(host.server->openNetworkTable(0));

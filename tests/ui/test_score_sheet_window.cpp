@@ -16,6 +16,7 @@
 #include "tests/support/ChangeSettings.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/score_sheet_games.h"
+#include "tests/ui/table_access.h"
 #include "vordix/Bitmap.h"
 #include "vordix/Message.h"
 #include "vordix/Utf8.h"
@@ -646,6 +647,59 @@ TEST_F(ScoreSheetWindow, HistoryReplaysOnlyAReplayableStoredGame)
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], std::make_pair(std::string("replay"), static_cast<const EIN_SPIEL*>(&sheet->rowAt(0))));
     EXPECT_EQ(calls[1], std::make_pair(std::string("given"), static_cast<const EIN_SPIEL*>(&sheet->rowAt(0))));
+}
+
+// At a network table the history offers no "Wiederholen" for a game of that
+// table (the running one, or a row of its sheet), as its settlement panel
+// does not: repeating it would end the network game for everyone. Games of
+// the user's own table, and a network sheet opened at it, are repeated.
+TEST_F(ScoreSheetWindow, TheHistoryRepeatsNoGameOfANetworkTable)
+{
+    struct Recorder : TRICKS_WINDOW_COMMANDS {
+        void repeatTableGame() override { ++calls; }
+        void replayStoredGame(const EIN_SPIEL&) override { ++calls; }
+        int& calls;
+        explicit Recorder(int& c) : calls(c) { }
+    };
+    int calls = 0;
+    FENSTER_STICHE& tricks = window->historyWindow();
+    tricks.replaceCommands(std::make_unique<Recorder>(calls));
+    auto* host = dynamic_cast<WIN_FENSTER*>(tricks.implementor().get());
+    const auto repeatOffered = [&] {
+        const bool enabled = host->findChild<QAction*>(QStringLiteral("Verlauf_TB_Spielen"))->isEnabled();
+        const int before = calls;
+        VORDIX_MESSAGE m(MESSAGE_COMMAND);
+        m.commandId = FENSTER_STICHE::ACTION_REPEAT;
+        tricks.onMessage(m);
+        EXPECT_EQ(calls > before, enabled) << "the command does what the button shows";
+        return enabled;
+    };
+    LISTE networkSheet;
+    networkSheet.makeNetworkSheet();
+    networkSheet.setPlayerNames({L"Hanna", L"Anna", L"Bert", L""});
+    networkSheet.insertRow(sheettest::playedClubsGame());
+
+    SKATTISCH_SERVER own;
+    SKATTISCH_CLIENT guest;
+    SKATTISCH_SERVER hosted;
+    for (int slot : {1, 2})
+        hosted.setPlayer(slot, PLAYER_KIND_REMOTE);
+    const struct {
+        const char* name;
+        SKATTISCH& table;
+        bool repeated;
+    } cases[] = {{"the user's own table", own, true}, {"a guest", guest, false}, {"the host", hosted, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        installTableServer(std::make_shared<FixedTableAccess>(c.table));
+        tricks.refresh(c.table);
+        EXPECT_EQ(repeatOffered(), c.repeated) << "the table's game";
+        tricks.showListGame(networkSheet, 0);
+        EXPECT_EQ(repeatOffered(), c.repeated) << "a row of the network sheet";
+        tricks.showListGame(*sheet, 0);
+        EXPECT_TRUE(repeatOffered()) << "a row of the user's own list";
+    }
+    installTableServer(nullptr);
 }
 
 // An exercise is shown under its exercise number, or handed to the table

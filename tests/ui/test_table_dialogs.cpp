@@ -1327,28 +1327,36 @@ TEST_F(TableDialogForms, TheServersQuestionsUseTheYesNoDialogOverTheWindow)
     const struct {
         const char* name;
         std::function<bool()> ask;
-        TextKey text;
+        std::function<std::wstring()> text;
         const char* button;
     } cases[] = {
-        {"new sheet, yes", [&] { return dialogs.askStartNewSheet(3); }, TextKey::Dialog_aktuelle_Liste_loeschen,
-         "F_jn_ja"},
-        {"full sheet, no", [&] { return dialogs.askStartNewSheet(36); }, TextKey::Dialog_48_spiel_zuende, "F_jn_nein"},
+        {"new sheet, yes", [&] { return dialogs.askStartNewSheet(3); },
+         [] { return skat::text(TextKey::Dialog_aktuelle_Liste_loeschen); }, "F_jn_ja"},
+        {"full sheet, no", [&] { return dialogs.askStartNewSheet(36); },
+         [] { return skat::text(TextKey::Dialog_48_spiel_zuende); }, "F_jn_nein"},
         {"leave the game, yes", [&] { return dialogs.askLeaveGame(SERVER_DIALOGS::LEAVE_GAME); },
-         TextKey::Dialog_aktuelles_Spiel_loeschen, "F_jn_ja"},
+         [] { return skat::text(TextKey::Dialog_aktuelles_Spiel_loeschen); }, "F_jn_ja"},
+        {"leave the network game, no", [&] { return dialogs.askLeaveGame(SERVER_DIALOGS::LEAVE_NETWORK_GAME); },
+         networkGameLeaveQuestion, "F_jn_nein"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QString shownText;
-        QTimer::singleShot(0, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->objectName(), QStringLiteral("F_ja_nein"));
-            shownText = dialog->findChild<QLabel*>("F_jn_text")->text();
-            dialog->findChild<QAbstractButton*>(c.button)->click();
-        });
-        EXPECT_EQ(c.ask(), std::string(c.button) == "F_jn_ja");
-        EXPECT_EQ(shownText.toStdWString(), skat::text(c.text));
-    }
+    for (const bool english : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (english ? ", English" : ", German"));
+            SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
+            QString shownText;
+            QTimer::singleShot(0, [&] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_EQ(dialog->objectName(), QStringLiteral("F_ja_nein"));
+                auto* label = dialog->findChild<QLabel*>("F_jn_text");
+                shownText = label->text();
+                EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "cut off";
+                dialog->findChild<QAbstractButton*>(c.button)->click();
+            });
+            EXPECT_EQ(c.ask(), std::string(c.button) == "F_jn_ja");
+            EXPECT_EQ(shownText.toStdWString(), c.text());
+        }
+    SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>());
 }
 
 // At the end of a list the table waits until the user has closed the

@@ -54,22 +54,28 @@ TEST_F(WindowServerDialogsTest, QuestionsGoThroughTheMessageSinkWithTheirTexts)
     struct Case {
         const char* name;
         std::function<bool()> ask;
-        TextKey text;
+        std::wstring text;
     };
     const Case cases[] = {
-        {"sheet with rows", [&] { return dialogs.askStartNewSheet(1); }, TextKey::Dialog_aktuelle_Liste_loeschen},
-        {"sheet of 35", [&] { return dialogs.askStartNewSheet(35); }, TextKey::Dialog_aktuelle_Liste_loeschen},
-        {"full sheet", [&] { return dialogs.askStartNewSheet(36); }, TextKey::Dialog_48_spiel_zuende},
+        {"sheet with rows", [&] { return dialogs.askStartNewSheet(1); },
+         skat::text(TextKey::Dialog_aktuelle_Liste_loeschen)},
+        {"sheet of 35", [&] { return dialogs.askStartNewSheet(35); },
+         skat::text(TextKey::Dialog_aktuelle_Liste_loeschen)},
+        {"full sheet", [&] { return dialogs.askStartNewSheet(36); }, skat::text(TextKey::Dialog_48_spiel_zuende)},
         {"repeated game", [&] { return dialogs.askLeaveGame(SERVER_DIALOGS::LEAVE_REPEATED_GAME); },
-         TextKey::Dialog_Wiederholung_abbrechen},
+         skat::text(TextKey::Dialog_Wiederholung_abbrechen)},
         {"game", [&] { return dialogs.askLeaveGame(SERVER_DIALOGS::LEAVE_GAME); },
-         TextKey::Dialog_aktuelles_Spiel_loeschen},
+         skat::text(TextKey::Dialog_aktuelles_Spiel_loeschen)},
         {"special game", [&] { return dialogs.askLeaveGame(SERVER_DIALOGS::LEAVE_SPECIAL_GAME); },
-         TextKey::Dialog_Freies_Spiel_abbrechen},
+         skat::text(TextKey::Dialog_Freies_Spiel_abbrechen)},
         {"own game for a network table", [&] { return dialogs.askLeaveGame(SERVER_DIALOGS::LEAVE_FOR_NETWORK); },
-         TextKey::Dialog_Laufendes_Spiel_beiseitelegen},
+         skat::text(TextKey::Dialog_Laufendes_Spiel_beiseitelegen)},
         {"exercise", [&] { return dialogs.askLeaveGame(SERVER_DIALOGS::LEAVE_EXERCISE); },
-         TextKey::Dialog_Uebungspartie_abbrechen},
+         skat::text(TextKey::Dialog_Uebungspartie_abbrechen)},
+        // Leaving a network game under way ends it for everyone: said so.
+        {"network game", [&] { return dialogs.askLeaveGame(SERVER_DIALOGS::LEAVE_NETWORK_GAME); },
+         skat::text(TextKey::Dialog_aktuelles_Spiel_loeschen) + L" "
+             + skat::text(TextKey::Dialog_Abbruch_Hinweis_Netzwerkspiel)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,7 +85,7 @@ TEST_F(WindowServerDialogsTest, QuestionsGoThroughTheMessageSinkWithTheirTexts)
             EXPECT_EQ(c.ask(), answer == vordix::MessageAnswer::Yes);
             ASSERT_EQ(sink->texts.size(), 1u);
             EXPECT_EQ(sink->kinds[0], vordix::MessageKind::Question);
-            EXPECT_EQ(sink->texts[0], skat::text(c.text));
+            EXPECT_EQ(sink->texts[0], c.text);
             EXPECT_FALSE(sink->texts[0].empty());
         }
     }
