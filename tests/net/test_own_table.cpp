@@ -144,7 +144,10 @@ protected:
     template <class Predicate>
     bool pumpBoth(Predicate predicate)
     {
-        for (int round = 0; round < 500 && !predicate(); ++round) {
+        // A bound for a test that fails, not a time the work is given: a
+        // sanitizer build on a busy machine takes many times as long.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!predicate() && std::chrono::steady_clock::now() < end) {
             host.pumpFor(std::chrono::milliseconds(10));
             other.pumpFor(std::chrono::milliseconds(10));
         }
@@ -576,7 +579,10 @@ TEST_F(OwnTable, AGuestKeepsTheGamesInAFileOfItsOwnAndIsToldWhere)
             const std::optional<fs::path> kept = keptAtGuest();
             return kept && rowsInFile(*kept) == game;
         }));
-        ASSERT_TRUE(other.table().waitForLoopEnd(20000));
+        // The guest keeps the game when it is booked, before the host asks
+        // the seats to confirm it: the host's loop ends only with the
+        // guests' answers, which reach it through its queue.
+        ASSERT_TRUE(pumpBoth([&] { return !other.table().isLoopRunning(); }));
     }
     const fs::path atGuest = *keptAtGuest();
     ASSERT_EQ(networkSheetFiles().size(), 2u) << "the host's and the guest's";

@@ -35,6 +35,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -151,6 +152,7 @@ protected:
     }
     void TearDown() override
     {
+        canceller_.reset();
         if (QWidget* open = QApplication::activeModalWidget())
             open->close();
         own.server->prepareLocalTable();
@@ -204,6 +206,24 @@ protected:
         ADD_FAILURE() << "no cancel button";
     }
     static bool enabled(int id) { return control(id)->isEnabled(); }
+    // However a test's timer leaves (a failed assertion returns at once),
+    // the dialog it drives is cancelled: now when it is open, else as soon
+    // as it opens, so that the command that runs it returns. Call it at the
+    // start of the timer's work and keep the result until its end.
+    [[nodiscard]] auto cancelOnTheWayOut(const char* formName)
+    {
+        return qScopeGuard([this, name = QString::fromLatin1(formName)] {
+            canceller_ = std::make_unique<QTimer>();
+            QObject::connect(canceller_.get(), &QTimer::timeout, canceller_.get(), [this, name] {
+                QWidget* open = QApplication::activeModalWidget();
+                if (!open || open->objectName() != name)
+                    return;
+                canceller_->stop();
+                cancel();
+            });
+            canceller_->start(10);
+        });
+    }
     // A few rows on the user's own sheet.
     SKATTISCH_SERVER& ownTableWithRows(int rows)
     {
@@ -233,15 +253,6 @@ protected:
         EXPECT_EQ(window->windowController()->input().mode, INPUT_NONE);
         EXPECT_EQ(window->views().biddingController().mode(), REIZEN_CONTROLLER::MODE_IDLE);
     }
-    // "Ja" to the question over the window, when it comes.
-    static void answerYesWhenAsked()
-    {
-        QTimer::singleShot(0, [] {
-            if (QWidget* question = QApplication::activeModalWidget();
-                question && question->objectName() == QStringLiteral("F_ja_nein"))
-                question->findChild<QAbstractButton*>("F_jn_ja")->click();
-        });
-    }
 
     std::shared_ptr<NamedServices> services = std::make_shared<NamedServices>();
     VORDIX_IPC::CDnsSdLibrary stubLibrary{SKAT_STUB_DNSSD};
@@ -254,6 +265,7 @@ protected:
     std::unique_ptr<HOST> hostDialog;
     std::unique_ptr<JOIN> joinDialog;
     std::shared_ptr<void> dialogs;
+    std::unique_ptr<QTimer> canceller_; // see cancelOnTheWayOut
 };
 
 TEST_F(NetworkDialogs, HostDialogTellsWhereToConnectSeatsTheGuestsAndStartsOnceAllSit)
@@ -415,23 +427,30 @@ TEST_F(NetworkDialogs, CancellingTheHostDialogLeavesTheOwnTableAsItWas)
     };
     const std::array<CardSet, 3> dealt = hands();
     Guest anna(L"guest-a");
-    answerYesWhenAsked(); // set the running game aside
-    QTimer::singleShot(100, [&] {
-        // Stopping the game may take a while on a busy machine.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [] {
-                QWidget* open = QApplication::activeModalWidget();
-                // The question may come only now: "Ja" to it.
-                if (open && open->objectName() == QStringLiteral("F_ja_nein"))
-                    open->findChild<QAbstractButton*>("F_jn_ja")->click();
-                return open && open->objectName() == QStringLiteral("F_netz_spiel_einleiten");
-            },
-            10000));
+    // Each step returns to the dialog that runs it: "Ja" to the question
+    // (set the running game aside), which the question's own loop then
+    // ends; once the host dialog is open (however long stopping the game
+    // takes), a guest takes a seat and the dialog is cancelled.
+    bool driven = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* open = QApplication::activeModalWidget();
+        if (open && open->objectName() == QStringLiteral("F_ja_nein")) {
+            open->findChild<QAbstractButton*>("F_jn_ja")->click();
+            return;
+        }
+        if (!open || open->objectName() != QStringLiteral("F_netz_spiel_einleiten"))
+            return;
+        driver.stop();
+        const auto cancelled = cancelOnTheWayOut("F_netz_spiel_einleiten");
         ASSERT_TRUE(anna.connect(own.server->hostingPort()) && anna.join(L"Bert"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return anna.ownSlot() == 1; }, 10000));
-        cancel();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return anna.ownSlot() == 1; }, 60000));
+        driven = true;
     });
+    driver.start(10);
     own.server->commands().hostNetworkGame();
+    driver.stop();
+    EXPECT_TRUE(driven) << "the host dialog was shown";
     EXPECT_EQ(own.server->currentTable(), &table);
     EXPECT_FALSE(own.server->isHosting());
     EXPECT_FALSE(table.isNetworkGame());
