@@ -1,5 +1,6 @@
 #include "vordix/File.h"
 
+#include "vordix/Utf8Path.h"
 #include "vordix/WinFilePath.h"
 
 VORDIX_FILE::VORDIX_FILE(const VORDIX_FOLDER& folder, std::wstring name) : folder_(folder), name_(std::move(name)) { }
@@ -10,6 +11,6 @@ std::wstring VORDIX_FILE::fullPath() const
     return folderPath.empty() ? std::wstring() : folderPath + name_;
 }
 
-std::filesystem::path VORDIX_FILE::fsPath() const { return std::filesystem::path(fullPath()); }
+std::filesystem::path VORDIX_FILE::fsPath() const { return vordix::pathFromWide(fullPath()); }
 
 bool VORDIX_FILE::isReadable() const { return WIN_FILEPATH::isReadable(*this); }

@@ -2,12 +2,23 @@
 
 namespace vordix {
 
-std::string toUtf8(std::wstring_view text)
+namespace {
+
+// A byte outside valid UTF-8 read as a file name: a lone low surrogate.
+constexpr char32_t ESCAPED_BYTE = 0xDC00;
+
+bool isEscapedByte(char32_t c) { return c >= ESCAPED_BYTE + 0x80 && c <= ESCAPED_BYTE + 0xFF; }
+
+std::string encode(std::wstring_view text, bool escaped)
 {
     std::string out;
     out.reserve(text.size());
     for (wchar_t wc : text) {
         auto c = static_cast<char32_t>(wc);
+        if (escaped && isEscapedByte(c)) {
+            out += static_cast<char>(c - ESCAPED_BYTE);
+            continue;
+        }
         if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
             c = 0xFFFD;
         if (c < 0x80) {
@@ -29,11 +40,21 @@ std::string toUtf8(std::wstring_view text)
     return out;
 }
 
-namespace {
+// What a byte outside valid UTF-8 becomes when read.
+enum class Damaged { Replaced, Latin1, Escaped };
 
-// A byte that begins no valid sequence becomes U+FFFD, or with latin1 the
-// Latin-1 character of that byte.
-std::wstring decode(std::string_view text, bool latin1)
+wchar_t damagedByte(unsigned char b, Damaged as)
+{
+    switch (as) {
+    case Damaged::Latin1: return static_cast<wchar_t>(b);
+    case Damaged::Escaped: return static_cast<wchar_t>(ESCAPED_BYTE + b);
+    default: return static_cast<wchar_t>(0xFFFD);
+    }
+}
+
+// A byte that begins no valid sequence becomes U+FFFD, its Latin-1 character
+// or its escape; a sequence cut off at the end becomes one U+FFFD.
+std::wstring decode(std::string_view text, Damaged as)
 {
     std::wstring out;
     out.reserve(text.size());
@@ -56,16 +77,16 @@ std::wstring decode(std::string_view text, bool latin1)
             c = b & 0x07;
             len = 4;
         } else {
-            out += static_cast<wchar_t>(latin1 ? b : 0xFFFD);
+            out += damagedByte(b, as);
             ++i;
             continue;
         }
         if (i + len > n) {
-            if (!latin1) {
+            if (as == Damaged::Replaced) {
                 out += static_cast<wchar_t>(0xFFFD);
                 break;
             }
-            out += static_cast<wchar_t>(b);
+            out += damagedByte(b, as);
             ++i;
             continue;
         }
@@ -80,7 +101,7 @@ std::wstring decode(std::string_view text, bool latin1)
         }
         static constexpr char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
         if (!ok || c < minimum[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out += static_cast<wchar_t>(latin1 ? b : 0xFFFD);
+            out += damagedByte(b, as);
             ++i;
             continue;
         }
@@ -92,8 +113,14 @@ std::wstring decode(std::string_view text, bool latin1)
 
 } // namespace
 
-std::wstring fromUtf8(std::string_view text) { return decode(text, false); }
+std::string toUtf8(std::wstring_view text) { return encode(text, false); }
 
-std::wstring fromUtf8OrLatin1(std::string_view text) { return decode(text, true); }
+std::wstring fromUtf8(std::string_view text) { return decode(text, Damaged::Replaced); }
+
+std::wstring fromUtf8OrLatin1(std::string_view text) { return decode(text, Damaged::Latin1); }
+
+std::string toUtf8Bytes(std::wstring_view text) { return encode(text, true); }
+
+std::wstring fromUtf8Bytes(std::string_view text) { return decode(text, Damaged::Escaped); }
 
 } // namespace vordix

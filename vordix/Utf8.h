@@ -14,5 +14,10 @@ std::wstring fromUtf8(std::string_view text);
 // Latin-1, so that a file an older program or an editor wrote in Latin-1
 // under a UTF-8 declaration keeps its umlauts instead of losing them.
 std::wstring fromUtf8OrLatin1(std::string_view text);
+// For file names, which need not be UTF-8: a byte outside valid UTF-8 reads as
+// the lone surrogate U+DC80 + byte and is written back as that byte, so that
+// every name survives a round trip.
+std::wstring fromUtf8Bytes(std::string_view text);
+std::string toUtf8Bytes(std::wstring_view text);
 
 } // namespace vordix

@@ -2,6 +2,7 @@
 
 #include "vordix/File.h"
 #include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -103,7 +104,7 @@ std::wstring executableFolder()
     std::error_code error;
     fs::path exe = fs::read_symlink("/proc/self/exe", error);
     if (error)
-        return fs::current_path(error).wstring();
+        return vordix::wideFromPath(fs::current_path(error));
     return WIN_FILEPATH::fromFsPath(exe.parent_path());
 }
 
@@ -111,9 +112,9 @@ std::wstring executableFolder()
 
 WIN_FILEPATH::~WIN_FILEPATH() = default;
 
-fs::path WIN_FILEPATH::toFsPath(const std::wstring& path) { return fs::path(vordix::toUtf8(path)); }
+fs::path WIN_FILEPATH::toFsPath(const std::wstring& path) { return vordix::pathFromWide(path); }
 
-std::wstring WIN_FILEPATH::fromFsPath(const fs::path& path) { return vordix::fromUtf8(path.native()); }
+std::wstring WIN_FILEPATH::fromFsPath(const fs::path& path) { return vordix::wideFromPath(path); }
 
 void WIN_FILEPATH::setProgramFolder(const std::wstring& folder)
 {
@@ -128,9 +129,9 @@ std::wstring WIN_FILEPATH::standardFolderPath(unsigned kind)
         std::lock_guard lock(programFolderMutex);
         return programFolderOverride().empty() ? executableFolder() : programFolderOverride();
     }
-    case FOLDER_DOCUMENTS: return vordix::fromUtf8(documentsFolder());
-    case FOLDER_APPDATA: return vordix::fromUtf8(dataHome());
-    case FOLDER_TEMP: return vordix::fromUtf8(tempBase()) + L"/" + TEMP_SUBFOLDER;
+    case FOLDER_DOCUMENTS: return vordix::wideFromPath(documentsFolder());
+    case FOLDER_APPDATA: return vordix::wideFromPath(dataHome());
+    case FOLDER_TEMP: return vordix::wideFromPath(tempBase()) + L"/" + TEMP_SUBFOLDER;
     default: return {};
     }
 }
@@ -271,5 +272,5 @@ std::string WIN_FILEPATH::getFullPath(const VORDIX_FILE& file)
 {
     if (!dynamic_cast<const WIN_FILEPATH*>(file.folder().imp()))
         return {};
-    return vordix::toUtf8(file.fullPath());
+    return file.fsPath().native();
 }

@@ -51,7 +51,7 @@ public:
     // created (levels made before stay).
     static bool createFolderTree(const std::wstring& path);
 
-    // Conversions between the program's wide paths and std::filesystem.
+    // vordix::pathFromWide and vordix::wideFromPath (Utf8Path.h).
     static std::filesystem::path toFsPath(const std::wstring& path);
     static std::wstring fromFsPath(const std::filesystem::path& path);
 

@@ -6,6 +6,7 @@
 #include "vordix/MessageSink.h"
 #include "vordix/Preference.h"
 #include "vordix/TextHelpers.h"
+#include "vordix/Utf8Path.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -50,7 +51,7 @@ std::filesystem::path SL_TABELLEN::defaultFolder()
     folder.setStandardFolder(FOLDER_PROGRAM);
     folder.changeFolder(L"Ressourcen");
     folder.changeFolder(L"Spiellogik");
-    return std::filesystem::path(folder.path());
+    return vordix::pathFromWide(folder.path());
 }
 
 void SL_TABELLEN::allocate()
@@ -65,7 +66,7 @@ bool SL_TABELLEN::readTable(const std::filesystem::path& file, std::size_t size,
     if (in)
         in.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(size));
     if (!in || static_cast<std::size_t>(in.gcount()) != size) {
-        reportFile(file.filename().wstring(), 256);
+        reportFile(vordix::wideFromPath(file.filename()), 256);
         return false;
     }
     return true;
@@ -77,7 +78,7 @@ bool SL_TABELLEN::loadFiles(const std::filesystem::path& folder)
     allocate();
     folder_ = folder;
     for (int f = 0; f < FILE_COUNT; ++f)
-        if (!readTable(folder / fileName(FileIndex(f)), FILE_SIZES[f], buffers_[f].data()))
+        if (!readTable(folder / vordix::pathFromWide(fileName(FileIndex(f))), FILE_SIZES[f], buffers_[f].data()))
             return false;
     loaded_ = true;
     return true;

@@ -5,6 +5,7 @@
 #include "vordix/MessageSink.h"
 #include "vordix/SafeSave.h"
 #include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 #include "vordix/XmlHelpers.h"
 
 #include <tinyxml2.h>
@@ -74,7 +75,7 @@ std::filesystem::path defaultLogicFolder()
     folder.setStandardFolder(FOLDER_PROGRAM);
     folder.changeFolder(L"Ressourcen");
     folder.changeFolder(L"Spiellogik");
-    return std::filesystem::path(folder.path());
+    return vordix::pathFromWide(folder.path());
 }
 
 void reportFile(const char* name)
@@ -127,7 +128,7 @@ bool VL_TABELLEN::loadFromFolder(const std::filesystem::path& folder, bool repor
 {
     clearTables();
     VORDIX_FOLDER dir;
-    dir.setPath(folder.wstring());
+    dir.setPath(vordix::wideFromPath(folder));
     setFile(VORDIX_FILE(dir, vordix::fromUtf8(TABLE_FILE)));
     if (load() != DOCUMENT_OK) {
         // A damaged document may have filled some tables before it failed.
@@ -148,7 +149,7 @@ bool VL_TABELLEN::loadFromFolder(const std::filesystem::path& folder, bool repor
 bool VL_TABELLEN::saveToFolder(const std::filesystem::path& folder)
 {
     VORDIX_FOLDER dir;
-    dir.setPath(folder.wstring());
+    dir.setPath(vordix::wideFromPath(folder));
     setFile(VORDIX_FILE(dir, vordix::fromUtf8(TABLE_FILE)));
     return save() && writeNullFile(folder / NULL_FILE);
 }

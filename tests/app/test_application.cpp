@@ -19,10 +19,12 @@
 #include "skat/windows/ControlIdTable.h"
 #include "tests/app/app_start_up.h"
 #include "tests/support/RecordingMessageSink.h"
+#include "tests/support/UserNames.h"
 #include "vordix/IniSettings.h"
 #include "vordix/Message.h"
 #include "vordix/MessageSink.h"
 #include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/WorkerThreads.h"
 #include "vordix/windows/ControlIds.h"
@@ -316,10 +318,12 @@ bool handles(qint64 pid, int signal)
     return false;
 }
 
-// One run of the program in the scratch home, ended as a session end ends it
-// (by the signal, once ready is true); its exit code, or below 0 when it
-// did not start, did not take the signal in time or did not end.
-int runProgramOnce(const fs::path& home, int signal = SIGTERM, const std::function<bool()>& ready = {})
+// One run of the program (the built one unless another is given) in the
+// scratch home, ended as a session end ends it (by the signal, once ready is
+// true); its exit code, or below 0 when it did not start, ended before it was
+// ready, did not take the signal in time or did not end.
+int runProgramOnce(const fs::path& home, int signal = SIGTERM, const std::function<bool()>& ready = {},
+                   const fs::path& program = fs::path(SKAT_BINARY_DIR) / "skat/windows/Skat")
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -332,12 +336,18 @@ int runProgramOnce(const fs::path& home, int signal = SIGTERM, const std::functi
     QProcess skat;
     skat.setProcessEnvironment(env);
     skat.setProcessChannelMode(QProcess::MergedChannels);
-    skat.start(QStringLiteral(SKAT_BINARY_DIR "/skat/windows/Skat"), {});
+    skat.start(QString::fromStdString(program.string()), {});
     if (!skat.waitForStarted(30000))
         return -1;
     const qint64 pid = skat.processId();
-    if (!within(60000, [&] { return handles(pid, signal) && (!ready || ready()); }))
+    bool ended = false;
+    if (!within(60000, [&] {
+            ended = skat.waitForFinished(0);
+            return ended || (handles(pid, signal) && (!ready || ready()));
+        }))
         return -2;
+    if (ended)
+        return -5;
     ::kill(static_cast<pid_t>(pid), signal);
     if (!skat.waitForFinished(60000))
         return -3;
@@ -409,8 +419,8 @@ TEST_F(StartUp, ADamagedSettingsFileIsSetAsideAndToldOnce)
     const fs::path file = dir / "config/Quorvenel/SKAT.ini";
     const std::string damaged = "[Software]\nQuorvenel\\SKAT\\Preferences\\26=B\n\x01\x02 kaputt\n[offen\n";
     writeText(file, damaged);
-    const std::wstring told =
-        skat::formatText(TextKey::Alert_Einstellungen_beiseitegelegt, {file.wstring(), file.wstring() + L".unlesbar"});
+    const std::wstring told = skat::formatText(TextKey::Alert_Einstellungen_beiseitegelegt,
+                                               {vordix::wideFromPath(file), vordix::wideFromPath(file) + L".unlesbar"});
     {
         TestApplication app;
         app.useFolders(resources, dir / "data/SKAT");
@@ -427,6 +437,35 @@ TEST_F(StartUp, ADamagedSettingsFileIsSetAsideAndToldOnce)
     EXPECT_EQ(readText(fs::path(file) += ".unlesbar"), damaged);
     EXPECT_FALSE(vordix::IniSettings(readText(file)).damaged());
     EXPECT_EQ(vordix::takeSettingsSetAside(), std::nullopt);
+}
+
+// The program started by a user whose home folder carries the user's name,
+// and installed in a folder that does: it reads its resources, copies its
+// samples (the deal editor's "Demo.krt"), takes up the sheet and the running
+// game, and quits as a session end quits it.
+TEST_F(StartUp, AUsersNameInTheHomeAndInTheInstallFolder)
+{
+    const fs::path built = fs::path(SKAT_BINARY_DIR) / "skat/windows";
+    for (const std::wstring& name : testsupport::USER_NAMES) {
+        const std::string utf8 = vordix::toUtf8(name);
+        SCOPED_TRACE(utf8);
+        const fs::path home = dir / utf8;
+        ASSERT_EQ(runProgramOnce(home), 0) << "in a home named so";
+        EXPECT_TRUE(fs::exists(home / "data/SKAT/Kartenverteilungen/Demo.krt"));
+        EXPECT_TRUE(fs::exists(home / "config/Quorvenel/SKAT.ini"));
+
+        // The program finds its resources beside itself.
+        const fs::path installed = dir / "Programme" / utf8;
+        fs::create_directories(installed);
+        std::error_code linked;
+        fs::create_hard_link(built / "Skat", installed / "Skat", linked);
+        if (linked)
+            fs::copy_file(built / "Skat", installed / "Skat");
+        fs::create_directory_symlink(built / "Ressourcen", installed / "Ressourcen");
+        ASSERT_EQ(runProgramOnce(dir / "Gast", SIGTERM, {}, installed / "Skat"), 0) << "installed in a folder named so";
+        EXPECT_TRUE(fs::exists(dir / "Gast/data/SKAT/Kartenverteilungen/Demo.krt"));
+        fs::remove_all(dir / "Gast");
+    }
 }
 
 TEST_F(StartUp, TheFirstStartCopiesTheSamplesAndTheSecondNothing)

@@ -1,7 +1,11 @@
 #include "TempFolder.h"
 
+#include "tests/support/UserNames.h"
 #include "vordix/File.h"
 #include "vordix/ImplementorFactory.h"
+#include "vordix/SafeSave.h"
+#include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 #include "vordix/WinFilePath.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +74,7 @@ protected:
         EXPECT_TRUE(folder.isSet());
         return folder.path();
     }
-    std::wstring under(const std::string& relative) const { return (dir.path() / relative).wstring() + L"/"; }
+    std::wstring under(const std::string& relative) const { return vordix::wideFromPath(dir.path() / relative) + L"/"; }
 
     TempFolder dir;
     ScopedEnvironment env;
@@ -89,6 +93,38 @@ TEST_F(StandardFolders, AreCreatedUnderTheUsersHome)
     struct stat info { };
     ASSERT_EQ(::stat(WIN_FILEPATH::toFsPath(temp).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u) << "the temporary folder is private";
+}
+
+// A home folder, a subfolder and a file named as users name them: the
+// standard folders under that home, the file's path on disk in UTF-8, and
+// every file operation on it, under the "C" locale the program keeps.
+TEST_F(StandardFolders, AUsersNameInTheHomeAndTheFilesNames)
+{
+    for (const std::wstring& name : testsupport::USER_NAMES) {
+        const std::string utf8 = vordix::toUtf8(name);
+        SCOPED_TRACE(utf8);
+        const fs::path home = dir.path() / utf8;
+        env.set("HOME", home.string());
+        VORDIX_FOLDER folder;
+        folder.setStandardFolder(FOLDER_DOCUMENTS);
+        EXPECT_TRUE(fs::is_directory(home / "Documents"));
+        ASSERT_TRUE(folder.createSubfolder(name));
+        const VORDIX_FILE file(folder, name + L".skt");
+        EXPECT_EQ(file.fsPath(), home / "Documents" / utf8 / (utf8 + ".skt"));
+        ASSERT_TRUE(vordix::saveFile(file.fsPath(), "Liste"));
+        EXPECT_TRUE(file.isReadable());
+        EXPECT_EQ(WIN_FILEPATH::getFullPath(file), file.fsPath().native());
+        std::vector<VORDIX_FILE> listed;
+        WIN_FILEPATH::listFolder(folder, 1, listed);
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].name(), name + L".skt");
+        VORDIX_FOLDER copies(folder);
+        ASSERT_TRUE(copies.createSubfolder(name));
+        WIN_FILEPATH::copyFile(file, copies);
+        EXPECT_TRUE(VORDIX_FILE(copies, name + L".skt").isReadable());
+        WIN_FILEPATH::removeFile(file);
+        EXPECT_FALSE(fs::exists(file.fsPath()));
+    }
 }
 
 TEST_F(StandardFolders, FollowXdgVariables)
@@ -115,7 +151,7 @@ TEST_F(StandardFolders, FollowXdgVariables)
 TEST_F(StandardFolders, ProgramFolderAndUnknownKind)
 {
     // Setting a standard folder creates it: the program folder lies in the scratch folder.
-    WIN_FILEPATH::setProgramFolder((dir.path() / "opt/skat").wstring());
+    WIN_FILEPATH::setProgramFolder(vordix::wideFromPath(dir.path() / "opt/skat"));
     EXPECT_EQ(standard(FOLDER_PROGRAM), under("opt/skat"));
     WIN_FILEPATH::setProgramFolder(L"");
     EXPECT_FALSE(standard(FOLDER_PROGRAM).empty()) << "defaults to the executable's folder";
@@ -232,6 +268,21 @@ TEST_F(FileOperations, ReadableCopyRemoveAndFullPath)
     VORDIX_FILE unset;
     unset.setName(L"x");
     EXPECT_EQ(unset.fullPath(), L"");
+}
+
+// A name on disk that is not UTF-8 (an old Latin-1 file) is listed and can be
+// opened and removed under the name the listing gave.
+TEST_F(FileOperations, AListedNameThatIsNotUtf8OpensAsListed)
+{
+    fs::remove_all(dir.path() / "sub");
+    fs::remove(dir.path() / "a.skt");
+    std::ofstream(dir.path() / "J\xFCrgen.skt") << "L";
+    std::vector<VORDIX_FILE> files;
+    WIN_FILEPATH::listFolder(folder, 1, files);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0].isReadable());
+    WIN_FILEPATH::removeFile(files[0]);
+    EXPECT_FALSE(fs::exists(dir.path() / "J\xFCrgen.skt"));
 }
 
 TEST_F(FileOperations, ReadBytesInChunks)

@@ -1,5 +1,7 @@
+#include "tests/support/UserNames.h"
 #include "vordix/MessageSink.h"
 #include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,20 @@ TEST(Utf8, FileTextReadsBytesOutsideUtf8AsLatin1)
     };
     for (const auto& c : cases)
         EXPECT_EQ(fromUtf8OrLatin1(c.bytes), c.text) << c.bytes;
+}
+
+// Paths convert as UTF-8 whatever the C++ global locale (the program leaves
+// it "C"); a name on disk that is not UTF-8 comes back byte for byte.
+TEST(Utf8Path, NamesConvertAsUtf8AndRoundTrip)
+{
+    for (const std::wstring& name : testsupport::USER_NAMES) {
+        const std::wstring path = L"/home/" + name + L"/Dokumente/" + name + L".skt";
+        EXPECT_EQ(pathFromWide(path).native(), toUtf8(path)) << toUtf8(name);
+        EXPECT_EQ(wideFromPath(pathFromWide(path)), path) << toUtf8(name);
+    }
+    for (const std::string bytes : {"J\xFCrgen.skt", "a\xE2\x82", "\xC0\xAF/\xFF"})
+        EXPECT_EQ(pathFromWide(wideFromPath(bytes)).native(), bytes);
+    EXPECT_EQ(toUtf8(wideFromPath("J\xFCrgen")), "J\uFFFDrgen") << "shown, such a byte is a replacement character";
 }
 
 namespace {
