@@ -1,6 +1,7 @@
 #include "vordix/CommandLine.h"
 
 #include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 
 #include <cctype>
 #include <filesystem>
@@ -34,8 +35,6 @@ std::wstring resolveFileArgument(const std::string& argument)
 {
     if (argument.empty())
         return {};
-    // Paths are built from UTF-8 bytes: the wide conversions of std::filesystem
-    // depend on the C locale and fail for umlauts under "C".
     const fs::path given(argument);
     std::error_code error;
     fs::path absolute = fs::absolute(given, error);
@@ -46,7 +45,7 @@ std::wstring resolveFileArgument(const std::string& argument)
     const fs::file_status status = fs::status(absolute, error);
     if (status.type() == fs::file_type::not_found)
         return {};
-    return fromUtf8(absolute.string());
+    return wideFromPath(absolute);
 }
 
 bool parseCommandLine(int argc, const char* const* argv, StartRequest& request)

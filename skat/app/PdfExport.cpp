@@ -68,7 +68,7 @@ PdfExportSettings pdfExportSettings(const USER_PREFS& prefs)
 fs::path defaultPdfTarget(std::optional<PdfLanguage> language)
 {
     const std::wstring name = (language ? pdfSheetTexts(*language) : pdfSheetTexts()).fileName;
-    return WIN_FILEPATH::toFsPath(WIN_FILEPATH::standardFolderPath(FOLDER_DOCUMENTS)) / fs::path(name);
+    return WIN_FILEPATH::toFsPath(WIN_FILEPATH::standardFolderPath(FOLDER_DOCUMENTS)) / WIN_FILEPATH::toFsPath(name);
 }
 
 bool exportScoreSheetPdf(const LISTE& sheet, const fs::path& target, const PdfExportSettings& settings)
@@ -92,7 +92,7 @@ bool exportScoreSheetPdf(const LISTE& sheet, const fs::path& target, const PdfEx
         std::fflush(stdout);
         vordix::showMessage(vordix::MessageKind::Error,
                             skat::formatText(textsFor(settings).exportFailed,
-                                             {vordix::fromUtf8(target.string()), vordix::fromUtf8(reason)}));
+                                             {WIN_FILEPATH::fromFsPath(target), vordix::fromUtf8(reason)}));
         return false;
     }
 }
@@ -111,7 +111,7 @@ bool printScoreSheet(const LISTE& sheet, const PdfExportSettings& settings, cons
     // Saved is saved: a missing viewer is worth a note with the file's path.
     if (!open || !open(target))
         vordix::showMessage(vordix::MessageKind::Information,
-                            skat::formatText(textsFor(settings).savedNotShown, {vordix::fromUtf8(target.string())}));
+                            skat::formatText(textsFor(settings).savedNotShown, {WIN_FILEPATH::fromFsPath(target)}));
     return true;
 }
 

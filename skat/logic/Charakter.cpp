@@ -5,6 +5,7 @@
 #include "skat/logic/HandPatterns.h"
 #include "vordix/SafeSave.h"
 #include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 
 #include <tinyxml2.h>
 
@@ -488,5 +489,5 @@ bool CHARAKTER::writeReport(const std::filesystem::path& folder) const
 {
     if (logFileName_.empty())
         return false;
-    return static_cast<bool>(vordix::saveFile(folder / logFileName_, vordix::toUtf8(report())));
+    return static_cast<bool>(vordix::saveFile(folder / vordix::pathFromWide(logFileName_), vordix::toUtf8(report())));
 }

@@ -4,6 +4,7 @@
 #include "skat/engine/Spielkarten.h"
 #include "vordix/File.h"
 #include "vordix/Folder.h"
+#include "vordix/Utf8Path.h"
 
 CHARAKTER_CREATOR::CHARAKTER_CREATOR()
 {
@@ -85,8 +86,8 @@ bool loadSheet(LISTE& sheet, const std::filesystem::path& path)
     if (path.empty() || !std::filesystem::is_regular_file(path, error))
         return false;
     VORDIX_FOLDER folder;
-    folder.setPath(path.parent_path().wstring());
-    return sheet.open(VORDIX_FILE(folder, path.filename().wstring())) == 0;
+    folder.setPath(vordix::wideFromPath(path.parent_path()));
+    return sheet.open(VORDIX_FILE(folder, vordix::wideFromPath(path.filename()))) == 0;
 }
 
 } // namespace

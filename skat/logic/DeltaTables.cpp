@@ -2,6 +2,7 @@
 
 #include "skat/logic/LeadTables.h"
 #include "vordix/MessageSink.h"
+#include "vordix/Utf8Path.h"
 
 #include <algorithm>
 
@@ -118,7 +119,7 @@ TRAINING_HISTORY::TRAINING_HISTORY(const std::filesystem::path& logicFolder, con
 
 std::filesystem::path TRAINING_HISTORY::file() const
 {
-    return folder_ / "Delta" / (table_.name() + L".d").substr(0, 255);
+    return folder_ / "Delta" / vordix::pathFromWide((table_.name() + L".d").substr(0, 255));
 }
 
 bool TRAINING_HISTORY::parse(const std::string& text, const TABELLE& table, std::vector<Row>& rows, bool& badHeader)
@@ -200,8 +201,8 @@ void TRAINING_HISTORY::load()
         return;
     }
     if (!whole)
-        vordix::showMessage(vordix::MessageKind::Warning, L"Datei fehlerhaft|" + file().filename().wstring() + L"|"
-                                                              + std::to_wstring(rows_.size() + 1));
+        vordix::showMessage(vordix::MessageKind::Warning, L"Datei fehlerhaft|" + vordix::wideFromPath(file().filename())
+                                                              + L"|" + std::to_wstring(rows_.size() + 1));
     loaded_ = true;
 }
 

@@ -10,7 +10,9 @@
 #include "skat/windows/ControlIdTable.h"
 #include "tests/app/app_forms_suite.h"
 #include "tests/engine/test_table_support.h"
+#include "tests/support/UserNames.h"
 #include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/windows/ControlIds.h"
 #include "vordix/windows/WinImplementorFactory.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -169,6 +172,26 @@ TEST_F(ExerciseDialog, ListsTheGamesShowsTheChosenCommentAndReplaysIt)
     // The choice is kept for the next opening.
     run(dialog, [&](QWidget& open) { EXPECT_EQ(open.findChild<QTableWidget*>("F_ubg_listbox")->currentRow(), 3); });
     EXPECT_FALSE(dialog.commentOf(3).empty());
+}
+
+// An exercise list the user keeps in a folder and under a name as users name
+// them opens with all its games.
+TEST_F(ExerciseDialog, AListNamedAsUsersNameItOpensWithItsGames)
+{
+    const fs::path scratch = fs::temp_directory_path() / ("exercises-" + std::to_string(::getpid()));
+    for (const std::wstring& name : testsupport::USER_NAMES) {
+        const std::string utf8 = vordix::toUtf8(name);
+        SCOPED_TRACE(utf8);
+        fs::create_directories(scratch / utf8);
+        fs::copy_file(kExercises / "uebungsliste.de.skt", scratch / utf8 / (utf8 + ".skt"));
+        VORDIX_FOLDER folder;
+        folder.setPath(vordix::wideFromPath(scratch / utf8));
+        DIALOG_UBUNGSPARTIEN dialog;
+        ASSERT_TRUE(dialog.loadGames(VORDIX_FILE(folder, name + L".skt")));
+        EXPECT_EQ(dialog.gameCount(), 12);
+        EXPECT_FALSE(dialog.commentOf(3).empty());
+    }
+    fs::remove_all(scratch);
 }
 
 // The list opens on the game chosen last, whichever it was (the first game

@@ -4,6 +4,9 @@
 #include "../support/RecordingMessageSink.h"
 #include "pdf_test_sheets.h"
 #include "skat/app/PdfExport.h"
+#include "tests/support/UserNames.h"
+#include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 #include "vordix/WinFilePath.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -172,7 +176,7 @@ TEST_F(PdfExportTest, ReadOnlyFolderGivesOneMessageAndLeavesNoFile)
     EXPECT_EQ(out.rfind("Exception: ", 0), 0u) << out;
     ASSERT_EQ(sink_->texts.size(), 1u);
     EXPECT_EQ(sink_->kinds[0], vordix::MessageKind::Error);
-    EXPECT_NE(sink_->texts[0].find((folder / "Skatliste.pdf").wstring()), std::wstring::npos);
+    EXPECT_NE(sink_->texts[0].find(vordix::wideFromPath(folder / "Skatliste.pdf")), std::wstring::npos);
     EXPECT_EQ(filesIn(folder), before);
 }
 
@@ -253,7 +257,7 @@ TEST_F(PdfExportTest, FontsAreFoundBesideTheProgram)
 {
     // The build copies the fonts into "Ressourcen/PdfListe" beside Skat.
     const fs::path programFolder = fs::path(SKAT_PDF_FONT_DIR).parent_path().parent_path();
-    WIN_FILEPATH::setProgramFolder(programFolder.wstring());
+    WIN_FILEPATH::setProgramFolder(vordix::wideFromPath(programFolder));
     EXPECT_EQ(defaultPdfFontFolder().lexically_normal(),
               (programFolder / "Ressourcen" / "PdfListe/").lexically_normal());
     LISTE sheet;
@@ -328,7 +332,7 @@ TEST_F(PdfExportTest, PrintAsksWhereToSaveInTheDocumentsFolderAndOpensOnlyACompl
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(opened.size(), 1u);
     ASSERT_EQ(sink_->texts.size(), 1u);
-    EXPECT_NE(sink_->texts[0].find(answer.wstring()), std::wstring::npos);
+    EXPECT_NE(sink_->texts[0].find(vordix::wideFromPath(answer)), std::wstring::npos);
     EXPECT_FALSE(fs::exists(answer));
 
     for (const auto& [name, value] : savedEnv) {
@@ -336,6 +340,59 @@ TEST_F(PdfExportTest, PrintAsksWhereToSaveInTheDocumentsFolderAndOpensOnlyACompl
             ::unsetenv(name);
         else
             ::setenv(name, value.c_str(), 1);
+    }
+}
+
+// A home, a documents folder and a file named as users name them: the sheet
+// is saved there, shown, and a failure names the whole path.
+TEST_F(PdfExportTest, AHomeAndAFileNamedAsUsersNameThem)
+{
+    std::vector<std::pair<const char*, std::optional<std::string>>> savedEnv;
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+        const char* value = std::getenv(name);
+        savedEnv.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    ::unsetenv("XDG_CONFIG_HOME");
+    LISTE sheet;
+    pdftest::fillSheet(sheet, 3, 6, 2);
+    for (const std::wstring& name : testsupport::USER_NAMES) {
+        const std::string utf8 = vordix::toUtf8(name);
+        SCOPED_TRACE(utf8);
+        sink_->clear();
+        ::setenv("HOME", (dir_ / utf8).c_str(), 1);
+        const fs::path documents = dir_ / utf8 / "Documents";
+        EXPECT_EQ(defaultPdfTarget(PdfLanguage::German), documents / "Skatliste.pdf");
+        fs::path answer = documents / (utf8 + ".pdf");
+        std::vector<fs::path> proposed, opened;
+        auto choose = [&](fs::path& target) {
+            proposed.push_back(target);
+            target = answer;
+            return true;
+        };
+        auto open = [&](const fs::path& file) {
+            opened.push_back(file);
+            return true;
+        };
+        EXPECT_TRUE(printScoreSheet(sheet, settings_, choose, open));
+        EXPECT_EQ(proposed, std::vector<fs::path>{documents / "Skatliste.pdf"});
+        EXPECT_EQ(opened, std::vector<fs::path>{answer});
+        EXPECT_EQ(contentOf(answer).rfind("%PDF-", 0), 0u);
+        EXPECT_TRUE(sink_->texts.empty());
+
+        answer = documents / (utf8 + " 2.pdf");
+        PdfExportSettings broken = settings_;
+        broken.fontFolder = dir_ / utf8 / "no-fonts";
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(printScoreSheet(sheet, broken, choose, open));
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(sink_->texts.size(), 1u);
+        EXPECT_NE(sink_->texts[0].find(vordix::wideFromPath(answer)), std::wstring::npos) << "the whole path";
+    }
+    for (const auto& [name, value] : savedEnv) {
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
 }
 
@@ -358,7 +415,8 @@ TEST_F(PdfExportTest, SavedSheetWithoutAViewerIsReportedAsSavedWithItsPath)
         EXPECT_EQ(contentOf(target).rfind("%PDF-", 0), 0u);
         ASSERT_EQ(sink_->texts.size(), 1u);
         EXPECT_EQ(sink_->kinds[0], vordix::MessageKind::Information);
-        EXPECT_NE(sink_->texts[0].find(L"|" + target.wstring() + L"|"), std::wstring::npos) << sink_->texts[0];
+        EXPECT_NE(sink_->texts[0].find(L"|" + vordix::wideFromPath(target) + L"|"), std::wstring::npos)
+            << sink_->texts[0];
         EXPECT_NE(sink_->texts[0].find(language == PdfLanguage::German ? L"gespeichert" : L"saved"), std::wstring::npos)
             << sink_->texts[0];
     }

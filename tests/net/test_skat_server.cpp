@@ -8,8 +8,11 @@
 #include "tests/engine/test_table_support.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/ScratchDataHome.h"
+#include "tests/support/UserNames.h"
 #include "vordix/MessageSink.h"
 #include "vordix/SafeSave.h"
+#include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 
 #include <gtest/gtest.h>
 
@@ -313,11 +316,15 @@ TEST_F(ServerTest, StartUpResumesAGameSavedInCardPlayWithTheSameResultAndKeepsTh
 {
     struct Case {
         int gamesBefore;
-        const wchar_t* sheet; // the sheet in play at the quit: it comes back, not "Aktuell.skt"
+        std::wstring sheet; // the sheet in play at the quit: it comes back, not "Aktuell.skt"
     };
-    for (const Case& c : {Case{0, L"Aktuell.skt"}, Case{2, L"Aktuell.skt"}, Case{2, L"MeinAbend.skt"}}) {
+    std::vector<Case> cases = {{0, L"Aktuell.skt"}, {2, L"Aktuell.skt"}, {2, L"MeinAbend.skt"}};
+    // Lists the user saved under a name as users name them.
+    for (const std::wstring& name : testsupport::USER_NAMES)
+        cases.push_back({1, name + L".skt"});
+    for (const Case& c : cases) {
         const int gamesBefore = c.gamesBefore;
-        SCOPED_TRACE(testing::Message() << gamesBefore << " " << fs::path(c.sheet));
+        SCOPED_TRACE(testing::Message() << gamesBefore << " " << vordix::toUtf8(c.sheet));
         fs::remove_all(sheets);
         const std::vector<SPIELSTRUCT> uninterrupted = saveGameInCardPlay(gamesBefore, c.sheet);
         ASSERT_TRUE(fs::exists(sheets / "LfdSpiel.skt"));
@@ -350,7 +357,7 @@ TEST_F(ServerTest, StartUpResumesAGameSavedInCardPlayWithTheSameResultAndKeepsTh
             for (int row = 0; row <= gamesBefore; ++row)
                 EXPECT_EQ(sheetRow(table(), row).record, uninterrupted[static_cast<std::size_t>(row)]) << row;
         });
-        if (std::wstring(c.sheet) != L"Aktuell.skt") {
+        if (c.sheet != L"Aktuell.skt") {
             EXPECT_FALSE(fs::exists(sheets / "Aktuell.skt")) << "no game went into the current sheet";
         }
     }
@@ -519,7 +526,7 @@ TEST_F(ServerTest, ResumedGameSettledWhileTheDataLoadsDoesNotDeadlock)
     setComputerLogicFactory([] { return std::make_unique<ScriptedLogic>(); });
     scriptDiamondsGame();
     VORDIX_FOLDER folder;
-    folder.setPath(home.wstring() + L"/");
+    folder.setPath(vordix::wideFromPath(home) + L"/");
     {
         LISTE shipped; // an empty shipped history, so that the load completes
         shipped.setFile(VORDIX_FILE(folder, L"Shipped.skt"));
@@ -643,13 +650,13 @@ TEST_F(ServerTest, AnUnreadableOrNewerHistoryIsToldAfterTheLoadAndKeptAside)
     };
     const char* contents[] = {"<Spielliste", "<?xml version=\"1.0\"?><Spielliste DokumentVersion=\"99\"/>"};
     VORDIX_FOLDER folder;
-    folder.setPath(home.wstring() + L"/");
+    folder.setPath(vordix::wideFromPath(home) + L"/");
     for (const char* content : contents) {
         SCOPED_TRACE(content);
         fs::remove_all(home / "user");
         fs::create_directories(home / "user");
         VORDIX_FOLDER userFolder;
-        userFolder.setPath((home / "user").wstring() + L"/");
+        userFolder.setPath(vordix::wideFromPath(home / "user") + L"/");
         std::ofstream(home / "user" / "Historie.skt") << content;
         server = std::make_unique<SKAT_SERVER>();
         auto sink = std::make_shared<ProbingSink>();
@@ -681,8 +688,8 @@ TEST_F(ServerTest, HistorySheetWaitsForTheDataLoadAndAnUnreadableOneIsKept)
     const fs::path shipped = home / "shipped" / "Historie.skt";
     std::ofstream(user) << "not a sheet";
     VORDIX_FOLDER userFolder, shippedFolder;
-    userFolder.setPath(home.wstring() + L"/");
-    shippedFolder.setPath((home / "shipped").wstring() + L"/");
+    userFolder.setPath(vordix::wideFromPath(home) + L"/");
+    shippedFolder.setPath(vordix::wideFromPath(home / "shipped") + L"/");
     server->history().setHistoryFiles(VORDIX_FILE(userFolder, L"Historie.skt"),
                                       VORDIX_FILE(shippedFolder, L"Historie.skt"));
     std::promise<void> release;
@@ -901,7 +908,7 @@ TEST_F(ServerTest, ANewSheetLeavesTheListTheUserOpenedAsItWas)
         {"another list opened", [](SKAT_SERVER& s, const VORDIX_FILE& other) { s.commands().openList(other); }, false},
     };
     VORDIX_FOLDER folder;
-    folder.setPath(home.wstring() + L"/");
+    folder.setPath(vordix::wideFromPath(home) + L"/");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         finished.clear();

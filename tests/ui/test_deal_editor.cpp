@@ -16,11 +16,13 @@
 #include "skat/windows/ControlIdTable.h"
 #include "tests/engine/test_table_support.h"
 #include "tests/support/RecordingMessageSink.h"
+#include "tests/support/UserNames.h"
 #include "tests/ui/form_test_suite.h"
 #include "vordix/FileDialog.h"
 #include "vordix/Message.h"
 #include "vordix/MessageSink.h"
 #include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/windows/ClientFenster.h"
 #include "vordix/windows/WinFenster.h"
@@ -450,28 +452,40 @@ TEST_F(DealEditorWindow, OpensWithNothingToUndoAndGoesWhenTheDealIsPlayed)
     }
 }
 
+// Also in a folder and under a name as users name them.
 TEST_F(DealEditorWindow, ASavedDealIsReadBackAsItWas)
 {
-    window->setForehand(SEAT_2);
-    command(FENSTER_VERTEILEN::ACTION_FILL);
-    ASSERT_TRUE(window->editor().complete());
-    const KARTENVERTEILUNG saved = window->editor().playableDeal();
-    vordix::setFileDialogHandler([this](VORDIX_FENSTER*, int kind, VORDIX_FILE& file, const std::wstring&, bool) {
-        EXPECT_EQ(kind, vordix::FILE_KIND_DISTRIBUTIONS);
-        file = fileIn(L"Probe.krt");
-        return true;
-    });
-    command(FENSTER_VERTEILEN::ACTION_SAVE);
-    ASSERT_TRUE(fs::exists(dir / "Probe.krt"));
-    command(FENSTER_VERTEILEN::ACTION_CLEAR);
-    EXPECT_EQ(window->editor().dealtCount(), 0);
-    command(FENSTER_VERTEILEN::ACTION_LOAD);
-    EXPECT_TRUE(sink->texts.empty());
-    for (Seat seat : {SEAT_0, SEAT_1, SEAT_2})
-        EXPECT_EQ(window->editor().deal().hand(seat).cardSet(), saved.hand(seat).cardSet()) << seat;
-    EXPECT_EQ(window->editor().deal().vhPos, SEAT_2);
-    EXPECT_EQ(window->editor().playableDeal().skat.cardSet(), saved.skat.cardSet());
-    EXPECT_EQ(window->editor().dealtCount(), 30);
+    std::vector<std::wstring> names = {L"Probe"};
+    names.insert(names.end(), std::begin(testsupport::USER_NAMES), std::end(testsupport::USER_NAMES));
+    for (const std::wstring& name : names) {
+        const std::string utf8 = vordix::toUtf8(name);
+        SCOPED_TRACE(utf8);
+        const fs::path folder = name == L"Probe" ? dir : dir / utf8;
+        fs::create_directories(folder);
+        command(FENSTER_VERTEILEN::ACTION_CLEAR);
+        window->setForehand(SEAT_2);
+        command(FENSTER_VERTEILEN::ACTION_FILL);
+        ASSERT_TRUE(window->editor().complete());
+        const KARTENVERTEILUNG saved = window->editor().playableDeal();
+        vordix::setFileDialogHandler([&](VORDIX_FENSTER*, int kind, VORDIX_FILE& file, const std::wstring&, bool) {
+            EXPECT_EQ(kind, vordix::FILE_KIND_DISTRIBUTIONS);
+            VORDIX_FOLDER where;
+            where.setPath(vordix::wideFromPath(folder));
+            file = VORDIX_FILE(where, name + L".krt");
+            return true;
+        });
+        command(FENSTER_VERTEILEN::ACTION_SAVE);
+        ASSERT_TRUE(fs::exists(folder / (utf8 + ".krt")));
+        command(FENSTER_VERTEILEN::ACTION_CLEAR);
+        EXPECT_EQ(window->editor().dealtCount(), 0);
+        command(FENSTER_VERTEILEN::ACTION_LOAD);
+        EXPECT_TRUE(sink->texts.empty());
+        for (Seat seat : {SEAT_0, SEAT_1, SEAT_2})
+            EXPECT_EQ(window->editor().deal().hand(seat).cardSet(), saved.hand(seat).cardSet()) << seat;
+        EXPECT_EQ(window->editor().deal().vhPos, SEAT_2);
+        EXPECT_EQ(window->editor().playableDeal().skat.cardSet(), saved.skat.cardSet());
+        EXPECT_EQ(window->editor().dealtCount(), 30);
+    }
 }
 
 // A file whose deal is not whole is refused with a message and never

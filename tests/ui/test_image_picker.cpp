@@ -14,10 +14,12 @@
 #include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
 #include "tests/support/RecordingMessageSink.h"
+#include "tests/support/UserNames.h"
 #include "tests/ui/form_test_suite.h"
 #include "vordix/Bitmap.h"
 #include "vordix/File.h"
 #include "vordix/MessageSink.h"
+#include "vordix/Utf8Path.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/windows/ControlIds.h"
 #include "vordix/windows/PixmapWidget.h"
@@ -27,6 +29,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -302,6 +305,32 @@ TEST_F(ImagePicker, OkStoresTheFaceAndTheStandardPictureRemovesIt)
     EXPECT_EQ(player->picture(), nullptr);
     picker->onCommand(DIALOG_IMAGE_PICKER::OK);
     EXPECT_FALSE(std::filesystem::exists(faceFile()));
+}
+
+// A picture chosen from a folder and under a name as users name them, and a
+// home of such a name where the face is kept: stored, and read back.
+TEST_F(ImagePicker, APictureAndAHomeNamedAsUsersNameThem)
+{
+    for (const std::wstring& name : testsupport::USER_NAMES) {
+        const QString named = QString::fromStdWString(name);
+        SCOPED_TRACE(named.toStdString());
+        const QString folder = home.filePath(named);
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/data")));
+        setenv("XDG_DATA_HOME", (folder + QStringLiteral("/data")).toUtf8().constData(), 1);
+        QImage image(40, 40, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(folder + QLatin1Char('/') + named + QStringLiteral(".png")));
+        VORDIX_FOLDER where;
+        where.setPath(folder.toStdWString());
+        picker->setPlayer(player);
+        ASSERT_TRUE(picker->loadPicture(VORDIX_FILE(where, name + L".png")));
+        picker->onCommand(DIALOG_IMAGE_PICKER::OK);
+        EXPECT_TRUE(sink->texts.empty());
+        const std::filesystem::path kept = faceFile();
+        EXPECT_EQ(kept.parent_path().parent_path().parent_path(), vordix::pathFromWide(folder.toStdWString()) / "data");
+        ASSERT_TRUE(std::filesystem::exists(kept));
+        EXPECT_EQ(PLAYER::pictureFileBytes(player->id()).substr(1, 3), "PNG");
+    }
 }
 
 TEST_F(ImagePicker, ToolsCanBeUsedOnlyWithAPicture)

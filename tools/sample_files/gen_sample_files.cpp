@@ -24,6 +24,7 @@
 #include "vordix/Folder.h"
 #include "vordix/Random.h"
 #include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 
 #include <tinyxml2.h>
 
@@ -101,7 +102,7 @@ VORDIX_FILE fileIn(const fs::path& folder, const std::wstring& name)
 {
     fs::create_directories(folder);
     VORDIX_FOLDER dir;
-    dir.setPath(folder.wstring());
+    dir.setPath(vordix::wideFromPath(folder));
     return VORDIX_FILE(dir, name);
 }
 
@@ -367,7 +368,7 @@ bool writeExercises(LISTE& list, const std::vector<std::string>& comments, const
 {
     if (!saveSheet(list, folder, name))
         return false;
-    const std::string path = (folder / name).string();
+    const std::string path = (folder / vordix::pathFromWide(name)).string();
     tinyxml2::XMLDocument document;
     if (document.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS)
         return false;

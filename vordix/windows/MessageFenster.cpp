@@ -3,7 +3,7 @@
 #include "vordix/Application.h"
 #include "vordix/ImplementorFactory.h"
 #include "vordix/Message.h"
-#include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 #include "vordix/windows/EventHandoff.h"
 #include "vordix/windows/MessageQueue.h"
 
@@ -39,8 +39,8 @@ std::wstring absolutePath(const std::wstring& path)
     if (path.empty())
         return path;
     std::error_code error;
-    const auto absolute = std::filesystem::absolute(std::filesystem::path(vordix::toUtf8(path)), error);
-    return error ? path : vordix::fromUtf8(absolute.string());
+    const auto absolute = std::filesystem::absolute(vordix::pathFromWide(path), error);
+    return error ? path : vordix::wideFromPath(absolute);
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 
 #include <QBuffer>
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -136,8 +135,7 @@ bool WIN_BITMAP::save(const VORDIX_FILE& file)
     QBuffer out(&bytes);
     if (format.isEmpty() || !out.open(QIODevice::WriteOnly) || !m_image->save(&out, format.constData(), -1))
         return false;
-    return static_cast<bool>(
-        vordix::saveFile(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size())));
+    return static_cast<bool>(vordix::saveFile(file.fsPath(), std::string_view(bytes.constData(), bytes.size())));
 }
 
 QImage* WIN_BITMAP::prepareCanvas(int width, int height)

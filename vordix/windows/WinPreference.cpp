@@ -3,9 +3,9 @@
 #include "vordix/IniSettings.h"
 #include "vordix/SafeSave.h"
 #include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -21,10 +21,7 @@ namespace {
 
 QString toQ(const std::wstring& text) { return QString::fromStdWString(text); }
 
-std::filesystem::path pathOf(const QString& file)
-{
-    return std::filesystem::path(QFile::encodeName(file).toStdString());
-}
+std::filesystem::path pathOf(const QString& file) { return vordix::pathFromWide(file.toStdWString()); }
 
 // Backslash-separated registry paths become '/'-separated settings groups.
 std::string groupOf(const std::wstring& keyPath)
@@ -97,9 +94,9 @@ std::string readWhole(const std::filesystem::path& file)
 // written back; the program is told once which file went where.
 void setAside(SettingsStore& s)
 {
-    const std::string name = s.file.string();
     for (int n = 0; n < 1000; ++n) {
-        const std::filesystem::path aside = name + ".unlesbar" + (n ? std::to_string(n) : std::string());
+        const std::filesystem::path aside = std::filesystem::path(s.file) +=
+            ".unlesbar" + (n ? std::to_string(n) : std::string());
         const vordix::SaveOutcome kept = vordix::saveFile(aside, s.settings->text(), {.replaceExisting = false});
         if (!kept && kept.error == EEXIST)
             continue;
@@ -110,7 +107,7 @@ void setAside(SettingsStore& s)
             s.settings = std::move(readable);
             s.stamp = stampOf(s.file);
         }
-        vordix::noteSettingsSetAside({vordix::fromUtf8(name), vordix::fromUtf8(aside.string())});
+        vordix::noteSettingsSetAside({vordix::wideFromPath(s.file), vordix::wideFromPath(aside)});
         return;
     }
     s.damagedNotKept = true;

@@ -1,7 +1,7 @@
 #include "vordix/windows/3rdparty/CrashHandler.h"
 
 #include "vordix/Preference.h"
-#include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 #include "vordix/windows/3rdparty/CrashCodes.h"
 #include "vordix/windows/3rdparty/CrashReportText.h"
 #include "vordix/windows/3rdparty/SignalSafeIo.h"
@@ -274,7 +274,7 @@ bool installAlternateStack()
     return true;
 }
 
-std::string narrow(const std::wstring& text) { return vordix::toUtf8(text); }
+std::string nativePath(const std::wstring& path) { return vordix::pathFromWide(path).native(); }
 
 } // namespace
 
@@ -318,8 +318,8 @@ void CrashHandler::install()
     }
     Prepared& p = *g_prepared;
     crash::gatherSystemFacts(p.facts, options_.programVersion, options_.programProductVersion);
-    crash::copyString(p.dumpPath, sizeof p.dumpPath, narrow(options_.dumpPath).c_str());
-    crash::copyString(p.reportPath, sizeof p.reportPath, narrow(options_.reportPath).c_str());
+    crash::copyString(p.dumpPath, sizeof p.dumpPath, nativePath(options_.dumpPath).c_str());
+    crash::copyString(p.reportPath, sizeof p.reportPath, nativePath(options_.reportPath).c_str());
     p.dumpType = options_.dumpType;
     crash::copyString(p.restartProgram, sizeof p.restartProgram,
                       options_.restartProgram.empty() ? p.facts.programPath : options_.restartProgram.c_str());

@@ -3,7 +3,7 @@
 #include "vordix/Folder.h"
 #include "vordix/MessageSink.h"
 #include "vordix/SafeSave.h"
-#include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/windows/3rdparty/CrashReportDialogs.h"
 #include "vordix/windows/3rdparty/CrashTexts.h"
@@ -31,35 +31,35 @@ CCrashSender::SaveDialog& saveDialog()
     return dialog;
 }
 
-std::string utf8(const std::wstring& text) { return vordix::toUtf8(text); }
+std::string nativePath(const std::wstring& path) { return vordix::pathFromWide(path).native(); }
 
 // An empty file of a unique name beginning with the program's first three
 // letters, in the report folder.
 std::wstring reserveArchive(const ReportAttachments& attachments)
 {
     const QString base = QFileInfo(CCrashSender::programPath()).completeBaseName().left(3);
-    const std::string folder = attachments.folder.empty() ? std::string("/tmp") : utf8(attachments.folder);
+    const std::string folder = attachments.folder.empty() ? std::string("/tmp") : nativePath(attachments.folder);
     std::string pattern = folder + "/" + base.toStdString() + "XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return {};
     ::close(fd);
-    return vordix::fromUtf8(pattern);
+    return vordix::wideFromPath(pattern);
 }
 
 void removeFile(const std::wstring& path)
 {
     if (!path.empty())
-        ::unlink(utf8(path).c_str());
+        ::unlink(nativePath(path).c_str());
 }
 
 // The user's description as "Beschreibung.txt" in the report folder, so that
 // the archive holds it wherever it goes; empty when it cannot be written.
 std::wstring writeDescription(const ReportAttachments& attachments, const std::string& description)
 {
-    const std::string folder = attachments.folder.empty() ? std::string("/tmp") : utf8(attachments.folder);
+    const std::string folder = attachments.folder.empty() ? std::string("/tmp") : nativePath(attachments.folder);
     const std::string path = folder + "/Beschreibung.txt";
-    return vordix::saveFile(path, description) ? vordix::fromUtf8(path) : std::wstring();
+    return vordix::saveFile(path, description) ? vordix::wideFromPath(path) : std::wstring();
 }
 
 } // namespace
@@ -89,7 +89,7 @@ vordix::SaveOutcome copyToNewFile(const QString& from, const QString& to)
         }
         return true;
     };
-    return vordix::saveFile(to.toStdString(), copy, {.replaceExisting = false});
+    return vordix::saveFile(vordix::pathFromWide(to.toStdWString()), copy, {.replaceExisting = false});
 }
 
 CCrashSender::CCrashSender(QObject* parent) : QObject(parent), network_(new QNetworkAccessManager(this)) { }
@@ -164,7 +164,7 @@ bool CCrashSender::sendReport(const std::wstring& archivePath)
             message.addRecipient(recipient_);
             message.subject = subject_;
             message.body = description_;
-            message.addAttachmentFile(utf8(archivePath),
+            message.addAttachmentFile(nativePath(archivePath),
                                       QFileInfo(programPath()).completeBaseName().toStdString() + ".zip");
             sender.send(message);
             return true;

@@ -1,6 +1,6 @@
 #include "vordix/windows/3rdparty/MailMessage.h"
 
-#include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 #include "vordix/WinFilePath.h"
 
 #include <chrono>
@@ -31,7 +31,7 @@ std::string mailCacheFolder() { return cacheHome() + "/Skat/Mail"; }
 std::string newMailCacheFolder()
 {
     const std::string root = mailCacheFolder();
-    if (!WIN_FILEPATH::createFolderTree(vordix::fromUtf8(root)))
+    if (!WIN_FILEPATH::createFolderTree(vordix::wideFromPath(root)))
         throw std::domain_error("Attachment file cannot be written!");
     std::string pattern = root + "/XXXXXX";
     if (!::mkdtemp(pattern.data()))

@@ -5,6 +5,7 @@
 #include "vordix/Preference.h"
 #include "vordix/SafeSave.h"
 #include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/windows/3rdparty/CrashTexts.h"
 #include "vordix/windows/WinPreference.h"
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string utf8(const std::wstring& text) { return vordix::toUtf8(text); }
-std::wstring wide(const std::string& text) { return vordix::fromUtf8(text); }
+std::string nativePath(const std::wstring& path) { return vordix::pathFromWide(path).native(); }
 
 // A folder that only this user owns and reads, and that is no symbolic link.
 bool isPrivateFolder(const std::string& path)
@@ -37,7 +38,7 @@ bool preparePrivateRoot(const std::wstring& root)
 {
     if (root.empty() || !WIN_FILEPATH::createFolderTree(root))
         return false;
-    const std::string path = utf8(root);
+    const std::string path = nativePath(root);
     struct stat info { };
     if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
         return false;
@@ -76,23 +77,23 @@ std::wstring newReportFolder(const std::wstring& root)
 {
     if (!preparePrivateRoot(root))
         return {};
-    removeStaleFolders(utf8(root));
-    std::string pattern = utf8(root) + "/Bericht-" + std::to_string(::getpid()) + "-XXXXXX";
+    removeStaleFolders(nativePath(root));
+    std::string pattern = nativePath(root) + "/Bericht-" + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(pattern.data()))
         return {};
-    return wide(pattern);
+    return vordix::wideFromPath(pattern);
 }
 
 // The crashed run's folder, only when it lies directly in our private root.
 std::wstring crashedRunFolder(const std::wstring& root)
 {
     const char* named = std::getenv(REPORT_FOLDER_VARIABLE);
-    if (!named || !*named || !isPrivateFolder(utf8(root)) || !isPrivateFolder(named))
+    if (!named || !*named || !isPrivateFolder(nativePath(root)) || !isPrivateFolder(named))
         return {};
     const std::string folder = canonical(named);
-    if (folder.empty() || fs::path(folder).parent_path().string() != canonical(utf8(root)))
+    if (folder.empty() || fs::path(folder).parent_path().string() != canonical(nativePath(root)))
         return {};
-    return wide(folder);
+    return vordix::wideFromPath(folder);
 }
 
 std::string escaped(const std::string& text)
@@ -121,7 +122,7 @@ ReportLocations ReportLocations::standard()
 bool reportFileMissing(const std::wstring& path)
 {
     struct stat info { };
-    return ::stat(utf8(path).c_str(), &info) != 0 && errno == ENOENT;
+    return ::stat(nativePath(path).c_str(), &info) != 0 && errno == ENOENT;
 }
 
 bool exportSettingsKey(const std::wstring& settingsFile, const std::wstring& rootName, const std::wstring& keyPath,
@@ -129,7 +130,7 @@ bool exportSettingsKey(const std::wstring& settingsFile, const std::wstring& roo
 {
     if (reportFileMissing(settingsFile))
         return false;
-    std::ifstream in(utf8(settingsFile), std::ios::binary);
+    std::ifstream in(nativePath(settingsFile), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     const vordix::IniSettings settings(bytes.str());
@@ -142,7 +143,7 @@ bool exportSettingsKey(const std::wstring& settingsFile, const std::wstring& roo
         return false;
     std::ostringstream out;
     if (append) {
-        std::ifstream before(utf8(exportFile), std::ios::binary);
+        std::ifstream before(nativePath(exportFile), std::ios::binary);
         out << before.rdbuf();
     }
     out << "Windows Registry Editor Version 4.00\n\n";
@@ -188,9 +189,9 @@ std::unique_ptr<ReportAttachments> buildReportAttachments(bool reportMode, const
 ReportAttachments::~ReportAttachments()
 {
     if (!settingsPath.empty())
-        ::unlink(utf8(settingsPath).c_str());
+        ::unlink(nativePath(settingsPath).c_str());
     if (!folder.empty())
-        ::rmdir(utf8(folder).c_str()); // only when empty
+        ::rmdir(nativePath(folder).c_str()); // only when empty
 }
 
 bool ReportAttachments::hasCrashFiles() const
@@ -200,5 +201,5 @@ bool ReportAttachments::hasCrashFiles() const
 
 std::string ReportAttachments::restartEnvironment() const
 {
-    return std::string(REPORT_FOLDER_VARIABLE) + "=" + utf8(folder);
+    return std::string(REPORT_FOLDER_VARIABLE) + "=" + nativePath(folder);
 }

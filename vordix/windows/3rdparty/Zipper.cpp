@@ -1,6 +1,6 @@
 #include "vordix/windows/3rdparty/Zipper.h"
 
-#include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 
 #include <minizip/zip.h>
 
@@ -32,12 +32,12 @@ bool CZipper::open(const std::wstring& path)
     if (path.empty())
         return false;
     std::error_code error;
-    const fs::path full = fs::absolute(fs::path(vordix::toUtf8(path)), error);
+    const fs::path full = fs::absolute(vordix::pathFromWide(path), error);
     if (error)
         return false;
     archive_ = zipOpen64(full.c_str(), APPEND_STATUS_CREATE);
     if (archive_)
-        baseFolder_ = vordix::fromUtf8(full.parent_path().string());
+        baseFolder_ = vordix::wideFromPath(full.parent_path());
     return archive_ != nullptr;
 }
 
@@ -45,9 +45,9 @@ bool CZipper::addFile(const std::wstring& path)
 {
     if (!archive_)
         return false;
-    fs::path file(vordix::toUtf8(path));
+    fs::path file = vordix::pathFromWide(path);
     if (file.is_relative())
-        file = fs::path(vordix::toUtf8(baseFolder_)) / file;
+        file = vordix::pathFromWide(baseFolder_) / file;
     const std::string name = file.filename().string();
 
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
