@@ -642,6 +642,11 @@ TEST_F(TableDialogForms, WhenNoGameReachesTheBidAnyGameIsAnnouncedAndLostAsOverb
             EXPECT_EQ(warning->text().toStdWString(), skat::text(TextKey::Warnung_Kein_Spiel_erreicht_Reizwert));
             warning->ensurePolished();
             EXPECT_LE(warning->heightForWidth(warning->width()), warning->height()) << "cut off";
+            // A picture of the panel, when asked for.
+            if (const char* folder = std::getenv("SKAT_SCREENSHOT_DIR"))
+                widgetOf(*shown)->grab().save(QString::fromStdString(std::string(folder) + "/game-announcement-overbid"
+                                                                     + (shown == &hand ? "-hand" : "")
+                                                                     + (english ? "-en" : "") + ".png"));
             if (shown == &hand)
                 shown->implementor()->hide();
         }
@@ -1351,6 +1356,11 @@ TEST_F(TableDialogForms, TheServersQuestionsUseTheYesNoDialogOverTheWindow)
                 auto* label = dialog->findChild<QLabel*>("F_jn_text");
                 shownText = label->text();
                 EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "cut off";
+                // A picture of the longest question, when asked for.
+                if (const char* folder = std::getenv("SKAT_SCREENSHOT_DIR");
+                    folder && std::string(c.button) == "F_jn_nein")
+                    dialog->grab().save(QString::fromStdString(std::string(folder) + "/question-leave-network-game"
+                                                               + (english ? "-en" : "") + ".png"));
                 dialog->findChild<QAbstractButton*>(c.button)->click();
             });
             EXPECT_EQ(c.ask(), std::string(c.button) == "F_jn_ja");
