@@ -360,6 +360,9 @@ PY
 }
 outbid[host]=1 outbid[anna]=1
 top_before=$(top_bid_games "$work/host/sheet.skt")
+# The 38 steps of the bidding take their time at the table's pace: this
+# game, and what follows it, has the time limit anew.
+start=$SECONDS
 until [ "$(top_bid_games "$work/host/sheet.skt")" -gt "$top_before" ]; do
   for name in host anna bert; do alive "$name" || fail "$name ended in the game bid to $top_bid"; done
   [ $((SECONDS - start)) -le "$limit" ] || fail "no game bid to $top_bid was settled within $limit s"
