@@ -50,6 +50,8 @@ DiscardPair PLAYER_LOGIK::chooseDiscard(const GameSnapshot& game, const GameProp
 
 GameProposal PLAYER_LOGIK::proposalAfterDiscard(const GameSnapshot&, const GameProposal& proposal) { return proposal; }
 
+GameProposal PLAYER_LOGIK::proposalAfterPutAway(const GameSnapshot&, const GameProposal& proposal) { return proposal; }
+
 CardId PLAYER_LOGIK::chooseCard(const GameSnapshot&) { return NO_CARD; }
 
 int PLAYER_LOGIK::evaluation(const GameSnapshot&) { return 0; }

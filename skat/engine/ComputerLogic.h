@@ -85,6 +85,11 @@ public:
     // chooseDiscard: a logic may change its mind once it sees the skat.
     // The default keeps the proposal.
     virtual GameProposal proposalAfterDiscard(const GameSnapshot& game, const GameProposal& proposal);
+    // The game to propose once the declarer has put two cards away, judged
+    // on the ten cards held (game.hand()) with the pair laid away
+    // (game.laidAway), whichever pair that was. The default keeps the
+    // proposal.
+    virtual GameProposal proposalAfterPutAway(const GameSnapshot& game, const GameProposal& proposal);
     // The card to play (NO_CARD: none, the lowest legal card is played).
     virtual CardId chooseCard(const GameSnapshot& game);
     // Evaluation of the current game from this seat's side (0..100); above

@@ -201,6 +201,7 @@ void PLAYER::initProposal()
         return;
     }
     refreshSituation();
+    proposedAway_ = 0;
     const Seat own = seat();
     const SKAT taken = table_->takenSkatCopy();
     if (!isValidSeat(own) || own != situation_.record.declarer() || !taken.isComplete()) {
@@ -220,13 +221,15 @@ void PLAYER::initProposal()
     if (laidAway == 0)
         return;
     judged.cards.hands[own].setCardSet(twelve);
-    logic_->chooseDiscard(judged, proposal_);
+    const DiscardPair pair = logic_->chooseDiscard(judged, proposal_);
+    proposedAway_ = cardMaskOfId(pair.first) | cardMaskOfId(pair.second);
     proposal_ = logic_->proposalAfterDiscard(judged, proposal_);
 }
 
 SKAT PLAYER::discardWithSkat()
 {
     const SKAT pair = proposedDiscard(*table_, *logic_, situation_, proposal_);
+    proposedAway_ = pair.cardSet();
     if (!table_->exerciseOnTrack())
         proposal_ = logic_->proposalAfterDiscard(situation_, proposal_);
     return pair;
@@ -441,6 +444,13 @@ void HUMAN_PLAYER::discard()
 
 void HUMAN_PLAYER::announceGame()
 {
+    // The advice from now on is for the cards the user kept: another pair
+    // than the one the proposal was made with is judged anew.
+    GameSnapshot held = situation_;
+    if (held.laidAway == 0)
+        held.laidAway = tableSkat().cardSet();
+    if (!table_->exerciseOnTrack() && held.laidAway != proposedAway_)
+        proposal_ = logic_->proposalAfterPutAway(held, proposal_);
     awaitAnswer();
     const auto windows = tableWindows();
     windows->openAnnounceDialog(table_->windowsTable(), situation_.hand(), tableSkat());

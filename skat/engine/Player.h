@@ -125,6 +125,8 @@ protected:
     PLAYER_AKTION action_;
     GameSnapshot situation_;
     GameProposal proposal_;
+    // The pair the proposal was made with once the skat was in the hand.
+    CardSet proposedAway_ = 0;
     std::unique_ptr<PLAYER_LOGIK> logic_;
     PLAYER_TABLE* table_ = nullptr;
     std::unique_ptr<VORDIX_BITMAP> picture_;

@@ -159,6 +159,17 @@ GameProposal COMPUTER_LOGIK::proposalAfterDiscard(const GameSnapshot&, const Gam
     return currentProposal();
 }
 
+GameProposal COMPUTER_LOGIK::proposalAfterPutAway(const GameSnapshot& game, const GameProposal& proposal)
+{
+    const CardSet held = game.hand();
+    if (cardCount(held) != CARDS_IN_HAND || cardCount(game.laidAway) != 2)
+        return proposal;
+    vorlogik_.setPlayStyle(playStyle());
+    vorlogik_.setSeat(game.seat);
+    vorlogik_.judgePutAway(held, game.laidAway, game.record.GEREIZT, proposal.type);
+    return currentProposal();
+}
+
 PlayView COMPUTER_LOGIK::viewOf(const GameSnapshot& game)
 {
     PlayView view;

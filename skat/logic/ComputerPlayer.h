@@ -26,6 +26,7 @@ public:
     GameProposal proposeGame(const GameSnapshot& game) override;
     DiscardPair chooseDiscard(const GameSnapshot& game, const GameProposal& proposal) override;
     GameProposal proposalAfterDiscard(const GameSnapshot& game, const GameProposal& proposal) override;
+    GameProposal proposalAfterPutAway(const GameSnapshot& game, const GameProposal& proposal) override;
     CardId chooseCard(const GameSnapshot& game) override;
     // The rating, before the skat, of this seat's hand as declarer of the
     // game being played.

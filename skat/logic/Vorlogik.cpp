@@ -643,14 +643,36 @@ int VORLOGIK::nullRatingAfterDiscard(CardSet hand) const
 
 void VORLOGIK::chooseDiscard(CardSet hand, int bidReached, GameType bidFor)
 {
-    const int r0 = bidReached;
     // Step 1.
     proposal_.reset();
     proposal_.jackCount = jackCountOf(hand);
     chooseDiscardsAllTypes(hand);
+    // Step 3 (below): the other types on the twelve cards.
+    for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t)
+        evaluateHand(proposal_.block(t), hand, t);
+    chooseGameAfterSkat(nullRatingAfterDiscard(hand), bidReached, bidFor);
+}
+
+void VORLOGIK::judgePutAway(CardSet held, CardSet away, int bidReached, GameType bidFor)
+{
+    // As after the skat, with the pair the declarer did put away: each type
+    // is rated on the ten cards held, as a pair is judged (the matadors
+    // still count the cards laid away).
+    proposal_.reset();
+    proposal_.jackCount = jackCountOf(held | away);
+    for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t) {
+        GameBlock& b = proposal_.block(t);
+        b.before = b.after = rateCards(held, 0, t);
+        finishBlock(b);
+    }
+    chooseGameAfterSkat(nullRating(held), bidReached, bidFor);
+}
+
+void VORLOGIK::chooseGameAfterSkat(int level, int bidReached, GameType bidFor)
+{
+    const int r0 = bidReached;
     // Step 2: null.
     GameBlock& null = proposal_.block(GAME_NULL);
-    const int level = nullRatingAfterDiscard(hand);
     if (level >= std::max(thresholds_.nullAfterSkatLevel, 3) && r0 < 47) {
         null.bidValue = 46;
         null.level = 1;
@@ -660,10 +682,9 @@ void VORLOGIK::chooseDiscard(CardSet hand, int bidReached, GameType bidFor)
         null.level = 0;
         null.before.rating = null.after.rating = level == 0 ? 50 : 70;
     }
-    // Step 3: the other types on the twelve cards.
+    // Step 3: the bid value of each other type as rated.
     for (GameType t = GAME_CLUBS; t <= GAME_GRAND; ++t) {
         GameBlock& b = proposal_.block(t);
-        evaluateHand(b, hand, t);
         b.level = 0;
         bidValue(b, t, proposal_.jackCount, 1, true);
     }

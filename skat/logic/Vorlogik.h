@@ -80,6 +80,9 @@ public:
     // for the twelve-card hand, the bid reached being bidReached. bidFor is
     // the game the ten cards were bid for (GAME_NONE: not known).
     void chooseDiscard(CardSet hand, int bidReached, GameType bidFor = GAME_NONE);
+    // Once two cards lie away: the proposal for the ten cards held, the
+    // pair away being the one the declarer chose (not the logic's).
+    void judgePutAway(CardSet held, CardSet away, int bidReached, GameType bidFor = GAME_NONE);
 
     // Both ratings of a game block for game type 1..5.
     void evaluateHand(GameBlock& block, CardSet hand, GameType type) const;
@@ -134,6 +137,9 @@ public:
     void takeSearchedDiscard(GameType type, DiscardPair pair);
 
 private:
+    // Steps 2 and 4 to 7 of the choice after the skat, on the rated blocks:
+    // the null level of the cards kept, the bid reached and the game bid for.
+    void chooseGameAfterSkat(int nullLevel, int bidReached, GameType bidFor);
     void evaluateTenCards(CardSet hand, std::array<GameBlock*, 5> blocks) const;
     void finishBlock(GameBlock& block) const;
     // rateCards on every rowStep-th row from ROW_PD: 1 all rows, 3 only

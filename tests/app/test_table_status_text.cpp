@@ -217,6 +217,49 @@ TEST_F(GameAtTheTable, TheProposalAfterTheSkatIsAGameThatReachesTheBid)
     EXPECT_EQ(overbid, 1) << "the held bids went beyond every game of the hand";
 }
 
+// Once two cards lie away, "Vorschlag" on the announcement panel proposes
+// a game for the cards the user kept: a grand hand of two jacks whose
+// jacks went into the skat is no grand any more; the hint's own pair
+// leaves the proposal made with it.
+TEST_F(GameAtTheTable, TheProposalAfterThePutAwayIsForTheCardsKept)
+{
+    UserAtTheTable user(app);
+    const KARTENVERTEILUNG deal =
+        dealFrom({"KB PB KA K1 KK KD PA P1 PK HA", "HB CB K7 K8 K9 P7 P8 P9 PD H8", "H1 HK HD H9 CA C1 CK CD C9 C8"},
+                 "H7 C7", user.seat());
+    for (const bool bothJacks : {true, false}) {
+        SCOPED_TRACE(bothJacks ? "both jacks put away" : "the hint's pair put away");
+        sink->answer = vordix::MessageAnswer::Yes;
+        ASSERT_TRUE(SKAT_SERVER::instance().commands().playDistribution(deal));
+        PlayerRequest step = user.nextStep();
+        for (; step == REQUEST_BID || step == REQUEST_SKAT_OR_HAND; step = user.nextStep())
+            ASSERT_TRUE(user.answer(step));
+        ASSERT_EQ(step, REQUEST_DISCARD);
+        ASSERT_TRUE(user.standsAt(step));
+        const GameProposal before = user.player().proposal();
+        ASSERT_EQ(before.type, GAME_GRAND) << "the twelve cards make a grand";
+        const SKAT pair =
+            bothJacks ? SKAT(cardIdFromCode("KB"), cardIdFromCode("PB")) : user.controller().input().discardProposal;
+        user.report(UserAction::putAway(pair));
+        ASSERT_EQ(user.nextStep(), REQUEST_ANNOUNCE);
+        // (Once a proposal was shown the game is free and the box shows it.)
+        if (user.offered("F_spe_vorschlag"))
+            ASSERT_TRUE(user.click("F_spe_vorschlag"));
+        QCoreApplication::processEvents();
+        user.expectTheBoxSaysWhatHappensNow("the proposal");
+        const std::wstring shown = user.shown();
+        const std::wstring grand =
+            skat::formatText(TextKey::Vorschlag_Spiel_1, {SKAT_TEXT::instance().gameTypeName(GAME_GRAND)});
+        if (bothJacks) {
+            EXPECT_NE(user.player().proposal().type, GAME_GRAND);
+            EXPECT_EQ(shown.find(grand), std::wstring::npos) << vordix::toUtf8(shown);
+        } else {
+            EXPECT_EQ(user.player().proposal(), before);
+        }
+        EXPECT_NE(shown.find(status_advice::gameAdvice(user.player())), std::wstring::npos) << vordix::toUtf8(shown);
+    }
+}
+
 // Where no analysis of the position stands behind the proposal (the first
 // cards of a game, the last one) the box words it as the analysis does:
 // the card the user leads is one "Ich würde ... ausspielen.", the one card
