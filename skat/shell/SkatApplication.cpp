@@ -413,6 +413,10 @@ void SKAT_APPLICATION::toggleAid(bool TableAids::*aid)
     TableAids aids = wantedAids(mainWindow_);
     aids.*aid = !shown;
     applyAids(mainWindow_, aids);
+    // The last aid taken back before the next deal takes back the free game
+    // it was asked for.
+    if (SKATTISCH* current = currentTable(); shown && current && shownAids(mainWindow_) == TableAids{})
+        current->requests().takeNextGameFree();
 }
 
 bool SKAT_APPLICATION::guard(SKATTISCH*& table)

@@ -45,6 +45,19 @@ std::wstring labelText(const char* name)
 
 bool contains(const std::wstring& text, const std::wstring& part) { return text.find(part) != std::wstring::npos; }
 
+// A game of the list played by the suggestions to its end: the request that
+// stands then (its settlement, or all passed); REQUEST_NONE when it never came.
+PlayerRequest playTheNextGameOfTheList(UserAtTheTable& user)
+{
+    SKAT_SERVER::instance().commands().startNewGameOfList();
+    PlayerRequest step = user.nextStep();
+    for (; step != REQUEST_NONE && step != REQUEST_CONFIRM_SETTLEMENT && step != REQUEST_CONFIRM_PASSED;
+         step = user.nextStep())
+        if (!user.answer(step))
+            return REQUEST_NONE;
+    return step;
+}
+
 } // namespace
 
 TEST_F(GameAtTheTable, AnExerciseMadeFreeSaysSoAndItsRepeatStartsTheExerciseAgain)
@@ -157,11 +170,7 @@ TEST_F(GameAtTheTable, AFreeGameAtTheSettlementOfAnEnteredGameAsksNothing)
     };
     UserAtTheTable user(app);
     sink->answer = vordix::MessageAnswer::Yes;
-    SKAT_SERVER::instance().commands().startNewGameOfList();
-    PlayerRequest step = user.nextStep();
-    for (; step != REQUEST_NONE && step != REQUEST_CONFIRM_SETTLEMENT && step != REQUEST_CONFIRM_PASSED;
-         step = user.nextStep())
-        ASSERT_TRUE(user.answer(step)) << step;
+    PlayerRequest step = playTheNextGameOfTheList(user);
     ASSERT_NE(step, REQUEST_NONE);
     ASSERT_EQ(TableSnapshot(user.table()).sheet().rowCount(), 1) << "the game is on the sheet";
     const std::shared_ptr<SERVER_DIALOGS> before = serverDialogs();
@@ -181,11 +190,7 @@ TEST_F(GameAtTheTable, AnAidAtTheSettlementOfAnEnteredGameIsForTheNextGame)
 {
     UserAtTheTable user(app);
     sink->answer = vordix::MessageAnswer::Yes;
-    SKAT_SERVER::instance().commands().startNewGameOfList();
-    PlayerRequest step = user.nextStep();
-    for (; step != REQUEST_NONE && step != REQUEST_CONFIRM_SETTLEMENT && step != REQUEST_CONFIRM_PASSED;
-         step = user.nextStep())
-        ASSERT_TRUE(user.answer(step)) << step;
+    PlayerRequest step = playTheNextGameOfTheList(user);
     ASSERT_NE(step, REQUEST_NONE);
     ASSERT_EQ(TableSnapshot(user.table()).sheet().rowCount(), 1) << "the game is on the sheet";
     auto* window = dynamic_cast<QWidget*>(app.mainWindow().implementor().get());
@@ -221,4 +226,28 @@ TEST_F(GameAtTheTable, AnAidAtTheSettlementOfAnEnteredGameIsForTheNextGame)
     EXPECT_TRUE(TableSnapshot(user.table()).modus().freeGame()) << "the next game is free";
     EXPECT_TRUE(shownAids(app.mainWindow()).points) << "the aid stays on";
     EXPECT_EQ(TableSnapshot(user.table()).sheet().rowCount(), 1);
+}
+
+// The aid ticked at a booked game's settlement and unticked before the next
+// deal takes the free next game back: that game is dealt as the list's next.
+TEST_F(GameAtTheTable, AnAidTakenBackAtTheSettlementLeavesTheNextGameOnTheSheet)
+{
+    UserAtTheTable user(app);
+    sink->answer = vordix::MessageAnswer::Yes;
+    PlayerRequest step = playTheNextGameOfTheList(user);
+    ASSERT_NE(step, REQUEST_NONE);
+    ASSERT_EQ(TableSnapshot(user.table()).sheet().rowCount(), 1);
+    sink->clear();
+    sink->answer = vordix::MessageAnswer::Ok;
+    VORDIX_MESSAGE points(MESSAGE_COMMAND);
+    points.commandId = menu::POINTS;
+    app.executeCommand(points);
+    ASSERT_TRUE(shownAids(app.mainWindow()).points) << "ticked: the next game would go free";
+    app.executeCommand(points);
+    EXPECT_FALSE(shownAids(app.mainWindow()).points);
+
+    user.report(UserAction::of(UserAction::CONFIRM, CONFIRM_NEXT_GAME));
+    step = user.nextStep();
+    ASSERT_NE(step, REQUEST_NONE);
+    EXPECT_FALSE(TableSnapshot(user.table()).modus().freeGame()) << "the next game is one of the list";
 }
