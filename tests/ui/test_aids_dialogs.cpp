@@ -49,6 +49,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QPainterPath>
 #include <QTest>
@@ -730,29 +731,68 @@ TEST_F(AidsOnTheTable, APressBesideTheOpenPanelClosesIt)
     QTest::mouseClick(client, Qt::LeftButton, {}, onBulb);
     EXPECT_EQ(shell.assistance, 1);
     EXPECT_TRUE(widgetOf(hints)->isVisible());
+    // The settlement's panel open beside it, the pointer never in the hints.
+    DIALOG_ABRECHNUNG settlement(window.get());
+    settlement.implementor()->show();
+    QWidget* goOn = control(settlement, "F_abr_weiter");
+    ASSERT_NE(goOn, nullptr);
     const struct {
         const char* what;
         VORDIX_DIALOG& panel;
         std::function<void()> open;
+        QWidget* on;
         QPoint at;
     } cases[] = {
-        {"hints, the bulb again", hints, [&] { hints.open(); }, onBulb},
-        {"hints, the table", hints, [&] { hints.open(); }, onTable},
-        {"shortening, the table", shortening, [&] { shortening.open(); }, onTable},
+        {"hints, the bulb again", hints, [&] { hints.open(); }, client, onBulb},
+        {"hints, the table", hints, [&] { hints.open(); }, client, onTable},
+        {"hints, the settlement's button", hints, [&] { hints.open(); }, goOn, goOn->rect().center()},
+        {"shortening, the table", shortening, [&] { shortening.open(); }, client, onTable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.open();
         QWidget* panel = widgetOf(c.panel);
         ASSERT_TRUE(panel->isVisible());
-        ASSERT_FALSE(panel->geometry().contains(c.at));
+        ASSERT_FALSE(panel->geometry().contains(c.on->mapTo(panel->parentWidget(), c.at)));
         shell.assistance = 0;
         shell.commands.clear();
-        QTest::mouseClick(client, Qt::LeftButton, {}, c.at);
+        QTest::mouseClick(c.on, Qt::LeftButton, {}, c.at);
         EXPECT_FALSE(panel->isVisible());
         EXPECT_EQ(shell.assistance, 0);
         EXPECT_TRUE(shell.commands.empty());
     }
+    settlement.implementor()->hide();
+}
+
+// A box of the panel used, the pointer goes up out of it onto the bulb it
+// hangs from: the panel stays there, and the next click on the bulb closes
+// it (and does not open it again).
+TEST_F(AidsOnTheTable, AfterABoxWasUsedTheBulbClosesThePanel)
+{
+    DIALOG_HILFESTELLUNGEN hints(window.get());
+    shell.onAssistance = [&] { hints.open(); };
+    position(STATE_KARTE_AUSSPIELEN, 1);
+    setFreeGame(true);
+    QWidget* client = dynamic_cast<WIN_FENSTER*>(window->implementor().get())->clientWidget();
+    ASSERT_NE(client, nullptr);
+    const SKAT_BUTTON& bulb = window->buttons()[BUTTON_ASSISTANCE];
+    const QPoint onBulb(bulb.x() + bulb.drawnWidth() / 2, bulb.y() + 10);
+    QTest::mouseClick(client, Qt::LeftButton, {}, onBulb);
+    QWidget* panel = widgetOf(hints);
+    ASSERT_TRUE(panel->isVisible());
+    QAbstractButton* box = control(hints, "F_wiz_punktekonten");
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(panel->isVisible());
+    // Up out of the panel onto the bulb: the window system says it left.
+    QCursor::setPos(client->mapToGlobal(onBulb));
+    QEvent left(QEvent::Leave);
+    QApplication::sendEvent(panel, &left);
+    EXPECT_TRUE(panel->isVisible()) << "the panel stays while the pointer is on its bulb";
+    shell.assistance = 0;
+    QTest::mouseClick(client, Qt::LeftButton, {}, onBulb);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(shell.assistance, 0) << "the click opened the panel again";
 }
 
 // ---------------------------------------------------------------- shortening

@@ -114,17 +114,9 @@ void ClientFenster::paintEvent(QPaintEvent* event)
     event->accept();
 }
 
-void ClientFenster::mousePressEvent(QMouseEvent* event)
-{
-    // A press beside an open popup only closes it, as a popup menu's does: a
-    // second click on the button that opened it, or a click on the table,
-    // does nothing more.
-    if (closeOpenPopup(*this)) {
-        event->accept();
-        return;
-    }
-    deliverLeftButton(ownerWindow_, event, MESSAGE_MOUSE_PRESS);
-}
+// (A press beside an open popup never comes here: the popup takes it to
+// close, PressBesidePopup.)
+void ClientFenster::mousePressEvent(QMouseEvent* event) { deliverLeftButton(ownerWindow_, event, MESSAGE_MOUSE_PRESS); }
 
 void ClientFenster::mouseReleaseEvent(QMouseEvent* event)
 {

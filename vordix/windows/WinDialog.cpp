@@ -17,6 +17,7 @@
 #include "vordix/windows/ModalFocus.h"
 #include "vordix/windows/OverOwnerWindow.h"
 #include "vordix/windows/PixmapWidget.h"
+#include "vordix/windows/PressBesidePopup.h"
 #include "vordix/windows/WinApplication.h"
 #include "vordix/windows/WinCommunication.h"
 #include "vordix/windows/WinFenster.h"
@@ -210,6 +211,8 @@ void WIN_DIALOG::showAsPopup()
     runOnGuiThread([this] {
         closeOnMouseLeave_ = true;
         run();
+        if (!pressBeside_)
+            pressBeside_ = std::make_unique<PressBesidePopup>(*this, *this);
     });
 }
 
@@ -401,8 +404,13 @@ void WIN_DIALOG::leaveEvent(QEvent* event)
     QDialog::leaveEvent(event);
     if (!closeOnMouseLeave_ || !isVisible())
         return;
-    if (rect().contains(mapFromGlobal(QCursor::pos())))
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    if (rect().contains(at))
         return; // onto a child of ours
+    // Up out of it, onto the icon it hangs from (the bulb): it stays there,
+    // where a press closes it as any press beside it does.
+    if (at.y() < 0 && at.x() >= 0 && at.x() < width())
+        return;
     closePopup();
 }
 

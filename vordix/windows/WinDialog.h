@@ -22,6 +22,7 @@
 
 class ClickThroughGuard;
 class DialogControlFactory;
+class PressBesidePopup;
 class QTableWidgetItem;
 class WIN_FENSTER;
 
@@ -149,4 +150,6 @@ private:
     QPointer<QWidget> activeBefore_;
     // Keeps clicks meant for what lay under it off its buttons (a child).
     ClickThroughGuard* clickThrough_ = nullptr;
+    // Once shown as a popup: a press beside it closes it while it is open.
+    std::unique_ptr<PressBesidePopup> pressBeside_;
 };
