@@ -575,14 +575,16 @@ void PLAYER_EINBLATT_VIEW::followPointer(int px, int py)
     if (place >= 1 && place <= static_cast<int>(cardViews_.size())) {
         cardViews_[place - 1]->setGeometry(dragged_.rect, dragged_.angle);
     }
-    // A sideways drag reorders the hand as the card goes.
-    const int step = static_cast<int>(f.step(n) * scale());
-    if (step <= 0)
+    // A sideways drag reorders the hand as the card goes: the card takes the
+    // place of the still fan nearest to it, so that one let go where it was
+    // picked up (a pixel aside) keeps its place.
+    const double step = f.step(n) * scale();
+    if (step <= 0.0)
         return;
-    int index = (dragged_.rect.x - x() - f.cardX(1, n)) / step;
-    if (index < drag_.position)
-        index += 1;
-    index = std::clamp(index, 1, n);
+    FanValues still = f.values();
+    still.moving = {};
+    const double shift = dragged_.rect.x - x() - HandFan(still).cardX(1, n);
+    const int index = std::clamp(1 + static_cast<int>(std::lround(shift / step)), 1, n);
     if (index != drag_.position) {
         player->moveCard(drag_.position, index);
         drag_.position = index;

@@ -165,13 +165,14 @@ TEST_F(TableViews, SidewaysDragReordersAndDragUpPlays)
     const PLAYER_EINBLATT_VIEW& own = window->views().ownHandView();
     const int step = static_cast<int>(own.fan().step(10) * own.scale());
     const CardId second = hand.shownHand().cardIdAt(2);
-    // Sideways by four steps: the card goes to position 5 and is not played.
+    // Sideways by four steps: the card goes four places on, to position 6,
+    // and is not played.
     const QPoint start = onCard(2);
     drag(start, {start + QPoint(step, 0), start + QPoint(2 * step, 0), start + QPoint(4 * step, 0)});
     EXPECT_EQ(hand.shownHand().cardCount(), 10);
-    EXPECT_EQ(hand.shownHand().positionOf(second), 5);
+    EXPECT_EQ(hand.shownHand().positionOf(second), 6);
     EXPECT_EQ(own.dragged().card, NO_CARD);
-    EXPECT_EQ(own.cardViews()[4]->rectangle(), own.cardRect(5)) << "back in the fan";
+    EXPECT_EQ(own.cardViews()[5]->rectangle(), own.cardRect(6)) << "back in the fan";
 
     // Up out of the hand: the spade ten (the one legal card) is played.
     const int ten = hand.shownHand().positionOf(cardIdFromCode("P1"));
@@ -195,6 +196,27 @@ TEST_F(TableViews, ADragThatEndsInTheHandPlaysNothing)
     drag(at, {at + QPoint(0, -20), at + QPoint(0, -30)});
     EXPECT_EQ(hand.shownHand().cardCount(), 10);
     EXPECT_EQ(hand.chosen(), NO_CARD);
+}
+
+// A card lifted a little straight up, the hand shaking a few pixels aside,
+// and let go keeps its place.
+TEST_F(TableViews, ACardLetGoWhereItWasPickedUpKeepsItsPlace)
+{
+    dealGrandWithSpadeLead();
+    window->windowController()->beginCardChoice(NO_CARD);
+    PLAYER_EINBLATT_CONTROLLER& hand = window->views().ownHand();
+    const struct {
+        int position, aside;
+    } cases[] = {{5, 0}, {5, -1}, {5, -3}, {5, 3}, {2, -2}, {10, -2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.position) + " aside " + std::to_string(c.aside));
+        const CardId card = hand.shownHand().cardIdAt(c.position);
+        const QPoint at = onCard(c.position);
+        drag(at, {at + QPoint(0, -10), at + QPoint(c.aside, -25)});
+        EXPECT_EQ(hand.shownHand().positionOf(card), c.position);
+        EXPECT_EQ(hand.shownHand().cardCount(), 10);
+        EXPECT_EQ(hand.chosen(), NO_CARD);
+    }
 }
 
 // ---------------------------------------------------------------- trick cards
