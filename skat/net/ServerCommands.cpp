@@ -135,7 +135,7 @@ void SERVER_COMMANDS::openList(const VORDIX_FILE& file)
     if (!table)
         return;
     const int rows = table->readState([](const TableState& state) { return state.sheet.rowCount(); });
-    if (rows > 0 && !serverDialogs()->askStartNewSheet(rows))
+    if (rows > 0 && !serverDialogs()->askOpenSheet())
         return;
     if (file.name().empty())
         table->sheet().openWithDialog();

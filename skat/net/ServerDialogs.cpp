@@ -5,6 +5,7 @@
 SERVER_DIALOGS::~SERVER_DIALOGS() = default;
 
 bool SERVER_DIALOGS::askStartNewSheet(int) { return true; }
+bool SERVER_DIALOGS::askOpenSheet() { return true; }
 bool SERVER_DIALOGS::askLeaveGame(LeaveQuestion) { return true; }
 int SERVER_DIALOGS::runFreeGameDialog(Seat) { return -1; }
 void SERVER_DIALOGS::sheetReplaced() { }

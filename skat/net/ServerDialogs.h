@@ -27,6 +27,9 @@ public:
     // Asked before a sheet with rows is emptied; the text depends on whether
     // it holds 36 rows or more. True for yes.
     virtual bool askStartNewSheet(int rows);
+    // Asked before another list is opened over a sheet with rows, which
+    // stays saved as it is. True for yes.
+    virtual bool askOpenSheet();
     // Asked before a running game is stopped. True for yes.
     virtual bool askLeaveGame(LeaveQuestion question);
     // The free-game dialog with the proposed forehand; the chosen forehand

@@ -65,6 +65,8 @@ bool WINDOW_SERVER_DIALOGS::askStartNewSheet(int rows)
                                              : TextKey::Dialog_aktuelle_Liste_loeschen);
 }
 
+bool WINDOW_SERVER_DIALOGS::askOpenSheet() { return askYesNo(TextKey::Dialog_andere_Liste_oeffnen); }
+
 bool WINDOW_SERVER_DIALOGS::askLeaveGame(LeaveQuestion question)
 {
     switch (question) {

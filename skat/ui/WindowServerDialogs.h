@@ -44,6 +44,7 @@ public:
     explicit WINDOW_SERVER_DIALOGS(SERVER_WINDOWS windows = {});
 
     bool askStartNewSheet(int rows) override;
+    bool askOpenSheet() override;
     bool askLeaveGame(LeaveQuestion question) override;
     int runFreeGameDialog(Seat proposedForehand) override;
     void sheetReplaced() override;

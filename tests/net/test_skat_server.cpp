@@ -37,6 +37,7 @@ constexpr Seat V = SEAT_2, M = SEAT_0, H = SEAT_1;
 class ScriptedDialogs : public SERVER_DIALOGS {
 public:
     bool askStartNewSheet(int rows) override { return answer("sheet:" + std::to_string(rows)); }
+    bool askOpenSheet() override { return answer("open"); }
     bool askLeaveGame(LeaveQuestion question) override { return answer("leave:" + std::to_string(question)); }
     int runFreeGameDialog(Seat proposed) override
     {
@@ -878,7 +879,7 @@ TEST_F(ServerTest, SheetQuestionsOnlyForSheetsWithRows)
     server->commands().startNewSheet();
     dialogs->answers = {false};
     server->commands().openList(VORDIX_FILE{});
-    EXPECT_EQ(dialogs->asked(), (std::vector<std::string>{"sheet:1", "sheet:1"}));
+    EXPECT_EQ(dialogs->asked(), (std::vector<std::string>{"sheet:1", "open"}));
     EXPECT_EQ(sheetRows(table()), 1);
     EXPECT_FALSE(table().isLoopRunning());
     EXPECT_EQ(readFile(sheets / "Aktuell.skt"), saved);
@@ -935,7 +936,7 @@ TEST_F(ServerTest, ANewSheetLeavesTheListTheUserOpenedAsItWas)
         if (!c.playsAGame) {
             EXPECT_EQ(currentList(), current) << "opening a list wrote over the current list";
         }
-        EXPECT_EQ(dialogs->asked(), std::vector<std::string>{"sheet:1"});
+        EXPECT_EQ(dialogs->asked(), std::vector<std::string>{c.playsAGame ? "sheet:1" : "open"});
         if (c.playsAGame) {
             ASSERT_TRUE(eventually([&] { return finishedGames().size() == 2; }));
             ASSERT_TRUE(table().waitForLoopEnd(20000));

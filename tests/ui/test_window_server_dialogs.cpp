@@ -62,6 +62,8 @@ TEST_F(WindowServerDialogsTest, QuestionsGoThroughTheMessageSinkWithTheirTexts)
         {"sheet of 35", [&] { return dialogs.askStartNewSheet(35); },
          skat::text(TextKey::Dialog_aktuelle_Liste_loeschen)},
         {"full sheet", [&] { return dialogs.askStartNewSheet(36); }, skat::text(TextKey::Dialog_48_spiel_zuende)},
+        {"another list opened", [&] { return dialogs.askOpenSheet(); },
+         skat::text(TextKey::Dialog_andere_Liste_oeffnen)},
         {"repeated game", [&] { return dialogs.askLeaveGame(SERVER_DIALOGS::LEAVE_REPEATED_GAME); },
          skat::text(TextKey::Dialog_Wiederholung_abbrechen)},
         {"game", [&] { return dialogs.askLeaveGame(SERVER_DIALOGS::LEAVE_GAME); },
