@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Pictures of the score-sheet window (a 36-game list in classic, Seeger-Fabian
 # and Bierlachs scoring; a short list with passed-in games and long player
-# names) and of a game's history (also with a long declarer's line), in German
-# and English, taken by the ui tests under a virtual X display into
-# docs/screenshots/.
+# names) and of a game's history (also with a long declarer's line, and with
+# names of 50 characters), in German and English, taken by the ui tests under
+# a virtual X display into docs/screenshots/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SKAT_BUILD_DIR:-$root/build}

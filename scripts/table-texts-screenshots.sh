@@ -4,11 +4,17 @@
 # settlement, in German and English, at 1024x768 and 1280x1024
 # (docs/screenshots/table-texts-<stage>-<language>-<size>.png).
 # The game is played by keys: the user passes and then plays the first card
-# the hand allows in every trick.
+# the hand allows in every trick. With SKAT_SCREENSHOT_NAMES="left|right" the
+# two other seats bear those names (the settings take 50 characters) and the
+# pictures are named table-texts-<stage>-long-names-<language>-<size>.png.
+# SKAT_SCREENSHOT_DISPLAY is the first X display number tried (default 99).
 #   scripts/table-texts-screenshots.sh [output folder, default docs/screenshots]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/docs/screenshots}
+names=${SKAT_SCREENSHOT_NAMES:-}
+kind=
+[ -n "$names" ] && kind=-long-names
 build=${SKAT_BUILD_DIR:-$root/build}
 skat=$build/skat/windows/Skat
 [ -x "$skat" ] || cmake --build "$build" --target Skat
@@ -26,10 +32,14 @@ run() {
     [ "$language" = en ] && printf 'Quorvenel\\SKAT\\Preferences\\Sprache=English\n'
     # Play delay 0 (id 8) keeps the game moving between the keys.
     printf 'Quorvenel\\SKAT\\Preferences\\8=%b\n' "\\x40"
+    if [ -n "$names" ]; then
+      printf 'Quorvenel\\SKAT\\Preferences\\2=%s\n' "${names%%|*}"
+      printf 'Quorvenel\\SKAT\\Preferences\\3=%s\n' "${names#*|}"
+    fi
   } > "$tmp/config/Quorvenel/SKAT.ini"
   HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config SKAT_SHOT_PREFIX="$out/table-texts" \
     SKAT_SHOT_SUFFIX="$language-$size" \
-    xvfb-run -a -s "-screen 0 ${size}x24 -fbdir $tmp" bash -c '
+    xvfb-run -a -n "${SKAT_SCREENSHOT_DISPLAY:-99}" -s "-screen 0 ${size}x24 -fbdir $tmp" bash -c '
     skat=$1 fb=$2
     "$skat" &
     pid=$!
@@ -56,7 +66,7 @@ run() {
     wait "$pid" 2>/dev/null || true
   ' _ "$skat" "$tmp"
   for stage in bidding play settlement; do
-    to_png "$tmp/$stage.xwd" "$out/table-texts-$stage-$language-$size.png"
+    to_png "$tmp/$stage.xwd" "$out/table-texts-$stage$kind-$language-$size.png"
   done
   rm -rf "$tmp"
 }

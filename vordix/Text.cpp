@@ -2,6 +2,8 @@
 
 #include "vordix/ImplementorFactory.h"
 
+#include <algorithm>
+
 VORDIX_TEXT::VORDIX_TEXT()
 {
     if (auto* factory = VORDIX_IMPLEMENTORFACTORY::instance())
@@ -23,7 +25,7 @@ void VORDIX_TEXT::measureText(int& width, int& height)
         imp_->measureText(width, height);
 }
 
-bool VORDIX_TEXT::fitToWidth(int maxWidth, int smallestSize)
+bool VORDIX_TEXT::fitToWidth(int maxWidth, int smallestSize, std::size_t cutEnd)
 {
     auto fits = [this, maxWidth] {
         int width = 0, height = 0;
@@ -34,13 +36,15 @@ bool VORDIX_TEXT::fitToWidth(int maxWidth, int smallestSize)
         --size;
     if (fits())
         return true;
-    // Cut at the end, a blank before the ellipsis dropped with it.
-    const std::wstring whole = text;
-    for (std::size_t keep = whole.size(); keep > 0; --keep) {
-        std::wstring start = whole.substr(0, keep - 1);
+    // Cut at the end of the part that may be cut, a blank before the
+    // ellipsis dropped with it.
+    const std::wstring head = text.substr(0, std::min(cutEnd, text.size()));
+    const std::wstring tail = text.substr(head.size());
+    for (std::size_t keep = head.size(); keep > 0; --keep) {
+        std::wstring start = head.substr(0, keep - 1);
         while (!start.empty() && start.back() == L' ')
             start.pop_back();
-        text = start + L"\u2026";
+        text = start + L"\u2026" + tail;
         if (fits())
             return false;
     }

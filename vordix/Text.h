@@ -29,9 +29,10 @@ public:
     void drawText(VORDIX_ZEICHENBEREICH& area, int x, int y);
     void measureText(int& width, int& height);
     // Makes the text fit maxWidth: a smaller size first, down to
-    // smallestSize, then the text cut short with an ellipsis. True when it
-    // fitted without cutting.
-    bool fitToWidth(int maxWidth, int smallestSize);
+    // smallestSize, then the text cut short with an ellipsis, at its end or
+    // at the end of its part before cutEnd (a name before the words that
+    // follow it, which stay whole). True when it fitted without cutting.
+    bool fitToWidth(int maxWidth, int smallestSize, std::size_t cutEnd = std::wstring::npos);
 
     VORDIX_TEXT_imp* implementor() const { return imp_.get(); }
 

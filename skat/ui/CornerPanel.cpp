@@ -105,9 +105,15 @@ CornerPanel::Line CornerPanel::layoutLine(const TableSnapshot& table) const
         line.text = text + ELLIPSIS;
         e = measure(line);
     }
+    // A title of one word too long for the room ("Netzwerkspiel (Teilnehmer)"
+    // beside the settlement's panel) is cut within the word, not left out.
+    if (e.width > room && room > 0) {
+        line.fitToWidth(room, line.size);
+        e = measure(line);
+    }
     result.text = line.text;
     result.compact = smallLayout && input.mode != INPUT_GAME_RESULT && table.currentIndex() != STATE_EINGEPASST;
-    result.width = result.compact ? e.width : std::max(e.width, 84);
+    result.width = result.compact ? e.width : std::max(e.width, std::min(84, room));
     return result;
 }
 

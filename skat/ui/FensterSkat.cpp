@@ -24,8 +24,13 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// Between the icons stood down the right edge beside an open panel.
+constexpr int ICON_COLUMN_GAP = 6;
 
 bool isServerTable(const SKATTISCH* table) { return dynamic_cast<const SKATTISCH_SERVER*>(table) != nullptr; }
 
@@ -442,6 +447,7 @@ void FENSTER_SKAT::prepareImages(TableLayout layout)
     // A panel that is open moves with the layout.
     if (activeTableDialog)
         placeTableDialog(*activeTableDialog);
+    keepIconsBesideOpenPanel();
     views_.pileView().setAnchors({placement_.pileAnchorX, placement_.pileAnchorY, placement_.pileLabelLine});
     // Where the own fan is large it reaches the piles' places beside it:
     // they stand out to the sides.
@@ -865,6 +871,44 @@ void FENSTER_SKAT::arrangeControls(bool readTable)
     if (tableDialogs_)
         tableDialogs_->stand(controls_.panel, controls_.panelSerial,
                              [this](VORDIX_DIALOG& dialog) { placeTableDialog(dialog); });
+    keepIconsBesideOpenPanel();
+}
+
+void FENSTER_SKAT::keepIconsBesideOpenPanel()
+{
+    static constexpr int ICONS[] = {BUTTON_ASSISTANCE, BUTTON_HELP, BUTTON_SETTINGS};
+    for (const int index : ICONS)
+        if (const ButtonPlace& place = placement_.buttons[index]; place.placed)
+            buttons_[index].moveTo(place.x, place.y);
+    // A low window's settlement covers the row along the top edge: the
+    // icons go down the right edge below the full-screen switch, beside the
+    // panel, where the user finds them while it is open (or, where there is
+    // no room, wait under it as before).
+    const RECTANGLE panel = openPanel();
+    bool covered = false;
+    for (const int index : ICONS)
+        covered = covered || overlap(panel, buttons_[index].shownRect());
+    if (!covered)
+        return;
+    const RECTANGLE corner = buttons_[BUTTON_FULL_SCREEN].shownRect();
+    const int right = clientRect().width > 0 ? clientRect().width : currentLayout_.designWidth();
+    int top = corner.y + corner.height + ICON_COLUMN_GAP;
+    std::vector<std::pair<int, RECTANGLE>> column;
+    for (const int index : ICONS) {
+        const SKAT_BUTTON& icon = buttons_[index];
+        const RECTANGLE seen = icon.shownRect();
+        // The visible picture's right edge on the client's right edge, less the gap.
+        const RECTANGLE at{right - ICON_COLUMN_GAP - seen.width, top, seen.width, seen.height};
+        if (overlap(panel, at))
+            return;
+        column.emplace_back(index, at);
+        top += seen.height + ICON_COLUMN_GAP;
+    }
+    for (const auto& [index, at] : column) {
+        SKAT_BUTTON& icon = buttons_[index];
+        const RECTANGLE seen = icon.shownRect();
+        icon.moveTo(icon.x() + at.x - seen.x, icon.y() + at.y - seen.y);
+    }
 }
 
 void FENSTER_SKAT::paintOverlay(VORDIX_ZEICHENBEREICH& area)

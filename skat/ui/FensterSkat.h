@@ -328,6 +328,9 @@ private:
     void placeHandViews();
     // The skat choice's buttons keep above the own hand of a low window.
     void keepChoiceAboveHand();
+    // The bulb, help and settings icons stand down the right edge while a
+    // panel open over the table would cover their row.
+    void keepIconsBesideOpenPanel();
     // The status text's box, in the corner left of the own hand.
     void placeStatusBox();
     // ---- Input (FensterSkatInput.cpp).

@@ -33,6 +33,9 @@ constexpr int SMALL_NAME_ROOM = 18;
 // skat's buttons they stand beside.
 constexpr int LABEL_MARGIN = 4;
 constexpr int LABEL_GAP = 6;
+// The least text size a side seat's long name shrinks to before it is cut.
+constexpr int SMALLEST_SIDE_LABEL = 11;
+constexpr int SMALLEST_SIDE_LABEL_SMALL_LAYOUT = 9;
 // The steps in which the line under the own hand moves aside.
 constexpr int SHIFT_STEP = 4;
 
@@ -234,7 +237,7 @@ RECTANGLE SeatLabels::drawSeatLabel(const TableSnapshot& table, VORDIX_TEXT& lab
         label.size = 26;
     label.horizontalAlign = 1;
     label.verticalAlign = 0;
-    const TextExtent e = measure(label);
+    TextExtent e = measure(label);
     const Anchor offset = anchor(position);
     int x = columnX(table, position);
     const int y = offset.y + where.layout[TableLayout::MIDDLE_Y] + where.originY + yAdjust - liftFor(table, position, x)
@@ -257,15 +260,29 @@ RECTANGLE SeatLabels::drawSeatLabel(const TableSnapshot& table, VORDIX_TEXT& lab
         if (position != 1)
             r = 333, g = 58, bl = 19, alpha = 1.0f;
     }
-    // The box keeps a margin inside the table's area.
+    // The box keeps a margin inside the table's area; a side seat's keeps
+    // to the strip of its fan, clear of the middle (the bidding's buttons,
+    // the skat, the trick) and of the other side's: a long name grows
+    // smaller there, then ends in an ellipsis.
     const int margin = LABEL_MARGIN;
     const int pad = 3 * b + 4;
-    const int W = e.width + 2 * pad;
     const RECTANGLE inside = where.tableArea();
-    if (x - W / 2 < inside.x + margin)
-        x = inside.x + margin + W / 2;
-    if (x + W - W / 2 > inside.x + inside.width - margin)
-        x = inside.x + inside.width - margin - (W - W / 2);
+    int left = inside.x + margin;
+    int right = inside.x + inside.width - margin;
+    if (position != 1 && style != USER_PREFS::THEME_MONO) {
+        const auto [zoneLeft, zoneRight] = where.sideHandZone(position == 2);
+        left = std::max(left, zoneLeft);
+        right = std::min(right, zoneRight);
+        if (right - left > 2 * pad && e.width + 2 * pad > right - left) {
+            label.fitToWidth(right - left - 2 * pad, small ? SMALLEST_SIDE_LABEL_SMALL_LAYOUT : SMALLEST_SIDE_LABEL);
+            e = measure(label);
+        }
+    }
+    const int W = e.width + 2 * pad;
+    if (x - W / 2 < left)
+        x = left + W / 2;
+    if (x + W - W / 2 > right)
+        x = right - (W - W / 2);
     const RECTANGLE box{x - W / 2, y - e.above() - b - 1, W, e.height + 2 * b + 2};
     // A panel open over the table (the announcement's bubble above the own
     // hand) would cut the plates it reaches: they wait until it closes.

@@ -21,6 +21,7 @@ constexpr int kRightMargin = 6;
 constexpr int kSmallestLineSize = 8;
 // The dealt skat's first card: the bid lines end before it.
 constexpr int kSkatCardX = 223;
+constexpr int kBidLineX = 25;
 
 void put(VORDIX_ZEICHENBEREICH& area, VORDIX_TEXT& text, const std::wstring& s, int x, int y, int size, int align = 0,
          float opacity = 1.0f)
@@ -172,6 +173,20 @@ std::vector<std::wstring> VERLAUF_RENDERER::bidLines() const
     return lines;
 }
 
+void VERLAUF_RENDERER::fitBidLine(VORDIX_TEXT& text, int seat) const
+{
+    const std::wstring line = bidLines()[static_cast<std::size_t>(seat)];
+    const std::wstring name = seatName(seat);
+    const std::size_t at = line.find(name);
+    text.text = line;
+    text.size = 10;
+    text.horizontalAlign = 0;
+    text.opacity = 1.0f;
+    // A long name ends in an ellipsis; the bid value is never cut.
+    text.fitToWidth(kSkatCardX - kRightMargin - kBidLineX, kSmallestLineSize,
+                    at == std::wstring::npos ? std::wstring::npos : at + name.size());
+}
+
 std::wstring VERLAUF_RENDERER::gameLine() const
 {
     const GameType type = record_.SPIELART.SPIEL_TYP;
@@ -243,9 +258,10 @@ void VERLAUF_RENDERER::draw(VORDIX_ZEICHENBEREICH& area)
     line.setColor(999, 999, 999);
     BILDER& cards = BILDER::instance();
 
-    const auto bids = bidLines();
-    for (int seat = 0; seat < 3; ++seat)
-        putFitted(area, text, bids[seat], 25, 24 + 18 * seat + dy, 10, 1.0f, kSkatCardX - kRightMargin);
+    for (int seat = 0; seat < 3; ++seat) {
+        fitBidLine(text, seat);
+        text.drawText(area, kBidLineX, 24 + 18 * seat + dy);
+    }
 
     put(area, text, skat::text(TextKey::Verlauf_Im_Skat_Lagen), 255, 14 + dy, 10, 1);
     put(area, text, skat::text(TextKey::Verlauf_Gedrueckt), 405, 14 + dy, 10, 1);

@@ -17,6 +17,7 @@
 #include <vector>
 
 class EIN_SPIEL;
+class VORDIX_TEXT;
 class LISTE;
 class SKATTISCH;
 
@@ -38,6 +39,10 @@ public:
 
     // The texts of the picture, top to bottom (tests read them).
     std::vector<std::wstring> bidLines() const;
+    // The seat's bid line into the text as it is drawn: smaller, then its
+    // name cut short with an ellipsis where it would reach the skat; the
+    // bid value stays whole.
+    void fitBidLine(VORDIX_TEXT& text, int seat) const;
     // "plays Clubs Hand, Kontra by ...".
     std::wstring gameLine() const;
     // Above the seat's column of cards: its name, for the declarer followed

@@ -1190,6 +1190,102 @@ TEST_F(GameWindow, TheSmallLayoutNamesEverySeatAndPileAndKeepsTheTrickToTheHands
     window->prepareImages(landscapeLayout());
 }
 
+// The other two seats named with 50 characters (as many as the settings
+// take): during the bidding each name stays on its side of the table, apart
+// from the other and clear of the bidding's buttons, smaller or cut short
+// with an ellipsis.
+TEST_F(GameWindow, LongNamesAtTheSidesStayApartAndClearOfTheBiddingButtons)
+{
+    const auto savedNames = USER_PREFS::instance().settings().playerNames;
+    const std::wstring left = L"Maximilian-Alexander von Hohenzollern-Sigmaringen!";
+    const std::wstring right = L"Friederike Charlotte Wilhelmine Schwarzenbergerin!";
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) {
+        s.playerNames = {s.playerNames[0], left, right, L""};
+    });
+    SKATTISCH_SERVER& table = server->table;
+    FENSTER_SKAT_CONTROLLER& c = *window->windowController();
+    table.resetGame();
+    table.standardSeating();
+    table.changeState([](TableState& state) {
+        table_test::dealHands(state);
+        state.cards.pile.setVh(SEAT_1);
+    });
+    table.setCurrentIndex(STATE_REIZEN);
+    c.clearInput();
+    window->texts().balloons().clearSeatTexts();
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        window->resize(size.width(), size.height());
+        QTest::qWait(10);
+        window->prepareImages(landscapeLayout());
+        window->views().attachSeats();
+        c.setMode(INPUT_BID);
+        window->views().biddingController().offerBid(L"", REIZEN_CONTROLLER::MODE_NAME, 0);
+        c.updateView();
+        window->arrangeControls(true); // no panel of an earlier test stands over the table
+        grabbed();
+        DrawnElements::enableForTests(true);
+        VORDIX_BITMAP target;
+        VORDIX_ZEICHENBEREICH area(&target, size.width(), size.height());
+        area.beginPaint();
+        DrawnElements::active()->beginPass(DrawnElements::OVERLAY_PASS);
+        window->texts().paintOverlayTexts(area, TableSnapshot(table), SeatText{}, -1);
+        area.endPaint();
+        std::vector<RECTANGLE> names;
+        for (const DrawnElement& e : DrawnElements::active()->all())
+            if (e.kind == "plate" && e.rect.width > 0
+                && (e.name.starts_with("Maximilian") || e.name.starts_with("Friederike")))
+                names.push_back(e.rect);
+        DrawnElements::enableForTests(false);
+        ASSERT_EQ(names.size(), 2u) << "both names are drawn";
+        EXPECT_FALSE(TABLE_VIEW_HOST::overlap(names[0], names[1])) << "the two names run into one another";
+        const REIZEN_VIEW& bidding = window->views().biddingView();
+        for (const SKAT_BUTTON* button : {&bidding.bidButton(), &bidding.passButton()})
+            for (const RECTANGLE& name : names)
+                EXPECT_FALSE(TABLE_VIEW_HOST::overlap(name, button->shownRect()))
+                    << "a name over a button of the bidding";
+    }
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playerNames = savedNames; });
+}
+
+// Beside a network table's settlement the corner's title ("Netzwerkspiel
+// (Teilnehmer)") is cut where the panel begins, not left out under it.
+TEST_F(GameWindow, ANetworkTablesTitleBesideTheSettlementIsCutNotLeftOut)
+{
+    SKATTISCH_CLIENT guest;
+    for (int slot = 0; slot < 3; ++slot)
+        guest.setPlayer(slot, slot == 1 ? PLAYER_KIND_NETWORK_CLIENT : PLAYER_KIND_REMOTE_VIEW);
+    guest.setCurrentIndex(STATE_ABRECHNUNG);
+    installTableServer(std::make_shared<FixedTableAccess>(guest));
+    window->views().attachSeats();
+    DIALOG_ABRECHNUNG& settlement = *window->tableDialogs()->settlement;
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        window->resize(size.width(), size.height());
+        QTest::qWait(10);
+        settlement.implementor()->show();
+        ASSERT_GT(window->openPanel().width, 0) << "the settlement stands";
+        DrawnElements::enableForTests(true);
+        VORDIX_BITMAP target;
+        VORDIX_ZEICHENBEREICH area(&target, size.width(), size.height());
+        area.beginPaint();
+        DrawnElements::active()->beginPass(DrawnElements::OVERLAY_PASS);
+        window->texts().paintOverlayTexts(area, TableSnapshot(guest), SeatText{}, -1);
+        area.endPaint();
+        bool titled = false;
+        for (const DrawnElement& e : DrawnElements::active()->all())
+            if (e.kind == "panel" && e.name == "info") {
+                titled = true;
+                EXPECT_FALSE(window->underOpenPanel(e.rect)) << "the title lies beside the panel";
+            }
+        DrawnElements::enableForTests(false);
+        EXPECT_TRUE(titled) << "the title in the corner";
+        settlement.implementor()->hide();
+    }
+    installTableServer(server);
+    window->views().attachSeats();
+}
+
 TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
 {
     struct Shape {
@@ -1796,6 +1892,16 @@ TEST_F(GameWindow, TheSkatIsTakenAndTwoCardsArePutAwayOnTheTable)
     ASSERT_TRUE(input.skatPlaces.isComplete());
     EXPECT_EQ(input.skatPlaces.cardId(1), a);
     EXPECT_EQ(input.skatPlaces.cardId(2), b);
+    // Both places full, a card lifted a little, a pixel aside, and let go
+    // keeps its place in the hand.
+    {
+        const CardId lifted = own.shownHand().cardIdAt(4);
+        const QPoint start = onCard(window->views().ownHandView(), 4);
+        const QPoint end = start + QPoint(-1, -25);
+        ASSERT_TRUE(pressMoveRelease(client, start, {start + QPoint(0, -15), end}, end));
+        EXPECT_EQ(own.shownHand().positionOf(lifted), 4);
+        EXPECT_EQ(own.shownHand().cardCount(), 10);
+    }
     QTest::qWait(10);
     grabbed(); // the button is placed and drawn as the user sees it
     click(centreOf(BUTTON_PUT_AWAY));

@@ -19,6 +19,7 @@
 #include "tests/ui/table_access.h"
 #include "vordix/Bitmap.h"
 #include "vordix/Message.h"
+#include "vordix/Text.h"
 #include "vordix/Utf8.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/Zeichenbereich.h"
@@ -1025,6 +1026,39 @@ TEST_F(GameHistory, TheDeclarersLineEndsInsideTheView)
     testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playerNames = savedNames; });
 }
 
+// Names of 50 characters (as many as the settings take): a bid line that
+// would reach the skat grows smaller, then its name ends in an ellipsis;
+// the value it bid stays whole, in both languages.
+TEST_F(GameHistory, ALongNameIsCutInTheBidLineNotTheValue)
+{
+    WIN_IMPLEMENTORFACTORY::installDefault();
+    const auto savedNames = USER_PREFS::instance().settings().playerNames;
+    const std::wstring fifty = L"Maximilian-Alexander von Hohenzollern-Sigmaringen!";
+    ASSERT_EQ(fifty.size(), 50u);
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) {
+        s.playerNames = {fifty, fifty, fifty, L""};
+    });
+    auto game = sheettest::playedClubsGame();
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "German");
+        SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
+        VERLAUF_RENDERER r;
+        r.showListEntry(game.get(), 0, 0);
+        const auto lines = r.bidLines();
+        for (int seat = 0; seat < 3; ++seat) {
+            const std::wstring& whole = lines[static_cast<std::size_t>(seat)];
+            const std::wstring after = whole.substr(fifty.size()); // " (VH) reizt bis 36."
+            VORDIX_TEXT text;
+            r.fitBidLine(text, seat);
+            EXPECT_TRUE(text.text.ends_with(L"\u2026" + after)) << vordix::toUtf8(text.text);
+            int width = 0, height = 0;
+            text.measureText(width, height);
+            EXPECT_LE(25 + width, 223) << "the line ends before the skat";
+        }
+    }
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playerNames = savedNames; });
+}
+
 // The running game's history keeps the skat as dealt apart from the cards
 // the declarer put away, at every step of taking and pushing.
 TEST_F(GameHistory, TheTablesDealtSkatAndTheCardsPutAway)
@@ -1217,6 +1251,19 @@ TEST_F(ScoreSheetWindow, ScreenshotsOfEachModeAndAHistory)
     QTest::qWait(50);
     EXPECT_TRUE(history->grab().save(
         QString::fromStdString(std::string(folder) + "/game-history-long-name" + suffix + ".png")));
+    // Names of 50 characters, as many as the settings take: the bid lines
+    // end their names in an ellipsis, never their values.
+    testsupport::changeSettings(prefs, [&](USER_PREFS::Settings& s) {
+        s.playerNames = {L"Maximilian-Alexander von Hohenzollern-Sigmaringen!",
+                         L"Friederike Charlotte Wilhelmine Schwarzenbergerin!",
+                         L"Konstantin-Bartholomäus Freiherr von Übermühlenau!", L""};
+    });
+    shot->historyWindow().implementor()->hide();
+    shot->selectRow(0);
+    shot->showSelectedHistory();
+    QTest::qWait(50);
+    EXPECT_TRUE(history->grab().save(
+        QString::fromStdString(std::string(folder) + "/game-history-50-character-names" + suffix + ".png")));
     shot->attachList(&full);
     shot->close();
     shot.reset();

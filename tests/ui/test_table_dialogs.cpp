@@ -422,6 +422,26 @@ TEST_F(SettlementTextsTest, BockWithReCountsEightTimes)
     }
 }
 
+// The verdict of a won Schneider game speaks of the game, in German and in
+// English, whoever reads it: a defender who lost reads no praise.
+TEST_F(SettlementTextsTest, TheVerdictOfAWonSchneiderGameSpeaksOfTheGame)
+{
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "German");
+        SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
+        for (const bool userDeclares : {true, false}) {
+            SettlementFacts f = suitGame(WIN_LEVEL_WITH_SKAT, 1, 30);
+            f.record.SPIELART.STUFE = LEVEL_SCHNEIDER;
+            f.declarerPoints = 95;
+            f.declarerIsUser = userDeclares;
+            f.declarerName = L"Torvo";
+            f.draw = [] { return 6; };
+            EXPECT_EQ(buildSettlementTexts(f).labels.at(A::VERDICT), english ? L"Won with Schneider" : L"Gewonnen");
+        }
+    }
+    SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>());
+}
+
 TEST_F(SettlementTextsTest, MatadorHelpWhenTheSkatChangedTheCount)
 {
     SettlementFacts f = suitGame(WIN_LEVEL_WITH_SKAT, 3, 40);
@@ -1413,6 +1433,57 @@ TEST_F(TableDialogForms, TheSettlementsExtraRowShowsEachTextWhole)
         settlement.implementor()->hide();
     }
     SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>());
+}
+
+// The settlement's head with a declarer of 50 characters: the name grows
+// smaller, then ends in an ellipsis, "spielte:" ("played:") stays whole and
+// the head keeps clear of the history button beside it.
+TEST_F(TableDialogForms, TheSettlementsHeadCutsALongDeclarersNameNotItsVerb)
+{
+    const std::wstring fifty = L"Maximilian-Alexander von Hohenzollern-Sigmaringen!";
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "German");
+        SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
+        DIALOG_ABRECHNUNG settlement(window.get());
+        settlement.implementor()->show();
+        const std::wstring verb = skat::text(TextKey::Dialog_Abr_spielte);
+        settlement.implementor()->setControlText(DIALOG_ABRECHNUNG::WHO, fifty + L" " + verb);
+        auto* head = widgetOf(settlement)->findChild<QLabel*>("F_abr_du");
+        auto* history = widgetOf(settlement)->findChild<QWidget*>("F_abr_verlaufzeigen");
+        ASSERT_NE(head, nullptr);
+        ASSERT_NE(history, nullptr);
+        EXPECT_TRUE(head->text().endsWith(QChar(0x2026) + QString::fromStdWString(L" " + verb)))
+            << head->text().toStdString();
+        EXPECT_EQ(cutOff(head), "") << head->text().toStdString();
+        EXPECT_FALSE(head->geometry().intersects(history->geometry()));
+        settlement.implementor()->hide();
+    }
+    SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>());
+}
+
+// In an 800×600 window the settlement's panel would cover the icons along
+// the top edge: the bulb, the help and the settings stand beside it down the
+// right edge while it is open, inside the window and clear of it.
+TEST_F(TableDialogForms, TheIconsStandBesideASettlementThatWouldCoverThem)
+{
+    window->resize(800, 600);
+    QTest::qWait(20);
+    VORDIX_MESSAGE resized(MESSAGE_RESIZE);
+    window->onMessage(resized);
+    ASSERT_NE(showSettlementOfAGrand(), nullptr);
+    window->arrangeControls(true);
+    const RECTANGLE open = window->openPanel();
+    ASSERT_GT(open.width, 0) << "the settlement stands";
+    const RECTANGLE client = window->clientRect();
+    for (const int index : {BUTTON_ASSISTANCE, BUTTON_HELP, BUTTON_SETTINGS}) {
+        SCOPED_TRACE(index);
+        const RECTANGLE icon = window->buttons()[index].shownRect();
+        EXPECT_FALSE(TABLE_VIEW_HOST::overlap(open, icon)) << "under the panel";
+        EXPECT_GE(icon.x, 0);
+        EXPECT_GE(icon.y, 0);
+        EXPECT_LE(icon.x + icon.width, client.width);
+        EXPECT_LE(icon.y + icon.height, client.height);
+    }
 }
 
 TEST_F(TableDialogForms, TextsOnTheDarkPanelsAreLightWholeAndApart)

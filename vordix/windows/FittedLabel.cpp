@@ -9,6 +9,7 @@ namespace vordix::windows {
 namespace {
 
 constexpr const char* MARK = "fitsText";
+constexpr const char* KEEPS_LAST_WORD = "fitsTextKeepsLastWord";
 constexpr const char* FORM_FONT = "fitsTextFormFont";
 
 } // namespace
@@ -37,6 +38,18 @@ void fitLabelText(QLabel& label)
     while (!labelTextFits(label) && font.pointSize() > FITTED_LABEL_MIN_POINTS) {
         font.setPointSize(font.pointSize() - 1);
         label.setFont(font);
+    }
+    if (labelTextFits(label) || !label.property(KEEPS_LAST_WORD).toBool())
+        return;
+    const QString whole = label.text();
+    const qsizetype blank = whole.lastIndexOf(QLatin1Char(' '));
+    if (blank <= 0)
+        return;
+    const QString last = whole.mid(blank);
+    QString head = whole.left(blank);
+    while (!head.isEmpty() && !labelTextFits(label)) {
+        head.chop(1);
+        label.setText(head.trimmed() + QChar(0x2026) + last);
     }
 }
 

@@ -2,7 +2,9 @@
 // A label whose form marks it "fitsText" (a name of any length in a narrow
 // column, a line of addresses) shows a text given at run time whole: its font
 // gets smaller, down to a least size, where the text would not fit its
-// rectangle at the form's font.
+// rectangle at the form's font. One marked "fitsTextKeepsLastWord" too (a
+// name before "spielte:") has what still does not fit at the least size cut
+// short with an ellipsis before its last word, which stays whole.
 
 class QLabel;
 
