@@ -71,9 +71,15 @@ function(skat_folder_tests label)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
+  # The temporary folder, under which tests make their scratch folders, has
+  # an umlaut in its name, as real users' folders do. Each property takes one
+  # value: the properties reach set_tests_properties as a flat list.
+  set(tmpdir "${PROJECT_BINARY_DIR}/tmp-Jürgen")
+  file(MAKE_DIRECTORY "${tmpdir}")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS ${label} TIMEOUT ${A_TIMEOUT}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SKAT_TESTING=1")
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "TMPDIR=set:${tmpdir}")
 endfunction()

@@ -9,7 +9,7 @@
 #       XDG_DATA_HOME.
 fresh_home() {
   local tmp
-  tmp=$(mktemp -d)
+  tmp=$(mktemp -d "${TMPDIR:-/tmp}/skat-Jürgen-XXXXXX")
   mkdir -p "$tmp/config/Quorvenel" "$tmp/home" "$tmp/data"
   {
     printf '[Software]\n'

@@ -56,7 +56,7 @@ export SKAT_SEED=${SKAT_SEED:-11}
 source "$root/scripts/skat-session.sh"
 [ -x "$SKAT_BIN" ] || bash "$root/scripts/build.sh"
 
-work=$(mktemp -d)
+work=$(mktemp -d "${TMPDIR:-/tmp}/skat-Jürgen-XXXXXX")
 cleanup_pids=()
 xvfb_pids=()
 cleanup() {

@@ -41,7 +41,7 @@ modes=${SKAT_LAYOUT_MODES:-windowed full}
 languages=${SKAT_LAYOUT_LANGUAGES:-de en}
 jobs=${SKAT_LAYOUT_JOBS:-4}
 seed=${SKAT_SEED:-7}
-work=$(mktemp -d)
+work=$(mktemp -d "${TMPDIR:-/tmp}/skat-Jürgen-XXXXXX")
 [ -n "${SKAT_LAYOUT_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
 
 # A free display for each job slot.

@@ -13,7 +13,7 @@ build=${SKAT_BUILD_DIR:-$root/build}
 skat=$build/skat/windows/Skat
 shots=${1:-}
 [ -x "$skat" ] || bash "$root/scripts/build.sh"
-home=$(mktemp -d)
+home=$(mktemp -d "${TMPDIR:-/tmp}/skat-Jürgen-XXXXXX")
 trap 'rm -rf "$home"' EXIT
 export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"

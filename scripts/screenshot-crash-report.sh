@@ -12,7 +12,7 @@ mkdir -p "$out"
 cmake --build "$build" --target Skat test_crash >/dev/null
 
 # A private home, so that the run touches none of the user's files.
-home=$(mktemp -d)
+home=$(mktemp -d "${TMPDIR:-/tmp}/skat-Jürgen-XXXXXX")
 trap 'rm -rf "$home"' EXIT
 mkdir -m 700 "$home/runtime"
 HOME=$home XDG_RUNTIME_DIR=$home/runtime XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data \

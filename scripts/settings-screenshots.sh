@@ -53,7 +53,7 @@ EOF
 run() {
   local language=$1
   local tmp
-  tmp=$(mktemp -d)
+  tmp=$(mktemp -d "${TMPDIR:-/tmp}/skat-Jürgen-XXXXXX")
   mkdir -p "$tmp/config/Quorvenel" "$tmp/home" "$tmp/data"
   printf '[Software]\n' > "$tmp/config/Quorvenel/SKAT.ini"
   if [ "$language" = en ]; then

@@ -27,7 +27,8 @@ skat_rerun_in_xvfb() {
 }
 
 skat_session_prepare() {
-  SESSION_DIR=$(mktemp -d)
+  # The session's folder has an umlaut in its name, as real users' homes do.
+  SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/skat-Jürgen-XXXXXX")
   export HOME=$SESSION_DIR/home
   unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_DOCUMENTS_DIR
   skat_home "$HOME"

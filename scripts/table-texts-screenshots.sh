@@ -25,7 +25,7 @@ to_png() { python3 "$root/scripts/xwd-to-png.py" "$1" "$2"; }
 run() {
   local language=$1 size=$2
   local tmp
-  tmp=$(mktemp -d)
+  tmp=$(mktemp -d "${TMPDIR:-/tmp}/skat-Jürgen-XXXXXX")
   mkdir -p "$tmp/config/Quorvenel" "$tmp/home"
   {
     printf '[Software]\n'

@@ -46,10 +46,11 @@ inline void writeText(const fs::path& file, const std::string& text)
     std::ofstream(file, std::ios::binary) << text;
 }
 
-// An empty folder of this process under the temporary folder.
+// An empty folder of this process under the temporary folder; its name
+// holds an umlaut, as real users' folders do.
 inline fs::path scratch(const std::string& name)
 {
-    const fs::path dir = fs::temp_directory_path() / ("skat-app-" + std::to_string(::getpid()) + "-" + name);
+    const fs::path dir = fs::temp_directory_path() / ("skat-app-Jürgen-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

@@ -2,6 +2,7 @@
 #include "skat/app/PdfSheetTexts.h"
 #include "skat/app/SkatText.h"
 #include "vordix/File.h"
+#include "vordix/Utf8Path.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST(PdfSheetTexts, TheProgramsTextFileGivesTheBuiltInWords)
     for (PdfLanguage language : {PdfLanguage::German, PdfLanguage::English}) {
         SCOPED_TRACE(language == PdfLanguage::German ? "German" : "English");
         VORDIX_FOLDER folder;
-        ASSERT_TRUE(folder.setPath(resources.wstring()));
+        ASSERT_TRUE(folder.setPath(vordix::wideFromPath(resources)));
         SKAT_TEXT::installInstance(
             std::make_unique<SKAT_TEXT>(VORDIX_FILE(folder, L"Skat_Text.xml"), language == PdfLanguage::English));
         const PdfSheetTexts fromFile = pdfSheetTexts();

@@ -1,6 +1,7 @@
 #include "CrashChild.h"
 
 #include "vordix/ThreadHooks.h"
+#include "vordix/Utf8Path.h"
 #include "vordix/windows/3rdparty/CrashHandler.h"
 
 #include <cstdio>
@@ -112,7 +113,7 @@ int runCrashTestRole(int argc, char** argv)
     const std::string kind = argv[2];
     const std::string folder = argv[3];
     CrashHandlerOptions options;
-    const std::wstring wideFolder(folder.begin(), folder.end());
+    const std::wstring wideFolder = vordix::wideFromPath(folder);
     // "nodumpfile", "nologfile" and "nofiles" crash like "nullwrite" with files that cannot be created.
     options.dumpPath = wideFolder + (kind == "nodumpfile" || kind == "nofiles" ? L"/missing/Skat.dmp" : L"/Skat.dmp");
     options.reportPath = wideFolder + (kind == "nologfile" || kind == "nofiles" ? L"/missing/Skat.log" : L"/Skat.log");

@@ -18,7 +18,7 @@ namespace crashtest {
 
 ScratchFolder::ScratchFolder()
 {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/skat-crash-test-XXXXXX";
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/skat-crash-test-hüme-XXXXXX";
     if (!mkdtemp(pattern.data()))
         std::abort();
     path_ = pattern;

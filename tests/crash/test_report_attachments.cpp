@@ -2,6 +2,7 @@
 
 #include "CrashTestSupport.h"
 
+#include "vordix/Utf8Path.h"
 #include "vordix/windows/3rdparty/CrashTexts.h"
 #include "vordix/windows/3rdparty/ReportAttachments.h"
 
@@ -16,8 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-std::string narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+std::wstring wide(const std::string& path) { return vordix::wideFromPath(path); }
+std::string narrow(const std::wstring& path) { return vordix::pathFromWide(path).native(); }
 
 class Attachments : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "RecordingMessageSink.h"
 
 #include "vordix/MessageSink.h"
+#include "vordix/Utf8Path.h"
 #include "vordix/windows/3rdparty/CrashReportDialogs.h"
 #include "vordix/windows/3rdparty/CrashSender.h"
 #include "vordix/windows/3rdparty/CrashTexts.h"
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+std::wstring wide(const std::string& path) { return vordix::wideFromPath(path); }
 
 TEST(ReportFileView, SizesInBytesAndThousands)
 {

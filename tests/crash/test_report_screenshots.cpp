@@ -4,6 +4,7 @@
 
 #include "CrashTestSupport.h"
 
+#include "vordix/Utf8Path.h"
 #include "vordix/windows/3rdparty/CrashHandler.h"
 #include "vordix/windows/3rdparty/CrashReportDialogs.h"
 #include "vordix/windows/3rdparty/CrashTexts.h"
@@ -20,7 +21,7 @@ using namespace crashtest;
 
 namespace {
 
-std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+std::wstring wide(const std::string& path) { return vordix::wideFromPath(path); }
 
 TEST(ReportScreenshots, DetailDialog)
 {

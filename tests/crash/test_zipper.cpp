@@ -2,6 +2,7 @@
 
 #include "CrashTestSupport.h"
 
+#include "vordix/Utf8Path.h"
 #include "vordix/windows/3rdparty/Zipper.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ using namespace crashtest;
 
 namespace {
 
-std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+std::wstring wide(const std::string& path) { return vordix::wideFromPath(path); }
 
 TEST(Zipper, EntriesCarryBareNamesDeflatedWithTimesAndModes)
 {

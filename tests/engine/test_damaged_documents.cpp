@@ -10,6 +10,7 @@
 #include "tests/support/RecordingMessageSink.h"
 #include "vordix/MessageSink.h"
 #include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ protected:
         sink->clear();
         fs::copy_file(CORPUS / name, folder / name, fs::copy_options::overwrite_existing);
         VORDIX_FOLDER dir;
-        dir.setPath(folder.wstring());
+        dir.setPath(vordix::wideFromPath(folder));
         return VORDIX_FILE(dir, vordix::fromUtf8(name));
     }
 

@@ -4,6 +4,7 @@
 
 #include "skat/engine/BidTable.h"
 #include "tests/engine/test_table_support.h"
+#include "vordix/Utf8Path.h"
 
 #include <gtest/gtest.h>
 
@@ -292,7 +293,7 @@ TEST(GameFlowResume, GameSavedInCardPlayFinishesWithTheSameResult)
     fs::remove_all(folder);
     fs::create_directories(folder);
     VORDIX_FOLDER dir;
-    dir.setPath(folder.wstring());
+    dir.setPath(vordix::wideFromPath(folder));
     const VORDIX_FILE file(dir, L"LfdSpiel.skt");
 
     auto setUp = [] {
@@ -361,7 +362,7 @@ TEST(GameFlowSheet, ListedGamesGoToTheStatisticsAndTheSavedSheet)
     fs::remove_all(folder);
     fs::create_directories(folder);
     VORDIX_FOLDER dir;
-    dir.setPath(folder.wstring());
+    dir.setPath(vordix::wideFromPath(folder));
     {
         TableHarness harness;
         harness.table->setSavesFiles(true);

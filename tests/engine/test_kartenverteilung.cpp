@@ -3,6 +3,7 @@
 #include "skat/engine/KartenverteilungDoc.h"
 #include "skat/engine/Stapel.h"
 #include "vordix/MessageSink.h"
+#include "vordix/Utf8Path.h"
 
 #include <filesystem>
 #include <fstream>
@@ -35,7 +36,7 @@ protected:
                  + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
         VORDIX_FOLDER folder;
-        folder.setPath(dir.wstring());
+        folder.setPath(vordix::wideFromPath(dir));
         file = VORDIX_FILE(folder, L"Deal.krt");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }

@@ -10,6 +10,7 @@
 #include "vordix/FileDialog.h"
 #include "vordix/MessageSink.h"
 #include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -46,7 +47,7 @@ protected:
     VORDIX_FILE fileNamed(const std::wstring& name) const
     {
         VORDIX_FOLDER dir;
-        dir.setPath(folder.wstring());
+        dir.setPath(vordix::wideFromPath(folder));
         return VORDIX_FILE(dir, name);
     }
 
@@ -550,14 +551,14 @@ TEST_F(ListeTest, ResetKeepsANamedFileAndDefaultsToTheSheetsFolder)
     EXPECT_EQ(named.rowCount(), 0);
     EXPECT_EQ(named.places(), 3);
     EXPECT_FALSE(named.isModified());
-    EXPECT_EQ(named.file().fullPath(), (folder / "Meine.skt").wstring());
+    EXPECT_EQ(named.file().fullPath(), vordix::wideFromPath(folder / "Meine.skt"));
 
     const char* saved = std::getenv("XDG_DATA_HOME");
     const std::string previous = saved ? saved : "";
     ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
     LISTE fresh;
     fresh.reset();
-    EXPECT_EQ(fresh.file().fullPath(), (folder / "SKAT" / "Spiellisten" / "Aktuell.skt").wstring());
+    EXPECT_EQ(fresh.file().fullPath(), vordix::wideFromPath(folder / "SKAT" / "Spiellisten" / "Aktuell.skt"));
     EXPECT_TRUE(fs::is_directory(folder / "SKAT" / "Spiellisten"));
     if (saved)
         ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
@@ -637,7 +638,7 @@ VORDIX_FILE writtenFile(const fs::path& folder, const std::wstring& name, const 
 {
     std::ofstream(folder / name, std::ios::binary) << text;
     VORDIX_FOLDER dir;
-    dir.setPath(folder.wstring());
+    dir.setPath(vordix::wideFromPath(folder));
     return VORDIX_FILE(dir, name);
 }
 

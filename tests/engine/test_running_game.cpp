@@ -5,6 +5,7 @@
 #include "skat/engine/Spielkarten.h"
 #include "tests/support/ChangeMode.h"
 #include "vordix/MessageSink.h"
+#include "vordix/Utf8Path.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -34,7 +35,7 @@ protected:
     VORDIX_FILE file() const
     {
         VORDIX_FOLDER dir;
-        dir.setPath(folder.wstring());
+        dir.setPath(vordix::wideFromPath(folder));
         return VORDIX_FILE(dir, L"LfdSpiel.skt");
     }
 
@@ -352,7 +353,7 @@ TEST_F(RunningGameTest, ResetOnlyChoosesAFileWhenThereIsNone)
     ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
     LAUFENDES_SPIEL_DOKUMENT fresh;
     fresh.reset();
-    EXPECT_EQ(fresh.file().fullPath(), (folder / "SKAT" / "Spiellisten" / "LfdSpiel.skt").wstring());
+    EXPECT_EQ(fresh.file().fullPath(), vordix::wideFromPath(folder / "SKAT" / "Spiellisten" / "LfdSpiel.skt"));
     if (saved)
         ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
     else

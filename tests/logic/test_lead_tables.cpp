@@ -3,6 +3,7 @@
 #include "skat/logic/LeadTables.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "vordix/Preference.h"
+#include "vordix/Utf8Path.h"
 
 #include <gtest/gtest.h>
 
@@ -321,7 +322,7 @@ TEST(GeneratedLogicSet, ShippedDeltaTablesReadWhole)
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
         const TABELLE table{tableKindOfName(name.substr(0, 4)), std::atoi(name.c_str() + 5)};
-        ASSERT_EQ(table.name() + L".d", entry.path().filename().wstring());
+        ASSERT_EQ(table.name() + L".d", vordix::wideFromPath(entry.path().filename()));
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<TRAINING_HISTORY::Row> rows;

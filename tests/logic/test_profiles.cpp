@@ -13,6 +13,7 @@
 #include "vordix/Folder.h"
 #include "vordix/Random.h"
 #include "vordix/Stream.h"
+#include "vordix/Utf8Path.h"
 
 #include <gtest/gtest.h>
 
@@ -276,8 +277,8 @@ protected:
         LISTE sheet;
         fillSheet(sheet, rows);
         VORDIX_FOLDER dir;
-        dir.setPath(folder.wstring());
-        sheet.setFile(VORDIX_FILE(dir, fs::path(name).wstring()));
+        dir.setPath(vordix::wideFromPath(folder));
+        sheet.setFile(VORDIX_FILE(dir, vordix::wideFromPath(fs::path(name))));
         sheet.setModified(true);
         EXPECT_TRUE(sheet.save());
         return folder / name;

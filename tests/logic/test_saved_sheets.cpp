@@ -8,6 +8,7 @@
 #include "tests/support/RecordingMessageSink.h"
 #include "vordix/MessageSink.h"
 #include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ TEST(SavedSheets, ASheetSavedAfterPlayReadsBackUndamaged)
         ASSERT_GT(sheet.rowCount(), 0);
 
         VORDIX_FOLDER dir;
-        dir.setPath(folder.wstring());
+        dir.setPath(vordix::wideFromPath(folder));
         messages->clear();
         ASSERT_TRUE(harness.table->changeState([&dir](TableState& state) {
             state.sheet.setFile(VORDIX_FILE(dir, L"Aktuell.skt"));

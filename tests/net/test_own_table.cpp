@@ -13,6 +13,7 @@
 #include "tests/net/NetworkGuest.h"
 #include "tests/support/ScratchDataHome.h"
 #include "vordix/FileDialog.h"
+#include "vordix/Utf8Path.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ public:
         goneGuests.emplace_back(notice, name);
         SERVER_DIALOGS::guestGone(notice, name);
     }
-    void networkSheetKept(const std::wstring& path) override { keptSheets.emplace_back(path); }
+    void networkSheetKept(const std::wstring& path) override { keptSheets.push_back(vordix::pathFromWide(path)); }
     std::function<bool()> hostDialog;
     std::function<bool()> joinDialog;
     std::function<void()> whileShown;
@@ -222,9 +223,9 @@ protected:
     int savedStateInFile() const
     {
         VORDIX_FOLDER folder;
-        folder.setPath(runningGameFile().parent_path().wstring() + L"/");
+        folder.setPath(vordix::wideFromPath(runningGameFile().parent_path()) + L"/");
         LAUFENDES_SPIEL_DOKUMENT saved;
-        saved.open(VORDIX_FILE(folder, runningGameFile().filename().wstring()));
+        saved.open(VORDIX_FILE(folder, vordix::wideFromPath(runningGameFile().filename())));
         return saved.game().stateIndex;
     }
     // The own table's game waits for the user (seat 0, whom nobody answers).
@@ -419,8 +420,8 @@ TEST_F(OwnTable, TheNetworkSheetIsNeverSavedOverTheUsersList)
             EXPECT_EQ(caption, L"Spielliste speichern");
             offered = file.fsPath();
             VORDIX_FOLDER folder;
-            folder.setPath(chosen.parent_path().wstring());
-            file = VORDIX_FILE(folder, chosen.filename().wstring());
+            folder.setPath(vordix::wideFromPath(chosen.parent_path()));
+            file = VORDIX_FILE(folder, vordix::wideFromPath(chosen.filename()));
             return true;
         });
     struct Case {
@@ -464,8 +465,8 @@ TEST_F(OwnTable, TheNetworkSheetsSaveDialogEndsWithTheNetworkGame)
         EXPECT_TRUE(guests[0]->sendXml(streamToXml(SKAT_NETWORKMESSAGE(CLIENT_LEAVING, L"guest-a"))));
         EXPECT_TRUE(host.pumpUntil([&] { return !host.server->isHosting() && !dialogs->notices.empty(); }));
         VORDIX_FOLDER folder;
-        folder.setPath(chosen.parent_path().wstring());
-        file = VORDIX_FILE(folder, chosen.filename().wstring());
+        folder.setPath(vordix::wideFromPath(chosen.parent_path()));
+        file = VORDIX_FILE(folder, vordix::wideFromPath(chosen.filename()));
         return true;
     });
     host.server->saveSheetWithDialog();
@@ -488,8 +489,8 @@ TEST_F(OwnTable, NoSheetIsSavedOverTheRunningGamesFile)
     fs::path chosen;
     vordix::setFileDialogHandler([&](VORDIX_FENSTER*, int, VORDIX_FILE& file, const std::wstring&, bool) {
         VORDIX_FOLDER folder;
-        folder.setPath(chosen.parent_path().wstring());
-        file = VORDIX_FILE(folder, chosen.filename().wstring());
+        folder.setPath(vordix::wideFromPath(chosen.parent_path()));
+        file = VORDIX_FILE(folder, vordix::wideFromPath(chosen.filename()));
         return true;
     });
     const fs::path folder = home / "SKAT" / "Spiellisten";
@@ -551,7 +552,7 @@ TEST_F(OwnTable, AHostedTablesGamesAreKeptInAFileOfTheirOwnAndTheHostIsToldWhere
     EXPECT_EQ(toldKeptSheets(), networkSheetFiles()) << "told once, with the file's path";
     expectOwnTableAsItWas(own, 2);
     LISTE kept;
-    ASSERT_EQ(kept.open(fileInSheetsFolder(networkSheetFiles()[0].filename().wstring())), 0);
+    ASSERT_EQ(kept.open(fileInSheetsFolder(vordix::wideFromPath(networkSheetFiles()[0].filename()))), 0);
     EXPECT_EQ(kept.rowCount(), 2);
     EXPECT_TRUE(kept.isNetworkSheet());
 }

@@ -67,7 +67,7 @@ class PrivateFolder {
 public:
     PrivateFolder()
     {
-        std::string pattern = (fs::temp_directory_path() / "setup-test-XXXXXX").string();
+        std::string pattern = (fs::temp_directory_path() / "setup-test-hüme-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
         previous_ = fs::current_path();
         fs::current_path(path_);

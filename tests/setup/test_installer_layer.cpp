@@ -12,6 +12,7 @@
 #include "setup/WriteFailure.h"
 #include "setup_test_support.h"
 #include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 
 #include <gtest/gtest.h>
 
@@ -242,7 +243,7 @@ TEST_F(PrivateHome, APackageThatCannotBeUnpackedSaysSo)
     EXPECT_EQ(code, INSTALL_FAILURE);
     ASSERT_EQ(sink->texts.size(), 1u);
     EXPECT_EQ(sink->texts[0], L"Schwerwiegender Fehler bei der Installation.|Das Paket kann im Ordner "
-                                  + (folder_.path() / "tmp").wstring() + L" nicht ausgepackt werden.");
+                                  + vordix::wideFromPath(folder_.path() / "tmp") + L" nicht ausgepackt werden.");
     EXPECT_FALSE(fs::exists(installFolder()));
     EXPECT_TRUE(fs::is_empty(folder_.path() / "tmp"));
 }

@@ -14,8 +14,9 @@ namespace testsupport {
 class ScratchDataHome {
 public:
     // name: a word for the folder; the process id makes it the run's own.
+    // The folder's name holds an umlaut, as real users' folders do.
     explicit ScratchDataHome(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid())))
+        : path_(std::filesystem::temp_directory_path() / (name + "-Jürgen-" + std::to_string(::getpid())))
     {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);

@@ -381,7 +381,10 @@ TEST(DialogPlacementOnScreens, EveryDialogStandsCentredOverTheMainWindowOnTheSma
         GTEST_SKIP() << "the child runs only its own screen";
     for (const QSize screen : {QSize(800, 600), QSize(1920, 1080)}) {
         QTemporaryDir dir;
-        const QString config = dir.filePath("screen.json");
+        // Qt reads the platform's arguments as Latin-1: the screen's file
+        // lies under an ASCII path.
+        QTemporaryDir screenDir(QStringLiteral("/tmp/skat-screen-XXXXXX"));
+        const QString config = screenDir.filePath("screen.json");
         std::ofstream(config.toStdString()) << R"({"screens":[{"name":"test","x":0,"y":0,"width":)" << screen.width()
                                             << R"(,"height":)" << screen.height() << R"(,"logicalDpi":96}]})";
         QProcess child;

@@ -1,5 +1,8 @@
 #pragma once
-// A fresh folder per test, removed again afterwards.
+// A fresh folder per test, removed again afterwards; its name holds an
+// umlaut, as real users' folders do.
+
+#include "vordix/Utf8Path.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +13,7 @@ class TempFolder {
 public:
     TempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vordix-test-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "vordix-test-hüme-XXXXXX").string();
         char* made = mkdtemp(pattern.data());
         path_ = made ? std::filesystem::path(made) : std::filesystem::path();
     }
@@ -25,7 +28,7 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::wstring wpath() const { return path_.wstring() + L"/"; }
+    std::wstring wpath() const { return vordix::wideFromPath(path_) + L"/"; }
 
 private:
     std::filesystem::path path_;

@@ -2,6 +2,7 @@
 
 #include "vordix/Bitmap.h"
 #include "vordix/File.h"
+#include "vordix/Utf8Path.h"
 #include "vordix/windows/WinBitmap.h"
 
 #include <QBuffer>
@@ -83,7 +84,7 @@ protected:
     {
         m_dir = fs::temp_directory_path() / ("skat-bitmap-" + std::to_string(getpid()));
         fs::create_directories(m_dir);
-        m_folder.setPath(m_dir.wstring());
+        m_folder.setPath(vordix::wideFromPath(m_dir));
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
@@ -114,7 +115,7 @@ TEST_F(Bitmap, LoadsFromFileAndSavesThroughATemporaryFile)
     EXPECT_EQ(loaded.getHeight(), 2);
     EXPECT_EQ(imageOf(loaded).pixelColor(1, 1), kYellow);
     EXPECT_EQ(dynamic_cast<WIN_BITMAP*>(loaded.implementor())->name(),
-              QString::fromStdWString((m_dir / "karte.png").wstring()));
+              QString::fromStdWString(vordix::wideFromPath(m_dir / "karte.png")));
 }
 
 TEST_F(Bitmap, UnreadableInputLeavesTheBitmapUnloaded)
@@ -153,7 +154,7 @@ TEST_F(Bitmap, SaveFailsWithoutImageOrWritableFileAndKeepsTheOldFile)
     ASSERT_TRUE(loadImage(bitmap, quadrants()));
     EXPECT_FALSE(bitmap.save(file(L"ohne_endung")));
     VORDIX_FOLDER missing;
-    missing.setPath((m_dir / "gibt-es-nicht").wstring());
+    missing.setPath(vordix::wideFromPath(m_dir / "gibt-es-nicht"));
     EXPECT_FALSE(bitmap.save(VORDIX_FILE(missing, L"karte.png")));
 
     std::ofstream(m_dir / "alt.xyz") << "old";

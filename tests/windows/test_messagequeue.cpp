@@ -6,6 +6,7 @@
 
 #include "vordix/Application.h"
 #include "vordix/Message.h"
+#include "vordix/Utf8Path.h"
 #include "vordix/windows/GuiThread.h"
 #include "vordix/windows/MessageFenster.h"
 #include "vordix/windows/MessageQueue.h"
@@ -180,7 +181,7 @@ TEST_F(MessageQueueTest, OpenFileRequestsReachExecuteCommand)
         std::wstring folder;
         std::wstring name;
     };
-    const std::wstring cwd = std::filesystem::current_path().wstring() + L"/";
+    const std::wstring cwd = vordix::wideFromPath(std::filesystem::current_path()) + L"/";
     const Case cases[] = {
         {1, L"/A/b.skt", true, 0, L"/A/", L"b.skt"},
         {2, L"/A/b.skt", true, 1, L"/A/", L"b.skt"},

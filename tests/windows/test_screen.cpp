@@ -80,7 +80,9 @@ TEST(DisplayCheckChild, CheckConfiguredScreen)
 
 QString runCheckOnScreen(int width, int height)
 {
-    QTemporaryDir dir;
+    // Qt reads the platform's arguments as Latin-1: the screen's file lies
+    // under an ASCII path.
+    QTemporaryDir dir(QStringLiteral("/tmp/skat-screen-XXXXXX"));
     const QString config = dir.filePath("screen.json");
     std::ofstream(config.toStdString()) << R"({"screens":[{"name":"test","x":0,"y":0,"width":)" << width
                                         << R"(,"height":)" << height << R"(,"logicalDpi":96}]})";

@@ -1,3 +1,4 @@
+#include "vordix/Utf8Path.h"
 #include "vordix/windows/MixerWrapper.h"
 
 #include "vordix/Folder.h"
@@ -23,7 +24,7 @@ const fs::path kTone = fs::path(SKAT_TEST_DATA_DIR) / "tone.mp3"; // 0.3 s, 440 
 VORDIX_FOLDER dataFolder()
 {
     VORDIX_FOLDER folder;
-    folder.setPath(fs::path(SKAT_TEST_DATA_DIR).wstring());
+    folder.setPath(vordix::wideFromPath(fs::path(SKAT_TEST_DATA_DIR)));
     return folder;
 }
 
