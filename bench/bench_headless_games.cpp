@@ -41,6 +41,7 @@
 #include "vordix/Folder.h"
 #include "vordix/Random.h"
 #include "vordix/Timer.h"
+#include "vordix/Utf8Path.h"
 
 #include <algorithm>
 #include <atomic>
@@ -256,8 +257,8 @@ bool writeSheet(LISTE& sheet, const std::filesystem::path& path)
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::current_path();
     std::filesystem::create_directories(folder);
     VORDIX_FOLDER dir;
-    dir.setPath(folder.wstring());
-    sheet.setFile(VORDIX_FILE(dir, path.filename().wstring()));
+    dir.setPath(vordix::wideFromPath(folder));
+    sheet.setFile(VORDIX_FILE(dir, vordix::wideFromPath(path.filename())));
     sheet.setModified(true);
     if (!sheet.save())
         return false;
