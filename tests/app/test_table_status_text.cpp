@@ -243,8 +243,9 @@ TEST_F(GameAtTheTable, TheProposalAfterThePutAwayIsForTheCardsKept)
         user.report(UserAction::putAway(pair));
         ASSERT_EQ(user.nextStep(), REQUEST_ANNOUNCE);
         // (Once a proposal was shown the game is free and the box shows it.)
-        if (user.offered("F_spe_vorschlag"))
+        if (user.offered("F_spe_vorschlag")) {
             ASSERT_TRUE(user.click("F_spe_vorschlag"));
+        }
         QCoreApplication::processEvents();
         user.expectTheBoxSaysWhatHappensNow("the proposal");
         const std::wstring shown = user.shown();
