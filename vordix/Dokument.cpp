@@ -292,11 +292,11 @@ void VORDIX_DOKUMENT::saveWithDialog()
         saveChosen(chosen);
 }
 
-void VORDIX_DOKUMENT::saveChosen(const VORDIX_FILE& chosen)
+bool VORDIX_DOKUMENT::saveChosen(const VORDIX_FILE& chosen)
 {
     file_ = chosen;
     reportedSaveFailures().forget(file_.fullPath());
-    save();
+    return save();
 }
 
 void VORDIX_DOKUMENT::setDialogTitles(std::wstring openTitle, std::wstring saveTitle)

@@ -77,7 +77,8 @@ public:
     // What each does with the file the user chose, for a caller that shows
     // the dialog itself.
     void openChosen(const VORDIX_FILE& chosen);
-    void saveChosen(const VORDIX_FILE& chosen);
+    // True when the chosen file was written.
+    bool saveChosen(const VORDIX_FILE& chosen);
 
     // Shows the message of a DocumentError code (none for 0).
     void reportError(int code) const;

@@ -29,3 +29,7 @@ private:
     VORDIX_FOLDER folder_;
     std::wstring name_;
 };
+
+// Whether two files are one on disk, however their paths are spelt (false
+// when either has no name).
+bool isSameFile(const VORDIX_FILE& a, const VORDIX_FILE& b);

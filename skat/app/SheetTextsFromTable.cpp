@@ -73,3 +73,5 @@ std::wstring TABLE_SHEET_SERVICES::sheetDialogTitle(bool save) const
 {
     return skat::text(save ? TextKey::FS_Titel_Spielliste_speichern : TextKey::FS_Titel_Spielliste_laden);
 }
+
+std::wstring TABLE_SHEET_SERVICES::networkSheetName() const { return skat::text(TextKey::Dateiname_Netzwerkliste); }

@@ -18,4 +18,5 @@ public:
                                    const std::vector<int>& rowsWithoutTricks, bool rowsDropped) const override;
     std::wstring sheetInMessageRefusedText() const override;
     std::wstring sheetDialogTitle(bool save) const override;
+    std::wstring networkSheetName() const override;
 };

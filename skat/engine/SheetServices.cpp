@@ -99,6 +99,7 @@ std::wstring SHEET_SERVICES::programFolderName() const { return L"SKAT"; }
 std::wstring SHEET_SERVICES::sheetsFolderName() const { return L"Spiellisten"; }
 std::wstring SHEET_SERVICES::currentSheetFileName() const { return L"Aktuell.skt"; }
 std::wstring SHEET_SERVICES::runningGameFileName() const { return L"LfdSpiel.skt"; }
+std::wstring SHEET_SERVICES::networkSheetName() const { return L"Netzwerk"; }
 
 namespace {
 
@@ -125,10 +126,10 @@ VORDIX_FILE fileInSheetsFolder(const std::wstring& fileName)
 VORDIX_FILE networkSheetFile(const std::tm& begun, int n)
 {
     // Sortable by the date, and without the colon some file systems refuse.
-    wchar_t name[64];
-    std::swprintf(name, 64, L"Netzwerk %04d-%02d-%02d %02d.%02d", begun.tm_year + 1900, begun.tm_mon + 1, begun.tm_mday,
+    wchar_t moment[32];
+    std::swprintf(moment, 32, L" %04d-%02d-%02d %02d.%02d", begun.tm_year + 1900, begun.tm_mon + 1, begun.tm_mday,
                   begun.tm_hour, begun.tm_min);
-    std::wstring fileName = name;
+    std::wstring fileName = sheetServices()->networkSheetName() + moment;
     if (n > 1)
         fileName += L" (" + std::to_wstring(n) + L")";
     return fileInSheetsFolder(fileName + L".skt");

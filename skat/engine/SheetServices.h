@@ -67,14 +67,17 @@ public:
     virtual std::wstring sheetsFolderName() const;     // "Spiellisten"
     virtual std::wstring currentSheetFileName() const; // "Aktuell.skt"
     virtual std::wstring runningGameFileName() const;  // "LfdSpiel.skt"
+    // The first word of a network table's sheet file, in the user's language.
+    virtual std::wstring networkSheetName() const; // "Netzwerk"
 };
 
 // A file in the sheets' folder ("SKAT/Spiellisten" in the user's
 // application-data folder), creating the folders when missing.
 VORDIX_FILE fileInSheetsFolder(const std::wstring& fileName);
 // The n-th name (from 1) in the sheets' folder for the sheet of a network
-// table begun at that local time: "Netzwerk 2026-12-14 20.15.skt", and from
-// the second on with " (n)" before the extension, for when a name is taken.
+// table begun at that local time: "Netzwerk 2026-12-14 20.15.skt" (its first
+// word networkSheetName), and from the second on with " (n)" before the
+// extension, for when a name is taken.
 VORDIX_FILE networkSheetFile(const std::tm& begun, int n);
 
 // The services in force; safe from any thread.

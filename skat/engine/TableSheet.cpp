@@ -88,7 +88,15 @@ void TableSheet::saveAs(const VORDIX_FILE& file)
 {
     const vordix::HeldMessages held;
     std::lock_guard lock(tableLock_);
-    sheet_.saveChosen(file);
+    const std::optional<VORDIX_FILE> named = namedByProgram_;
+    if (!sheet_.saveChosen(file) || !named || isSameFile(*named, file))
+        return;
+    // The evening goes on in the user's file, which holds every game of the
+    // one the program named: that one goes, so that one file holds the
+    // evening (as though it had been renamed).
+    namedByProgram_.reset();
+    std::error_code error;
+    std::filesystem::remove(named->fsPath(), error);
 }
 
 bool TableSheet::keepNetworkSheet()
@@ -108,6 +116,8 @@ bool TableSheet::keepNetworkSheet()
     for (int n = 1; n <= MAX_NAMES; ++n) {
         sheet_.setFile(networkSheetFile(begun, n));
         const int result = sheet_.saveNew();
+        if (result == DOCUMENT_OK)
+            namedByProgram_ = sheet_.file();
         if (result != DOCUMENT_EXISTS)
             return result == DOCUMENT_OK;
     }

@@ -40,6 +40,9 @@ public:
     // The file the user chose is saved to only when mayTakeFile agrees (no
     // check: always); the save dialog asks it before it closes.
     void saveWithDialog(const std::function<bool(const VORDIX_FILE&)>& mayTakeFile = {});
+    // Saves to the file and goes on in it. A network sheet saved there away
+    // from the file keepNetworkSheet named removes that file once this one
+    // is written: the later games go here, which holds the earlier ones too.
     void saveAs(const VORDIX_FILE& file);
     // A network table's sheet is kept in a file of its own beside the
     // user's lists, never the user's list nor the running game's file: named
@@ -59,6 +62,9 @@ private:
     std::recursive_mutex& tableLock_;
     LISTE& sheet_;
     const Seats& seats_;
+    // The file keepNetworkSheet named, until the sheet is saved under a
+    // name of the user's (under the table lock).
+    std::optional<VORDIX_FILE> namedByProgram_;
 };
 
 // The file the user chooses in the table's sheet's open or save dialog; none

@@ -185,6 +185,8 @@ bool HOST_SEATING::setHostSeatKind(int slot, bool remote)
         if (seated && seated->connection().isConnected())
             return false; // a guest sits there
         table->setPlayer(slot, remote ? PLAYER_KIND_REMOTE : PLAYER_KIND_COMPUTER);
+        // The sheet names whoever sits there now, also once a guest has joined.
+        table->sheet().nameColumns();
         return true;
     });
     if (!reseated)

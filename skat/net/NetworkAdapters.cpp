@@ -463,7 +463,7 @@ void SKAT_IPC_CLIENT::watch()
         const std::uint32_t id = serverId_.load();
         if (id == 0)
             continue;
-        silent_ = true;
+        noSkatHost_ = true;
         lock.unlock();
         if (log_)
             log_(L"Connection " + std::to_wstring(id) + L": no Skat host answered, the connection is closed");
@@ -476,6 +476,10 @@ void SKAT_IPC_CLIENT::disconnected()
 {
     {
         std::lock_guard lock(mutex_);
+        // What ends before the first setup reply was no Skat host, unless
+        // this program ended it.
+        if (awaitingAnswer_ && !leaving_)
+            noSkatHost_ = true;
         awaitingAnswer_ = false;
     }
     serverId_ = 0;
@@ -488,4 +492,8 @@ bool SKAT_IPC_CLIENT::sendToHost(const GameFrame& frame)
     return id != 0 && sendGameFrame(manager_, id, VORDIX_IPC::SERVER_CHANNEL_TAG, frame);
 }
 
-void SKAT_IPC_CLIENT::disconnectFromServer() { manager_.disconnect(lastId_.load()); }
+void SKAT_IPC_CLIENT::disconnectFromServer()
+{
+    leaving_ = true;
+    manager_.disconnect(lastId_.load());
+}

@@ -177,8 +177,10 @@ public:
     // something else (another program on that port) and is closed.
     static constexpr std::chrono::milliseconds DEFAULT_ANSWER_TIMEOUT = std::chrono::seconds(5);
     void setAnswerTimeout(std::chrono::milliseconds timeout);
-    // The connection was closed because nothing answered as a Skat host.
-    bool hostWasSilent() const { return silent_.load(); }
+    // The connection ended before a Skat host had answered: whatever took
+    // it stayed silent, said something else (a web server's reply, an SSH
+    // banner) or closed it. Not when this program left it.
+    bool noSkatHostAnswered() const { return noSkatHost_.load(); }
 
     void connected(std::uint32_t connectionId) override;
     // Posts a local kind-7 notice that names this client by its serial
@@ -210,7 +212,9 @@ private:
     std::atomic<std::uint32_t> serverId_{0};
     std::atomic<std::uint32_t> lastId_{0};
     const std::uint32_t serial_;
-    std::atomic<bool> silent_{false};
+    std::atomic<bool> noSkatHost_{false};
+    // This program ended the connection itself (disconnectFromServer).
+    std::atomic<bool> leaving_{false};
     // Guards the wait for the host's first answer.
     std::mutex mutex_;
     std::condition_variable wake_;

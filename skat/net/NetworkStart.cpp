@@ -25,7 +25,7 @@ NetworkStart NetworkStart::parse(const char* value)
 
 NetworkStart NetworkStart::fromEnvironment() { return parse(std::getenv("SKAT_NETWORK_START")); }
 
-bool runNetworkStart(SKAT_SERVER& server, const NetworkStart& start)
+bool runNetworkStart(SKAT_SERVER& server, NetworkStart& start)
 {
     bool done = false;
     // Nothing starts on a port the user did not mean.
@@ -33,7 +33,11 @@ bool runNetworkStart(SKAT_SERVER& server, const NetworkStart& start)
         return false;
     switch (start.kind) {
     case NetworkStart::NONE: return false;
-    case NetworkStart::HOST: done = server.openNetworkTable(gamePort()); break;
+    case NetworkStart::HOST:
+        done = server.commands().offerNetworkTable();
+        if (done)
+            start.hostedTable = server.tableInFront();
+        break;
     case NetworkStart::JOIN:
         done = server.joinNetworkTable(start.address, gamePort(), PLAYER::pictureFileBytes(0));
         break;
@@ -48,6 +52,7 @@ bool runNetworkStart(SKAT_SERVER& server, const NetworkStart& start)
 
 bool startHostedGameWhenComplete(SKAT_SERVER& server, const NetworkStart& start)
 {
-    // The server starts nothing before every seat is taken, nor twice.
-    return start.kind == NetworkStart::HOST && server.startNetworkGame();
+    // The server starts nothing before every seat is taken, nor twice; a
+    // table the user hosts later through the dialog starts from there.
+    return start.kind == NetworkStart::HOST && start.hostedTable == server.tableInFront() && server.startNetworkGame();
 }

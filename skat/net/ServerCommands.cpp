@@ -250,11 +250,7 @@ void SERVER_COMMANDS::hostNetworkGame()
     }
     if (!gamePortSettingUsable())
         return;
-    if (!server_.openNetworkTable(gamePort())) {
-        if (server_.hostingPortNotOpened())
-            dialogs->networkProblem(SERVER_DIALOGS::NOTICE_PORT_NOT_OPENED, std::to_wstring(gamePort()));
-        else if (!server_.isBusy())
-            dialogs->networkNotice(SERVER_DIALOGS::NOTICE_HOSTING_FAILED);
+    if (!offerNetworkTable()) {
         server_.resumeGameSetAside();
         return;
     }
@@ -266,6 +262,17 @@ void SERVER_COMMANDS::hostNetworkGame()
     server_.closeNetworkTable();
     server_.prepareLocalTable();
     server_.resumeGameSetAside();
+}
+
+bool SERVER_COMMANDS::offerNetworkTable()
+{
+    if (server_.openNetworkTable(gamePort()))
+        return true;
+    if (server_.hostingPortNotOpened())
+        serverDialogs()->networkProblem(SERVER_DIALOGS::NOTICE_PORT_NOT_OPENED, std::to_wstring(gamePort()));
+    else if (!server_.isBusy())
+        serverDialogs()->networkNotice(SERVER_DIALOGS::NOTICE_HOSTING_FAILED);
+    return false;
 }
 
 void SERVER_COMMANDS::joinNetworkGame()

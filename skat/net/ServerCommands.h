@@ -43,6 +43,10 @@ public:
     // The host and join dialogs (after stopping the running game).
     void hostNetworkGame();
     void joinNetworkGame();
+    // Offers a table on the game port (the dialog's and a scripted start's
+    // way): false when none is offered, and what stopped it (the port held
+    // by another program, a table offered already) is told.
+    bool offerNetworkTable();
 
 private:
     void emptyAndSaveSheet(SKATTISCH& table);

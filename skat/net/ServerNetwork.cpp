@@ -201,8 +201,10 @@ bool SKAT_SERVER::connectToTable(const std::wstring& host, std::uint16_t port)
         tableServices()->log(L"No connection to " + host + L":" + std::to_wstring(port));
         return false;
     }
-    // The host answers with its seating.
-    return sendToHost(streamToXml(SKAT_NETWORKMESSAGE(CLIENT_HELLO, serverId_)));
+    // The host answers with its seating. A connection that ended before the
+    // hello went is told by its end, as no Skat table answering there.
+    sendToHost(streamToXml(SKAT_NETWORKMESSAGE(CLIENT_HELLO, serverId_)));
+    return true;
 }
 
 bool SKAT_SERVER::requestSeat(const std::string& picture)
@@ -319,7 +321,7 @@ void SKAT_SERVER::handleConnectionEnded(int kind, std::uint32_t connectionId)
         }
         const bool told = hostClosedTable_;
         hostClosedTable_ = false;
-        noSkatHost_ = client->hostWasSilent();
+        noSkatHost_ = client->noSkatHostAnswered();
         hostSeatingArrived_ = false;
         ownSlot_ = -1;
         table->clearGame();

@@ -190,19 +190,6 @@ void SKAT_SERVER::shutdown()
 
 namespace {
 
-// Whether two files are one on disk, however their paths are spelt.
-bool isSameFile(const VORDIX_FILE& a, const VORDIX_FILE& b)
-{
-    if (a.name().empty() || b.name().empty())
-        return false;
-    const auto resolved = [](const VORDIX_FILE& file) {
-        std::error_code error;
-        const std::filesystem::path path = std::filesystem::weakly_canonical(file.fsPath(), error);
-        return error ? file.fsPath().lexically_normal() : path;
-    };
-    return resolved(a) == resolved(b);
-}
-
 SERVER_DIALOGS::LeaveQuestion leaveQuestionOf(const SKATTISCH& table)
 {
     return table.readState([](const TableState& state) {

@@ -47,6 +47,9 @@ public:
     SKATTISCH_SERVER* serverTable() const override;
     SKATTISCH_CLIENT* clientTable() const;
     std::wstring idString() const override { return serverId_; }
+    // Which table is in front: a number that changes with every table put
+    // there (GUI thread).
+    std::uint64_t tableInFront() const { return tableChanges_; }
     // A server table whose game loop runs, or a client table inside a game.
     bool isBusy() const override;
     // The queue of the table's events and requests and of the network's

@@ -227,14 +227,18 @@ SettlementTexts buildSettlementTexts(const SettlementFacts& f)
     l[DIALOG_ABRECHNUNG::RESULT] = number4(r.SPIELWERT);
 
     std::wstring note;
+    // A guest's own rules did not settle the game: it names the host's.
+    constexpr int HOSTS_RULES = -1;
+    const int ruleSet = f.hostsRules ? HOSTS_RULES : f.rules.ruleSet;
     if (winLevel >= WIN_LEVEL_HAND && type < GAME_NULL && r.isLost()) {
-        switch (f.rules.ruleSet) {
+        switch (ruleSet) {
         case RULESET_INTERNATIONAL: note = skat::text(TextKey::Hinweis_International_Hand_Doppelt); break;
         case RULESET_FORMER: note = skat::text(TextKey::Hinweis_Alte_Regeln_Hand_Einfach); break;
         case RULESET_PUB:
             note = skat::text(f.rules.lostHandSingle ? TextKey::Hinweis_Eigene_Regel_Hand_Einfach
                                                      : TextKey::Hinweis_Eigene_Regel_Hand_Doppelt);
             break;
+        case HOSTS_RULES: note = skat::text(TextKey::Alert_Netzwerkspiel_Keine_Regeln); break;
         default: break;
         }
     }
@@ -273,6 +277,7 @@ SettlementFacts factsOf(SKATTISCH& table, const SPIELSTRUCT& record)
                            && (modus.mode() != MODE_STORED_GAME || exerciseMadeFree) && !modus.countsListEnd()
                            && !networkTable(&table);
     f.repeatNotEntered = modus.repeatFlag() && !networkTable(&table);
+    f.hostsRules = table.isClientTable();
     f.skatPoints = pile.skat().points();
     f.declarerPoints = pile.recordPoints(PARTY_DECLARER);
     const Seat declarer = record.declarer();
@@ -413,6 +418,10 @@ DIALOG_EINGEPASST::DIALOG_EINGEPASST(VORDIX_FENSTER* parent)
 void DIALOG_EINGEPASST::initDialog()
 {
     GameEndPanel::initDialog();
+    // The note advises turning Ramsch on in the settings: at a guest's
+    // table the host's rules apply.
+    const SKATTISCH* table = hostTable();
+    const bool guest = table && table->isClientTable();
     if (const auto& imp = implementor())
-        imp->setControlState(RAMSCH_NOTE, currentRules().ramschAfterPass ? OB_HIDDEN : OB_VISIBLE);
+        imp->setControlState(RAMSCH_NOTE, currentRules().ramschAfterPass || guest ? OB_HIDDEN : OB_VISIBLE);
 }

@@ -37,6 +37,9 @@ struct SettlementFacts {
     bool freeGameNotEntered = false;
     // A repeated game, which stays off it too.
     bool repeatNotEntered = false;
+    // At a guest's table: the host's rules settled the game, which the
+    // guest does not know (its own may differ).
+    bool hostsRules = false;
     // Draws 0..9 for the varied verdicts.
     std::function<int()> draw = [] { return 0; };
 };

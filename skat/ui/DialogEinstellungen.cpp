@@ -374,7 +374,8 @@ void DIALOG_EINSTELLUNGEN::restoreEmptiedNames()
     if (!imp)
         return;
     for (int i = 0; i < 3; ++i) {
-        if (!imp->getControlText(NAME_CONTROLS[i]).empty())
+        // Blanks only would show as an empty plate: no name either.
+        if (imp->getControlText(NAME_CONTROLS[i]).find_first_not_of(L" \t\u00A0\u3000") != std::wstring::npos)
             continue;
         const std::wstring kept = USER_PREFS::instance().settings().playerNames[static_cast<std::size_t>(i)];
         imp->setControlText(NAME_CONTROLS[i], kept);

@@ -95,11 +95,7 @@ bool SHEET_JA_NEIN::ask(const std::wstring& question)
 
 // ---------------------------------------------------------------- stopping mid-game
 
-DIALOG_ABBRUCH::DIALOG_ABBRUCH(VORDIX_FENSTER* parent, bool gameNotSaved)
-    : VORDIX_DIALOG(parent, FORM_ID)
-    , gameNotSaved_(gameNotSaved)
-{
-}
+DIALOG_ABBRUCH::DIALOG_ABBRUCH(VORDIX_FENSTER* parent, Note note) : VORDIX_DIALOG(parent, FORM_ID), note_(note) { }
 
 void DIALOG_ABBRUCH::initDialog()
 {
@@ -107,8 +103,9 @@ void DIALOG_ABBRUCH::initDialog()
     auto* form = dynamic_cast<QWidget*>(implementor().get());
     if (!form)
         return;
-    const TextKey note =
-        gameNotSaved_ ? TextKey::Dialog_Abbruch_Hinweis_Netzwerkspiel : TextKey::Dialog_Abbruch_Hinweis;
+    const TextKey note = note_ == NETWORK_PASSED_IN_KEPT ? TextKey::Dialog_Abbruch_Hinweis_Netzwerkspiel_Eingepasst
+                         : note_ == NETWORK_GAME_LOST    ? TextKey::Dialog_Abbruch_Hinweis_Netzwerkspiel
+                                                         : TextKey::Dialog_Abbruch_Hinweis;
     const std::pair<const char*, TextKey> texts[] = {{"label", TextKey::Dialog_Abbruch_Frage}, {"label_2", note}};
     for (const auto& [name, key] : texts)
         if (auto* label = form->findChild<QLabel*>(QLatin1String(name)))

@@ -50,9 +50,13 @@ public:
     static constexpr int FORM_ID = 212;
     static constexpr int END = 213, BACK = 214;
 
-    // gameNotSaved: the game is not saved (a hosted network game), the note
-    // says that it ends.
-    explicit DIALOG_ABBRUCH(VORDIX_FENSTER* parent, bool gameNotSaved = false);
+    // What the note says becomes of the game.
+    enum Note {
+        GAME_KEPT,             // the sheet and the running game are saved, the game goes on at the next start
+        NETWORK_GAME_LOST,     // a table that saves nothing: the network game ends, the game is lost
+        NETWORK_PASSED_IN_KEPT // the same at the all-passed panel: the passed-in game is on the sheet already
+    };
+    explicit DIALOG_ABBRUCH(VORDIX_FENSTER* parent, Note note = GAME_KEPT);
     // The question and the note on what becomes of the game (kept, or, at a
     // table that saves nothing, ended), in the program's language.
     void initDialog() override;
@@ -61,7 +65,7 @@ public:
     bool confirm();
 
 private:
-    bool gameNotSaved_;
+    Note note_;
 };
 
 // The final result of each of the three seats from the sheet's last row.

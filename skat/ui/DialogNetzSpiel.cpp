@@ -276,14 +276,21 @@ void DIALOG_NETZ_SPIEL_TEILNEHMEN::onCommand(int controlId)
                                 skat::formatText(TextKey::Status_Netzwerkspiel_Adresse_Ohne_Port, {int{gamePort()}}));
             break;
         }
+        // An IPv6 address (its colons): the program speaks IPv4 only.
+        if (host.find(L':') != std::wstring::npos) {
+            imp->setControlText(STATUS, skat::text(TextKey::Status_Netzwerkspiel_Nur_IPv4));
+            break;
+        }
         // The chosen table's own port when its address was not retyped.
         std::uint16_t port = gamePort();
         if (const std::optional<FoundTable> table = selectedTable();
             table && table->port > 0 && table->port < 65536 && (host == table->connectTo() || host == table->host))
             port = static_cast<std::uint16_t>(table->port);
         connected_ = !host.empty() && server_.connectToTable(host, port);
-        imp->setControlText(STATUS, connected_ ? skat::formatText(TextKey::Status_Netzwerkspiel_Verbunden_Mit, {host})
-                                               : skat::text(TextKey::Status_Netzwerkspiel_Kein_Server_gefunden));
+        connectedTo_ = host;
+        // Connected: what answers there is a Skat table once its seating came.
+        if (!connected_)
+            imp->setControlText(STATUS, skat::text(TextKey::Status_Netzwerkspiel_Kein_Server_gefunden));
         break;
     }
     case JOIN:
@@ -325,6 +332,12 @@ void DIALOG_NETZ_SPIEL_TEILNEHMEN::fillSeatLines()
         imp->setControlText(STATUS,
                             skat::text(server_.noSkatHostAnswered() ? TextKey::Status_Netzwerkspiel_Kein_Skattisch
                                                                     : TextKey::Status_Netzwerkspiel_Nicht_verbunden));
+    // Connected, the host's answer (its seating) is awaited before a seat can be asked for.
+    const bool answered = connected_ && server_.hasHostSeating();
+    if (connected_)
+        imp->setControlText(STATUS, skat::formatText(answered ? TextKey::Status_Netzwerkspiel_Verbunden_Mit
+                                                              : TextKey::Status_Netzwerkspiel_Warte_auf_Gastgeber,
+                                                     {connectedTo_}));
     seated_ = false;
     const SKATTISCH* table = server_.clientTable();
     for (int slot = 0; slot < 3; ++slot) {
@@ -350,6 +363,6 @@ void DIALOG_NETZ_SPIEL_TEILNEHMEN::fillSeatLines()
         imp->setControlText(NAME[slot], name);
         imp->setControlText(ADDRESS[slot], address);
     }
-    imp->setControlState(JOIN, connected_ && !seated_ ? OB_ENABLED : OB_DISABLED);
+    imp->setControlState(JOIN, answered && !seated_ ? OB_ENABLED : OB_DISABLED);
     imp->setControlState(CONNECT, connected_ ? OB_DISABLED : OB_ENABLED);
 }

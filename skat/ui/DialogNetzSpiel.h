@@ -84,6 +84,8 @@ private:
     TABLE_DISCOVERY discovery_;
     int selected_ = -1;
     bool connected_ = false;
+    // The host as the user typed it, for the status line while connected.
+    std::wstring connectedTo_;
     bool seated_ = false;
     bool openedBefore_ = false;
     std::atomic<bool> running_{false};

@@ -154,7 +154,12 @@ bool confirmQuit(TABLE_DIALOG_HOST* host)
     const int state = table->currentIndex();
     if (state < STATE_ABHEBEN_UND_GEBEN || state >= STATE_ABRECHNUNG)
         return true;
-    DIALOG_ABBRUCH question(host->dialogParent(), guest || !server->savesFiles());
+    // All passed, the passed-in game is on the sheet already: only the
+    // evening ends.
+    const DIALOG_ABBRUCH::Note note = !(guest || !server->savesFiles()) ? DIALOG_ABBRUCH::GAME_KEPT
+                                      : state == STATE_EINGEPASST       ? DIALOG_ABBRUCH::NETWORK_PASSED_IN_KEPT
+                                                                        : DIALOG_ABBRUCH::NETWORK_GAME_LOST;
+    DIALOG_ABBRUCH question(host->dialogParent(), note);
     return question.confirm();
 }
 

@@ -440,6 +440,7 @@ TEST(TextTable, SheetTextsFollowTheLanguage)
         texts.push_back(s.repairedSheetText(L"Aktuell.skt", rows, {}, true));
         texts.push_back(s.repairedSheetText(L"Aktuell.skt", {}, rows, false));
         texts.push_back(s.sheetInMessageRefusedText());
+        texts.push_back(s.networkSheetName());
         return texts;
     };
     SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(shippedFile(), false));
@@ -450,12 +451,14 @@ TEST(TextTable, SheetTextsFollowTheLanguage)
     EXPECT_EQ(table.levelText(3), L"Hand Schneider announced");
     EXPECT_EQ(table.levelText(5), L"Open Hand");
     EXPECT_EQ(table.reachedLevelText(2), L"Schwarz");
+    // A network table's sheet file is named in the language, too.
+    EXPECT_EQ(table.networkSheetName(), L"Network");
     EXPECT_EQ(table.repairedSheetText(L"a.skt", rows, rows, true),
               L"The score sheet|a.skt|was damaged and was changed when it was read:||invalid values replaced in game "
               L"3, 7|damaged tricks dropped in game 3, 7|games beyond the limit dropped||At the next save the file is "
               L"kept as|a.skt.unlesbar");
     for (const std::wstring& text : allTexts(table))
-        for (const wchar_t* german : {L"Spielliste", L"Datei", L"angesagt", L"Ouvert"})
+        for (const wchar_t* german : {L"Spielliste", L"Datei", L"angesagt", L"Ouvert", L"Netzwerk"})
             EXPECT_EQ(text.find(german), std::wstring::npos) << vordix::toUtf8(text);
     SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>());
 }

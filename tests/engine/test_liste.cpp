@@ -1071,4 +1071,41 @@ TEST_F(ListeTest, ANetworkSheetIsKeptInAFileOfItsOwnAndNeverOverAnother)
     EXPECT_TRUE(messages->texts.empty());
 }
 
+// A network sheet the host saves under a name of its own goes on in that
+// file alone: the file the program had named goes once the user's holds its
+// games, and later games go to the user's file. A file of the user's is
+// never removed by a further save elsewhere.
+TEST_F(ListeTest, ANetworkSheetSavedUnderANameOfTheUsersGoesOnThereAlone)
+{
+    testsupport::ScratchDataHome home("liste-network-sheet-saved-as");
+    const auto book = [](SKATTISCH& table) {
+        table.changeState([](TableState& state) { state.sheet.addGame(game(SEAT_0, 24), SPIELKARTEN(), false); });
+    };
+    const auto rowsIn = [](const VORDIX_FILE& file) {
+        LISTE read;
+        return read.open(file) == 0 ? read.rowCount() : -1;
+    };
+    SKATTISCH_SERVER table;
+    table.changeState([](TableState& state) { state.sheet.makeNetworkSheet(); });
+    book(table);
+    ASSERT_TRUE(table.sheet().keepNetworkSheet());
+    const std::optional<VORDIX_FILE> named = table.sheet().keptNetworkSheet();
+    ASSERT_TRUE(named);
+
+    const VORDIX_FILE mine = fileInSheetsFolder(L"Skatabend bei Jürgen Groß.skt");
+    table.sheet().saveAs(mine);
+    EXPECT_FALSE(fs::exists(named->fsPath())) << "one file holds the evening";
+    book(table);
+    ASSERT_TRUE(table.sheet().keepNetworkSheet());
+    EXPECT_EQ(rowsIn(mine), 2);
+    ASSERT_TRUE(table.sheet().keptNetworkSheet());
+    EXPECT_TRUE(isSameFile(*table.sheet().keptNetworkSheet(), mine));
+
+    const VORDIX_FILE copy = fileInSheetsFolder(L"Kopie.skt");
+    table.sheet().saveAs(copy);
+    EXPECT_EQ(rowsIn(mine), 2) << "the user's own file stays";
+    EXPECT_EQ(rowsIn(copy), 2);
+    EXPECT_TRUE(messages->texts.empty());
+}
+
 } // namespace

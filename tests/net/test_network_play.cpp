@@ -26,6 +26,12 @@ public:
         std::lock_guard lock(mutex);
         notices.push_back(notice);
     }
+    void networkProblem(NetworkNotice notice, const std::wstring& what) override
+    {
+        std::lock_guard lock(mutex);
+        notices.push_back(notice);
+        problems.emplace_back(notice, what);
+    }
     void networkSeatsChanged() override { ++seatChanges; }
     std::vector<NetworkNotice> shown()
     {
@@ -34,6 +40,7 @@ public:
     }
     std::mutex mutex;
     std::vector<NetworkNotice> notices;
+    std::vector<std::pair<NetworkNotice, std::wstring>> problems;
     std::atomic<int> seatChanges{0};
 };
 
@@ -347,14 +354,80 @@ TEST(NetworkPortSetting, OnlyAPortIsTakenAnythingElseIsToldAndStartsNothing)
         VORDIX_IPC::CIPCServer_imp manager;
         SKAT_SERVER server;
         server.setConnectionManager(&manager);
-        EXPECT_FALSE(runNetworkStart(server, NetworkStart::parse("host")));
+        NetworkStart hosting = NetworkStart::parse("host");
+        EXPECT_FALSE(runNetworkStart(server, hosting));
         EXPECT_FALSE(server.isHosting());
-        EXPECT_FALSE(runNetworkStart(server, NetworkStart::parse("join:127.0.0.1")));
+        NetworkStart joining = NetworkStart::parse("join:127.0.0.1");
+        EXPECT_FALSE(runNetworkStart(server, joining));
         EXPECT_EQ(server.clientTable(), nullptr);
     }
     ::unsetenv("SKAT_NETWORK_PORT");
     installServerDialogs(nullptr);
     installTableServices(nullptr);
+}
+
+// SKAT_NETWORK_START=host on a port another program holds is told as the
+// menu's hosting tells it, with the port, and nothing is hosted.
+TEST_F(NetworkPlay, AScriptedHostingOnAPortHeldElsewhereIsTold)
+{
+    const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    socklen_t length = sizeof address;
+    ASSERT_TRUE(holder >= 0 && ::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+                && ::listen(holder, 1) == 0
+                && ::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length) == 0);
+    const std::uint16_t held = ntohs(address.sin_port);
+    ::setenv("SKAT_NETWORK_PORT", std::to_string(held).c_str(), 1);
+    NetworkStart start = NetworkStart::parse("host");
+    EXPECT_FALSE(runNetworkStart(*host.server, start));
+    EXPECT_FALSE(host.server->isHosting());
+    EXPECT_EQ(dialogs->problems, (std::vector<std::pair<SERVER_DIALOGS::NetworkNotice, std::wstring>>{
+                                     {SERVER_DIALOGS::NOTICE_PORT_NOT_OPENED, std::to_wstring(held)}}));
+    ::close(holder);
+    ::unsetenv("SKAT_NETWORK_PORT");
+}
+
+// The table SKAT_NETWORK_START=host hosted starts its game once every seat
+// is taken; a table the user hosts later through the dialog waits for the
+// dialog's "Spiel starten" (which would find its game begun and end it).
+TEST_F(NetworkPlay, OnlyTheTableAScriptedStartHostedStartsByItself)
+{
+    freePortForHosting();
+    NetworkStart start = NetworkStart::parse("host");
+    ASSERT_TRUE(runNetworkStart(*host.server, start));
+    host.table().setPlayer(0, PLAYER_KIND_COMPUTER);
+    EXPECT_FALSE(startHostedGameWhenComplete(*host.server, start)) << "the seats wait for guests";
+    seatTwoGuests();
+    EXPECT_TRUE(startHostedGameWhenComplete(*host.server, start));
+    EXPECT_TRUE(host.table().isLoopRunning());
+    host.server->closeNetworkTable();
+    host.server->prepareLocalTable();
+
+    // Hosted again, as the dialog does, with both other seats the computer's.
+    ASSERT_TRUE(host.server->openNetworkTable(0, 0));
+    ASSERT_TRUE(host.table().allSeatsReady());
+    EXPECT_FALSE(startHostedGameWhenComplete(*host.server, start));
+    EXPECT_FALSE(host.table().isLoopRunning());
+    ::unsetenv("SKAT_NETWORK_PORT");
+}
+
+// A seat the host gives the computer after a guest joined carries the
+// computer player's name on the sheet, as one given before the join does.
+TEST_F(NetworkPlay, AComputerSeatSetAfterAJoinIsNamedOnTheSheet)
+{
+    openTable();
+    Guest& anna = addGuest(L"guest-a");
+    ASSERT_TRUE(anna.join(L"Anna"));
+    ASSERT_TRUE(host.pumpUntil([&] { return anna.ownSlot() == 1; }));
+    ASSERT_TRUE(host.server->seating().setHostSeatKind(2, false));
+    std::wstring computer;
+    host.table().readSeating([&] { computer = host.table().playerInSlot(2)->name(); });
+    ASSERT_FALSE(computer.empty());
+    const auto names = host.table().readState([](const TableState& state) { return state.sheet.playerNames(); });
+    EXPECT_EQ(names[1], L"Anna");
+    EXPECT_EQ(names[2], computer);
 }
 
 // What a joined guest sends that the host does not take: each is dropped

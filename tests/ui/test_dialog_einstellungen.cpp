@@ -412,22 +412,25 @@ TEST_F(SettingsDialog, NamesAreStoredAndAnEmptyNameKeepsTheStoredOne)
     EXPECT_TRUE(names[3].empty());
 }
 
-// An emptied name is not passed over: the field shows the name kept and
-// the user is told so, once. The fields take as long a name as a table
-// shows whole.
+// An emptied name, or one of blanks only (an empty plate on the table), is
+// not passed over: the field shows the name kept and the user is told so,
+// once. The fields take as long a name as a table shows whole.
 TEST_F(SettingsDialog, AnEmptiedNameIsToldAndShownAgain)
 {
-    prefs().setPlayerName(1, L"Kazzle");
-    open();
-    control<QLineEdit>(D::NAME_LEFT)->clear();
-    sink->clear();
-    control(D::SOUND)->click(); // every change applies what the dialog shows
-    EXPECT_EQ(control<QLineEdit>(D::NAME_LEFT)->text(), "Kazzle");
-    ASSERT_EQ(sink->texts.size(), 1u);
-    EXPECT_EQ(sink->texts[0], skat::formatText(TextKey::Alert_Name_Leer, {L"Kazzle"}));
-    close();
-    EXPECT_EQ(sink->texts.size(), 1u);
-    EXPECT_EQ(prefs().settings().playerNames[1], L"Kazzle");
+    for (const QString& emptied : {QString(), QStringLiteral("   "), QStringLiteral(" \t \u00A0 ")}) {
+        SCOPED_TRACE(emptied.toStdString());
+        prefs().setPlayerName(1, L"Kazzle");
+        open();
+        control<QLineEdit>(D::NAME_LEFT)->setText(emptied);
+        sink->clear();
+        control(D::SOUND)->click(); // every change applies what the dialog shows
+        EXPECT_EQ(control<QLineEdit>(D::NAME_LEFT)->text(), "Kazzle");
+        ASSERT_EQ(sink->texts.size(), 1u);
+        EXPECT_EQ(sink->texts[0], skat::formatText(TextKey::Alert_Name_Leer, {L"Kazzle"}));
+        close();
+        EXPECT_EQ(sink->texts.size(), 1u);
+        EXPECT_EQ(prefs().settings().playerNames[1], L"Kazzle");
+    }
     for (int id : {D::NAME_USER, D::NAME_LEFT, D::NAME_RIGHT})
         EXPECT_EQ(control<QLineEdit>(id)->maxLength(), static_cast<int>(MAX_NAME_LENGTH));
 }

@@ -43,7 +43,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 using namespace table_test;
 using namespace nettest;
@@ -326,15 +328,16 @@ TEST_F(NetworkDialogs, HostDialogTellsWhereToConnectSeatsTheGuestsAndStartsOnceA
 }
 
 // Every text the two dialogs show while a table fills is whole, with the
-// longest values they meet: a computer with five addresses, names of thirty
+// longest values they meet: a computer with five addresses, names of fifty
 // characters (a guest of the host's name gets a number after it), in German
-// and in English.
+// and in English. A name too long for its column ends in an ellipsis inside
+// it, and its tooltip shows it whole.
 TEST_F(NetworkDialogs, TheNetworkDialogsShowEveryTextWholeWithTheLongestValues)
 {
-    const std::wstring longName = L"Maximiliane-Alexandra Grünwald";
-    const std::wstring otherName = L"Bartholomäus von Zweibrücken-H";
-    ASSERT_EQ(longName.size(), 30u);
-    ASSERT_EQ(otherName.size(), 30u);
+    const std::wstring longName = L"Maximiliane-Alexandra Grünwald-Hohenzollern Sigmar";
+    const std::wstring otherName = L"Bartholomäus von Zweibrücken-Hinterstoißer Großkop";
+    ASSERT_EQ(longName.size(), MAX_NAME_LENGTH);
+    ASSERT_EQ(otherName.size(), MAX_NAME_LENGTH);
     services->ownName = longName;
     for (GuiServer* side : {&own, &other})
         side->server->setLocalAddresses([] {
@@ -351,6 +354,16 @@ TEST_F(NetworkDialogs, TheNetworkDialogsShowEveryTextWholeWithTheLongestValues)
                 faults.push_back(std::string(moment) + ": " + control->objectName().toStdString() + " \""
                                  + control->property("text").toString().toStdString() + "\" needs " + fault);
         }
+    };
+    // The name a seat's label shows: whole, or shortened with the whole in its tooltip.
+    const auto showsName = [](int id, const std::wstring& name) {
+        auto* label = control<QLabel>(id);
+        if (!label)
+            return false;
+        const QString whole = QString::fromStdWString(name);
+        return label->text() == whole
+               || (label->text().endsWith(QChar(0x2026)) && label->toolTip() == whole
+                   && whole.startsWith(label->text().chopped(1)));
     };
     for (const bool english : {false, true}) {
         SCOPED_TRACE(english ? "English" : "German");
@@ -374,6 +387,9 @@ TEST_F(NetworkDialogs, TheNetworkDialogsShowEveryTextWholeWithTheLongestValues)
             ASSERT_TRUE(second.connect(port) && second.join(otherName));
             ASSERT_TRUE(QTest::qWaitFor([] { return enabled(HOST::START); }, 10000));
             measure("host, table full");
+            EXPECT_TRUE(showsName(HOST::NAME[0], longName));
+            EXPECT_TRUE(showsName(HOST::NAME[1], longName.substr(0, MAX_NAME_LENGTH - 4) + L" (2)"));
+            EXPECT_TRUE(showsName(HOST::NAME[2], otherName));
             cancel();
         });
         own.server->commands().hostNetworkGame();
@@ -396,6 +412,8 @@ TEST_F(NetworkDialogs, TheNetworkDialogsShowEveryTextWholeWithTheLongestValues)
             ASSERT_TRUE(QTest::qWaitFor(
                 [] { return textOf(JOIN::ADDRESS[1]) == skat::text(TextKey::Eigener_Platz_Lokal); }, 10000));
             measure("join, seated");
+            EXPECT_TRUE(showsName(JOIN::NAME[0], longName));
+            EXPECT_TRUE(showsName(JOIN::NAME[1], longName.substr(0, MAX_NAME_LENGTH - 4) + L" (2)"));
             cancel();
         });
         own.server->commands().joinNetworkGame();
@@ -601,11 +619,15 @@ TEST_F(NetworkDialogs, JoinDialogConnectsToTheTypedAddressAndTakesASeatUnderAnOw
 
         address->setText(QStringLiteral("127.0.0.1"));
         click(JOIN::CONNECT);
-        EXPECT_EQ(textOf(JOIN::STATUS), skat::formatText(TextKey::Status_Netzwerkspiel_Verbunden_Mit, {L"127.0.0.1"}));
+        // A seat can be asked for once the host has answered.
+        EXPECT_EQ(textOf(JOIN::STATUS),
+                  skat::formatText(TextKey::Status_Netzwerkspiel_Warte_auf_Gastgeber, {L"127.0.0.1"}));
+        EXPECT_FALSE(enabled(JOIN::JOIN));
         // The host's seating: its user, two free seats.
         EXPECT_TRUE(
             QTest::qWaitFor([] { return textOf(JOIN::NAME[1]) == skat::text(TextKey::Warte_auf_Verbindung); }, 10000));
         EXPECT_EQ(textOf(JOIN::NAME[0]), L"Anna");
+        EXPECT_EQ(textOf(JOIN::STATUS), skat::formatText(TextKey::Status_Netzwerkspiel_Verbunden_Mit, {L"127.0.0.1"}));
         EXPECT_TRUE(enabled(JOIN::JOIN));
         EXPECT_FALSE(enabled(JOIN::CONNECT));
 
@@ -654,8 +676,8 @@ TEST_F(NetworkDialogs, JoinDialogListsTheTablesFoundAndConnectsToTheChosenOne)
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return list->item(0, 0)->text().contains(QString::number(other.server->hostingPort())); }));
         click(JOIN::CONNECT);
-        EXPECT_EQ(textOf(JOIN::STATUS), skat::formatText(TextKey::Status_Netzwerkspiel_Verbunden_Mit, {L"127.0.0.1"}));
         EXPECT_TRUE(QTest::qWaitFor([] { return textOf(JOIN::NAME[0]) == L"Anna"; }, 10000));
+        EXPECT_EQ(textOf(JOIN::STATUS), skat::formatText(TextKey::Status_Netzwerkspiel_Verbunden_Mit, {L"127.0.0.1"}));
         driven = true;
         cancel();
     });
@@ -677,6 +699,8 @@ TEST_F(NetworkDialogs, TheHostsFirstGameEndsTheJoinDialogAndIsNotShownTwice)
         auto recording = std::make_unique<RecordingObserver>(*own.server->clientTable());
         seen = recording.get();
         own.server->clientTable()->observers().add(std::move(recording));
+        // "Teilnehmen" once the host has answered.
+        EXPECT_TRUE(QTest::qWaitFor([] { return enabled(JOIN::JOIN); }, 10000));
         click(JOIN::JOIN);
         ASSERT_TRUE(QTest::qWaitFor([&] { return host.allSeatsReady(); }, 10000));
         ASSERT_TRUE(other.server->startNetworkGame());
@@ -753,7 +777,10 @@ TEST_F(NetworkDialogs, AnAddressWhereNoSkatTableAnswersIsClosedAndTold)
     QTimer::singleShot(0, [&] {
         control<QLineEdit>(JOIN::HOST)->setText(QStringLiteral("127.0.0.1"));
         click(JOIN::CONNECT);
-        EXPECT_EQ(textOf(JOIN::STATUS), skat::formatText(TextKey::Status_Netzwerkspiel_Verbunden_Mit, {L"127.0.0.1"}));
+        // Connected, but no seat can be asked for before a host answered.
+        EXPECT_EQ(textOf(JOIN::STATUS),
+                  skat::formatText(TextKey::Status_Netzwerkspiel_Warte_auf_Gastgeber, {L"127.0.0.1"}));
+        EXPECT_FALSE(enabled(JOIN::JOIN));
         QTest::qWait(100);
         for (int slot = 0; slot < 3; ++slot) {
             EXPECT_EQ(textOf(JOIN::NAME[slot]), L"") << "no seat before the host told one";
@@ -776,9 +803,114 @@ TEST_F(NetworkDialogs, AnAddressWhereNoSkatTableAnswersIsClosedAndTold)
     vordix::setMessageSink(nullptr);
 }
 
+// A service of another kind on a port of its own: it takes one connection
+// and answers as it would (a web server's reply to what it could not read,
+// an SSH banner and then its end at a stranger's bytes), or closes it at once.
+class ServiceOfAnotherKind {
+public:
+    enum Kind { WEB_SERVER, SSH_SERVER, CLOSES_AT_ONCE };
+    explicit ServiceOfAnotherKind(Kind kind)
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 4) == 0
+            && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port_ = ntohs(address.sin_port);
+        serving_ = std::thread([this, kind] { serve(kind); });
+    }
+    ~ServiceOfAnotherKind()
+    {
+        stop_ = true;
+        serving_.join();
+        ::close(fd_);
+    }
+    std::uint16_t port() const { return port_; }
+
+private:
+    // Waits for the descriptor to be readable until told to stop.
+    bool readable(int fd) const
+    {
+        while (!stop_) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0)
+                return true;
+        }
+        return false;
+    }
+    void serve(Kind kind)
+    {
+        if (!readable(fd_))
+            return;
+        const int peer = ::accept(fd_, nullptr, nullptr);
+        if (peer < 0)
+            return;
+        const auto say = [peer](const std::string& text) {
+            (void)::send(peer, text.data(), text.size(), MSG_NOSIGNAL);
+        };
+        char bytes[4096];
+        if (kind == SSH_SERVER)
+            say("SSH-2.0-OpenSSH_9.2p1 Debian-2+deb12u3\r\n");
+        if (kind != CLOSES_AT_ONCE && readable(peer) && ::recv(peer, bytes, sizeof bytes, 0) > 0)
+            say(kind == WEB_SERVER ? "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
+                                   : "Invalid SSH identification string.\r\n");
+        ::close(peer);
+    }
+
+    int fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    std::uint16_t port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread serving_;
+};
+
+// A service that answers but is no Skat host, or a connection that ends
+// before the host's first setup reply, is told as an address where no Skat
+// table answered, at once, not as a lost connection to a host.
+TEST_F(NetworkDialogs, AServiceOfAnotherKindIsToldAsNoSkatTable)
+{
+    auto sink = std::make_shared<testsupport::RecordingMessageSink>();
+    vordix::setMessageSink(sink);
+    // Longer than the test may wait: what tells it is the end of the connection.
+    own.server->setAnswerTimeout(std::chrono::minutes(10));
+    const struct {
+        const char* name;
+        ServiceOfAnotherKind::Kind kind;
+    } cases[] = {
+        {"web server", ServiceOfAnotherKind::WEB_SERVER},
+        {"SSH server", ServiceOfAnotherKind::SSH_SERVER},
+        {"closes at once", ServiceOfAnotherKind::CLOSES_AT_ONCE},
+    };
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            sink->clear();
+            ServiceOfAnotherKind service(c.kind);
+            ASSERT_NE(service.port(), 0);
+            ::setenv("SKAT_NETWORK_PORT", std::to_string(service.port()).c_str(), 1);
+            control<QLineEdit>(JOIN::HOST)->setText(QStringLiteral("127.0.0.1"));
+            click(JOIN::CONNECT);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !sink->texts.empty(); }, 10000));
+            EXPECT_EQ(sink->texts, std::vector<std::wstring>{
+                                       skat::formatText(TextKey::Alert_Netzwerkspiel_Kein_Skattisch, {L"127.0.0.1"})});
+            EXPECT_EQ(textOf(JOIN::STATUS), skat::text(TextKey::Status_Netzwerkspiel_Kein_Skattisch));
+            EXPECT_TRUE(enabled(JOIN::CONNECT));
+            EXPECT_FALSE(enabled(JOIN::JOIN));
+            EXPECT_FALSE(own.server->isJoined());
+        }
+        driven = true;
+        cancel();
+    });
+    own.server->commands().joinNetworkGame();
+    ASSERT_TRUE(driven);
+    vordix::setMessageSink(nullptr);
+}
+
 // The address field takes no port: one typed there is told, and nothing is
-// tried; a value of SKAT_NETWORK_PORT that is no port is told and nothing
-// is joined or hosted; a port another program has is told as such.
+// tried; an IPv6 address is told as one the program does not speak; a value
+// of SKAT_NETWORK_PORT that is no port is told and nothing is joined or
+// hosted; a port another program has is told as such.
 TEST_F(NetworkDialogs, BadNetworkInputIsToldForWhatItIs)
 {
     auto sink = std::make_shared<testsupport::RecordingMessageSink>();
@@ -788,21 +920,24 @@ TEST_F(NetworkDialogs, BadNetworkInputIsToldForWhatItIs)
         skat::formatText(TextKey::Status_Netzwerkspiel_Adresse_Ohne_Port, {int{gamePort()}});
     bool driven = false;
     QTimer::singleShot(0, [&] {
+        const std::wstring ipv4Only = skat::text(TextKey::Status_Netzwerkspiel_Nur_IPv4);
         const struct {
             const char* address;
-            bool namesPort;
+            const std::wstring& told;
         } cases[] = {
-            {"127.0.0.1:39371", true}, {"[::1]:39371", true}, {"tisch.local:80", true}, {"::1", false},
-            {"fe80::1", false},
+            {"127.0.0.1:39371", withoutPort},
+            {"[::1]:39371", withoutPort},
+            {"tisch.local:80", withoutPort},
+            {"::1", ipv4Only},
+            {"fe80::1", ipv4Only},
+            {"[::1]", ipv4Only},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.address);
             control<QLineEdit>(JOIN::HOST)->setText(QString::fromLatin1(c.address));
             click(JOIN::CONNECT);
-            EXPECT_EQ(textOf(JOIN::STATUS) == withoutPort, c.namesPort) << textOf(JOIN::STATUS);
-            if (c.namesPort) {
-                EXPECT_FALSE(own.server->isJoined());
-            }
+            EXPECT_EQ(textOf(JOIN::STATUS), c.told);
+            EXPECT_FALSE(own.server->isJoined());
         }
         EXPECT_TRUE(sink->texts.empty());
         ::setenv("SKAT_NETWORK_PORT", "70000", 1);

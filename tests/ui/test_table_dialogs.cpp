@@ -366,6 +366,16 @@ TEST_F(SettlementTextsTest, SuitGameRows)
     EXPECT_EQ(t.labels[A::VERDICT], L"Verloren");
     EXPECT_EQ(t.labels[A::RESULT], L" -80");
     EXPECT_EQ(t.labels[A::LOST_HAND_NOTE], skat::text(TextKey::Hinweis_International_Hand_Doppelt));
+
+    // At a guest's table the host's rules settled it: the note explains by
+    // no rules of the guest's own.
+    lost.hostsRules = true;
+    for (const int ruleSet : {RULESET_INTERNATIONAL, RULESET_FORMER, RULESET_PUB}) {
+        lost.rules.ruleSet = ruleSet;
+        EXPECT_EQ(buildSettlementTexts(lost).labels[A::LOST_HAND_NOTE],
+                  skat::text(TextKey::Alert_Netzwerkspiel_Keine_Regeln))
+            << ruleSet;
+    }
 }
 
 // Who played, in either language: the user or another player by name.
@@ -1324,7 +1334,8 @@ TEST_F(TableDialogForms, TheQuitQuestionSaysWhatBecomesOfTheGame)
 }
 
 // A guest quitting in the middle of a network game is asked as a host is:
-// the game ends for everyone; between games it is not asked.
+// the game ends for everyone; at the all-passed panel the passed-in game is
+// on the sheet already, and the note says so; between games it is not asked.
 TEST_F(TableDialogForms, AGuestIsAskedBeforeQuittingInTheMiddleOfTheGame)
 {
     SKATTISCH_CLIENT guest;
@@ -1336,10 +1347,36 @@ TEST_F(TableDialogForms, AGuestIsAskedBeforeQuittingInTheMiddleOfTheGame)
         guest.setCurrentIndex(state);
         expectQuitQuestionWithNote(TextKey::Dialog_Abbruch_Hinweis_Netzwerkspiel);
     }
+    guest.setCurrentIndex(STATE_EINGEPASST);
+    expectQuitQuestionWithNote(TextKey::Dialog_Abbruch_Hinweis_Netzwerkspiel_Eingepasst);
     for (const int state : {STATE_NONE, STATE_ABRECHNUNG}) {
         SCOPED_TRACE(state);
         guest.setCurrentIndex(state);
         EXPECT_TRUE(confirmQuit(window.get())) << "no game to leave";
+    }
+    installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
+}
+
+// All passed, the panel advises turning Ramsch on only where the user's
+// own rules apply: at a guest's table the host's do.
+TEST_F(TableDialogForms, TheAllPassedPanelAdvisesRamschOnlyUnderTheUsersOwnRules)
+{
+    SKATTISCH_CLIENT guest;
+    for (int slot = 0; slot < 3; ++slot)
+        guest.setPlayer(slot, slot == 2 ? PLAYER_KIND_NETWORK_CLIENT : PLAYER_KIND_REMOTE_VIEW);
+    setCurrentRules(RuleSettings{});
+    for (const bool atGuest : {false, true}) {
+        SCOPED_TRACE(atGuest ? "a guest" : "the user's own table");
+        if (atGuest)
+            installTableServer(std::make_shared<FixedTableAccess>(guest));
+        DIALOG_EINGEPASST passed(window.get());
+        passed.implementor()->show();
+        auto* note = widgetOf(passed)->findChild<QLabel*>("F_eing_hinweis_ramsch");
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->isVisible(), !atGuest);
+        passed.implementor()->hide();
+        if (activeTableDialog == &passed)
+            activeTableDialog = nullptr;
     }
     installTableServer(std::make_shared<FixedTableAccess>(*harness.table));
 }

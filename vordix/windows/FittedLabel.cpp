@@ -11,6 +11,8 @@ namespace {
 constexpr const char* MARK = "fitsText";
 constexpr const char* KEEPS_LAST_WORD = "fitsTextKeepsLastWord";
 constexpr const char* FORM_FONT = "fitsTextFormFont";
+// The label's tooltip is the whole of a text it shortened.
+constexpr const char* SHORTENED = "fitsTextShortened";
 
 } // namespace
 
@@ -39,18 +41,31 @@ void fitLabelText(QLabel& label)
         font.setPointSize(font.pointSize() - 1);
         label.setFont(font);
     }
-    if (labelTextFits(label) || !label.property(KEEPS_LAST_WORD).toBool())
+    if (label.property(SHORTENED).toBool()) {
+        label.setToolTip(QString());
+        label.setProperty(SHORTENED, false);
+    }
+    if (labelTextFits(label))
         return;
     const QString whole = label.text();
-    const qsizetype blank = whole.lastIndexOf(QLatin1Char(' '));
-    if (blank <= 0)
+    if (label.property(KEEPS_LAST_WORD).toBool()) {
+        const qsizetype blank = whole.lastIndexOf(QLatin1Char(' '));
+        if (blank <= 0)
+            return;
+        const QString last = whole.mid(blank);
+        QString head = whole.left(blank);
+        while (!head.isEmpty() && !labelTextFits(label)) {
+            head.chop(1);
+            label.setText(head.trimmed() + QChar(0x2026) + last);
+        }
         return;
-    const QString last = whole.mid(blank);
-    QString head = whole.left(blank);
-    while (!head.isEmpty() && !labelTextFits(label)) {
-        head.chop(1);
-        label.setText(head.trimmed() + QChar(0x2026) + last);
     }
+    if (label.wordWrap())
+        return;
+    const int room = label.contentsRect().width();
+    label.setText(label.fontMetrics().elidedText(whole, Qt::ElideRight, room));
+    label.setToolTip(whole);
+    label.setProperty(SHORTENED, true);
 }
 
 } // namespace vordix::windows
