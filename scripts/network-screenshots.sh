@@ -8,7 +8,9 @@
 # (network-join-<de|en>.png) and the host dialog with Bert's seat line and
 # where the guests connect to (network-host-<de|en>.png), in
 # docs/screenshots/ or the given folder. SKAT_XVFB_SERVERNUM picks the X
-# display's number (else the first free one).
+# display's number (else the first free one). With SKAT_SCREENSHOT_LONG_NAMES
+# set, Anna and Bert have names of 50 characters, the longest a seat takes,
+# and the pictures are named network-*-long-names-<de|en>.png.
 #
 # Run as root, everything runs in a network namespace of its own with its
 # own D-Bus and Avahi daemons (host name "anna-laptop"), so the tables are
@@ -60,9 +62,14 @@ fi
 
 run() {
   local language=$1
-  local anna bert fb
-  anna=$(fresh_home "$language" Anna)
-  bert=$(fresh_home "$language" Bert)
+  local anna bert fb anna_name=Anna bert_name=Bert suffix=
+  if [ -n "${SKAT_SCREENSHOT_LONG_NAMES:-}" ]; then
+    anna_name="Maximiliane-Alexandra Grünwald-Hohenzollern Sigmar"
+    bert_name="Bartholomäus von Zweibrücken-Hinterstoißer Großkop"
+    suffix=-long-names
+  fi
+  anna=$(fresh_home "$language" "$anna_name")
+  bert=$(fresh_home "$language" "$bert_name")
   fb=$(mktemp -d)
   local host_title="Neues Netzwerkspiel starten" join_title="An Netzwerkspiel teilnehmen"
   local host_keys="alt+s w" join_keys="alt+s n"
@@ -127,11 +134,11 @@ run() {
     shot host "$(area "$host")" 1
   ' _ "$skat" "$fb" "$anna" "$bert" "$host_title" "$join_title" "$host_keys" "$join_keys" || failed=1
   if [ -f "$fb/failed.xwd" ]; then
-    python3 "$root/scripts/xwd-to-png.py" "$fb/failed.xwd" "$out/failed-network-$language.png"
+    python3 "$root/scripts/xwd-to-png.py" "$fb/failed.xwd" "$out/failed-network$suffix-$language.png"
   fi
   for shot in join-found join host; do
     [ -f "$fb/$shot.xwd" ] || continue
-    python3 "$root/scripts/xwd-to-png.py" "$fb/$shot.xwd" "$out/network-$shot-$language.png" "$(cat "$fb/$shot.area")"
+    python3 "$root/scripts/xwd-to-png.py" "$fb/$shot.xwd" "$out/network-$shot$suffix-$language.png" "$(cat "$fb/$shot.area")"
   done
   rm -rf "$anna" "$bert" "$fb"
   [ -z "${failed:-}" ]
@@ -140,4 +147,4 @@ run() {
 for language in ${SKAT_SCREENSHOT_LANGUAGES:-de en}; do
   run "$language"
 done
-echo "saved $out/network-{join-found,join,host}-*.png (DNS-SD: $SKAT_NETWORK_SANDBOX)"
+echo "saved $out/network-{join-found,join,host}${SKAT_SCREENSHOT_LONG_NAMES:+-long-names}-*.png (DNS-SD: $SKAT_NETWORK_SANDBOX)"
