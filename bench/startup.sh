@@ -4,8 +4,9 @@
 # first, so the runs measured are ordinary, not first, starts).
 #   bash bench/startup.sh [runs, default 9] [settings file | NM]
 # With a settings file, the home's SKAT.ini is that file from the first
-# measured run on; with a size such as 26M, the home's own SKAT.ini is grown
-# to that many megabytes by values of no use under the preferences.
+# measured run on; with a size such as 6M, the home's own SKAT.ini is grown
+# to that many megabytes by values of no use under the preferences (a file
+# over 8 MB is set aside unread at the first measured start).
 # SKAT_XVFB_SERVER picks the first display number tried (default 99).
 # Prints per run the milliseconds from the program's launch until its main
 # window is mapped on the screen (as xev sees it), the resident memory then

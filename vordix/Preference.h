@@ -52,11 +52,14 @@ private:
 namespace vordix {
 
 // A damaged settings file is kept aside under another name when it is first
-// read, and the program goes on with what could be read of it. The store
-// notes the two names; the program takes the note once, to tell the user.
+// read, and the program goes on with what could be read of it; one too
+// large is kept aside unread, and the program goes on with its defaults.
+// The store notes the two names; the program takes the note once, to tell
+// the user.
 struct SettingsSetAside {
     std::wstring file;
     std::wstring keptAs;
+    bool tooLarge = false;
 };
 void noteSettingsSetAside(SettingsSetAside note);
 std::optional<SettingsSetAside> takeSettingsSetAside();

@@ -33,6 +33,7 @@
 #include "vordix/MessageSink.h"
 #include "vordix/Preference.h"
 #include "vordix/Screen.h"
+#include "vordix/SettingsFile.h"
 #include "vordix/Stream.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/WorkerThreads.h"
@@ -49,6 +50,15 @@ std::shared_ptr<SHELL_TABLE_SERVICES> g_tableServices;
 std::filesystem::path defaultResources() { return WIN_FILEPATH::toFsPath(skat::resourceFolder().path()); }
 
 std::filesystem::path defaultUserFolder() { return WIN_FILEPATH::toFsPath(skat::userDataFolder().path()); }
+
+std::wstring settingsSetAsideText(const vordix::SettingsSetAside& aside)
+{
+    if (!aside.tooLarge)
+        return skat::formatText(TextKey::Alert_Einstellungen_beiseitegelegt, {aside.file, aside.keptAs});
+    return skat::formatText(
+        TextKey::Alert_Einstellungen_zu_gross,
+        {aside.file, static_cast<int>(vordix::MAX_SETTINGS_FILE_SIZE / (1024 * 1024)), aside.keptAs});
+}
 
 } // namespace
 
@@ -124,10 +134,9 @@ bool SKAT_APPLICATION::initialize()
     reachedStep_ = STEP_PREFERENCES;
     USER_PREFS& prefs = USER_PREFS::instance();
     prefs.load();
-    // A damaged settings file was kept aside when it was first read.
+    // A damaged or too large settings file was kept aside when it was first read.
     if (const std::optional<vordix::SettingsSetAside> aside = vordix::takeSettingsSetAside())
-        vordix::showMessage(vordix::MessageKind::Warning, skat::formatText(TextKey::Alert_Einstellungen_beiseitegelegt,
-                                                                           {aside->file, aside->keptAs}));
+        vordix::showMessage(vordix::MessageKind::Warning, settingsSetAsideText(*aside));
     setComputerPlayStyle(prefs.settings().playStyle);
     setComputerMemory(prefs.settings().memory);
     if (implementor())

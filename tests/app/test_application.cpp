@@ -23,6 +23,7 @@
 #include "vordix/IniSettings.h"
 #include "vordix/Message.h"
 #include "vordix/MessageSink.h"
+#include "vordix/SettingsFile.h"
 #include "vordix/Utf8.h"
 #include "vordix/Utf8Path.h"
 #include "vordix/WinFilePath.h"
@@ -411,27 +412,39 @@ TEST_F(StartUp, ARunReadsTheSettingsFileOnceWhateverItsSize)
     EXPECT_EQ(readText(file), settings);
 }
 
+namespace {
+
+// A start that ends at the computer player's tables, after the settings: its
+// first message is the settings file's, a warning, told once; then the
+// check of what the preferences hold.
+void expectToldFirstAtStart(const fs::path& home, const testsupport::RecordingMessageSink& sink,
+                            const std::wstring& told, const std::function<void(const USER_PREFS&)>& check)
+{
+    const fs::path resources = home / "Ressourcen";
+    writeText(resources / "Spiellisten/Beispiel.skt", "sample");
+    TestApplication app;
+    app.useFolders(resources, home / "data/SKAT");
+    EXPECT_FALSE(app.initialize());
+    ASSERT_FALSE(sink.texts.empty());
+    EXPECT_EQ(sink.texts[0], told);
+    EXPECT_EQ(sink.kinds[0], vordix::MessageKind::Warning);
+    EXPECT_EQ(std::count(sink.texts.begin(), sink.texts.end(), told), 1);
+    check(USER_PREFS::instance());
+}
+
+} // namespace
+
 TEST_F(StartUp, ADamagedSettingsFileIsSetAsideAndToldOnce)
 {
-    // A start that ends at the computer player's tables, after the settings.
-    const fs::path resources = dir / "Ressourcen";
-    writeText(resources / "Spiellisten/Beispiel.skt", "sample");
     const fs::path file = dir / "config/Quorvenel/SKAT.ini";
     const std::string damaged = "[Software]\nQuorvenel\\SKAT\\Preferences\\26=B\n\x01\x02 kaputt\n[offen\n";
     writeText(file, damaged);
     const std::wstring told = skat::formatText(TextKey::Alert_Einstellungen_beiseitegelegt,
                                                {vordix::wideFromPath(file), vordix::wideFromPath(file) + L".unlesbar"});
-    {
-        TestApplication app;
-        app.useFolders(resources, dir / "data/SKAT");
-        EXPECT_FALSE(app.initialize());
-        ASSERT_FALSE(sink->texts.empty());
-        EXPECT_EQ(sink->texts[0], told);
-        EXPECT_EQ(sink->kinds[0], vordix::MessageKind::Warning);
-        EXPECT_EQ(std::count(sink->texts.begin(), sink->texts.end(), told), 1);
-        EXPECT_EQ(USER_PREFS::instance().settings().playStyle, 2) << "what could be read stays";
-        EXPECT_EQ(USER_PREFS::instance().settings().tableTheme, USER_PREFS::THEME_PUB) << "the rest is at its default";
-    }
+    expectToldFirstAtStart(dir, *sink, told, [](const USER_PREFS& prefs) {
+        EXPECT_EQ(prefs.settings().playStyle, 2) << "what could be read stays";
+        EXPECT_EQ(prefs.settings().tableTheme, USER_PREFS::THEME_PUB) << "the rest is at its default";
+    });
     // The damaged file as it was, and in its place what could be read of it:
     // the next start has nothing to tell.
     EXPECT_EQ(readText(fs::path(file) += ".unlesbar"), damaged);
@@ -466,6 +479,25 @@ TEST_F(StartUp, AUsersNameInTheHomeAndInTheInstallFolder)
         EXPECT_TRUE(fs::exists(dir / "Gast/data/SKAT/Kartenverteilungen/Demo.krt"));
         fs::remove_all(dir / "Gast");
     }
+}
+
+TEST_F(StartUp, ASettingsFileTooLargeIsSetAsideUnreadAndToldOnce)
+{
+    const fs::path file = dir / "config/Quorvenel/SKAT.ini";
+    writeText(file, "[Software]\nQuorvenel\\SKAT\\Preferences\\26=B\n");
+    const std::uintmax_t size = 100u * 1024 * 1024;
+    fs::resize_file(file, size);
+    const std::wstring told =
+        skat::formatText(TextKey::Alert_Einstellungen_zu_gross,
+                         {vordix::wideFromPath(file), static_cast<int>(vordix::MAX_SETTINGS_FILE_SIZE >> 20),
+                          vordix::wideFromPath(file) + L".unlesbar"});
+    expectToldFirstAtStart(dir, *sink, told, [](const USER_PREFS& prefs) {
+        EXPECT_EQ(prefs.settings().playStyle, 1) << "nothing of it was read";
+    });
+    // The file as it was, and in its place the few settings of this start.
+    EXPECT_EQ(fs::file_size(fs::path(file) += ".unlesbar"), size);
+    EXPECT_LT(fs::file_size(file), 4096u);
+    EXPECT_EQ(vordix::takeSettingsSetAside(), std::nullopt);
 }
 
 TEST_F(StartUp, TheFirstStartCopiesTheSamplesAndTheSecondNothing)

@@ -2,6 +2,7 @@
 
 #include "vordix/IniSettings.h"
 #include "vordix/SafeSave.h"
+#include "vordix/SettingsFile.h"
 #include "vordix/Utf8.h"
 #include "vordix/Utf8Path.h"
 
@@ -64,29 +65,13 @@ struct SettingsStore {
     std::filesystem::path file;
     FileStamp stamp;
     std::unique_ptr<vordix::IniSettings> settings;
-    bool damagedNotKept = false; // a damaged file that could not be kept aside is not written over
+    bool damagedNotKept = false; // a damaged or too large file that could not be kept aside is not written over
 };
 
 SettingsStore& store()
 {
     static SettingsStore instance;
     return instance;
-}
-
-// The whole file in one read (a large file is read once, quickly).
-std::string readWhole(const std::filesystem::path& file)
-{
-    std::string bytes;
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in)
-        return bytes;
-    struct stat info { };
-    if (::fstat(::fileno(in), &info) == 0 && info.st_size > 0) {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
-    }
-    std::fclose(in);
-    return bytes;
 }
 
 // A damaged file (lines QSettings would not read) is kept under a free name
@@ -113,6 +98,18 @@ void setAside(SettingsStore& s)
     s.damagedNotKept = true;
 }
 
+// A file too large was moved aside unread: the program goes on with its
+// defaults and is told once. One that could not be moved is not written over.
+void keepTooLarge(SettingsStore& s, const std::filesystem::path& keptAs)
+{
+    if (keptAs.empty()) {
+        s.damagedNotKept = true;
+        return;
+    }
+    s.stamp = stampOf(s.file);
+    vordix::noteSettingsSetAside({vordix::wideFromPath(s.file), vordix::wideFromPath(keptAs), true});
+}
+
 // Under the store's lock: the file's settings, read when the file changed.
 vordix::IniSettings& current(SettingsStore& s)
 {
@@ -123,8 +120,11 @@ vordix::IniSettings& current(SettingsStore& s)
     s.file = file;
     s.stamp = now;
     s.damagedNotKept = false;
-    s.settings = std::make_unique<vordix::IniSettings>(now.exists ? readWhole(file) : std::string());
-    if (s.settings->damaged())
+    vordix::SettingsFileText read = vordix::readSettingsFile(file);
+    s.settings = std::make_unique<vordix::IniSettings>(std::move(read.text));
+    if (read.tooLarge)
+        keepTooLarge(s, read.keptAs);
+    else if (s.settings->damaged())
         setAside(s);
     return *s.settings;
 }
