@@ -23,6 +23,7 @@
 #include "tests/support/ChangeSettings.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/ui/form_test_suite.h"
+#include "tests/ui/settings_naming_services.h"
 #include "vordix/Bitmap.h"
 #include "vordix/MessageSink.h"
 #include "vordix/WinFilePath.h"
@@ -60,16 +61,6 @@ public:
     void startNewSheet() override { }
     void startNewGameOfList() override { }
     SKATTISCH* table = nullptr;
-};
-
-// The players' names come from the preferences, as in the program.
-class NamingServices : public TABLE_SERVICES {
-public:
-    std::wstring seatName(int playerId) const override
-    {
-        return playerId >= 0 && playerId < 3 ? USER_PREFS::instance().settings().playerNames[playerId]
-                                             : TABLE_SERVICES::seatName(playerId);
-    }
 };
 
 class QuietShell : public MAIN_WINDOW_SHELL {

@@ -36,6 +36,7 @@
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/hand_cards_settle.h"
 #include "tests/ui/pointer_gesture.h"
+#include "tests/ui/settings_naming_services.h"
 #include "tests/ui/table_access.h"
 #include "tests/ui/user_may_call_kontra.h"
 #include "vordix/Application.h"
@@ -175,6 +176,7 @@ protected:
     {
         window.reset();
         installTableServer(nullptr);
+        installTableServices(nullptr);
         testsupport::changeSettings(USER_PREFS::instance(),
                                     [&](USER_PREFS::Settings& s) { s.playDelayMs = savedSpeed; });
     }
@@ -226,6 +228,23 @@ protected:
         window->views().attachSeats();
         window->views().pileController().setMode(PILE_TRICKS);
         applyTableEvent(guest, arrived);
+    }
+
+    // The deal at the user's table, the user in seat 1 as forehand, with what
+    // more a test lays on the table; nothing asked of the user, no balloon.
+    void dealWithTheUserAsForehand(const std::function<void(TableState&)>& more = {})
+    {
+        SKATTISCH_SERVER& table = server->table;
+        table.resetGame();
+        table.standardSeating();
+        table.changeState([&more](TableState& state) {
+            table_test::dealHands(state);
+            state.cards.pile.setVh(SEAT_1);
+            if (more)
+                more(state);
+        });
+        window->windowController()->clearInput();
+        window->texts().balloons().clearSeatTexts();
     }
 
     // Calls draw for each of the two other seats (the user's, at screen
@@ -1097,21 +1116,15 @@ TEST_F(GameWindow, TheSmallLayoutNamesEverySeatAndPileAndKeepsTheTrickToTheHands
 {
     SKATTISCH_SERVER& table = server->table;
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
-    table.resetGame();
-    table.standardSeating();
     // The user declares Grand and took the first trick; the defenders the
     // second; the third lies whole on the table.
-    table.changeState([](TableState& state) {
-        table_test::dealHands(state);
-        state.cards.pile.setVh(SEAT_1);
+    dealWithTheUserAsForehand([](TableState& state) {
         table_test::playGrandToItsSecondTrick(state);
         state.cards.collectTrick(GAME_GRAND, SEAT_2);
         for (const char* code : {"HK", "C9", "K9"})
             state.cards.playCard(cardIdFromCode(code));
     });
     table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
-    c.clearInput();
-    window->texts().balloons().clearSeatTexts();
     c.setMode(INPUT_CARD_PLAY);
     window->resize(800, 600);
     QTest::qWait(10);
@@ -1194,9 +1207,7 @@ TEST_F(GameWindow, TheSmallLayoutNamesEverySeatAndPileAndKeepsTheTrickToTheHands
 // take): during the bidding each name stays on its side of the table, apart
 // from the other and clear of the bidding's buttons, smaller or cut short
 // with an ellipsis.
-// Off for now: the seated table paints its default player names, not the
-// settings' long ones, so the plates it looks for are never drawn.
-TEST_F(GameWindow, DISABLED_LongNamesAtTheSidesStayApartAndClearOfTheBiddingButtons)
+TEST_F(GameWindow, LongNamesAtTheSidesStayApartAndClearOfTheBiddingButtons)
 {
     const auto savedNames = USER_PREFS::instance().settings().playerNames;
     const std::wstring left = L"Maximilian-Alexander von Hohenzollern-Sigmaringen!";
@@ -1204,17 +1215,11 @@ TEST_F(GameWindow, DISABLED_LongNamesAtTheSidesStayApartAndClearOfTheBiddingButt
     testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) {
         s.playerNames = {s.playerNames[0], left, right, L""};
     });
+    installTableServices(std::make_shared<NamingServices>()); // the players take the settings' names
     SKATTISCH_SERVER& table = server->table;
     FENSTER_SKAT_CONTROLLER& c = *window->windowController();
-    table.resetGame();
-    table.standardSeating();
-    table.changeState([](TableState& state) {
-        table_test::dealHands(state);
-        state.cards.pile.setVh(SEAT_1);
-    });
+    dealWithTheUserAsForehand();
     table.setCurrentIndex(STATE_REIZEN);
-    c.clearInput();
-    window->texts().balloons().clearSeatTexts();
     for (const QSize size : {QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)}) {
         SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
         window->resize(size.width(), size.height());
@@ -1308,14 +1313,7 @@ TEST_F(GameWindow, SmallAndPortraitLayoutsKeepEveryElementApart)
         for (const Moment moment : {BIDDING, SKAT_OR_HAND, PUT_AWAY, TRICK}) {
             SCOPED_TRACE(testing::Message() << layout.name << ", moment " << moment);
             // The deal, the user in seat 1 as forehand.
-            table.resetGame();
-            table.standardSeating();
-            table.changeState([](TableState& state) {
-                table_test::dealHands(state);
-                state.cards.pile.setVh(SEAT_1);
-            });
-            c.clearInput();
-            window->texts().balloons().clearSeatTexts();
+            dealWithTheUserAsForehand();
             window->views().biddingController().refresh();
             std::wstring ownLine = L" " + skat::text(TextKey::Vorhand) + L" ";
             switch (moment) {
