@@ -115,7 +115,161 @@ private:
     RunResult result_;
 };
 
+// Whether the process handles SIGTERM: the game does once its window is up.
+bool handlesTermination(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+// What stands in a folder, below it too, as paths relative to it.
+std::vector<std::string> contentOf(const fs::path& folder)
+{
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        entries.push_back(fs::relative(entry.path(), folder).string());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+struct Name {
+    const char* test;
+    const char* home;
+};
+void PrintTo(const Name& name, std::ostream* out) { *out << name.home; }
+
+class LettersInTheHome : public testing::TestWithParam<std::tuple<Name, bool>> {
+protected:
+    void SetUp() override
+    {
+        home_ = folder_.path() / std::get<0>(GetParam()).home;
+        forEveryone_ = std::get<1>(GetParam());
+        if (forEveryone_ && ::geteuid() != 0)
+            GTEST_SKIP() << "only root installs for everyone";
+        fs::create_directories(home_ / "Downloads");
+        fs::create_directories(folder_.path() / "work");
+        // No display, no locale: the program's messages go to the terminal.
+        environment_ = {"PATH=/usr/bin:/bin", "HOME=" + home_.string(), "QT_QPA_PLATFORM=offscreen"};
+        if (forEveryone_)
+            environment_.push_back("SKAT_SETUP_ROOT=" + (home_ / "system").string());
+        else
+            environment_.push_back("SKAT_SETUP_PER_USER=1");
+    }
+
+    RunResult run(const std::vector<std::string>& arguments, const std::function<bool(pid_t)>& ready = {})
+    {
+        return Spawned(arguments, environment_, folder_.path() / "work").wait(ready);
+    }
+    fs::path system() const { return home_ / "system"; }
+    fs::path installed() const { return forEveryone_ ? system() / "opt/skat" : home_ / ".local/opt/skat"; }
+    fs::path recordFolder() const
+    {
+        return forEveryone_ ? system() / "var/lib/skat-setup" : home_ / ".local/share/skat-setup";
+    }
+    fs::path menuEntry() const
+    {
+        return (forEveryone_ ? system() / "usr/local/share/applications" : home_ / ".local/share/applications")
+               / DESKTOP_ENTRY_FILE;
+    }
+    fs::path launcher() const { return forEveryone_ ? system() / "usr/local/bin/skat" : home_ / ".local/bin/skat"; }
+
+    PrivateFolder folder_;
+    fs::path home_;
+    bool forEveryone_ = false;
+    std::vector<std::string> environment_;
+};
+
+// The value of a key of the menu entry.
+std::string entryValue(const fs::path& entry, const std::string& key)
+{
+    for (const std::string& line : readLines(entry))
+        if (line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
+    return {};
+}
+
 } // namespace
+
+TEST_P(LettersInTheHome, InstallFirstStartAndRemovalKeepThePathAsWritten)
+{
+    // A lone copy of Setup downloaded into the home.
+    const fs::path setupFile = home_ / "Downloads/Setup";
+    fs::copy_file(BUILD / "Setup", setupFile);
+    const RunResult install = run({setupFile.string()});
+    ASSERT_EQ(install.exitCode, 0) << install.err;
+    EXPECT_EQ(install.err, "");
+    EXPECT_EQ(install.out.rfind("Skat ist installiert in " + installed().string() + ". Starten Sie es", 0), 0u)
+        << install.out;
+    EXPECT_TRUE(fs::is_regular_file(installed() / "Skat"));
+    EXPECT_TRUE(fs::is_regular_file(installed() / "Ressourcen/Skat_Text.xml"));
+
+    // The record and the list of files name the folder byte for byte.
+    std::vector<InstalledProduct> products;
+    ASSERT_TRUE(ProductRegistry(recordFolder() / "products.ini").read(products));
+    ASSERT_EQ(products.size(), 1u);
+    EXPECT_EQ(products[0].installLocation, installed().string());
+    const std::vector<std::string> files = readLines(recordFolder() / (products[0].productCode + ".files"));
+    ASSERT_GT(files.size(), 7u);
+    for (const std::string& line :
+         {std::string(" ") + installed().string() + "/Skat", " " + (installed() / "Ressourcen/Skat_Text.xml").string(),
+          " " + menuEntry().string()}) {
+        EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const std::string& f) {
+            return f.size() >= line.size() && f.compare(f.size() - line.size(), line.size(), line) == 0;
+        })) << line;
+    }
+
+    // The menu entry starts the installed game, with its icon.
+    ASSERT_TRUE(fs::exists(menuEntry()));
+    EXPECT_EQ(Spawned({"/usr/bin/desktop-file-validate", menuEntry().string()}, environment_, folder_.path() / "work")
+                  .wait()
+                  .exitCode,
+              0);
+    EXPECT_EQ(entryValue(menuEntry(), "Exec"), stringValue(execArgument((installed() / "bin/skat").string())));
+    EXPECT_EQ(entryValue(menuEntry(), "TryExec"), (installed() / "bin/skat").string());
+    EXPECT_EQ(entryValue(menuEntry(), "Icon"), (installed() / "skat.png").string());
+    EXPECT_EQ(fs::read_symlink(launcher()), installed() / "bin/skat");
+
+    // The first start of the installed game: its window comes up, and it
+    // ends cleanly with the session, its settings and lists in the home.
+    const RunResult start = run({(installed() / "bin/skat").string()}, handlesTermination);
+    EXPECT_EQ(start.exitCode, 0) << start.out << start.err;
+    EXPECT_TRUE(fs::exists(home_ / ".config/Quorvenel/SKAT.ini"));
+    EXPECT_TRUE(fs::is_directory(home_ / ".local/share/SKAT"));
+    const std::vector<std::string> homeAfterStart = contentOf(home_);
+    EXPECT_TRUE(std::none_of(homeAfterStart.begin(), homeAfterStart.end(), [](const std::string& entry) {
+        return entry.find("Skat.dmp") != std::string::npos;
+    })) << "a crash report";
+
+    // The removal takes everything of the program; the user's files stay.
+    const RunResult removal = run({(installed() / "deinstallieren").string()});
+    ASSERT_EQ(removal.exitCode, 0) << removal.err;
+    EXPECT_EQ(removal.out, "Skat ist deinstalliert.\n");
+    EXPECT_FALSE(fs::exists(installed()));
+    EXPECT_FALSE(fs::exists(menuEntry()));
+    EXPECT_FALSE(fs::is_symlink(launcher()));
+    EXPECT_FALSE(fs::exists(recordFolder()));
+    if (forEveryone_ && fs::exists(system())) {
+        EXPECT_EQ(contentOf(system()), std::vector<std::string>{});
+    }
+    for (const std::string& entry : contentOf(home_))
+        EXPECT_TRUE(entry.rfind(".config", 0) == 0 || entry.rfind(".local/share/SKAT", 0) == 0
+                    || entry == ".local/share" || entry == ".local" || entry.rfind("Downloads", 0) == 0
+                    || entry.rfind("system", 0) == 0)
+            << entry;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, LettersInTheHome,
+    testing::Combine(testing::Values(Name{"JuergenMueller", "Jürgen Müller"}, Name{"Lukasz", "Łukasz"},
+                                     Name{"AeroSonderby", "Ærø Sønderby"}, Name{"Japanese", "日本語"},
+                                     Name{"BlankAndApostrophe", "Jean d'Aubigné"}),
+                     testing::Bool()),
+    [](const testing::TestParamInfo<LettersInTheHome::ParamType>& info) {
+        return std::string(std::get<0>(info.param).test) + (std::get<1>(info.param) ? "ForEveryone" : "ForTheUser");
+    });
 
 // The box of last resort on a desktop: its text is the message as written
 // (UTF-8, read by xmessage in a UTF-8 locale whatever the user's), with a
