@@ -243,7 +243,8 @@ TEST_P(LettersInTheHome, InstallFirstStartAndRemovalKeepThePathAsWritten)
         return entry.find("Skat.dmp") != std::string::npos;
     })) << "a crash report";
 
-    // The removal takes everything of the program; the user's files stay.
+    // The removal takes everything of the program; the user's files (the
+    // lists, the settings and the game's own temporary folder) stay.
     const RunResult removal = run({(installed() / "deinstallieren").string()});
     ASSERT_EQ(removal.exitCode, 0) << removal.err;
     EXPECT_EQ(removal.out, "Skat ist deinstalliert.\n");
@@ -256,8 +257,8 @@ TEST_P(LettersInTheHome, InstallFirstStartAndRemovalKeepThePathAsWritten)
     }
     for (const std::string& entry : contentOf(home_))
         EXPECT_TRUE(entry.rfind(".config", 0) == 0 || entry.rfind(".local/share/SKAT", 0) == 0
-                    || entry == ".local/share" || entry == ".local" || entry.rfind("Downloads", 0) == 0
-                    || entry.rfind("system", 0) == 0)
+                    || entry.rfind(".cache", 0) == 0 || entry == ".local/share" || entry == ".local"
+                    || entry.rfind("Downloads", 0) == 0 || entry.rfind("system", 0) == 0)
             << entry;
 }
 
