@@ -37,6 +37,13 @@ constexpr const char* CODE = "{6B3C1E0A-5D2F-4C8B-9A71-2E4F8D0C9B15}";
 
 std::string shellQuoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
+// The user's own plain file where the installer wants a folder.
+void plainFileWhereAFolderBelongs(const fs::path& file)
+{
+    fs::create_directories(file.parent_path());
+    writeBytes(file, "mine");
+}
+
 class SetupProgramTest : public testing::Test {
 protected:
     void SetUp() override
@@ -862,8 +869,7 @@ TEST_F(SetupProgramTest, AQuietRunThatFailsOpensNoBoxAndSaysWhyOnStandardError)
             fs::remove_all(records);
         } else {
             // A plain file where the install folder's parent belongs.
-            fs::create_directories(folder.parent_path().parent_path());
-            writeBytes(folder.parent_path(), "mine");
+            plainFileWhereAFolderBelongs(folder.parent_path());
         }
         fs::remove(folder_.path() / "dialog.txt");
         onDesktopRecordedBy("zenity");
@@ -971,20 +977,14 @@ TEST_F(SetupProgramTest, MessagesNameWhatIsInTheWayAndWhatHappened)
     const std::string home = this->home().string();
     const Case cases[] = {
         {"~/.local/bin a plain file",
-         [&] {
-             fs::create_directories(this->home() / ".local");
-             writeBytes(this->home() / ".local/bin", "mine");
-         },
+         [&] { plainFileWhereAFolderBelongs(this->home() / ".local/bin"); },
          false,
          "",
          0,
          {"Der Befehl skat wurde nicht angelegt: " + home + "/.local/bin ist eine Datei, wo ein Ordner sein muss."},
          {"skat ist eine andere Datei"}},
         {"~/.local/share/skat-setup a plain file",
-         [&] {
-             fs::create_directories(this->home() / ".local/share");
-             writeBytes(this->home() / ".local/share/skat-setup", "mine");
-         },
+         [&] { plainFileWhereAFolderBelongs(this->home() / ".local/share/skat-setup"); },
          false,
          "",
          1,
