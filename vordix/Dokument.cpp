@@ -19,22 +19,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Moves an unreadable file out of the way under a free name, so saving never
-// destroys content the user may still want to rescue.
-bool keepUnreadableFile(const fs::path& target)
+// The first "<name>.unlesbar[N]" beside the file that no file has.
+std::wstring freeAsideName(const fs::path& target, const std::wstring& name)
+{
+    std::error_code error;
+    for (int n = 0; n < 1000; ++n) {
+        const std::wstring suffix = n == 0 ? L".unlesbar" : L".unlesbar" + std::to_wstring(n);
+        fs::path aside = target;
+        aside += WIN_FILEPATH::toFsPath(suffix);
+        if (!fs::exists(aside, error) && !fs::is_symlink(aside, error))
+            return name + suffix;
+    }
+    return {};
+}
+
+// Moves an unreadable file out of the way under the free name given, so
+// saving never destroys content the user may still want to rescue.
+bool keepUnreadableFile(const fs::path& target, const std::wstring& asideName)
 {
     std::error_code error;
     if (!fs::exists(target, error))
         return true;
-    for (int n = 0; n < 1000; ++n) {
-        fs::path aside = target;
-        aside += n == 0 ? ".unlesbar" : ".unlesbar" + std::to_string(n);
-        if (fs::exists(aside, error))
-            continue;
-        fs::rename(target, aside, error);
-        return !error;
-    }
-    return false;
+    if (asideName.empty())
+        return false;
+    fs::rename(target, target.parent_path() / WIN_FILEPATH::toFsPath(asideName), error);
+    return !error;
 }
 
 // Writes the XML through the save helper. Returns DOCUMENT_OK,
@@ -99,7 +108,7 @@ DocumentTextSource& textSource()
     return source;
 }
 
-std::wstring builtInText(int code, const std::wstring& fileName)
+std::wstring builtInText(int code, const std::wstring& fileName, const std::wstring& keptAs)
 {
     switch (code) {
     case DOCUMENT_UNREADABLE:
@@ -118,7 +127,7 @@ std::wstring builtInText(int code, const std::wstring& fileName)
                + std::to_wstring(VORDIX_DOKUMENT::MAX_FILE_SIZE / (1024 * 1024))
                + L" MB und wird nicht gelesen.|Sie wird nicht \u00fcberschrieben, sondern beim n\u00e4chsten "
                  L"Speichern als|"
-               + fileName + L".unlesbar|aufbewahrt.";
+               + keptAs + L"|aufbewahrt.";
     default: return {};
     }
 }
@@ -133,7 +142,7 @@ void installDocumentTexts(DocumentTextSource source)
 
 VORDIX_DOKUMENT::~VORDIX_DOKUMENT() = default;
 
-std::wstring VORDIX_DOKUMENT::errorText(int code, const std::wstring& fileName)
+std::wstring VORDIX_DOKUMENT::errorText(int code, const std::wstring& fileName, const std::wstring& keptAs)
 {
     DocumentTextSource source;
     {
@@ -142,12 +151,29 @@ std::wstring VORDIX_DOKUMENT::errorText(int code, const std::wstring& fileName)
     }
     if (code == DOCUMENT_OK)
         return {};
-    return source ? source(code, fileName) : builtInText(code, fileName);
+    const std::wstring aside = keptAs.empty() ? fileName + L".unlesbar" : keptAs;
+    return source ? source(code, fileName, aside) : builtInText(code, fileName, aside);
+}
+
+std::wstring VORDIX_DOKUMENT::keptAsideName() const
+{
+    const std::wstring fullPath = file_.fullPath();
+    if (fullPath.empty() || file_.name().empty())
+        return {};
+    const fs::path target = WIN_FILEPATH::toFsPath(fullPath);
+    std::error_code error;
+    const bool stillFree = asideFor_ == fullPath && !asideName_.empty()
+                           && !fs::exists(target.parent_path() / WIN_FILEPATH::toFsPath(asideName_), error);
+    if (!stillFree) {
+        asideName_ = freeAsideName(target, file_.name());
+        asideFor_ = fullPath;
+    }
+    return asideName_;
 }
 
 void VORDIX_DOKUMENT::reportError(int code) const
 {
-    std::wstring text = errorText(code, file_.name());
+    std::wstring text = errorText(code, file_.name(), code == DOCUMENT_TOO_LARGE ? keptAsideName() : L"");
     if (!text.empty())
         vordix::showMessage(vordix::MessageKind::Information, text);
 }
@@ -185,7 +211,7 @@ int VORDIX_DOKUMENT::saveTo(bool replaceExisting)
         return DOCUMENT_NOT_OPENABLE;
     }
     const fs::path target = WIN_FILEPATH::toFsPath(fullPath);
-    if (!unreadablePath_.empty() && unreadablePath_ == fullPath && !keepUnreadableFile(target)) {
+    if (!unreadablePath_.empty() && unreadablePath_ == fullPath && !keepUnreadableFile(target, keptAsideName())) {
         reportSaveError(DOCUMENT_NOT_WRITABLE, fullPath);
         return DOCUMENT_NOT_WRITABLE;
     }

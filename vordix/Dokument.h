@@ -25,7 +25,9 @@ enum DocumentError {
 // The texts of the document messages, in the program's language: the
 // shell installs its text table's (null restores the built-in German ones).
 // A source returns the text of a code for a file, empty for 0.
-using DocumentTextSource = std::function<std::wstring(int code, const std::wstring& fileName)>;
+// A too large file's text also names the file it is kept as.
+using DocumentTextSource =
+    std::function<std::wstring(int code, const std::wstring& fileName, const std::wstring& keptAs)>;
 void installDocumentTexts(DocumentTextSource source);
 
 class VORDIX_DOKUMENT : public VORDIX_STREAM {
@@ -83,8 +85,15 @@ public:
     // Shows the message of a DocumentError code (none for 0).
     void reportError(int code) const;
     // The message text of a code for the file name (the full path for a
-    // full disk, which tells the disk); empty for 0.
-    static std::wstring errorText(int code, const std::wstring& fileName);
+    // full disk, which tells the disk); empty for 0. keptAs names where a
+    // file too large is kept ("<fileName>.unlesbar" when empty).
+    static std::wstring errorText(int code, const std::wstring& fileName, const std::wstring& keptAs = {});
+
+    // The name (without its folder) the file of a failed or repaired load
+    // is kept as at the next save: the first free "<name>.unlesbar[N]",
+    // chosen at the first ask and kept to while it stays free, so that the
+    // user is told the file it goes to.
+    std::wstring keptAsideName() const;
 
     // Whether the content changed since it was read or saved.
     bool isModified() const { return modified_; }
@@ -129,6 +138,10 @@ private:
     int fileKind_ = 0;
     // Full path of the file whose content could not be read by the last load.
     std::wstring unreadablePath_;
+    // The name chosen for keeping the file aside, and the full path it was
+    // chosen for.
+    mutable std::wstring asideName_;
+    mutable std::wstring asideFor_;
     bool keepAside_ = false;
     int lastLoadResult_ = DOCUMENT_OK;
 };

@@ -33,9 +33,9 @@ std::wstring TABLE_SHEET_SERVICES::valueText(int baseValue, int levels) const
 
 std::wstring TABLE_SHEET_SERVICES::wrongFileText() const { return skat::text(TextKey::Alert_Liste_falsche_Datei); }
 
-std::wstring TABLE_SHEET_SERVICES::unreadableSheetText(const std::wstring& fileName) const
+std::wstring TABLE_SHEET_SERVICES::unreadableSheetText(const std::wstring& fileName, const std::wstring& keptAs) const
 {
-    return skat::formatText(TextKey::Alert_Liste_unlesbar, {fileName, fileName});
+    return skat::formatText(TextKey::Alert_Liste_unlesbar, {fileName, keptAs});
 }
 
 std::wstring TABLE_SHEET_SERVICES::sheetInPlayMissingText(const std::wstring& path,
@@ -50,7 +50,7 @@ std::wstring TABLE_SHEET_SERVICES::sheetInPlayUnreadableText(const std::wstring&
     return skat::formatText(TextKey::Alert_Liste_beim_Start_unlesbar, {path, currentName});
 }
 
-std::wstring TABLE_SHEET_SERVICES::repairedSheetText(const std::wstring& fileName,
+std::wstring TABLE_SHEET_SERVICES::repairedSheetText(const std::wstring& fileName, const std::wstring& keptAs,
                                                      const std::vector<int>& rowsWithValues,
                                                      const std::vector<int>& rowsWithoutTricks, bool rowsDropped) const
 {
@@ -61,7 +61,7 @@ std::wstring TABLE_SHEET_SERVICES::repairedSheetText(const std::wstring& fileNam
         text += L"|" + skat::formatText(TextKey::Alert_Liste_Stiche_verworfen, {sheetRowList(rowsWithoutTricks)});
     if (rowsDropped)
         text += L"|" + skat::text(TextKey::Alert_Liste_Spiele_verworfen);
-    return text + L"||" + skat::formatText(TextKey::Alert_Liste_aufbewahrt, {fileName});
+    return text + L"||" + skat::formatText(TextKey::Alert_Liste_aufbewahrt, {keptAs});
 }
 
 std::wstring TABLE_SHEET_SERVICES::sheetInMessageRefusedText() const

@@ -11,11 +11,12 @@ public:
     std::wstring valueText(int baseValue, int levels) const override;
 
     std::wstring wrongFileText() const override;
-    std::wstring unreadableSheetText(const std::wstring& fileName) const override;
+    std::wstring unreadableSheetText(const std::wstring& fileName, const std::wstring& keptAs) const override;
     std::wstring sheetInPlayMissingText(const std::wstring& path, const std::wstring& currentName) const override;
     std::wstring sheetInPlayUnreadableText(const std::wstring& path, const std::wstring& currentName) const override;
-    std::wstring repairedSheetText(const std::wstring& fileName, const std::vector<int>& rowsWithValues,
-                                   const std::vector<int>& rowsWithoutTricks, bool rowsDropped) const override;
+    std::wstring repairedSheetText(const std::wstring& fileName, const std::wstring& keptAs,
+                                   const std::vector<int>& rowsWithValues, const std::vector<int>& rowsWithoutTricks,
+                                   bool rowsDropped) const override;
     std::wstring sheetInMessageRefusedText() const override;
     std::wstring sheetDialogTitle(bool save) const override;
     std::wstring networkSheetName() const override;

@@ -126,5 +126,13 @@ public:
     void run() override;
 };
 
+// The end of a full list whose last game ended before a quit or a kill:
+// the high scores and the list-end notice, and no game dealt.
+class ZUSTAND_LISTENENDE : public ZUSTAND_ABRECHNUNG {
+public:
+    using ZUSTAND_ABRECHNUNG::ZUSTAND_ABRECHNUNG;
+    void run() override { finishList(); }
+};
+
 // The state object for an index; any index outside 1..10 starts a new game.
 std::unique_ptr<ABLAUFZUSTAND> createState(int index, SKATTISCH_SERVER& table);

@@ -29,3 +29,11 @@ int SKATTISCH_SERVER::runState(int index)
     state.reset();
     return next;
 }
+
+int SKATTISCH_SERVER::runListEnd()
+{
+    changeState([this](TableState&) { setCurrentIndex(STATE_ABRECHNUNG); });
+    ZUSTAND_LISTENENDE listEnd(*this);
+    listEnd.run();
+    return STATE_STOP;
+}

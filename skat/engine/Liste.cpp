@@ -155,7 +155,8 @@ int LISTE::onLoadFailed()
     const bool present = !file().name().empty() && std::filesystem::is_regular_file(file().fsPath(), error);
     // A file too large to read was reported by the document itself.
     if (present && !refusalReported_ && lastLoadResult() != DOCUMENT_TOO_LARGE)
-        vordix::showMessage(vordix::MessageKind::Warning, sheetServices()->unreadableSheetText(file().name()));
+        vordix::showMessage(vordix::MessageKind::Warning,
+                            sheetServices()->unreadableSheetText(file().name(), keptAsideName()));
     refusalReported_ = false;
     reset();
     return DOCUMENT_UNREADABLE;
@@ -463,7 +464,8 @@ bool LISTE::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocument&)
         refusalReported_ = true;
         if (!readingMessage_)
             vordix::showMessage(vordix::MessageKind::Error,
-                                services->wrongFileText() + L"||" + services->unreadableSheetText(file().name()));
+                                services->wrongFileText() + L"||"
+                                    + services->unreadableSheetText(file().name(), keptAsideName()));
         return false;
     }
     clearContent();
@@ -482,7 +484,8 @@ bool LISTE::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocument&)
         refusalReported_ = true;
         if (!readingMessage_)
             vordix::showMessage(vordix::MessageKind::Warning,
-                                services->wrongFileText() + L"||" + services->unreadableSheetText(file().name()));
+                                services->wrongFileText() + L"||"
+                                    + services->unreadableSheetText(file().name(), keptAsideName()));
         return false;
     }
     if (readRepairs_.any() && !readingMessage_) {
@@ -490,18 +493,20 @@ bool LISTE::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocument&)
         setModified(true);
         keepFileAsideAtNextSave();
         vordix::showMessage(vordix::MessageKind::Warning,
-                            services->repairedSheetText(file().name(), readRepairs_.rowsWithValues,
+                            services->repairedSheetText(file().name(), keptAsideName(), readRepairs_.rowsWithValues,
                                                         readRepairs_.rowsWithoutTricks, readRepairs_.rowsDropped));
     }
     return true;
 }
 
-bool LISTE::isReadableSheet(const VORDIX_FILE& file)
+bool LISTE::isReadableSheet(const VORDIX_FILE& file) { return rowsInFile(file) >= 0; }
+
+int LISTE::rowsInFile(const VORDIX_FILE& file)
 {
     LISTE probe;
     probe.setFile(file);
     probe.readingMessage_ = true;
-    return probe.load() == DOCUMENT_OK;
+    return probe.load() == DOCUMENT_OK ? probe.rowCount() : -1;
 }
 
 bool LISTE::readFromMessage(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocument& document)

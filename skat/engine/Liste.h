@@ -50,6 +50,9 @@ public:
     // Whether the file reads as a score sheet; shows nothing and changes no
     // file.
     static bool isReadableSheet(const VORDIX_FILE& file);
+    // The games of the sheet in the file, -1 when it does not read as a
+    // sheet; shows nothing and changes no file.
+    static int rowsInFile(const VORDIX_FILE& file);
     const char* elementName() const override { return "Spielliste"; }
     void write(tinyxml2::XMLElement& root, tinyxml2::XMLDocument& document) const override;
     // A failed load empties the sheet; when the file exists but could not be

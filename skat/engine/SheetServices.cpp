@@ -42,12 +42,12 @@ std::wstring SHEET_SERVICES::wrongFileText() const
     return L"Die Datei ist keine Spielliste dieses Programms|oder stammt aus einer neueren Version.";
 }
 
-std::wstring SHEET_SERVICES::unreadableSheetText(const std::wstring& fileName) const
+std::wstring SHEET_SERVICES::unreadableSheetText(const std::wstring& fileName, const std::wstring& keptAs) const
 {
     return L"Die Spielliste|" + fileName
            + L"|kann nicht gelesen werden. Sie wird nicht "
              L"\u00fcberschrieben,|sondern beim n\u00e4chsten Speichern als|"
-           + fileName + L".unlesbar|aufbewahrt. Es beginnt eine neue Liste.";
+           + keptAs + L"|aufbewahrt. Es beginnt eine neue Liste.";
 }
 
 std::wstring SHEET_SERVICES::sheetInPlayMissingText(const std::wstring& path, const std::wstring& currentName) const
@@ -62,7 +62,8 @@ std::wstring SHEET_SERVICES::sheetInPlayUnreadableText(const std::wstring& path,
            + L"|kann nicht gelesen werden. Sie bleibt, wie sie ist.|Es geht mit der Liste " + currentName + L" weiter.";
 }
 
-std::wstring SHEET_SERVICES::repairedSheetText(const std::wstring& fileName, const std::vector<int>& rowsWithValues,
+std::wstring SHEET_SERVICES::repairedSheetText(const std::wstring& fileName, const std::wstring& keptAs,
+                                               const std::vector<int>& rowsWithValues,
                                                const std::vector<int>& rowsWithoutTricks, bool rowsDropped) const
 {
     std::wstring text = L"Die Spielliste|" + fileName + L"|war besch\u00e4digt und wurde beim Lesen ge\u00e4ndert:|";
@@ -72,7 +73,7 @@ std::wstring SHEET_SERVICES::repairedSheetText(const std::wstring& fileName, con
         text += L"|besch\u00e4digte Stiche verworfen in Spiel " + sheetRowList(rowsWithoutTricks);
     if (rowsDropped)
         text += L"|Spiele \u00fcber die H\u00f6chstzahl hinaus verworfen";
-    return text + L"||Die Datei wird beim n\u00e4chsten Speichern als|" + fileName + L".unlesbar|aufbewahrt.";
+    return text + L"||Die Datei wird beim n\u00e4chsten Speichern als|" + keptAs + L"|aufbewahrt.";
 }
 
 std::wstring SHEET_SERVICES::sheetInMessageRefusedText() const
@@ -123,16 +124,21 @@ VORDIX_FILE fileInSheetsFolder(const std::wstring& fileName)
     return VORDIX_FILE(folder, fileName);
 }
 
-VORDIX_FILE networkSheetFile(const std::tm& begun, int n)
+VORDIX_FILE datedSheetFile(const std::wstring& stem, const std::tm& at, int n)
 {
     // Sortable by the date, and without the colon some file systems refuse.
-    wchar_t moment[32];
-    std::swprintf(moment, 32, L" %04d-%02d-%02d %02d.%02d", begun.tm_year + 1900, begun.tm_mon + 1, begun.tm_mday,
-                  begun.tm_hour, begun.tm_min);
-    std::wstring fileName = sheetServices()->networkSheetName() + moment;
+    wchar_t time[32];
+    std::swprintf(time, 32, L" %04d-%02d-%02d %02d.%02d", at.tm_year + 1900, at.tm_mon + 1, at.tm_mday, at.tm_hour,
+                  at.tm_min);
+    std::wstring fileName = stem + time;
     if (n > 1)
         fileName += L" (" + std::to_wstring(n) + L")";
     return fileInSheetsFolder(fileName + L".skt");
+}
+
+VORDIX_FILE networkSheetFile(const std::tm& begun, int n)
+{
+    return datedSheetFile(sheetServices()->networkSheetName(), begun, n);
 }
 
 std::shared_ptr<const SHEET_SERVICES> sheetServices()

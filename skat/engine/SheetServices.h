@@ -33,9 +33,9 @@ public:
     // Shown when a file is not a score sheet of this program or comes from a
     // newer version.
     virtual std::wstring wrongFileText() const;
-    // Shown when a score sheet could not be read; it is kept aside, not
-    // overwritten. '|' separates lines.
-    virtual std::wstring unreadableSheetText(const std::wstring& fileName) const;
+    // Shown when a score sheet could not be read; it is kept aside as
+    // keptAs (a name beside it), not overwritten. '|' separates lines.
+    virtual std::wstring unreadableSheetText(const std::wstring& fileName, const std::wstring& keptAs) const;
     // Shown at start-up when the score sheet in use at the last quit (its
     // full path) is gone or cannot be read; play goes on with the current
     // sheet (its name).
@@ -43,8 +43,9 @@ public:
     virtual std::wstring sheetInPlayUnreadableText(const std::wstring& path, const std::wstring& currentName) const;
     // Shown once when reading a score sheet had to replace values out of
     // range, drop damaged tricks (rows numbered from 1) or drop rows beyond
-    // the limit; the file is kept aside at the next save.
-    virtual std::wstring repairedSheetText(const std::wstring& fileName, const std::vector<int>& rowsWithValues,
+    // the limit; the file is kept aside as keptAs at the next save.
+    virtual std::wstring repairedSheetText(const std::wstring& fileName, const std::wstring& keptAs,
+                                           const std::vector<int>& rowsWithValues,
                                            const std::vector<int>& rowsWithoutTricks, bool rowsDropped) const;
     // Shown when a score sheet in a network message cannot be read (another
     // program's newer version); the message is refused.
@@ -74,10 +75,13 @@ public:
 // A file in the sheets' folder ("SKAT/Spiellisten" in the user's
 // application-data folder), creating the folders when missing.
 VORDIX_FILE fileInSheetsFolder(const std::wstring& fileName);
-// The n-th name (from 1) in the sheets' folder for the sheet of a network
-// table begun at that local time: "Netzwerk 2026-12-14 20.15.skt" (its first
-// word networkSheetName), and from the second on with " (n)" before the
-// extension, for when a name is taken.
+// The n-th name (from 1) in the sheets' folder for a sheet of its own kept
+// at that local time: the stem and the time, "Aktuell 2026-12-14 20.15.skt",
+// and from the second on with " (n)" before the extension, for when a name
+// is taken.
+VORDIX_FILE datedSheetFile(const std::wstring& stem, const std::tm& at, int n);
+// The sheet of a network table begun at that local time (its first word
+// networkSheetName: "Netzwerk 2026-12-14 20.15.skt").
 VORDIX_FILE networkSheetFile(const std::tm& begun, int n);
 
 // The services in force; safe from any thread.

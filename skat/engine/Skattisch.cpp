@@ -333,13 +333,15 @@ void SKATTISCH_SERVER::resetGame()
     SKATTISCH::resetGame();
 }
 
-void SKATTISCH_SERVER::startGame()
+bool SKATTISCH_SERVER::startGame()
 {
     const SavedRunningGame& savedGame = runningGame_.game();
     const int saved = savedGame.stateIndex;
     const bool resumable = saved >= STATE_NEUES_SPIEL && saved <= STATE_ABRECHNUNG && saved != STATE_ABHEBEN_UND_GEBEN
                            && saved != STATE_REIZ_VORSCHLAG && saved != STATE_EINGEPASST && saved != STATE_ABRECHNUNG
                            && savedGame.cards.isConsistent();
+    const bool ended = saved == STATE_EINGEPASST || saved == STATE_ABRECHNUNG;
+    listEndFirst_ = false;
     if (resumable) {
         changeState([&](TableState& state) {
             state.cards = savedGame.cards;
@@ -351,10 +353,24 @@ void SKATTISCH_SERVER::startGame()
             state.progress = savedGame.progress;
             startIndex_ = saved;
         });
+    } else if (ended) {
+        // The ended game is on the sheet by now: the next game follows the
+        // sheet as it stands (its forehand passes on), and a full sheet
+        // gets no game past its end.
+        const bool counted = !savedGame.keepsKind || savedGame.modus.countsListEnd();
+        const bool full = changeState([](TableState& state) {
+            state.modus.setNextGameOfSheet(state.sheet);
+            return state.sheet.isFull();
+        });
+        if (full && !counted)
+            return false;
+        listEndFirst_ = full;
+        startIndex_ = STATE_NEUES_SPIEL;
     } else {
         startIndex_ = STATE_NEUES_SPIEL;
     }
     startLoopThread();
+    return true;
 }
 
 void SKATTISCH_SERVER::startNewGame()
@@ -588,6 +604,12 @@ void SKATTISCH_SERVER::saveProgress()
         saveRunningGame(currentIndex());
 }
 
+void SKATTISCH_SERVER::saveListEnded()
+{
+    if (!playsHeadless())
+        saveRunningGame(STATE_NONE);
+}
+
 void SKATTISCH_SERVER::saveCalledKontra(Seat seat, bool re)
 {
     if (!loopRunning_ || !isValidSeat(seat) || playsHeadless())
@@ -680,11 +702,12 @@ void SKATTISCH_SERVER::gameLoop()
     loopOfThisThread = this;
     random().setSeed(hasFixedSeed_ ? fixedSeed_ : static_cast<std::uint32_t>(std::time(nullptr)));
     const int first = startIndex_;
+    const bool listEnd = listEndFirst_;
     if (first > STATE_NEUES_SPIEL)
         replayResumedGame(first);
     report(TABLE_REFRESH);
     if (!stopRequested_) {
-        int next = runState(first);
+        int next = listEnd ? runListEnd() : runState(first);
         while (next != STATE_STOP && !stopRequested_)
             next = runState(next);
     }

@@ -292,8 +292,12 @@ public:
     // awaited remote player of this run, through its own connection, counts.
     bool applyPlayerAnswer(int slot, const PLAYER_AKTION& answer, std::uint32_t runId, std::uint32_t connectionId);
 
-    // Resumes the saved running game when it can go on, else starts a new game.
-    void startGame();
+    // Resumes the saved running game when it can go on, else starts a new
+    // game. A game saved at its end leaves the next game to the sheet as it
+    // stands (the ended game entered); on a full sheet no game is dealt:
+    // the list ends (high scores, the list-end notice) when its last game
+    // was saved before that, else nothing starts. False when no loop started.
+    bool startGame();
     // Starts the game loop at the state it starts at: a new game, or the
     // state of the game startGame resumed (at most one loop runs).
     void startLoopThread();
@@ -362,6 +366,9 @@ public:
     // Saves the running game again inside the state that runs, once it got
     // past a step that a resumed game must not repeat (state.progress).
     void saveProgress();
+    // The list end was entered in the high scores: the saved game is over,
+    // and a start after a quit or a kill does not end the list again.
+    void saveListEnded();
     // Reports an event; false when the loop is being stopped.
     bool report(TableEvent event);
     bool reportWithValue(TableEvent event, int value);
@@ -394,6 +401,8 @@ private:
     // Keeps the saved running game in step with a game made free on its way.
     void saveMadeFree(bool ownRules);
     void replayResumedGame(int index);
+    // The loop's only step when it ends a full list (startGame): STATE_STOP.
+    int runListEnd();
     int waitForAnswers(PlayerRequest kind, unsigned slots);
     void openRequest(PlayerRequest kind, unsigned slots);
     // Ends the open request; the code it ends with (`unansweredCode` when a
@@ -437,6 +446,8 @@ private:
     std::function<void(int)> stateHook_;
     // The state the next loop starts at (startGame sets a resumed game's).
     int startIndex_ = STATE_NEUES_SPIEL;
+    // The next loop only ends the full list its last game was saved for.
+    bool listEndFirst_ = false;
 
     friend class ABLAUFZUSTAND;
 };

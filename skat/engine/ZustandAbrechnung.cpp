@@ -123,6 +123,7 @@ bool ZUSTAND_ABRECHNUNG::finishList()
     const std::wstring date = todayText();
     for (const auto& entry : totals)
         services->addHighScore(entry.name, entry.total, date);
+    table.saveListEnded();
     for (Seat seat = SEAT_0; seat < 3; ++seat) {
         if (!ask(REQUEST_CONFIRM_LIST_END, seat))
             return false;

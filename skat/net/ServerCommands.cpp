@@ -11,8 +11,11 @@
 #include "vordix/MessageSink.h"
 #include "vordix/SafeSave.h"
 
+#include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 void SERVER_COMMANDS::emptyAndSaveSheet(SKATTISCH& table)
@@ -22,6 +25,42 @@ void SERVER_COMMANDS::emptyAndSaveSheet(SKATTISCH& table)
         table.sheet().save();
     serverDialogs()->sheetReplaced();
 }
+
+namespace {
+
+// Keeps the file as it is, byte for byte, under a name of its own beside
+// it: the stem of its name and the time ("Aktuell 2026-12-14 20.31.skt"),
+// never replacing a file. The file kept, or none when it could not be kept.
+std::optional<VORDIX_FILE> keepUnderOwnName(const VORDIX_FILE& file)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::wstring& name = file.name();
+    const std::wstring stem = name.substr(0, name.rfind(L'.'));
+    vordix::SaveOptions options;
+    options.replaceExisting = false;
+    constexpr int MAX_NAMES = 1000;
+    for (int n = 1; n <= MAX_NAMES; ++n) {
+        const VORDIX_FILE kept = datedSheetFile(stem, local, n);
+        const vordix::SaveOutcome saved = vordix::saveFileByPath(
+            kept.fsPath(),
+            [&file](const std::filesystem::path& temporary) {
+                std::error_code error;
+                return std::filesystem::copy_file(file.fsPath(), temporary,
+                                                  std::filesystem::copy_options::overwrite_existing, error)
+                       && !error;
+            },
+            options);
+        if (saved)
+            return kept;
+        if (saved.error != EEXIST)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 // True when the command may go on: a sheet with rows (with 36 or more when
 // onlyWhenFull) is emptied after the user agreed.
@@ -34,9 +73,28 @@ bool SERVER_COMMANDS::askAndEmptySheet(SKATTISCH& table, bool onlyWhenFull)
     if (!serverDialogs()->askStartNewSheet(rows))
         return false;
     // A list the user opened stays on disk as it was: the new sheet is the
-    // program's own current list, not that file emptied.
+    // program's own current list, not that file emptied. The games the
+    // current list still holds then are in no other file and were not asked
+    // about: they are kept under a name of their own first.
+    const VORDIX_FILE current = fileInSheetsFolder(sheetServices()->currentSheetFileName());
+    const bool currentInFront = table.readState([&](const TableState& state) {
+        return state.sheet.file().name().empty() || isSameFile(state.sheet.file(), current);
+    });
+    std::optional<VORDIX_FILE> kept;
+    std::error_code error;
+    const bool saves = server_.serverTable() && server_.serverTable()->savesFiles();
+    if (saves && !currentInFront && std::filesystem::is_regular_file(current.fsPath(), error)
+        && LISTE::rowsInFile(current) != 0) {
+        kept = keepUnderOwnName(current);
+        if (!kept) {
+            serverDialogs()->currentSheetNotKept(current.name());
+            return false;
+        }
+    }
     table.changeState([](TableState& state) { state.sheet.setFile(fileInSheetsFolder(L"")); });
     emptyAndSaveSheet(table);
+    if (kept)
+        serverDialogs()->currentSheetKept(current.name(), kept->fullPath());
     return true;
 }
 
@@ -88,8 +146,7 @@ void SERVER_COMMANDS::loadRunningGame()
     SKATTISCH_SERVER* server = server_.serverTable();
     if (server) {
         server->enterEndedGameMissingFromSheet();
-        if (server->runningGame().game().stateIndex > STATE_NONE) {
-            server->startGame();
+        if (server->runningGame().game().stateIndex > STATE_NONE && server->startGame()) {
             serverDialogs()->refreshStartState();
             return;
         }

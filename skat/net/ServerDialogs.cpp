@@ -16,6 +16,8 @@ void SERVER_DIALOGS::networkNotice(NetworkNotice) { }
 void SERVER_DIALOGS::guestGone(NetworkNotice notice, const std::wstring&) { networkNotice(notice); }
 void SERVER_DIALOGS::networkProblem(NetworkNotice notice, const std::wstring&) { networkNotice(notice); }
 void SERVER_DIALOGS::networkSheetKept(const std::wstring&) { }
+void SERVER_DIALOGS::currentSheetKept(const std::wstring&, const std::wstring&) { }
+void SERVER_DIALOGS::currentSheetNotKept(const std::wstring&) { }
 bool SERVER_DIALOGS::hasNetworkDialogs() const { return false; }
 bool SERVER_DIALOGS::runHostDialog() { return false; }
 bool SERVER_DIALOGS::runJoinDialog() { return false; }

@@ -75,6 +75,11 @@ public:
     // A network table closed, and the games played at it are kept in the
     // file at that path (a message box telling where).
     virtual void networkSheetKept(const std::wstring& path);
+    // A new list began while another list was in front: the games the
+    // current list (its file name) held are kept in the file at that path.
+    virtual void currentSheetKept(const std::wstring& currentName, const std::wstring& path);
+    // They could not be kept, and no new list began.
+    virtual void currentSheetNotKept(const std::wstring& currentName);
     // The seats of a network table changed (a guest joined or left, the
     // host's seating arrived): the open host or join dialog refreshes.
     virtual void networkSeatsChanged();

@@ -308,7 +308,15 @@ void SKAT_SERVER::saveSheetWithDialog()
         return true;
     };
     if (!networkTableInFront_) {
+        const auto sheetFile = [table] {
+            return table->readState([](const TableState& state) { return state.sheet.file(); });
+        };
+        const VORDIX_FILE before = sheetFile();
         table->sheet().saveWithDialog(mayTake);
+        // The running game names the list in play at once, not at its next
+        // step: a kill meanwhile must not put the game into the list left.
+        if (table->savesFiles() && !isSameFile(sheetFile(), before))
+            table->saveRunningGameFile();
         return;
     }
     // The network game may end while the dialog is open: its table goes and

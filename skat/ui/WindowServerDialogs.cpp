@@ -166,6 +166,18 @@ void WINDOW_SERVER_DIALOGS::networkSheetKept(const std::wstring& path)
                         skat::formatText(TextKey::Hinweis_Netzwerkliste_gespeichert, {path}));
 }
 
+void WINDOW_SERVER_DIALOGS::currentSheetKept(const std::wstring& currentName, const std::wstring& path)
+{
+    vordix::showMessage(vordix::MessageKind::Information,
+                        skat::formatText(TextKey::Hinweis_Aktuelle_Liste_aufbewahrt, {currentName, path}));
+}
+
+void WINDOW_SERVER_DIALOGS::currentSheetNotKept(const std::wstring& currentName)
+{
+    vordix::showMessage(vordix::MessageKind::Warning,
+                        skat::formatText(TextKey::Alert_Aktuelle_Liste_nicht_aufbewahrt, {currentName}));
+}
+
 void WINDOW_SERVER_DIALOGS::networkSeatsChanged()
 {
     if (windows_.networkSeatsChanged)

@@ -54,6 +54,8 @@ public:
     void guestGone(NetworkNotice notice, const std::wstring& name) override;
     void networkProblem(NetworkNotice notice, const std::wstring& what) override;
     void networkSheetKept(const std::wstring& path) override;
+    void currentSheetKept(const std::wstring& currentName, const std::wstring& path) override;
+    void currentSheetNotKept(const std::wstring& currentName) override;
     void networkSeatsChanged() override;
     bool hasNetworkDialogs() const override;
     bool runHostDialog() override;

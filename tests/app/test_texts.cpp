@@ -436,9 +436,9 @@ TEST(TextTable, SheetTextsFollowTheLanguage)
         for (int level = 0; level <= 3; ++level)
             texts.push_back(s.reachedLevelText(level));
         texts.push_back(s.wrongFileText());
-        texts.push_back(s.unreadableSheetText(L"Aktuell.skt"));
-        texts.push_back(s.repairedSheetText(L"Aktuell.skt", rows, {}, true));
-        texts.push_back(s.repairedSheetText(L"Aktuell.skt", {}, rows, false));
+        texts.push_back(s.unreadableSheetText(L"Aktuell.skt", L"Aktuell.skt.unlesbar1"));
+        texts.push_back(s.repairedSheetText(L"Aktuell.skt", L"Aktuell.skt.unlesbar1", rows, {}, true));
+        texts.push_back(s.repairedSheetText(L"Aktuell.skt", L"Aktuell.skt.unlesbar1", {}, rows, false));
         texts.push_back(s.sheetInMessageRefusedText());
         texts.push_back(s.networkSheetName());
         return texts;
@@ -453,7 +453,7 @@ TEST(TextTable, SheetTextsFollowTheLanguage)
     EXPECT_EQ(table.reachedLevelText(2), L"Schwarz");
     // A network table's sheet file is named in the language, too.
     EXPECT_EQ(table.networkSheetName(), L"Network");
-    EXPECT_EQ(table.repairedSheetText(L"a.skt", rows, rows, true),
+    EXPECT_EQ(table.repairedSheetText(L"a.skt", L"a.skt.unlesbar", rows, rows, true),
               L"The score sheet|a.skt|was damaged and was changed when it was read:||invalid values replaced in game "
               L"3, 7|damaged tricks dropped in game 3, 7|games beyond the limit dropped||At the next save the file is "
               L"kept as|a.skt.unlesbar");

@@ -675,7 +675,8 @@ TEST_F(ListeTest, DamagedRowsAreReportedOnceAndTheFileIsKeptBesideTheSheet)
     EXPECT_TRUE(sheet.isModified());
 
     ASSERT_EQ(messages->texts.size(), 1u) << "the user is told once";
-    EXPECT_EQ(messages->texts[0], sheetServices()->repairedSheetText(L"liste.skt", {3, 4, 5}, {2}, false));
+    EXPECT_EQ(messages->texts[0],
+              sheetServices()->repairedSheetText(L"liste.skt", L"liste.skt.unlesbar", {3, 4, 5}, {2}, false));
 
     EXPECT_EQ(contentOf(folder / L"liste.skt"), original) << "reading never writes";
     ASSERT_TRUE(sheet.save());
@@ -689,6 +690,50 @@ TEST_F(ListeTest, DamagedRowsAreReportedOnceAndTheFileIsKeptBesideTheSheet)
     EXPECT_FALSE(again.isModified());
     ASSERT_TRUE(again.save());
     EXPECT_FALSE(fs::exists(folder / "liste.skt.unlesbar1"));
+}
+
+// A file kept aside before ("<name>.unlesbar") stays as it is: the message
+// names the file the sheet is kept as now, and the sheet goes there.
+TEST_F(ListeTest, TheMessageNamesTheFileTheSheetIsKeptAs)
+{
+    struct Case {
+        const wchar_t* name;
+        std::string content;
+        bool tooLarge;
+    };
+    const Case cases[] = {
+        {L"kaputt.skt", "<Spielliste", false},
+        {L"fremd.skt", "<?xml version=\"1.0\"?><Kartenverteilung/>", false},
+        {L"repariert.skt", sheetText(3, "<Spiel R=\"20 18 0\" STR=\"3 1 0 30\" TR=\"3\"/>"), false},
+        {L"gross.skt", "<Spielliste>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(vordix::toUtf8(c.name));
+        const fs::path path = folder / c.name;
+        fs::path older = path;
+        older += ".unlesbar";
+        std::ofstream(older) << "older";
+        const VORDIX_FILE file = writtenFile(folder, c.name, c.content);
+        if (c.tooLarge)
+            fs::resize_file(path, VORDIX_DOKUMENT::MAX_FILE_SIZE + 1);
+        messages->clear();
+        LISTE sheet;
+        sheet.open(file);
+        ASSERT_EQ(messages->texts.size(), 1u);
+        const std::wstring keptAs = std::wstring(c.name) + L".unlesbar1";
+        EXPECT_NE(messages->texts[0].find(L"|" + keptAs + L"|"), std::wstring::npos)
+            << vordix::toUtf8(messages->texts[0]);
+        EXPECT_EQ(messages->texts[0].find(std::wstring(c.name) + L".unlesbar|"), std::wstring::npos);
+
+        ASSERT_TRUE(sheet.save());
+        fs::path kept = path;
+        kept += ".unlesbar1";
+        if (c.tooLarge)
+            EXPECT_EQ(fs::file_size(kept), VORDIX_DOKUMENT::MAX_FILE_SIZE + 1);
+        else
+            EXPECT_EQ(contentOf(kept), c.content);
+        EXPECT_EQ(contentOf(older), "older") << "the file kept before stays";
+    }
 }
 
 TEST_F(ListeTest, UndamagedSheetIsReadWithoutAWord)
@@ -771,7 +816,8 @@ TEST_F(ListeTest, TricksAsAttributesOrAsAPileChildAreCheckedAlike)
             piles[form] = sheet.rowAt(0).pile;
             if (c.tricksAfter == 0) {
                 ASSERT_EQ(messages->texts.size(), 1u);
-                EXPECT_EQ(messages->texts[0], sheetServices()->repairedSheetText(L"form.skt", {}, {1}, false));
+                EXPECT_EQ(messages->texts[0],
+                          sheetServices()->repairedSheetText(L"form.skt", L"form.skt.unlesbar", {}, {1}, false));
             } else {
                 EXPECT_TRUE(messages->texts.empty());
             }
@@ -828,7 +874,8 @@ TEST_F(ListeTest, TotalsOfTheLargestSheetStayExact)
     ASSERT_EQ(sheet.open(writtenFile(folder, L"riesig.skt", sheetText(4, rows))), 0);
     ASSERT_EQ(sheet.rowCount(), LISTE::MAX_ROWS);
     ASSERT_EQ(messages->texts.size(), 1u);
-    EXPECT_EQ(messages->texts[0], sheetServices()->repairedSheetText(L"riesig.skt", {}, {}, true));
+    EXPECT_EQ(messages->texts[0],
+              sheetServices()->repairedSheetText(L"riesig.skt", L"riesig.skt.unlesbar", {}, {}, true));
 
     // Declarer seat 1 sits in columns 1, 2, 3, 0 in turn on a four-player sheet.
     const std::int64_t perColumn = std::int64_t{LISTE::MAX_ROWS} / 4 * 100000;
@@ -932,6 +979,7 @@ TEST_F(ListeTest, RowsWhoseDealIsNoWholeDealAreReported)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages->clear();
+        fs::remove(folder / "deal.skt.unlesbar"); // kept by the case before
         LISTE sheet;
         ASSERT_EQ(sheet.open(writtenFile(folder, L"deal.skt", sheetText(3, c.row))), 0);
         ASSERT_EQ(sheet.rowCount(), 1);
@@ -940,7 +988,8 @@ TEST_F(ListeTest, RowsWhoseDealIsNoWholeDealAreReported)
             continue;
         }
         ASSERT_EQ(messages->texts.size(), 1u);
-        EXPECT_EQ(messages->texts[0], sheetServices()->repairedSheetText(L"deal.skt", {1}, {}, false));
+        EXPECT_EQ(messages->texts[0],
+                  sheetServices()->repairedSheetText(L"deal.skt", L"deal.skt.unlesbar", {1}, {}, false));
         // Saved and read again, the row no longer carries the damaged deal.
         ASSERT_TRUE(sheet.save());
         messages->clear();

@@ -9,6 +9,7 @@
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/ScratchDataHome.h"
 #include "tests/support/UserNames.h"
+#include "vordix/FileDialog.h"
 #include "vordix/MessageSink.h"
 #include "vordix/SafeSave.h"
 #include "vordix/Utf8.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
@@ -46,6 +48,13 @@ public:
     }
     void notAvailable(const std::wstring&) override { log("unavailable"); }
     void refreshStartState() override { ++refreshes; }
+    void currentSheetKept(const std::wstring& name, const std::wstring& path) override
+    {
+        log("kept:" + vordix::toUtf8(name));
+        std::lock_guard lock(mutex);
+        keptAt.push_back(path);
+    }
+    void currentSheetNotKept(const std::wstring& name) override { log("not kept:" + vordix::toUtf8(name)); }
 
     std::vector<std::string> asked()
     {
@@ -54,6 +63,7 @@ public:
     }
     std::deque<bool> answers; // missing answers are "yes"
     int freeGameSeat = -1;
+    std::vector<std::wstring> keptAt;
     std::atomic<int> refreshes{0};
 
 private:
@@ -143,6 +153,18 @@ protected:
             table.stopGameLoop();
         };
         table.observers().add(std::move(recording));
+    }
+
+    // The program starts again (its start-up load) with this test's services.
+    void restart()
+    {
+        server.reset();
+        installTableServices(services);
+        setComputerLogicFactory([] { return std::make_unique<ScriptedLogic>(); });
+        scriptDiamondsGame();
+        server = std::make_unique<SKAT_SERVER>();
+        server->setTableSetup([this](SKATTISCH_SERVER& table) { setUpTable(table); });
+        server->commands().loadRunningGame();
     }
 
     std::vector<SPIELSTRUCT> finishedGames()
@@ -419,6 +441,29 @@ int killAtTheSheetsRename(vordix::SaveStep step)
     return 0;
 }
 
+// Plays a diamonds game on "Aktuell.skt" as it lies on disk (none: a new
+// sheet) and kills the process between the running game's save at the
+// game's end and the rename of the sheet's save.
+void killAtAGamesEnd()
+{
+    EXPECT_EXIT(
+        {
+            TableHarness harness;
+            harness.scriptDeal(DEAL, V);
+            scriptDiamondsGame();
+            harness.table->setSavesFiles(true);
+            harness.table->setRunningGameFile(fileInSheetsFolder(L"LfdSpiel.skt"));
+            harness.table->sheet().open(fileInSheetsFolder(L"Aktuell.skt"));
+            // The statistics are saved on the game-end thread just before the sheet.
+            harness.services->onSaveStatistics = [] { onGameEndThread = true; };
+            vordix::setSaveStepHook(killAtTheSheetsRename);
+            setNextOfList(*harness.table);
+            harness.playToEnd();
+            std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+}
+
 TEST_F(ServerTest, AKillBeforeTheSheetsRenameAtAGamesEndLeavesTheGameOnTheSheetOnce)
 {
     GTEST_FLAG_SET(death_test_style, "fast"); // the child writes into this test's folder
@@ -433,23 +478,7 @@ TEST_F(ServerTest, AKillBeforeTheSheetsRenameAtAGamesEndLeavesTheGameOnTheSheetO
         uninterrupted = harness.settled();
         ASSERT_EQ(uninterrupted.size(), 1u);
     }
-    EXPECT_EXIT(
-        {
-            TableHarness harness;
-            harness.scriptDeal(DEAL, V);
-            scriptDiamondsGame();
-            harness.table->setSavesFiles(true);
-            harness.table->setRunningGameFile(fileInSheetsFolder(L"LfdSpiel.skt"));
-            harness.table->changeState(
-                [](TableState& state) { state.sheet.setFile(fileInSheetsFolder(L"Aktuell.skt")); });
-            // The statistics are saved on the game-end thread just before the sheet.
-            harness.services->onSaveStatistics = [] { onGameEndThread = true; };
-            vordix::setSaveStepHook(killAtTheSheetsRename);
-            setNextOfList(*harness.table);
-            harness.playToEnd();
-            std::_Exit(0);
-        },
-        testing::KilledBySignal(SIGKILL), "");
+    killAtAGamesEnd();
     ASSERT_TRUE(fs::exists(sheets / "LfdSpiel.skt"));
     EXPECT_FALSE(fs::exists(sheets / "Aktuell.skt")) << "the kill came before the sheet's rename";
     std::vector<fs::path> left;
@@ -501,6 +530,127 @@ TEST_F(ServerTest, AKillBeforeTheSheetsRenameAtAGamesEndLeavesTheGameOnTheSheetO
         EXPECT_FALSE(fs::exists(sheets / name)) << name;
     for (const auto& name : kept)
         EXPECT_TRUE(fs::exists(sheets / name)) << name;
+}
+
+// Start-up enters the game a kill kept from the sheet and then deals the
+// next game from the sheet with that game on it: the forehand passes on.
+TEST_F(ServerTest, TheGameAfterOneKilledAtItsEndHasTheNextForehand)
+{
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child writes into this test's folder
+    killAtAGamesEnd();
+    ASSERT_FALSE(fs::exists(sheets / "Aktuell.skt")) << "the kill came before the sheet's rename";
+    savesFiles = true;
+    restart();
+    ASSERT_TRUE(eventually([&] { return finishedGames().size() == 1; }));
+    ASSERT_TRUE(table().waitForLoopEnd(20000));
+    ASSERT_EQ(sheetRows(table()), 2);
+    EXPECT_EQ(sheetRow(table(), 0).deal.vhPos, V);
+    EXPECT_EQ(sheetRow(table(), 1).deal.vhPos, M) << "the seat after the last forehand leads";
+}
+
+// Plays a diamonds game on "Aktuell.skt" as it lies on disk and quits the
+// program while its end waits for the players' confirmations.
+void quitAtAGamesEnd()
+{
+    TableHarness harness;
+    harness.scriptDeal(DEAL, V);
+    scriptDiamondsGame();
+    harness.table->setSavesFiles(true);
+    harness.table->setRunningGameFile(fileInSheetsFolder(L"LfdSpiel.skt"));
+    harness.table->sheet().open(fileInSheetsFolder(L"Aktuell.skt"));
+    harness.observer->onEvent = [&harness](int event, int) {
+        if (event == SETTLEMENT_STARTED || event == ALL_PASSED) {
+            harness.services->closing = true;
+            harness.table->stopGameLoop();
+        }
+    };
+    setNextOfList(*harness.table);
+    EXPECT_TRUE(harness.playToEnd());
+}
+
+// A list of 35 games whose 36th was quit or killed at its end: the next
+// start ends the list (its result in the high scores once) and deals no
+// 37th game; a start after that changes nothing.
+TEST_F(ServerTest, AListWhoseLastGameEndedAtAQuitOrKillEndsAtTheNextStart)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "quit");
+        fs::remove_all(sheets);
+        {
+            LISTE sheet;
+            sheet.setFile(fileInSheetsFolder(L"Aktuell.skt"));
+            SPIELSTRUCT won;
+            won.GEREIZT = 18;
+            won.ALLEIN = V;
+            won.SPIELART = SPIELART(GAME_DIAMONDS, WIN_LEVEL_WITH_SKAT);
+            won.SPIELWERT = 18;
+            for (int row = 1; row < LISTE::MAX_GAMES; ++row)
+                sheet.addGame(won, SPIELKARTEN(), false);
+            ASSERT_TRUE(sheet.save());
+        }
+        if (killed)
+            killAtAGamesEnd();
+        else
+            quitAtAGamesEnd();
+        const int rowsOnDisk = LISTE::rowsInFile(fileInSheetsFolder(L"Aktuell.skt"));
+        EXPECT_EQ(rowsOnDisk, killed ? LISTE::MAX_GAMES - 1 : LISTE::MAX_GAMES);
+        {
+            std::lock_guard lock(services->mutex);
+            services->highScores.clear();
+        }
+        finished.clear();
+        savesFiles = true;
+        std::vector<std::pair<std::wstring, int>> listResult;
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            restart();
+            ASSERT_TRUE(table().waitForLoopEnd(20000));
+            EXPECT_EQ(server->commands().noGameResumed(), start == 2);
+            EXPECT_TRUE(finishedGames().empty()) << "no game past the list's end";
+            for (const int code : observer->codes())
+                EXPECT_NE(code, NEW_GAME);
+            ASSERT_EQ(sheetRows(table()), LISTE::MAX_GAMES);
+            EXPECT_EQ(LISTE::rowsInFile(fileInSheetsFolder(L"Aktuell.skt")), LISTE::MAX_GAMES);
+            if (start == 1)
+                table().readState([&](const TableState& state) {
+                    for (const LISTE::PlayerTotal& total : state.sheet.listEndTotals())
+                        listResult.emplace_back(total.name, total.total);
+                });
+            std::lock_guard lock(services->mutex);
+            EXPECT_EQ(services->highScores, listResult) << "the list's result once";
+        }
+        server.reset();
+    }
+}
+
+// "Sichern..." in the middle of a game: the running game names the list
+// saved at once, so that a kill before the game's next step brings the
+// game back with that list, not with the one it left.
+TEST_F(ServerTest, AListSavedUnderANewNameIsTheListInPlayAtOnce)
+{
+    savesFiles = true;
+    humanInSlot0 = true; // the game waits for the user's bid
+    server->commands().loadRunningGame();
+    server->commands().startNewGameOfList();
+    ASSERT_TRUE(eventually([&] { return table().openRequestSerial(0, REQUEST_BID) != 0; }));
+    const std::wstring name = L"Mein Abend im Café.skt";
+    vordix::setFileDialogHandler([&](VORDIX_FENSTER*, int, VORDIX_FILE& file, const std::wstring&, bool save) {
+        EXPECT_TRUE(save);
+        file = fileInSheetsFolder(name);
+        return true;
+    });
+    server->saveSheetWithDialog();
+    vordix::setFileDialogHandler({});
+    ASSERT_TRUE(fs::exists(fileInSheetsFolder(name).fsPath()));
+    // Killed now: what lies on disk is what the next start finds.
+    const std::string savedAtTheKill = readFile(sheets / "LfdSpiel.skt");
+    server.reset();
+    std::ofstream(sheets / "LfdSpiel.skt", std::ios::binary | std::ios::trunc) << savedAtTheKill;
+    restart();
+    EXPECT_FALSE(server->commands().noGameResumed());
+    EXPECT_EQ(table().readState([](const TableState& state) { return state.sheet.file().name(); }), name);
+    table().stopGameLoop();
 }
 
 // Finished games go to the server's history sheet, as in the program.
@@ -947,6 +1097,79 @@ TEST_F(ServerTest, ANewSheetLeavesTheListTheUserOpenedAsItWas)
         EXPECT_EQ(readFile(home / "Abend.skt"), kept) << "the opened list was written over";
         server->shutdown();
     }
+}
+
+// "Neu" with a list opened by name in front: the games "Aktuell.skt" holds
+// then are in no other file and were not asked about, so they are kept in
+// a file of their own (the user is told where) before the current list
+// begins anew; when that cannot be kept, nothing is begun. With the current
+// list in front its games end as the user agreed.
+TEST_F(ServerTest, ANewListKeepsTheGamesOfTheCurrentListInAFileOfItsOwn)
+{
+    savesFiles = true;
+    fs::create_directories(sheets);
+    const VORDIX_FILE current = fileInSheetsFolder(L"Aktuell.skt");
+    const VORDIX_FILE other = fileInSheetsFolder(L"Zweite Liste für Jürgen.skt");
+    {
+        LISTE sheet;
+        SPIELSTRUCT won;
+        won.GEREIZT = 18;
+        won.ALLEIN = V;
+        won.SPIELART = SPIELART(GAME_DIAMONDS, WIN_LEVEL_WITH_SKAT);
+        won.SPIELWERT = 18;
+        for (const auto& [file, rows] : {std::pair{current, 5}, std::pair{other, 2}}) {
+            sheet.reset();
+            sheet.setFile(file);
+            for (int row = 0; row < rows; ++row)
+                sheet.addGame(won, SPIELKARTEN(), false);
+            ASSERT_TRUE(sheet.save());
+        }
+    }
+    const std::string fiveGames = readFile(current.fsPath());
+    const std::string twoGames = readFile(other.fsPath());
+    const auto keptFiles = [&] {
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(sheets)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("Aktuell ", 0) == 0 && entry.path().extension() == ".skt")
+                kept.push_back(entry.path());
+        }
+        return kept;
+    };
+    server->commands().loadRunningGame();
+    ASSERT_EQ(sheetRows(table()), 5);
+    server->commands().openList(other);
+    ASSERT_EQ(sheetRows(table()), 2);
+    EXPECT_EQ(readFile(current.fsPath()), fiveGames);
+
+    // The copy cannot be written: no new list, and nothing is lost.
+    vordix::setSaveStepHook([](vordix::SaveStep) { return EIO; });
+    server->commands().startNewSheet();
+    vordix::setSaveStepHook(nullptr);
+    EXPECT_FALSE(table().isLoopRunning());
+    EXPECT_EQ(sheetRows(table()), 2);
+    EXPECT_EQ(readFile(current.fsPath()), fiveGames);
+    EXPECT_TRUE(keptFiles().empty());
+
+    server->commands().startNewSheet();
+    ASSERT_TRUE(eventually([&] { return finishedGames().size() == 1; }));
+    ASSERT_TRUE(table().waitForLoopEnd(20000));
+    EXPECT_EQ(dialogs->asked(),
+              (std::vector<std::string>{"sheet:5", "sheet:2", "not kept:Aktuell.skt", "sheet:2", "kept:Aktuell.skt"}));
+    const std::vector<fs::path> kept = keptFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readFile(kept[0]), fiveGames) << "the five games, as they were";
+    ASSERT_EQ(dialogs->keptAt.size(), 1u);
+    EXPECT_TRUE(fs::equivalent(fs::path(vordix::toUtf8(dialogs->keptAt[0])), kept[0])) << "the user is told where";
+    EXPECT_EQ(readFile(other.fsPath()), twoGames);
+    EXPECT_EQ(LISTE::rowsInFile(current), 1) << "the new list holds the game played since";
+
+    // The current list in front: its games end as the user agreed.
+    server->commands().startNewSheet();
+    ASSERT_TRUE(eventually([&] { return finishedGames().size() == 2; }));
+    ASSERT_TRUE(table().waitForLoopEnd(20000));
+    EXPECT_EQ(keptFiles().size(), 1u);
+    EXPECT_EQ(dialogs->asked().back(), "sheet:1");
 }
 
 TEST_F(ServerTest, NetworkCommandsAreNotAvailableAndLeaveTheTable)

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# A full list ends once, however Skat stopped at its last settlement: under
+# Xvfb, with an empty home folder and a fixed seed, makes "Aktuell.skt" a
+# list of 35 games (the sample list the project's generator writes, its last
+# game left out), starts Skat, plays the 36th game ("Fortsetzen") to its
+# settlement and quits there through the menu; starts Skat again: the list
+# must end (the list-end notice, closed with Enter) with 36 games, no game
+# dealt past it, and its result in the high scores; a further start changes
+# neither. Then the same with a fresh home and a SIGKILL at the settlement
+# instead of the quit. The last line:
+#   list end: quit and kill at the last settlement, the list ends at 36 games both times, high scores entered once
+# SKAT_SEED sets the first seed (default 11), SKAT_PLAY_SECONDS the time
+# limit of each step (default 180), SKAT_DISPLAY the Xvfb display number
+# (default a free one); with SKAT_LIST_END_SHOTS naming a folder, a picture
+# of each list end is saved there.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/skat-session.sh"
+source "$root/scripts/skat-play.sh"
+skat_rerun_in_xvfb "$0" "$@"
+limit=${SKAT_PLAY_SECONDS:-180}
+shots=${SKAT_LIST_END_SHOTS:-}
+first_seed=$SKAT_SEED
+build=${SKAT_BUILD_DIR:-$root/build}
+sample=$build/skat/windows/Ressourcen/Spiellisten/Beispielliste.skt
+[ -f "$sample" ] || cmake --build "$build" --target sample_files >/dev/null
+
+sessions=()
+trap '[ -n "${SKAT_KEEP_SESSION:-}" ] || rm -rf "${sessions[@]}"' EXIT
+
+fail() {
+  echo "list end: $1" >&2
+  if [ -n "$shots" ]; then skat_session_shot "$shots/list-end-failed.png"; fi
+  cat "$SESSION_DIR/skat.out" >&2 || true
+  exit 1
+}
+
+rows_of() {
+  if [ ! -f "$1" ]; then echo 0; return; fi
+  { grep -o '<Spiel[ >/]' "$1" || true; } | wc -l
+}
+high_scores() {
+  local file
+  file=$(find "$HOME" -name bestenliste 2>/dev/null | head -n1)
+  if [ -z "$file" ]; then echo 0; return; fi
+  { grep -o '<Spieler ' "$file" || true; } | wc -l
+}
+
+# A window of the program over the game window: the list-end notice.
+notice_open() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '^Skat$' 2>/dev/null || true); do
+    [ "$w" = "$SKAT_WIN" ] || return 0
+  done
+  return 1
+}
+
+# Starts Skat again: the first time the list-end notice must show (it is
+# closed with Enter), the second time nothing; either time no game may be
+# dealt past the list's end.
+start_and_check() {
+  local round=$1 start=$2 sheet=$3
+  start_skat
+  settle
+  if [ "$start" = first ]; then
+    notice_open || fail "$round: no list end at the start after the last settlement"
+    if [ -n "$shots" ]; then skat_session_shot "$shots/list-end-$round.png"; fi
+    for w in $(xdotool search --onlyvisible --name '^Skat$' 2>/dev/null || true); do
+      [ "$w" = "$SKAT_WIN" ] || xdotool windowfocus "$w" 2>/dev/null || true
+    done
+    skat_key Return
+    sleep 1
+    xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
+    settle
+  fi
+  ! notice_open || fail "$round, $start start: the list ends again"
+  [ "$(rows_of "$sheet")" -eq 36 ] || fail "$round, $start start: the list holds $(rows_of "$sheet") games, not 36"
+  [ "$(state)" = 0 ] || fail "$round, $start start: a game was dealt past the list's end (state $(state))"
+  [ "$(high_scores)" -eq 3 ] || fail "$round, $start start: $(high_scores) high scores, not the list's 3"
+  skat_session_quit
+}
+
+for round in quit kill; do
+  skat_session_prepare
+  sessions+=("$SESSION_DIR")
+  folder=$HOME/.local/share/SKAT/Spiellisten
+  mkdir -p "$folder"
+  sheet=$folder/Aktuell.skt
+  # The sample list without its last game.
+  python3 - "$sample" "$sheet" <<'PY'
+import sys, xml.etree.ElementTree as ET
+tree = ET.parse(sys.argv[1])
+games = tree.getroot().find('Spiele')
+games.remove(games.findall('Spiel')[-1])
+tree.write(sys.argv[2], encoding='utf-8', xml_declaration=True)
+PY
+  [ "$(rows_of "$sheet")" -eq 35 ] || fail "the list to start from holds $(rows_of "$sheet") games, not 35"
+
+  start_skat
+  skat_key ctrl+w
+  play_until '5|10' 0
+  settle
+  [ "$(rows_of "$sheet")" -eq 36 ] || fail "$round: the 36th game was not entered"
+  [ "$(high_scores)" -eq 0 ] || fail "$round: high scores before the list's end"
+  if [ "$round" = quit ]; then
+    skat_session_quit
+  else
+    kill -KILL "$SKAT_PID"
+    wait "$SKAT_PID" 2>/dev/null || true
+  fi
+  start_and_check "$round" first "$sheet"
+  start_and_check "$round" second "$sheet"
+  echo "$round at the last settlement: the list ended at 36 games, its result in the high scores once"
+done
+echo "list end: quit and kill at the last settlement, the list ends at 36 games both times, high scores entered once"
