@@ -6,11 +6,14 @@
 # Skat again and plays that game out: it must come back and go into
 # "Meine Liste.skt". Then it opens a second named list ("Öffnen"), starts its
 # next game ("Fortsetzen"), quits in the middle, starts again and plays it
-# out: it goes into that list. At the end every list is checked with
-# check-sheet.py, each holds the games played for it, and "Aktuell.skt" is
-# byte for byte as it was when the list was saved under its name. The last
-# line:
-#   named list: 2 lists resumed after a restart, each game in the list it was played for, Aktuell.skt untouched
+# out: it goes into that list, and "Aktuell.skt" is byte for byte as it was
+# when the list was saved under its name. Then a new list ("Neu", "Ja"):
+# the games "Aktuell.skt" held, in no list in front, must be kept in a
+# list of their own that the program names in a message ("Aktuell <date
+# time>.skt", byte for byte the old "Aktuell.skt"), and the new list begins
+# in "Aktuell.skt". At the end every list is checked with check-sheet.py
+# and each holds the games played for it. The last line:
+#   named list: 2 lists resumed after a restart, each game in the list it was played for, Aktuell.skt untouched, a new list keeps every earlier game
 # SKAT_SEED sets the first seed (each start takes the next one; default 11),
 # SKAT_PLAY_SECONDS the time limit of each step (default 180), SKAT_DISPLAY
 # the Xvfb display number (default a free one); with SKAT_NAMED_LIST_SHOTS
@@ -73,12 +76,39 @@ play_until '4|8' 0
 quit_and_resume "$second" "${shots:+$shots/named-list-second.png}"
 play_out "$second"
 
+cmp -s "$current" "$SESSION_DIR/Aktuell.before" || fail "Aktuell.skt changed after the list was saved under its name"
+
+# A new list with the second list in front (the game in front stopped as
+# above, "Neu", "Ja"): the games "Aktuell.skt" held are kept in a list of
+# their own, and the program says where.
+xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
+skat_key alt+s Up Up Up Up Up Up Return
+answer_yes
+xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
+skat_key ctrl+n
+answer_yes
+told=""
+for w in $(xdotool search --onlyvisible --name '^Skat$' 2>/dev/null || true); do
+  [ "$w" = "$SKAT_WIN" ] && continue
+  told=yes
+  if [ -n "$shots" ]; then skat_session_shot "$shots/named-list-kept.png"; fi
+  xdotool windowfocus "$w" 2>/dev/null || true
+  skat_key Return
+done
+[ -n "$told" ] || fail "no message says where the games of Aktuell.skt are kept"
+xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
+settle
+kept=()
+for file in "$folder"/Aktuell\ *.skt; do [ -f "$file" ] && kept+=("$file"); done
+[ "${#kept[@]}" -eq 1 ] || fail "${#kept[@]} lists keep the games of Aktuell.skt, not 1"
+cmp -s "${kept[0]}" "$SESSION_DIR/Aktuell.before" || fail "$(basename "${kept[0]}") does not hold what Aktuell.skt held"
+
 skat_session_quit
-for list in "$current" "$mine" "$second"; do
+for list in "$current" "$mine" "$second" "${kept[0]}"; do
   python3 "$root/scripts/check-sheet.py" "$list" || fail "$(basename "$list") is not as it must be"
 done
-[ "$(rows_of "$current")" -eq 1 ] || fail "Aktuell.skt holds $(rows_of "$current") games, not 1"
+[ "$(rows_of "$current")" -eq 0 ] || fail "the new list holds $(rows_of "$current") games, not 0"
+[ "$(rows_of "${kept[0]}")" -eq 1 ] || fail "$(basename "${kept[0]}") holds $(rows_of "${kept[0]}") games, not 1"
 [ "$(rows_of "$mine")" -eq 3 ] || fail "Meine Liste.skt holds $(rows_of "$mine") games, not 3"
 [ "$(rows_of "$second")" -eq 2 ] || fail "Zweite Liste.skt holds $(rows_of "$second") games, not 2"
-cmp -s "$current" "$SESSION_DIR/Aktuell.before" || fail "Aktuell.skt changed after the list was saved under its name"
-echo "named list: $resumed lists resumed after a restart, each game in the list it was played for, Aktuell.skt untouched"
+echo "named list: $resumed lists resumed after a restart, each game in the list it was played for, Aktuell.skt untouched, a new list keeps every earlier game"
