@@ -1155,7 +1155,7 @@ TEST_F(ServerTest, ANewListKeepsTheGamesOfTheCurrentListInAFileOfItsOwn)
     ASSERT_TRUE(eventually([&] { return finishedGames().size() == 1; }));
     ASSERT_TRUE(table().waitForLoopEnd(20000));
     EXPECT_EQ(dialogs->asked(),
-              (std::vector<std::string>{"sheet:5", "sheet:2", "not kept:Aktuell.skt", "sheet:2", "kept:Aktuell.skt"}));
+              (std::vector<std::string>{"open", "sheet:2", "not kept:Aktuell.skt", "sheet:2", "kept:Aktuell.skt"}));
     const std::vector<fs::path> kept = keptFiles();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(readFile(kept[0]), fiveGames) << "the five games, as they were";
