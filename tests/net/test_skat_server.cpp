@@ -441,6 +441,17 @@ int killAtTheSheetsRename(vordix::SaveStep step)
     return 0;
 }
 
+// A diamonds game dealt with V in forehand on "Aktuell.skt" as it lies on
+// disk (none: a new sheet), the running game kept as the program keeps it.
+void setUpAGameOnTheCurrentList(TableHarness& harness)
+{
+    harness.scriptDeal(DEAL, V);
+    scriptDiamondsGame();
+    harness.table->setSavesFiles(true);
+    harness.table->setRunningGameFile(fileInSheetsFolder(L"LfdSpiel.skt"));
+    harness.table->sheet().open(fileInSheetsFolder(L"Aktuell.skt"));
+}
+
 // Plays a diamonds game on "Aktuell.skt" as it lies on disk (none: a new
 // sheet) and kills the process between the running game's save at the
 // game's end and the rename of the sheet's save.
@@ -449,11 +460,7 @@ void killAtAGamesEnd()
     EXPECT_EXIT(
         {
             TableHarness harness;
-            harness.scriptDeal(DEAL, V);
-            scriptDiamondsGame();
-            harness.table->setSavesFiles(true);
-            harness.table->setRunningGameFile(fileInSheetsFolder(L"LfdSpiel.skt"));
-            harness.table->sheet().open(fileInSheetsFolder(L"Aktuell.skt"));
+            setUpAGameOnTheCurrentList(harness);
             // The statistics are saved on the game-end thread just before the sheet.
             harness.services->onSaveStatistics = [] { onGameEndThread = true; };
             vordix::setSaveStepHook(killAtTheSheetsRename);
@@ -553,11 +560,7 @@ TEST_F(ServerTest, TheGameAfterOneKilledAtItsEndHasTheNextForehand)
 void quitAtAGamesEnd()
 {
     TableHarness harness;
-    harness.scriptDeal(DEAL, V);
-    scriptDiamondsGame();
-    harness.table->setSavesFiles(true);
-    harness.table->setRunningGameFile(fileInSheetsFolder(L"LfdSpiel.skt"));
-    harness.table->sheet().open(fileInSheetsFolder(L"Aktuell.skt"));
+    setUpAGameOnTheCurrentList(harness);
     harness.observer->onEvent = [&harness](int event, int) {
         if (event == SETTLEMENT_STARTED || event == ALL_PASSED) {
             harness.services->closing = true;
