@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # A German user's home with umlauts in its path, from the install to the
-# removal: under Xvfb, with a fixed seed, as an ordinary user (uid 65534
-# with setpriv when run as root, else the caller) whose private home ends in
-# "Jürgen Müller". A lone copy of Setup installs the game, the installed
-# game starts, plays a game, saves the list as "Spieleabend in München"
-# ("Sichern..."), is quit in the next game's card play, starts again (the
-# list and its game must come back) and plays that game out; the list is
-# checked with check-sheet.py, and the removal must leave nothing of the
-# program. The last line:
+# removal: under Xvfb with a German keyboard, with a fixed seed, as an
+# ordinary user (uid 65534 with setpriv when run as root, else the caller)
+# whose private home ends in "Jürgen Müller". A lone copy of Setup
+# installs the game, the installed game starts, plays a game, saves the
+# list as "Spieleabend in München" ("Sichern..."), is quit in the next
+# game's card play, starts again (the list and its game must come back)
+# and plays that game out; the list is checked with check-sheet.py, and
+# the removal must leave nothing of the program. The last line:
 #   umlaut home: installed, started, 2 games in "Spieleabend in München.skt", resumed after a restart, removed
 # SKAT_SEED sets the first seed (each start takes the next one; default 11),
 # SKAT_PLAY_SECONDS the time limit of each step (default 180), SKAT_DISPLAY
@@ -18,6 +18,9 @@ setup=${SKAT_BUILD_DIR:-$root/build}/setup/Setup
 source "$root/scripts/skat-session.sh"
 source "$root/scripts/skat-play.sh"
 skat_rerun_in_xvfb "$0" "$@"
+# A German keyboard, as the user's: "ü" has a key of its own, so xdotool
+# types it without remapping a spare key while the program reads keys.
+setxkbmap de
 [ -f "$setup" ] || cmake --build "${SKAT_BUILD_DIR:-$root/build}" --target setup_file >/dev/null
 limit=${SKAT_PLAY_SECONDS:-180}
 first_seed=$SKAT_SEED
