@@ -168,7 +168,7 @@ void HOST_SEATING::answerHello(std::uint32_t connectionId)
     // Once per connection, and before it joined only what the join dialog
     // shows.
     if (!server->firstHello(connectionId)) {
-        tableServices()->log(L"Connection " + std::to_wstring(connectionId) + L": a further hello is not answered");
+        server->noteDropped(connectionId, L"a further hello is not answered");
         return;
     }
     server->sendTo(connectionId, seatingFrame(connectionId));

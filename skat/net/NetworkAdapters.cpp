@@ -80,10 +80,10 @@ void postEnded(const MessagePosting& post, int kind, std::uint32_t connectionId)
 
 // ---------------------------------------------------------------- recipient
 
-SKAT_IPC_RECIPIENT::SKAT_IPC_RECIPIENT(std::uint8_t tag, MessagePosting post, NetworkLog log)
+SKAT_IPC_RECIPIENT::SKAT_IPC_RECIPIENT(std::uint8_t tag, MessagePosting post, DropLog dropped)
     : tag_(tag)
     , post_(std::move(post))
-    , log_(std::move(log))
+    , dropped_(std::move(dropped))
 {
 }
 
@@ -92,19 +92,21 @@ void SKAT_IPC_RECIPIENT::receive(VORDIX_IPC::IMessage& message)
     if (message.isSync())
         return;
     const std::uint32_t from = message.getRecipient();
+    // Told by the limit it passed, not by its own size: the sums of a
+    // peer's drops are told by what happened.
     const auto drop = [&](const std::wstring& why) {
-        if (log_)
-            log_(L"Connection " + std::to_wstring(from) + L": message dropped, " + why);
+        if (dropped_)
+            dropped_(from, L"message dropped, " + why);
     };
     std::uint32_t length = 0;
     const std::uint8_t* text = message.getData(length);
     if (!text || length == 0)
         return drop(L"no text");
     if (length > MAX_GAME_TEXT_BYTES)
-        return drop(L"text of " + std::to_wstring(length) + L" bytes");
+        return drop(L"text of more than " + std::to_wstring(MAX_GAME_TEXT_BYTES) + L" bytes");
     const std::uint32_t parts = message.getPartCount();
     if (parts - 1 > MAX_PICTURE_PARTS)
-        return drop(std::to_wstring(parts) + L" parts");
+        return drop(L"more than " + std::to_wstring(MAX_PICTURE_PARTS + 1) + L" parts");
     std::string xml(reinterpret_cast<const char*>(text), length);
     // The text travels with its terminating zero; nothing after a zero counts.
     xml.resize(std::min(xml.size(), xml.find('\0')));
@@ -113,7 +115,7 @@ void SKAT_IPC_RECIPIENT::receive(VORDIX_IPC::IMessage& message)
         std::uint32_t size = 0;
         const std::uint8_t* bytes = message.getPart(i, size);
         if (size > MAX_PICTURE_BYTES)
-            return drop(L"picture of " + std::to_wstring(size) + L" bytes");
+            return drop(L"picture of more than " + std::to_wstring(MAX_PICTURE_BYTES) + L" bytes");
         pictures.emplace_back(bytes ? reinterpret_cast<const char*>(bytes) : "", bytes ? size : 0);
     }
     logGameFrame(false, from, tag_, xml, pictures);
@@ -130,7 +132,7 @@ SKAT_IPC_SERVER::SKAT_IPC_SERVER(VORDIX_IPC::CIPCServer_imp& manager, MessagePos
               heard(message);
               post(std::move(message));
           },
-          log)
+          [this](std::uint32_t connectionId, const std::wstring& why) { noteDropped(connectionId, why); })
     , post_(std::move(post))
     , log_(std::move(log))
     , watcher_([this] { watch(); })
@@ -181,6 +183,31 @@ std::wstring SKAT_IPC_SERVER::takeAdmissionSummary()
     evictedSinceSummary_ = 0;
     endedSinceSummary_ = 0;
     return summary;
+}
+
+std::vector<std::wstring> SKAT_IPC_SERVER::takeLogSummary()
+{
+    std::vector<std::wstring> lines;
+    if (hasAdmissionNews())
+        lines.push_back(takeAdmissionSummary());
+    for (const auto& [dropped, count] : droppedSinceSummary_)
+        lines.push_back(L"Connection " + std::to_wstring(dropped.first) + L": " + dropped.second
+                        + (count > 1 ? L" (" + std::to_wstring(count) + L" times)" : L""));
+    droppedSinceSummary_.clear();
+    return lines;
+}
+
+void SKAT_IPC_SERVER::noteDropped(std::uint32_t connectionId, const std::wstring& what)
+{
+    bool first = false;
+    {
+        std::lock_guard lock(mutex_);
+        first = !hasLogNews();
+        ++droppedSinceSummary_[{connectionId, what}];
+    }
+    // The watcher waits for news only when there was none.
+    if (first)
+        wake_.notify_all();
 }
 
 bool SKAT_IPC_SERVER::connectionAccepted(std::uint32_t connectionId)
@@ -334,20 +361,21 @@ void SKAT_IPC_SERVER::watch()
 {
     std::unique_lock lock(mutex_);
     auto lastSummary = std::chrono::steady_clock::now() - LOG_SUMMARY_INTERVAL;
-    const auto tell = [&](const std::wstring& text) {
-        if (text.empty() || !log_)
+    const auto tell = [&](const std::vector<std::wstring>& lines) {
+        if (lines.empty() || !log_)
             return;
         lock.unlock();
-        log_(text);
+        for (const std::wstring& line : lines)
+            log_(line);
         lock.lock();
     };
     while (!stopping_) {
         const auto now = std::chrono::steady_clock::now();
         auto next = now + std::chrono::hours(1);
-        if (hasAdmissionNews()) {
+        if (hasLogNews()) {
             if (now >= lastSummary + LOG_SUMMARY_INTERVAL) {
                 lastSummary = now;
-                tell(takeAdmissionSummary());
+                tell(takeLogSummary());
                 continue;
             }
             next = lastSummary + LOG_SUMMARY_INTERVAL;
@@ -378,7 +406,7 @@ void SKAT_IPC_SERVER::watch()
         }
         wake_.wait_until(lock, next);
     }
-    tell(takeAdmissionSummary());
+    tell(takeLogSummary());
 }
 
 // ---------------------------------------------------------------- client
@@ -391,7 +419,10 @@ SKAT_IPC_CLIENT::SKAT_IPC_CLIENT(VORDIX_IPC::CIPCServer_imp& manager, MessagePos
               heard(message);
               post(std::move(message));
           },
-          log)
+          [log](std::uint32_t connectionId, const std::wstring& why) {
+              if (log)
+                  log(L"Connection " + std::to_wstring(connectionId) + L": " + why);
+          })
     , post_(std::move(post))
     , log_(std::move(log))
     , serial_(++clientSerials)

@@ -46,6 +46,8 @@ inline constexpr std::size_t MAX_PICTURE_PARTS = 3;
 using MessagePosting = std::function<void(PostedMessage)>;
 // Notes what was dropped (the table services' log in the program).
 using NetworkLog = std::function<void(const std::wstring&)>;
+// Notes a message of a connection dropped, and why.
+using DropLog = std::function<void(std::uint32_t connectionId, const std::wstring& why)>;
 
 // The parts of a game message as they travel: the XML text (sent with its
 // terminating zero) and the picture bytes.
@@ -60,9 +62,9 @@ bool sendGameFrame(VORDIX_IPC::IIPCServer& manager, std::uint32_t connectionId, 
 
 class SKAT_IPC_RECIPIENT : public VORDIX_IPC::IRecipient {
 public:
-    SKAT_IPC_RECIPIENT(std::uint8_t tag, MessagePosting post, NetworkLog log);
+    SKAT_IPC_RECIPIENT(std::uint8_t tag, MessagePosting post, DropLog dropped);
     // A request is ignored; a one-way message whose text or pictures are
-    // too large, or that has too many parts, is dropped and logged.
+    // too large, or that has too many parts, is dropped and noted.
     void receive(VORDIX_IPC::IMessage& message) override;
     void connectionEnded(std::uint32_t) override { }
     std::uint8_t getChannelTag() const override { return tag_; }
@@ -70,7 +72,7 @@ public:
 private:
     std::uint8_t tag_;
     MessagePosting post_;
-    NetworkLog log_;
+    DropLog dropped_;
 };
 
 class SKAT_IPC_SERVER : public VORDIX_IPC::IServer {
@@ -119,8 +121,14 @@ public:
     // To every joined client, in ascending id order.
     void sendToAll(const GameFrame& frame);
 
-    // How often the refusals and the ends of connections that had not
-    // joined are told in the log (summed up, not one line each).
+    // A message of a connection dropped, or a further hello not answered:
+    // "Connection N: " and what is told in the log, summed up like the
+    // admissions (a peer sends as fast as it likes). Any thread.
+    void noteDropped(std::uint32_t connectionId, const std::wstring& what);
+
+    // How often the refusals, the ends of connections that had not joined
+    // and the dropped messages are told in the log (summed up, not one
+    // line each).
     static constexpr std::chrono::seconds LOG_SUMMARY_INTERVAL{10};
 
 private:
@@ -138,6 +146,11 @@ private:
     // since the last one, or empty; called under mutex_, resets the counts.
     bool hasAdmissionNews() const { return refusedSinceSummary_ + evictedSinceSummary_ + endedSinceSummary_ != 0; }
     std::wstring takeAdmissionSummary();
+    // Whether anything waits to be told; the lines that tell it (the
+    // admissions', then one per connection and kind of drop), resetting the
+    // counts. Called under mutex_.
+    bool hasLogNews() const { return hasAdmissionNews() || !droppedSinceSummary_.empty(); }
+    std::vector<std::wstring> takeLogSummary();
 
     VORDIX_IPC::CIPCServer_imp& manager_;
     SKAT_IPC_RECIPIENT recipient_;
@@ -161,6 +174,8 @@ private:
     int refusedSinceSummary_ = 0;
     int evictedSinceSummary_ = 0;
     int endedSinceSummary_ = 0;
+    // How often each connection had what dropped since the last summary.
+    std::map<std::pair<std::uint32_t, std::wstring>, int> droppedSinceSummary_;
     bool stopping_ = false;
     std::thread watcher_;
 };

@@ -97,10 +97,19 @@ std::vector<std::wstring> SKAT_SERVER::hostAddresses() const
     return addresses;
 }
 
+void SKAT_SERVER::logDropped(std::uint32_t connectionId, const std::wstring& what)
+{
+    // A host sums its connections' drops up: a peer must not write the log
+    // at its own pace.
+    if (auto server = hosting_ ? ipcServer() : nullptr)
+        server->noteDropped(connectionId, what);
+    else
+        tableServices()->log(L"Connection " + std::to_wstring(connectionId) + L": " + what);
+}
+
 void SKAT_SERVER::logDropped(std::uint32_t connectionId, const SKAT_NETWORKMESSAGE& message, const std::wstring& why)
 {
-    tableServices()->log(L"Connection " + std::to_wstring(connectionId) + L": message of kind "
-                         + std::to_wstring(message.kind) + L" dropped, " + why);
+    logDropped(connectionId, L"message of kind " + std::to_wstring(message.kind) + L" dropped, " + why);
 }
 
 // ---------------------------------------------------------------- hosting
@@ -511,8 +520,7 @@ bool SKAT_SERVER::handlePosted(const PostedMessage& posted, SKAT_NETWORKMESSAGE&
 {
     if (!posted.hasPayload() || streamFromXml(posted.text(), message) != STREAM_READ_OK) {
         if (posted.kind() == PostedPayloadKind::Received)
-            tableServices()->log(L"Connection " + std::to_wstring(posted.senderId())
-                                 + L": a message that could not be read was dropped");
+            logDropped(posted.senderId(), L"a message that could not be read was dropped");
         return false;
     }
     // What this program made itself is trusted; the wire is not.

@@ -188,6 +188,7 @@ private:
     void tellWhereSheetIsKept();
     VORDIX_IPC::CIPCServer_imp& manager() const;
     std::shared_ptr<SKAT_IPC_CLIENT> ipcClient() const;
+    void logDropped(std::uint32_t connectionId, const std::wstring& what);
     void logDropped(std::uint32_t connectionId, const SKAT_NETWORKMESSAGE& message, const std::wstring& why);
     bool acceptFromWire(const PostedMessage& posted, SKAT_NETWORKMESSAGE& message);
     void handleSeating(const SKAT_NETWORKMESSAGE& message, const std::vector<std::string>& pictures);

@@ -116,9 +116,12 @@ TEST_F(HostileClients, TheHostDropsWhatItDoesNotTakeClosesIdleConnectionsAndPlay
     EXPECT_FALSE(a.closed());
     EXPECT_FALSE(b.closed());
     EXPECT_TRUE(services->logContains(L"did not join in time"));
-    EXPECT_TRUE(services->logContains(L"bytes")); // the oversized text and picture
     // Only the two guests are still connected.
     EXPECT_LE(host.manager.getConnectionCount(), 2u);
+
+    // The drops are summed up; the last sums are written as the host closes.
+    host.server.reset();
+    EXPECT_TRUE(services->logContains(L"bytes")); // the oversized text and picture
 }
 
 } // namespace

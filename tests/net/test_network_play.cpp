@@ -483,9 +483,6 @@ TEST_F(NetworkPlay, MessagesTheHostDoesNotTakeAreDroppedAndTheGameGoesOn)
         ASSERT_TRUE(b.sendXml(c.xml)) << c.what;
     ASSERT_TRUE(host.pumpUntil([&] { return host.dropped.load() - droppedBefore >= int(cases.size()); }));
     EXPECT_EQ(host.dropped.load() - droppedBefore, int(cases.size()));
-    EXPECT_TRUE(services->logContains(L"an answer for another seat"));
-    EXPECT_TRUE(services->logContains(L"no such request is open"));
-    EXPECT_TRUE(services->logContains(L"a host does not take this kind"));
     EXPECT_TRUE(host.table().isLoopRunning());
 
     // The right answer still counts, and the game ends as usual.
@@ -495,6 +492,12 @@ TEST_F(NetworkPlay, MessagesTheHostDoesNotTakeAreDroppedAndTheGameGoesOn)
     EXPECT_TRUE(host.table().waitForLoopEnd(20000));
     EXPECT_EQ(sheetRows(host.table()), 1);
     EXPECT_FALSE(a.closed());
+
+    // The drops are summed up; the last sums are written as the host closes.
+    host.server.reset();
+    EXPECT_TRUE(services->logContains(L"an answer for another seat"));
+    EXPECT_TRUE(services->logContains(L"no such request is open"));
+    EXPECT_TRUE(services->logContains(L"a host does not take this kind"));
 }
 
 // Hands the records of all the programs to them in turn until the

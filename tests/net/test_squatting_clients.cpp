@@ -182,6 +182,46 @@ TEST_F(SquattingClients, IdlePeersFromManyAddressesKeepNoGuestWhoAsksToJoin)
     program.server.reset();
 }
 
+// A peer that floods the host with what it drops (messages of a connection
+// that has not joined, frames of too many parts, hellos after the first)
+// writes no line each: the host sums them up as it sums up the admissions,
+// and the sums leave nothing out.
+TEST_F(SquattingClients, WhatAPeerHasDroppedIsToldInSums)
+{
+    host.server->setJoinTimeout(SKAT_IPC_SERVER::DEFAULT_JOIN_TIMEOUT);
+    Guest stranger(L"stranger");
+    ASSERT_TRUE(stranger.connect(host.port()));
+    const std::string chat = streamToXml([] {
+        SKAT_NETWORKMESSAGE m(CHAT_MESSAGE, L"stranger");
+        m.chatText = L"Grüß Gott";
+        return m;
+    }());
+    const std::string hello = streamToXml(SKAT_NETWORKMESSAGE(CLIENT_HELLO, L"stranger"));
+    constexpr int ROUNDS = 300;
+    for (int i = 0; i < ROUNDS; ++i) {
+        ASSERT_TRUE(stranger.sendXml(chat));
+        ASSERT_TRUE(stranger.sendXml(hello));
+        ASSERT_TRUE(stranger.sendBytes(gameFrame(chat, {"", "", "", ""})));
+    }
+    // Its join follows everything it sent before.
+    ASSERT_TRUE(stranger.join(L"Jürgen"));
+    ASSERT_TRUE(host.pumpUntil([&] { return stranger.ownSlot() == 1; }));
+    host.server.reset(); // the last sums are written as the host closes
+
+    int lines = 0, dropped = 0;
+    for (const std::wstring& line : services->logLines()) {
+        if (line.find(L"Connection") == std::wstring::npos || line.find(L"joined at slot") != std::wstring::npos)
+            continue;
+        ++lines;
+        const std::size_t times = line.rfind(L" (");
+        dropped += times == std::wstring::npos ? 1 : std::stoi(line.substr(times + 2));
+    }
+    // A sum at once, and one per kind of drop as the host closes (one more
+    // between them on a slow machine).
+    EXPECT_LE(lines, 7) << vordix::toUtf8(services->logLines().back());
+    EXPECT_EQ(dropped, 3 * ROUNDS - 1) << "every drop but the answered hello";
+}
+
 // A person who connected gets minutes to look at the seats; when the host
 // does close a connection that took no seat, the guest is told so, not
 // that the connection broke.
