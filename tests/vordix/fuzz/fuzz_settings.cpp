@@ -13,6 +13,7 @@
 #include "vordix/IniSettings.h"
 #include "vordix/Utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -77,15 +78,31 @@ std::vector<std::string> keysNamedIn(std::string_view text)
     return keys;
 }
 
-// The same key for the reader: its section and its escaped rest.
-bool sameKey(const std::string& a, const std::string& b)
+// A key as the reader tells keys apart: its section and its escaped rest.
+std::string readerKey(const std::string& key)
 {
-    const std::size_t slashA = a.find('/'), slashB = b.find('/');
-    const std::string sectionA = slashA == std::string::npos ? "" : a.substr(0, slashA);
-    const std::string sectionB = slashB == std::string::npos ? "" : b.substr(0, slashB);
-    return sectionA == sectionB
-           && IniSettings::escapedKey(slashA == std::string::npos ? a : a.substr(slashA + 1))
-                  == IniSettings::escapedKey(slashB == std::string::npos ? b : b.substr(slashB + 1));
+    const std::size_t slash = key.find('/');
+    if (slash == std::string::npos)
+        return "/" + IniSettings::escapedKey(key);
+    return key.substr(0, slash) + "/" + IniSettings::escapedKey(key.substr(slash + 1));
+}
+
+// The keys to look at, each once (a key the text names twice costs one
+// look-up), with their reader's keys: what a change is checked against.
+struct Watched {
+    std::vector<std::string> keys;
+    std::vector<std::string> readerKeys;
+};
+
+Watched watched(const std::vector<std::string>& named)
+{
+    Watched w;
+    for (const std::string& key : named)
+        if (std::find(w.keys.begin(), w.keys.end(), key) == w.keys.end()) {
+            w.keys.push_back(key);
+            w.readerKeys.push_back(readerKey(key));
+        }
+    return w;
 }
 
 std::vector<std::optional<std::wstring>> valuesOf(const IniSettings& settings, const std::vector<std::string>& keys)
@@ -110,6 +127,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     const std::vector<std::string> keys = keysNamedIn(settings.text());
+    const Watched watch = watched(keys);
+    // What every key read before the next change: after a change, what it
+    // read after the last.
+    std::vector<std::optional<std::wstring>> before;
     std::size_t at = textEnd + 1;
     for (int changes = 0; at < input.size() && changes < 8; ++changes) {
         const std::size_t end = std::min(input.find('\0', at), input.size());
@@ -119,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::wstring value = vordix::fromUtf8(input.substr(valueStart, end - valueStart));
         at = end + 1;
 
-        const std::vector<std::optional<std::wstring>> before = valuesOf(settings, keys);
+        if (before.empty())
+            before = valuesOf(settings, watch.keys);
         const bool wasDamaged = settings.damaged();
         const std::string oldText = settings.text();
         const bool setting = (pick & 1) == 0;
@@ -135,13 +157,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             require(!reread.value(key), "a key removed is gone from the text");
         }
         require(settings.damaged() == wasDamaged && reread.damaged() == wasDamaged, "a change damages nothing");
-        const std::vector<std::optional<std::wstring>> after = valuesOf(settings, keys);
-        const std::vector<std::optional<std::wstring>> afterReread = valuesOf(reread, keys);
-        for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::vector<std::optional<std::wstring>> after = valuesOf(settings, watch.keys);
+        const std::vector<std::optional<std::wstring>> afterReread = valuesOf(reread, watch.keys);
+        const std::string changedKey = readerKey(key);
+        for (std::size_t i = 0; i < watch.keys.size(); ++i) {
             require(after[i] == afterReread[i], "the text reads as the object");
-            if (!sameKey(keys[i], key))
+            if (watch.readerKeys[i] != changedKey)
                 require(after[i] == before[i], "a change keeps every other key");
         }
+        before = std::move(after);
     }
     return 0;
 }
