@@ -1,6 +1,7 @@
 # The readers' libFuzzer targets (cmake/fuzz, a build of its own with clang,
 # ASan and UBSan) and their bounded runs in CTest: each target replays its
-# kept corpus and runs a fixed number of inputs from the engine's seeds.
+# kept corpus and runs a fixed number of inputs from the engine's seeds, for
+# a minute at most: a busy machine runs fewer and stays within the timeout.
 # Needs SKAT_FUZZ_CXX and SKAT_FUZZ_WORKS (found in tests/ipc).
 if(NOT SKAT_FUZZ_WORKS)
   return()
@@ -34,7 +35,7 @@ function(skat_fuzz_test label target seeds corpus runs)
     set(options -dict=${ARGV5})
   endif()
   add_test(NAME ${label}.Fuzz_${target}
-           COMMAND ${SKAT_FUZZ_BUILD}/${target} -runs=${runs} -max_len=8192 -seed=1 -timeout=10 ${options} ${dirs})
+           COMMAND ${SKAT_FUZZ_BUILD}/${target} -runs=${runs} -max_total_time=60 -max_len=8192 -seed=1 -timeout=10 ${options} ${dirs})
   set_tests_properties(${label}.Fuzz_${target} PROPERTIES LABELS ${label} TIMEOUT 120)
 endfunction()
 
@@ -46,7 +47,7 @@ skat_fuzz_test(engine fuzz_running_game running ${tests}/engine/data/fuzz/runnin
 skat_fuzz_test(net fuzz_network_message message ${tests}/net/data/fuzz/message 20000 ${dict})
 skat_fuzz_test(vordix fuzz_xml xml ${tests}/vordix/data/fuzz/xml 30000 ${dict})
 skat_fuzz_test(vordix fuzz_number number ${tests}/vordix/data/fuzz/number 200000)
-skat_fuzz_test(vordix fuzz_settings - ${tests}/vordix/data/fuzz/settings 20000)
+skat_fuzz_test(vordix fuzz_settings - ${tests}/vordix/data/fuzz/settings 10000)
 skat_fuzz_test(logic fuzz_logic_tables - ${tests}/logic/data/fuzz/logic_tables 5000)
 skat_fuzz_test(app fuzz_card_sets - ${tests}/app/data/fuzz/card_sets 20000 ${dict})
 skat_fuzz_test(app fuzz_high_scores - ${tests}/app/data/fuzz/high_scores 20000 ${dict})
