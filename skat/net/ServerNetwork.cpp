@@ -80,6 +80,12 @@ bool SKAT_SERVER::isJoined() const
     return client && client->serverConnection() != 0 && clientTable() != nullptr;
 }
 
+bool SKAT_SERVER::noSkatHostAnswered() const
+{
+    auto client = ipcClient();
+    return client && client->noSkatHostAnswered();
+}
+
 std::wstring SKAT_SERVER::guestAddress(std::uint32_t connectionId) const
 {
     return vordix::fromUtf8(manager().getPeerAddress(connectionId));
@@ -196,7 +202,6 @@ bool SKAT_SERVER::connectToTable(const std::wstring& host, std::uint16_t port)
     ownSlot_ = -1;
     hostClosedTable_ = false;
     hostSeatingArrived_ = false;
-    noSkatHost_ = false;
     joinedHost_ = host;
 
     auto log = [](const std::wstring& text) { tableServices()->log(text); };
@@ -206,12 +211,13 @@ bool SKAT_SERVER::connectToTable(const std::wstring& host, std::uint16_t port)
         std::lock_guard lock(networkMutex_);
         ipcClient_ = client;
     }
-    if (!manager().connectToHost(client.get(), host, port) || client->serverConnection() == 0) {
+    if (!manager().connectToHost(client.get(), host, port)) {
         tableServices()->log(L"No connection to " + host + L":" + std::to_wstring(port));
         return false;
     }
-    // The host answers with its seating. A connection that ended before the
-    // hello went is told by its end, as no Skat table answering there.
+    // The host answers with its seating. A connection that ended already,
+    // or before the hello went, is told by its end, as no Skat table
+    // answering there.
     sendToHost(streamToXml(SKAT_NETWORKMESSAGE(CLIENT_HELLO, serverId_)));
     return true;
 }
@@ -330,7 +336,7 @@ void SKAT_SERVER::handleConnectionEnded(int kind, std::uint32_t connectionId)
         }
         const bool told = hostClosedTable_;
         hostClosedTable_ = false;
-        noSkatHost_ = client->noSkatHostAnswered();
+        const bool noSkatHost = client->noSkatHostAnswered();
         hostSeatingArrived_ = false;
         ownSlot_ = -1;
         table->clearGame();
@@ -339,7 +345,7 @@ void SKAT_SERVER::handleConnectionEnded(int kind, std::uint32_t connectionId)
         // message box lets further messages in.
         prepareLocalTable();
         serverDialogs()->networkSeatsChanged();
-        if (noSkatHost_)
+        if (noSkatHost)
             serverDialogs()->networkProblem(SERVER_DIALOGS::NOTICE_NO_SKAT_HOST, joinedHost_);
         else if (!told)
             serverDialogs()->networkNotice(SERVER_DIALOGS::NOTICE_HOST_CONNECTION_ENDED);

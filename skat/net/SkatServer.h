@@ -115,9 +115,11 @@ public:
     // At a joined table (GUI thread): the host has sent its seating since
     // the connection was made; before that no seat is known.
     bool hasHostSeating() const { return hostSeatingArrived_; }
-    // The last connection to a host was closed because nothing answered
-    // there as a Skat table (GUI thread; until the next connection).
-    bool noSkatHostAnswered() const { return noSkatHost_; }
+    // The last connection to a host ended before anything answered there
+    // as a Skat table (until the next connection). Its client's own note,
+    // made before the end is seen anywhere: once isJoined() is false, this
+    // is true for such a connection, also before its end was handled.
+    bool noSkatHostAnswered() const;
     int ownSlot() const { return ownSlot_; }
     // At a joined table (GUI thread): the kind of player the host's last
     // seating put in the slot (its user, its computer, a guest).
@@ -234,7 +236,6 @@ private:
     bool hostClosedTable_ = false;
     bool portNotOpened_ = false;
     bool hostSeatingArrived_ = false;
-    bool noSkatHost_ = false;
     // Where the last connection to a host went, as the user gave it.
     std::wstring joinedHost_;
     int ownSlot_ = -1;

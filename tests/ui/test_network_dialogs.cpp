@@ -33,6 +33,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -44,6 +45,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -225,6 +228,46 @@ protected:
             });
             canceller_->start(10);
         });
+    }
+    // Runs a dialog by its command with the test's work on it, done once the
+    // dialog is open; the dialog is cancelled on every way out of the work.
+    // Whether the work ended without a fatal failure.
+    bool drive(const char* formName, const std::function<void()>& command, const std::function<void()>& work)
+    {
+        bool done = false;
+        QTimer::singleShot(0, [&] {
+            const auto cancelled = cancelOnTheWayOut(formName);
+            work();
+            done = !HasFatalFailure();
+        });
+        command();
+        canceller_.reset(); // nothing is left to cancel once the command returned
+        return done;
+    }
+    bool driveJoinDialog(const std::function<void()>& work)
+    {
+        return drive(
+            "F_netz_spiel_teilnehmen", [this] { own.server->commands().joinNetworkGame(); }, work);
+    }
+    // The join dialog tells that nothing answered at 127.0.0.1 as a Skat
+    // table: already when it is filled while the connection's end waits to
+    // be handled on this thread (any command or news of the list fills it),
+    // and once it was handled, with one message.
+    void expectNoSkatTableTold(const testsupport::RecordingMessageSink& sink)
+    {
+        const QDeadlineTimer deadline(20000);
+        while (own.server->isJoined() && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        joinDialog->fillSeatLines();
+        EXPECT_EQ(textOf(JOIN::STATUS), skat::text(TextKey::Status_Netzwerkspiel_Kein_Skattisch))
+            << "before the end was handled";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sink.texts.empty(); }, 10000));
+        EXPECT_EQ(sink.texts, std::vector<std::wstring>{
+                                  skat::formatText(TextKey::Alert_Netzwerkspiel_Kein_Skattisch, {L"127.0.0.1"})});
+        EXPECT_EQ(textOf(JOIN::STATUS), skat::text(TextKey::Status_Netzwerkspiel_Kein_Skattisch));
+        EXPECT_TRUE(enabled(JOIN::CONNECT));
+        EXPECT_FALSE(enabled(JOIN::JOIN));
+        EXPECT_FALSE(own.server->isJoined());
     }
     // A few rows on the user's own sheet.
     SKATTISCH_SERVER& ownTableWithRows(int rows)
@@ -773,8 +816,7 @@ TEST_F(NetworkDialogs, AnAddressWhereNoSkatTableAnswersIsClosedAndTold)
     ASSERT_NE(other.port(), 0);
     ::setenv("SKAT_NETWORK_PORT", std::to_string(other.port()).c_str(), 1);
     own.server->setAnswerTimeout(std::chrono::milliseconds(500));
-    bool driven = false;
-    QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(driveJoinDialog([&] {
         control<QLineEdit>(JOIN::HOST)->setText(QStringLiteral("127.0.0.1"));
         click(JOIN::CONNECT);
         // Connected, but no seat can be asked for before a host answered.
@@ -786,20 +828,9 @@ TEST_F(NetworkDialogs, AnAddressWhereNoSkatTableAnswersIsClosedAndTold)
             EXPECT_EQ(textOf(JOIN::NAME[slot]), L"") << "no seat before the host told one";
             EXPECT_EQ(textOf(JOIN::TYPE[slot]), L"") << slot;
         }
-        EXPECT_TRUE(QTest::qWaitFor(
-            [] { return textOf(JOIN::STATUS) == skat::text(TextKey::Status_Netzwerkspiel_Kein_Skattisch); }, 10000))
-            << textOf(JOIN::STATUS);
+        expectNoSkatTableTold(*sink);
         EXPECT_TRUE(QTest::qWaitFor([&] { return other.peerHasClosed(); }, 10000));
-        EXPECT_TRUE(enabled(JOIN::CONNECT));
-        EXPECT_FALSE(enabled(JOIN::JOIN));
-        EXPECT_FALSE(own.server->isJoined());
-        driven = true;
-        cancel();
-    });
-    own.server->commands().joinNetworkGame();
-    ASSERT_TRUE(driven);
-    EXPECT_EQ(sink->texts,
-              std::vector<std::wstring>{skat::formatText(TextKey::Alert_Netzwerkspiel_Kein_Skattisch, {L"127.0.0.1"})});
+    }));
     vordix::setMessageSink(nullptr);
 }
 
@@ -881,8 +912,7 @@ TEST_F(NetworkDialogs, AServiceOfAnotherKindIsToldAsNoSkatTable)
         {"SSH server", ServiceOfAnotherKind::SSH_SERVER},
         {"closes at once", ServiceOfAnotherKind::CLOSES_AT_ONCE},
     };
-    bool driven = false;
-    QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(driveJoinDialog([&] {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             sink->clear();
@@ -891,19 +921,9 @@ TEST_F(NetworkDialogs, AServiceOfAnotherKindIsToldAsNoSkatTable)
             ::setenv("SKAT_NETWORK_PORT", std::to_string(service.port()).c_str(), 1);
             control<QLineEdit>(JOIN::HOST)->setText(QStringLiteral("127.0.0.1"));
             click(JOIN::CONNECT);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !sink->texts.empty(); }, 10000));
-            EXPECT_EQ(sink->texts, std::vector<std::wstring>{
-                                       skat::formatText(TextKey::Alert_Netzwerkspiel_Kein_Skattisch, {L"127.0.0.1"})});
-            EXPECT_EQ(textOf(JOIN::STATUS), skat::text(TextKey::Status_Netzwerkspiel_Kein_Skattisch));
-            EXPECT_TRUE(enabled(JOIN::CONNECT));
-            EXPECT_FALSE(enabled(JOIN::JOIN));
-            EXPECT_FALSE(own.server->isJoined());
+            expectNoSkatTableTold(*sink);
         }
-        driven = true;
-        cancel();
-    });
-    own.server->commands().joinNetworkGame();
-    ASSERT_TRUE(driven);
+    }));
     vordix::setMessageSink(nullptr);
 }
 
