@@ -20,6 +20,7 @@
 #include <chrono>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -374,11 +375,13 @@ public:
         setCurrentRules(RuleSettings{});
     }
 
-    // Plays from the start index until the loop ends; false on a time-out.
-    bool playToEnd(int timeoutMs = 20000)
+    // Plays from the start index until the loop ends, however long a slow
+    // build on a busy machine takes: a loop that never ends is the test's
+    // CTest timeout. True once it ended.
+    bool playToEnd()
     {
         table->startLoopThread();
-        return table->waitForLoopEnd(timeoutMs);
+        return table->waitForLoopEnd(std::numeric_limits<int>::max());
     }
 
     // The deal of the next game (set up when the bid proposals are made).

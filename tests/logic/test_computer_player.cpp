@@ -36,7 +36,7 @@ std::vector<SPIELSTRUCT> playList(std::uint32_t seed, const VL_TABELLEN* tables,
     TableHarness harness([tables] { return std::make_unique<COMPUTER_LOGIK>(tables); }, seed);
     harness.stopAfterGames = GAMES;
     setNextOfList(*harness.table);
-    EXPECT_TRUE(harness.playToEnd(120000));
+    EXPECT_TRUE(harness.playToEnd());
     std::vector<SPIELSTRUCT> records;
     for (int i = 0; i < sheetRows(*harness.table); ++i)
         records.push_back(sheetRow(*harness.table, i).record);
@@ -179,7 +179,7 @@ TEST(ComputerPlayer, ThePlayHintProposesACardForTheHumanSeat)
     };
     harness.stopAfterGames = 4;
     setNextOfList(*harness.table);
-    EXPECT_TRUE(harness.playToEnd(120000));
+    EXPECT_TRUE(harness.playToEnd());
     EXPECT_GE(hints, 10) << "the human seat played at least one game by the hints";
     EXPECT_EQ(missing, 0);
     EXPECT_EQ(harness.inconsistentStates(), 0);

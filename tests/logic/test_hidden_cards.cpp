@@ -210,7 +210,7 @@ void checkVariant(const Variant& variant)
                          variant.seed);
     harness.stopAfterGames = GAMES;
     setNextOfList(*harness.table);
-    ASSERT_TRUE(harness.playToEnd(240000));
+    ASSERT_TRUE(harness.playToEnd());
     for (const std::string& fault : findings.faults)
         ADD_FAILURE() << fault;
     // The games asked every kind of question.

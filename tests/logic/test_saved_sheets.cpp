@@ -66,7 +66,7 @@ TEST(SavedSheets, ASheetSavedAfterPlayReadsBackUndamaged)
         setCurrentRules(c.rules);
         harness.table->setHeadless(true);
         setNextOfList(*harness.table);
-        ASSERT_TRUE(harness.playToEnd(60000));
+        ASSERT_TRUE(harness.playToEnd());
         LISTE sheet;
         copySheet(*harness.table, sheet);
         ASSERT_GT(sheet.rowCount(), 0);

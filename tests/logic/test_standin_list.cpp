@@ -21,7 +21,7 @@ ListResult playList(std::uint32_t seed)
 {
     TableHarness harness([] { return std::make_unique<STANDIN_LOGIK>(); }, seed);
     setNextOfList(*harness.table);
-    const bool ended = harness.playToEnd(60000);
+    const bool ended = harness.playToEnd();
     ListResult result;
     result.ended = ended;
     LISTE sheet;

@@ -230,8 +230,10 @@ protected:
         });
     }
     // Runs a dialog by its command with the test's work on it, done once the
-    // dialog is open; the dialog is cancelled on every way out of the work.
-    // Whether the work ended without a fatal failure.
+    // dialog is open; the dialog, unless the work ended it, is cancelled on
+    // every way out of the work (a failed assertion leaves it at once), so
+    // that the command returns. Whether the work ended without a fatal
+    // failure.
     bool drive(const char* formName, const std::function<void()>& command, const std::function<void()>& work)
     {
         bool done = false;
@@ -243,6 +245,11 @@ protected:
         command();
         canceller_.reset(); // nothing is left to cancel once the command returned
         return done;
+    }
+    bool driveHostDialog(const std::function<void()>& work)
+    {
+        return drive(
+            "F_netz_spiel_einleiten", [this] { own.server->commands().hostNetworkGame(); }, work);
     }
     bool driveJoinDialog(const std::function<void()>& work)
     {
@@ -316,8 +323,7 @@ protected:
 TEST_F(NetworkDialogs, HostDialogTellsWhereToConnectSeatsTheGuestsAndStartsOnceAllSit)
 {
     Guest anna(L"guest-a"), bert(L"guest-b");
-    bool driven = false;
-    QTimer::singleShot(0, [&] {
+    const auto work = [&] {
         ASSERT_EQ(form()->objectName(), QStringLiteral("F_netz_spiel_einleiten"));
         ASSERT_TRUE(own.server->isHosting());
         const std::uint16_t port = own.server->hostingPort();
@@ -360,11 +366,9 @@ TEST_F(NetworkDialogs, HostDialogTellsWhereToConnectSeatsTheGuestsAndStartsOnceA
         EXPECT_EQ(textOf(HOST::NAME[2]), L"Bert");
         EXPECT_EQ(textOf(HOST::STATUS).substr(0, textOf(HOST::STATUS).find(L'\n')),
                   skat::text(TextKey::Status_Netzwerkspiel_Tisch_ist_komplett));
-        driven = true;
         click(HOST::START);
-    });
-    own.server->commands().hostNetworkGame();
-    ASSERT_TRUE(driven);
+    };
+    ASSERT_TRUE(driveHostDialog(work));
     ASSERT_NE(own.server->serverTable(), nullptr);
     EXPECT_TRUE(own.server->serverTable()->isLoopRunning()) << "the hosted game began";
     EXPECT_TRUE(QTest::qWaitFor([&] { return anna.ownSlot() == 1 && bert.ownSlot() == 2; }, 10000));
@@ -420,7 +424,7 @@ TEST_F(NetworkDialogs, TheNetworkDialogsShowEveryTextWholeWithTheLongestValues)
         joinDialog = std::make_unique<JOIN>(window.get(), *own.server, &stubLibrary);
 
         // Hosting: waiting, one guest seated, the table full.
-        QTimer::singleShot(0, [&] {
+        const auto hosting = [&] {
             measure("host, waiting");
             Guest first(L"guest-a"), second(L"guest-b");
             const std::uint16_t port = own.server->hostingPort();
@@ -433,15 +437,14 @@ TEST_F(NetworkDialogs, TheNetworkDialogsShowEveryTextWholeWithTheLongestValues)
             EXPECT_TRUE(showsName(HOST::NAME[0], longName));
             EXPECT_TRUE(showsName(HOST::NAME[1], longName.substr(0, MAX_NAME_LENGTH - 4) + L" (2)"));
             EXPECT_TRUE(showsName(HOST::NAME[2], otherName));
-            cancel();
-        });
-        own.server->commands().hostNetworkGame();
+        };
+        EXPECT_TRUE(driveHostDialog(hosting));
         own.server->prepareLocalTable();
 
         // Joining another program's table (on a port of its own: the one
         // just hosted on may still be held): connected, seated.
         ASSERT_TRUE(other.server->openNetworkTable(0));
-        QTimer::singleShot(0, [&] {
+        const auto joining = [&] {
             measure("join, not connected");
             ::setenv("SKAT_NETWORK_PORT", std::to_string(other.server->hostingPort()).c_str(), 1);
             control<QLineEdit>(JOIN::HOST)->setText(QStringLiteral("127.0.0.1:39371"));
@@ -457,9 +460,8 @@ TEST_F(NetworkDialogs, TheNetworkDialogsShowEveryTextWholeWithTheLongestValues)
             measure("join, seated");
             EXPECT_TRUE(showsName(JOIN::NAME[0], longName));
             EXPECT_TRUE(showsName(JOIN::NAME[1], longName.substr(0, MAX_NAME_LENGTH - 4) + L" (2)"));
-            cancel();
-        });
-        own.server->commands().joinNetworkGame();
+        };
+        EXPECT_TRUE(driveJoinDialog(joining));
         other.server->prepareLocalTable();
         // The next language hosts on a free port again.
         freePortForHosting();
@@ -545,8 +547,7 @@ TEST_F(NetworkDialogs, TheHostDialogOpenedAgainShowsTheNewTable)
     for (int opening = 0; opening < 3; ++opening) {
         SCOPED_TRACE(opening);
         Guest anna(L"guest-a");
-        bool driven = false;
-        QTimer::singleShot(0, [&] {
+        const auto work = [&] {
             ASSERT_EQ(form()->objectName(), QStringLiteral("F_netz_spiel_einleiten"));
             EXPECT_EQ(firstLine(), skat::text(TextKey::Status_Netzwerkspiel_Server_Laeuft_Warte_auf_Mitspieler));
             EXPECT_FALSE(enabled(HOST::START));
@@ -570,11 +571,8 @@ TEST_F(NetworkDialogs, TheHostDialogOpenedAgainShowsTheNewTable)
                 EXPECT_EQ(boxText(2), skat::text(TextKey::Netzwerkspieler));
                 EXPECT_FALSE(enabled(HOST::START));
             }
-            driven = true;
-            cancel();
-        });
-        own.server->commands().hostNetworkGame();
-        ASSERT_TRUE(driven);
+        };
+        ASSERT_TRUE(driveHostDialog(work));
         EXPECT_FALSE(own.server->isHosting());
         EXPECT_TRUE(QTest::qWaitFor([&] { return anna.closed(); }, 10000)) << "the guest was let go";
     }
@@ -593,8 +591,7 @@ TEST_F(NetworkDialogs, AGuestWhoCancelledJoinsAgainAndSeesTheHostClose)
     };
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening);
-        bool driven = false;
-        QTimer::singleShot(0, [&] {
+        const auto work = [&] {
             EXPECT_EQ(textOf(JOIN::STATUS), skat::text(TextKey::Status_Netzwerkspiel_Nicht_verbunden));
             EXPECT_TRUE(enabled(JOIN::CONNECT));
             EXPECT_FALSE(enabled(JOIN::JOIN));
@@ -625,11 +622,8 @@ TEST_F(NetworkDialogs, AGuestWhoCancelledJoinsAgainAndSeesTheHostClose)
                 EXPECT_TRUE(enabled(JOIN::CONNECT));
                 EXPECT_FALSE(enabled(JOIN::JOIN));
             }
-            driven = true;
-            cancel();
-        });
-        own.server->commands().joinNetworkGame();
-        ASSERT_TRUE(driven);
+        };
+        ASSERT_TRUE(driveJoinDialog(work));
         if (opening == 0) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !seatedAtHost(); }, 10000)) << "the seat waits again";
         }
@@ -640,8 +634,7 @@ TEST_F(NetworkDialogs, JoinDialogConnectsToTheTypedAddressAndTakesASeatUnderAnOw
 {
     const SKATTISCH* ownTable = &ownTableWithRows(2);
     ASSERT_TRUE(other.server->openNetworkTable(gamePort()));
-    bool driven = false;
-    QTimer::singleShot(0, [&] {
+    const auto work = [&] {
         ASSERT_EQ(form()->objectName(), QStringLiteral("F_netz_spiel_teilnehmen"));
         // The address is typed where the dialog opens, beside "Verbinden".
         QLineEdit* address = control<QLineEdit>(JOIN::HOST);
@@ -686,11 +679,8 @@ TEST_F(NetworkDialogs, JoinDialogConnectsToTheTypedAddressAndTakesASeatUnderAnOw
             const PLAYER* guest = other.server->serverTable()->playerInSlot(1);
             return guest && guest->name() == L"Anna (2)";
         }));
-        driven = true;
-        cancel();
-    });
-    own.server->commands().joinNetworkGame();
-    ASSERT_TRUE(driven);
+    };
+    ASSERT_TRUE(driveJoinDialog(work));
     expectOwnTableWithoutGame(ownTable, 2);
     // The host sees its guest go: the seat waits again.
     EXPECT_TRUE(QTest::qWaitFor(
@@ -704,8 +694,7 @@ TEST_F(NetworkDialogs, JoinDialogListsTheTablesFoundAndConnectsToTheChosenOne)
     VORDIX_IPC::CDnsSdRegistrar registrar(stubLibrary);
     auto advertised = registrar.registerService(other.server->hostingPort(), L"Bert", L"skat");
     ::setenv("SKAT_NETWORK_PORT", "1", 1); // only the found table's own port leads there
-    bool driven = false;
-    QTimer::singleShot(0, [&] {
+    const auto work = [&] {
         auto* list = control<QTableWidget>(JOIN::SERVER_LIST);
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(QTest::qWaitFor(
@@ -721,11 +710,8 @@ TEST_F(NetworkDialogs, JoinDialogListsTheTablesFoundAndConnectsToTheChosenOne)
         click(JOIN::CONNECT);
         EXPECT_TRUE(QTest::qWaitFor([] { return textOf(JOIN::NAME[0]) == L"Anna"; }, 10000));
         EXPECT_EQ(textOf(JOIN::STATUS), skat::formatText(TextKey::Status_Netzwerkspiel_Verbunden_Mit, {L"127.0.0.1"}));
-        driven = true;
-        cancel();
-    });
-    own.server->commands().joinNetworkGame();
-    EXPECT_TRUE(driven);
+    };
+    EXPECT_TRUE(driveJoinDialog(work));
 }
 
 TEST_F(NetworkDialogs, TheHostsFirstGameEndsTheJoinDialogAndIsNotShownTwice)
@@ -735,7 +721,7 @@ TEST_F(NetworkDialogs, TheHostsFirstGameEndsTheJoinDialogAndIsNotShownTwice)
     host.setPlayer(0, PLAYER_KIND_COMPUTER);
     ASSERT_TRUE(other.server->seating().setHostSeatKind(2, false));
     RecordingObserver* seen = nullptr;
-    QTimer::singleShot(0, [&] {
+    const auto work = [&] {
         control<QLineEdit>(JOIN::HOST)->setText(QStringLiteral("127.0.0.1"));
         click(JOIN::CONNECT);
         ASSERT_NE(own.server->clientTable(), nullptr);
@@ -747,8 +733,10 @@ TEST_F(NetworkDialogs, TheHostsFirstGameEndsTheJoinDialogAndIsNotShownTwice)
         click(JOIN::JOIN);
         ASSERT_TRUE(QTest::qWaitFor([&] { return host.allSeatsReady(); }, 10000));
         ASSERT_TRUE(other.server->startNetworkGame());
-    });
-    own.server->commands().joinNetworkGame();
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 10000))
+            << "the host's first game ends the dialog";
+    };
+    EXPECT_TRUE(driveJoinDialog(work));
     ASSERT_NE(seen, nullptr);
     // The game goes on at the joined table; its first event only ended the dialog.
     EXPECT_TRUE(QTest::qWaitFor([&] { return seen->count(SCORE_SHEET_CHANGED) >= 1; }, 10000));
@@ -816,7 +804,7 @@ TEST_F(NetworkDialogs, AnAddressWhereNoSkatTableAnswersIsClosedAndTold)
     ASSERT_NE(other.port(), 0);
     ::setenv("SKAT_NETWORK_PORT", std::to_string(other.port()).c_str(), 1);
     own.server->setAnswerTimeout(std::chrono::milliseconds(500));
-    EXPECT_TRUE(driveJoinDialog([&] {
+    const auto work = [&] {
         control<QLineEdit>(JOIN::HOST)->setText(QStringLiteral("127.0.0.1"));
         click(JOIN::CONNECT);
         // Connected, but no seat can be asked for before a host answered.
@@ -830,7 +818,8 @@ TEST_F(NetworkDialogs, AnAddressWhereNoSkatTableAnswersIsClosedAndTold)
         }
         expectNoSkatTableTold(*sink);
         EXPECT_TRUE(QTest::qWaitFor([&] { return other.peerHasClosed(); }, 10000));
-    }));
+    };
+    EXPECT_TRUE(driveJoinDialog(work));
     vordix::setMessageSink(nullptr);
 }
 
@@ -912,7 +901,7 @@ TEST_F(NetworkDialogs, AServiceOfAnotherKindIsToldAsNoSkatTable)
         {"SSH server", ServiceOfAnotherKind::SSH_SERVER},
         {"closes at once", ServiceOfAnotherKind::CLOSES_AT_ONCE},
     };
-    EXPECT_TRUE(driveJoinDialog([&] {
+    const auto work = [&] {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             sink->clear();
@@ -923,7 +912,8 @@ TEST_F(NetworkDialogs, AServiceOfAnotherKindIsToldAsNoSkatTable)
             click(JOIN::CONNECT);
             expectNoSkatTableTold(*sink);
         }
-    }));
+    };
+    EXPECT_TRUE(driveJoinDialog(work));
     vordix::setMessageSink(nullptr);
 }
 
@@ -938,8 +928,7 @@ TEST_F(NetworkDialogs, BadNetworkInputIsToldForWhatItIs)
     ASSERT_TRUE(other.server->openNetworkTable(gamePort()));
     const std::wstring withoutPort =
         skat::formatText(TextKey::Status_Netzwerkspiel_Adresse_Ohne_Port, {int{gamePort()}});
-    bool driven = false;
-    QTimer::singleShot(0, [&] {
+    const auto work = [&] {
         const std::wstring ipv4Only = skat::text(TextKey::Status_Netzwerkspiel_Nur_IPv4);
         const struct {
             const char* address;
@@ -966,11 +955,8 @@ TEST_F(NetworkDialogs, BadNetworkInputIsToldForWhatItIs)
         EXPECT_FALSE(own.server->isJoined());
         EXPECT_EQ(sink->texts,
                   std::vector<std::wstring>{skat::formatText(TextKey::Alert_Netzwerkspiel_Port_Ungueltig, {L"70000"})});
-        driven = true;
-        cancel();
-    });
-    own.server->commands().joinNetworkGame();
-    ASSERT_TRUE(driven);
+    };
+    ASSERT_TRUE(driveJoinDialog(work));
 
     // Hosting with that value: told, and no table is offered (a host
     // dialog that opened all the same is closed).
