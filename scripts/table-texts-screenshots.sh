@@ -7,7 +7,10 @@
 # the hand allows in every trick. With SKAT_SCREENSHOT_NAMES="left|right" the
 # two other seats bear those names (the settings take 50 characters) and the
 # pictures are named table-texts-<stage>-long-names-<language>-<size>.png.
-# SKAT_SCREENSHOT_DISPLAY is the first X display number tried (default 99).
+# SKAT_SCREENSHOT_DISPLAY is the first X display number tried (default 99);
+# SKAT_SCREENSHOT_SIZES and SKAT_SCREENSHOT_LANGUAGES narrow the runs (at
+# 800x600 the table starts in full screen: the start button is clicked
+# where the window drew it).
 #   scripts/table-texts-screenshots.sh [output folder, default docs/screenshots]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,7 +40,7 @@ run() {
       printf 'Quorvenel\\SKAT\\Preferences\\3=%s\n' "${names#*|}"
     fi
   } > "$tmp/config/Quorvenel/SKAT.ini"
-  HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config SKAT_SHOT_PREFIX="$out/table-texts" \
+  HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config SKAT_SHOT_PREFIX="$out/table-texts" SKAT_LAYOUT_DUMP=$tmp/drawn.txt \
     SKAT_SHOT_SUFFIX="$language-$size" \
     xvfb-run -a -n "${SKAT_SCREENSHOT_DISPLAY:-99}" -s "-screen 0 ${size}x24 -fbdir $tmp" bash -c '
     skat=$1 fb=$2
@@ -48,9 +51,15 @@ run() {
     xdotool windowfocus "$win" 2>/dev/null || true
     shot() { sleep "${2:-1}"; cp "$fb/Xvfb_screen0" "$fb/$1.xwd"; }
     keys() { for k in "$@"; do xdotool key --window "$win" "$k"; sleep 0.3; done; }
-    # The start button "Neues Spiel" lies below the middle of the table.
-    read -r W H < <(xdotool getdisplaygeometry)
-    xdotool mousemove $((W / 2)) $((H / 2 + 166)) click 1
+    # The start button ("Neues Spiel", "New game") where the window drew it
+    # (on the screen: a small screen shows the table in full screen).
+    start=
+    for i in $(seq 1 100); do
+      start=$(grep -Em1 "^button (Neues_Spiel|New_game) " "$fb/drawn.txt" 2>/dev/null) && break
+      sleep 0.1
+    done
+    read -r _ _ x y w h _ <<< "$start"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
     shot bidding 5
     # Pass whenever asked, then play the first allowed card of every trick.
     for i in $(seq 1 6); do keys Down Return; sleep 0.5; done

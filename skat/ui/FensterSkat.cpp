@@ -461,6 +461,13 @@ void FENSTER_SKAT::prepareImages(TableLayout layout)
     arrangeControls(true);
 }
 
+RECTANGLE FENSTER_SKAT::ownFanShown() const
+{
+    const EINBLATT_VIEW& hand = views_.ownHandView();
+    const int n = static_cast<int>(hand.cardViews().size());
+    return n > 0 && hand.cardsShown() ? stillFanRect(hand.fan(), n) : RECTANGLE{};
+}
+
 void FENSTER_SKAT::placeStatusBox()
 {
     const ViewPlace& design = placement_.tutorText;

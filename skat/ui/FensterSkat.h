@@ -229,6 +229,7 @@ public:
     const TableInputState& inputState() const override;
     bool sidePanelShown() const override;
     RECTANGLE openPanel() const override;
+    RECTANGLE ownFanShown() const override;
     void repaint() override { invalidate(); }
     void repaintNow() override { redrawNow(); }
     void repaintOverlay() override;

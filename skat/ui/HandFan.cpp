@@ -72,24 +72,32 @@ int HandFan::cardX(int i, int n) const { return rawCardX(i, n) + insideShift(n);
 
 HandFan::Extent HandFan::reach(int n) const
 {
+    Extent e = reachOf(1);
+    for (int count = 2; count <= std::max(n, 10); ++count) {
+        const Extent more = reachOf(count);
+        e = {std::min(e.left, more.left), std::max(e.right, more.right), std::min(e.top, more.top),
+             std::max(e.bottom, more.bottom)};
+    }
+    return e;
+}
+
+HandFan::Extent HandFan::reachOf(int n) const
+{
     const HandFan still = withoutMovingCard(v_);
     const double halfW = cardWidth() * 0.5;
     const double halfH = cardHeight() * 0.5;
     Extent e;
-    bool any = false;
-    for (int count = 1; count <= std::max(n, 10); ++count)
-        for (int i = 1; i <= count; ++i) {
-            const double turn = still.cardAngle(i, count) * DEGREE;
-            const double across = halfW * std::abs(std::cos(turn)) + halfH * std::abs(std::sin(turn));
-            const double down = halfH * std::abs(std::cos(turn)) + halfW * std::abs(std::sin(turn));
-            const double centre = v_.viewX + still.rawCardX(i, count) + halfW;
-            const double middle = still.cardY(i, count) + halfH;
-            e.left = any ? std::min(e.left, centre - across) : centre - across;
-            e.right = any ? std::max(e.right, centre + across) : centre + across;
-            e.top = any ? std::min(e.top, middle - down) : middle - down;
-            e.bottom = any ? std::max(e.bottom, middle + down) : middle + down;
-            any = true;
-        }
+    for (int i = 1; i <= n; ++i) {
+        const double turn = still.cardAngle(i, n) * DEGREE;
+        const double across = halfW * std::abs(std::cos(turn)) + halfH * std::abs(std::sin(turn));
+        const double down = halfH * std::abs(std::cos(turn)) + halfW * std::abs(std::sin(turn));
+        const double centre = v_.viewX + still.rawCardX(i, n) + halfW;
+        const double middle = still.cardY(i, n) + halfH;
+        e.left = i > 1 ? std::min(e.left, centre - across) : centre - across;
+        e.right = i > 1 ? std::max(e.right, centre + across) : centre + across;
+        e.top = i > 1 ? std::min(e.top, middle - down) : middle - down;
+        e.bottom = i > 1 ? std::max(e.bottom, middle + down) : middle + down;
+    }
     return e;
 }
 
@@ -327,4 +335,13 @@ PileMoves pilesBesideOwnFan(const HandFan& fan, const RECTANGLE& leftPile, const
     moves.left = std::max(0, moves.left);
     moves.right = std::max(0, moves.right);
     return moves;
+}
+
+RECTANGLE stillFanRect(const HandFan& fan, int n)
+{
+    const HandFan::Extent e = fan.reachOf(n);
+    const int left = static_cast<int>(std::floor(e.left));
+    const int top = static_cast<int>(std::floor(fan.values().rowTop + e.top));
+    return {left, top, static_cast<int>(std::ceil(e.right)) - left,
+            static_cast<int>(std::ceil(fan.values().rowTop + e.bottom)) - top};
 }

@@ -77,6 +77,8 @@ public:
         double width() const { return right - left; }
     };
     Extent reach(int n) const;
+    // The same for a still fan of n cards alone.
+    Extent reachOf(int n) const;
     // The highest y below the row top that the turned cards of a still fan
     // of n cards reach between the window's x left and right; a large value
     // where none of them reaches there.
@@ -119,3 +121,6 @@ struct PileMoves {
 };
 PileMoves pilesBesideOwnFan(const HandFan& fan, const RECTANGLE& leftPile, const RECTANGLE& rightPile,
                             const RECTANGLE& area);
+
+// What a still fan of n cards covers (window coordinates).
+RECTANGLE stillFanRect(const HandFan& fan, int n);

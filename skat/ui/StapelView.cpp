@@ -31,8 +31,14 @@ int whole(double value) { return static_cast<int>(value); }
 constexpr int DECK = 32;
 // The deck's top (view coordinates).
 constexpr int DECK_TOP = 0;
-// What keeps a pile's name from the table's edge.
+// What keeps a pile's name from the table's edge and from the own fan.
 constexpr int LABEL_MARGIN = 4;
+// The least text size a party's long name shrinks to before it is cut.
+constexpr int SMALLEST_LABEL_SIZE = 10;
+// A plate's width beyond its text's.
+constexpr int LABEL_PAD = 8;
+// Narrower than this beside the fan, a name keeps only to the table.
+constexpr int LEAST_LABEL_ROOM = 60;
 // The last trick on demand: its cards' size and how far apart they lie,
 // both as parts of the trick in the middle of the table.
 constexpr double LAST_TRICK_SIZE = 0.75;
@@ -439,32 +445,101 @@ RECTANGLE STAPEL_VIEW::trickPileShown(int stack) const
 }
 
 namespace {
-void setUpLabelText(VORDIX_TEXT& text, const std::wstring& words)
+void setUpLabelText(VORDIX_TEXT& text, const STAPEL_VIEW::Label& label)
 {
-    text.text = words;
-    text.size = 13;
+    text.text = label.text;
+    text.size = label.size;
     text.horizontalAlign = 1;
     const ThemeColour colour = USER_PREFS::instance().themeColours();
     text.setColor(colour.red, colour.green, colour.blue);
 }
+
+bool fitsWidth(VORDIX_TEXT& text, int width)
+{
+    int w = 0;
+    int h = 0;
+    text.measureText(w, h);
+    return w <= width;
+}
+
+std::wstring joined(const std::vector<std::wstring>& names, const std::wstring& joint)
+{
+    std::wstring text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i > 0 ? joint : std::wstring()) + names[i];
+    return text;
+}
+
+// The names joined into the width: a smaller size first, then the longest
+// name cut short a letter at a time, ending in an ellipsis; the words
+// between them stay whole.
+void fitNames(VORDIX_TEXT& text, const std::vector<std::wstring>& names, const std::wstring& joint, int width)
+{
+    std::vector<std::wstring> shown = names;
+    std::vector<std::size_t> kept;
+    for (const std::wstring& name : names)
+        kept.push_back(name.size());
+    text.text = joined(shown, joint);
+    while (text.size > SMALLEST_LABEL_SIZE && !fitsWidth(text, width))
+        --text.size;
+    while (!fitsWidth(text, width)) {
+        const auto longest = static_cast<std::size_t>(std::max_element(kept.begin(), kept.end()) - kept.begin());
+        if (kept[longest] == 0)
+            return;
+        std::wstring start = names[longest].substr(0, --kept[longest]);
+        while (!start.empty() && start.back() == L' ')
+            start.pop_back();
+        shown[longest] = start + L"\u2026";
+        text.text = joined(shown, joint);
+    }
+}
 } // namespace
+
+std::pair<int, int> STAPEL_VIEW::labelRoom(const Label& label) const
+{
+    const RECTANGLE table = host_->geometry().tableArea();
+    const int left = table.x + LABEL_MARGIN;
+    const int right = table.x + table.width - LABEL_MARGIN;
+    const RECTANGLE fan = host_->ownFanShown();
+    if (fan.width <= 0 || label.y <= fan.y || label.stack > 1 || ramschPiles())
+        return {left, right};
+    if (label.stack == 0 && fan.x - LABEL_MARGIN - left >= LEAST_LABEL_ROOM)
+        return {left, fan.x - LABEL_MARGIN};
+    if (label.stack == 1 && right - (fan.x + fan.width + LABEL_MARGIN) >= LEAST_LABEL_ROOM)
+        return {fan.x + fan.width + LABEL_MARGIN, right};
+    return {left, right};
+}
+
+STAPEL_VIEW::Label STAPEL_VIEW::namesLabel(const std::vector<std::wstring>& names, int x, int y, int stack) const
+{
+    const std::wstring joint = L" " + skat::text(TextKey::Element_und) + L" ";
+    Label label{joined(names, joint), x, y, stack};
+    const auto [left, right] = labelRoom(label);
+    VORDIX_TEXT text;
+    setUpLabelText(text, label);
+    fitNames(text, names, joint, right - left - LABEL_PAD);
+    label.text = text.text;
+    label.size = text.size;
+    return label;
+}
 
 RECTANGLE STAPEL_VIEW::labelBox(const Label& label) const
 {
     VORDIX_TEXT text;
-    setUpLabelText(text, label.text);
+    setUpLabelText(text, label);
     int width = 0;
     int height = 0;
     text.measureText(width, height);
     const int above = height * 4 / 5;
-    // A long name keeps on the table (the small layout's piles lie at its edges).
+    // A long name keeps on the table (the small layout's piles lie at its
+    // edges), and a party's beside the own fan.
     int x = label.x;
     if (host_) {
-        const RECTANGLE table = host_->geometry().tableArea();
-        const int half = width / 2 + 4 + LABEL_MARGIN;
-        x = std::max(table.x + half, std::min(x, table.x + table.width - half));
+        const auto [left, right] = labelRoom(label);
+        const int half = (width + LABEL_PAD) / 2;
+        x = std::max(left + half, std::min(x, right - (width + LABEL_PAD - half)));
     }
-    return {x - width / 2 - 4, label.y - above - 1, width + 8, height + 2};
+    return {x - width / 2 - LABEL_PAD / 2, label.y - above - 1, width + LABEL_PAD, height + 2};
 }
 
 RECTANGLE STAPEL_VIEW::drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label)
@@ -472,7 +547,7 @@ RECTANGLE STAPEL_VIEW::drawLabel(VORDIX_ZEICHENBEREICH& area, const Label& label
     // On a plate, as the seats' names: the island's pale yellow would not
     // read on its light cloth.
     VORDIX_TEXT text;
-    setUpLabelText(text, label.text);
+    setUpLabelText(text, label);
     const RECTANGLE box = labelBox(label);
     fillLabelPlate(area, box, text);
     text.drawText(area, box.x + box.width / 2, label.y);
@@ -567,14 +642,15 @@ std::vector<STAPEL_VIEW::Label> STAPEL_VIEW::labels() const
     // The parties' names under their piles.
     if (inputMode >= INPUT_CARD_PLAY && isValidSeat(declarer)) {
         if (const PLAYER* player = table->playerAtSeat(declarer); player && won[0] > 0)
-            out.push_back({player->name(), x() + stackX(0) + 64, y() + anchors_.labelLine - NAME_ABOVE_LINE, 0});
+            out.push_back(
+                namesLabel({player->name()}, x() + stackX(0) + 64, y() + anchors_.labelLine - NAME_ABOVE_LINE, 0));
         const Seat first = seatAfter(declarer, ownDeclarer ? 1 : 2);
         const Seat second = seatAfter(declarer, ownDeclarer ? 2 : 1);
         const PLAYER* a = table->playerAtSeat(first);
         const PLAYER* b = table->playerAtSeat(second);
         if (won[1] > 0 && a && b)
-            out.push_back({a->name() + L" " + skat::text(TextKey::Element_und) + L" " + b->name(), x() + stackX(1) + 66,
-                           y() + anchors_.labelLine - NAME_ABOVE_LINE, 1});
+            out.push_back(namesLabel({a->name(), b->name()}, x() + stackX(1) + 66,
+                                     y() + anchors_.labelLine - NAME_ABOVE_LINE, 1));
     }
     return out;
 }

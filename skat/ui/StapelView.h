@@ -122,6 +122,7 @@ public:
     // Whether a window point lies on the side of stack 0 or 1.
     bool hitsDeck(int stack, int px, int py) const;
 
+    static constexpr int LABEL_SIZE = 13;
     // A text under a pile: centred at (x, y) in window coordinates.
     struct Label {
         std::wstring text;
@@ -130,6 +131,8 @@ public:
         // The pile it stands under: 0 the left, 1 the right (in Ramsch 2
         // the user's own).
         int stack = 0;
+        // Its text size: a long name beside the own fan is smaller.
+        int size = LABEL_SIZE;
         bool operator==(const Label&) const = default;
     };
     // The names and points under the piles as they are drawn now.
@@ -198,6 +201,13 @@ public:
 private:
     // Stack positions in the cut movement (pile mode 2).
     int cutStackX(int stack) const;
+    // The x range (window coordinates) a plate under a pile may take: on
+    // the table and, for a party's pile level with the own fan, on its side
+    // of the fan.
+    std::pair<int, int> labelRoom(const Label& label) const;
+    // A party's name (the defenders' two joined by "und") under its pile,
+    // smaller or its longer name cut short where the room is too narrow.
+    Label namesLabel(const std::vector<std::wstring>& names, int x, int y, int stack) const;
     // The layout's card scale (1 without a host).
     float cardScale() const;
     VORDIX_BITMAP* stackImage(int style, bool top) const;

@@ -35,7 +35,10 @@ public:
     // The panel open over the table (the settlement, an announcement), in
     // client pixels; empty when none shows.
     virtual RECTANGLE openPanel() const { return {}; }
-    // Whether that panel would cover part of the rectangle: what it would
+    // What the own hand's cards cover as they lie still in their fan, in
+    // client pixels; empty when none shows.
+    virtual RECTANGLE ownFanShown() const { return {}; }
+    // Whether the open panel would cover part of the rectangle: what it would
     // cut (a plate, the corner's score box, an icon) waits until it closes.
     bool underOpenPanel(const RECTANGLE& r) const { return overlap(openPanel(), r); }
     // Whether two rectangles share a pixel (an empty one shares none).

@@ -1255,6 +1255,68 @@ TEST_F(GameWindow, LongNamesAtTheSidesStayApartAndClearOfTheBiddingButtons)
     testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playerNames = savedNames; });
 }
 
+// Every seat named with 50 characters: during card play the parties' names
+// under the trick piles keep to their side of the own fan and on the table,
+// smaller or cut short with an ellipsis, the "und" between the defenders'
+// names whole.
+TEST_F(GameWindow, LongNamesUnderThePilesKeepBesideTheOwnFan)
+{
+    const auto savedNames = USER_PREFS::instance().settings().playerNames;
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) {
+        s.playerNames = {L"Jürgen-Maximilian Großkopf-Übelhör von Sigmaringen",
+                         L"Maximilian-Alexander von Hohenzollern-Sigmaringen!",
+                         L"Friederike Charlotte Wilhelmine Schwarzenbergerin!", L""};
+    });
+    installTableServices(std::make_shared<NamingServices>());
+    SKATTISCH_SERVER& table = server->table;
+    FENSTER_SKAT_CONTROLLER& c = *window->windowController();
+    // The user declares Grand and took the first trick, the defenders the second.
+    dealWithTheUserAsForehand([](TableState& state) {
+        table_test::playGrandToItsSecondTrick(state);
+        state.cards.collectTrick(GAME_GRAND, SEAT_2);
+    });
+    table.setCurrentIndex(STATE_KARTE_AUSSPIELEN);
+    const std::wstring und = L" " + skat::text(TextKey::Element_und) + L" ";
+    const struct {
+        TableLayout layout;
+        QSize size;
+    } cases[] = {{smallLayout(), {800, 600}}, {landscapeLayout(), {1024, 768}}, {landscapeLayout(), {1280, 1024}}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.size.width()) + "x" + std::to_string(k.size.height()));
+        window->resize(k.size.width(), k.size.height());
+        QTest::qWait(10);
+        window->prepareImages(k.layout);
+        window->views().attachSeats();
+        c.setMode(INPUT_CARD_PLAY);
+        c.updateView();
+        cardsSettle();
+        const STAPEL_VIEW& piles = window->views().pileView();
+        const RECTANGLE table = window->geometry().tableArea();
+        int names = 0;
+        for (const STAPEL_VIEW::Label& label : piles.labels()) {
+            const RECTANGLE box = piles.labelBox(label);
+            SCOPED_TRACE(vordix::toUtf8(label.text));
+            if (label.stack == 1) {
+                EXPECT_NE(label.text.find(und), std::wstring::npos) << "both defenders named";
+                EXPECT_NE(label.text.find(L"\u2026"), std::wstring::npos) << "cut short";
+            }
+            ++names;
+            EXPECT_GE(box.x, table.x);
+            EXPECT_LE(box.x + box.width, table.x + table.width);
+            const QPolygonF plate(QRectF(box.x, box.y, box.width, box.height));
+            for (const auto& card : window->views().ownHandView().cardViews()) {
+                const auto* widget = dynamic_cast<WIN_IMAGEVIEW*>(card->implementor().get());
+                ASSERT_NE(widget, nullptr);
+                EXPECT_TRUE(drawnOutline(*widget, 0).intersected(plate).boundingRect().isEmpty())
+                    << "a name under the own hand's cards";
+            }
+        }
+        EXPECT_EQ(names, 2) << "both parties' names";
+    }
+    window->prepareImages(landscapeLayout());
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) { s.playerNames = savedNames; });
+}
+
 // Beside a network table's settlement the corner's title ("Netzwerkspiel
 // (Teilnehmer)") is cut where the panel begins, not left out under it.
 TEST_F(GameWindow, ANetworkTablesTitleBesideTheSettlementIsCutNotLeftOut)
