@@ -50,6 +50,11 @@ std::wstring TABLE_SHEET_SERVICES::sheetInPlayUnreadableText(const std::wstring&
     return skat::formatText(TextKey::Alert_Liste_beim_Start_unlesbar, {path, currentName});
 }
 
+std::wstring TABLE_SHEET_SERVICES::networkSheetNotPlayedOnText(const std::wstring& fileName) const
+{
+    return skat::formatText(TextKey::Alert_Netzwerkliste_nicht_weiterspielen, {fileName});
+}
+
 std::wstring TABLE_SHEET_SERVICES::repairedSheetText(const std::wstring& fileName, const std::wstring& keptAs,
                                                      const std::vector<int>& rowsWithValues,
                                                      const std::vector<int>& rowsWithoutTricks, bool rowsDropped) const

@@ -14,6 +14,7 @@ public:
     std::wstring unreadableSheetText(const std::wstring& fileName, const std::wstring& keptAs) const override;
     std::wstring sheetInPlayMissingText(const std::wstring& path, const std::wstring& currentName) const override;
     std::wstring sheetInPlayUnreadableText(const std::wstring& path, const std::wstring& currentName) const override;
+    std::wstring networkSheetNotPlayedOnText(const std::wstring& fileName) const override;
     std::wstring repairedSheetText(const std::wstring& fileName, const std::wstring& keptAs,
                                    const std::vector<int>& rowsWithValues, const std::vector<int>& rowsWithoutTricks,
                                    bool rowsDropped) const override;

@@ -501,12 +501,23 @@ bool LISTE::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocument&)
 
 bool LISTE::isReadableSheet(const VORDIX_FILE& file) { return rowsInFile(file) >= 0; }
 
+bool LISTE::loadQuietly(const VORDIX_FILE& file)
+{
+    setFile(file);
+    readingMessage_ = true;
+    return load() == DOCUMENT_OK;
+}
+
 int LISTE::rowsInFile(const VORDIX_FILE& file)
 {
     LISTE probe;
-    probe.setFile(file);
-    probe.readingMessage_ = true;
-    return probe.load() == DOCUMENT_OK ? probe.rowCount() : -1;
+    return probe.loadQuietly(file) ? probe.rowCount() : -1;
+}
+
+bool LISTE::isNetworkSheetFile(const VORDIX_FILE& file)
+{
+    LISTE probe;
+    return probe.loadQuietly(file) && probe.isNetworkSheet();
 }
 
 bool LISTE::readFromMessage(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocument& document)

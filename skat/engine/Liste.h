@@ -53,6 +53,9 @@ public:
     // The games of the sheet in the file, -1 when it does not read as a
     // sheet; shows nothing and changes no file.
     static int rowsInFile(const VORDIX_FILE& file);
+    // Whether the file reads as a network table's sheet; shows nothing and
+    // changes no file.
+    static bool isNetworkSheetFile(const VORDIX_FILE& file);
     const char* elementName() const override { return "Spielliste"; }
     void write(tinyxml2::XMLElement& root, tinyxml2::XMLDocument& document) const override;
     // A failed load empties the sheet; when the file exists but could not be
@@ -181,6 +184,8 @@ private:
     // that make no deal are dropped.
     void finishReadRow(EIN_SPIEL& row, RowRepairs& repairs) const;
     void clearContent();
+    // Loads the file as a probe does: shows nothing, changes no file.
+    bool loadQuietly(const VORDIX_FILE& file);
 
     // The reader already told the user why the file was refused.
     bool refusalReported_ = false;

@@ -62,6 +62,14 @@ std::wstring SHEET_SERVICES::sheetInPlayUnreadableText(const std::wstring& path,
            + L"|kann nicht gelesen werden. Sie bleibt, wie sie ist.|Es geht mit der Liste " + currentName + L" weiter.";
 }
 
+std::wstring SHEET_SERVICES::networkSheetNotPlayedOnText(const std::wstring& fileName) const
+{
+    return L"Die Spielliste|" + fileName
+           + L"|ist die eines Netzwerkspiels: Sie zeigt, was an jenem Abend gespielt wurde. Auf ihr kann nicht allein "
+             L"weitergespielt werden; die Spielliste in Gebrauch bleibt, wie sie ist.|Beginne eine neue Spielliste "
+             L"oder \u00f6ffne eine andere.";
+}
+
 std::wstring SHEET_SERVICES::repairedSheetText(const std::wstring& fileName, const std::wstring& keptAs,
                                                const std::vector<int>& rowsWithValues,
                                                const std::vector<int>& rowsWithoutTricks, bool rowsDropped) const

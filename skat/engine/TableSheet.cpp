@@ -64,13 +64,17 @@ std::optional<VORDIX_FILE> chooseSheetFile(const TableSheet& sheet, bool save)
     return file;
 }
 
-void TableSheet::openWithDialog()
+bool TableSheet::openWithDialog(const std::function<bool(const VORDIX_FILE&)>& mayOpen)
 {
-    if (const std::optional<VORDIX_FILE> chosen = chooseSheetFile(*this, false)) {
-        const vordix::HeldMessages held;
-        std::lock_guard lock(tableLock_);
-        sheet_.openChosen(*chosen);
-    }
+    const std::optional<VORDIX_FILE> chosen = chooseSheetFile(*this, false);
+    if (!chosen)
+        return true;
+    if (mayOpen && !mayOpen(*chosen))
+        return false;
+    const vordix::HeldMessages held;
+    std::lock_guard lock(tableLock_);
+    sheet_.openChosen(*chosen);
+    return true;
 }
 
 void TableSheet::saveWithDialog(const std::function<bool(const VORDIX_FILE&)>& mayTakeFile)

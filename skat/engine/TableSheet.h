@@ -35,7 +35,9 @@ public:
     // The window the sheet's file dialogs stand over.
     void setDialogOwner(VORDIX_FENSTER* window);
     void open(const VORDIX_FILE& file);
-    void openWithDialog();
+    // The file the user chose is opened only when mayOpen agrees (no check:
+    // always); false when it did not, which changed nothing.
+    bool openWithDialog(const std::function<bool(const VORDIX_FILE&)>& mayOpen = {});
     bool save();
     // The file the user chose is saved to only when mayTakeFile agrees (no
     // check: always); the save dialog asks it before it closes.

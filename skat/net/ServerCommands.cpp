@@ -104,6 +104,16 @@ namespace {
 // sheets; one a minute old is no save of this or another program under way.
 constexpr auto INTERRUPTED_SAVE_AGE = std::chrono::minutes(1);
 
+// A network table's sheet is the record of its evening: no game is booked
+// into it here. The user is told, and the sheet in use stays.
+bool mayPlayOn(const VORDIX_FILE& file)
+{
+    if (!LISTE::isNetworkSheetFile(file))
+        return true;
+    vordix::showMessage(vordix::MessageKind::Warning, sheetServices()->networkSheetNotPlayedOnText(file.name()));
+    return false;
+}
+
 // The sheet the running game names (the one in play at the quit): the
 // current sheet when it names none or that one; when it is gone or cannot be
 // read the user is told and play goes on with the current sheet, the file
@@ -126,6 +136,8 @@ VORDIX_FILE sheetInPlay(const std::wstring& path, const VORDIX_FILE& current)
         vordix::showMessage(vordix::MessageKind::Warning, services->sheetInPlayUnreadableText(path, current.name()));
         return current;
     }
+    if (!mayPlayOn(kept))
+        return current;
     return kept;
 }
 
@@ -194,10 +206,14 @@ void SERVER_COMMANDS::openList(const VORDIX_FILE& file)
     const int rows = table->readState([](const TableState& state) { return state.sheet.rowCount(); });
     if (rows > 0 && !serverDialogs()->askOpenSheet())
         return;
-    if (file.name().empty())
-        table->sheet().openWithDialog();
-    else
+    if (file.name().empty()) {
+        if (!table->sheet().openWithDialog(mayPlayOn))
+            return;
+    } else if (!mayPlayOn(file)) {
+        return;
+    } else {
         table->sheet().open(file);
+    }
     const bool loaded = table->changeState([&file](TableState& state) {
         // A missing sheet is created; an unreadable one is kept aside by the
         // sheet's first save instead of being overwritten.

@@ -440,6 +440,7 @@ TEST(TextTable, SheetTextsFollowTheLanguage)
         texts.push_back(s.repairedSheetText(L"Aktuell.skt", L"Aktuell.skt.unlesbar1", rows, {}, true));
         texts.push_back(s.repairedSheetText(L"Aktuell.skt", L"Aktuell.skt.unlesbar1", {}, rows, false));
         texts.push_back(s.sheetInMessageRefusedText());
+        texts.push_back(s.networkSheetNotPlayedOnText(L"Zoë 20.15.skt"));
         texts.push_back(s.networkSheetName());
         return texts;
     };

@@ -386,23 +386,47 @@ TEST_F(ServerTest, StartUpResumesAGameSavedInCardPlayWithTheSameResultAndKeepsTh
     }
 }
 
-// The sheet in play at the quit is gone or cannot be read: the user is told,
-// the file stays as it was and the game goes on in the current sheet.
+// A sheet of won games under long names with umlauts; a network table's
+// sheet when network.
+void writeSheet(const VORDIX_FILE& file, int games, bool network)
+{
+    LISTE sheet;
+    if (network)
+        sheet.makeNetworkSheet();
+    sheet.setFile(file);
+    sheet.setPlayerNames({L"Jürgen Weißenböck-Oberhäuser aus Großröhrsdorf am Bö", L"Anna-Lena", L"Zoë", L""});
+    SPIELSTRUCT won;
+    won.GEREIZT = 18;
+    won.ALLEIN = V;
+    won.SPIELART = SPIELART(GAME_DIAMONDS, WIN_LEVEL_WITH_SKAT);
+    won.SPIELWERT = 18;
+    for (int row = 0; row < games; ++row)
+        sheet.addGame(won, SPIELKARTEN(), false);
+    ASSERT_TRUE(sheet.save());
+}
+
+// The sheet in play at the quit is gone, cannot be read or is a network
+// table's (the record of its evening): the user is told, the file stays as it
+// was and the game goes on in the current sheet.
 TEST_F(ServerTest, StartUpGoesOnWithTheCurrentSheetWhenTheSheetInPlayIsGoneOrUnreadable)
 {
     struct Case {
         const char* name;
-        const char* content; // null: the file is gone
+        const char* content;  // null: the file is gone
+        bool network = false; // a network table's sheet is written instead
     };
     auto sink = std::make_shared<testsupport::RecordingMessageSink>();
     const auto previousSink = vordix::setMessageSink(sink);
-    for (const Case& c : {Case{"gone", nullptr}, Case{"unreadable", "<Spielliste"}}) {
+    for (const Case& c : {Case{"gone", nullptr}, Case{"unreadable", "<Spielliste"}, Case{"network", "", true}}) {
         SCOPED_TRACE(c.name);
         fs::remove_all(sheets);
         saveGameInCardPlay(1, L"Zweite.skt");
         fs::remove(sheets / "Zweite.skt");
-        if (c.content)
+        if (c.network)
+            writeSheet(fileInSheetsFolder(L"Zweite.skt"), 3, true);
+        else if (c.content)
             std::ofstream(sheets / "Zweite.skt") << c.content;
+        const std::string written = c.content ? readFile(sheets / "Zweite.skt") : std::string();
         installTableServices(services);
         setComputerLogicFactory([] { return std::make_unique<ScriptedLogic>(); });
         scriptDiamondsGame();
@@ -413,13 +437,14 @@ TEST_F(ServerTest, StartUpGoesOnWithTheCurrentSheetWhenTheSheetInPlayIsGoneOrUnr
         server->commands().loadRunningGame();
         EXPECT_FALSE(server->commands().noGameResumed());
         const std::wstring path = fileInSheetsFolder(L"Zweite.skt").fullPath();
-        const std::wstring told = c.content ? sheetServices()->sheetInPlayUnreadableText(path, L"Aktuell.skt")
-                                            : sheetServices()->sheetInPlayMissingText(path, L"Aktuell.skt");
+        const std::wstring told = c.network   ? sheetServices()->networkSheetNotPlayedOnText(L"Zweite.skt")
+                                  : c.content ? sheetServices()->sheetInPlayUnreadableText(path, L"Aktuell.skt")
+                                              : sheetServices()->sheetInPlayMissingText(path, L"Aktuell.skt");
         EXPECT_EQ(sink->texts, std::vector<std::wstring>{told});
         table().readState([&](const TableState& state) { EXPECT_EQ(state.sheet.file().name(), L"Aktuell.skt"); });
         table().stopGameLoop();
         if (c.content)
-            EXPECT_EQ(readFile(sheets / "Zweite.skt"), c.content);
+            EXPECT_EQ(readFile(sheets / "Zweite.skt"), written);
         else
             EXPECT_FALSE(fs::exists(sheets / "Zweite.skt"));
         EXPECT_FALSE(fs::exists(sheets / "Zweite.skt.unlesbar"));
@@ -1173,6 +1198,48 @@ TEST_F(ServerTest, ANewListKeepsTheGamesOfTheCurrentListInAFileOfItsOwn)
     ASSERT_TRUE(table().waitForLoopEnd(20000));
     EXPECT_EQ(keptFiles().size(), 1u);
     EXPECT_EQ(dialogs->asked().back(), "sheet:1");
+}
+
+// A network table's kept sheet is the record of its evening: opened to be
+// played on, by name or through the dialog, it is refused with a message and
+// the list in use stays, so that the next game goes there and the evening's
+// file is left as it was.
+TEST_F(ServerTest, ANetworkTablesSheetIsRefusedWhenOpenedToPlayOn)
+{
+    savesFiles = true;
+    fs::create_directories(sheets);
+    const VORDIX_FILE current = fileInSheetsFolder(L"Aktuell.skt");
+    const VORDIX_FILE evening = fileInSheetsFolder(L"Netzwerk 2026-12-14 20.15.skt");
+    writeSheet(current, 2, false);
+    writeSheet(evening, 3, true);
+    const std::string kept = readFile(evening.fsPath());
+    auto sink = std::make_shared<testsupport::RecordingMessageSink>();
+    const auto previousSink = vordix::setMessageSink(sink);
+    server->commands().loadRunningGame();
+    ASSERT_EQ(sheetRows(table()), 2);
+
+    dialogs->answers = {true};
+    server->commands().openList(evening);
+    dialogs->answers = {true};
+    vordix::setFileDialogHandler([&](VORDIX_FENSTER*, int, VORDIX_FILE& file, const std::wstring&, bool) {
+        file = evening;
+        return true;
+    });
+    server->commands().openList(VORDIX_FILE{});
+    vordix::setFileDialogHandler({});
+    const std::wstring told = sheetServices()->networkSheetNotPlayedOnText(evening.name());
+    EXPECT_EQ(sink->texts, (std::vector<std::wstring>{told, told}));
+    EXPECT_EQ(dialogs->asked(), (std::vector<std::string>{"open", "open"}));
+    EXPECT_EQ(sheetRows(table()), 2);
+    EXPECT_EQ(table().readState([](const TableState& state) { return state.sheet.file().name(); }), L"Aktuell.skt");
+    EXPECT_FALSE(table().readState([](const TableState& state) { return state.sheet.isNetworkSheet(); }));
+
+    server->commands().startNewGameOfList();
+    ASSERT_TRUE(eventually([&] { return finishedGames().size() == 1; }));
+    ASSERT_TRUE(table().waitForLoopEnd(20000));
+    EXPECT_EQ(LISTE::rowsInFile(current), 3) << "the game is booked into the list in use";
+    EXPECT_EQ(readFile(evening.fsPath()), kept) << "the evening's record changed";
+    vordix::setMessageSink(previousSink);
 }
 
 TEST_F(ServerTest, NetworkCommandsAreNotAvailableAndLeaveTheTable)
