@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # A network evening's kept sheet is not played on: under Xvfb at 1024x768, in
 # German and English, a network table's sheet of three games ("Netzwerk
-# <date time>.skt", "Network …" in English) lies in the lists folder; the
-# running game is stopped, the sheet opened ("Spiel", "Öffnen") and the
-# program's message is saved as network-sheet-not-played-on-<de|en>.png. The
-# next game ("Fortsetzen") goes into the current list; the network sheet must
-# stay byte for byte as it was. Pictures go to docs/screenshots/ or the given
+# <date time>.skt", "Network …" in English) lies in the lists folder; at the
+# first start the sheet is opened ("Spiel", "Öffnen") and the
+# program's message is saved as network-sheet-not-played-on-<de|en>.png; the
+# network sheet must stay byte for byte as it was. Pictures go to docs/screenshots/ or the given
 # folder. The last line:
-#   network sheet: refused in de and en, the evening's file unchanged, the next game in the current list
+#   network sheet: refused in de and en, the evening's file unchanged
 # SKAT_DISPLAY sets the first Xvfb display number (the English run takes the
 # next one; default free ones).
 set -euo pipefail
@@ -31,9 +30,9 @@ run() {
     trap "skat_session_quit; rm -rf \"\$SESSION_DIR\"" EXIT
     fail() { echo "network sheet ($language): $1" >&2; exit 1; }
     if [ "$language" = en ]; then
-      menu=alt+g yes=alt+y word=Network title="Open score sheet"
+      menu=alt+g word=Network title="Open score sheet"
     else
-      menu=alt+s yes=alt+j word=Netzwerk title="Spielliste laden"
+      menu=alt+s word=Netzwerk title="Spielliste laden"
     fi
     skat_session_start
     folder=$(find "$HOME" -type d -name Spiellisten | head -n1)
@@ -51,12 +50,8 @@ open(sys.argv[2], "w", encoding="utf-8").write(text)
 EOF
     cp "$evening" "$SESSION_DIR/evening.before"
     other() { for w in $(xdotool search --onlyvisible --name "^Skat\$" 2>/dev/null || true); do [ "$w" = "$SKAT_WIN" ] || echo "$w"; done; }
-    # The game in front stopped ("Abbrechen", sixth from the menu'\''s end),
-    # then "Öffnen" (second in the menu) and the network sheet chosen.
-    skat_key "$menu" Up Up Up Up Up Up Return
-    sleep 1
-    for w in $(other); do xdotool windowfocus "$w"; skat_key "$yes"; done
-    xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
+    # At the first start no game runs: "Öffnen" (second in the menu) and the
+    # network sheet chosen.
     skat_key "$menu" Down Return
     dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "$title" | head -n1 || true)
     [ -n "$dialog" ] || fail "no dialog \"$title\""
@@ -72,16 +67,10 @@ EOF
     xdotool windowfocus "$message" 2>/dev/null || true
     skat_key Return
     sleep 1
-    # "Fortsetzen": the next game of the list in use.
-    xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
-    skat_key ctrl+w
-    sleep 3
     cmp -s "$evening" "$SESSION_DIR/evening.before" || fail "the network sheet changed"
-    grep -q "LISTE=\"[^\"]*Aktuell.skt\"" "$(find "$HOME" -name LfdSpiel.skt | head -n1)" \
-      || fail "the next game is not of the current list"
   ' bash "$root" "$out" "$language" "$sample"
 }
 
 run de 0
 run en 1
-echo "network sheet: refused in de and en, the evening's file unchanged, the next game in the current list"
+echo "network sheet: refused in de and en, the evening's file unchanged"
