@@ -2,6 +2,7 @@
 
 #include "skat/engine/AnswerCheck.h"
 #include "skat/engine/GameRules.h"
+#include "skat/engine/SheetServices.h"
 #include "skat/engine/TableMessenger.h"
 #include "skat/engine/TableServices.h"
 #include "skat/engine/TableWindows.h"
@@ -478,6 +479,12 @@ VORDIX_FILE SKATTISCH_SERVER::runningGameFile()
 {
     std::lock_guard saving(runningGameMutex_);
     return runningGame_.file();
+}
+
+bool SKATTISCH_SERVER::isRunningGameFile(const VORDIX_FILE& file)
+{
+    return isSameFile(file, runningGameFile())
+           || isSameFile(file, fileInSheetsFolder(sheetServices()->runningGameFileName()));
 }
 
 void SKATTISCH_SERVER::saveRunningGameFile()

@@ -340,6 +340,9 @@ public:
     // The file the running game is saved to.
     void setRunningGameFile(const VORDIX_FILE& file);
     VORDIX_FILE runningGameFile();
+    // Whether the file is the running game's, this table's or the one in
+    // the sheets' folder, in any spelling of its path.
+    bool isRunningGameFile(const VORDIX_FILE& file);
     // Saves the running game as it stands, with the sheet in play (at
     // shutdown, so that the next start opens that sheet again).
     void saveRunningGameFile();

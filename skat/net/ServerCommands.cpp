@@ -206,10 +206,19 @@ void SERVER_COMMANDS::openList(const VORDIX_FILE& file)
     const int rows = table->readState([](const TableState& state) { return state.sheet.rowCount(); });
     if (rows > 0 && !serverDialogs()->askOpenSheet())
         return;
+    // The running game's file is no list: opened as one, it would be set
+    // aside as unreadable and the list and the running game would share it.
+    const auto mayOpen = [table](const VORDIX_FILE& chosen) {
+        if (table->isRunningGameFile(chosen)) {
+            serverDialogs()->networkNotice(SERVER_DIALOGS::NOTICE_NOT_OPENED_RUNNING_GAME);
+            return false;
+        }
+        return mayPlayOn(chosen);
+    };
     if (file.name().empty()) {
-        if (!table->sheet().openWithDialog(mayPlayOn))
+        if (!table->sheet().openWithDialog(mayOpen))
             return;
-    } else if (!mayPlayOn(file)) {
+    } else if (!mayOpen(file)) {
         return;
     } else {
         table->sheet().open(file);

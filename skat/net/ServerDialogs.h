@@ -59,6 +59,7 @@ public:
         NOTICE_PORT_NOT_OPENED,         // the port could not be opened (another program has it)
         NOTICE_PORT_SETTING_UNUSABLE,   // SKAT_NETWORK_PORT names no port: no network table
         NOTICE_NOT_OVER_RUNNING_GAME,   // no sheet is saved over the running game's file
+        NOTICE_NOT_OPENED_RUNNING_GAME, // the running game's file is not opened as a list
     };
     virtual void networkNotice(NetworkNotice notice);
     // A notice that names what it is about: the address where no Skat table

@@ -120,6 +120,7 @@ void WINDOW_SERVER_DIALOGS::networkNotice(NetworkNotice notice)
     case NOTICE_HOSTING_FAILED: key = TextKey::Alert_Netzwerkspiel_Server_Laeuft_Bereits; break;
     case NOTICE_NOT_OVER_OWN_SHEET: key = TextKey::Alert_Netzwerkliste_Nicht_ueber_eigene_Liste; break;
     case NOTICE_NOT_OVER_RUNNING_GAME: key = TextKey::Alert_Liste_Nicht_ueber_laufendes_Spiel; break;
+    case NOTICE_NOT_OPENED_RUNNING_GAME: key = TextKey::Alert_Liste_Laufendes_Spiel_nicht_oeffnen; break;
     case NOTICE_JOIN_TIMED_OUT: key = TextKey::Alert_Netzwerkspiel_Zu_Lange_Gewartet; break;
     // Without the guest's name: that a guest left, which ended the game.
     case NOTICE_OTHER_GUEST_LEFT:

@@ -517,6 +517,50 @@ TEST_F(OwnTable, NoSheetIsSavedOverTheRunningGamesFile)
     EXPECT_EQ(rowsInFile(sheetFile()), 1);
 }
 
+// The running game's file is never opened as a list, chosen in the open
+// dialog or handed over as a file to open, in any spelling of its path: the
+// user is told, the list in use and both files stay as they were, nothing is
+// set aside as unreadable, and the next game goes into the list.
+TEST_F(OwnTable, TheRunningGamesFileIsNeverOpenedAsAList)
+{
+    playOwnGames(1);
+    const std::string runningGame = contentOf(runningGameFile());
+    const std::string list = contentOf(sheetFile());
+    ASSERT_FALSE(runningGame.empty());
+    const auto fileOf = [](const fs::path& path) {
+        VORDIX_FOLDER folder;
+        folder.setPath(vordix::wideFromPath(path.parent_path()));
+        return VORDIX_FILE(folder, vordix::wideFromPath(path.filename()));
+    };
+    fs::path chosen;
+    vordix::setFileDialogHandler([&](VORDIX_FENSTER*, int, VORDIX_FILE& file, const std::wstring&, bool) {
+        file = fileOf(chosen);
+        return true;
+    });
+    const fs::path folder = home / "SKAT" / "Spiellisten";
+    for (const bool withDialog : {true, false})
+        for (const fs::path& typed : {runningGameFile(), folder / "." / "LfdSpiel.skt"}) {
+            SCOPED_TRACE(typed.string() + (withDialog ? " (open dialog)" : " (file to open)"));
+            chosen = typed;
+            dialogs->notices.clear();
+            host.server->commands().openList(withDialog ? VORDIX_FILE() : fileOf(typed));
+            EXPECT_EQ(dialogs->notices,
+                      std::vector<SERVER_DIALOGS::NetworkNotice>{SERVER_DIALOGS::NOTICE_NOT_OPENED_RUNNING_GAME});
+            EXPECT_TRUE(fs::equivalent(vordix::pathFromWide(host.table().readState(
+                                           [](const TableState& s) { return s.sheet.file().fullPath(); })),
+                                       sheetFile()));
+            EXPECT_EQ(sheetRows(host.table()), 1);
+            EXPECT_EQ(contentOf(runningGameFile()), runningGame);
+            EXPECT_EQ(contentOf(sheetFile()), list);
+        }
+    vordix::setFileDialogHandler({});
+    playOwnGames(1);
+    EXPECT_EQ(rowsInFile(sheetFile()), 2);
+    EXPECT_TRUE(fs::equivalent(vordix::pathFromWide(host.table().runningGameFile().fullPath()), runningGameFile()));
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".unlesbar"), std::string::npos) << entry.path();
+}
+
 // The games of a hosted table are kept in a file of their own beside the
 // user's lists, written as each is booked (never the user's list nor the
 // running game's file); when the table closes the host is told where, and

@@ -128,7 +128,8 @@ TEST_F(WindowServerDialogsTest, AGuestGoneIsNamed)
 }
 
 // Where a closed network table's games are kept is told with the file's
-// path; a save over the running game's file is refused with a text of its own.
+// path; a save over the running game's file, and its opening as a list, are
+// refused with texts of their own.
 TEST_F(WindowServerDialogsTest, TheNetworkSheetsFileIsToldAndTheRunningGamesFileRefused)
 {
     WINDOW_SERVER_DIALOGS dialogs;
@@ -142,6 +143,12 @@ TEST_F(WindowServerDialogsTest, TheNetworkSheetsFileIsToldAndTheRunningGamesFile
     EXPECT_EQ(sink->kinds[1], vordix::MessageKind::Error);
     EXPECT_EQ(sink->texts[1], skat::text(TextKey::Alert_Liste_Nicht_ueber_laufendes_Spiel));
     EXPECT_NE(sink->texts[1].find(L"laufende Spiel"), std::wstring::npos);
+    // Nor is that file opened as a list.
+    dialogs.networkNotice(SERVER_DIALOGS::NOTICE_NOT_OPENED_RUNNING_GAME);
+    ASSERT_EQ(sink->texts.size(), 3u);
+    EXPECT_EQ(sink->kinds[2], vordix::MessageKind::Error);
+    EXPECT_EQ(sink->texts[2], L"In dieser Datei h\u00e4lt das Programm das laufende Spiel fest:|Sie wird nicht als "
+                              L"Spielliste ge\u00f6ffnet. W\u00e4hle bitte eine andere Datei.");
 }
 
 TEST_F(WindowServerDialogsTest, FreeGameDialogOrANoteThatItIsNotAvailable)
