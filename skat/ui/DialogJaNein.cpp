@@ -38,6 +38,18 @@ void growToTheText(VORDIX_DIALOG& dialog, const char* textName, std::initializer
     form->setFixedHeight(form->height() + missing);
 }
 
+// A question "head|body" shows its head in bold over its body, as the quit
+// question does; a further '|' breaks the body's lines.
+std::wstring shownQuestion(const std::wstring& question)
+{
+    const QString text = QString::fromStdWString(question);
+    const qsizetype bar = text.indexOf(QLatin1Char('|'));
+    if (bar < 0)
+        return question;
+    const QString body = text.mid(bar + 1).toHtmlEscaped().replace(QLatin1Char('|'), QStringLiteral("<br>"));
+    return QStringLiteral("<b>%1</b><br>%2").arg(text.left(bar).toHtmlEscaped(), body).toStdWString();
+}
+
 bool runsToYes(VORDIX_DIALOG& dialog, int yes)
 {
     const auto& imp = dialog.implementor();
@@ -57,7 +69,7 @@ void DIALOG_JA_NEIN::initDialog()
 {
     if (!implementor())
         return;
-    implementor()->setControlText(TEXT, question_);
+    implementor()->setControlText(TEXT, shownQuestion(question_));
     growToTheText(*this, "F_jn_text", {"F_jn_nein", "F_jn_ja"});
 }
 

@@ -48,6 +48,8 @@
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QTranslator>
@@ -1423,6 +1425,48 @@ TEST_F(TableDialogForms, TheServersQuestionsUseTheYesNoDialogOverTheWindow)
             EXPECT_EQ(c.ask(), std::string(c.button) == "F_jn_ja");
             EXPECT_EQ(shownText.toStdWString(), c.text());
         }
+    SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>());
+}
+
+// A question of a head and a body ("|" between them) shows the head in bold
+// over the body, never the "|" itself: the question "Öffnen" asks.
+TEST_F(TableDialogForms, AQuestionShowsItsHeadInBoldOverItsBody)
+{
+    WINDOW_SERVER_DIALOGS dialogs;
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "German");
+        SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
+        QTranslator forms; // the buttons in the program's language
+        if (english) {
+            ASSERT_TRUE(forms.load(QStringLiteral(SKAT_BINARY_DIR "/skat/windows/Skat.en.qm")));
+            QCoreApplication::installTranslator(&forms);
+        }
+        const QString question = QString::fromStdWString(skat::text(TextKey::Dialog_andere_Liste_oeffnen));
+        const qsizetype bar = question.indexOf(QLatin1Char('|'));
+        ASSERT_GT(bar, 0);
+        QTextDocument shown;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            auto* label = dialog->findChild<QLabel*>("F_jn_text");
+            shown.setHtml(label->text());
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "cut off";
+            if (const char* folder = std::getenv("SKAT_SCREENSHOT_DIR"))
+                dialog->grab().save(QString::fromStdString(std::string(folder) + "/open-list-question-"
+                                                           + (english ? "en" : "de") + ".png"));
+            dialog->findChild<QAbstractButton*>("F_jn_ja")->click();
+        });
+        EXPECT_TRUE(dialogs.askOpenSheet());
+        EXPECT_EQ(shown.toPlainText(), question.left(bar) + QLatin1Char('\n') + question.mid(bar + 1));
+        const auto boldAt = [&](qsizetype at) {
+            QTextCursor cursor(&shown);
+            cursor.setPosition(static_cast<int>(at) + 1);
+            return cursor.charFormat().fontWeight() >= QFont::Bold;
+        };
+        EXPECT_TRUE(boldAt(0)) << "the head";
+        EXPECT_FALSE(boldAt(bar + 1)) << "the body";
+        QCoreApplication::removeTranslator(&forms);
+    }
     SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>());
 }
 
