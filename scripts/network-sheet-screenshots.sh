@@ -2,11 +2,12 @@
 # A network evening's kept sheet is not played on: under Xvfb at 1024x768, in
 # German and English, a network table's sheet of three games ("Netzwerk
 # <date time>.skt", "Network …" in English) lies in the lists folder; at the
-# first start the sheet is opened ("Spiel", "Öffnen") and the
-# program's message is saved as network-sheet-not-played-on-<de|en>.png; the
-# network sheet must stay byte for byte as it was. Pictures go to docs/screenshots/ or the given
-# folder. The last line:
-#   network sheet: refused in de and en, the evening's file unchanged
+# first start the sheet is opened ("Spiel", "Öffnen") with no message and
+# must be shown in its window, then its next game is asked for ("Fortsetzen") and the
+# program's refusal is saved as network-sheet-not-played-on-<de|en>.png; the
+# network sheet must stay byte for byte as it was. Pictures go to
+# docs/screenshots/ or the given folder. The last line:
+#   network sheet: shown, playing on refused in de and en, the evening's file unchanged
 # SKAT_DISPLAY sets the first Xvfb display number (the English run takes the
 # next one; default free ones).
 set -euo pipefail
@@ -30,9 +31,9 @@ run() {
     trap "skat_session_quit; rm -rf \"\$SESSION_DIR\"" EXIT
     fail() { echo "network sheet ($language): $1" >&2; exit 1; }
     if [ "$language" = en ]; then
-      menu=alt+g word=Network title="Open score sheet"
+      menu=alt+g word=Network title="Open score sheet" shown="Score sheet of the network game"
     else
-      menu=alt+s word=Netzwerk title="Spielliste laden"
+      menu=alt+s word=Netzwerk title="Spielliste laden" shown="Spielliste des Netzwerkspiels"
     fi
     skat_session_start
     folder=$(find "$HOME" -type d -name Spiellisten | head -n1)
@@ -61,6 +62,15 @@ EOF
     xdotool type --delay 30 "$(basename "$evening")"
     skat_key Return
     sleep 2
+    other | grep -q . && fail "a message at opening"
+    # The sheet window (the list button at the top left) shows the network
+    # sheet.
+    xdotool mousemove --window "$SKAT_WIN" 12 40 click 1
+    timeout 10 xdotool search --sync --onlyvisible --name "^$shown( - .*)?\$" >/dev/null \
+      || fail "the sheet is not shown"
+    xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
+    skat_key ctrl+w
+    sleep 2
     message=$(other | head -n1)
     [ -n "$message" ] || fail "no message"
     skat_session_shot "$out/network-sheet-not-played-on-$language.png"
@@ -73,4 +83,4 @@ EOF
 
 run de 0
 run en 1
-echo "network sheet: refused in de and en, the evening's file unchanged"
+echo "network sheet: shown, playing on refused in de and en, the evening's file unchanged"

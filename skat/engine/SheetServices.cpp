@@ -66,8 +66,7 @@ std::wstring SHEET_SERVICES::networkSheetNotPlayedOnText(const std::wstring& fil
 {
     return L"Die Spielliste|" + fileName
            + L"|ist die eines Netzwerkspiels: Sie zeigt, was an jenem Abend gespielt wurde. Auf ihr kann nicht allein "
-             L"weitergespielt werden; die Spielliste in Gebrauch bleibt, wie sie ist.|Beginne eine neue Spielliste "
-             L"oder \u00f6ffne eine andere.";
+             L"weitergespielt werden.|Beginne eine neue Spielliste oder \u00f6ffne eine andere.";
 }
 
 std::wstring SHEET_SERVICES::repairedSheetText(const std::wstring& fileName, const std::wstring& keptAs,

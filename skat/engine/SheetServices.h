@@ -41,8 +41,8 @@ public:
     // sheet (its name).
     virtual std::wstring sheetInPlayMissingText(const std::wstring& path, const std::wstring& currentName) const;
     virtual std::wstring sheetInPlayUnreadableText(const std::wstring& path, const std::wstring& currentName) const;
-    // Shown when a network table's sheet (its file name) is opened to be
-    // played on: it is the record of that evening, and the sheet in use stays.
+    // Shown when a game would be dealt onto a network table's sheet (its file
+    // name): it is the record of that evening, to be looked at only.
     virtual std::wstring networkSheetNotPlayedOnText(const std::wstring& fileName) const;
     // Shown once when reading a score sheet had to replace values out of
     // range, drop damaged tricks (rows numbered from 1) or drop rows beyond

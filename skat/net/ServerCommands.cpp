@@ -16,7 +16,9 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <system_error>
+#include <utility>
 
 void SERVER_COMMANDS::emptyAndSaveSheet(SKATTISCH& table)
 {
@@ -104,13 +106,18 @@ namespace {
 // sheets; one a minute old is no save of this or another program under way.
 constexpr auto INTERRUPTED_SAVE_AGE = std::chrono::minutes(1);
 
-// A network table's sheet is the record of its evening: no game is booked
-// into it here. The user is told, and the sheet in use stays.
+// A network table's sheet is the record of its evening: it may be looked at,
+// but no game is booked into it here. The user is told.
+void tellNotPlayedOn(const std::wstring& fileName)
+{
+    vordix::showMessage(vordix::MessageKind::Warning, sheetServices()->networkSheetNotPlayedOnText(fileName));
+}
+
 bool mayPlayOn(const VORDIX_FILE& file)
 {
     if (!LISTE::isNetworkSheetFile(file))
         return true;
-    vordix::showMessage(vordix::MessageKind::Warning, sheetServices()->networkSheetNotPlayedOnText(file.name()));
+    tellNotPlayedOn(file.name());
     return false;
 }
 
@@ -213,7 +220,7 @@ void SERVER_COMMANDS::openList(const VORDIX_FILE& file)
             serverDialogs()->networkNotice(SERVER_DIALOGS::NOTICE_NOT_OPENED_RUNNING_GAME);
             return false;
         }
-        return mayPlayOn(chosen);
+        return true;
     };
     if (file.name().empty()) {
         if (!table->sheet().openWithDialog(mayOpen))
@@ -247,6 +254,12 @@ void SERVER_COMMANDS::startNewGameOfList()
     // "Fortsetzen" after a network game: the own game set aside goes on first.
     if (table->hasGameToResume()) {
         server_.resumeGameSetAside();
+        return;
+    }
+    const auto [network, name] = table->readState(
+        [](const TableState& state) { return std::pair(state.sheet.isNetworkSheet(), state.sheet.file().name()); });
+    if (network) {
+        tellNotPlayedOn(name);
         return;
     }
     startGameOn(*table, true, nextOfSheet);

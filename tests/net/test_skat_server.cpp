@@ -1200,11 +1200,12 @@ TEST_F(ServerTest, ANewListKeepsTheGamesOfTheCurrentListInAFileOfItsOwn)
     EXPECT_EQ(dialogs->asked().back(), "sheet:1");
 }
 
-// A network table's kept sheet is the record of its evening: opened to be
-// played on, by name or through the dialog, it is refused with a message and
-// the list in use stays, so that the next game goes there and the evening's
-// file is left as it was.
-TEST_F(ServerTest, ANetworkTablesSheetIsRefusedWhenOpenedToPlayOn)
+// A network table's kept sheet is the record of its evening: opened, by name
+// or through the dialog, it is shown; dealing a game onto it is refused with a
+// message and nothing is dealt, so the evening's file stays as it was. "Neu"
+// then keeps the games of the current list as after any other opened list,
+// and another list opened is played on.
+TEST_F(ServerTest, ANetworkTablesSheetIsShownWhenOpenedButNotPlayedOn)
 {
     savesFiles = true;
     fs::create_directories(sheets);
@@ -1213,31 +1214,51 @@ TEST_F(ServerTest, ANetworkTablesSheetIsRefusedWhenOpenedToPlayOn)
     writeSheet(current, 2, false);
     writeSheet(evening, 3, true);
     const std::string kept = readFile(evening.fsPath());
+    const std::string twoGames = readFile(current.fsPath());
     auto sink = std::make_shared<testsupport::RecordingMessageSink>();
     const auto previousSink = vordix::setMessageSink(sink);
     server->commands().loadRunningGame();
     ASSERT_EQ(sheetRows(table()), 2);
+    const std::wstring told = sheetServices()->networkSheetNotPlayedOnText(evening.name());
 
-    dialogs->answers = {true};
-    server->commands().openList(evening);
-    dialogs->answers = {true};
     vordix::setFileDialogHandler([&](VORDIX_FENSTER*, int, VORDIX_FILE& file, const std::wstring&, bool) {
         file = evening;
         return true;
     });
-    server->commands().openList(VORDIX_FILE{});
+    for (const bool byDialog : {false, true}) {
+        SCOPED_TRACE(byDialog ? "through the dialog" : "by name");
+        sink->texts.clear();
+        server->commands().openList(byDialog ? VORDIX_FILE{} : evening);
+        EXPECT_TRUE(sink->texts.empty());
+        EXPECT_EQ(sheetRows(table()), 3);
+        table().readState([&](const TableState& state) {
+            EXPECT_TRUE(state.sheet.isNetworkSheet());
+            EXPECT_EQ(state.sheet.file().name(), evening.name());
+        });
+        server->commands().startNewGameOfList();
+        EXPECT_EQ(sink->texts, std::vector<std::wstring>{told});
+        EXPECT_FALSE(table().isLoopRunning());
+        EXPECT_EQ(sheetRows(table()), 3);
+    }
     vordix::setFileDialogHandler({});
-    const std::wstring told = sheetServices()->networkSheetNotPlayedOnText(evening.name());
-    EXPECT_EQ(sink->texts, (std::vector<std::wstring>{told, told}));
-    EXPECT_EQ(dialogs->asked(), (std::vector<std::string>{"open", "open"}));
-    EXPECT_EQ(sheetRows(table()), 2);
-    EXPECT_EQ(table().readState([](const TableState& state) { return state.sheet.file().name(); }), L"Aktuell.skt");
-    EXPECT_FALSE(table().readState([](const TableState& state) { return state.sheet.isNetworkSheet(); }));
+    EXPECT_EQ(readFile(evening.fsPath()), kept) << "the evening's record changed";
+    EXPECT_EQ(readFile(current.fsPath()), twoGames);
 
-    server->commands().startNewGameOfList();
+    server->commands().startNewSheet();
     ASSERT_TRUE(eventually([&] { return finishedGames().size() == 1; }));
     ASSERT_TRUE(table().waitForLoopEnd(20000));
-    EXPECT_EQ(LISTE::rowsInFile(current), 3) << "the game is booked into the list in use";
+    EXPECT_EQ(dialogs->asked(), (std::vector<std::string>{"open", "open", "sheet:3", "kept:Aktuell.skt"}));
+    ASSERT_EQ(dialogs->keptAt.size(), 1u);
+    EXPECT_EQ(readFile(fs::path(vordix::toUtf8(dialogs->keptAt[0]))), twoGames) << "the two games, as they were";
+    EXPECT_EQ(LISTE::rowsInFile(current), 1) << "the new list holds the game played since";
+    EXPECT_FALSE(table().readState([](const TableState& state) { return state.sheet.isNetworkSheet(); }));
+
+    server->commands().openList(evening);
+    server->commands().openList(current);
+    server->commands().startNewGameOfList();
+    ASSERT_TRUE(eventually([&] { return finishedGames().size() == 2; }));
+    ASSERT_TRUE(table().waitForLoopEnd(20000));
+    EXPECT_EQ(LISTE::rowsInFile(current), 2) << "the game is booked into the list opened";
     EXPECT_EQ(readFile(evening.fsPath()), kept) << "the evening's record changed";
     vordix::setMessageSink(previousSink);
 }
