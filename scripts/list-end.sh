@@ -69,7 +69,9 @@ start_and_check() {
       [ "$w" = "$SKAT_WIN" ] || xdotool windowfocus "$w" 2>/dev/null || true
     done
     skat_key Return
-    sleep 1
+    # A busy machine may take a while to close it; wait until it is gone.
+    local tries=0
+    while notice_open && [ $tries -lt 40 ]; do sleep 0.5; tries=$((tries + 1)); done
     xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
     settle
   fi
