@@ -284,12 +284,11 @@ void SKAT_SERVER::saveSheetWithDialog()
     if (!table)
         return;
     // Files no sheet is saved over, each with what the user is told: the
-    // running game's, and for a network table's sheet the user's list (the
-    // own table's file, and the one the program keeps the current list in).
+    // running game's (as "Öffnen" refuses it), and for a network table's
+    // sheet the user's list (the own table's file, and the one the program
+    // keeps the current list in).
     using Refused = std::pair<VORDIX_FILE, SERVER_DIALOGS::NetworkNotice>;
-    std::vector<Refused> refused{
-        {fileInSheetsFolder(sheetServices()->runningGameFileName()), SERVER_DIALOGS::NOTICE_NOT_OVER_RUNNING_GAME},
-        {table->runningGameFile(), SERVER_DIALOGS::NOTICE_NOT_OVER_RUNNING_GAME}};
+    std::vector<Refused> refused;
     if (networkTableInFront_) {
         refused.emplace_back(fileInSheetsFolder(sheetServices()->currentSheetFileName()),
                              SERVER_DIALOGS::NOTICE_NOT_OVER_OWN_SHEET);
@@ -300,6 +299,10 @@ void SKAT_SERVER::saveSheetWithDialog()
             refused.emplace_back(own->runningGameFile(), SERVER_DIALOGS::NOTICE_NOT_OVER_RUNNING_GAME);
     }
     const auto mayTake = [&](const VORDIX_FILE& chosen) {
+        if (table->isRunningGameFile(chosen)) {
+            serverDialogs()->networkNotice(SERVER_DIALOGS::NOTICE_NOT_OVER_RUNNING_GAME);
+            return false;
+        }
         for (const auto& [file, notice] : refused)
             if (isSameFile(chosen, file)) {
                 serverDialogs()->networkNotice(notice);
