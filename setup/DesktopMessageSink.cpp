@@ -78,20 +78,50 @@ bool beginsAPath(const std::wstring& word)
     return start != std::wstring::npos && word[start] == L'/';
 }
 
-// The line's words, a path with its blanks as one.
+// The part of `text` up to the first '/' after `from` (the whole text
+// without one).
+std::wstring upToSlash(const std::wstring& text, std::size_t from)
+{
+    return text.substr(0, std::min(text.find(L'/', from), text.size()));
+}
+
+// The line's words, a path with its blanks as one: the words after a path's
+// start belong to it while they hold a '/' or while the disk knows a name
+// of that many words (a folder "Jean de la Fontaine" is one whatever the
+// words after it).
 std::vector<std::wstring> wordsOf(const std::wstring& line)
 {
-    std::vector<std::wstring> words;
-    std::size_t position = 0;
-    while (position <= line.size()) {
+    std::vector<std::wstring> pieces;
+    for (std::size_t position = 0; position <= line.size();) {
         const std::size_t end = std::min(line.find(L' ', position), line.size());
-        std::wstring word = line.substr(position, end - position);
-        if (!words.empty() && beginsAPath(words.back())
-            && (word.find(L'/') != std::wstring::npos || namesAFile(words.back() + L' ' + word)))
-            words.back() += L' ' + word;
-        else
-            words.push_back(std::move(word));
+        pieces.push_back(line.substr(position, end - position));
         position = end + 1;
+    }
+    std::vector<std::wstring> words;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (words.empty() || !beginsAPath(words.back())) {
+            words.push_back(pieces[i]);
+            continue;
+        }
+        // The furthest word that still names a file on the disk with the
+        // path before it, up to its first '/'.
+        std::size_t last = i;
+        bool known = false;
+        std::wstring joined = words.back();
+        for (std::size_t j = i; j < pieces.size(); ++j) {
+            joined += L' ' + pieces[j];
+            if (namesAFile(upToSlash(joined, joined.size() - pieces[j].size()))) {
+                last = j;
+                known = true;
+            }
+        }
+        if (!known && pieces[i].find(L'/') == std::wstring::npos) {
+            words.push_back(pieces[i]);
+            continue;
+        }
+        for (std::size_t j = i; j <= last; ++j)
+            words.back() += L' ' + pieces[j];
+        i = last;
     }
     return words;
 }

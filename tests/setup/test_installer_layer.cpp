@@ -62,10 +62,13 @@ protected:
 
 TEST(MessageBoxText, LongLinesBreakOnlyBetweenTheWordsAndNeverInsideAPath)
 {
-    // A folder on the disk whose name ends in a blank and a word.
+    // Folders on the disk whose names hold blanks.
     const PrivateFolder folder;
     fs::create_directories(folder.path() / "Jürgen Müller");
+    fs::create_directories(folder.path() / "Jean de la Fontaine");
     const std::wstring onDisk = vordix::fromUtf8((folder.path() / "Jürgen Müller").string());
+    const std::wstring installed =
+        vordix::fromUtf8((folder.path() / "Jean de la Fontaine").string()) + L"/.local/opt/skat.";
     struct Case {
         std::wstring text;
         std::size_t width;
@@ -91,6 +94,10 @@ TEST(MessageBoxText, LongLinesBreakOnlyBetweenTheWordsAndNeverInsideAPath)
         {L"Der Ordner " + onDisk + L" bleibt: Er enthält Dateien", 12,
          L"Der Ordner\n" + onDisk + L"\nbleibt: Er\nenthält\nDateien"},
         {L"Der Ordner " + onDisk + L". Weiter", 200, L"Der Ordner " + onDisk + L". Weiter"},
+        // A folder name of four words with the path going on after it,
+        // whole on a line it fits.
+        {L"Skat ist installiert in " + installed + L" Starten Sie es", installed.size(),
+         L"Skat ist installiert in\n" + installed + L"\nStarten Sie es"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(wrappedLines(c.text, c.width), c.expected) << vordix::toUtf8(c.text);
