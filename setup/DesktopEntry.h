@@ -21,6 +21,10 @@ std::string desktopEntryText(const std::filesystem::path& installFolder);
 // reserved character, with '"', '`', '$' and '\' escaped inside the quotes
 // and '%' doubled.
 std::string execArgument(const std::string& path);
+// The Exec value that starts the program: its path as the one argument,
+// or, where the path cannot stand in the entry (not UTF-8, or holding '%'),
+// a shell that is given the path's bytes as printf escapes.
+std::string execLine(const std::string& program);
 // A text as a value of type string: '\' and the line breaks escaped.
 std::string stringValue(const std::string& text);
 

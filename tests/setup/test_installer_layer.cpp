@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <sys/resource.h>
@@ -291,6 +292,45 @@ TEST(DesktopEntry, ExecQuotesTheProgramsPathAsTheRulesAsk)
     const std::string entry = desktopEntryText("/opt/skat");
     EXPECT_NE(entry.find("\nExec=/opt/skat/bin/skat\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=/opt/skat/skat.png\n"), std::string::npos) << entry;
+}
+
+// Homes whose path cannot stand in a menu entry as it is (not UTF-8, a '%'
+// GLib looks for as it is): the entry is valid by the rules all the same,
+// and the desktop's launcher starts the game through it.
+TEST(DesktopEntry, StartsTheGameFromAHomeWhosePathCannotStandInIt)
+{
+    const PrivateFolder folder;
+    const bool validator = std::system("command -v desktop-file-validate >/dev/null") == 0;
+    const bool launcher = std::system("command -v gio >/dev/null") == 0;
+    for (const std::string home : {"Anna Maria", "j\xf6rg", "100%", "J\xfcrgen 100% \"$x\" it's"}) {
+        SCOPED_TRACE(home);
+        const fs::path installed = folder.path() / home / ".local/opt/skat";
+        fs::create_directories(installed / "bin");
+        const fs::path started = folder.path() / "started";
+        fs::remove(started);
+        writeBytes(installed / "bin/skat", "#!/bin/sh\necho \"$0\" >'" + started.string() + "'\n");
+        fs::permissions(installed / "bin/skat", fs::perms::owner_all);
+        const std::string entry = desktopEntryText(installed);
+        EXPECT_EQ(vordix::toUtf8(vordix::fromUtf8(entry)), entry) << "not UTF-8";
+        const fs::path file = folder.path() / "applications" / DESKTOP_ENTRY_FILE;
+        fs::create_directories(file.parent_path());
+        writeBytes(file, entry);
+        if (validator) {
+            const std::string validate = "desktop-file-validate '" + file.string() + "' >validate.txt 2>&1";
+            EXPECT_EQ(std::system(validate.c_str()), 0) << readText("validate.txt") << entry;
+            EXPECT_EQ(readText("validate.txt"), "") << entry;
+        }
+        if (!launcher)
+            continue;
+        const std::string launch = "env -u DISPLAY -u WAYLAND_DISPLAY gio launch '" + file.string() + "' 2>launch.txt";
+        EXPECT_EQ(std::system(launch.c_str()), 0) << readText("launch.txt") << entry;
+        // The launcher does not wait for the program it started.
+        for (int i = 0; i < 2000 && readText(started).empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(readText(started), (installed / "bin/skat").string() + "\n") << entry;
+    }
+    if (!validator || !launcher)
+        GTEST_SKIP() << "desktop-file-validate or gio is not installed";
 }
 
 TEST(InstallerLibraries, AMissingLibraryIsNamedWithItsPackage)
