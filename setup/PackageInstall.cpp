@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <grp.h>
@@ -126,18 +127,58 @@ vordix::SaveOptions ownFile(unsigned mode, bool replace)
     return {.mode = mode, .keepExistingMode = false, .replaceExisting = replace, .followLink = false};
 }
 
+// The bytes of source into the file at target: 0, or errno of the read or
+// write that failed (a copy of the library tells a disk that fills up on
+// the way as an input/output error).
+int copyBytes(const fs::path& source, const fs::path& target)
+{
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    const int out = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    int error = 0;
+    std::vector<char> buffer(1 << 16);
+    while (error == 0) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            error = got < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t done = 0; done < got && error == 0;) {
+            const ssize_t put = ::write(out, buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                error = put < 0 ? errno : ENOSPC;
+            else
+                done += put;
+        }
+    }
+    if (::close(out) != 0 && error == 0)
+        error = errno;
+    ::close(in);
+    return error;
+}
+
 vordix::SaveOutcome copyInto(const fs::path& source, const fs::path& target, bool replace)
 {
-    std::error_code copyError;
+    int copyError = 0;
     vordix::SaveOutcome outcome = vordix::saveFileByPath(
         target,
         [&](const fs::path& temporary) {
-            fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, copyError);
-            return !copyError;
+            copyError = copyBytes(source, temporary);
+            return copyError == 0;
         },
         ownFile(looksExecutable(source) ? 0755u : 0644u, replace));
     if (!outcome && outcome.error == 0)
-        outcome.error = copyError.value(); // a full disk shows here
+        outcome.error = copyError; // a full disk shows here
     return outcome;
 }
 
@@ -210,6 +251,11 @@ InstallRecord readRecord(const fs::path& list)
     return record;
 }
 
+// A copy of the record kept in the install folder: with the records lost,
+// Setup taking the install up again learns from it which folders the first
+// install made, so that the removal takes them away too.
+constexpr const char* RECORD_COPY_IN_INSTALL_FOLDER = "bin/msiexec.files";
+
 vordix::SaveOutcome writeRecord(const fs::path& list, const InstallRecord& record)
 {
     std::string text;
@@ -219,6 +265,16 @@ vordix::SaveOutcome writeRecord(const fs::path& list, const InstallRecord& recor
         text += path.string() + "\n";
     }
     return vordix::saveFile(list, text, ownFile(0644, true));
+}
+
+// The record beside the products and its copy in the install folder (the
+// copy is a help only: a failure to write it is not one of the install).
+vordix::SaveOutcome saveRecord(const fs::path& list, const fs::path& installFolder, const InstallRecord& record)
+{
+    std::error_code error;
+    if (fs::is_directory(fs::symlink_status(installFolder / "bin", error)))
+        writeRecord(installFolder / RECORD_COPY_IN_INSTALL_FOLDER, record);
+    return writeRecord(list, record);
 }
 
 // The record of an installed product. An install from before the helper
@@ -368,15 +424,24 @@ private:
 // The caption of the helper's failures: an install's or a removal's.
 int failureCaption = TEXT_CAPTION;
 
-// The helper's failures are shown like the installer's own messages.
-int fail(int code, const std::string& detail = {})
+// A failure whose text says all there is to say.
+int failSaying(int code, const std::string& text)
 {
-    std::string text = installerExitText(code);
-    if (!detail.empty())
-        text += "|" + detail;
     vordix::messageSink().show(vordix::MessageKind::Error, vordix::fromUtf8(setupText(failureCaption)),
                                vordix::fromUtf8(text), vordix::MessageButtons::Ok);
     return code;
+}
+
+// The helper's failures are shown like the installer's own messages; a
+// removal's own failure is told as one of the removal.
+int fail(int code, const std::string& detail = {})
+{
+    std::string text = code == INSTALL_FAILURE && failureCaption == TEXT_REMOVAL_CAPTION
+                           ? "Schwerwiegender Fehler bei der Deinstallation."
+                           : installerExitText(code);
+    if (!detail.empty())
+        text += "|" + detail;
+    return failSaying(code, text);
 }
 
 std::string cannotMakeFolder(const fs::path& folder, int errorNumber)
@@ -401,11 +466,19 @@ public:
     }
 
     bool readable() const { return readable_; }
-    // Tells the user the list could not be read; the exit code.
+    // Tells the user the list could not be read and that nothing was
+    // written or removed; the exit code.
     int failUnreadable() const
     {
-        return fail(INSTALL_FAILURE, "Die Liste der installierten Programme " + registry_.file().string()
-                                         + " kann nicht gelesen werden" + causeOf(registry_.file(), error_) + ".");
+        const bool removal = failureCaption == TEXT_REMOVAL_CAPTION;
+        const bool fileInTheWay = !fileWhereAFolderGoes(registry_.file()).empty();
+        return fail(INSTALL_FAILURE,
+                    "Die Liste der installierten Programme " + registry_.file().string() + " kann nicht gelesen werden"
+                        + causeOf(registry_.file(), error_) + ".|"
+                        + (removal ? "Es wurde nichts entfernt." : "Setup hat nichts geschrieben.")
+                        + (!fileInTheWay ? ""
+                           : removal     ? " Verschieben Sie die Datei und führen Sie die Deinstallation erneut aus."
+                                         : " Verschieben Sie die Datei und führen Sie Setup erneut aus."));
     }
     // The product's entry, or null when it is not installed.
     InstalledProduct* find(const std::string& productCode)
@@ -431,6 +504,19 @@ public:
         return outcome ? INSTALL_SUCCESS : fail(INSTALL_FAILURE, cannotWrite(file(), outcome.error));
     }
     vordix::SaveOutcome writeQuietly() const { return registry_.write(products); }
+    // With no product left: the list, its lock and its folder (when nothing
+    // else is in it) go, while the lock is held, so that a removal at the
+    // same time waiting for it starts over with a lock of its own.
+    void takeAwayWhenEmpty() const
+    {
+        std::error_code error;
+        if (!readable_ || !products.empty() || !lock_.held())
+            return;
+        fs::remove(registry_.file(), error);
+        lock_.removeFile(registry_);
+        if (fs::is_empty(registry_.file().parent_path(), error) && !error)
+            fs::remove(registry_.file().parent_path(), error);
+    }
     const fs::path& file() const { return registry_.file(); }
 
 private:
@@ -493,8 +579,12 @@ int installProduct(const Request& request, const fs::path& helperProgram, const 
 
     const fs::path target = installFolder();
     // Only what an earlier install of this product wrote is replaced.
-    // The record of files stays also where the list of products was lost.
+    // The record of files stays also where the list of products was lost;
+    // with the whole records' folder lost its copy in the install folder
+    // still tells.
     InstallRecord record = installed ? recordOf(*installed) : readRecord(installedFilesList(info.productCode));
+    if (record.empty() && !installed)
+        record = readRecord(target / RECORD_COPY_IN_INSTALL_FOLDER);
 
     // Every file to put in place: the package's, the helper for the removal
     // and the menu entry.
@@ -552,7 +642,7 @@ int installProduct(const Request& request, const fs::path& helperProgram, const 
         }
         for (const fs::path& folder : written.folders())
             record[folder] = {RecordedPlace::FOLDER, {}};
-        if (writeRecord(installedFilesList(info.productCode), record))
+        if (saveRecord(installedFilesList(info.productCode), target, record))
             return fail(INSTALL_FAILURE, detail
                                              + "|Die bisherige Installation bleibt eingetragen; ihre Entfernung nimmt "
                                                "auch die schon geschriebenen Dateien mit.");
@@ -593,7 +683,7 @@ int installProduct(const Request& request, const fs::path& helperProgram, const 
         record[folder] = {RecordedPlace::FOLDER, {}};
     const fs::path list = installedFilesList(info.productCode);
     written.willWrite(list);
-    if (const vordix::SaveOutcome outcome = writeRecord(list, record); !outcome)
+    if (const vordix::SaveOutcome outcome = saveRecord(list, target, record); !outcome)
         return failWriting(cannotWrite(list, outcome.error));
     InstalledProduct product{info.productCode, info.productName, info.version.text, info.productLanguage,
                              target.string()};
@@ -684,10 +774,15 @@ int removeProduct(const Request& request, const fs::path& helperProgram, Removal
     // by the first, which removed the game: it is done.
     std::error_code error;
     removal.productName = "Skat";
-    if (!listed && !unlisted && !fs::exists(helperProgram, error) && !error)
+    if (!listed && !unlisted && !fs::exists(helperProgram, error) && !error) {
+        registered.takeAwayWhenEmpty();
         return INSTALL_SUCCESS;
-    if (!listed && !unlisted)
-        return fail(INSTALL_UNKNOWN_PRODUCT, nothingToRemove(helperProgram));
+    }
+    if (!listed && !unlisted) {
+        // An install is there whose records are lost: that is all to say.
+        const std::string lost = nothingToRemove(helperProgram);
+        return lost.empty() ? fail(INSTALL_UNKNOWN_PRODUCT) : failSaying(INSTALL_UNKNOWN_PRODUCT, lost);
+    }
     const InstalledProduct* const installed = listed ? listed : &*unlisted;
     const fs::path folder = installed->installLocation;
     removal.productName = installed->productName.empty() ? "Skat" : installed->productName;
@@ -699,6 +794,10 @@ int removeProduct(const Request& request, const fs::path& helperProgram, Removal
     // A record from before the folders were kept: the empty folders of the
     // install folder go, as they went then.
     const bool foldersKnown = !removal.folders.empty();
+    // The copy of the record is no file of the install's: it goes first, so
+    // that its folder can go with the last of them.
+    if (folder.is_absolute())
+        fs::remove(folder / RECORD_COPY_IN_INSTALL_FOLDER, error);
     for (const auto& [path, place] : record) {
         // A file changed since, or put in its place by someone else, stays.
         if (place.kind == RecordedPlace::FOLDER)
@@ -717,10 +816,13 @@ int removeProduct(const Request& request, const fs::path& helperProgram, Removal
     if (!foldersKnown)
         removeEmptyFolders(folder, folder);
     fs::remove(installedFilesList(installed->productCode), error);
-    if (!listed)
-        return INSTALL_SUCCESS;
-    registered.remove(listed);
-    return registered.write();
+    if (listed) {
+        registered.remove(listed);
+        if (const int written = registered.write(); written != INSTALL_SUCCESS)
+            return written;
+    }
+    registered.takeAwayWhenEmpty();
+    return INSTALL_SUCCESS;
 }
 
 // After the last product went: the folders the installs made for their
@@ -730,15 +832,7 @@ int removeProduct(const Request& request, const fs::path& helperProgram, Removal
 // kept) leaves the folder above a user's install folder to the rule above.
 void removeEmptySetupFolders(const Removal& removal)
 {
-    const ProductRegistry registry(productRegistryFile());
-    std::vector<InstalledProduct> products;
     std::error_code error;
-    if (registry.read(products) && products.empty()) {
-        fs::remove(registry.file(), error);
-        fs::remove(registry.file().string() + ".lock", error);
-        if (fs::is_empty(registry.file().parent_path(), error))
-            fs::remove(registry.file().parent_path(), error);
-    }
     if (removal.folders.empty() && !systemWideInstall() && fs::is_empty(installFolder().parent_path(), error))
         fs::remove(installFolder().parent_path(), error);
     for (auto it = removal.folders.rbegin(); it != removal.folders.rend(); ++it)
@@ -782,9 +876,15 @@ void takeBackUnusedRecordPlace(const std::vector<fs::path>& madeFolders)
 {
     const ProductRegistry registry(productRegistryFile());
     std::error_code error;
-    if (fs::exists(registry.file(), error) || error)
+    // A file where the folder goes: nothing was made.
+    if (fs::exists(registry.file(), error) || error || !fileWhereAFolderGoes(registry.file()).empty())
         return;
-    fs::remove(registry.file().string() + ".lock", error);
+    {
+        const ProductRegistry::Lock lock(registry);
+        if (!lock.held() || fs::exists(registry.file(), error) || error)
+            return;
+        lock.removeFile(registry);
+    }
     for (const fs::path& folder : madeFolders)
         if (fs::is_empty(folder, error) && !error)
             fs::remove(folder, error);
@@ -815,6 +915,25 @@ void removeAsInstalled(const fs::path& helperProgram)
         return;
     ::setenv("HOME", home.c_str(), 1);
     ::unsetenv("XDG_DATA_HOME"); // root's, not the user's
+}
+
+// The removal kept in an install for everyone (root's: /opt/skat), run by
+// a user: only root takes it away. Why, or empty when the removal may go on.
+std::string removalNeedsRoot(const fs::path& helperProgram)
+{
+    if (::geteuid() == 0)
+        return {};
+    std::error_code error;
+    const fs::path helper = fs::weakly_canonical(helperProgram, error);
+    const fs::path folder = helper.parent_path().parent_path();
+    struct stat info { };
+    if (error || helper.parent_path().filename() != "bin" || !fs::exists(folder / "deinstallieren", error)
+        || folder == fs::weakly_canonical(userInstallFolder(), error) || ::stat(folder.c_str(), &info) != 0
+        || info.st_uid != 0)
+        return {};
+    return "Skat ist für alle Benutzer in " + folder.string()
+           + " installiert; entfernen kann es nur root, z. B. mit sudo " + (folder / "deinstallieren").string()
+           + ".|Es wurde nichts entfernt.";
 }
 
 // Usage of the removal and of the helper, on standard output.
@@ -912,6 +1031,9 @@ int runInstallerHelper(const std::vector<std::string>& arguments, const fs::path
             takeBackUnusedRecordPlace(recordFolders);
         return result;
     }
+    // Before anything is made in the user's home.
+    if (const std::string why = removalNeedsRoot(helperProgram); !why.empty())
+        return failSaying(INSTALL_FAILURE, why);
     removeAsInstalled(helperProgram);
     const std::vector<fs::path> recordFolders = missingFoldersAbove(productRegistryFile());
     Removal removal;

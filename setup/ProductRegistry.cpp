@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -110,24 +111,52 @@ vordix::SaveOutcome ProductRegistry::write(const std::vector<InstalledProduct>& 
     return vordix::saveFile(file_, format(products));
 }
 
+void (*ProductRegistry::Lock::betweenFolderAndLock)() = nullptr;
+
 ProductRegistry::Lock::Lock(const ProductRegistry& registry)
 {
-    std::error_code error;
-    fs::create_directories(registry.file().parent_path(), error);
+    // A removal that ends takes the lock file and its folder away while it
+    // holds the lock: another process may find the folder gone before it
+    // opens the file, or wait for a lock on a file that no longer has its
+    // name. Either starts over with the file that stands there now.
     const std::string lockFile = registry.file().string() + ".lock";
-    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-        error_ = errno;
-        return;
-    }
-    while (::flock(fd_, LOCK_EX) != 0) {
-        if (errno != EINTR) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::error_code error;
+        fs::create_directories(registry.file().parent_path(), error);
+        if (betweenFolderAndLock)
+            betweenFolderAndLock();
+        fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) {
             error_ = errno;
-            ::close(fd_);
-            fd_ = -1;
+            if (error_ == ENOENT)
+                continue;
             return;
         }
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                error_ = errno;
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+        }
+        struct stat held {
+        }, named{};
+        if (::fstat(fd_, &held) == 0 && ::stat(lockFile.c_str(), &named) == 0 && held.st_dev == named.st_dev
+            && held.st_ino == named.st_ino) {
+            error_ = 0;
+            return;
+        }
+        error_ = ENOENT;
+        ::close(fd_);
+        fd_ = -1;
     }
+}
+
+void ProductRegistry::Lock::removeFile(const ProductRegistry& registry) const
+{
+    if (fd_ >= 0)
+        ::unlink((registry.file().string() + ".lock").c_str());
 }
 
 ProductRegistry::Lock::~Lock()

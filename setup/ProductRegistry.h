@@ -8,8 +8,9 @@
 //   InstallLocation=/home/user/.local/opt/skat
 //
 // Writers hold an exclusive lock on "<file>.lock" while they read, change
-// and write; the file is replaced by a complete new one (temporary file,
-// fsync, rename), so readers never see half a file and need no lock.
+// and write, and while they take the file, its lock and their folder away;
+// the file is replaced by a complete new one (temporary file, fsync,
+// rename), so readers never see half a file and need no lock.
 
 #include "vordix/SafeSave.h"
 
@@ -56,6 +57,13 @@ public:
         bool held() const { return fd_ >= 0; }
         // errno of the step that failed when it is not held.
         int error() const { return error_; }
+        // Removes the lock file while it is held, so that every process that
+        // waited for it starts over (with the folder, when that is gone too).
+        void removeFile(const ProductRegistry& registry) const;
+
+        // For tests: runs after the folder was made and before the lock
+        // file is opened, where another process may take both away.
+        static void (*betweenFolderAndLock)();
 
     private:
         int fd_ = -1;

@@ -1,7 +1,6 @@
 #include "setup/WriteFailure.h"
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -49,7 +48,19 @@ std::string causeOf(const fs::path& path, int errorNumber)
     }
     case ENAMETOOLONG: return ": der Name ist zu lang";
     case EIO: return ": Ein-/Ausgabefehler des Datenträgers";
-    default: return ": " + std::string(std::strerror(errorNumber));
+    case ENOENT: return ": die Datei oder ein Ordner darüber fehlt";
+    case ENOTDIR: return ": ein Ordner auf dem Weg dorthin ist keiner";
+    case EISDIR: return ": dort steht ein Ordner";
+    case ENOTEMPTY: return ": der Ordner ist nicht leer";
+    case ELOOP: return ": zu viele Verknüpfungen hintereinander";
+    case EBUSY:
+    case ETXTBSY: return ": die Datei ist in Gebrauch";
+    case EMFILE:
+    case ENFILE: return ": zu viele Dateien sind geöffnet";
+    case ENOMEM: return ": der Speicher reicht nicht";
+    case EFBIG: return ": die Datei wird zu groß";
+    // The system's own text would be English inside a German sentence.
+    default: return ": Systemfehler " + std::to_string(errorNumber);
     }
 }
 

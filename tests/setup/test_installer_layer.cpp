@@ -185,6 +185,35 @@ TEST_F(PrivateHome, ProductRegistryRoundTripAndLockedWriters)
     EXPECT_EQ(entries, 2);
 }
 
+// Two removals at once, the second between making the records' folder and
+// opening its lock when the first ends and takes folder and lock away: both
+// end with the game removed.
+TEST_F(PrivateHome, ARemovalWhoseRecordsFolderGoesBeforeItLocksEndsWithTheGameRemoved)
+{
+    ASSERT_EQ(runInstallerHelper({"/I", BUILT_PACKAGE.string(), "/q"}, BUILT_SETUP), INSTALL_SUCCESS);
+    const fs::path folder = installFolder();
+    ASSERT_TRUE(fs::exists(folder / "deinstallieren"));
+    static std::string otherRemoval;
+    static int otherStatus = -1;
+    otherRemoval = "'" + (folder / "deinstallieren").string() + "' /q";
+    ProductRegistry::Lock::betweenFolderAndLock = [] {
+        ProductRegistry::Lock::betweenFolderAndLock = nullptr;
+        otherStatus = std::system(otherRemoval.c_str());
+    };
+    auto sink = std::make_shared<testsupport::RecordingMessageSink>();
+    auto previous = vordix::setMessageSink(sink);
+    const int code =
+        runInstallerHelper({"/X", "{6B3C1E0A-5D2F-4C8B-9A71-2E4F8D0C9B15}", "/q"}, folder / "bin" / HELPER_NAME);
+    vordix::setMessageSink(previous);
+    ProductRegistry::Lock::betweenFolderAndLock = nullptr;
+
+    EXPECT_EQ(otherStatus, 0);
+    EXPECT_EQ(code, INSTALL_SUCCESS);
+    EXPECT_EQ(sink->texts, std::vector<std::wstring>{});
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_FALSE(fs::exists(productRegistryFile().parent_path()));
+}
+
 TEST_F(PrivateHome, HelperExitCodes)
 {
     struct Case {
@@ -365,6 +394,9 @@ TEST(WriteFailure, TheCauseIsToldInGerman)
         {folder.path() / "x", EDQUOT, ": der Datenträger ist voll"},
         {folder.path() / "x", EROFS, ": das Dateisystem ist nur lesbar"},
         {folder.path() / "x", 0, ""},
+        {folder.path() / "x", ENOENT, ": die Datei oder ein Ordner darüber fehlt"},
+        // Never the system's English text inside the German sentence.
+        {folder.path() / "x", EPROTO, ": Systemfehler " + std::to_string(EPROTO)},
         {folder.path() / "dangling", EEXIST, ": dort steht eine Verknüpfung, die ins Leere führt"},
         {folder.path() / "file/sub/x", ENOTDIR,
          ": " + (folder.path() / "file").string() + " ist eine Datei, wo ein Ordner sein muss"},

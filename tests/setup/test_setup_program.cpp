@@ -917,6 +917,9 @@ TEST_F(SetupProgramTest, AnInstallWhoseRecordsAreLostIsStillRemovedWhole)
             const std::string errors = stderrText();
             EXPECT_NE(errors.find("Führen Sie das Setup dieser Version erneut aus"), std::string::npos) << errors;
             EXPECT_NE(errors.find((folder / "deinstallieren").string() + " sie ganz."), std::string::npos) << errors;
+            // It does not begin by saying that nothing is installed.
+            EXPECT_EQ(errors.find("nur für Produkte gültig, die zurzeit installiert sind"), std::string::npos)
+                << errors;
             EXPECT_FALSE(fs::exists(records)); // not even the lock of the list
             ASSERT_EQ(run(BUILD / "Setup"), 0) << stderrText();
         }
@@ -924,11 +927,13 @@ TEST_F(SetupProgramTest, AnInstallWhoseRecordsAreLostIsStillRemovedWhole)
         EXPECT_EQ(readText(folder_.path() / "stdout.txt"), "Skat ist deinstalliert.\n");
         EXPECT_FALSE(fs::exists(folder));
         EXPECT_FALSE(fs::exists(records));
+        // Not even the folders the first install made (~/.local and those
+        // in it, /opt, ...): they were empty before it.
         for (const fs::path& top : {home(), root_}) {
             std::error_code error;
             for (auto it = fs::recursive_directory_iterator(top, error);
                  !error && it != fs::recursive_directory_iterator(); it.increment(error))
-                EXPECT_TRUE(it->is_directory()) << it->path();
+                ADD_FAILURE() << it->path() << " is left";
         }
     }
 }
@@ -988,8 +993,22 @@ TEST_F(SetupProgramTest, MessagesNameWhatIsInTheWayAndWhatHappened)
          false,
          "",
          1,
-         {home + "/.local/share/skat-setup ist eine Datei, wo ein Ordner sein muss."},
+         {home
+          + "/.local/share/skat-setup ist eine Datei, wo ein Ordner sein muss.\nSetup hat nichts "
+            "geschrieben. Verschieben Sie die Datei und führen Sie Setup erneut aus."},
          {"Was diese Installation"}},
+        {"the records' folder a plain file at the removal",
+         [&] {
+             ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+             fs::remove_all(registryFile().parent_path());
+             writeBytes(registryFile().parent_path(), "mine");
+         },
+         true,
+         "",
+         3,
+         {"Fehler bei der Deinstallation: Schwerwiegender Fehler bei der Deinstallation.\n",
+          home + "/.local/share/skat-setup ist eine Datei, wo ein Ordner sein muss.\nEs wurde nichts entfernt."},
+         {"bei der Installation", "No such", "Not a directory"}},
         {"three of the user's files under the installer's names",
          [&] {
              fs::create_directories(installed());
@@ -1106,6 +1125,80 @@ TEST_F(SetupProgramTest, RootRunningAUsersRemovalRemovesItAndLeavesNothingBehind
     EXPECT_FALSE(fs::exists(registryFile().parent_path()));
     EXPECT_FALSE(fs::exists(root_ / "var/lib/skat-setup"));
     EXPECT_TRUE(fs::is_empty(folder_.path() / "root home"));
+}
+
+// A user who runs the removal of the install for everyone is told that it
+// takes root; nothing is written in the user's home, and the user's own
+// install stays as it was.
+TEST_F(SetupProgramTest, AUserRunningTheRemovalForEveryoneIsToldItNeedsRoot)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root installs for everyone";
+    fs::permissions(folder_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                        | fs::perms::others_read | fs::perms::others_exec);
+    const fs::path setup = folder_.path() / "Setup";
+    fs::copy_file(BUILD / "Setup", setup);
+    fs::permissions(setup, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    ASSERT_EQ(std::system(("chown -R 65534:65534 " + shellQuoted(home()) + " " + shellQuoted(folder_.path() / "tmp")
+                           + " " + shellQuoted(folder_.path() / "temp dir"))
+                              .c_str()),
+              0);
+    const std::string asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups " + userEnvironment_;
+    std::string forEveryone = userEnvironment_;
+    forEveryone.erase(forEveryone.find(" SKAT_SETUP_PER_USER=1"));
+    const fs::path system = root_ / "opt/skat";
+    environment_ = forEveryone;
+    ASSERT_EQ(run(setup, "/q"), 0) << stderrText();
+    ASSERT_TRUE(fs::exists(system / "Skat"));
+    for (const bool userInstall : {false, true}) {
+        SCOPED_TRACE(userInstall ? "beside the user's own install" : "the user has none");
+        environment_ = asUser;
+        if (userInstall) {
+            ASSERT_EQ(run(setup, "/q"), 0) << stderrText();
+        }
+        const std::string before =
+            std::to_string(std::system(("ls -laR " + shellQuoted(home()) + " >before.txt").c_str()))
+            + readText(folder_.path() / "before.txt");
+        fs::remove(folder_.path() / "stdout.txt");
+        EXPECT_EQ(removal(system / "deinstallieren"), processStatusOf(INSTALL_FAILURE));
+        const std::string errors = stderrText();
+        EXPECT_NE(errors.find("Skat ist für alle Benutzer in " + system.string()
+                              + " installiert; entfernen kann es nur root, z. B. mit sudo "
+                              + (system / "deinstallieren").string() + ".\nEs wurde nichts entfernt."),
+                  std::string::npos)
+            << errors;
+        EXPECT_EQ(errors.find("Setup"), std::string::npos) << errors; // not "run Setup again"
+        const std::string after =
+            std::to_string(std::system(("ls -laR " + shellQuoted(home()) + " >after.txt").c_str()))
+            + readText(folder_.path() / "after.txt");
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(fs::exists(system / "Skat"));
+        EXPECT_EQ(fs::exists(installed() / "Skat"), userInstall);
+    }
+    // Root removes it; the user's own install stays.
+    environment_ = forEveryone;
+    ASSERT_EQ(removal(system / "deinstallieren"), 0) << stderrText();
+    EXPECT_FALSE(fs::exists(root_ / "opt"));
+    EXPECT_TRUE(fs::exists(installed() / "Skat"));
+    EXPECT_TRUE(fs::exists(menuEntry()));
+}
+
+// A home on a disk that fills while the package's files are copied: the
+// failure names the full disk, and what was written is taken back.
+TEST_F(SetupProgramTest, ADiskThatFillsWhileThePackageIsCopiedIsToldAsFull)
+{
+    if (::geteuid() != 0 || std::system("unshare -m true 2>/dev/null") != 0)
+        GTEST_SKIP() << "a small disk of its own needs root and a mount namespace";
+    const std::string onSmallDisk = "unshare -m sh -c 'mount -t tmpfs -o size=1m skat-full \"$1\" && shift && exec "
+                                    "\"$@\"' sh "
+                                    + shellQuoted(home()) + " ";
+    environment_ = onSmallDisk + environment_;
+    EXPECT_EQ(run(BUILD / "Setup", "/q"), 1);
+    const std::string errors = stderrText();
+    EXPECT_NE(errors.find(" kann nicht geschrieben werden: der Datenträger ist voll.\n"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Ein-/Ausgabefehler"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Was diese Installation schon geschrieben hatte, ist wieder entfernt."), std::string::npos)
+        << errors;
 }
 
 namespace {
