@@ -107,18 +107,13 @@ namespace {
 constexpr auto INTERRUPTED_SAVE_AGE = std::chrono::minutes(1);
 
 // A network table's sheet is the record of its evening: it may be looked at,
-// but no game is booked into it here. The user is told.
-void tellNotPlayedOn(const std::wstring& fileName)
+// but no game is dealt onto it here, whatever the way of dealing. Every way
+// asks this one question; the user is told.
+bool mayDealOnto(bool networkSheet, const std::wstring& fileName)
 {
-    vordix::showMessage(vordix::MessageKind::Warning, sheetServices()->networkSheetNotPlayedOnText(fileName));
-}
-
-bool mayPlayOn(const VORDIX_FILE& file)
-{
-    if (!LISTE::isNetworkSheetFile(file))
-        return true;
-    tellNotPlayedOn(file.name());
-    return false;
+    if (networkSheet)
+        vordix::showMessage(vordix::MessageKind::Warning, sheetServices()->networkSheetNotPlayedOnText(fileName));
+    return !networkSheet;
 }
 
 // The sheet the running game names (the one in play at the quit): the
@@ -143,7 +138,7 @@ VORDIX_FILE sheetInPlay(const std::wstring& path, const VORDIX_FILE& current)
         vordix::showMessage(vordix::MessageKind::Warning, services->sheetInPlayUnreadableText(path, current.name()));
         return current;
     }
-    if (!mayPlayOn(kept))
+    if (!mayDealOnto(LISTE::isNetworkSheetFile(kept), kept.name()))
         return current;
     return kept;
 }
@@ -165,7 +160,7 @@ void SERVER_COMMANDS::loadRunningGame()
     SKATTISCH_SERVER* server = server_.serverTable();
     if (server) {
         server->enterEndedGameMissingFromSheet();
-        if (server->runningGame().game().stateIndex > STATE_NONE && server->startGame()) {
+        if (server->runningGame().game().stateIndex > STATE_NONE && mayDealOnOwnSheet() && server->startGame()) {
             serverDialogs()->refreshStartState();
             return;
         }
@@ -181,6 +176,18 @@ SKATTISCH_SERVER* SERVER_COMMANDS::commandTable()
     server_.prepareLocalTable();
     return server_.serverTable();
 }
+
+bool SERVER_COMMANDS::mayDealOnOwnSheet() const
+{
+    const SKATTISCH_SERVER* own = server_.ownTable();
+    if (!own)
+        return true;
+    const auto [network, name] = own->readState(
+        [](const TableState& state) { return std::pair(state.sheet.isNetworkSheet(), state.sheet.file().name()); });
+    return mayDealOnto(network, name);
+}
+
+SKATTISCH_SERVER* SERVER_COMMANDS::dealingTable() { return mayDealOnOwnSheet() ? commandTable() : nullptr; }
 
 void startGameOn(SKATTISCH_SERVER& table, bool reset, const std::function<void(TableState&)>& setUp)
 {
@@ -205,6 +212,21 @@ void SERVER_COMMANDS::startNewSheet()
 
 void SERVER_COMMANDS::openList(const VORDIX_FILE& file)
 {
+    // The running game's file is no list: opened as one, it would be set
+    // aside as unreadable and the list and the running game would share it.
+    // A file handed over is refused before anything is asked or stopped, so
+    // that the game it holds goes on.
+    const auto mayOpen = [this](const VORDIX_FILE& chosen) {
+        SKATTISCH_SERVER* own = server_.ownTable();
+        if (own ? own->isRunningGameFile(chosen)
+                : isSameFile(chosen, fileInSheetsFolder(sheetServices()->runningGameFileName()))) {
+            serverDialogs()->networkNotice(SERVER_DIALOGS::NOTICE_NOT_OPENED_RUNNING_GAME);
+            return false;
+        }
+        return true;
+    };
+    if (!file.name().empty() && !mayOpen(file))
+        return;
     // The sheet in front is replaced, not emptied: neither it nor the
     // current list ("Aktuell.skt") is written over.
     SKATTISCH_SERVER* table = commandTable();
@@ -213,20 +235,9 @@ void SERVER_COMMANDS::openList(const VORDIX_FILE& file)
     const int rows = table->readState([](const TableState& state) { return state.sheet.rowCount(); });
     if (rows > 0 && !serverDialogs()->askOpenSheet())
         return;
-    // The running game's file is no list: opened as one, it would be set
-    // aside as unreadable and the list and the running game would share it.
-    const auto mayOpen = [table](const VORDIX_FILE& chosen) {
-        if (table->isRunningGameFile(chosen)) {
-            serverDialogs()->networkNotice(SERVER_DIALOGS::NOTICE_NOT_OPENED_RUNNING_GAME);
-            return false;
-        }
-        return true;
-    };
     if (file.name().empty()) {
         if (!table->sheet().openWithDialog(mayOpen))
             return;
-    } else if (!mayOpen(file)) {
-        return;
     } else {
         table->sheet().open(file);
     }
@@ -248,7 +259,7 @@ void SERVER_COMMANDS::openList(const VORDIX_FILE& file)
 
 void SERVER_COMMANDS::startNewGameOfList()
 {
-    SKATTISCH_SERVER* table = commandTable();
+    SKATTISCH_SERVER* table = dealingTable();
     if (!table)
         return;
     // "Fortsetzen" after a network game: the own game set aside goes on first.
@@ -256,18 +267,12 @@ void SERVER_COMMANDS::startNewGameOfList()
         server_.resumeGameSetAside();
         return;
     }
-    const auto [network, name] = table->readState(
-        [](const TableState& state) { return std::pair(state.sheet.isNetworkSheet(), state.sheet.file().name()); });
-    if (network) {
-        tellNotPlayedOn(name);
-        return;
-    }
     startGameOn(*table, true, nextOfSheet);
 }
 
 void SERVER_COMMANDS::startFreeGame()
 {
-    SKATTISCH_SERVER* table = commandTable();
+    SKATTISCH_SERVER* table = dealingTable();
     if (!table || (sheetServices()->enterFreeGames() && !askAndEmptySheet(*table, true)))
         return;
     const Seat forehand = table->readState([](const TableState& state) { return state.modus.forehand(); });
@@ -282,7 +287,7 @@ void SERVER_COMMANDS::startFreeGame()
 
 void SERVER_COMMANDS::replayGame(const SPIELKARTEN& shown)
 {
-    if (SKATTISCH_SERVER* table = commandTable())
+    if (SKATTISCH_SERVER* table = dealingTable())
         startGameOn(*table, true, [&shown](TableState& state) {
             state.cards = shown;
             state.modus.setReplay(shown);
@@ -291,7 +296,7 @@ void SERVER_COMMANDS::replayGame(const SPIELKARTEN& shown)
 
 void SERVER_COMMANDS::repeatGame()
 {
-    if (SKATTISCH_SERVER* table = commandTable())
+    if (SKATTISCH_SERVER* table = dealingTable())
         startGameOn(*table, false, [](TableState& state) {
             const SPIELKARTEN cards = state.cards;
             state.modus.setRepeat(cards);
@@ -300,7 +305,7 @@ void SERVER_COMMANDS::repeatGame()
 
 void SERVER_COMMANDS::playGivenGame(const EIN_SPIEL& game, int startTrick)
 {
-    if (SKATTISCH_SERVER* table = commandTable())
+    if (SKATTISCH_SERVER* table = dealingTable())
         startGameOn(*table, true, [&](TableState& state) {
             state.modus.setStoredGame(game, startTrick);
             state.modus.setFreeGame(false);
@@ -309,7 +314,7 @@ void SERVER_COMMANDS::playGivenGame(const EIN_SPIEL& game, int startTrick)
 
 void SERVER_COMMANDS::playExerciseGame(const EIN_SPIEL& game)
 {
-    if (SKATTISCH_SERVER* table = commandTable())
+    if (SKATTISCH_SERVER* table = dealingTable())
         startGameOn(*table, true, [&](TableState& state) {
             state.modus.setExercise(game);
             state.modus.setFreeGame(true);
@@ -318,7 +323,7 @@ void SERVER_COMMANDS::playExerciseGame(const EIN_SPIEL& game)
 
 bool SERVER_COMMANDS::playDistribution(const KARTENVERTEILUNG& deal)
 {
-    SKATTISCH_SERVER* table = commandTable();
+    SKATTISCH_SERVER* table = dealingTable();
     if (!table)
         return false;
     startGameOn(*table, false, [&](TableState& state) { state.modus.setDistribution(deal); });
@@ -327,7 +332,7 @@ bool SERVER_COMMANDS::playDistribution(const KARTENVERTEILUNG& deal)
 
 bool SERVER_COMMANDS::playDistributionByUser(const KARTENVERTEILUNG& deal)
 {
-    SKATTISCH_SERVER* table = commandTable();
+    SKATTISCH_SERVER* table = dealingTable();
     if (!table)
         return false;
     for (int slot = 0; slot < 3; ++slot)

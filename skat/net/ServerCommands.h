@@ -53,6 +53,12 @@ private:
     bool askAndEmptySheet(SKATTISCH& table, bool onlyWhenFull);
     // The prologue of a command: the local table, or null when it may not go on.
     SKATTISCH_SERVER* commandTable();
+    // The prologue of every command that deals a game at the user's own
+    // table: asked before anything else, so that a refusal stops no game.
+    SKATTISCH_SERVER* dealingTable();
+    // Whether a game may be dealt onto the sheet of the user's own table;
+    // when not, the user is told.
+    bool mayDealOnOwnSheet() const;
 
     SERVER_CORE& server_;
     std::atomic<bool> noGameResumed_{false};

@@ -17,6 +17,9 @@ public:
 
     virtual SKATTISCH* currentTable() const = 0;
     virtual SKATTISCH_SERVER* serverTable() const = 0;
+    // The user's own table: the one in front, or the one set aside while a
+    // hosted or joined table is there (null when there is none).
+    virtual SKATTISCH_SERVER* ownTable() const = 0;
     // The id this program sends as.
     virtual std::wstring idString() const = 0;
     // A server table whose game loop runs, or a client table inside a game.

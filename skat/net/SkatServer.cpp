@@ -47,6 +47,11 @@ SKAT_SERVER::~SKAT_SERVER()
 
 SKATTISCH_SERVER* SKAT_SERVER::serverTable() const { return dynamic_cast<SKATTISCH_SERVER*>(currentTable()); }
 
+SKATTISCH_SERVER* SKAT_SERVER::ownTable() const
+{
+    return networkTableInFront_ ? dynamic_cast<SKATTISCH_SERVER*>(ownTable_.get()) : serverTable();
+}
+
 SKATTISCH_CLIENT* SKAT_SERVER::clientTable() const { return dynamic_cast<SKATTISCH_CLIENT*>(currentTable()); }
 
 bool SKAT_SERVER::isBusy() const

@@ -45,6 +45,7 @@ public:
 
     SKATTISCH* currentTable() const override { return tablePtr_.load(); }
     SKATTISCH_SERVER* serverTable() const override;
+    SKATTISCH_SERVER* ownTable() const override;
     SKATTISCH_CLIENT* clientTable() const;
     std::wstring idString() const override { return serverId_; }
     // Which table is in front: a number that changes with every table put

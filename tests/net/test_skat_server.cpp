@@ -55,6 +55,7 @@ public:
         keptAt.push_back(path);
     }
     void currentSheetNotKept(const std::wstring& name) override { log("not kept:" + vordix::toUtf8(name)); }
+    void networkNotice(NetworkNotice notice) override { log("notice:" + std::to_string(notice)); }
 
     std::vector<std::string> asked()
     {
@@ -681,6 +682,30 @@ TEST_F(ServerTest, AListSavedUnderANewNameIsTheListInPlayAtOnce)
     table().stopGameLoop();
 }
 
+// The running game's file handed over to be opened (a second start, the
+// command line) while its game runs, in another spelling of its path: it is
+// refused before anything is asked or stopped, and the game goes on with its
+// file as it was.
+TEST_F(ServerTest, TheRunningGamesFileHandedOverWhileItsGameRunsIsRefusedFirst)
+{
+    savesFiles = true;
+    humanInSlot0 = true; // the game waits for the user's bid
+    server->commands().loadRunningGame();
+    server->commands().startNewGameOfList();
+    ASSERT_TRUE(eventually([&] { return table().openRequestSerial(0, REQUEST_BID) != 0; }));
+    const std::string running = readFile(sheets / "LfdSpiel.skt");
+    ASSERT_NE(running.find("ZUSTANDINDEX"), std::string::npos);
+    VORDIX_FOLDER roundabout;
+    roundabout.setPath(vordix::wideFromPath(sheets) + L"/../Spiellisten/");
+    server->commands().openList(VORDIX_FILE(roundabout, L"LfdSpiel.skt"));
+    EXPECT_EQ(dialogs->asked(),
+              std::vector<std::string>{"notice:" + std::to_string(SERVER_DIALOGS::NOTICE_NOT_OPENED_RUNNING_GAME)});
+    EXPECT_TRUE(table().isLoopRunning()) << "the running game goes on";
+    EXPECT_NE(table().openRequestSerial(0, REQUEST_BID), 0u);
+    EXPECT_EQ(readFile(sheets / "LfdSpiel.skt"), running);
+    table().stopGameLoop();
+}
+
 // Finished games go to the server's history sheet, as in the program.
 class ServerStatistics : public TestServices {
 public:
@@ -1261,6 +1286,67 @@ TEST_F(ServerTest, ANetworkTablesSheetIsShownWhenOpenedButNotPlayedOn)
     EXPECT_EQ(LISTE::rowsInFile(current), 2) << "the game is booked into the list opened";
     EXPECT_EQ(readFile(evening.fsPath()), kept) << "the evening's record changed";
     vordix::setMessageSink(previousSink);
+}
+
+class FreeGamesOnTheSheet : public SHEET_SERVICES {
+public:
+    bool enterFreeGames() const override { return true; }
+};
+
+// Every way of dealing a game at the user's own table asks the one question
+// whether the sheet in front is a network table's: with that evening's sheet
+// opened (and free games entered on the sheet), each is refused with the
+// message before anything else is asked, nothing is dealt and the evening's
+// file stays as it was.
+TEST_F(ServerTest, EveryWayOfDealingOntoANetworkTablesSheetIsRefused)
+{
+    savesFiles = true;
+    installSheetServices(std::make_shared<FreeGamesOnTheSheet>());
+    fs::create_directories(sheets);
+    const VORDIX_FILE evening = fileInSheetsFolder(L"Netzwerk 2026-12-14 20.15.skt");
+    writeSheet(evening, 3, true);
+    const std::string kept = readFile(evening.fsPath());
+    const EIN_SPIEL stored = storedDeal();
+    SPIELKARTEN shown;
+    shown.setUpFromGame(stored.storedCards());
+    struct Case {
+        const char* name;
+        std::function<void(SERVER_COMMANDS&)> deal;
+    };
+    const Case cases[] = {
+        {"the start button, \"Fortsetzen\"", [](SERVER_COMMANDS& c) { c.startNewGameOfList(); }},
+        {"\"Freies Spiel\"", [](SERVER_COMMANDS& c) { c.startFreeGame(); }},
+        {"an exercise", [&](SERVER_COMMANDS& c) { c.playExerciseGame(stored); }},
+        {"the history's repeat", [](SERVER_COMMANDS& c) { c.repeatGame(); }},
+        {"a game of the history dealt again", [&](SERVER_COMMANDS& c) { c.replayGame(shown); }},
+        {"a game of the history replayed", [&](SERVER_COMMANDS& c) { c.playGivenGame(stored, 0); }},
+        {"the card editor's deal", [&](SERVER_COMMANDS& c) { EXPECT_FALSE(c.playDistribution(stored.deal)); }},
+        {"the card editor's deal, the user at every seat",
+         [&](SERVER_COMMANDS& c) { EXPECT_FALSE(c.playDistributionByUser(stored.deal)); }},
+    };
+    auto sink = std::make_shared<testsupport::RecordingMessageSink>();
+    const auto previousSink = vordix::setMessageSink(sink);
+    server->commands().loadRunningGame();
+    server->commands().openList(evening);
+    ASSERT_EQ(sheetRows(table()), 3);
+    const std::wstring told = sheetServices()->networkSheetNotPlayedOnText(evening.name());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs = std::make_shared<ScriptedDialogs>();
+        dialogs->freeGameSeat = 1;
+        installServerDialogs(dialogs);
+        sink->clear();
+        c.deal(server->commands());
+        EXPECT_EQ(sink->texts, std::vector<std::wstring>{told});
+        EXPECT_EQ(dialogs->asked(), std::vector<std::string>{});
+        EXPECT_FALSE(table().isLoopRunning()) << "a game was dealt";
+        table().waitForLoopEnd(20000);
+        EXPECT_EQ(sheetRows(table()), 3);
+        EXPECT_EQ(readFile(evening.fsPath()), kept) << "the evening's record changed";
+        server->shutdown();
+    }
+    vordix::setMessageSink(previousSink);
+    installSheetServices(nullptr);
 }
 
 TEST_F(ServerTest, NetworkCommandsAreNotAvailableAndLeaveTheTable)
