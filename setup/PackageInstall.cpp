@@ -516,6 +516,11 @@ public:
         lock_.removeFile(registry_);
         if (fs::is_empty(registry_.file().parent_path(), error) && !error)
             fs::remove(registry_.file().parent_path(), error);
+        // A removal at the same time that took them away first: the folders
+        // made anew for the lock go again.
+        for (const fs::path& folder : lock_.madeFolders())
+            if (fs::is_empty(folder, error) && !error)
+                fs::remove(folder, error);
     }
     const fs::path& file() const { return registry_.file(); }
 

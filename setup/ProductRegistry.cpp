@@ -122,6 +122,11 @@ ProductRegistry::Lock::Lock(const ProductRegistry& registry)
     const std::string lockFile = registry.file().string() + ".lock";
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::error_code error;
+        made_.clear();
+        for (fs::path folder = registry.file().parent_path();
+             !folder.empty() && folder != folder.parent_path() && !fs::exists(fs::symlink_status(folder, error));
+             folder = folder.parent_path())
+            made_.push_back(folder);
         fs::create_directories(registry.file().parent_path(), error);
         if (betweenFolderAndLock)
             betweenFolderAndLock();

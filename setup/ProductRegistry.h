@@ -60,6 +60,8 @@ public:
         // Removes the lock file while it is held, so that every process that
         // waited for it starts over (with the folder, when that is gone too).
         void removeFile(const ProductRegistry& registry) const;
+        // The folders made for the lock file, the deepest first.
+        const std::vector<std::filesystem::path>& madeFolders() const { return made_; }
 
         // For tests: runs after the folder was made and before the lock
         // file is opened, where another process may take both away.
@@ -68,6 +70,7 @@ public:
     private:
         int fd_ = -1;
         int error_ = 0;
+        std::vector<std::filesystem::path> made_;
     };
 
 private:

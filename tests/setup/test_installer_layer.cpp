@@ -212,6 +212,13 @@ TEST_F(PrivateHome, ARemovalWhoseRecordsFolderGoesBeforeItLocksEndsWithTheGameRe
     EXPECT_EQ(sink->texts, std::vector<std::wstring>{});
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_FALSE(fs::exists(productRegistryFile().parent_path()));
+    // Nor the folders above the records, made anew for the lock.
+    for (const fs::path& top : {folder_.path() / "Łukasz Müller", folder_.path() / "root"}) {
+        std::error_code error;
+        for (auto it = fs::recursive_directory_iterator(top, error); !error && it != fs::recursive_directory_iterator();
+             it.increment(error))
+            ADD_FAILURE() << it->path() << " is left";
+    }
 }
 
 TEST_F(PrivateHome, HelperExitCodes)
