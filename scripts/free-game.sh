@@ -8,7 +8,8 @@
 # is not. The last line says so:
 #   free game: N games played, M in the sheet, free game not entered
 # SKAT_SEED sets the seed (default 11), SKAT_PLAY_SECONDS the time limit
-# (default 600), SKAT_DISPLAY the Xvfb display number (default a free one);
+# (default 600), SKAT_WAIT_SECONDS of each wait for a window (default 180),
+# SKAT_DISPLAY the Xvfb display number (default a free one);
 # SKAT_KEEP_SHEET copies the sheet there at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,31 +42,26 @@ PY
 # the menu offered no aid (the game was between its states): the menu is
 # closed again.
 make_free() {
-  skat_key alt+d p
-  sleep 1
   local question
-  question=$(xdotool search --onlyvisible --name 'Spielstatus' 2>/dev/null | head -n1)
-  if [ -z "$question" ]; then
+  skat_key alt+d p
+  if ! question=$(skat_window 'Spielstatus'); then
     skat_key Escape Escape
     return 1
   fi
-  xdotool windowfocus --sync "$question" 2>/dev/null || true
+  skat_focus "$question" || true
   skat_key Tab space
-  sleep 1
-  xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
+  skat_gone "$question" || fail "the question \"Spielstatus ändern\" stayed open"
+  skat_focus "$SKAT_WIN" || true
 }
 
-fail() {
-  echo "$1" >&2
-  cat "$SESSION_DIR/skat.out" >&2
-  exit 1
-}
+fail() { skat_fail "free game: $1" "Skat=$SESSION_DIR/skat.out"; }
+dealt() { [ "$(running_state | cut -d' ' -f1)" -gt 0 ] 2>/dev/null; }
 
 skat_session_prepare
-trap '[ -n "${SKAT_KEEP_SESSION:-}" ] || rm -rf "$SESSION_DIR"' EXIT
-skat_session_start
+trap 'skat_session_end; [ -n "${SKAT_KEEP_SESSION:-}" ] || rm -rf "$SESSION_DIR"' EXIT
+skat_session_start || fail "Skat did not start"
 skat_key ctrl+n
-sleep 2
+skat_wait dealt || fail "no game dealt after a new list"
 
 start=$SECONDS
 rows=0
@@ -74,7 +70,7 @@ deals=()     # every deal seen, in order
 free_deal="" # the deal of the game made free
 free_copy=$SESSION_DIR/free-game.skt
 while [ "$rows" -lt 3 ]; do
-  skat_alive || fail "Skat ended early:"
+  skat_alive || fail "Skat ended early"
   [ $((SECONDS - start)) -le "$limit" ] || fail "no 3 games in the sheet within $limit s (sheet: $rows)"
   read -r state deal <<<"$(running_state)"
   # A game is known by its dealt skat and forehand, read while it is bid
@@ -102,13 +98,12 @@ while [ "$rows" -lt 3 ]; do
     rows=$now
   fi
 done
-sleep 1
 skat_session_quit
 
 [ -n "$free_deal" ] || fail "no game was made free"
 sheet=$(skat_sheet_file)
 if [ -n "${SKAT_KEEP_SHEET:-}" ]; then cp "$sheet" "$SKAT_KEEP_SHEET"; fi
-python3 "$root/scripts/check-sheet.py" "$sheet" --not-entered "$free_copy"
+python3 "$root/scripts/check-sheet.py" "$sheet" --not-entered "$free_copy" || fail "the sheet is not as it must be"
 played=${#deals[@]}
 found=$(skat_sheet_rows)
 [ "$found" -eq 3 ] || fail "$found games in the sheet, 3 expected"

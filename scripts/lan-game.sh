@@ -36,7 +36,8 @@
 # SKAT_LAN_DISPLAYS gives the three X display numbers to use (else the first
 # free ones from 90 on), SKAT_NETWORK_PORT the port (else a free one);
 # SKAT_LANGUAGE=English plays in English.
-# SKAT_PLAY_SECONDS limits the play (default 900); SKAT_LAN_KEEP keeps the
+# SKAT_PLAY_SECONDS limits the play (default 900), SKAT_WAIT_SECONDS each
+# wait for a window, a file or a line of a program (default 180); SKAT_LAN_KEEP keeps the
 # run's folder (homes, outputs, frame logs) there; SKAT_LAN_SHOTS saves
 # there the host's and a guest's screen at the same moment of the first
 # game's bidding (lan-roles-host.png, lan-roles-guest.png), the host's
@@ -71,13 +72,7 @@ cleanup() {
 trap cleanup EXIT
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_DOCUMENTS_DIR
 
-fail() {
-  echo "lan-game: $*" >&2
-  for name in host anna bert; do
-    [ -f "$work/$name/out" ] && { echo "--- $name:" >&2; tail -n 20 "$work/$name/out" >&2; }
-  done
-  exit 1
-}
+fail() { skat_fail "lan-game: $*" host="$work/host/out" anna="$work/anna/out" bert="$work/bert/out"; }
 
 # The menu's entries and the dialogs' titles in the language played.
 if [ "${SKAT_LANGUAGE:-}" = English ]; then
@@ -112,11 +107,7 @@ start_display() {
     [ -e "/tmp/.X$n-lock" ] && kill -0 "$(tr -dc '0-9' < "/tmp/.X$n-lock")" 2> /dev/null && continue
     Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
     local xpid=$!
-    for _ in $(seq 1 50); do
-      DISPLAY=":$n" xdotool getdisplaygeometry > /dev/null 2>&1 && break
-      kill -0 "$xpid" 2> /dev/null || break
-      sleep 0.1
-    done
+    skat_wait display_up ":$n" "$xpid" || true
     if DISPLAY=":$n" xdotool getdisplaygeometry > /dev/null 2>&1; then
       xvfb_pids+=("$xpid")
       display[$1]=":$n"
@@ -127,6 +118,9 @@ start_display() {
   return 1
 }
 
+# The X server answers, or it ended (another took the display meanwhile).
+display_up() { DISPLAY=$1 xdotool getdisplaygeometry > /dev/null 2>&1 || ! kill -0 "$2" 2> /dev/null; }
+
 # Starts one program: its home (the host's with its own list), its X server;
 # waits for its window.
 start_skat() {
@@ -135,60 +129,63 @@ start_skat() {
   skat_home "$work/$name/home" "$user"
   start_display "$name" || fail "no X display for $name"
   HOME="$work/$name/home" DISPLAY="${display[$name]}" SKAT_FIXED_SEED=$SKAT_SEED \
-    SKAT_FRAME_LOG="$work/$name/frames" "$SKAT_BIN" > "$work/$name/out" 2>&1 &
+    SKAT_FRAME_LOG="$work/$name/frames" SKAT_LAYOUT_DUMP="$work/$name/drawn" "$SKAT_BIN" > "$work/$name/out" 2>&1 &
   pid[$name]=$!
   cleanup_pids+=("${pid[$name]}")
-  win[$name]=$(DISPLAY="${display[$name]}" timeout 30 xdotool search --sync --onlyvisible --name '^Skat' | head -n1)
-  [ -n "${win[$name]}" ] || fail "no game window of $name"
-  sleep 1
+  win[$name]=$(DISPLAY="${display[$name]}" skat_window '^Skat') || fail "no game window of $name"
+  # It takes keys and clicks once it has drawn its table.
+  skat_wait skat_table_drawn "$work/$name/drawn" || fail "$name's window drew no table"
   focus "$name"
   held[$name]=0
 }
 
-focus() {
-  DISPLAY="${display[$1]}" xdotool windowfocus --sync "${win[$1]}" 2> /dev/null \
-    || DISPLAY="${display[$1]}" xdotool windowfocus "${win[$1]}" 2> /dev/null || true
+# The helpers of skat-session.sh on one program's display (and its window,
+# its process).
+on() {
+  local name=$1
+  shift
+  DISPLAY="${display[$name]}" SKAT_WIN="${win[$name]:-}" SKAT_PID="${pid[$name]:-}" "$@"
 }
-
+focus() { on "$1" skat_focus "${win[$1]}" || true; }
 keys() {
   local name=$1
   shift
-  for key in "$@"; do
-    DISPLAY="${display[$name]}" xdotool key "$key"
-    sleep "$SKAT_KEY_PAUSE"
-  done
+  on "$name" skat_key "$@"
 }
-
 alive() { kill -0 "${pid[$1]}" 2> /dev/null; }
 
-# Waits up to $2 seconds for a line of the program's output.
+# Waits for a line of the program's output; false when it ended first.
+output_or_end() { grep -q -- "$2" "$work/$1/out" 2> /dev/null || ! alive "$1"; }
 wait_for_output() {
-  local name=$1 seconds=$2 pattern=$3
-  for _ in $(seq 1 $((seconds * 5))); do
-    grep -q -- "$pattern" "$work/$name/out" 2> /dev/null && return 0
-    alive "$name" || return 1
-    sleep 0.2
-  done
-  return 1
+  skat_wait output_or_end "$1" "$2" || true
+  grep -q -- "$2" "$work/$1/out" 2> /dev/null
 }
 
-# The program's game menu, then the entry's key; prints the dialog's window.
+# The program's game menu, then the entry's key: the dialog's window (in
+# `dialog`), waited for and given the keys.
+dialog=
 open_dialog() {
-  local name=$1 key=$2 title=$3 window
+  local name=$1 key=$2 title=$3
   focus "$name"
   DISPLAY="${display[$name]}" xdotool mousemove --window "${win[$name]}" 30 8 click 1
-  sleep 0.5
   keys "$name" "$key"
-  window=$(DISPLAY="${display[$name]}" timeout 10 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1) || true
-  [ -n "$window" ] || fail "$name's game menu opened no \"$title\""
-  echo "$window"
+  dialog=$(on "$name" skat_window "^$title\$") || fail "$name's game menu opened no \"$title\""
+  on "$name" skat_focus "$dialog" || fail "$name's \"$title\" does not take the keys"
 }
-# A click at x y of a window of the program.
+# A click at x y of a window of the program; the pointer then leaves it.
 click() {
-  local name=$1 window=$2 x=$3 y=$4 X Y WIDTH HEIGHT
-  eval "$(DISPLAY="${display[$name]}" xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-  DISPLAY="${display[$name]}" xdotool mousemove $((X + x)) $((Y + y)) click 1
-  DISPLAY="${display[$name]}" xdotool mousemove 1023 767
+  on "$1" skat_click "$2" "$3" "$4" || fail "$1's window to click in is gone"
+  DISPLAY="${display[$1]}" xdotool mousemove 1023 767
+}
+# The notice or question over a program's game window, waited for.
+notice_of() { on "$1" skat_question || fail "$1 shows no notice"; }
+# Return on a program's notice, which must close.
+confirm() {
+  local name=$1 notice=$2
+  on "$name" skat_focus "$notice" || true
+  keys "$name" Return
+  on "$name" skat_gone "$notice" || fail "$name's notice did not close with Return"
+  focus "$name"
 }
 
 sheet_of() { find "$work/$1/home" -name Aktuell.skt 2> /dev/null | head -n1; }
@@ -214,63 +211,61 @@ host_list=$(sha256sum < "$work/host/home/.local/share/SKAT/Spiellisten/Aktuell.s
 # guest's seat to the computer and cancels; the dialog opened again shows
 # the new table, whose both seats wait for guests.
 start_skat host Hanna
-first_dialog=$(open_dialog host "$host_key" "$host_title")
-sleep 1
-click host "$first_dialog" 425 81 # seat 2's box
-sleep 0.5
+open_dialog host "$host_key" "$host_title"
+click host "$dialog" 425 81 # seat 2's box
 keys host Down Return
-sleep 0.5
-click host "$first_dialog" 330 222 # "Abbrechen"
-sleep 1
+click host "$dialog" 330 222 # "Abbrechen"
+on host skat_gone "$dialog" || fail "the host's dialog did not close with \"Abbrechen\""
 alive host || fail "the host ended when its dialog was cancelled"
-host_dialog=$(open_dialog host "$host_key" "$host_title")
-sleep 1
-DISPLAY="${display[host]}" xdotool windowmove "$host_dialog" 257 200
-sleep 0.5
+open_dialog host "$host_key" "$host_title"
+host_dialog=$dialog
+DISPLAY="${display[host]}" xdotool windowmove --sync "$host_dialog" 257 200
 if [ -n "${SKAT_LAN_SHOTS:-}" ]; then
   eval "$(DISPLAY="${display[host]}" xdotool getwindowgeometry --shell "$host_dialog" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
   DISPLAY="${display[host]}" import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$SKAT_LAN_SHOTS/lan-host-dialog.png"
 fi
 
 # Each guest joins through its own dialog: "Verbinden" to the address it
-# offers, then (after a pause, if given) "Teilnehmen".
+# offers, then, once the host's table has come in (and after a pause, if
+# given), "Teilnehmen".
 seated_at() { grep -c "joined at slot $1\$" "$work/host/out" || true; }
+is_seated() { [ "$(seated_at "$2")" -gt "$1" ]; }
+frames_in() { { grep -a -c '^in ' "$work/$1/frames" 2> /dev/null || true; } | tail -n1; }
+frames_came() { [ "$(frames_in "$1")" -gt "$2" ]; }
 join_dialog() {
-  local name=$1 user=$2 slot=$3 pause=${4:-1.5} dialog before
+  local name=$1 user=$2 slot=$3 pause=${4:-} before came
   before=$(seated_at "$slot")
-  dialog=$(open_dialog "$name" "$join_key" "$join_title")
-  sleep 1
+  open_dialog "$name" "$join_key" "$join_title"
+  came=$(frames_in "$name")
   click "$name" "$dialog" 430 181
-  sleep "$pause"
+  skat_wait frames_came "$name" "$came" || fail "$user's \"Verbinden\" brought nothing from the host"
+  [ -z "$pause" ] || sleep "$pause"
   click "$name" "$dialog" 440 382
-  for _ in $(seq 1 100); do
-    [ "$(seated_at "$slot")" -gt "$before" ] && { echo "$dialog"; return 0; }
-    sleep 0.2
-  done
-  fail "$user was not seated"
+  skat_wait is_seated "$before" "$slot" || fail "$user was not seated"
 }
 # Anna takes her seat, cancels and joins again through the dialog opened anew.
 start_skat anna Anna
-anna_dialog=$(join_dialog anna Anna 1)
-click anna "$anna_dialog" 330 382 # "Abbrechen"
-wait_for_output host 20 'left before the game' || fail "the host did not free Anna's seat after her cancel"
-sleep 1
-join_dialog anna Anna 1 > /dev/null
+join_dialog anna Anna 1
+click anna "$dialog" 330 382 # "Abbrechen"
+wait_for_output host 'left before the game' || fail "the host did not free Anna's seat after her cancel"
+on anna skat_gone "$dialog" || fail "Anna's dialog did not close with \"Abbrechen\""
+join_dialog anna Anna 1
 echo "Anna took her seat, cancelled and joined again"
 # Bert looks at the seats for a minute before he takes his.
 start_skat bert Bert
-join_dialog bert Bert 2 60 > /dev/null
+join_dialog bert Bert 2 60
 alive bert || fail "Bert ended while he looked at the seats"
-grep -q 'did not join in time' "$work/host/out" && fail "the host closed Bert's connection while he looked"
+! grep -q 'did not join in time' "$work/host/out" || fail "the host closed Bert's connection while he looked"
 echo "Bert joined a minute after connecting"
 click host "$host_dialog" 439 222 # "Spiel starten"
-wait_for_output host 20 'Roles:' || fail "the host's game did not begin"
+wait_for_output host 'Roles:' || fail "the host's game did not begin"
 echo "host on port $port, guests seated at slots 1 and 2 through the dialogs"
 for name in host anna bert; do focus "$name"; done
 
 # Every program's roles line of the first game, then both screens at once.
-for name in anna bert; do wait_for_output "$name" 20 'Roles:' || fail "$name shows no roles"; done
-sleep 3 # the deal has flown; the bidding waits for the first key
+for name in anna bert; do wait_for_output "$name" 'Roles:' || fail "$name shows no roles"; done
+# (For the pictures: the deal has flown; the bidding waits for the first key.)
+[ -z "${SKAT_LAN_SHOTS:-}" ] || sleep 3
 shot host lan-roles-host.png
 shot anna lan-roles-guest.png
 
@@ -389,34 +384,26 @@ guests_take_the_sheet
 # name of its own, not over the host's list.
 focus host
 DISPLAY="${display[host]}" xdotool mousemove --window "${win[host]}" 30 8 click 1
-sleep 0.5
 keys host "$sheet_key"
 # (The title names the file the sheet is kept in once it holds a game.)
-sheet_window=$(DISPLAY="${display[host]}" timeout 10 xdotool search --sync --onlyvisible \
-  --name "^$network_sheet_title( - .*)?\$" | head -n1) || true
-[ -n "$sheet_window" ] || fail "the host's sheet window is not titled \"$network_sheet_title\""
-DISPLAY="${display[host]}" xdotool windowfocus "$sheet_window" 2> /dev/null || true
+sheet_window=$(on host skat_window "^$network_sheet_title( - .*)?\$") ||
+  fail "the host's sheet window is not titled \"$network_sheet_title\""
+on host skat_focus "$sheet_window" || true
 click host "$sheet_window" 240 40 # into the window, so that it has the keys
-sleep 0.5
 keys host ctrl+s
-save_dialog=$(DISPLAY="${display[host]}" timeout 10 xdotool search --sync --onlyvisible --name "^$save_title\$" |
-  head -n1) || true
-[ -n "$save_dialog" ] || fail "no \"$save_title\" from the sheet window"
-sleep 0.5
+save_dialog=$(on host skat_window "^$save_title\$") || fail "no \"$save_title\" from the sheet window"
+on host skat_focus "$save_dialog" || fail "the host's \"$save_title\" does not take the keys"
 DISPLAY="${display[host]}" xdotool type --delay 60 Netzwerk.skt
 keys host Return
-saved=
-for _ in $(seq 1 25); do
-  saved=$(find "$work/host/home" -name Netzwerk.skt 2> /dev/null | head -n1)
-  [ -n "$saved" ] && break
-  sleep 0.2
-done
-[ -n "$saved" ] || fail "the network sheet was not saved"
+saved_sheet() { find "$work/host/home" -name Netzwerk.skt 2> /dev/null | head -n1 | grep .; }
+saved=$(skat_wait saved_sheet) || fail "the network sheet was not saved"
 [ "$(rows_in "$saved")" -ge "$rows" ] || fail "the saved network sheet holds $(rows_in "$saved") games, not $rows"
 grep -q '<Netzwerkspiel' "$saved" || fail "the saved sheet is not marked as the network game's"
 [ "$(sha256sum < "$work/host/home/.local/share/SKAT/Spiellisten/Aktuell.skt")" = "$host_list" ] ||
   fail "saving the network sheet wrote over the host's list"
+on host skat_focus "$sheet_window" || true
 keys host Escape
+on host skat_gone "$sheet_window" || fail "the host's sheet window did not close with Escape"
 focus host
 echo "host saved the network sheet ($(rows_in "$saved") games) through its sheet window"
 
@@ -437,35 +424,28 @@ state=$(bert_state)
 { kill -KILL "${pid[bert]}" && wait "${pid[bert]}"; } 2> /dev/null || true
 case $state in 4) phase=bidding ;; 6) phase="the game's announcement" ;; *) phase="card play" ;; esac
 echo "Bert (pid ${pid[bert]}) killed with SIGKILL in game $((rows + 1)), during the $phase"
-wait_for_output host 20 'left the network table' || fail "the host did not report the lost seat"
+wait_for_output host 'left the network table' || fail "the host did not report the lost seat"
 rows=$(sheet_rows host)
 echo "host: $(grep -m1 'left the network table' "$work/host/out")"
-sleep 2
-alive host || fail "the host ended after the lost seat"
-shot host lan-host-seat-lost.png
 # The host's and Anna's notices of the table's end are confirmed; then each
 # is told where the network game's games are kept, and confirms that too.
-keys host Return
-keys anna Return
-sleep 1
+host_notice=$(notice_of host)
+anna_notice=$(notice_of anna)
+shot host lan-host-seat-lost.png
+confirm host "$host_notice"
+confirm anna "$anna_notice"
 for name in host anna; do
-  wait_for_output "$name" 20 "sheet is kept in" || fail "$name was not told where the network game's games are kept"
+  wait_for_output "$name" "sheet is kept in" || fail "$name was not told where the network game's games are kept"
 done
-sleep 1
+host_notice=$(notice_of host)
+anna_notice=$(notice_of anna)
 shot host lan-host-sheet-kept.png
 shot anna lan-guest-sheet-kept.png
-keys host Return
-keys anna Return
-sleep 1
+confirm host "$host_notice"
+confirm anna "$anna_notice"
 for name in host anna; do
   alive "$name" || fail "$name ended before quitting"
-  focus "$name"
-  # shellcheck disable=SC2086 # two keys
-  keys "$name" $quit_keys
-  sleep 1
-  alive "$name" && keys "$name" alt+e
-  for _ in $(seq 1 40); do alive "$name" || break; sleep 0.25; done
-  alive "$name" && fail "$name did not end through its menu"
+  SKAT_QUIT_KEYS=$quit_keys on "$name" skat_quit_by_menu || fail "$name did not end through its menu"
   status=0
   wait "${pid[$name]}" || status=$?
   [ "$status" = 0 ] || fail "$name ended with status $status"
@@ -558,10 +538,13 @@ PY
 # Every seat keeps the network game's games in a file of their own beside
 # its user's lists: the host and Anna where they were told when the table
 # closed, Bert (killed in the middle of a game) where his program wrote it.
+# Bert's is known by what it holds (its name is in the language played),
+# apart from the sheet the host saved under a name of its own.
 kept_sheet_of() {
   local name=$1 file
   file=$(sed -n "s/^The network game's sheet is kept in //p" "$work/$name/out" | tail -n1)
-  [ -n "$file" ] || file=$(find "$work/$name/home" -name 'Netzwerk *.skt' 2> /dev/null | head -n1)
+  [ -n "$file" ] || file=$(grep -l -s '<Netzwerkspiel' "$work/$name/home/.local/share/SKAT/Spiellisten/"*.skt |
+    grep -v '/Netzwerk\.skt$' | head -n1 || true)
   echo "$file"
 }
 for name in host anna bert; do

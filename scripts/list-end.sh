@@ -10,7 +10,8 @@
 # instead of the quit. The last line:
 #   list end: quit and kill at the last settlement, the list ends at 36 games both times, high scores entered once
 # SKAT_SEED sets the first seed (default 11), SKAT_PLAY_SECONDS the time
-# limit of each step (default 180), SKAT_DISPLAY the Xvfb display number
+# limit of each step (default 180), SKAT_WAIT_SECONDS of each wait for a
+# window or a file (default 180), SKAT_DISPLAY the Xvfb display number
 # (default a free one); with SKAT_LIST_END_SHOTS naming a folder, a picture
 # of each list end is saved there.
 set -euo pipefail
@@ -26,59 +27,46 @@ sample=$build/skat/windows/Ressourcen/Spiellisten/Beispielliste.skt
 [ -f "$sample" ] || cmake --build "$build" --target sample_files >/dev/null
 
 sessions=()
-trap '[ -n "${SKAT_KEEP_SESSION:-}" ] || rm -rf "${sessions[@]}"' EXIT
+trap 'skat_session_end; [ -n "${SKAT_KEEP_SESSION:-}" ] || rm -rf "${sessions[@]}"' EXIT
 
 fail() {
-  echo "list end: $1" >&2
   if [ -n "$shots" ]; then skat_session_shot "$shots/list-end-failed.png"; fi
-  cat "$SESSION_DIR/skat.out" >&2 || true
-  exit 1
+  skat_fail "list end: $1" "Skat=$SESSION_DIR/skat.out"
 }
 
-rows_of() {
-  if [ ! -f "$1" ]; then echo 0; return; fi
-  { grep -o '<Spiel[ >/]' "$1" || true; } | wc -l
-}
 high_scores() {
   local file
   file=$(find "$HOME" -name bestenliste 2>/dev/null | head -n1)
   if [ -z "$file" ]; then echo 0; return; fi
   { grep -o '<Spieler ' "$file" || true; } | wc -l
 }
+high_scores_are() { [ "$(high_scores)" -eq "$1" ]; }
 
 # A window of the program over the game window: the list-end notice.
-notice_open() {
-  local w
-  for w in $(xdotool search --onlyvisible --name '^Skat$' 2>/dev/null || true); do
-    [ "$w" = "$SKAT_WIN" ] || return 0
-  done
-  return 1
-}
+notice_open() { skat_over_table >/dev/null; }
 
 # Starts Skat again: the first time the list-end notice must show (it is
 # closed with Enter), the second time nothing; either time no game may be
 # dealt past the list's end.
 start_and_check() {
-  local round=$1 start=$2 sheet=$3
+  local round=$1 start=$2 sheet=$3 notice
   start_skat
-  settle
   if [ "$start" = first ]; then
-    notice_open || fail "$round: no list end at the start after the last settlement"
-    if [ -n "$shots" ]; then skat_session_shot "$shots/list-end-$round.png"; fi
-    for w in $(xdotool search --onlyvisible --name '^Skat$' 2>/dev/null || true); do
-      [ "$w" = "$SKAT_WIN" ] || xdotool windowfocus "$w" 2>/dev/null || true
-    done
-    skat_key Return
-    # A busy machine may take a while to close it; wait until it is gone.
-    local tries=0
-    while notice_open && [ $tries -lt 40 ]; do sleep 0.5; tries=$((tries + 1)); done
-    xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
+    notice=$(skat_question) || fail "$round: no list end at the start after the last settlement"
     settle
+    if [ -n "$shots" ]; then skat_session_shot "$shots/list-end-$round.png"; fi
+    skat_focus "$notice" || true
+    skat_key Return
+    skat_gone "$notice" || fail "$round: the list-end notice did not close with Enter"
+    skat_focus "$SKAT_WIN" || true
   fi
+  # Nothing tells that a notice will not come: the program has had its
+  # time once its running game's file stays the same.
+  settle
   ! notice_open || fail "$round, $start start: the list ends again"
   [ "$(rows_of "$sheet")" -eq 36 ] || fail "$round, $start start: the list holds $(rows_of "$sheet") games, not 36"
   [ "$(state)" = 0 ] || fail "$round, $start start: a game was dealt past the list's end (state $(state))"
-  [ "$(high_scores)" -eq 3 ] || fail "$round, $start start: $(high_scores) high scores, not the list's 3"
+  skat_wait high_scores_are 3 || fail "$round, $start start: $(high_scores) high scores, not the list's 3"
   skat_session_quit
 }
 
@@ -101,8 +89,8 @@ PY
   start_skat
   skat_key ctrl+w
   play_until '5|10' 0
+  skat_wait rows_are "$sheet" 36 || fail "$round: the 36th game was not entered"
   settle
-  [ "$(rows_of "$sheet")" -eq 36 ] || fail "$round: the 36th game was not entered"
   [ "$(high_scores)" -eq 0 ] || fail "$round: high scores before the list's end"
   if [ "$round" = quit ]; then
     skat_session_quit

@@ -15,7 +15,8 @@
 # and each holds the games played for it. The last line:
 #   named list: 2 lists resumed after a restart, each game in the list it was played for, Aktuell.skt untouched, a new list keeps every earlier game
 # SKAT_SEED sets the first seed (each start takes the next one; default 11),
-# SKAT_PLAY_SECONDS the time limit of each step (default 180), SKAT_DISPLAY
+# SKAT_PLAY_SECONDS the time limit of each step (default 180),
+# SKAT_WAIT_SECONDS of each wait for a window or a file (default 180), SKAT_DISPLAY
 # the Xvfb display number (default a free one); with SKAT_NAMED_LIST_SHOTS
 # naming a folder, a picture of each resumed game is saved there.
 set -euo pipefail
@@ -28,13 +29,11 @@ shots=${SKAT_NAMED_LIST_SHOTS:-}
 first_seed=$SKAT_SEED
 
 skat_session_prepare
-trap '[ -n "${SKAT_KEEP_SESSION:-}" ] || rm -rf "$SESSION_DIR"' EXIT
+trap 'skat_session_end; [ -n "${SKAT_KEEP_SESSION:-}" ] || rm -rf "$SESSION_DIR"' EXIT
 
 fail() {
-  echo "named list: $1" >&2
   if [ -n "$shots" ]; then skat_session_shot "$shots/named-list-failed.png"; fi
-  cat "$SESSION_DIR/skat.out" >&2 || true
-  exit 1
+  skat_fail "named list: $1" "Skat=$SESSION_DIR/skat.out"
 }
 
 start_skat
@@ -64,10 +63,9 @@ play_out "$mine"
 # end) for the list can be changed only without one; the second list
 # opened ("Spiel", "Öffnen"; "Ja" to closing the list in front), its next
 # game started ("Fortsetzen") and quit in the middle.
-xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
+skat_focus "$SKAT_WIN" || true
 skat_key alt+s Up Up Up Up Up Up Return
 answer_yes
-xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
 skat_key alt+s Down Return
 answer_yes
 choose_file 'Spielliste laden' "$second"
@@ -81,22 +79,17 @@ cmp -s "$current" "$SESSION_DIR/Aktuell.before" || fail "Aktuell.skt changed aft
 # A new list with the second list in front (the game in front stopped as
 # above, "Neu", "Ja"): the games "Aktuell.skt" held are kept in a list of
 # their own, and the program says where.
-xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
+skat_focus "$SKAT_WIN" || true
 skat_key alt+s Up Up Up Up Up Up Return
 answer_yes
-xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
 skat_key ctrl+n
 answer_yes
-told=""
-for w in $(xdotool search --onlyvisible --name '^Skat$' 2>/dev/null || true); do
-  [ "$w" = "$SKAT_WIN" ] && continue
-  told=yes
-  if [ -n "$shots" ]; then skat_session_shot "$shots/named-list-kept.png"; fi
-  xdotool windowfocus "$w" 2>/dev/null || true
-  skat_key Return
-done
-[ -n "$told" ] || fail "no message says where the games of Aktuell.skt are kept"
-xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
+told=$(skat_question) || fail "no message says where the games of Aktuell.skt are kept"
+if [ -n "$shots" ]; then skat_session_shot "$shots/named-list-kept.png"; fi
+skat_focus "$told" || true
+skat_key Return
+skat_gone "$told" || fail "the message where the games of Aktuell.skt are kept did not close with Return"
+skat_focus "$SKAT_WIN" || true
 settle
 kept=()
 for file in "$folder"/Aktuell\ *.skt; do [ -f "$file" ] && kept+=("$file"); done

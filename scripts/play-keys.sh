@@ -23,7 +23,7 @@ games=${1:-2}
 limit=${SKAT_PLAY_SECONDS:-600}
 
 skat_session_prepare
-trap 'rm -rf "$SESSION_DIR"' EXIT
+trap 'skat_session_end; rm -rf "$SESSION_DIR"' EXIT
 if [ -n "${SKAT_START_SHEET:-}" ]; then
   # A sheet to go on with (ctrl+w continues the list).
   mkdir -p "$HOME/.local/share/SKAT/Spiellisten"
@@ -37,15 +37,9 @@ start=$SECONDS
 rows=0
 held=0
 while [ "$rows" -lt "$games" ]; do
-  if ! skat_alive; then
-    echo "Skat ended early:" >&2
-    cat "$SESSION_DIR/skat.out" >&2
-    exit 1
-  fi
-  if [ $((SECONDS - start)) -gt "$limit" ]; then
-    echo "no $games games within $limit s (sheet: $rows)" >&2
-    exit 1
-  fi
+  skat_alive || skat_fail "Skat ended early" "Skat=$SESSION_DIR/skat.out"
+  [ $((SECONDS - start)) -le "$limit" ] ||
+    skat_fail "no $games games within $limit s (sheet: $rows)" "Skat=$SESSION_DIR/skat.out"
   if [ "$held" -lt "${SKAT_HOLD:-2}" ]; then skat_key Up Return; else skat_key Down Return; fi
   held=$((held + 1))
   if [ -n "${SKAT_PLAY_SHOTS:-}" ]; then skat_session_shot "$SKAT_PLAY_SHOTS/bid-$((SECONDS - start)).png"; fi

@@ -15,6 +15,7 @@
 #   resume: K games quit and resumed, each came back as it was, S in the sheet, free games not entered
 # SKAT_SEED sets the first seed (each start takes the next one; default
 # 11), SKAT_PLAY_SECONDS the time limit of each step (default 180),
+# SKAT_WAIT_SECONDS of each wait for a window or a file (default 180),
 # SKAT_DISPLAY the Xvfb display number (default a free one); with
 # SKAT_RESUME_SHOTS naming a folder, a picture of each resumed game is
 # saved there (resume-list-mid-bidding.png, resume-list-skat-taken.png,
@@ -29,7 +30,7 @@ shots=${SKAT_RESUME_SHOTS:-}
 first_seed=$SKAT_SEED
 
 skat_session_prepare
-trap '[ -n "${SKAT_KEEP_SESSION:-}" ] || rm -rf "$SESSION_DIR"' EXIT
+trap 'skat_session_end; [ -n "${SKAT_KEEP_SESSION:-}" ] || rm -rf "$SESSION_DIR"' EXIT
 # The pub rules (16) with Kontra and Re, variant 1 (21: one character per
 # rule value).
 printf 'Quorvenel\\SKAT\\Preferences\\16=B\nQuorvenel\\SKAT\\Preferences\\21=@@@AA@@@@@@@@\n' \
@@ -38,10 +39,8 @@ printf 'Quorvenel\\SKAT\\Preferences\\16=B\nQuorvenel\\SKAT\\Preferences\\21=@@@
 export SKAT_LAYOUT_DUMP=$SESSION_DIR/drawn.txt
 
 fail() {
-  echo "resume: $1" >&2
   if [ -n "$shots" ]; then skat_session_shot "$shots/resume-failed.png"; fi
-  cat "$SESSION_DIR/skat.out" >&2 || true
-  exit 1
+  skat_fail "resume: $1" "Skat=$SESSION_DIR/skat.out"
 }
 
 source "$root/scripts/skat-play.sh"
@@ -69,10 +68,8 @@ PY
 }
 field() { snapshot | sed -n "s/^$1 //p" | head -n1; }
 
-# The top left corner of a window on the screen, as X and Y.
-window_origin() {
-  eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { print "X=" $4 } /Absolute upper-left Y/ { print "Y=" $4 }')"
-}
+# A click at x y of a window of the program.
+click_in() { skat_click "$@" || fail "the window to click in is gone"; }
 
 
 # Quits through the menu in the middle of the game, starts again and
@@ -104,7 +101,9 @@ play_out() {
   local counts=$1 kind=$2 rows grown
   rows=$(skat_sheet_rows)
   play_until '5|10' 0
-  sleep 2
+  # A game of the list goes into the sheet; one that does not has had its
+  # time once the running game's file stays the same.
+  if [ "$counts" = yes ]; then skat_wait sheet_grown "$rows" || true; else settle; fi
   grown=$(($(skat_sheet_rows) - rows))
   if [ "$counts" = yes ]; then
     [ "$grown" -eq 1 ] || fail "the $kind played out added $grown rows to the sheet, not one"
@@ -114,11 +113,7 @@ play_out() {
   fi
 }
 
-# Goes on after the settlement ("Weiter", the panel's default).
-next_game() {
-  skat_key Return
-  sleep 2
-}
+sheet_grown() { [ "$(skat_sheet_rows)" -gt "$1" ]; }
 
 # A game of the list played out from its bidding, the user passing.
 play_list_game() {
@@ -147,16 +142,23 @@ next_game
 
 # A game of the list where the user holds until the skat is offered, takes
 # it up and quits before putting two cards away.
+# The skat taken up (prints it), or the game past the question.
+skat_taken_or_past() {
+  local taken
+  taken=$(field 'bidding and skat' | grep -o 'SG=[^ ]*' || true)
+  [ -z "$taken" ] || { echo "$taken"; return 0; }
+  [ "$(state)" != 6 ]
+}
 taken=""
 for _ in $(seq 1 "${SKAT_SKAT_TRIES:-6}"); do
   play_until 4 0
   play_until '5|6|7|8|10' 99
-  # A computer declarer is past its announcement at once; the user is asked.
-  sleep 3
+  # A computer declarer goes past its announcement by itself; the user is
+  # asked.
+  settle
   if [ "$(state)" = 6 ]; then
     skat_key Left Return # "Skat aufnehmen"
-    sleep 2
-    taken=$(field 'bidding and skat' | grep -o 'SG=[^ ]*' || true)
+    taken=$(skat_wait skat_taken_or_past) || true
     [ -n "$taken" ] && break
   fi
   play_out yes "game of the list"
@@ -173,18 +175,24 @@ kontra_button() {
   awk '$1 == "client" { cx = $3; cy = $4 } $1 == "button" && $2 == "Kontra" { print cx + $3 + int($5 / 2), cy + $4 + int($6 / 2); exit }' \
     "$SKAT_LAYOUT_DUMP" 2>/dev/null || true
 }
+# Waits until the button shows (prints where it is), the game is past the
+# card play, or the table stands still without it.
+kontra_offered() {
+  local at
+  at=$(kontra_button)
+  [ -z "$at" ] || { echo "$at"; return 0; }
+  [ "$(state)" = 8 ] || return 0
+  unchanged 10
+}
+kontra_given() { [ "$(field kontra | cut -d' ' -f1)" = 1 ]; }
 kontra=""
 for _ in $(seq 1 "${SKAT_KONTRA_TRIES:-6}"); do
   play_until 4 0
   play_until '5|8|10' 0
   if [ "$(state)" = 8 ]; then
     # Offered at the user's first card: the computers play until then.
-    for _ in $(seq 1 20); do
-      kontra=$(kontra_button)
-      [ -n "$kontra" ] && break
-      [ "$(state)" = 8 ] || break
-      sleep 1
-    done
+    settled_sum=""
+    kontra=$(skat_wait kontra_offered) || true
     [ -n "$kontra" ] && break
   fi
   play_out yes "game of the list"
@@ -193,20 +201,15 @@ done
 [ -n "$kontra" ] || fail "Kontra was never offered"
 # shellcheck disable=SC2086
 xdotool mousemove $kontra click 1
-sleep 1
-settle
-[ "$(field kontra | cut -d' ' -f1)" = 1 ] || fail "the Kontra is not in the running game"
+skat_wait kontra_given || fail "the Kontra is not in the running game"
 quit_and_resume "list game with Kontra" kontra
 [ "$(field kontra | cut -d' ' -f1)" = 1 ] || fail "the Kontra did not come back"
 play_out yes "list game with Kontra"
 
 # Its settlement's "Wiederholen": the same cards again, quit in the bidding.
-panel=$(window_named '^Abrechnung$')
-[ -n "$panel" ] || fail "no settlement"
-sleep 1
-window_origin "$panel"
-xdotool mousemove $((X + 259)) $((Y + 430)) click 1 # "Wiederholen"
-sleep 3
+panel=$(skat_window '^Abrechnung$') || fail "no settlement"
+click_in "$panel" 259 430 # "Wiederholen"
+skat_gone "$panel" || fail "the settlement stayed open after \"Wiederholen\""
 play_until 4 0
 kind_has WIEDERHOLUNG=1
 skat_key Up Return
@@ -219,12 +222,9 @@ next_game
 # the list in front is left ("Ja").
 skat_key ctrl+f
 answer_yes
-dialog=$(window_named 'Freies Spiel')
-[ -n "$dialog" ] || fail "no free game dialog"
-sleep 1
-window_origin "$dialog"
-xdotool mousemove $((X + 187)) $((Y + 139)) click 1 # "Mittelhand"
-xdotool windowfocus "$dialog" 2>/dev/null || true
+dialog=$(skat_window 'Freies Spiel') || fail "no free game dialog"
+click_in "$dialog" 187 139 # "Mittelhand"
+skat_focus "$dialog" || true
 skat_key alt+s # "Spiel starten"
 answer_yes
 play_until 4 0
@@ -239,11 +239,8 @@ next_game
 # The deal in the card editor, played ("Spielen", "Ja" to leaving the game
 # in front) and quit in its bidding.
 skat_key alt+s k
-editor=$(window_named '^Karteneditor$')
-[ -n "$editor" ] || fail "no card editor"
-sleep 1
-window_origin "$editor"
-xdotool mousemove $((X + 537)) $((Y + 30)) click 1 # "Spielen"
+editor=$(skat_window '^Karteneditor$') || fail "no card editor"
+click_in "$editor" 537 30 # "Spielen"
 answer_yes
 play_until 4 0
 keep_off_sheet editor-deal
@@ -256,11 +253,8 @@ next_game
 
 # An exercise from the exercise list ("Nachspielen"), quit in its bidding.
 skat_key alt+s udiaeresis
-exercises=$(window_named '^Übungspartien$')
-[ -n "$exercises" ] || fail "no exercise list"
-sleep 1
-window_origin "$exercises"
-xdotool mousemove $((X + 367)) $((Y + 378)) click 1 # "Nachspielen"
+exercises=$(skat_window '^Übungspartien$') || fail "no exercise list"
+click_in "$exercises" 367 378 # "Nachspielen"
 answer_yes
 play_until 4 0
 keep_off_sheet exercise
@@ -268,12 +262,11 @@ quit_and_resume "exercise" exercise
 kind_has UEBUNG=1
 play_out no "exercise"
 # The exercise's end opens the exercise list again.
-sleep 2
-for w in $(xdotool search --onlyvisible --name '^Übungspartien$' 2>/dev/null || true); do
-  xdotool windowfocus "$w" 2>/dev/null || true
-  skat_key Escape
-done
-xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
+exercises=$(skat_window '^Übungspartien$') || fail "the exercise's end did not open the exercise list again"
+skat_focus "$exercises" || true
+skat_key Escape
+skat_gone "$exercises" || fail "the exercise list did not close with Escape"
+skat_focus "$SKAT_WIN" || true
 
 skat_session_quit
 sheet=$(skat_sheet_file)

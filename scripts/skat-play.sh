@@ -1,4 +1,4 @@
-# Sourced by resume-kinds.sh, named-list.sh and umlaut-home.sh: a game at the table played
+# Sourced by resume-kinds.sh, named-list.sh, list-end.sh and umlaut-home.sh: a game at the table played
 # by keys, read from the running game's file ("LfdSpiel.skt"). The caller
 # defines `fail MESSAGE`, `limit` (seconds each step may take) and
 # `first_seed`.
@@ -8,10 +8,11 @@
 #   state                 its state (5 while a passed-in game's panel is open)
 #   settle                waits until the running game's file stays the same
 #   window_named NAME     the visible window of that name, waited for
-#   answer_yes            "Ja" to a question over the game window
+#   answer_yes            "Ja" to the question over the game window, waited for
 #   play_card             plays a card of the own hand
 #   play_until STATES [HOLDS]  keys until the state is one of STATES
 #   rows_of FILE          games in a list file (0 when there is none)
+#   rows_are FILE N       true when the list file holds N games
 #   list_in_play          the list the running game names
 #   choose_file TITLE NAME  types NAME into the file dialog TITLE and takes it
 #   play_out LIST         plays the game in front out into LIST
@@ -45,31 +46,36 @@ state() {
   grep -o 'ZUSTANDINDEX="[0-9]*"' "$file" 2>/dev/null | grep -o '[0-9]*' || echo 0
 }
 
-# Waits until the running game's file stays the same for two seconds.
+# Waits until the running game's file has stayed the same for two seconds
+# (the program has done what it does by itself); `unchanged [SECONDS]` is
+# true once it has for that long since settled_sum was emptied.
+settled_sum="" settled_since=0
+unchanged() {
+  local now
+  now=$(md5sum < "$(running_game)" 2>/dev/null || true)
+  if [ -z "$now" ] || [ "$now" != "$settled_sum" ]; then
+    settled_sum=$now settled_since=$SECONDS
+    return 1
+  fi
+  [ $((SECONDS - settled_since)) -ge "${1:-2}" ]
+}
 settle() {
-  local last="" now
-  for _ in $(seq 1 30); do
-    now=$(md5sum < "$(running_game)" 2>/dev/null || true)
-    [ -n "$now" ] && [ "$now" = "$last" ] && return 0
-    last=$now
-    sleep 2
-  done
+  settled_sum=""
+  skat_wait unchanged || true
 }
 
-# The visible window of that name, waited for.
-window_named() { timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1 || true; }
+# The visible window of that name, waited for (nothing when it did not show).
+window_named() { skat_window "$1" || true; }
 
-# "Ja" to a question of the program over the game window, when one is open.
+# "Ja" to the program's question over the game window, waited for; then
+# the game window has the keys again.
 answer_yes() {
-  sleep 1
-  local w
-  for w in $(xdotool search --onlyvisible --name '^Skat$' 2>/dev/null || true); do
-    [ "$w" = "$SKAT_WIN" ] && continue
-    xdotool windowfocus "$w" 2>/dev/null || true
-    skat_key alt+j
-  done
-  sleep 1
-  xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
+  local question
+  question=$(skat_question) || fail "no question to answer with \"Ja\""
+  skat_focus "$question" || true
+  skat_key alt+j
+  skat_gone "$question" || fail "the question was not answered"
+  skat_focus "$SKAT_WIN" || true
 }
 
 # Plays a card of the own hand: all the way right, then one more step left
@@ -102,9 +108,10 @@ play_until() {
           skat_key Up Return
         else
           skat_key Down Return
-          # The last pass opens the panel of a game passed in: it is seen
-          # before the next key would close it.
-          sleep 0.8
+          # The user is out of the bidding: the others end it without a
+          # key, and a game passed in shows its panel before the next key
+          # could close it.
+          skat_wait bidding_over || true
         fi
         held=$((held + 1))
         ;;
@@ -114,26 +121,26 @@ play_until() {
   done
 }
 
+bidding_over() { [[ ! "$(state)" =~ ^(1|2|3|4)$ ]]; }
+
 rows_of() {
   if [ ! -f "$1" ]; then echo 0; return; fi
   { grep -o '<Spiel[ >/]' "$1" || true; } | wc -l
 }
+rows_are() { [ "$(rows_of "$1")" -eq "$2" ]; }
 # The sheet the running game names: the list in play.
 list_in_play() { grep -o 'LISTE="[^"]*"' "$(running_game)" 2>/dev/null | sed 's/^LISTE="//; s/"$//' || true; }
 
 # Types a file name into the file dialog in front and takes it.
 choose_file() {
   local dialog
-  dialog=$(window_named "$1")
-  [ -n "$dialog" ] || fail "no dialog \"$1\""
-  sleep 1
-  xdotool windowfocus "$dialog" 2>/dev/null || true
+  dialog=$(skat_window "$1") || fail "no dialog \"$1\""
+  skat_focus "$dialog" || fail "the dialog \"$1\" does not take the keys"
   xdotool key ctrl+a
   xdotool type --delay 30 "$2"
-  sleep 0.5
   skat_key Return
-  sleep 2
-  xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
+  skat_gone "$dialog" || fail "the dialog \"$1\" did not take \"$2\""
+  skat_focus "$SKAT_WIN" || true
 }
 
 # Plays the game in front out; it must add one row to the list given.
@@ -141,14 +148,15 @@ play_out() {
   local list=$1 rows
   rows=$(rows_of "$list")
   play_until '5|10' 0
-  sleep 2
-  [ "$(rows_of "$list")" -eq $((rows + 1)) ] || fail "the game did not go into $(basename "$list")"
+  skat_wait rows_are "$list" $((rows + 1)) || fail "the game did not go into $(basename "$list")"
 }
 
+# Goes on from the settlement (or a game passed in) to the next game.
 next_game() {
   skat_key Return
-  sleep 2
+  skat_wait past_settlement || fail "the settlement stayed open after Return"
 }
+past_settlement() { [[ ! "$(state)" =~ ^(5|10)$ ]]; }
 
 play_one_and_save_as() {
   skat_key ctrl+n
@@ -158,6 +166,7 @@ play_one_and_save_as() {
   play_until '1|2|3|4' 0
   skat_key ctrl+s
   choose_file 'Spielliste speichern' "$2"
+  skat_wait rows_are "$(dirname "$1")/$2.skt" 1 || fail "\"$2.skt\" was not saved with the first game"
 }
 
 # Quits in the middle of the game, starts again and checks that the game

@@ -1,22 +1,104 @@
-# Sourced by play-keys.sh and monkey.sh: a Skat run under a virtual X
-# display with an empty home folder, a fixed seed and the game window
-# focused, so that keys and clicks from xdotool reach it.
+# Sourced by the scripts that drive Skat under a virtual X display: an
+# empty home folder, a fixed seed and the game window focused, so that keys
+# and clicks from xdotool reach it.
 #
 #   skat_rerun_in_xvfb SCRIPT [args]  runs the script again inside a virtual X
 #                                 display (building Skat first if needed), once
 #   skat_session_prepare          empty home, preferences (window, no sound)
 #   skat_home DIR [NAME]          such a home in DIR (the user called NAME)
-#   skat_session_start [args]     starts Skat (inside Xvfb), sets SKAT_PID and SKAT_WIN
+#   skat_session_start [args]     starts Skat (inside Xvfb), sets SKAT_PID and SKAT_WIN,
+#                                 waits until its table is drawn
+#   skat_table_drawn [FILE]       true once the window noted something drawn on
+#                                 its table (in SKAT_LAYOUT_DUMP, or FILE)
+#   skat_wait COMMAND...          runs COMMAND until it succeeds, within SKAT_WAIT_SECONDS
+#   skat_window PATTERN           the visible window of that name, waited for
+#   skat_gone WINDOW              waits until the window is no longer shown
+#   skat_focus WINDOW             gives the window the keys, waited for
+#   skat_question                 the program's window over the game window
+#                                 (a question, a notice), waited for
+#   skat_click WINDOW X Y         a click at X Y of the window (false when it is gone)
 #   skat_key KEY...               key presses through XTEST (a pause after each)
 #   skat_sheet_rows               games in the current score sheet (0 when none yet)
 #   skat_sheet_file               the current score sheet's path
 #   skat_session_quit             quits through the menu, waits for the end
+#                                 (stops Skat when it does not end)
+#   skat_quit_by_menu             quits through the menu (SKAT_QUIT_KEYS, default
+#                                 "Spiel", "Beenden"), answers "Ende"; false
+#                                 when Skat did not end
+#   skat_session_end              stops a Skat still running (for a trap on EXIT)
 #   skat_session_shot FILE        saves the screen as a PNG (ImageMagick)
+#   skat_fail REASON [[NAME=]FILE...]  the files (the programs' output, each
+#                                 under its name) and then the reason on
+#                                 standard error; exit status 1
+#
+# The scripts wait for what they need (a window, a state, a file, a line of
+# the program's output) and never for a fixed time: a machine busy with
+# other work may take many seconds for a step. SKAT_WAIT_SECONDS bounds each
+# wait (default 180).
 
 SESSION_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 SKAT_BIN=${SKAT_BIN:-${SKAT_BUILD_DIR:-$SESSION_ROOT/build}/skat/windows/Skat}
 SKAT_SEED=${SKAT_SEED:-11}
 SKAT_KEY_PAUSE=${SKAT_KEY_PAUSE:-0.25}
+SKAT_WAIT_SECONDS=${SKAT_WAIT_SECONDS:-180}
+
+# Runs the command until it succeeds; false when it has not within
+# SKAT_WAIT_SECONDS (a caller may set its own for one wait:
+# SKAT_WAIT_SECONDS=N skat_wait ...). What the command prints on its
+# successful run is what skat_wait prints.
+skat_wait() {
+  local end=$((SECONDS + SKAT_WAIT_SECONDS))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.2
+  done
+}
+
+# The programs' output first, the reason last: the last line of a failed
+# run says why it failed.
+skat_fail() {
+  local reason=$1 output name file
+  shift
+  for output in "$@"; do
+    name=${output%%=/*} file=${output#"$name"=}
+    [ -s "$file" ] || continue
+    echo "--- $name:" >&2
+    tail -n "${SKAT_FAIL_LINES:-40}" "$file" >&2
+    [ -z "$(tail -c 1 "$file")" ] || echo >&2
+  done
+  echo "$reason" >&2
+  exit 1
+}
+
+skat_shown() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 | grep .; }
+skat_window() { skat_wait skat_shown "$1"; }
+skat_hidden() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+skat_gone() { skat_wait skat_hidden "$1"; }
+
+skat_focused() {
+  xdotool windowfocus "$1" 2>/dev/null || return 1
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
+# Without a window manager nobody gives a window the focus.
+skat_focus() { skat_wait skat_focused "$1"; }
+
+# A window of the program over the game window: its questions and notices
+# bear the program's name, as the game window does.
+skat_over_table() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '^Skat$' 2>/dev/null || true); do
+    [ "$w" = "$SKAT_WIN" ] || { echo "$w"; return 0; }
+  done
+  return 1
+}
+skat_question() { skat_wait skat_over_table; }
+
+skat_click() {
+  local origin
+  origin=$(xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { print x, $4 }')
+  [ -n "$origin" ] || return 1
+  xdotool mousemove $((${origin% *} + $2)) $((${origin#* } + $3)) click 1
+}
 
 skat_rerun_in_xvfb() {
   [ -n "${SKAT_IN_XVFB:-}" ] && return 0
@@ -51,20 +133,36 @@ skat_home() {
   } > "$1/.config/Quorvenel/SKAT.ini"
 }
 
+# The window shows before Skat takes keys: a key in its first seconds may
+# be lost. Once the window has drawn its table (buttons, cards), it does;
+# the window notes what it drew in SKAT_LAYOUT_DUMP.
 skat_session_start() {
+  export SKAT_LAYOUT_DUMP=${SKAT_LAYOUT_DUMP:-$SESSION_DIR/drawn.txt}
+  rm -f "$SKAT_LAYOUT_DUMP"
   SKAT_FIXED_SEED=$SKAT_SEED "$SKAT_BIN" "$@" > "$SESSION_DIR/skat.out" 2>&1 &
   SKAT_PID=$!
-  SKAT_WIN=$(timeout 30 xdotool search --sync --onlyvisible --name '^Skat' | head -n1)
-  [ -n "$SKAT_WIN" ] || { echo "no game window" >&2; return 1; }
-  sleep 2
-  # Without a window manager nobody gives the window the focus.
-  xdotool windowfocus --sync "$SKAT_WIN" 2>/dev/null || xdotool windowfocus "$SKAT_WIN"
+  SKAT_WIN=$(skat_window '^Skat') || { echo "no game window" >&2; return 1; }
+  skat_wait skat_table_drawn || { echo "the game window drew no table" >&2; return 1; }
+  skat_focus "$SKAT_WIN" || { echo "the game window does not take the keys" >&2; return 1; }
 }
+skat_table_drawn() { grep -qsv '^client ' "${1:-$SKAT_LAYOUT_DUMP}"; }
 
 skat_alive() { kill -0 "$SKAT_PID" 2>/dev/null; }
+skat_ended() { ! skat_alive; }
+skat_asked_or_ended() { skat_ended || skat_over_table > /dev/null; }
 
+# Keys go to the window with the focus. While Skat is still starting, a
+# while after its window showed, it leaves the focus to nobody, and so
+# does a dialog that closes: the game window then gets it first.
+skat_keys_go_somewhere() {
+  local focused
+  focused=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  xprop -id "$focused" WM_CLASS 2>/dev/null | grep -qi '"skat"'
+}
 skat_key() {
+  local key
   for key in "$@"; do
+    skat_keys_go_somewhere || skat_focus "$SKAT_WIN" || true
     xdotool key "$key"
     sleep "$SKAT_KEY_PAUSE"
   done
@@ -80,20 +178,33 @@ skat_sheet_rows() {
 }
 
 skat_session_quit() {
-  xdotool windowfocus "$SKAT_WIN" 2>/dev/null || true
-  # "Spiel" menu, "Beenden"; the question for a running game is answered "Ende".
-  skat_key alt+s e
-  sleep 1
-  skat_alive && skat_key alt+e
-  for _ in $(seq 1 30); do skat_alive || break; sleep 0.5; done
-  if skat_alive; then
+  if ! skat_quit_by_menu; then
     echo "Skat did not end; stopping it" >&2
-    kill -TERM "$SKAT_PID" 2>/dev/null || true
-    # TERM closes the window like the user, and a running game then asks
-    # its quit question: nobody answers it here.
-    for _ in $(seq 1 10); do skat_alive || break; sleep 0.5; done
-    skat_alive && kill -KILL "$SKAT_PID" 2>/dev/null
+    skat_session_end
   fi
+  wait "$SKAT_PID" 2>/dev/null || true
+}
+
+skat_quit_by_menu() {
+  local question
+  skat_focus "$SKAT_WIN" || true
+  # shellcheck disable=SC2086 # a menu and its entry
+  skat_key ${SKAT_QUIT_KEYS:-alt+s e}
+  # The question for a running game is answered "Ende".
+  skat_wait skat_asked_or_ended || true
+  if question=$(skat_over_table); then
+    skat_focus "$question" || true
+    skat_key alt+e
+  fi
+  skat_wait skat_ended
+}
+
+# TERM closes the window like the user, and a running game then asks its
+# quit question: nobody answers it here, so KILL follows.
+skat_session_end() {
+  [ -n "${SKAT_PID:-}" ] && skat_alive || return 0
+  kill -TERM "$SKAT_PID" 2>/dev/null || true
+  SKAT_WAIT_SECONDS=10 skat_wait skat_ended || kill -KILL "$SKAT_PID" 2>/dev/null || true
   wait "$SKAT_PID" 2>/dev/null || true
 }
 

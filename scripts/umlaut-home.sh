@@ -10,7 +10,8 @@
 # the removal must leave nothing of the program. The last line:
 #   umlaut home: installed, started, 2 games in "Spieleabend in München.skt", resumed after a restart, removed
 # SKAT_SEED sets the first seed (each start takes the next one; default 11),
-# SKAT_PLAY_SECONDS the time limit of each step (default 180), SKAT_DISPLAY
+# SKAT_PLAY_SECONDS the time limit of each step (default 180),
+# SKAT_WAIT_SECONDS of each wait for a window or a file (default 180), SKAT_DISPLAY
 # the Xvfb display number (default a free one), SKAT_BUILD_DIR the build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,7 +27,7 @@ limit=${SKAT_PLAY_SECONDS:-180}
 first_seed=$SKAT_SEED
 
 SESSION_DIR=$(mktemp -d)
-trap '[ -n "${SKAT_KEEP_SESSION:-}" ] || rm -rf "$SESSION_DIR"' EXIT
+trap 'skat_session_end; [ -n "${SKAT_KEEP_SESSION:-}" ] || rm -rf "$SESSION_DIR"' EXIT
 chmod 755 "$SESSION_DIR"
 export HOME="$SESSION_DIR/Jürgen Müller"
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_DOCUMENTS_DIR XDG_RUNTIME_DIR
@@ -41,11 +42,7 @@ if [ "$(id -u)" = 0 ]; then
   as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
 
-fail() {
-  echo "umlaut home: $1" >&2
-  cat "$SESSION_DIR/skat.out" >&2 || true
-  exit 1
-}
+fail() { skat_fail "umlaut home: $1" "Skat=$SESSION_DIR/skat.out"; }
 
 # A program of the user's, in the user's environment; without a display
 # unless asked (Setup's notices then go to standard output).
@@ -72,9 +69,13 @@ SKAT_BIN=$SESSION_DIR/installed-skat
   echo '#!/bin/sh'
   printf 'cd %q && exec %s env -i HOME=%q PATH=/usr/bin:/bin LANG=de_DE.UTF-8 DISPLAY=%q XAUTHORITY=%q' \
     "$HOME" "${as_user[*]:-}" "$HOME" "$DISPLAY" "$HOME/.Xauthority"
-  printf ' SKAT_FIXED_SEED="$SKAT_FIXED_SEED" %q "$@"\n' "$installed/bin/skat"
+  printf ' SKAT_FIXED_SEED="$SKAT_FIXED_SEED" SKAT_LAYOUT_DUMP="$SKAT_LAYOUT_DUMP" %q "$@"\n' "$installed/bin/skat"
 } >"$SKAT_BIN"
 chmod 755 "$SKAT_BIN"
+# What the window drew (skat-session.sh waits for it), where the user may write.
+export SKAT_LAYOUT_DUMP="$HOME/.cache/skat-drawn.txt"
+mkdir -p "$HOME/.cache"
+[ -z "${as_user[*]}" ] || chown 65534:65534 "$HOME/.cache"
 
 start_skat
 folder=$(find "$HOME" -type d -name Spiellisten 2>/dev/null | head -n1)
