@@ -77,11 +77,12 @@ fail() { skat_fail "lan-game: $*" host="$work/host/out" anna="$work/anna/out" be
 # The menu's entries and the dialogs' titles in the language played.
 if [ "${SKAT_LANGUAGE:-}" = English ]; then
   language=en
-  host_key=h join_key=j host_title="Start a new network game" join_title="Join a network game" quit_keys="alt+g x"
+  menu_key=alt+g host_key=h join_key=j host_title="Start a new network game" join_title="Join a network game"
+  quit_keys="alt+g x"
   sheet_key=s network_sheet_title="Score sheet of the network game" save_title="Save score sheet"
 else
   language=de
-  host_key=w join_key=n host_title="Neues Netzwerkspiel starten" join_title="An Netzwerkspiel teilnehmen"
+  menu_key=alt+s host_key=w join_key=n host_title="Neues Netzwerkspiel starten" join_title="An Netzwerkspiel teilnehmen"
   quit_keys="alt+s e"
   sheet_key=z network_sheet_title="Spielliste des Netzwerkspiels" save_title="Spielliste speichern"
 fi
@@ -167,8 +168,7 @@ dialog=
 open_dialog() {
   local name=$1 key=$2 title=$3
   focus "$name"
-  DISPLAY="${display[$name]}" xdotool mousemove --window "${win[$name]}" 30 8 click 1
-  keys "$name" "$key"
+  keys "$name" "$menu_key" "$key"
   dialog=$(on "$name" skat_window "^$title\$") || fail "$name's game menu opened no \"$title\""
   on "$name" skat_focus "$dialog" || fail "$name's \"$title\" does not take the keys"
 }
@@ -230,15 +230,22 @@ fi
 # given), "Teilnehmen".
 seated_at() { grep -c "joined at slot $1\$" "$work/host/out" || true; }
 is_seated() { [ "$(seated_at "$2")" -gt "$1" ]; }
-frames_in() { { grep -a -c '^in ' "$work/$1/frames" 2> /dev/null || true; } | tail -n1; }
+frames_in() {
+  if [ -f "$work/$1/frames" ]; then grep -a -c '^in ' "$work/$1/frames" || true; else echo 0; fi
+}
 frames_came() { [ "$(frames_in "$1")" -gt "$2" ]; }
 join_dialog() {
   local name=$1 user=$2 slot=$3 pause=${4:-} before came
   before=$(seated_at "$slot")
   open_dialog "$name" "$join_key" "$join_title"
   came=$(frames_in "$name")
-  click "$name" "$dialog" 430 181
-  skat_wait frames_came "$name" "$came" || fail "$user's \"Verbinden\" brought nothing from the host"
+  # A click while the dialog is still being filled in finds no address
+  # and connects nowhere: then it is clicked again.
+  for try in 1 2 3; do
+    click "$name" "$dialog" 430 181 # "Verbinden"
+    SKAT_WAIT_SECONDS=60 skat_wait frames_came "$name" "$came" && break
+    [ "$try" -lt 3 ] || fail "$user's \"Verbinden\" brought nothing from the host"
+  done
   [ -z "$pause" ] || sleep "$pause"
   click "$name" "$dialog" 440 382
   skat_wait is_seated "$before" "$slot" || fail "$user was not seated"
@@ -383,8 +390,7 @@ guests_take_the_sheet
 # window: the window is the network game's, and the sheet goes under a
 # name of its own, not over the host's list.
 focus host
-DISPLAY="${display[host]}" xdotool mousemove --window "${win[host]}" 30 8 click 1
-keys host "$sheet_key"
+keys host "$menu_key" "$sheet_key"
 # (The title names the file the sheet is kept in once it holds a game.)
 sheet_window=$(on host skat_window "^$network_sheet_title( - .*)?\$") ||
   fail "the host's sheet window is not titled \"$network_sheet_title\""

@@ -82,14 +82,18 @@ skat_focused() {
 # Without a window manager nobody gives a window the focus.
 skat_focus() { skat_wait skat_focused "$1"; }
 
-# A window of the program over the game window: its questions and notices
-# bear the program's name, as the game window does.
+# A window of the program over the game window: a notice bearing the
+# program's name, or a question (a dialog of its own title) that took the
+# keys when it opened.
 skat_over_table() {
   local w
   for w in $(xdotool search --onlyvisible --name '^Skat$' 2>/dev/null || true); do
     [ "$w" = "$SKAT_WIN" ] || { echo "$w"; return 0; }
   done
-  return 1
+  w=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  [ "$w" != "$SKAT_WIN" ] && ! skat_hidden "$w" || return 1
+  xprop -id "$w" WM_CLASS _NET_WM_WINDOW_TYPE 2>/dev/null | tr '\n' ' ' | grep -qi '"skat".*_NET_WM_WINDOW_TYPE_DIALOG' || return 1
+  echo "$w"
 }
 skat_question() { skat_wait skat_over_table; }
 
