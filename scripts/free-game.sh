@@ -14,12 +14,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/skat-session.sh"
+source "$root/scripts/skat-play.sh"
 skat_rerun_in_xvfb "$0" "$@"
 limit=${SKAT_PLAY_SECONDS:-600}
 
 # The running game's state index, then its dealt skat and forehand (the
 # state alone before the deal).
-running_game() { find "$HOME" -name LfdSpiel.skt 2>/dev/null | head -n1; }
 running_state() {
   local file
   file=$(running_game)
@@ -89,9 +89,15 @@ while [ "$rows" -lt 3 ]; do
       echo "game 2 made free (deal $free_deal)"
     fi
   fi
-  if [ "$held" -lt 2 ]; then skat_key Up Return; else skat_key Down Return; fi
-  held=$((held + 1))
-  skat_key Left Return
+  # In the card play each try takes another card, so that one the rules
+  # refuse is followed by the next.
+  if [[ "${state:-0}" =~ ^(8|9)$ ]]; then
+    play_card
+  else
+    if [ "$held" -lt 2 ]; then skat_key Up Return; else skat_key Down Return; fi
+    held=$((held + 1))
+    skat_key Left Return
+  fi
   now=$(skat_sheet_rows)
   if [ "$now" != "$rows" ]; then
     echo "game $now of the sheet entered after $((SECONDS - start)) s"

@@ -219,9 +219,8 @@ play_out no "repeated game"
 next_game
 
 # A free game, the user in middlehand, quit in its card play; the game of
-# the list in front is left ("Ja").
+# the list in front is left ("Ja") once the free game is to start.
 skat_key ctrl+f
-answer_yes
 dialog=$(skat_window 'Freies Spiel') || fail "no free game dialog"
 click_in "$dialog" 187 139 # "Mittelhand"
 skat_focus "$dialog" || true
