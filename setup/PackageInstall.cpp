@@ -767,6 +767,21 @@ std::string nothingToRemove(const fs::path& helperProgram)
            + (folder / "deinstallieren").string() + " sie ganz.";
 }
 
+// After a removal: for the user, the folder above the install folder when
+// nothing else is in it; then the folders the removed install made, the
+// deepest first, while they are empty. A record without them (from before
+// they were kept) leaves the folder above a user's install folder to the
+// rule before.
+void removeEmptySetupFolders(const Removal& removal)
+{
+    std::error_code error;
+    if (removal.folders.empty() && !systemWideInstall() && fs::is_empty(installFolder().parent_path(), error))
+        fs::remove(installFolder().parent_path(), error);
+    for (auto it = removal.folders.rbegin(); it != removal.folders.rend(); ++it)
+        if (fs::is_directory(fs::symlink_status(*it, error)) && fs::is_empty(*it, error) && !error)
+            fs::remove(*it, error);
+}
+
 int removeProduct(const Request& request, const fs::path& helperProgram, Removal& removal)
 {
     LockedProductList registered;
@@ -781,6 +796,7 @@ int removeProduct(const Request& request, const fs::path& helperProgram, Removal
     removal.productName = "Skat";
     if (!listed && !unlisted && !fs::exists(helperProgram, error) && !error) {
         registered.takeAwayWhenEmpty();
+        removeEmptySetupFolders(removal);
         return INSTALL_SUCCESS;
     }
     if (!listed && !unlisted) {
@@ -827,22 +843,10 @@ int removeProduct(const Request& request, const fs::path& helperProgram, Removal
             return written;
     }
     registered.takeAwayWhenEmpty();
+    // Still under the lock: a removal at the same time makes the folders it
+    // needs for the lock only after these are gone, and takes them again.
+    removeEmptySetupFolders(removal);
     return INSTALL_SUCCESS;
-}
-
-// After the last product went: the folders the installs made for their
-// record and, for the user, the one above the install folder, when nothing
-// else is in them. Then the folders the removed install made, the deepest
-// first, while they are empty; a record without them (from before they were
-// kept) leaves the folder above a user's install folder to the rule above.
-void removeEmptySetupFolders(const Removal& removal)
-{
-    std::error_code error;
-    if (removal.folders.empty() && !systemWideInstall() && fs::is_empty(installFolder().parent_path(), error))
-        fs::remove(installFolder().parent_path(), error);
-    for (auto it = removal.folders.rbegin(); it != removal.folders.rend(); ++it)
-        if (fs::is_directory(fs::symlink_status(*it, error)) && fs::is_empty(*it, error) && !error)
-            fs::remove(*it, error);
 }
 
 // A removal says once that it is done, as an install does.
@@ -1047,7 +1051,6 @@ int runInstallerHelper(const std::vector<std::string>& arguments, const fs::path
         takeBackUnusedRecordPlace(recordFolders);
         return result;
     }
-    removeEmptySetupFolders(removal);
     if (!request.quiet)
         tellRemoved(removal);
     return result;
