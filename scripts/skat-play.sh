@@ -131,12 +131,14 @@ rows_are() { [ "$(rows_of "$1")" -eq "$2" ]; }
 # The sheet the running game names: the list in play.
 list_in_play() { grep -o 'LISTE="[^"]*"' "$(running_game)" 2>/dev/null | sed 's/^LISTE="//; s/"$//' || true; }
 
-# Types a file name into the file dialog in front and takes it.
+# Types a file name into the file dialog in front and takes it. The name
+# field is chosen by its key ("File name", Alt+N): a dialog that has just
+# opened may not have put the keys there yet.
 choose_file() {
   local dialog
   dialog=$(skat_window "$1") || fail "no dialog \"$1\""
   skat_focus "$dialog" || fail "the dialog \"$1\" does not take the keys"
-  xdotool key ctrl+a
+  xdotool key alt+n ctrl+a
   xdotool type --delay 30 "$2"
   skat_key Return
   skat_gone "$dialog" || fail "the dialog \"$1\" did not take \"$2\""
