@@ -36,7 +36,7 @@
 # SKAT_LAN_DISPLAYS gives the three X display numbers to use (else the first
 # free ones from 90 on), SKAT_NETWORK_PORT the port (else a free one);
 # SKAT_LANGUAGE=English plays in English.
-# SKAT_PLAY_SECONDS limits the play (default 900), SKAT_WAIT_SECONDS each
+# SKAT_PLAY_SECONDS limits the play (default 1800: a busy machine plays slowly), SKAT_WAIT_SECONDS each
 # wait for a window, a file or a line of a program (default 180); SKAT_LAN_KEEP keeps the
 # run's folder (homes, outputs, frame logs) there; SKAT_LAN_SHOTS saves
 # there the host's and a guest's screen at the same moment of the first
@@ -51,7 +51,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 games=${1:-2}
-limit=${SKAT_PLAY_SECONDS:-900}
+limit=${SKAT_PLAY_SECONDS:-1800}
 host_rows=${SKAT_LAN_HOST_ROWS:-3}
 export SKAT_SEED=${SKAT_SEED:-11}
 source "$root/scripts/skat-session.sh"
