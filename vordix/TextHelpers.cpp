@@ -54,4 +54,43 @@ int compareWide(std::wstring_view a, std::wstring_view b)
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
+namespace {
+
+struct CodeRange {
+    char32_t first;
+    char32_t last;
+};
+
+// Unicode's White_Space and Default_Ignorable_Code_Point properties, the
+// control characters (Cc) and the format characters (Cf) but the prepended
+// concatenation marks (U+0600 and its kin, drawn over the digits after
+// them): what draws nothing, as one sorted list of ranges.
+constexpr CodeRange INVISIBLE[] = {
+    {0x0000, 0x0020},   {0x007F, 0x00A0},   {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C}, {0x115F, 0x1160},
+    {0x1680, 0x1680},   {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x2000, 0x200F},   {0x2028, 0x202F}, {0x205F, 0x206F},
+    {0x3000, 0x3000},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFFB},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
+
+bool isInvisible(char32_t c)
+{
+    for (const CodeRange& range : INVISIBLE) {
+        if (c < range.first)
+            return false;
+        if (c <= range.last)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool isBlank(std::wstring_view text)
+{
+    for (wchar_t c : text)
+        if (!isInvisible(static_cast<char32_t>(c)))
+            return false;
+    return true;
+}
+
 } // namespace vordix

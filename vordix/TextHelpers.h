@@ -22,4 +22,10 @@ std::string toMultiByte(std::wstring_view text);
 // -1, 0 or 1 by comparing the characters in order (a prefix sorts first).
 int compareWide(std::wstring_view a, std::wstring_view b);
 
+// Whether the text shows nothing where it is drawn: empty, or only white
+// space, control and default-ignorable characters as Unicode classes them
+// (U+2003 em space, U+200B zero-width space, U+FEFF, the Hangul fillers, ...).
+// Whether a name was given is judged by this one test.
+bool isBlank(std::wstring_view text);
+
 } // namespace vordix

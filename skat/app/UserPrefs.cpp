@@ -1,6 +1,7 @@
 #include "skat/app/UserPrefs.h"
 
 #include "skat/app/PrefDefaults.h"
+#include "vordix/TextHelpers.h"
 
 #include <charconv>
 #include <cmath>
@@ -188,7 +189,8 @@ void USER_PREFS::load()
     // 3. Names.
     const int nameIds[3] = {PREF_NAME_SEAT_1, PREF_NAME_SEAT_2, PREF_NAME_SEAT_3};
     for (int i = 0; i < 3; ++i)
-        settings_.playerNames[i] = read(nameIds[i], value) ? value : skat::defaultSeatName(i);
+        settings_.playerNames[i] =
+            read(nameIds[i], value) && !vordix::isBlank(value) ? value : skat::defaultSeatName(i);
     settings_.playerNames[3] = read(PREF_NAME_PLAYER_4, value) ? value : std::wstring();
 
     // 4. Comments: comment flag 0 and manual cutting always start off.

@@ -14,6 +14,7 @@
 #include "vordix/Bitmap.h"
 #include "vordix/ImplementorFactory.h"
 #include "vordix/MessageSink.h"
+#include "vordix/TextHelpers.h"
 
 #include <algorithm>
 
@@ -375,7 +376,7 @@ void DIALOG_EINSTELLUNGEN::restoreEmptiedNames()
         return;
     for (int i = 0; i < 3; ++i) {
         // Blanks only would show as an empty plate: no name either.
-        if (imp->getControlText(NAME_CONTROLS[i]).find_first_not_of(L" \t\u00A0\u3000") != std::wstring::npos)
+        if (!vordix::isBlank(imp->getControlText(NAME_CONTROLS[i])))
             continue;
         const std::wstring kept = USER_PREFS::instance().settings().playerNames[static_cast<std::size_t>(i)];
         imp->setControlText(NAME_CONTROLS[i], kept);

@@ -1,6 +1,7 @@
 #include "skat/ui/SettingsChoices.h"
 
 #include "skat/app/UserPrefs.h"
+#include "vordix/TextHelpers.h"
 
 SettingsChoices choicesFromPrefs(const USER_PREFS& prefs, int cardSet, bool english)
 {
@@ -30,7 +31,7 @@ void storeChoices(const SettingsChoices& c, USER_PREFS& prefs, bool withRules)
 {
     for (int i = 0; i < 3; ++i) {
         const std::wstring& name = c.names[static_cast<std::size_t>(i)];
-        if (!name.empty() && name != prefs.settings().playerNames[static_cast<std::size_t>(i)])
+        if (!vordix::isBlank(name) && name != prefs.settings().playerNames[static_cast<std::size_t>(i)])
             prefs.setPlayerName(i, name);
     }
     USER_PREFS::Settings settings = prefs.settings();

@@ -69,6 +69,20 @@ TEST_F(PrefsFixture, EmptyStoreGivesEveryDefaultAndWritesTheStamps)
     EXPECT_EQ(currentRules(), prefs->settings().rules);
 }
 
+// A name stored blank (by a version whose check let Unicode spaces pass) is
+// no name: the seat takes its default again instead of an empty plate.
+TEST_F(PrefsFixture, ABlankStoredNameGivesTheDefault)
+{
+    markStarted();
+    (*values)[PREF_NAME_SEAT_1] = L"\u2003\u2009\u200B";
+    (*values)[PREF_NAME_SEAT_2] = L"";
+    (*values)[PREF_NAME_SEAT_3] = L"Zo\u00eb";
+    auto prefs = loaded();
+    EXPECT_EQ(prefs->settings().playerNames[0], L"Torvo");
+    EXPECT_EQ(prefs->settings().playerNames[1], L"Kazzle");
+    EXPECT_EQ(prefs->settings().playerNames[2], L"Zo\u00eb");
+}
+
 TEST_F(PrefsFixture, SettingsStampDecidesFirstStart)
 {
     struct Case {

@@ -26,6 +26,7 @@
 #include "tests/ui/settings_naming_services.h"
 #include "vordix/Bitmap.h"
 #include "vordix/MessageSink.h"
+#include "vordix/TextHelpers.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/windows/ClientFenster.h"
 #include "vordix/windows/ControlIds.h"
@@ -403,12 +404,15 @@ TEST_F(SettingsDialog, NamesAreStoredAndAnEmptyNameKeepsTheStoredOne)
     EXPECT_TRUE(names[3].empty());
 }
 
-// An emptied name, or one of blanks only (an empty plate on the table), is
-// not passed over: the field shows the name kept and the user is told so,
-// once. The fields take as long a name as a table shows whole.
+// An emptied name, or one of blanks only (an empty plate on the table): any
+// spaces and invisible characters Unicode knows, is not passed over: the field
+// shows the name kept and the user is told so, once. The fields take as long
+// a name as a table shows whole.
 TEST_F(SettingsDialog, AnEmptiedNameIsToldAndShownAgain)
 {
-    for (const QString& emptied : {QString(), QStringLiteral("   "), QStringLiteral(" \t \u00A0 ")}) {
+    for (const QString& emptied :
+         {QString(), QStringLiteral("   "), QStringLiteral(" \t \u00A0 "), QStringLiteral("\u2003\u2009\u200B"),
+          QStringLiteral("\u2028\u202F\u205F"), QStringLiteral("\uFEFF\u2060\u3164\u00AD")}) {
         SCOPED_TRACE(emptied.toStdString());
         prefs().setPlayerName(1, L"Kazzle");
         open();
@@ -424,6 +428,30 @@ TEST_F(SettingsDialog, AnEmptiedNameIsToldAndShownAgain)
     }
     for (int id : {D::NAME_USER, D::NAME_LEFT, D::NAME_RIGHT})
         EXPECT_EQ(control<QLineEdit>(id)->maxLength(), static_cast<int>(MAX_NAME_LENGTH));
+}
+
+// Whatever Qt classes as a space, a control or a format character counts as
+// blank in a name, but the marks drawn over the digits after them (Unicode's
+// prepended concatenation marks); a letter beside them does not.
+TEST(BlankNames, EverySpaceAndFormatCharacterQtKnowsIsBlank)
+{
+    const auto drawnMark = [](char32_t c) {
+        return (c >= 0x600 && c <= 0x605) || c == 0x6DD || c == 0x70F || c == 0x890 || c == 0x891 || c == 0x8E2
+               || c == 0x110BD || c == 0x110CD;
+    };
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if ((c >= 0xD800 && c <= 0xDFFF) || drawnMark(c))
+            continue;
+        const QChar::Category category = QChar::category(c);
+        if (QChar::isSpace(c) || category == QChar::Other_Format || category == QChar::Other_Control) {
+            const std::wstring text(1, static_cast<wchar_t>(c));
+            EXPECT_TRUE(vordix::isBlank(text)) << std::hex << static_cast<unsigned>(c);
+            EXPECT_FALSE(vordix::isBlank(text + L"J")) << std::hex << static_cast<unsigned>(c);
+        }
+    }
+    EXPECT_FALSE(vordix::isBlank(L"\u0600"));
+    EXPECT_FALSE(vordix::isBlank(L"J\u00fcrgen"));
+    EXPECT_FALSE(vordix::isBlank(L"\u65e5\u672c"));
 }
 
 TEST_F(SettingsDialog, TheLanguageIsStoredForTheNextStart)
