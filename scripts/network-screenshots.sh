@@ -6,8 +6,11 @@
 # and takes a seat. Pictures: the join dialog's list of found tables
 # (network-join-found-<de|en>.png), the join dialog once seated
 # (network-join-<de|en>.png) and the host dialog with Bert's seat line and
-# where the guests connect to (network-host-<de|en>.png), in
-# docs/screenshots/ or the given folder. SKAT_XVFB_SERVERNUM picks the X
+# where the guests connect to (network-host-<de|en>.png); then the host
+# leaves its dialog with Escape: the question before the table closes
+# (network-host-close-asked-<de|en>.png), answered "Ja", and what the guest is
+# told (network-guest-table-closed-<de|en>.png); in docs/screenshots/ or the
+# given folder. SKAT_XVFB_SERVERNUM picks the X
 # display's number (else the first free one). With SKAT_SCREENSHOT_LONG_NAMES
 # set, Anna and Bert have names of 50 characters, the longest a seat takes,
 # and the pictures are named network-*-long-names-<de|en>.png.
@@ -132,11 +135,25 @@ run() {
     # Bert'"'"'s main window came later and covers Anna'"'"'s dialog.
     xdotool windowraise "$host"
     shot host "$(area "$host")" 1
+    # Anna leaves her dialog with Escape while Bert sits at her table: she
+    # is asked first; "Ja" closes it, and Bert is told the host closed it.
+    xdotool windowfocus "$host" 2>/dev/null || true
+    xdotool key Escape
+    sleep 2
+    question=$(xdotool search --onlyvisible --name "^Skat\$" | grep -vx -e "$anna_win" -e "$bert_win" | tail -n1)
+    [ -n "$question" ] || failed "no question before the table closes"
+    shot host-close-asked "$(area "$question")" 0
+    click "$question" 235 112
+    park
+    sleep 2
+    told=$(xdotool search --onlyvisible --name "^SKAT\$" | tail -n1)
+    [ -n "$told" ] || failed "the guest was not told that the table closed"
+    shot guest-table-closed "$(area "$told")" 0
   ' _ "$skat" "$fb" "$anna" "$bert" "$host_title" "$join_title" "$host_keys" "$join_keys" || failed=1
   if [ -f "$fb/failed.xwd" ]; then
     python3 "$root/scripts/xwd-to-png.py" "$fb/failed.xwd" "$out/failed-network$suffix-$language.png"
   fi
-  for shot in join-found join host; do
+  for shot in join-found join host host-close-asked guest-table-closed; do
     [ -f "$fb/$shot.xwd" ] || continue
     python3 "$root/scripts/xwd-to-png.py" "$fb/$shot.xwd" "$out/network-$shot$suffix-$language.png" "$(cat "$fb/$shot.area")"
   done
@@ -147,4 +164,4 @@ run() {
 for language in ${SKAT_SCREENSHOT_LANGUAGES:-de en}; do
   run "$language"
 done
-echo "saved $out/network-{join-found,join,host}${SKAT_SCREENSHOT_LONG_NAMES:+-long-names}-*.png (DNS-SD: $SKAT_NETWORK_SANDBOX)"
+echo "saved $out/network-{join-found,join,host,host-close-asked,guest-table-closed}${SKAT_SCREENSHOT_LONG_NAMES:+-long-names}-*.png (DNS-SD: $SKAT_NETWORK_SANDBOX)"

@@ -155,7 +155,7 @@ void HOST_SEATING::sendSeating()
     for (std::uint32_t id : server->clients()) {
         // A program that said hello waits in the join dialog and follows the
         // seats there as well.
-        if (server->hasJoined(id) || server->wasGreeted(id))
+        if (server->seesTheTable(id))
             server->sendTo(id, seatingFrame(id));
     }
 }

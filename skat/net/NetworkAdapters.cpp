@@ -357,6 +357,13 @@ void SKAT_IPC_SERVER::sendToAll(const GameFrame& frame)
             sendGameFrame(manager_, id, VORDIX_IPC::CLIENT_CHANNEL_TAG, frame);
 }
 
+void SKAT_IPC_SERVER::sendToEveryoneAtTheTable(const GameFrame& frame)
+{
+    for (std::uint32_t id : clients())
+        if (seesTheTable(id))
+            sendGameFrame(manager_, id, VORDIX_IPC::CLIENT_CHANNEL_TAG, frame);
+}
+
 void SKAT_IPC_SERVER::watch()
 {
     std::unique_lock lock(mutex_);

@@ -116,10 +116,15 @@ public:
     bool firstHello(std::uint32_t connectionId);
     // Whether the connection's hello was answered (it waits to take a seat).
     bool wasGreeted(std::uint32_t connectionId) const;
+    // Whether the connection sees the table: it joined, or its hello was
+    // answered and its join dialog shows the seats.
+    bool seesTheTable(std::uint32_t connectionId) const { return hasJoined(connectionId) || wasGreeted(connectionId); }
     std::vector<std::uint32_t> clients() const; // ascending
     bool sendTo(std::uint32_t connectionId, const GameFrame& frame);
     // To every joined client, in ascending id order.
     void sendToAll(const GameFrame& frame);
+    // To every client that sees the table, in ascending id order.
+    void sendToEveryoneAtTheTable(const GameFrame& frame);
 
     // A message of a connection dropped, or a further hello not answered:
     // "Connection N: " and what is told in the log, summed up like the

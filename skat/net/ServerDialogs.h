@@ -16,12 +16,13 @@ public:
 
     // Which leave-the-game question is shown (by the next-game mode).
     enum LeaveQuestion {
-        LEAVE_REPEATED_GAME = 0, // the repeat flag is set
-        LEAVE_GAME = 1,          // a game of the sheet or a free game
-        LEAVE_SPECIAL_GAME = 2,  // a replayed, stored, exercise or distribution game
-        LEAVE_FOR_NETWORK = 3,   // the user's own game goes aside for a network table
-        LEAVE_EXERCISE = 4,      // an exercise game (itself a stored game)
-        LEAVE_NETWORK_GAME = 5,  // the network game under way ends for everyone
+        LEAVE_REPEATED_GAME = 0,     // the repeat flag is set
+        LEAVE_GAME = 1,              // a game of the sheet or a free game
+        LEAVE_SPECIAL_GAME = 2,      // a replayed, stored, exercise or distribution game
+        LEAVE_FOR_NETWORK = 3,       // the user's own game goes aside for a network table
+        LEAVE_EXERCISE = 4,          // an exercise game (itself a stored game)
+        LEAVE_NETWORK_GAME = 5,      // the network game under way ends for everyone
+        LEAVE_TABLE_WITH_GUESTS = 6, // the hosted table closes before its game, with guests at it
     };
 
     // Asked before a sheet with rows is emptied; the text depends on whether

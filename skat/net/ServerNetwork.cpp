@@ -16,6 +16,8 @@
 #include "vordix/ipc/OfferedService.h"
 #include "vordix/ipc/Socket.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::size_t MAX_CHAT_LENGTH = 400;
@@ -396,6 +398,15 @@ void SKAT_SERVER::handleConnectionEnded(int kind, std::uint32_t connectionId)
         left ? SERVER_DIALOGS::NOTICE_CLIENT_LEFT : SERVER_DIALOGS::NOTICE_CLIENT_CONNECTION_ENDED, goneName);
 }
 
+bool SKAT_SERVER::hasGuestsAtTable() const
+{
+    const auto server = ipcServer();
+    if (!hosting_ || !server)
+        return false;
+    const std::vector<std::uint32_t> clients = server->clients();
+    return std::any_of(clients.begin(), clients.end(), [&](std::uint32_t id) { return server->seesTheTable(id); });
+}
+
 void SKAT_SERVER::closeNetworkTable()
 {
     SKAT_NETWORKMESSAGE closing(SETUP_REPLY, serverId_);
@@ -416,8 +427,10 @@ void SKAT_SERVER::closeNetworkTable(const SKAT_NETWORKMESSAGE& closing)
                         remote->connection().disconnect();
         });
     }
+    // Whoever sees the table hears why it closes, also a guest still looking
+    // at its seats: the end of the connection alone is told as a lost one.
     if (auto server = ipcServer())
-        server->sendToAll(GameFrame{streamToXml(closing), {}});
+        server->sendToEveryoneAtTheTable(GameFrame{streamToXml(closing), {}});
     manager().stop();
     manager().closeAll();
     std::lock_guard lock(networkMutex_);

@@ -101,6 +101,9 @@ public:
     HOST_SEATING& seating() { return seating_; }
     // Starts the hosted game once every seat is taken.
     bool startNetworkGame() override;
+    // Someone sees the hosted table: a guest seated, or one whose join
+    // dialog shows its seats.
+    bool hasGuestsAtTable() const;
     // Tells the clients (reply code 4), stops offering and closes every
     // connection, without "connection ended" notices.
     void closeNetworkTable() override;

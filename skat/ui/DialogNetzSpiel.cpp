@@ -4,6 +4,7 @@
 #include "skat/engine/Player.h"
 #include "skat/engine/TableServices.h"
 #include "skat/net/NetworkAdapters.h"
+#include "skat/net/ServerDialogs.h"
 #include "skat/net/SkatServer.h"
 #include "skat/ui/HelpPages.h"
 
@@ -88,9 +89,17 @@ bool DIALOG_NETZ_SPIEL_EINLEITEN::run()
     if (openedBefore_)
         initDialog();
     openedBefore_ = true;
-    imp->setResultId(2);
-    imp->show();
-    return imp->resultId() == START;
+    // However the dialog is left without a start (its button, Escape, Return
+    // on "Abbrechen", the frame), a table where guests sit or look at the
+    // seats closes only after asking: they are told it closed.
+    for (;;) {
+        imp->setResultId(2);
+        imp->show();
+        if (imp->resultId() == START)
+            return true;
+        if (!server_.hasGuestsAtTable() || serverDialogs()->askLeaveGame(SERVER_DIALOGS::LEAVE_TABLE_WITH_GUESTS))
+            return false;
+    }
 }
 
 void DIALOG_NETZ_SPIEL_EINLEITEN::initDialog()

@@ -75,6 +75,7 @@ bool WINDOW_SERVER_DIALOGS::askLeaveGame(LeaveQuestion question)
     case LEAVE_FOR_NETWORK: return askYesNo(TextKey::Dialog_Laufendes_Spiel_beiseitelegen);
     case LEAVE_EXERCISE: return askYesNo(TextKey::Dialog_Uebungspartie_abbrechen);
     case LEAVE_NETWORK_GAME: return askYesNo(networkGameLeaveQuestion());
+    case LEAVE_TABLE_WITH_GUESTS: return askYesNo(TextKey::Dialog_Tisch_mit_Gaesten_schliessen);
     default: return askYesNo(TextKey::Dialog_Freies_Spiel_abbrechen);
     }
 }

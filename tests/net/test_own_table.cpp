@@ -729,6 +729,32 @@ TEST_F(OwnTable, AGuestWhoLeavesBeforeTheGameFreesItsSeat)
     EXPECT_TRUE(host.table().allSeatsReady());
 }
 
+// A host that closes its table before the game: whoever sees the table, a
+// guest seated or one still looking at its seats in the join dialog, is told
+// the host closed it, never that the connection was lost.
+TEST_F(OwnTable, AGuestIsToldTheHostClosedTheTable)
+{
+    for (const bool seated : {false, true}) {
+        SCOPED_TRACE(seated ? "seated" : "looking at the seats");
+        dialogs->notices.clear();
+        ASSERT_TRUE(other.server->openNetworkTable(0));
+        EXPECT_FALSE(other.server->hasGuestsAtTable());
+        ASSERT_TRUE(host.server->connectToTable(L"127.0.0.1", other.port()));
+        ASSERT_TRUE(pumpBoth([&] { return host.server->hasHostSeating(); }));
+        if (seated) {
+            ASSERT_TRUE(host.server->requestSeat());
+            ASSERT_TRUE(pumpBoth([&] { return host.server->ownSlot() == 1; }));
+        }
+        ASSERT_TRUE(pumpBoth([&] { return other.server->hasGuestsAtTable(); }));
+        other.server->closeNetworkTable();
+        other.server->prepareLocalTable();
+        ASSERT_TRUE(
+            pumpBoth([&] { return !dialogs->notices.empty() && !host.server->currentTable()->isClientTable(); }));
+        host.pumpFor(std::chrono::milliseconds(300));
+        EXPECT_EQ(dialogs->notices, std::vector<SERVER_DIALOGS::NetworkNotice>{SERVER_DIALOGS::NOTICE_TABLE_CLOSED});
+    }
+}
+
 // The user's own game, running when a network table is hosted or joined,
 // goes aside with the sheet (the question says so) and keeps its save; it
 // goes on where it stood when the dialog is cancelled, and after a hosted

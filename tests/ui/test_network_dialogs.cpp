@@ -213,18 +213,19 @@ protected:
     static bool enabled(int id) { return control(id)->isEnabled(); }
     // However a test's timer leaves (a failed assertion returns at once),
     // the dialog it drives is cancelled: now when it is open, else as soon
-    // as it opens, so that the command that runs it returns. Call it at the
+    // as it opens, so that the command that runs it returns; the question
+    // before a table with guests closes is answered "Ja". Call it at the
     // start of the timer's work and keep the result until its end.
     [[nodiscard]] auto cancelOnTheWayOut(const char* formName)
     {
         return qScopeGuard([this, name = QString::fromLatin1(formName)] {
             canceller_ = std::make_unique<QTimer>();
-            QObject::connect(canceller_.get(), &QTimer::timeout, canceller_.get(), [this, name] {
+            QObject::connect(canceller_.get(), &QTimer::timeout, canceller_.get(), [name] {
                 QWidget* open = QApplication::activeModalWidget();
-                if (!open || open->objectName() != name)
-                    return;
-                canceller_->stop();
-                cancel();
+                if (open && open->objectName() == QStringLiteral("F_ja_nein"))
+                    open->findChild<QAbstractButton*>("F_jn_ja")->click();
+                else if (open && open->objectName() == name)
+                    cancel();
             });
             canceller_->start(10);
         });
@@ -527,6 +528,66 @@ TEST_F(NetworkDialogs, CancellingTheHostDialogLeavesTheOwnTableAsItWas)
         << "the game goes on where it stood";
     EXPECT_EQ(hands(), dealt);
     EXPECT_TRUE(QTest::qWaitFor([&] { return anna.closed(); }, 10000)) << "the guest was let go";
+}
+
+// Leaving the host dialog without a start while a guest sits at the table
+// (Return on "Abbrechen", Escape) asks first: "Nein" keeps the table and the
+// guest at it, "Ja" closes it and the guest is told the host closed it.
+TEST_F(NetworkDialogs, LeavingTheHostDialogWithAGuestAtTheTableAsksFirst)
+{
+    Guest anna(L"guest-a");
+    std::vector<std::wstring> asked;
+    QWidget* hostForm = nullptr;
+    bool keptAfterNo = false;
+    const QDeadlineTimer deadline(120000);
+    // Each step returns to the dialog that runs it.
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* open = QApplication::activeModalWidget();
+        if (!open)
+            return;
+        if (open->objectName() == QStringLiteral("F_ja_nein")) {
+            std::wstring text;
+            for (QLabel* label : open->findChildren<QLabel*>())
+                text += label->text().toStdWString();
+            asked.push_back(text);
+            open->findChild<QAbstractButton*>(asked.size() == 1 ? "F_jn_nein" : "F_jn_ja")->click();
+            return;
+        }
+        if (open->objectName() != QStringLiteral("F_netz_spiel_einleiten"))
+            return;
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << "the steps took too long";
+            asked.resize(1);
+            QTest::keyClick(open, Qt::Key_Escape);
+        } else if (!hostForm) {
+            hostForm = open;
+            ASSERT_TRUE(anna.connect(own.server->hostingPort()) && anna.join(L"Bert"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return anna.ownSlot() == 1; }, 60000));
+            // Return on "Abbrechen", where the focus is.
+            for (QAbstractButton* button : open->findChildren<QAbstractButton*>())
+                if (ControlIds::idOf(button->objectName()) == 2)
+                    QTest::keyClick(button, Qt::Key_Return);
+        } else if (asked.size() == 1 && !keptAfterNo) {
+            keptAfterNo = true;
+            EXPECT_EQ(open, hostForm);
+            EXPECT_TRUE(own.server->isHosting());
+            EXPECT_FALSE(anna.closed());
+            QTest::keyClick(open, Qt::Key_Escape);
+        }
+    });
+    driver.start(10);
+    own.server->commands().hostNetworkGame();
+    driver.stop();
+    EXPECT_TRUE(keptAfterNo) << "the dialog stayed after \"Nein\"";
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[0].find(skat::text(TextKey::Dialog_Tisch_mit_Gaesten_schliessen).substr(0, 20)), std::wstring::npos)
+        << asked[0];
+    EXPECT_FALSE(own.server->isHosting());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return anna.closed(); }, 10000)) << "the guest was let go";
+    const auto got = anna.received();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().first.reply, 4) << "the guest hears that the host closed the table";
 }
 
 // Each opening of the host dialog shows the new table: after a session
