@@ -3,6 +3,7 @@
 #include "skat/engine/Skattisch.h"
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/MainWindowShell.h"
+#include "skat/ui/PopupOpener.h"
 #include "skat/ui/TableAids.h"
 #include "skat/ui/TableButtons.h"
 #include "skat/ui/TableSnapshot.h"
@@ -33,6 +34,8 @@ void DIALOG_HILFESTELLUNGEN::open()
         const int height = bulb.image() && bulb.image()->isLoaded() ? bulb.image()->getHeight() : 0;
         implementor()->setClientPlace(bulb.x() + bulb.drawnWidth() / 2 - POINTER_TIP_X,
                                       bulb.y() + height + POINTER_GAP - POINTER_TIP_Y);
+        // The pointer going back up onto the bulb leaves it open.
+        keepOpenOver(*this, bulb);
     }
     implementor()->showAsPopup();
 }

@@ -5,6 +5,8 @@
 #include "skat/engine/Skattisch.h"
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/MainWindowShell.h"
+#include "skat/ui/PopupOpener.h"
+#include "skat/ui/TableButtons.h"
 #include "skat/ui/TableDialogSupport.h"
 #include "skat/ui/TableSnapshot.h"
 #include "vordix/Message.h"
@@ -46,8 +48,11 @@ DIALOG_SPIEL_ABKUERZEN::DIALOG_SPIEL_ABKUERZEN(FENSTER_SKAT* window) : VORDIX_DI
 void DIALOG_SPIEL_ABKUERZEN::open()
 {
     const SKATTISCH* table = window_ ? window_->gameTable() : nullptr;
-    if (implementor() && table && shorteningOffered(*table))
-        implementor()->showAsPopup();
+    if (!implementor() || !table || !shorteningOffered(*table))
+        return;
+    // The pointer going onto the icon that opens it leaves it open.
+    keepOpenOver(*this, window_->buttons()[BUTTON_SHORTEN]);
+    implementor()->showAsPopup();
 }
 
 void DIALOG_SPIEL_ABKUERZEN::initDialog()

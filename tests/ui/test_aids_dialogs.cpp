@@ -43,6 +43,7 @@
 #include "vordix/Message.h"
 #include "vordix/Stream.h"
 #include "vordix/WinFilePath.h"
+#include "vordix/windows/ClickThroughGuard.h"
 #include "vordix/windows/ClientFenster.h"
 #include "vordix/windows/WinFenster.h"
 #include "vordix/windows/WinImplementorFactory.h"
@@ -51,6 +52,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainterPath>
 #include <QTest>
 #include <QTimer>
@@ -764,6 +766,66 @@ TEST_F(AidsOnTheTable, APressBesideTheOpenPanelClosesIt)
     settlement.implementor()->hide();
 }
 
+// The milliseconds a press comes after a panel showed, as the test says.
+struct SettlementClock {
+    static inline std::int64_t now = 1000;
+    SettlementClock()
+    {
+        ClickThroughGuard::setClock([] { return now; });
+    }
+    ~SettlementClock() { ClickThroughGuard::setClock(nullptr); }
+};
+
+// The pointer in the panel (a box used) jumps out of it onto the
+// settlement's "Weiter" and presses there: the panel is gone with the
+// leaving, and the press is the one beside the open panel, which only
+// closes it. A press after the pointer moved on acts as any press.
+TEST_F(AidsOnTheTable, APressWhereThePointerLeftThePanelOnlyClosesIt)
+{
+    DIALOG_HILFESTELLUNGEN hints(window.get());
+    position(STATE_KARTE_AUSSPIELEN, 1);
+    setFreeGame(true);
+    QWidget* client = dynamic_cast<WIN_FENSTER*>(window->implementor().get())->clientWidget();
+    ASSERT_NE(client, nullptr);
+    // The settlement stood a while before: its buttons take presses.
+    const SettlementClock clock;
+    DIALOG_ABRECHNUNG settlement(window.get());
+    settlement.implementor()->show();
+    SettlementClock::now += 3000;
+    QWidget* goOn = control(settlement, "F_abr_weiter");
+    ASSERT_NE(goOn, nullptr);
+    const QPoint onGoOn = goOn->rect().center();
+    const QPoint onTable(client->width() / 4, client->height() / 2);
+    QWidget* panel = widgetOf(hints);
+    const auto leaveTo = [&](QWidget* on, QPoint at) {
+        QCursor::setPos(on->mapToGlobal(at));
+        QEvent left(QEvent::Leave);
+        QApplication::sendEvent(panel, &left);
+    };
+
+    hints.open();
+    ASSERT_TRUE(panel->isVisible());
+    QTest::mouseClick(control(hints, "F_wiz_punktekonten"), Qt::LeftButton);
+    ASSERT_TRUE(panel->isVisible());
+    leaveTo(goOn, onGoOn);
+    EXPECT_FALSE(panel->isVisible());
+    QTest::mouseClick(goOn, Qt::LeftButton, {}, onGoOn);
+    EXPECT_TRUE(widgetOf(settlement)->isVisible()) << "the press went on to the settlement";
+
+    // Out onto the table, then on to "Weiter": its press goes on.
+    hints.open();
+    ASSERT_TRUE(panel->isVisible());
+    leaveTo(client, onTable);
+    EXPECT_FALSE(panel->isVisible());
+    const QPoint there = goOn->mapToGlobal(onGoOn);
+    QMouseEvent moved(QEvent::MouseMove, client->mapFromGlobal(there), there, Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(client, &moved);
+    QTest::mouseClick(goOn, Qt::LeftButton, {}, onGoOn);
+    EXPECT_FALSE(widgetOf(settlement)->isVisible()) << "the press did not reach the settlement";
+    settlement.implementor()->hide();
+}
+
 // A box of the panel used, the pointer goes up out of it onto the bulb it
 // hangs from: the panel stays there, and the next click on the bulb closes
 // it (and does not open it again).
@@ -793,6 +855,67 @@ TEST_F(AidsOnTheTable, AfterABoxWasUsedTheBulbClosesThePanel)
     QTest::mouseClick(client, Qt::LeftButton, {}, onBulb);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(shell.assistance, 0) << "the click opened the panel again";
+}
+
+// A panel lying open over the table stays open only where the pointer
+// leaving it goes onto what opened it (the bulb; the shortening icon lies
+// under the shortening panel's corner); anywhere else, the icons beside the
+// bulb and the own hand above the shortening panel too, it goes.
+TEST_F(AidsOnTheTable, APanelStaysOpenOnlyWhereThePointerGoesOntoWhatOpenedIt)
+{
+    DIALOG_HILFESTELLUNGEN hints(window.get());
+    DIALOG_SPIEL_ABKUERZEN shortening(window.get());
+    position(STATE_KARTE_AUSSPIELEN, 1);
+    QWidget* client = dynamic_cast<WIN_FENSTER*>(window->implementor().get())->clientWidget();
+    ASSERT_NE(client, nullptr);
+    // The middle of a table button, in the client.
+    const auto on = [&](int index) {
+        const RECTANGLE at = window->buttons()[index].shownRect();
+        return QPoint(at.x + at.width / 2, at.y + at.height / 2);
+    };
+    // A point just beside the open panel, in the client.
+    enum Side { ABOVE, LEFT, RIGHT, BELOW };
+    const auto beside = [&](VORDIX_DIALOG& panel, Side side) {
+        const RECTANGLE at = panel.implementor()->placeInClient();
+        switch (side) {
+        case ABOVE: return QPoint(at.x + at.width / 2, at.y - 10);
+        case LEFT: return QPoint(at.x - 10, at.y + at.height / 2);
+        case RIGHT: return QPoint(at.x + at.width + 10, at.y + at.height / 2);
+        case BELOW: break;
+        }
+        return QPoint(at.x + at.width / 2, at.y + at.height + 10);
+    };
+    const struct {
+        const char* exit;
+        VORDIX_DIALOG& panel;
+        std::function<QPoint()> target;
+        bool staysOpen;
+    } cases[] = {
+        {"hints, up onto the bulb", hints, [&] { return on(BUTTON_ASSISTANCE); }, true},
+        {"hints, up onto the help icon", hints, [&] { return on(BUTTON_HELP); }, false},
+        {"hints, up onto the settings icon", hints, [&] { return on(BUTTON_SETTINGS); }, false},
+        {"hints, left onto the table", hints, [&] { return beside(hints, LEFT); }, false},
+        {"hints, down onto the table", hints, [&] { return beside(hints, BELOW); }, false},
+        {"shortening, up onto the own hand", shortening, [&] { return beside(shortening, ABOVE); }, false},
+        {"shortening, right onto the table", shortening, [&] { return beside(shortening, RIGHT); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exit);
+        if (&c.panel == &hints)
+            hints.open();
+        else
+            shortening.open();
+        QWidget* panel = widgetOf(c.panel);
+        ASSERT_TRUE(panel->isVisible());
+        const QPoint target = c.target();
+        ASSERT_FALSE(panel->geometry().contains(client->mapTo(panel->parentWidget(), target)));
+        // The window system says the pointer left, with the pointer there.
+        QCursor::setPos(client->mapToGlobal(target));
+        QEvent left(QEvent::Leave);
+        QApplication::sendEvent(panel, &left);
+        EXPECT_EQ(panel->isVisible(), c.staysOpen);
+        panel->hide();
+    }
 }
 
 // ---------------------------------------------------------------- shortening

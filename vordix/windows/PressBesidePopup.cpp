@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 PressBesidePopup::PressBesidePopup(QWidget& popup, WindowPopup& closer) : popup_(popup), closer_(closer)
@@ -18,13 +19,32 @@ PressBesidePopup::~PressBesidePopup()
         app->removeEventFilter(this);
 }
 
+void PressBesidePopup::leftTo(const QPoint& global)
+{
+    resting_ = true;
+    restingAt_ = global;
+}
+
 bool PressBesidePopup::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || !popup_.isVisible() || widget == &popup_ || popup_.isAncestorOf(widget)
-        || widget->window() != popup_.window())
+    if (!widget || widget->window() != popup_.window())
+        return false;
+    const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    if (type == QEvent::MouseMove) {
+        if (resting_ && at != restingAt_)
+            resting_ = false;
+        return false;
+    }
+    if (resting_ && at == restingAt_ && !popup_.isVisible()) {
+        resting_ = false;
+        return true;
+    }
+    resting_ = false;
+    if (!popup_.isVisible() || widget == &popup_ || popup_.isAncestorOf(widget))
         return false;
     return closer_.closePopup();
 }

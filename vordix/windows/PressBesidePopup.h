@@ -4,9 +4,13 @@
 // and the press does nothing more: on the table, on the window's icons and
 // on the buttons of another panel open there (the settlement's, the
 // announcement's) alike, whether the pointer was ever in the popup or not.
-// Presses in other windows (a message box) are left alone.
+// The pointer that left the popup has closed it already; a press where it
+// came to rest, before it moved on, is still the press beside the open
+// popup (the pointer jumped there, and the leaving and the press come as
+// one). Presses in other windows (a message box) are left alone.
 
 #include <QObject>
+#include <QPoint>
 
 class WindowPopup;
 class QWidget;
@@ -16,6 +20,8 @@ public:
     // Watches the application's presses while the popup is shown.
     PressBesidePopup(QWidget& popup, WindowPopup& closer);
     ~PressBesidePopup() override;
+    // The pointer left the popup to the global point, which closed it.
+    void leftTo(const QPoint& global);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -23,4 +29,8 @@ protected:
 private:
     QWidget& popup_;
     WindowPopup& closer_;
+    // Where the pointer came to rest after leaving the popup, until it
+    // moves on or presses there.
+    bool resting_ = false;
+    QPoint restingAt_;
 };

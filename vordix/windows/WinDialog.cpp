@@ -206,6 +206,11 @@ void WIN_DIALOG::show()
 
 void WIN_DIALOG::reopen() { show(); }
 
+void WIN_DIALOG::setOpener(const QRect& opener)
+{
+    runOnGuiThread([this, opener] { opener_ = opener; });
+}
+
 void WIN_DIALOG::showAsPopup()
 {
     runOnGuiThread([this] {
@@ -407,11 +412,22 @@ void WIN_DIALOG::leaveEvent(QEvent* event)
     const QPoint at = mapFromGlobal(QCursor::pos());
     if (rect().contains(at))
         return; // onto a child of ours
-    // Up out of it, onto the icon it hangs from (the bulb): it stays there,
-    // where a press closes it as any press beside it does.
-    if (at.y() < 0 && at.x() >= 0 && at.x() < width())
+    // Onto the icon that opened it (the bulb it hangs from): it stays
+    // there, where a press closes it as any press beside it does. Anywhere
+    // else (the icons beside that one, the own hand) it goes.
+    if (onOpener(QCursor::pos()))
         return;
-    closePopup();
+    if (closePopup() && pressBeside_)
+        pressBeside_->leftTo(QCursor::pos());
+}
+
+bool WIN_DIALOG::onOpener(const QPoint& global) const
+{
+    if (opener_.isEmpty())
+        return false;
+    const auto* window = qobject_cast<const WIN_FENSTER*>(parentWidget());
+    const QWidget* client = window && window->clientWidget() ? window->clientWidget() : parentWidget();
+    return client && opener_.contains(client->mapFromGlobal(global));
 }
 
 bool WIN_DIALOG::closePopup()

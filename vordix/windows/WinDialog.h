@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -104,6 +105,7 @@ public:
     // A popup lying open over its window closes as when the pointer leaves
     // it (Escape on the window or in the popup). False when none was open.
     bool closePopup() override;
+    void setOpener(const QRect& opener) override;
 
     // The child of type T that bears the control id's name; for the OK and
     // cancel ids (1, 2), which several names share, the first child whose
@@ -136,6 +138,8 @@ private:
     // dialog unless that control is disabled. False when refused.
     bool closeByFrame();
     int senderControlId() const;
+    // Whether the pointer at the global point lies on what opened the popup.
+    bool onOpener(const QPoint& global) const;
 
     bool initialised_ = false;
     bool hasCancel_ = false;
@@ -144,6 +148,9 @@ private:
     bool modeless_ = false;
     std::unique_ptr<DialogControlFactory> form_;
     bool closeOnMouseLeave_ = false;
+    // A popup's: what opened it, in the parent's client area; the pointer
+    // that leaves the popup onto it leaves the popup open.
+    QRect opener_;
     bool embedded_ = false;
     EmbeddedPlace embeddedPlace_;
     // A free dialog's: the window that had the focus when it opened.
