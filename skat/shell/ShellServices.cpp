@@ -60,6 +60,7 @@ void SHELL_TABLE_SERVICES::addHighScore(const std::wstring& name, int total, con
     // dialog takes it on the GUI thread.
     const vordix::HeldMessages held;
     std::lock_guard lock(highScoreMutex);
+    loadHighScoresOnce();
     highScores.addEntry(total, name, dateText);
     highScores.save();
 }
@@ -68,7 +69,26 @@ void SHELL_TABLE_SERVICES::loadHighScores()
 {
     const vordix::HeldMessages held;
     std::lock_guard lock(highScoreMutex);
+    loadHighScoresOnce();
+}
+
+void SHELL_TABLE_SERVICES::lendHighScores(BESTENLISTE*& list, std::mutex*& lock)
+{
+    {
+        const vordix::HeldMessages held;
+        std::lock_guard loading(highScoreMutex);
+        loadHighScoresOnce();
+    }
+    list = &highScores;
+    lock = &highScoreMutex;
+}
+
+void SHELL_TABLE_SERVICES::loadHighScoresOnce()
+{
+    if (highScoresLoaded_)
+        return;
     highScores.load();
+    highScoresLoaded_ = true;
 }
 
 void SHELL_TABLE_SERVICES::addToStatisticsSheet(const SPIELSTRUCT& record, const SPIELKARTEN& cards)

@@ -35,19 +35,24 @@ public:
 
     // Set once at shutdown and never cleared.
     void setClosing() { closing_ = true; }
-    // Loads the high-score list (the data-loading thread).
+    // Loads the high-score list unless a user of it came first and loaded
+    // it (the data-loading thread).
     void loadHighScores();
 
-    // The high-score list and the lock its writers take, for the statistics.
-    void lendHighScores(BESTENLISTE*& list, std::mutex*& lock)
-    {
-        list = &highScores;
-        lock = &highScoreMutex;
-    }
+    // The high-score list, loaded, and the lock its writers take, for the
+    // statistics.
+    void lendHighScores(BESTENLISTE*& list, std::mutex*& lock);
 
 private:
+    // Under highScoreMutex: every use of the list loads it first, once. A
+    // list end at the start (on the game loop) may come before the
+    // data-loading thread; its entries must join the stored ones, and its
+    // save must go to the list's file.
+    void loadHighScoresOnce();
+
     BESTENLISTE highScores;
     std::mutex highScoreMutex;
+    bool highScoresLoaded_ = false; // under highScoreMutex
     VORDIX_APPLICATION_imp* platform_;
     VORDIX_RANDOM& random_;
     std::mutex& randomMutex_;
