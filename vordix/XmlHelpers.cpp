@@ -115,6 +115,65 @@ std::optional<std::string> utf8Attribute(const tinyxml2::XMLElement* element, co
     return std::string(text);
 }
 
+namespace {
+std::string hexAttributeName(const char* name) { return std::string(name) + "_HEX"; }
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+} // namespace
+
+void setPathAttribute(tinyxml2::XMLElement& element, const char* name, std::wstring_view path)
+{
+    const std::string bytes = toUtf8Bytes(path);
+    const std::string text = toUtf8(fromUtf8Bytes(bytes));
+    element.SetAttribute(name, text.c_str());
+    if (text == bytes) { // all of it UTF-8
+        element.DeleteAttribute(hexAttributeName(name).c_str());
+        return;
+    }
+    static constexpr char DIGITS[] = "0123456789ABCDEF";
+    std::string hex;
+    hex.reserve(2 * bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        hex += DIGITS[b >> 4];
+        hex += DIGITS[b & 0xF];
+    }
+    element.SetAttribute(hexAttributeName(name).c_str(), hex.c_str());
+}
+
+std::optional<std::wstring> pathAttribute(const tinyxml2::XMLElement* element, const char* name)
+{
+    const std::optional<std::string> text = utf8Attribute(element, name);
+    if (!text)
+        return std::nullopt;
+    const std::optional<std::string> hex = utf8Attribute(element, hexAttributeName(name).c_str());
+    if (!hex || hex->size() % 2 != 0)
+        return fromUtf8OrLatin1(*text);
+    std::string bytes;
+    for (std::size_t i = 0; i < hex->size(); i += 2) {
+        const int high = hexDigit((*hex)[i]);
+        const int low = hexDigit((*hex)[i + 1]);
+        if (high < 0 || low < 0)
+            return fromUtf8OrLatin1(*text);
+        bytes += static_cast<char>(high * 16 + low);
+    }
+    // Only the bytes of the same path: a name changed by hand is read as
+    // it now stands.
+    const std::wstring path = fromUtf8Bytes(bytes);
+    if (toUtf8(path) != *text)
+        return fromUtf8OrLatin1(*text);
+    return path;
+}
+
 void setElementText(tinyxml2::XMLElement& element, std::wstring_view text)
 {
     element.SetText(toUtf8(text).c_str());

@@ -35,6 +35,15 @@ void setUtf8Attribute(tinyxml2::XMLElement& element, const char* name, std::stri
 std::optional<std::wstring> textAttribute(const tinyxml2::XMLElement* element, const char* name);
 std::optional<std::string> utf8Attribute(const tinyxml2::XMLElement* element, const char* name);
 
+// A path, which need not be UTF-8 on disk (its wide form keeps such bytes,
+// vordix/Utf8Path.h): stored as UTF-8 text under name; a path whose bytes
+// are not all UTF-8 gets them as well, as hexadecimal digits under name +
+// "_HEX", so that the file stays UTF-8 and the path comes back byte for
+// byte. A reader that knows only name reads the path with "?" for those
+// bytes.
+void setPathAttribute(tinyxml2::XMLElement& element, const char* name, std::wstring_view path);
+std::optional<std::wstring> pathAttribute(const tinyxml2::XMLElement* element, const char* name);
+
 // Element text (the first text child); empty when the element has none.
 void setElementText(tinyxml2::XMLElement& element, std::wstring_view text);
 std::wstring elementText(const tinyxml2::XMLElement* element);

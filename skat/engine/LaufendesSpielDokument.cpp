@@ -91,7 +91,7 @@ void LAUFENDES_SPIEL_DOKUMENT::write(tinyxml2::XMLElement& root, tinyxml2::XMLDo
     tinyxml2::XMLElement* running = vordix::xml::appendChild(root, "Laufend");
     vordix::xml::setIntAttribute(*running, "ZUSTANDINDEX", game_.stateIndex);
     if (!sheetPath_.empty()) {
-        vordix::xml::setTextAttribute(*running, "LISTE", sheetPath_);
+        vordix::xml::setPathAttribute(*running, "LISTE", sheetPath_);
         vordix::xml::setIntAttribute(*running, "ZEILEN", sheetRows_);
     }
     vordix::xml::appendStream(*running, game_.cards);
@@ -310,7 +310,7 @@ bool LAUFENDES_SPIEL_DOKUMENT::read(const tinyxml2::XMLElement* root, const tiny
         return false;
     game_.stateIndex = vordix::xml::intAttribute(running, "ZUSTANDINDEX", 0);
     // The sheet goes with any state, a game or none.
-    sheetPath_ = vordix::xml::textAttribute(running, "LISTE").value_or(L"");
+    sheetPath_ = vordix::xml::pathAttribute(running, "LISTE").value_or(L"");
     sheetRows_ = sheetPath_.empty() ? -1 : vordix::xml::intAttribute(running, "ZEILEN", -1);
     if (game_.stateIndex < FIRST_STATE || game_.stateIndex > LAST_STATE) {
         game_.stateIndex = 0;

@@ -2,9 +2,11 @@
 // from which no game may resume.
 
 #include "skat/engine/LaufendesSpielDokument.h"
+#include "skat/engine/Liste.h"
 #include "skat/engine/Spielkarten.h"
 #include "tests/support/ChangeMode.h"
 #include "vordix/MessageSink.h"
+#include "vordix/Utf8.h"
 #include "vordix/Utf8Path.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +16,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string readFileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class RunningGameTest : public testing::Test {
 protected:
@@ -111,6 +120,62 @@ TEST_F(RunningGameTest, RoundTripOfStateCardsAndRecord)
     ASSERT_NE(running->FirstChildElement(), nullptr);
     EXPECT_STREQ(running->FirstChildElement()->Name(), "SPIELKARTEN_CORE");
     EXPECT_STREQ(running->FirstChildElement()->NextSiblingElement()->Name(), "SPIELSTRUCT");
+}
+
+// A sheet whose path holds bytes that are not UTF-8 (in its folder or its
+// name, as an older system or a copy from a Windows disk wrote them): each
+// document that is stored at or names that path keeps it byte for byte,
+// and the running game's file stays UTF-8 for every reader of it.
+TEST_F(RunningGameTest, EveryDocumentKeepsAPathByteForByte)
+{
+    struct Case {
+        const char* name;
+        std::string folder; // below the test's folder
+        std::string file;
+    };
+    const Case cases[] = {
+        {"Latin-1 name", "", "Liste-\xe4.skt"},
+        {"Latin-1 folder", "j\xf6rg", "Abend.skt"},
+        {"Windows-1252 byte", "", "Abend 5\x80.skt"},
+        {"sequence cut short", "", "Liste-\xc3.skt"},
+        {"UTF-8", "J\xc3\xbcrgen", "Spieleabend in M\xc3\xbcnchen.skt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path where = folder / c.folder;
+        fs::create_directories(where);
+        VORDIX_FOLDER dir;
+        dir.setPath(vordix::wideFromPath(where));
+        const VORDIX_FILE sheetFile(dir, vordix::wideFromPath(fs::path(c.file)));
+        const fs::path onDisk = where / c.file;
+
+        // The sheet at that path.
+        {
+            LISTE sheet;
+            sheet.setFile(sheetFile);
+            sheet.addGame(SPIELSTRUCT(), SPIELKARTEN(), false);
+            ASSERT_TRUE(sheet.save());
+            ASSERT_TRUE(fs::exists(onDisk));
+            LISTE opened;
+            ASSERT_EQ(opened.open(sheetFile), 0);
+            EXPECT_EQ(opened.rowCount(), 1);
+            EXPECT_EQ(opened.file().fsPath(), onDisk);
+        }
+        // The running game naming it.
+        {
+            LAUFENDES_SPIEL_DOKUMENT document;
+            document.setFile(file());
+            document.setSheet(sheetFile.fullPath(), 1);
+            ASSERT_TRUE(document.save());
+            LAUFENDES_SPIEL_DOKUMENT opened;
+            opened.open(file());
+            EXPECT_EQ(opened.sheetPath(), sheetFile.fullPath());
+            EXPECT_EQ(vordix::pathFromWide(opened.sheetPath()), onDisk);
+            EXPECT_EQ(opened.sheetRows(), 1);
+            const std::string written = readFileText(folder / "LfdSpiel.skt");
+            EXPECT_EQ(vordix::toUtf8(vordix::fromUtf8(written)), written) << "not UTF-8: " << written;
+        }
+    }
 }
 
 // A free game keeps the learning aids it was quit with; any other game, a

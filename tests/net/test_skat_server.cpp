@@ -346,6 +346,10 @@ TEST_F(ServerTest, StartUpResumesAGameSavedInCardPlayWithTheSameResultAndKeepsTh
     // Lists the user saved under a name as users name them.
     for (const std::wstring& name : testsupport::USER_NAMES)
         cases.push_back({1, name + L".skt"});
+    // And names whose bytes are not UTF-8: the running game names them as
+    // they are on disk.
+    for (const std::wstring& name : testsupport::NON_UTF8_NAMES)
+        cases.push_back({1, name + L".skt"});
     for (const Case& c : cases) {
         const int gamesBefore = c.gamesBefore;
         SCOPED_TRACE(testing::Message() << gamesBefore << " " << vordix::toUtf8(c.sheet));

@@ -1,4 +1,5 @@
 #include "vordix/Stream.h"
+#include "vordix/Utf8.h"
 #include "vordix/XmlHelpers.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,46 @@ TEST(XmlHelpers, AttributesAndTextsOnMissingPieces)
     EXPECT_EQ(xml::elementText(e), L"");
     EXPECT_EQ(xml::elementText(nullptr), L"");
     EXPECT_EQ(xml::firstChild(nullptr, "X"), nullptr);
+}
+
+// A path keeps its bytes, and its attribute stays UTF-8: a name that is
+// all UTF-8 is written as text alone; one that is not gets its bytes beside
+// it. A file without them, or whose name was changed by hand since, is read
+// as its text says.
+TEST(XmlHelpers, PathAttributesKeepTheirBytes)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* text; // the attribute as written
+        bool hex;
+    } cases[] = {
+        {"UTF-8", "/home/j\xc3\xbcrgen/Liste.skt", "/home/j\xc3\xbcrgen/Liste.skt", false},
+        {"Latin-1", "/home/j\xfcrgen/Liste.skt", "/home/j\xef\xbf\xbdrgen/Liste.skt", true},
+        {"cut short", "/tmp/Liste-\xc3", "/tmp/Liste-\xef\xbf\xbd", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tinyxml2::XMLDocument doc;
+        auto* e = doc.NewElement("E");
+        doc.InsertEndChild(e);
+        const std::wstring path = fromUtf8Bytes(c.bytes);
+        xml::setPathAttribute(*e, "LISTE", path);
+        EXPECT_EQ(xml::utf8Attribute(e, "LISTE"), std::string(c.text));
+        EXPECT_EQ(e->Attribute("LISTE_HEX") != nullptr, c.hex);
+        EXPECT_EQ(xml::pathAttribute(e, "LISTE"), path);
+        EXPECT_EQ(toUtf8Bytes(*xml::pathAttribute(e, "LISTE")), c.bytes);
+    }
+    tinyxml2::XMLDocument doc;
+    auto* e = doc.NewElement("E");
+    doc.InsertEndChild(e);
+    xml::setUtf8Attribute(*e, "LISTE", "/home/anna/Abend.skt"); // an older file
+    EXPECT_EQ(xml::pathAttribute(e, "LISTE"), std::wstring(L"/home/anna/Abend.skt"));
+    xml::setPathAttribute(*e, "LISTE", fromUtf8Bytes("/home/j\xfcrgen/Liste.skt"));
+    xml::setUtf8Attribute(*e, "LISTE", "/home/anna/Abend.skt"); // changed by hand
+    EXPECT_EQ(xml::pathAttribute(e, "LISTE"), std::wstring(L"/home/anna/Abend.skt"));
+    EXPECT_EQ(xml::pathAttribute(e, "FEHLT"), std::nullopt);
+    EXPECT_EQ(xml::pathAttribute(nullptr, "LISTE"), std::nullopt);
 }
 
 // Deeply nested input never reaches a reader: the parser refuses it at its
