@@ -3,6 +3,10 @@
 #include "vordix/Utf8Path.h"
 #include "vordix/WinFilePath.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
 VORDIX_FILE::VORDIX_FILE(const VORDIX_FOLDER& folder, std::wstring name) : folder_(folder), name_(std::move(name)) { }
 
 std::wstring VORDIX_FILE::fullPath() const
@@ -26,3 +30,26 @@ bool isSameFile(const VORDIX_FILE& a, const VORDIX_FILE& b)
     };
     return resolved(a) == resolved(b);
 }
+
+namespace vordix {
+
+std::optional<std::string> readFileBytes(const std::filesystem::path& path, std::size_t limit)
+{
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!in)
+        return std::nullopt;
+    std::string bytes;
+    char block[1 << 14];
+    while (bytes.size() < limit) {
+        const std::size_t wanted = std::min(sizeof block, limit - bytes.size());
+        const std::size_t got = std::fread(block, 1, wanted, in.get());
+        bytes.append(block, got);
+        if (got < wanted)
+            break;
+    }
+    if (std::ferror(in.get()))
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace vordix

@@ -4,7 +4,10 @@
 
 #include "vordix/Folder.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <string>
 
 class VORDIX_FILE {
@@ -33,3 +36,13 @@ private:
 // Whether two files are one on disk, however their paths are spelt (false
 // when either has no name).
 bool isSameFile(const VORDIX_FILE& a, const VORDIX_FILE& b);
+
+namespace vordix {
+
+// The bytes of a file, at most limit of them from its start; nothing when it
+// cannot be opened or read. The path's bytes go to the system as they are,
+// whatever a toolkit would make of a name that is not UTF-8.
+std::optional<std::string> readFileBytes(const std::filesystem::path& path,
+                                         std::size_t limit = std::numeric_limits<std::size_t>::max());
+
+} // namespace vordix

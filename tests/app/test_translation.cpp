@@ -1,18 +1,29 @@
 // The English translation: every text of every form and every translatable
 // framework text has an English text in the compiled translation.
 
+#include "tests/app/app_forms_suite.h"
+#include "vordix/Utf8Path.h"
+#include "vordix/WinFilePath.h"
+#include "vordix/windows/ProgramTranslators.h"
+
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
+#include <filesystem>
 #include <map>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct FormText {
     QString form; // the form's class, the translation context
@@ -194,6 +205,35 @@ TEST_F(TranslationFixture, EveryMenuMarksEachLetterOnce)
             }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The English texts are read from "Skat.en.qm" in the program's folder,
+// also when the folder lies in a home whose name is not UTF-8 (a Latin-1
+// "ö"), and are gone again with their translators.
+class ProgramTranslatorsTest : public AppFormsSuite { };
+
+TEST_F(ProgramTranslatorsTest, EnglishTextsLoadFromAProgramFolderWhoseNameIsNotUtf8)
+{
+    const fs::path base = fs::temp_directory_path() / ("skat-translators-" + std::to_string(::getpid()));
+    for (const char* name : {"J\xc3\xbcrgen", "j\xf6rg"}) {
+        SCOPED_TRACE(name);
+        const fs::path folder = base / name;
+        fs::create_directories(folder);
+        fs::copy_file(SKAT_BINARY_DIR "/skat/windows/Skat.en.qm", folder / "Skat.en.qm",
+                      fs::copy_options::overwrite_existing);
+        WIN_FILEPATH::setProgramFolder(vordix::wideFromPath(folder) + L"/");
+        {
+            const ProgramTranslators translators(true);
+            EXPECT_EQ(QCoreApplication::translate("F_bugreport", "&Senden"), QStringLiteral("&Send"));
+        }
+        EXPECT_EQ(QCoreApplication::translate("F_bugreport", "&Senden"), QStringLiteral("&Senden"));
+    }
+    WIN_FILEPATH::setProgramFolder(WIN_FILEPATH::fromFsPath(SKAT_BINARY_DIR "/skat/windows"));
+    fs::remove_all(base);
 }
 
 } // namespace

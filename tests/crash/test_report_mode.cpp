@@ -41,9 +41,9 @@ TEST(ReportFileView, SizesInBytesAndThousands)
     } cases[] = {{0, "0 Byte"}, {1023, "1023 Byte"}, {1024, "1 KB"}, {2000, "2 KB"}, {1999999, "1999 KB"}};
     for (const auto& c : cases) {
         writeFile(folder.file("f"), std::string(c.size, 'a'));
-        EXPECT_EQ(crash::sizeText(QString::fromStdString(folder.file("f"))).toStdString(), c.text) << c.size;
+        EXPECT_EQ(crash::sizeText(wide(folder.file("f"))).toStdString(), c.text) << c.size;
     }
-    EXPECT_EQ(crash::sizeText(QString::fromStdString(folder.file("missing"))).toStdString(), "?");
+    EXPECT_EQ(crash::sizeText(wide(folder.file("missing"))).toStdString(), "?");
 }
 
 TEST(ReportFileView, TextOrBinary)
@@ -332,6 +332,49 @@ TEST_F(ReportMode, DetailDialogListsEveryFileAndShowsItsContent)
     emit table.cellDoubleClicked(3, 0);
     CrashDetailDialog::setFileOpener(nullptr);
     EXPECT_EQ(opened.toStdString(), scratch.file("run/Skat.log"));
+}
+
+// A home whose name is not UTF-8 (a Latin-1 "ö", as an older system made
+// it): the report's files there are listed with their sizes, shown, and the
+// archive is saved where the user says.
+TEST_F(ReportMode, InAHomeWhoseNameIsNotUtf8TheReportIsShownAndSaved)
+{
+    const std::string home = scratch.file("j\xf6rg");
+    fs::create_directories(home + "/run");
+    ReportAttachments report;
+    report.folder = wide(home + "/run");
+    report.logPath = wide(home + "/run/Skat.log");
+    report.dumpPath = wide(home + "/run/Skat.dmp");
+    writeFile(home + "/run/Skat.log", "========== begin report ==========\n");
+    writeFile(home + "/run/Skat.dmp", std::string("MDMP\x93\xa7", 6) + std::string(2000, '\0'));
+    writeFile(home + "/Aktuell.skt", "<LISTE/>");
+    report.attachments[report.logPath] = {L"Absturz Log", true};
+    report.attachments[report.dumpPath] = {L"Absturz Dump", true};
+    report.attachments[wide(home + "/Aktuell.skt")] = {L"Spielliste", false};
+    {
+        CrashDetailDialog details(report);
+        QTableWidget& table = *details.findChild<QTableWidget*>("tableFiles");
+        ASSERT_EQ(table.rowCount(), 3);
+        std::vector<std::string> sizes;
+        for (int row = 0; row < table.rowCount(); ++row)
+            sizes.push_back(table.item(row, 3)->text().toStdString());
+        EXPECT_EQ(sizes, (std::vector<std::string>{"8 Byte", "2 KB", "35 Byte"}));
+        auto* content = details.findChild<QPlainTextEdit*>("fileContent");
+        EXPECT_EQ(content->toPlainText().toStdString(), "<LISTE/>");
+        table.setCurrentCell(1, 0);
+        EXPECT_EQ(content->toPlainText().left(20).toStdString(), "0x00000000: 504D444D");
+    }
+    sender.setRecipient({});
+    const std::string target = scratch.file("Fehlerbericht.zip");
+    CCrashSender::setSaveDialog([&] { return QString::fromStdString(target); });
+    whenShown<CrashReportMainDialog>(
+        [](CrashReportMainDialog& dialog) { dialog.findChild<QPushButton*>("buttonSenden")->click(); });
+    EXPECT_TRUE(sender.runReport(report));
+    EXPECT_EQ(commandOutput("unzip -Z1 '" + target + "'"), "Aktuell.skt\nSkat.dmp\nSkat.log\nBeschreibung.txt\n");
+    ASSERT_EQ(sink->texts.size(), 1u);
+    EXPECT_EQ(sink->kinds[0], vordix::MessageKind::Information);
+    EXPECT_FALSE(fs::exists(home + "/run/Skat.log"));
+    EXPECT_TRUE(fs::exists(home + "/Aktuell.skt"));
 }
 
 TEST_F(ReportMode, TheDetailsLinkOpensTheDetailDialogAndEnglishTexts)

@@ -118,6 +118,40 @@ TEST_F(Bitmap, LoadsFromFileAndSavesThroughATemporaryFile)
               QString::fromStdWString(vordix::wideFromPath(m_dir / "karte.png")));
 }
 
+// The program's pictures lie in its install folder, which may be in a home
+// whose name is not UTF-8 (a Latin-1 "ö"): they load by their bytes' path,
+// whatever their kind, and so does the size read before a load.
+TEST_F(Bitmap, LoadsFromAFolderWhoseNameIsNotUtf8)
+{
+    const struct {
+        const char* folder;
+        const char* name;
+        const char* format;
+    } cases[] = {
+        {"J\xc3\xbcrgen", "Kreuz.jpg", "JPG"}, {"j\xf6rg", "Kreuz.jpg", "JPG"}, {"j\xf6rg", "Karo.png", "PNG"},
+        {"Abend 5\x80", "Herz.png", "PNG"},    {"j\xf6rg", "Pik.jpg", "PNG"}, // named otherwise than it is made
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + "/" + c.name);
+        const fs::path where = m_dir / c.folder;
+        fs::create_directories(where);
+        const QByteArray bytes = encoded(quadrants().scaled(20, 10), c.format);
+        std::ofstream(where / c.name, std::ios::binary).write(bytes.constData(), bytes.size());
+        VORDIX_FOLDER folder;
+        folder.setPath(vordix::wideFromPath(where));
+        const VORDIX_FILE picture(folder, vordix::wideFromPath(fs::path(c.name)));
+        VORDIX_BITMAP bitmap;
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(bitmap.readSize(picture, width, height));
+        EXPECT_EQ(width, 20);
+        EXPECT_EQ(height, 10);
+        ASSERT_TRUE(bitmap.load(picture));
+        EXPECT_EQ(bitmap.getWidth(), 20);
+        EXPECT_EQ(bitmap.getHeight(), 10);
+    }
+}
+
 TEST_F(Bitmap, UnreadableInputLeavesTheBitmapUnloaded)
 {
     std::ofstream(m_dir / "kaputt.png") << "not an image";

@@ -7,6 +7,7 @@
 // exists (the display check) or without it (the crash-report mode) makes
 // its own.
 
+#include <QByteArray>
 #include <QTranslator>
 
 class ProgramTranslators {
@@ -23,6 +24,7 @@ public:
     bool qtGermanInstalled() const { return qtGermanInstalled_; }
 
 private:
+    QByteArray englishTexts_; // the translator reads from it while it is installed
     QTranslator english_;
     QTranslator qtGerman_;
     bool englishInstalled_ = false;

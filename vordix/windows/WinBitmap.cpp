@@ -13,12 +13,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
 
 namespace {
 constexpr QImage::Format kCanvasFormat = QImage::Format_ARGB32_Premultiplied;
 
 QString fullPathOf(const VORDIX_FILE& file) { return QString::fromStdWString(file.fullPath()); }
+
+// The toolkit would open a path whose bytes are not UTF-8 by another name:
+// the bytes are read through the framework and handed over, their format
+// told by their content.
+bool readImage(const VORDIX_FILE& file, const std::function<bool(QImageReader&)>& use)
+{
+    std::optional<std::string> bytes = vordix::readFileBytes(file.fsPath());
+    if (!bytes)
+        return false;
+    QByteArray data = QByteArray::fromStdString(*bytes);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return use(reader);
+}
 
 bool paintableWithAlpha(const QImage& image) { return image.hasAlphaChannel() && image.depth() >= 16; }
 
@@ -58,7 +75,8 @@ bool WIN_BITMAP::load(const VORDIX_FILE& file)
 {
     unload();
     const QString path = fullPathOf(file);
-    QImage image(path);
+    QImage image;
+    readImage(file, [&](QImageReader& reader) { return reader.read(&image); });
     if (image.isNull()) {
         QStringList formats;
         for (const QByteArray& format : QImageReader::supportedImageFormats())
@@ -73,8 +91,11 @@ bool WIN_BITMAP::load(const VORDIX_FILE& file)
 
 bool WIN_BITMAP::readSize(const VORDIX_FILE& file, int& width, int& height) const
 {
-    QImageReader reader(fullPathOf(file));
-    const QSize size = reader.size();
+    QSize size;
+    readImage(file, [&](QImageReader& reader) {
+        size = reader.size();
+        return size.isValid();
+    });
     if (!size.isValid() || size.isEmpty())
         return false;
     width = size.width();

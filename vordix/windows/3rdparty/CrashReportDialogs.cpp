@@ -100,17 +100,20 @@ CrashDetailDialog::CrashDetailDialog(const ReportAttachments& attachments, QWidg
         rows_.push_back(entry);
     ui_->tableFiles->setRowCount(static_cast<int>(rows_.size()));
     for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
-        const QString path = QString::fromStdWString(rows_[row].first);
-        const QFileInfo info(path);
+        const std::wstring& path = rows_[row].first;
+        const QFileInfo info(QString::fromStdWString(path));
         auto* name = new QTableWidgetItem(icons.icon(info), info.fileName());
         ui_->tableFiles->setItem(row, 0, name);
         ui_->tableFiles->setItem(row, 1, new QTableWidgetItem(QString::fromStdWString(rows_[row].second.label)));
         // Minidumps share their extension with packet captures; their first
-        // bytes tell them apart.
-        const bool minidump = crash::fileStart(path).startsWith("MDMP");
+        // bytes tell them apart. The file is read by its bytes' path, the
+        // kind told from its name and those bytes.
+        const QByteArray start = crash::fileStart(path);
+        const bool minidump = start.startsWith("MDMP");
         ui_->tableFiles->setItem(
             row, 2,
-            new QTableWidgetItem(minidump ? QStringLiteral("Minidump") : types.mimeTypeForFile(info).comment()));
+            new QTableWidgetItem(minidump ? QStringLiteral("Minidump")
+                                          : types.mimeTypeForFileNameAndData(info.fileName(), start).comment()));
         auto* size = new QTableWidgetItem(crash::sizeText(path));
         size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         ui_->tableFiles->setItem(row, 3, size);
@@ -149,10 +152,9 @@ void CrashDetailDialog::showRow(int row)
         return;
     if (ui_->tableFiles->currentRow() != row)
         ui_->tableFiles->selectRow(row);
-    const QString path = QString::fromStdWString(rows_[row].first);
-    ui_->labelName->setText(path);
+    ui_->labelName->setText(QString::fromStdWString(rows_[row].first));
     ui_->labelDescription->setText(QString::fromStdWString(rows_[row].second.label));
-    const QByteArray data = crash::fileStart(path);
+    const QByteArray data = crash::fileStart(rows_[row].first);
     if (data.size() > 100 && crash::looksBinary(data)) {
         QFont font(QStringLiteral("Courier"), 9);
         font.setStyleHint(QFont::TypeWriter);

@@ -1,5 +1,6 @@
 #include "vordix/windows/3rdparty/CrashSender.h"
 
+#include "vordix/File.h"
 #include "vordix/Folder.h"
 #include "vordix/MessageSink.h"
 #include "vordix/SafeSave.h"
@@ -11,7 +12,6 @@
 #include "vordix/windows/3rdparty/Zipper.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -73,23 +73,14 @@ QString askZipFileName()
                                         QFileDialog::DontConfirmOverwrite);
 }
 
-vordix::SaveOutcome copyToNewFile(const QString& from, const QString& to)
+vordix::SaveOutcome copyToNewFile(const std::wstring& from, const QString& to)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
+    // The archive lies in the report folder, whose path may hold bytes that
+    // are not UTF-8: it is read by its bytes, not through the toolkit.
+    const std::optional<std::string> archive = vordix::readFileBytes(vordix::pathFromWide(from));
+    if (!archive)
         return {vordix::SaveResult::NotCreated, ENOENT};
-    const vordix::StreamWriter copy = [&](std::FILE* target) {
-        while (!source.atEnd()) {
-            const QByteArray block = source.read(1 << 16);
-            if (block.isEmpty() && source.error() != QFileDevice::NoError)
-                return false;
-            if (std::fwrite(block.constData(), 1, static_cast<size_t>(block.size()), target)
-                != static_cast<size_t>(block.size()))
-                return false;
-        }
-        return true;
-    };
-    return vordix::saveFile(vordix::pathFromWide(to.toStdWString()), copy, {.replaceExisting = false});
+    return vordix::saveFile(vordix::pathFromWide(to.toStdWString()), *archive, {.replaceExisting = false});
 }
 
 CCrashSender::CCrashSender(QObject* parent) : QObject(parent), network_(new QNetworkAccessManager(this)) { }
@@ -177,7 +168,7 @@ bool CCrashSender::sendReport(const std::wstring& archivePath)
         target = saveDialog() ? saveDialog()() : askZipFileName();
         if (target.isEmpty())
             return false;
-        const vordix::SaveOutcome saved = copyToNewFile(QString::fromStdWString(archivePath), target);
+        const vordix::SaveOutcome saved = copyToNewFile(archivePath, target);
         if (saved)
             break;
         if (saved.error != EEXIST)

@@ -1,16 +1,18 @@
 #include "vordix/windows/3rdparty/ReportFileView.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "vordix/File.h"
+#include "vordix/Utf8Path.h"
+
+#include <filesystem>
 
 namespace crash {
 
-QString sizeText(const QString& path)
+QString sizeText(const std::wstring& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    std::error_code error;
+    const auto size = static_cast<qint64>(std::filesystem::file_size(vordix::pathFromWide(path), error));
+    if (error)
         return QStringLiteral("?");
-    const qint64 size = info.size();
     if (size < 1024)
         return QString::number(size) + QStringLiteral(" Byte");
     return QString::number(size / 1000) + QStringLiteral(" KB");
@@ -61,12 +63,10 @@ QString hexDump(const QByteArray& data)
     return out;
 }
 
-QByteArray fileStart(const QString& path)
+QByteArray fileStart(const std::wstring& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.read(32768);
+    const std::optional<std::string> start = vordix::readFileBytes(vordix::pathFromWide(path), 32768);
+    return start ? QByteArray::fromStdString(*start) : QByteArray();
 }
 
 } // namespace crash
