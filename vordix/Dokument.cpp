@@ -33,23 +33,40 @@ std::wstring freeAsideName(const fs::path& target, const std::wstring& name)
     return {};
 }
 
+// The code of a save that failed with the system's error: its cause when
+// the user can see to it (room on the disk, a disk or folder that may be
+// written), else `otherwise`.
+int causeOfFailedSave(int error, int otherwise)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return DOCUMENT_DISK_FULL;
+    case EROFS: return DOCUMENT_READ_ONLY;
+    case EACCES:
+    case EPERM: return DOCUMENT_NO_WRITE_RIGHT;
+    default: return otherwise;
+    }
+}
+
 // Moves an unreadable file out of the way under the free name given, so
-// saving never destroys content the user may still want to rescue.
-bool keepUnreadableFile(const fs::path& target, const std::wstring& asideName)
+// saving never destroys content the user may still want to rescue. A
+// rename needs only the right to write in the folder, not to read the file.
+// DOCUMENT_OK, or the code of why it could not be moved.
+int keepUnreadableFile(const fs::path& target, const std::wstring& asideName)
 {
     std::error_code error;
-    if (!fs::exists(target, error))
-        return true;
+    if (!fs::exists(fs::symlink_status(target, error)))
+        return DOCUMENT_OK;
     if (asideName.empty())
-        return false;
+        return DOCUMENT_NOT_WRITABLE;
     fs::rename(target, target.parent_path() / WIN_FILEPATH::toFsPath(asideName), error);
-    return !error;
+    return error ? causeOfFailedSave(error.value(), DOCUMENT_NOT_WRITABLE) : DOCUMENT_OK;
 }
 
 // Writes the XML through the save helper. Returns DOCUMENT_OK,
-// DOCUMENT_DISK_FULL (no room on the disk, at any step),
-// DOCUMENT_NOT_OPENABLE (no temporary file could be created),
-// DOCUMENT_EXISTS (not replacing, and the name is taken) or
+// DOCUMENT_EXISTS (not replacing, and the name is taken), the cause of a
+// failure the user can see to (causeOfFailedSave, at any step), else
+// DOCUMENT_NOT_OPENABLE (no temporary file could be created) or
 // DOCUMENT_NOT_WRITABLE (writing, syncing or renaming failed).
 int writeXml(tinyxml2::XMLDocument& document, const fs::path& target, bool replaceExisting)
 {
@@ -62,16 +79,12 @@ int writeXml(tinyxml2::XMLDocument& document, const fs::path& target, bool repla
             return !std::ferror(stream);
         },
         options);
-    if (!saved && (saved.error == ENOSPC || saved.error == EDQUOT))
-        return DOCUMENT_DISK_FULL;
-    if (!saved && !replaceExisting && saved.error == EEXIST)
+    if (saved)
+        return DOCUMENT_OK;
+    if (!replaceExisting && saved.error == EEXIST)
         return DOCUMENT_EXISTS;
-    switch (saved.result) {
-    case vordix::SaveResult::Ok: return DOCUMENT_OK;
-    case vordix::SaveResult::NotCreated: return DOCUMENT_NOT_OPENABLE;
-    case vordix::SaveResult::NotWritten: break;
-    }
-    return DOCUMENT_NOT_WRITABLE;
+    return causeOfFailedSave(saved.error, saved.result == vordix::SaveResult::NotCreated ? DOCUMENT_NOT_OPENABLE
+                                                                                         : DOCUMENT_NOT_WRITABLE);
 }
 
 // The files whose failed save was reported and that have not been saved
@@ -108,8 +121,9 @@ DocumentTextSource& textSource()
     return source;
 }
 
-std::wstring builtInText(int code, const std::wstring& fileName, const std::wstring& keptAs)
+std::wstring builtInText(int code, const std::wstring& fileName, const std::wstring& keptAs, bool contentKept)
 {
+    const std::wstring kept = contentKept ? L"|Was zuletzt in der Datei stand, bleibt erhalten." : L"";
     switch (code) {
     case DOCUMENT_UNREADABLE:
         return L"Interner Programmfehler:\nDie Dokumentstruktur kann nicht in das Speicherformat aufbereitet werden.";
@@ -119,9 +133,15 @@ std::wstring builtInText(int code, const std::wstring& fileName, const std::wstr
         return L"Die Datei|" + fileName
                + L"|kann nicht geoeffnet werden, eventuell wird sie von einem anderen Programm verwendet!";
     case DOCUMENT_DISK_FULL:
+        return L"Die Datei|" + fileName + L"|kann nicht gespeichert werden: Der Datentr\u00e4ger ist voll." + kept;
+    case DOCUMENT_READ_ONLY:
+        return L"Die Datei|" + fileName + L"|kann nicht gespeichert werden: Der Datentr\u00e4ger ist "
+               + L"schreibgesch\u00fctzt." + kept;
+    case DOCUMENT_NO_WRITE_RIGHT:
         return L"Die Datei|" + fileName
-               + L"|kann nicht gespeichert werden: Der Datentr\u00e4ger ist voll.|Was zuletzt in der Datei "
-                 L"stand, bleibt erhalten.";
+               + L"|kann nicht gespeichert werden: Ihr Ordner ist schreibgesch\u00fctzt, oder dieser Benutzer hat "
+                 L"kein Recht, darin zu schreiben."
+               + kept;
     case DOCUMENT_TOO_LARGE:
         return L"Die Datei|" + fileName + L"|ist gr\u00f6\u00dfer als "
                + std::to_wstring(VORDIX_DOKUMENT::MAX_FILE_SIZE / (1024 * 1024))
@@ -142,7 +162,8 @@ void installDocumentTexts(DocumentTextSource source)
 
 VORDIX_DOKUMENT::~VORDIX_DOKUMENT() = default;
 
-std::wstring VORDIX_DOKUMENT::errorText(int code, const std::wstring& fileName, const std::wstring& keptAs)
+std::wstring VORDIX_DOKUMENT::errorText(int code, const std::wstring& fileName, const std::wstring& keptAs,
+                                        bool contentKept)
 {
     DocumentTextSource source;
     {
@@ -152,7 +173,7 @@ std::wstring VORDIX_DOKUMENT::errorText(int code, const std::wstring& fileName, 
     if (code == DOCUMENT_OK)
         return {};
     const std::wstring aside = keptAs.empty() ? fileName + L".unlesbar" : keptAs;
-    return source ? source(code, fileName, aside) : builtInText(code, fileName, aside);
+    return source ? source(code, fileName, aside, contentKept) : builtInText(code, fileName, aside, contentKept);
 }
 
 std::wstring VORDIX_DOKUMENT::keptAsideName() const
@@ -178,12 +199,14 @@ void VORDIX_DOKUMENT::reportError(int code) const
         vordix::showMessage(vordix::MessageKind::Information, text);
 }
 
-void VORDIX_DOKUMENT::reportSaveError(int code, const std::wstring& fullPath) const
+void VORDIX_DOKUMENT::reportSaveError(int code, const std::wstring& fullPath, bool contentKept) const
 {
     if (!reportedSaveFailures().firstFor(fullPath))
         return;
-    if (code == DOCUMENT_DISK_FULL)
-        vordix::showMessage(vordix::MessageKind::Information, errorText(code, fullPath));
+    // A cause the user can see to names the whole path: it tells the disk
+    // or the folder.
+    if (code == DOCUMENT_DISK_FULL || code == DOCUMENT_READ_ONLY || code == DOCUMENT_NO_WRITE_RIGHT)
+        vordix::showMessage(vordix::MessageKind::Information, errorText(code, fullPath, {}, contentKept));
     else
         reportError(code);
 }
@@ -211,15 +234,19 @@ int VORDIX_DOKUMENT::saveTo(bool replaceExisting)
         return DOCUMENT_NOT_OPENABLE;
     }
     const fs::path target = WIN_FILEPATH::toFsPath(fullPath);
-    if (!unreadablePath_.empty() && unreadablePath_ == fullPath && !keepUnreadableFile(target, keptAsideName())) {
-        reportSaveError(DOCUMENT_NOT_WRITABLE, fullPath);
-        return DOCUMENT_NOT_WRITABLE;
+    if (!unreadablePath_.empty() && unreadablePath_ == fullPath) {
+        if (const int kept = keepUnreadableFile(target, keptAsideName()); kept != DOCUMENT_OK) {
+            reportSaveError(kept, fullPath, true);
+            return kept;
+        }
     }
+    std::error_code error;
+    const bool replacing = fs::exists(fs::symlink_status(target, error));
     const int result = writeXml(document, target, replaceExisting);
     if (result == DOCUMENT_EXISTS)
         return result;
     if (result != DOCUMENT_OK) {
-        reportSaveError(result, fullPath);
+        reportSaveError(result, fullPath, replacing);
         return result;
     }
     reportedSaveFailures().forget(fullPath);
@@ -243,8 +270,15 @@ int VORDIX_DOKUMENT::loadFile()
         return DOCUMENT_NOT_OPENABLE;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(
         std::fopen(WIN_FILEPATH::toFsPath(fullPath).c_str(), "rb"), &std::fclose);
-    if (!stream)
+    if (!stream) {
+        // A file that is there but may not be read (another user's, as one
+        // written by a run under sudo) holds what the user cannot see: it is
+        // kept aside like one whose content cannot be read, never replaced.
+        if (errno != ENOENT && errno != ENOTDIR
+            && fs::exists(fs::symlink_status(WIN_FILEPATH::toFsPath(fullPath), error)))
+            unreadablePath_ = fullPath;
         return DOCUMENT_NOT_OPENABLE;
+    }
     struct stat info { };
     if (fstat(fileno(stream.get()), &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > MAX_FILE_SIZE) {
         unreadablePath_ = fullPath;
@@ -303,9 +337,11 @@ void VORDIX_DOKUMENT::openChosen(const VORDIX_FILE& chosen)
         return;
     }
     loadedFromFile_ = false;
-    // A file that cannot be read is told by the document, which knows what
-    // becomes of it; the framework's text for that code is about a save.
-    if (code != DOCUMENT_UNREADABLE)
+    // A file that cannot be read, whether its content or the file itself,
+    // is told by the document, which knows what becomes of it; the
+    // framework's text for that code is about a save.
+    const bool notReadable = code == DOCUMENT_NOT_OPENABLE && unreadablePath_ == file_.fullPath();
+    if (code != DOCUMENT_UNREADABLE && !notReadable)
         reportError(code);
     onLoadFailed();
     modified_ = true;
@@ -320,9 +356,15 @@ void VORDIX_DOKUMENT::saveWithDialog()
 
 bool VORDIX_DOKUMENT::saveChosen(const VORDIX_FILE& chosen)
 {
+    // The save goes through the document's file; a failed one leaves the
+    // document with the file it had, which holds what it held.
+    const VORDIX_FILE previous = file_;
     file_ = chosen;
     reportedSaveFailures().forget(file_.fullPath());
-    return save();
+    if (save())
+        return true;
+    file_ = previous;
+    return false;
 }
 
 void VORDIX_DOKUMENT::setDialogTitles(std::wstring openTitle, std::wstring saveTitle)

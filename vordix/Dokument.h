@@ -14,20 +14,25 @@ class VORDIX_FENSTER;
 
 enum DocumentError {
     DOCUMENT_OK = 0,
-    DOCUMENT_UNREADABLE = 1,   // content cannot be read, or structure cannot be written
-    DOCUMENT_NOT_WRITABLE = 2, // the file cannot be written
-    DOCUMENT_NOT_OPENABLE = 3, // the file cannot be opened
-    DOCUMENT_TOO_LARGE = 4,    // the file is larger than any document of the program
-    DOCUMENT_DISK_FULL = 5,    // the file cannot be written: no room on its disk
-    DOCUMENT_EXISTS = 6,       // a new file was asked for, and one of its name is there
+    DOCUMENT_UNREADABLE = 1,     // content cannot be read, or structure cannot be written
+    DOCUMENT_NOT_WRITABLE = 2,   // the file cannot be written
+    DOCUMENT_NOT_OPENABLE = 3,   // the file cannot be opened
+    DOCUMENT_TOO_LARGE = 4,      // the file is larger than any document of the program
+    DOCUMENT_DISK_FULL = 5,      // the file cannot be written: no room on its disk
+    DOCUMENT_EXISTS = 6,         // a new file was asked for, and one of its name is there
+    DOCUMENT_READ_ONLY = 7,      // the file cannot be written: its disk is read-only
+    DOCUMENT_NO_WRITE_RIGHT = 8, // the file cannot be written: the user may not write in its folder
 };
 
 // The texts of the document messages, in the program's language: the
 // shell installs its text table's (null restores the built-in German ones).
 // A source returns the text of a code for a file, empty for 0.
-// A too large file's text also names the file it is kept as.
+// A too large file's text also names the file it is kept as. A save that
+// failed for a cause the user can see to (a full disk, a read-only disk, no
+// right to write in the folder) adds that the file is as it was when one
+// was there (contentKept).
 using DocumentTextSource =
-    std::function<std::wstring(int code, const std::wstring& fileName, const std::wstring& keptAs)>;
+    std::function<std::wstring(int code, const std::wstring& fileName, const std::wstring& keptAs, bool contentKept)>;
 void installDocumentTexts(DocumentTextSource source);
 
 class VORDIX_DOKUMENT : public VORDIX_STREAM {
@@ -49,11 +54,14 @@ public:
     // that replaces the old file only when it was written completely. A file
     // that could not be opened reports the "cannot be opened" text and leaves
     // modified as it was; a failed write reports "cannot be written" (or,
-    // when the disk is full, says so with the file's path), keeps modified
-    // set and leaves the old file intact. A failure is reported once per
-    // file until a save of that file succeeds again (the running game is
-    // saved at every step of a game). A file whose last load failed is kept
-    // aside under a free "<name>.unlesbar[N]" name first.
+    // when the disk is full or read-only or the user may not write in the
+    // folder, says which with the file's path), keeps modified set and
+    // leaves the old file intact. A failure is reported once per file until
+    // a save of that file succeeds again (the running game is saved at every
+    // step of a game). A file whose last load failed, whether its content
+    // could not be read or the file could not be opened for reading, is
+    // kept aside under a free "<name>.unlesbar[N]" name first: it is never
+    // replaced, and when it cannot be moved the save fails.
     bool save();
     // As save(), to a file that must be new: one of its name, there already
     // or appearing meanwhile, is never replaced. DOCUMENT_OK, DOCUMENT_EXISTS
@@ -74,20 +82,25 @@ public:
     // changes nothing.
     void openWithDialog();
     // Lets the user choose a file and saves to it; cancel changes nothing. A
-    // failure is reported also when it was reported before.
+    // failure is reported also when it was reported before, and changes
+    // nothing either: the document stays with its file.
     void saveWithDialog();
     // What each does with the file the user chose, for a caller that shows
-    // the dialog itself.
+    // the dialog itself. A file there that cannot be read is told by the
+    // document (onLoadFailed), as one whose content cannot be read.
     void openChosen(const VORDIX_FILE& chosen);
-    // True when the chosen file was written.
+    // True when the chosen file was written; it is then the document's file.
     bool saveChosen(const VORDIX_FILE& chosen);
 
     // Shows the message of a DocumentError code (none for 0).
     void reportError(int code) const;
     // The message text of a code for the file name (the full path for a
-    // full disk, which tells the disk); empty for 0. keptAs names where a
-    // file too large is kept ("<fileName>.unlesbar" when empty).
-    static std::wstring errorText(int code, const std::wstring& fileName, const std::wstring& keptAs = {});
+    // full or read-only disk and a folder not to be written in, which tells
+    // the folder); empty for 0. keptAs names where a file too large is kept
+    // ("<fileName>.unlesbar" when empty); contentKept: the failed save had
+    // a file to replace, which stays as it was.
+    static std::wstring errorText(int code, const std::wstring& fileName, const std::wstring& keptAs = {},
+                                  bool contentKept = false);
 
     // The name (without its folder) the file of a failed or repaired load
     // is kept as at the next save: the first free "<name>.unlesbar[N]",
@@ -125,9 +138,10 @@ protected:
 private:
     int loadFile();
     int saveTo(bool replaceExisting);
-    // Reports a failed save of the file at fullPath, unless it was reported
-    // and no save of that file has succeeded since.
-    void reportSaveError(int code, const std::wstring& fullPath) const;
+    // Reports a failed save of the file at fullPath (contentKept: a file
+    // was there, and stays as it was), unless it was reported and no save
+    // of that file has succeeded since.
+    void reportSaveError(int code, const std::wstring& fullPath, bool contentKept) const;
 
     bool modified_ = false;
     VORDIX_FILE file_;
@@ -136,7 +150,8 @@ private:
     std::wstring saveDialogTitle_;
     std::wstring openDialogTitle_;
     int fileKind_ = 0;
-    // Full path of the file whose content could not be read by the last load.
+    // Full path of the file that the last load could not read: its content,
+    // or the file itself (no right to read it).
     std::wstring unreadablePath_;
     // The name chosen for keeping the file aside, and the full path it was
     // chosen for.

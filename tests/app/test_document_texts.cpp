@@ -5,11 +5,20 @@
 #include "skat/app/DocumentTextsFromTable.h"
 #include "skat/app/SkatFolders.h"
 #include "skat/app/SkatText.h"
+#include "tests/support/RecordingMessageSink.h"
 #include "vordix/Dokument.h"
+#include "vordix/MessageSink.h"
+#include "vordix/SafeSave.h"
+#include "vordix/Utf8Path.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <tinyxml2.h>
 
 namespace {
 
@@ -21,10 +30,8 @@ TEST(DocumentTexts, SaveAndLoadMessagesAreInTheProgramsLanguage)
         const wchar_t* english;
     };
     const Case cases[] = {
-        {DOCUMENT_DISK_FULL,
-         L"Die Datei|/h/LfdSpiel.skt|kann nicht gespeichert werden: Der Datenträger ist voll.|Was zuletzt in der "
-         L"Datei stand, bleibt erhalten.",
-         L"The file|/h/LfdSpiel.skt|cannot be saved: the disk is full.|What the file held last is kept."},
+        {DOCUMENT_DISK_FULL, L"Die Datei|/h/LfdSpiel.skt|kann nicht gespeichert werden: Der Datenträger ist voll.",
+         L"The file|/h/LfdSpiel.skt|cannot be saved: the disk is full."},
         {DOCUMENT_NOT_WRITABLE,
          L"Die Datei|/h/LfdSpiel.skt|kann nicht geschrieben werden, eventuell ist sie "
          L"schreibgeschützt!",
@@ -51,6 +58,84 @@ TEST(DocumentTexts, SaveAndLoadMessagesAreInTheProgramsLanguage)
     SKAT_TEXT::installInstance(nullptr);
     // Without the look-up the framework's own German texts remain.
     EXPECT_EQ(VORDIX_DOKUMENT::errorText(DOCUMENT_DISK_FULL, L"a").rfind(L"Die Datei|a|kann nicht gespeichert", 0), 0u);
+}
+
+class OneValue : public VORDIX_DOKUMENT {
+public:
+    const char* elementName() const override { return "Spielliste"; }
+    void write(tinyxml2::XMLElement& root, tinyxml2::XMLDocument&) const override { root.SetAttribute("Wert", 1); }
+    bool read(const tinyxml2::XMLElement*, const tinyxml2::XMLDocument&) override { return true; }
+    int onLoadFailed() override { return 0; }
+};
+
+int failingWith = 0;
+int failAtTheWrite(vordix::SaveStep step) { return step == vordix::SaveStep::Written ? failingWith : 0; }
+
+// A save that fails says why, each cause in its own words and with the
+// folder's path (the user sees to the disk or the folder), in the program's
+// language; that the file's content is kept only when there was a file.
+TEST(DocumentTexts, EachCauseOfAFailedSaveIsToldInItsOwnWords)
+{
+    struct Cause {
+        const char* what;
+        int error;
+        const wchar_t* german;
+        const wchar_t* english;
+    };
+    const Cause causes[] = {
+        {"disk full", ENOSPC, L"kann nicht gespeichert werden: Der Datenträger ist voll.",
+         L"cannot be saved: the disk is full."},
+        {"over the quota", EDQUOT, L"kann nicht gespeichert werden: Der Datenträger ist voll.",
+         L"cannot be saved: the disk is full."},
+        {"read-only disk", EROFS, L"kann nicht gespeichert werden: Der Datenträger ist schreibgeschützt.",
+         L"cannot be saved: the disk is read-only."},
+        {"read-only folder", EACCES,
+         L"kann nicht gespeichert werden: Ihr Ordner ist schreibgeschützt, oder dieser Benutzer hat kein Recht, "
+         L"darin zu schreiben.",
+         L"cannot be saved: its folder is read-only, or this user has no right to write in it."},
+        {"another user's folder", EPERM,
+         L"kann nicht gespeichert werden: Ihr Ordner ist schreibgeschützt, oder dieser Benutzer hat kein Recht, "
+         L"darin zu schreiben.",
+         L"cannot be saved: its folder is read-only, or this user has no right to write in it."},
+        {"a fault of the disk", EIO, L"kann nicht geschrieben werden, eventuell ist sie schreibgeschützt!",
+         L"cannot be written; it may be read-only."},
+    };
+    char pattern[] = "/tmp/dokument-texte-Jürgen-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder = pattern;
+    VORDIX_FOLDER place;
+    place.setPath(vordix::wideFromPath(folder) + L"/");
+    std::ofstream(folder / "Aktuell.skt") << "<Spielliste/>";
+    auto sink = std::make_shared<testsupport::RecordingMessageSink>();
+    const auto previousSink = vordix::setMessageSink(sink);
+    const vordix::SaveStepHook previousHook = vordix::setSaveStepHook(&failAtTheWrite);
+    for (bool english : {false, true}) {
+        SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
+        skat::installDocumentTextsFromTable();
+        for (const Cause& c : causes)
+            for (const wchar_t* name : {L"Aktuell.skt", L"Neu.skt"}) {
+                const bool there = std::wstring(name) == L"Aktuell.skt";
+                SCOPED_TRACE(std::string(english ? "English, " : "German, ") + c.what
+                             + (there ? ", a file there" : ", a new file"));
+                sink->clear();
+                failingWith = c.error;
+                OneValue document;
+                EXPECT_FALSE(document.saveChosen(VORDIX_FILE(place, name)));
+                // The causes the user can see to name the path; the others the file.
+                const std::wstring file = c.error == EIO ? std::wstring(name) : place.path() + name;
+                std::wstring told =
+                    (english ? L"The file|" : L"Die Datei|") + file + L"|" + (english ? c.english : c.german);
+                if (there && c.error != EIO)
+                    told += english ? L"|What the file held last is kept."
+                                    : L"|Was zuletzt in der Datei stand, bleibt erhalten.";
+                EXPECT_EQ(sink->texts, std::vector<std::wstring>{told});
+            }
+    }
+    vordix::setSaveStepHook(previousHook);
+    vordix::setMessageSink(previousSink);
+    installDocumentTexts({});
+    SKAT_TEXT::installInstance(nullptr);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "skat/net/ServerDialogs.h"
 #include "skat/net/SkatServer.h"
 #include "tests/engine/test_table_support.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/ScratchDataHome.h"
 #include "tests/support/UserNames.h"
@@ -710,6 +711,111 @@ TEST_F(ServerTest, TheRunningGamesFileHandedOverWhileItsGameRunsIsRefusedFirst)
     table().stopGameLoop();
 }
 
+// A list the user may not read, opened by name (handed over) or from the
+// open dialog: the user is told it is kept aside, and so it is, byte for
+// byte, and a new list begins in its place; the current list is left alone.
+TEST_F(ServerTest, AListTheUserMayNotReadIsKeptAsideWhenOpenedNeverReplaced)
+{
+    auto sink = std::make_shared<testsupport::RecordingMessageSink>();
+    const auto previousSink = vordix::setMessageSink(sink);
+    savesFiles = true;
+    for (const bool fromTheDialog : {false, true}) {
+        SCOPED_TRACE(fromTheDialog ? "chosen in the open dialog" : "handed over");
+        fs::remove_all(sheets);
+        fs::create_directories(sheets);
+        writeSheet(fileInSheetsFolder(L"Aktuell.skt"), 1, false);
+        writeSheet(fileInSheetsFolder(L"Abend bei Jürgen.skt"), 2, false);
+        const std::string current = readFile(sheets / "Aktuell.skt");
+        const std::string theirs = readFile(sheets / "Abend bei Jürgen.skt");
+        testsupport::giveToUser(home);
+        testsupport::closeToUser(sheets / "Abend bei Jürgen.skt");
+        dialogs->answers = {true}; // the current list's game is left for the one opened
+        const VORDIX_FILE chosen = fileInSheetsFolder(L"Abend bei Jürgen.skt");
+        vordix::setFileDialogHandler([&](VORDIX_FENSTER*, int, VORDIX_FILE& file, const std::wstring&, bool) {
+            file = chosen;
+            return true;
+        });
+        server = std::make_unique<SKAT_SERVER>();
+        server->setTableSetup([this](SKATTISCH_SERVER& table) { setUpTable(table); });
+        {
+            const testsupport::AsOtherUser user;
+            server->commands().loadRunningGame();
+            sink->clear();
+            server->commands().openList(fromTheDialog ? VORDIX_FILE() : chosen);
+        }
+        vordix::setFileDialogHandler({});
+        EXPECT_EQ(sink->texts, std::vector<std::wstring>{sheetServices()->unreadableSheetText(
+                                   L"Abend bei Jürgen.skt", L"Abend bei Jürgen.skt.unlesbar")});
+        table().readState([&](const TableState& state) {
+            EXPECT_EQ(state.sheet.file().name(), L"Abend bei Jürgen.skt");
+            EXPECT_EQ(state.sheet.rowCount(), 0);
+        });
+        testsupport::openAgain(sheets / "Abend bei Jürgen.skt.unlesbar");
+        EXPECT_EQ(readFile(sheets / "Abend bei Jürgen.skt.unlesbar"), theirs);
+        EXPECT_EQ(readFile(sheets / "Aktuell.skt"), current);
+        server.reset();
+    }
+    vordix::setMessageSink(previousSink);
+}
+
+thread_local int saveFailsWith = 0;
+int failTheUsersSave(vordix::SaveStep step) { return step == vordix::SaveStep::Written ? saveFailsWith : 0; }
+
+// "Sichern..." that fails (a full disk, a read-only disk or folder) changes
+// nothing: the list in play and the running game's list stay the old ones,
+// the message speaks of no content kept of a file that never was, and the
+// next start goes on with the old list without a word.
+TEST_F(ServerTest, AListSavedUnderANewNameThatFailedChangesNothing)
+{
+    struct Case {
+        const char* what;
+        int error;
+        int code;
+    };
+    const Case cases[] = {{"a full disk", ENOSPC, DOCUMENT_DISK_FULL},
+                          {"a read-only disk", EROFS, DOCUMENT_READ_ONLY},
+                          {"a read-only folder", EACCES, DOCUMENT_NO_WRITE_RIGHT}};
+    auto sink = std::make_shared<testsupport::RecordingMessageSink>();
+    const auto previousSink = vordix::setMessageSink(sink);
+    const vordix::SaveStepHook previousHook = vordix::setSaveStepHook(&failTheUsersSave);
+    savesFiles = true;
+    humanInSlot0 = true; // the game waits for the user's bid
+    const std::wstring name = L"Mein Abend im Café.skt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(sheets);
+        restart();
+        server->commands().startNewGameOfList();
+        ASSERT_TRUE(eventually([&] { return table().openRequestSerial(0, REQUEST_BID) != 0; }));
+        sink->clear();
+        vordix::setFileDialogHandler([&](VORDIX_FENSTER*, int, VORDIX_FILE& file, const std::wstring&, bool) {
+            file = fileInSheetsFolder(name);
+            return true;
+        });
+        saveFailsWith = c.error;
+        server->saveSheetWithDialog();
+        saveFailsWith = 0;
+        vordix::setFileDialogHandler({});
+        EXPECT_FALSE(fs::exists(fileInSheetsFolder(name).fsPath()));
+        EXPECT_EQ(sink->texts,
+                  std::vector<std::wstring>{VORDIX_DOKUMENT::errorText(c.code, fileInSheetsFolder(name).fullPath())});
+        EXPECT_EQ(table().readState([](const TableState& state) { return state.sheet.file().name(); }), L"Aktuell.skt");
+        EXPECT_EQ(readFile(sheets / "LfdSpiel.skt").find("Caf"), std::string::npos);
+        // Killed now: the next start goes on with the list in play, as it is.
+        const std::string savedAtTheKill = readFile(sheets / "LfdSpiel.skt");
+        server.reset();
+        std::ofstream(sheets / "LfdSpiel.skt", std::ios::binary | std::ios::trunc) << savedAtTheKill;
+        sink->clear();
+        restart();
+        EXPECT_TRUE(sink->texts.empty());
+        EXPECT_FALSE(server->commands().noGameResumed());
+        EXPECT_EQ(table().readState([](const TableState& state) { return state.sheet.file().name(); }), L"Aktuell.skt");
+        table().stopGameLoop();
+    }
+    vordix::setSaveStepHook(previousHook);
+    vordix::setMessageSink(previousSink);
+}
+
 // Finished games go to the server's history sheet, as in the program.
 class ServerStatistics : public TestServices {
 public:
@@ -792,12 +898,19 @@ TEST_F(ServerTest, StartUpWithoutSavedGameWaitsAndKeepsAnUnreadableSheetAside)
         const char* name;
         const char* content; // null: no file
         bool keptAside;
+        bool anotherUsers = false; // root's, mode 600, as after a run under sudo
     };
+    const std::string twoGames = [&] {
+        fs::create_directories(sheets);
+        writeSheet(fileInSheetsFolder(L"Zwei.skt"), 2, false);
+        return readFile(sheets / "Zwei.skt");
+    }();
     const Case cases[] = {
         {"missing", nullptr, false},
         {"damaged", "<Spielliste", true},
         {"newer", "<?xml version=\"1.0\"?><Spielliste DokumentVersion=\"99\"/>", true},
         {"foreign", "<?xml version=\"1.0\"?><Kartenverteilung/>", true},
+        {"another user's", twoGames.c_str(), true, true},
     };
     auto sink = std::make_shared<testsupport::RecordingMessageSink>();
     const auto previousSink = vordix::setMessageSink(sink);
@@ -812,7 +925,18 @@ TEST_F(ServerTest, StartUpWithoutSavedGameWaitsAndKeepsAnUnreadableSheetAside)
         if (c.content)
             std::ofstream(sheets / "Aktuell.skt") << c.content;
         const int refreshesBefore = dialogs->refreshes;
-        server->commands().loadRunningGame();
+        if (c.anotherUsers) {
+            testsupport::giveToUser(home);
+            testsupport::closeToUser(sheets / "Aktuell.skt");
+            const testsupport::AsOtherUser user;
+            server->commands().loadRunningGame();
+            // As the message says: kept aside, not written over.
+            EXPECT_EQ(sink->texts, std::vector<std::wstring>{
+                                       sheetServices()->unreadableSheetText(L"Aktuell.skt", L"Aktuell.skt.unlesbar")});
+            testsupport::openAgain(sheets / "Aktuell.skt.unlesbar");
+        } else {
+            server->commands().loadRunningGame();
+        }
         EXPECT_TRUE(server->commands().noGameResumed());
         EXPECT_FALSE(table().isLoopRunning());
         EXPECT_GT(dialogs->refreshes.load(), refreshesBefore);

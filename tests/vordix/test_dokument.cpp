@@ -1,4 +1,5 @@
 #include "TempFolder.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/RecordingMessageSink.h"
 
 #include "vordix/Dokument.h"
@@ -216,9 +217,10 @@ TEST_F(DokumentTest, AFullDiskIsToldOncePerFileUntilASaveOfItSucceeds)
     running.values = {1};
     ASSERT_TRUE(running.save());
     const std::string before = slurp(pathOf("LfdSpiel.skt"));
-    const std::wstring full = L"|kann nicht gespeichert werden: Der Datentr\u00e4ger ist voll.|Was zuletzt in der "
-                              L"Datei stand, bleibt erhalten.";
-    const std::wstring runningText = L"Die Datei|" + dir.wpath() + L"LfdSpiel.skt" + full;
+    const std::wstring full = L"|kann nicht gespeichert werden: Der Datentr\u00e4ger ist voll.";
+    // Only a file that was there is said to be kept.
+    const std::wstring runningText =
+        L"Die Datei|" + dir.wpath() + L"LfdSpiel.skt" + full + L"|Was zuletzt in der Datei stand, bleibt erhalten.";
     const std::wstring sheetText = L"Die Datei|" + dir.wpath() + L"Aktuell.skt" + full;
     {
         const FullDisk disk;
@@ -248,23 +250,104 @@ TEST_F(DokumentTest, AFullDiskIsToldOncePerFileUntilASaveOfItSucceeds)
     EXPECT_EQ(sink->texts.back(), sheetText);
 }
 
+// A folder made read-only: the save says so, with the folder, and that the
+// file is as it was (not that another program may be using it).
 TEST_F(DokumentTest, ReadOnlyFolderKeepsOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write into read-only folders";
     ListDocument doc;
     doc.values = {1};
     doc.setFile(fileIn(L"liste.skt"));
     ASSERT_TRUE(doc.save());
     const std::string before = slurp(pathOf("liste.skt"));
+    testsupport::giveToUser(dir.path());
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
     doc.values = {2, 3};
     doc.setModified(true);
-    EXPECT_FALSE(doc.save());
+    {
+        const testsupport::AsOtherUser user;
+        EXPECT_FALSE(doc.save());
+    }
     fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::replace);
     EXPECT_TRUE(doc.isModified());
     EXPECT_EQ(slurp(pathOf("liste.skt")), before);
-    EXPECT_EQ(sink->texts.size(), 1u);
+    EXPECT_EQ(sink->texts, std::vector<std::wstring>{VORDIX_DOKUMENT::errorText(
+                               DOCUMENT_NO_WRITE_RIGHT, dir.wpath() + L"liste.skt", {}, /*contentKept=*/true)});
+}
+
+// A file the user may not read (another user's, as one written by a run
+// under sudo) is never replaced: the save moves it aside first, which needs
+// only the folder's right; where the folder may not be written in either,
+// the save fails and the file stays where it is, as it was.
+TEST_F(DokumentTest, AFileTheUserMayNotReadIsKeptAsideNeverReplaced)
+{
+    for (const bool folderWritable : {true, false}) {
+        SCOPED_TRACE(folderWritable ? "in the user's folder" : "in a read-only folder");
+        TempFolder folder;
+        VORDIX_FOLDER place;
+        place.setPath(folder.wpath());
+        const fs::path file = folder.path() / "Abend.skt";
+        ListDocument theirs;
+        theirs.values = {18, 20, 23};
+        theirs.setFile(VORDIX_FILE(place, L"Abend.skt"));
+        ASSERT_TRUE(theirs.save());
+        const std::string before = slurp(file);
+        testsupport::giveToUser(folder.path());
+        testsupport::closeToUser(file);
+        if (!folderWritable)
+            fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+        sink->clear();
+
+        ListDocument doc;
+        {
+            const testsupport::AsOtherUser user;
+            EXPECT_EQ(doc.open(VORDIX_FILE(place, L"Abend.skt")), 42);
+            EXPECT_FALSE(doc.loadedFromFile());
+            EXPECT_EQ(doc.keptAsideName(), L"Abend.skt.unlesbar");
+            EXPECT_EQ(doc.save(), folderWritable);
+            EXPECT_EQ(doc.save(), folderWritable) << "a failed keeping aside is tried again, never skipped";
+        }
+        fs::permissions(folder.path(), fs::perms::owner_all, fs::perm_options::replace);
+        if (folderWritable) {
+            EXPECT_TRUE(sink->texts.empty());
+            testsupport::openAgain(folder.path() / "Abend.skt.unlesbar");
+            EXPECT_EQ(slurp(folder.path() / "Abend.skt.unlesbar"), before);
+            ListDocument back;
+            EXPECT_EQ(back.open(VORDIX_FILE(place, L"Abend.skt")), 0);
+            EXPECT_TRUE(back.values.empty()) << "a new document where the file was";
+        } else {
+            EXPECT_EQ(sink->texts, std::vector<std::wstring>{VORDIX_DOKUMENT::errorText(
+                                       DOCUMENT_NO_WRITE_RIGHT, folder.wpath() + L"Abend.skt", {}, true)});
+            EXPECT_FALSE(fs::exists(folder.path() / "Abend.skt.unlesbar"));
+            testsupport::openAgain(file);
+            EXPECT_EQ(slurp(file), before);
+        }
+    }
+}
+
+// A save under a new name that fails changes nothing: the document goes on
+// with its file, and the message does not speak of a file that never was.
+TEST_F(DokumentTest, AFailedSaveUnderANewNameLeavesTheDocumentWithItsFile)
+{
+    ListDocument doc;
+    doc.values = {1};
+    doc.setFile(fileIn(L"Aktuell.skt"));
+    ASSERT_TRUE(doc.save());
+    doc.values.push_back(2);
+    doc.setModified(true);
+    {
+        const FullDisk disk;
+        EXPECT_FALSE(doc.saveChosen(fileIn(L"Abend.skt")));
+    }
+    EXPECT_EQ(doc.file().name(), L"Aktuell.skt");
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_FALSE(fs::exists(pathOf("Abend.skt")));
+    EXPECT_EQ(sink->texts,
+              std::vector<std::wstring>{VORDIX_DOKUMENT::errorText(DOCUMENT_DISK_FULL, dir.wpath() + L"Abend.skt")});
+    EXPECT_EQ(sink->texts[0].find(L"bleibt erhalten"), std::wstring::npos);
+    ASSERT_TRUE(doc.save());
+    ListDocument back;
+    EXPECT_EQ(back.open(fileIn(L"Aktuell.skt")), 0);
+    EXPECT_EQ(back.values, (std::vector<int>{1, 2}));
 }
 
 TEST_F(DokumentTest, WriteThatThrowsReportsStructureErrorAndLeavesFile)
