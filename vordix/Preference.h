@@ -53,13 +53,16 @@ namespace vordix {
 
 // A damaged settings file is kept aside under another name when it is first
 // read, and the program goes on with what could be read of it; one too
-// large is kept aside unread, and the program goes on with its defaults.
-// The store notes the two names; the program takes the note once, to tell
-// the user.
+// large, or one the user may not read, is kept aside unread, and the
+// program goes on with its defaults. The store notes the two names; the
+// program takes the note once, to tell the user. A file the user may not
+// read that could not be moved stays where it is, and is not written over
+// (keptAs empty).
 struct SettingsSetAside {
     std::wstring file;
     std::wstring keptAs;
     bool tooLarge = false;
+    bool notReadable = false;
 };
 void noteSettingsSetAside(SettingsSetAside note);
 std::optional<SettingsSetAside> takeSettingsSetAside();

@@ -42,8 +42,14 @@ SettingsFileText readSettingsFile(const fs::path& file)
 {
     SettingsFileText read;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
-    if (!in)
+    if (!in) {
+        std::error_code error;
+        if (errno != ENOENT && errno != ENOTDIR && fs::exists(fs::symlink_status(file, error))) {
+            read.notReadable = true;
+            read.keptAs = moveAside(file);
+        }
         return read;
+    }
     struct stat info { };
     if (::fstat(::fileno(in.get()), &info) != 0 || info.st_size <= 0)
         return read;

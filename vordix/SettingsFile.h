@@ -17,10 +17,15 @@ namespace vordix {
 inline constexpr std::uintmax_t MAX_SETTINGS_FILE_SIZE = 8u * 1024 * 1024;
 
 struct SettingsFileText {
-    std::string text; // the whole file; empty when there is none or it is too large
+    std::string text; // the whole file; empty when there is none, it is too large or may not be read
     bool tooLarge = false;
-    // Where a file too large now lies ("<name>.unlesbar[N]"); empty when it
-    // could not be moved, and stays where it is, unread.
+    // The file is there, but this user may not read it (another user's, as
+    // one written by a run under sudo): it is moved aside unread too, never
+    // written over.
+    bool notReadable = false;
+    // Where a file too large or not readable now lies
+    // ("<name>.unlesbar[N]"); empty when it could not be moved, and stays
+    // where it is, unread.
     std::filesystem::path keptAs;
 };
 

@@ -53,6 +53,10 @@ std::filesystem::path defaultUserFolder() { return WIN_FILEPATH::toFsPath(skat::
 
 std::wstring settingsSetAsideText(const vordix::SettingsSetAside& aside)
 {
+    if (aside.notReadable)
+        return aside.keptAs.empty()
+                   ? skat::formatText(TextKey::Alert_Einstellungen_nicht_lesbar_bleibt, {aside.file})
+                   : skat::formatText(TextKey::Alert_Einstellungen_nicht_lesbar, {aside.file, aside.keptAs});
     if (!aside.tooLarge)
         return skat::formatText(TextKey::Alert_Einstellungen_beiseitegelegt, {aside.file, aside.keptAs});
     return skat::formatText(
@@ -134,7 +138,8 @@ bool SKAT_APPLICATION::initialize()
     reachedStep_ = STEP_PREFERENCES;
     USER_PREFS& prefs = USER_PREFS::instance();
     prefs.load();
-    // A damaged or too large settings file was kept aside when it was first read.
+    // A damaged or too large settings file, or one the user may not read,
+    // was kept aside when it was first read (or left, and not written over).
     if (const std::optional<vordix::SettingsSetAside> aside = vordix::takeSettingsSetAside())
         vordix::showMessage(vordix::MessageKind::Warning, settingsSetAsideText(*aside));
     setComputerPlayStyle(prefs.settings().playStyle);

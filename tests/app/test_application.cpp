@@ -18,6 +18,7 @@
 #include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
 #include "tests/app/app_start_up.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/UserNames.h"
 #include "vordix/IniSettings.h"
@@ -497,6 +498,30 @@ TEST_F(StartUp, ASettingsFileTooLargeIsSetAsideUnreadAndToldOnce)
     // The file as it was, and in its place the few settings of this start.
     EXPECT_EQ(fs::file_size(fs::path(file) += ".unlesbar"), size);
     EXPECT_LT(fs::file_size(file), 4096u);
+    EXPECT_EQ(vordix::takeSettingsSetAside(), std::nullopt);
+}
+
+// A settings file the user may not read (root's, from a run under sudo) is
+// not replaced by the defaults: it is set aside unread, and the start says
+// so in the program's language.
+TEST_F(StartUp, ASettingsFileTheUserMayNotReadIsSetAsideUnreadAndToldOnce)
+{
+    const fs::path file = dir / "config/Quorvenel/SKAT.ini";
+    const std::string theirs = "[Software]\nQuorvenel\\SKAT\\Preferences\\26=B\n";
+    writeText(file, theirs);
+    testsupport::giveToUser(dir);
+    testsupport::closeToUser(file);
+    const fs::path kept = fs::path(file) += ".unlesbar";
+    const std::wstring told = skat::formatText(TextKey::Alert_Einstellungen_nicht_lesbar,
+                                               {vordix::wideFromPath(file), vordix::wideFromPath(kept)});
+    {
+        const testsupport::AsOtherUser user;
+        expectToldFirstAtStart(dir, *sink, told, [](const USER_PREFS& prefs) {
+            EXPECT_EQ(prefs.settings().playStyle, 1) << "nothing of it was read";
+        });
+    }
+    testsupport::openAgain(kept);
+    EXPECT_EQ(readText(kept), theirs);
     EXPECT_EQ(vordix::takeSettingsSetAside(), std::nullopt);
 }
 

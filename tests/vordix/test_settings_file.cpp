@@ -1,6 +1,7 @@
 // The settings file read whole, and one too large moved aside unread under
 // a name that is free, whatever lies beside it.
 
+#include "tests/support/OtherUser.h"
 #include "tests/vordix/TempFolder.h"
 #include "vordix/SettingsFile.h"
 
@@ -75,6 +76,42 @@ TEST(SettingsFile, NoFileReadsAsAnEmptyOne)
     TempFolder temp;
     const vordix::SettingsFileText read = vordix::readSettingsFile(temp.path() / "SKAT.ini");
     EXPECT_FALSE(read.tooLarge);
+    EXPECT_FALSE(read.notReadable);
     EXPECT_TRUE(read.text.empty());
     EXPECT_TRUE(read.keptAs.empty());
+}
+
+// A settings file the user may not read (written by a run under sudo) is
+// never replaced by the defaults: it is moved aside unread, which needs only
+// the folder's right, or, where the folder may not be written in either, it
+// stays where it is, and the caller writes nothing over it.
+TEST(SettingsFile, AFileTheUserMayNotReadIsMovedAsideUnreadOrLeftAsItIs)
+{
+    const std::string settings = "[Software]\nQuorvenel\\SKAT\\Preferences\\1=Jürgen\n";
+    for (const bool folderWritable : {true, false}) {
+        SCOPED_TRACE(folderWritable ? "in the user's folder" : "in a read-only folder");
+        TempFolder temp;
+        const fs::path folder = temp.path() / "Quorvenel";
+        fs::create_directories(folder);
+        const fs::path file = folder / "SKAT.ini";
+        writeText(file, settings);
+        testsupport::giveToUser(temp.path());
+        testsupport::closeToUser(file);
+        if (!folderWritable)
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+        vordix::SettingsFileText read;
+        {
+            const testsupport::AsOtherUser user;
+            read = vordix::readSettingsFile(file);
+        }
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+        EXPECT_TRUE(read.notReadable);
+        EXPECT_FALSE(read.tooLarge);
+        EXPECT_TRUE(read.text.empty());
+        const fs::path kept = folderWritable ? folder / "SKAT.ini.unlesbar" : file;
+        EXPECT_EQ(read.keptAs, folderWritable ? kept : fs::path());
+        EXPECT_EQ(fs::exists(file), !folderWritable);
+        testsupport::openAgain(kept);
+        EXPECT_EQ(readText(kept), settings);
+    }
 }

@@ -98,16 +98,19 @@ void setAside(SettingsStore& s)
     s.damagedNotKept = true;
 }
 
-// A file too large was moved aside unread: the program goes on with its
-// defaults and is told once. One that could not be moved is not written over.
-void keepTooLarge(SettingsStore& s, const std::filesystem::path& keptAs)
+// A file too large, or one the user may not read, was moved aside unread:
+// the program goes on with its defaults and is told once. One that could
+// not be moved is not written over; of one the user may not read the user
+// is told so too.
+void keepUnread(SettingsStore& s, const vordix::SettingsFileText& read)
 {
-    if (keptAs.empty()) {
+    if (read.keptAs.empty())
         s.damagedNotKept = true;
-        return;
-    }
-    s.stamp = stampOf(s.file);
-    vordix::noteSettingsSetAside({vordix::wideFromPath(s.file), vordix::wideFromPath(keptAs), true});
+    else
+        s.stamp = stampOf(s.file);
+    if (!read.keptAs.empty() || read.notReadable)
+        vordix::noteSettingsSetAside(
+            {vordix::wideFromPath(s.file), vordix::wideFromPath(read.keptAs), read.tooLarge, read.notReadable});
 }
 
 // Under the store's lock: the file's settings, read when the file changed.
@@ -122,8 +125,8 @@ vordix::IniSettings& current(SettingsStore& s)
     s.damagedNotKept = false;
     vordix::SettingsFileText read = vordix::readSettingsFile(file);
     s.settings = std::make_unique<vordix::IniSettings>(std::move(read.text));
-    if (read.tooLarge)
-        keepTooLarge(s, read.keptAs);
+    if (read.tooLarge || read.notReadable)
+        keepUnread(s, read);
     else if (s.settings->damaged())
         setAside(s);
     return *s.settings;

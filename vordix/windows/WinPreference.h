@@ -9,8 +9,9 @@
 // lock (objects on any thread share it) and reads the file again only when
 // its identity (inode, size, time) changed. A damaged file is kept aside as
 // "SKAT.ini.unlesbar[N]" when it is first read, its readable lines are
-// written back and vordix::takeSettingsSetAside tells which; one too large
-// is moved there unread (vordix/SettingsFile.h) and the defaults stand.
+// written back and vordix::takeSettingsSetAside tells which; one too large,
+// or one the user may not read, is moved there unread (vordix/SettingsFile.h)
+// and the defaults stand; one that cannot be moved is never written over.
 
 #include "vordix/Preference.h"
 
