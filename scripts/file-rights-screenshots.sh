@@ -54,7 +54,9 @@ run() {
       unset SKAT_LANGUAGE; save_title="Spielliste speichern"; fi
     skat_home "$HOME" "Jürgen"
     lists="$HOME/.local/share/SKAT/Spiellisten"
-    mkdir -p "$lists" "$HOME/Nur lesen" "$full"
+    mkdir -p "$lists" "$HOME/Nur lesen" "$full" "$HOME/.cache"
+    # What the game window drew (that it is up), where the user may write.
+    export SKAT_LAYOUT_DUMP="$HOME/.cache/drawn.txt"
     python3 - "$sample" "$lists/Aktuell.skt" <<EOF
 import re, sys
 text = open(sys.argv[1], encoding="utf-8").read()
@@ -76,8 +78,9 @@ EOF
       echo "#!/bin/sh"
       printf "cd %q && exec setpriv --reuid=65534 --regid=65534 --clear-groups env -i HOME=%q PATH=/usr/bin:/bin" \
         "$HOME" "$HOME"
-      printf " LANG=de_DE.UTF-8 DISPLAY=%q XAUTHORITY=%q SKAT_FIXED_SEED=\"\$SKAT_FIXED_SEED\" %q \"\$@\"\n" \
-        "$DISPLAY" "$HOME/.Xauthority" "$build/skat/windows/Skat"
+      printf " LANG=de_DE.UTF-8 DISPLAY=%q XAUTHORITY=%q SKAT_LAYOUT_DUMP=%q" "$DISPLAY" "$HOME/.Xauthority" \
+        "$SKAT_LAYOUT_DUMP"
+      printf " SKAT_FIXED_SEED=\"\$SKAT_FIXED_SEED\" %q \"\$@\"\n" "$build/skat/windows/Skat"
     } >"$SKAT_BIN"
     chmod 755 "$SKAT_BIN"
     other() { for w in $(xdotool search --onlyvisible --name "^Skat\$" 2>/dev/null || true); do [ "$w" = "$SKAT_WIN" ] || echo "$w"; done; }
