@@ -1122,6 +1122,100 @@ TEST_F(TableDialogForms, KeysChooseAndAnnounceAGameOnThePanel)
     EXPECT_EQ(panel.chosenGame().SPIEL_TYP, GAME_GRAND);
 }
 
+// Return on a table panel gives its default answer, after an arrow key as
+// well, wherever the keys were: at the table, moved on by a Tab, or where a
+// press on the panel's default button left them as the panel came up (the
+// press swallowed, as one meant for the table). Arrow keys never take them
+// off the panel to where Return does nothing, nor onto "Wiederholen". The
+// settlement's "Wiederholen" is disabled, as at a guest's table, but once.
+TEST_F(TableDialogForms, ReturnAnswersEveryPanelOnceAfterAnyArrowKey)
+{
+    const struct {
+        const char* name;
+        std::vector<Qt::Key> keys;
+    } sequences[] = {
+        {"Return", {Qt::Key_Return}},
+        {"Left, Return", {Qt::Key_Left, Qt::Key_Return}},
+        {"Down, Return", {Qt::Key_Down, Qt::Key_Return}},
+        {"Up, Return", {Qt::Key_Up, Qt::Key_Return}},
+    };
+    enum Start { AT_THE_TABLE, AFTER_A_TAB, AFTER_A_PRESS_AS_IT_CAME_UP };
+    const struct {
+        const char* name;
+        PlayerRequest request;
+        Start start;
+        bool repeatOffered = false;
+    } panels[] = {
+        {"settlement, keys at the table", REQUEST_CONFIRM_SETTLEMENT, AT_THE_TABLE},
+        {"settlement, after a Tab", REQUEST_CONFIRM_SETTLEMENT, AFTER_A_TAB},
+        {"settlement, after a press as it came up", REQUEST_CONFIRM_SETTLEMENT, AFTER_A_PRESS_AS_IT_CAME_UP},
+        {"settlement at the own table, after a press as it came up", REQUEST_CONFIRM_SETTLEMENT,
+         AFTER_A_PRESS_AS_IT_CAME_UP, true},
+        {"announcement, keys at the table", REQUEST_ANNOUNCE, AT_THE_TABLE},
+        {"announcement, after a Tab", REQUEST_ANNOUNCE, AFTER_A_TAB},
+        {"announcement, after a press as it came up", REQUEST_ANNOUNCE, AFTER_A_PRESS_AS_IT_CAME_UP},
+    };
+    QWidget* client = dynamic_cast<WIN_FENSTER*>(window->implementor().get())->clientWidget();
+    // The keys go where the window system sends them: to the widget that
+    // has the focus.
+    const auto press = [&](Qt::Key key) {
+        QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : client;
+        QTest::keyClick(keys, key);
+    };
+    const FakeClock clock;
+    for (const auto& p : panels)
+        for (const auto& sequence : sequences) {
+            SCOPED_TRACE(std::string(p.name) + ": " + sequence.name);
+            harness.table->stopGameLoop();
+            client->setFocus();
+            VORDIX_DIALOG* panel = nullptr;
+            std::uint32_t serial = 0;
+            const char* answer = nullptr;
+            if (p.request == REQUEST_CONFIRM_SETTLEMENT) {
+                DIALOG_ABRECHNUNG* shown = showSettlementOfAGrand();
+                ASSERT_NE(shown, nullptr);
+                if (!p.repeatOffered)
+                    shown->implementor()->setControlState(A::REPEAT, VORDIX_DIALOG::OB_DISABLED);
+                panel = shown;
+                serial = shown->answersSerial();
+                answer = "F_abr_weiter";
+            } else {
+                ASSERT_TRUE(harness.holdHumanAt(REQUEST_ANNOUNCE, table_test::DEAL, SEAT_1));
+                DIALOG_SPIEL_EINFACH& announce = *window->tableDialogs()->announce;
+                announce.ask(awaitedRequestSerial(REQUEST_ANNOUNCE));
+                setHandAndSkatOfSeat1(announce);
+                announce.implementor()->show();
+                // A game that reaches the bid is chosen.
+                button(announce, "F_spe_grand")->click();
+                panel = &announce;
+                serial = announce.answersSerial();
+                answer = "F_spe_ok";
+            }
+            ASSERT_TRUE(widgetOf(*panel)->isVisible());
+            ASSERT_TRUE(button(*panel, answer)->isEnabled());
+            if (p.start == AFTER_A_PRESS_AS_IT_CAME_UP) {
+                QAbstractButton* pressed = button(*panel, answer);
+                QTest::mouseClick(pressed, Qt::LeftButton);
+                ASSERT_TRUE(widgetOf(*panel)->isVisible()) << "the press came too soon";
+                // On screen the press gives the keys to a button that takes
+                // them by a click, swallowed or not.
+                if (pressed->focusPolicy() & Qt::ClickFocus)
+                    pressed->setFocus(Qt::MouseFocusReason);
+            }
+            FakeClock::now += 3000;
+            if (p.start == AFTER_A_TAB)
+                press(Qt::Key_Tab);
+            for (const Qt::Key key : sequence.keys)
+                press(key);
+            EXPECT_TRUE(answered(p.request, serial));
+            EXPECT_FALSE(widgetOf(*panel)->isVisible());
+            if (p.request == REQUEST_CONFIRM_SETTLEMENT) {
+                EXPECT_FALSE(table_test::modusOf(*harness.table).repeatFlag()) << "the next game";
+            }
+            widgetOf(*panel)->hide();
+        }
+}
+
 // The below-bid warning is the panels' longest text: its wrapped lines fit the
 // label's height, so the last words are not cut off.
 TEST_F(TableDialogForms, TheBelowBidWarningFitsItsLabel)

@@ -160,6 +160,13 @@ void WIN_DIALOG::initControls(VORDIX_DIALOG* owner, int formId)
         }
         const QVariant embedded = property("isEmbedded");
         embedded_ = embedded.isValid() && embedded.typeId() == QMetaType::Bool && embedded.toBool();
+        // An embedded panel never takes the keys from the window it lies in,
+        // not even by a press on one of its buttons: the window's handler
+        // gives Return the panel's answer, and an arrow key cannot walk the
+        // focus off the panel to where Return does nothing.
+        if (embedded_)
+            for (QWidget* child : findChildren<QWidget*>())
+                child->setFocusPolicy(Qt::NoFocus);
         embeddedPlace_.readForm(*this);
     }
     clickThrough_ = new ClickThroughGuard(*this);
