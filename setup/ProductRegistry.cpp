@@ -128,6 +128,14 @@ ProductRegistry::Lock::Lock(const ProductRegistry& registry)
              folder = folder.parent_path())
             made_.push_back(folder);
         fs::create_directories(registry.file().parent_path(), error);
+        // A folder that cannot be made (a home the user may not write) is
+        // told as such; only a folder another removal took away meanwhile
+        // (ENOENT) starts over.
+        if (error && error.value() != ENOENT && !made_.empty()) {
+            error_ = error.value();
+            unmadeFolder_ = made_.back();
+            return;
+        }
         if (betweenFolderAndLock)
             betweenFolderAndLock();
         fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);

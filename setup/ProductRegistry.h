@@ -62,6 +62,9 @@ public:
         void removeFile(const ProductRegistry& registry) const;
         // The folders made for the lock file, the deepest first.
         const std::vector<std::filesystem::path>& madeFolders() const { return made_; }
+        // The folder of the lock file's path that could not be made, when
+        // that is why the lock is not held.
+        const std::filesystem::path& unmadeFolder() const { return unmadeFolder_; }
 
         // For tests: runs after the folder was made and before the lock
         // file is opened, where another process may take both away.
@@ -71,6 +74,7 @@ public:
         int fd_ = -1;
         int error_ = 0;
         std::vector<std::filesystem::path> made_;
+        std::filesystem::path unmadeFolder_;
     };
 
 private:

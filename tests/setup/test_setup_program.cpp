@@ -1127,6 +1127,35 @@ TEST_F(SetupProgramTest, RootRunningAUsersRemovalRemovesItAndLeavesNothingBehind
     EXPECT_TRUE(fs::is_empty(folder_.path() / "root home"));
 }
 
+// A home the user may not write: Setup names the folder it cannot make and
+// why, not a list of installed programs that is missing.
+TEST_F(SetupProgramTest, AHomeTheUserMayNotWriteIsToldAsSuch)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "runs Setup as another user";
+    fs::permissions(folder_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                        | fs::perms::others_read | fs::perms::others_exec);
+    const fs::path setup = folder_.path() / "Setup";
+    fs::copy_file(BUILD / "Setup", setup);
+    fs::permissions(setup, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    ASSERT_EQ(std::system(("chown -R 65534:65534 " + shellQuoted(home()) + " " + shellQuoted(folder_.path() / "tmp")
+                           + " " + shellQuoted(folder_.path() / "temp dir"))
+                              .c_str()),
+              0);
+    fs::permissions(home(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
+                                | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    environment_ = "setpriv --reuid=65534 --regid=65534 --clear-groups " + userEnvironment_;
+    EXPECT_EQ(run(setup, "/q"), 1);
+    fs::permissions(home(), fs::perms::owner_all);
+    const std::string errors = stderrText();
+    EXPECT_NE(errors.find("Der Ordner " + (home() / ".local").string()
+                          + " kann nicht angelegt werden: keine Berechtigung.\nSetup hat nichts geschrieben."),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("fehlt"), std::string::npos) << errors;
+    EXPECT_TRUE(fs::is_empty(home()));
+}
+
 // A user who runs the removal of the install for everyone is told that it
 // takes root; nothing is written in the user's home, and the user's own
 // install stays as it was.
