@@ -472,14 +472,12 @@ public:
     {
         const bool removal = failureCaption == TEXT_REMOVAL_CAPTION;
         const bool fileInTheWay = !fileWhereAFolderGoes(registry_.file()).empty();
-        const std::string what =
-            !fileInTheWay && !lock_.unmadeFolder().empty()
-                ? cannotMakeFolder(lock_.unmadeFolder(), error_)
-                : "Die Liste der installierten Programme " + registry_.file().string() + " kann nicht gelesen werden"
-                      + causeOf(registry_.file(), error_) + ".";
+        const std::string what = !fileInTheWay && !lock_.unmadeFolder().empty()
+                                     ? cannotMakeFolder(lock_.unmadeFolder(), error_)
+                                     : "Die Liste der installierten Programme " + registry_.file().string()
+                                           + " kann nicht gelesen werden" + causeOf(registry_.file(), error_) + ".";
         return fail(INSTALL_FAILURE,
-                    what + "|"
-                        + (removal ? "Es wurde nichts entfernt." : "Setup hat nichts geschrieben.")
+                    what + "|" + (removal ? "Es wurde nichts entfernt." : "Setup hat nichts geschrieben.")
                         + (!fileInTheWay ? ""
                            : removal     ? " Verschieben Sie die Datei und führen Sie die Deinstallation erneut aus."
                                          : " Verschieben Sie die Datei und führen Sie Setup erneut aus."));
