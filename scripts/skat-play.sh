@@ -154,9 +154,19 @@ play_out() {
 }
 
 # Goes on from the settlement (or a game passed in) to the next game.
+# A Return that comes while the panel is still coming up is not taken (the
+# table swallows a press that early, as meant for what was there before), so
+# it is pressed again while the settlement stays.
 next_game() {
-  skat_key Return
-  skat_wait past_settlement || fail "the settlement stayed open after Return"
+  local end=$((SECONDS + SKAT_WAIT_SECONDS)) round
+  until past_settlement; do
+    [ "$SECONDS" -lt "$end" ] || fail "the settlement stayed open after Return"
+    skat_key Return
+    for round in $(seq 25); do
+      past_settlement && return
+      sleep 0.2
+    done
+  done
 }
 past_settlement() { [[ ! "$(state)" =~ ^(5|10)$ ]]; }
 
