@@ -110,6 +110,20 @@ protected:
     }
     std::vector<std::string> log() const { return readLines(folder_.path() / "SetupBootstrapper.log"); }
     std::string stderrText() const { return readText(folder_.path() / "stderr.txt"); }
+    // Setup copied where uid 65534 may run it, with the home and the
+    // temporary folders given to that user; empty when they could not be.
+    fs::path setupForAnotherUser()
+    {
+        fs::permissions(folder_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                            | fs::perms::others_read | fs::perms::others_exec);
+        const fs::path setup = folder_.path() / "Setup";
+        fs::copy_file(BUILD / "Setup", setup);
+        fs::permissions(setup, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+        const std::string chown = "chown -R 65534:65534 " + shellQuoted(home()) + " "
+                                  + shellQuoted(folder_.path() / "tmp") + " "
+                                  + shellQuoted(folder_.path() / "temp dir");
+        return std::system(chown.c_str()) == 0 ? setup : fs::path();
+    }
     void setInstalledVersion(const std::string& version)
     {
         const ProductRegistry registry(registryFile());
@@ -1099,17 +1113,10 @@ TEST_F(SetupProgramTest, RootRunningAUsersRemovalRemovesItAndLeavesNothingBehind
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root runs another user's removal";
-    fs::permissions(folder_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                                        | fs::perms::others_read | fs::perms::others_exec);
     fs::create_directories(folder_.path() / "root home");
-    const fs::path setup = folder_.path() / "Setup";
-    fs::copy_file(BUILD / "Setup", setup);
-    fs::permissions(setup, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const fs::path setup = setupForAnotherUser();
+    ASSERT_FALSE(setup.empty());
     const std::string user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-    ASSERT_EQ(std::system(("chown -R 65534:65534 " + shellQuoted(home()) + " " + shellQuoted(folder_.path() / "tmp")
-                           + " " + shellQuoted(folder_.path() / "temp dir"))
-                              .c_str()),
-              0);
     const std::string asUser = userEnvironment_;
     environment_ = user + asUser;
     ASSERT_EQ(run(setup, "/q"), 0) << stderrText();
@@ -1133,15 +1140,8 @@ TEST_F(SetupProgramTest, AHomeTheUserMayNotWriteIsToldAsSuch)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "runs Setup as another user";
-    fs::permissions(folder_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                                        | fs::perms::others_read | fs::perms::others_exec);
-    const fs::path setup = folder_.path() / "Setup";
-    fs::copy_file(BUILD / "Setup", setup);
-    fs::permissions(setup, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-    ASSERT_EQ(std::system(("chown -R 65534:65534 " + shellQuoted(home()) + " " + shellQuoted(folder_.path() / "tmp")
-                           + " " + shellQuoted(folder_.path() / "temp dir"))
-                              .c_str()),
-              0);
+    const fs::path setup = setupForAnotherUser();
+    ASSERT_FALSE(setup.empty());
     fs::permissions(home(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
                                 | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     environment_ = "setpriv --reuid=65534 --regid=65534 --clear-groups " + userEnvironment_;
@@ -1163,15 +1163,8 @@ TEST_F(SetupProgramTest, AUserRunningTheRemovalForEveryoneIsToldItNeedsRoot)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root installs for everyone";
-    fs::permissions(folder_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                                        | fs::perms::others_read | fs::perms::others_exec);
-    const fs::path setup = folder_.path() / "Setup";
-    fs::copy_file(BUILD / "Setup", setup);
-    fs::permissions(setup, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-    ASSERT_EQ(std::system(("chown -R 65534:65534 " + shellQuoted(home()) + " " + shellQuoted(folder_.path() / "tmp")
-                           + " " + shellQuoted(folder_.path() / "temp dir"))
-                              .c_str()),
-              0);
+    const fs::path setup = setupForAnotherUser();
+    ASSERT_FALSE(setup.empty());
     const std::string asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups " + userEnvironment_;
     std::string forEveryone = userEnvironment_;
     forEveryone.erase(forEveryone.find(" SKAT_SETUP_PER_USER=1"));
