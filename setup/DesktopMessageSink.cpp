@@ -2,14 +2,13 @@
 
 #include "setup/DisplayReach.h"
 #include "setup/ProcessRun.h"
+#include "vordix/MessageLines.h"
 #include "vordix/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
-#include <vector>
 
 namespace setup {
 
@@ -58,96 +57,6 @@ bool showBox(bool error, const std::wstring& caption, const std::wstring& text)
     return false;
 }
 
-// Quotes and marks a path may stand between in a text.
-constexpr const wchar_t* marksAroundAPath = L"\"'().,:;";
-
-// A word as a name on the disk, without the quotes and marks around it.
-bool namesAFile(const std::wstring& word)
-{
-    const std::size_t first = word.find_first_not_of(marksAroundAPath);
-    if (first == std::wstring::npos)
-        return false;
-    const std::wstring name = word.substr(first, word.find_last_not_of(marksAroundAPath) + 1 - first);
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::path(vordix::toUtf8(name)), error);
-}
-
-bool beginsAPath(const std::wstring& word)
-{
-    const std::size_t start = word.find_first_not_of(marksAroundAPath);
-    return start != std::wstring::npos && word[start] == L'/';
-}
-
-// The part of `text` up to the first '/' after `from` (the whole text
-// without one).
-std::wstring upToSlash(const std::wstring& text, std::size_t from)
-{
-    return text.substr(0, std::min(text.find(L'/', from), text.size()));
-}
-
-// The line's words, a path with its blanks as one: the words after a path's
-// start belong to it while they hold a '/' or while the disk knows a name
-// of that many words (a folder "Jean de la Fontaine" is one whatever the
-// words after it).
-std::vector<std::wstring> wordsOf(const std::wstring& line)
-{
-    std::vector<std::wstring> pieces;
-    for (std::size_t position = 0; position <= line.size();) {
-        const std::size_t end = std::min(line.find(L' ', position), line.size());
-        pieces.push_back(line.substr(position, end - position));
-        position = end + 1;
-    }
-    std::vector<std::wstring> words;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (words.empty() || !beginsAPath(words.back())) {
-            words.push_back(pieces[i]);
-            continue;
-        }
-        // The furthest word that still names a file on the disk with the
-        // path before it, up to its first '/'.
-        std::size_t last = i;
-        bool known = false;
-        std::wstring joined = words.back();
-        for (std::size_t j = i; j < pieces.size(); ++j) {
-            joined += L' ' + pieces[j];
-            if (namesAFile(upToSlash(joined, joined.size() - pieces[j].size()))) {
-                last = j;
-                known = true;
-            }
-        }
-        if (!known && pieces[i].find(L'/') == std::wstring::npos) {
-            words.push_back(pieces[i]);
-            continue;
-        }
-        for (std::size_t j = i; j <= last; ++j)
-            words.back() += L' ' + pieces[j];
-        i = last;
-    }
-    return words;
-}
-
-// One line of the text broken into lines of at most `width` characters
-// where its words allow.
-std::wstring wrappedLine(const std::wstring& line, std::size_t width)
-{
-    std::wstring wrapped;
-    std::size_t length = 0; // of the last line in `wrapped`
-    bool first = true;
-    for (const std::wstring& word : wordsOf(line)) {
-        if (!first && length + 1 + word.size() <= width) {
-            wrapped += L' ';
-            ++length;
-        } else if (!first) {
-            wrapped += L'\n';
-            length = 0;
-        }
-        wrapped += word;
-        length += word.size();
-        first = false;
-    }
-    return wrapped;
-}
-
 } // namespace
 
 std::wstring wrappedLines(const std::wstring& text, std::size_t width)
@@ -158,7 +67,15 @@ std::wstring wrappedLines(const std::wstring& text, std::size_t width)
         const std::size_t end = std::min(text.find(L'\n', position), text.size());
         if (position > 0)
             wrapped += L'\n';
-        wrapped += wrappedLine(text.substr(position, end - position), width);
+        bool first = true;
+        for (const std::wstring& line :
+             vordix::wrappedMessageLine(text.substr(position, end - position), static_cast<double>(width),
+                                        [](const std::wstring& line) { return static_cast<double>(line.size()); })) {
+            if (!first)
+                wrapped += L'\n';
+            wrapped += line;
+            first = false;
+        }
         position = end + 1;
     }
     return wrapped;

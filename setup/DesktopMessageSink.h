@@ -26,10 +26,9 @@ private:
 
 // The text with every line longer than `width` characters broken at its
 // blanks, only between words: xmessage cuts off what does not fit its screen
-// instead of wrapping. A path is one word with its blanks (it begins with
-// '/' and runs on over a blank to a word holding a further '/' or to a
-// name that is on the disk); a word longer than a line stands whole on a
-// line of its own.
+// instead of wrapping. A path is one word with its blanks
+// (vordix::messageWords); a word longer than a line stands whole on a line
+// of its own.
 std::wstring wrappedLines(const std::wstring& text, std::size_t width);
 
 // Wide enough for a sentence, narrow enough for an 800 pixels wide screen.

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <sys/resource.h>
 #include <thread>
 
@@ -101,6 +102,17 @@ TEST(MessageBoxText, LongLinesBreakOnlyBetweenTheWordsAndNeverInsideAPath)
          L"Skat ist installiert in\n" + installed + L"\nStarten Sie es"},
     };
     for (const Case& c : cases)
+        EXPECT_EQ(wrappedLines(c.text, c.width), c.expected) << vordix::toUtf8(c.text);
+    // A path on a line of its own is whole with every blank, the file there
+    // or not; in a sentence it runs on to the longest name on the disk.
+    std::ofstream(folder.path() / "Jürgen Müller" / "Aktuell 2026-12-15 03.08.skt").put('x');
+    const std::wstring file = onDisk + L"/Aktuell 2026-12-15 03.08.skt";
+    const Case paths[] = {
+        {L"Die Datei\n/home/a b/Meine Liste 2.skt\nfehlt", 10, L"Die Datei\n/home/a b/Meine Liste 2.skt\nfehlt"},
+        {L"Liste " + file + L" weiter", 12, L"Liste\n" + file + L"\nweiter"},
+        {L"Liste " + file + L": ist da", 12, L"Liste\n" + file + L":\nist da"},
+    };
+    for (const Case& c : paths)
         EXPECT_EQ(wrappedLines(c.text, c.width), c.expected) << vordix::toUtf8(c.text);
     // The box of a failed menu entry at an 800x600 screen keeps its end.
     const std::wstring failed = L"Die Datei /root/.local/share/applications/quorvenel-skat.desktop kann nicht "

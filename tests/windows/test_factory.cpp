@@ -14,14 +14,23 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 
 using guitest::onGuiThread;
@@ -217,6 +226,69 @@ TEST(QtMessageSinkTest, RefusedQuestionGetsTheRefusingAnswer)
     EXPECT_EQ(okCancel, MessageAnswer::Cancel);
     EXPECT_EQ(notice, MessageAnswer::Ok);
     EXPECT_EQ(*presented, 0);
+}
+
+// A path in a message stands whole on one line of the box, its blanks and
+// hyphens included, as far as the screen has room: on a line of its own
+// (the program's messages put it there, the file need not exist) and
+// inside a sentence (a file on the disk), German and English; the box
+// breaks the other lines between words and no line is wider than the box.
+TEST(QtMessageSinkTest, APathStaysWholeOnOneLineOfTheBox)
+{
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/skat-Jürgen-XXXXXX"));
+    ASSERT_TRUE(home.isValid());
+    const std::wstring kept = L"/home/Jürgen Müller/.local/share/SKAT/Spiellisten/Aktuell 2026-12-15 03.08.skt";
+    const std::wstring onDisk = (home.path() + QStringLiteral("/Meine Liste - 2.skt")).toStdWString();
+    QFile file(QString::fromStdWString(onDisk));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct Case {
+        const char* name;
+        std::wstring text;
+        std::wstring path;
+    };
+    const Case cases[] = {
+        {"de",
+         L"Die Spiele, die bisher in Aktuell.skt standen, sind in einer eigenen Spielliste aufbewahrt:|" + kept
+             + L"|Du kannst sie im Menü Spiel mit Öffnen laden. Die neue Spielliste beginnt leer.",
+         kept},
+        {"en",
+         L"The games Aktuell.skt held until now are kept in a score sheet of their own:|" + kept
+             + L"|You can load it from the Game menu with Open. The new score sheet begins empty.",
+         kept},
+        {"in a sentence", L"Die Spielliste kann nicht gelesen werden.|Es geht mit der Liste " + onDisk + L" weiter.",
+         onDisk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines;
+        int labelWidth = 0;
+        int boxWidth = 0;
+        QFontMetricsF metrics(QApplication::font());
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            lines = label->text().split(QLatin1Char('\n'));
+            labelWidth = label->contentsRect().width();
+            boxWidth = box->width();
+            metrics = QFontMetricsF(label->font());
+            if (const char* folder = std::getenv("SKAT_SCREENSHOT_DIR"); folder && c.path == kept)
+                box->grab().save(
+                    QString::fromStdString(std::string(folder) + "/message-with-a-path-" + c.name + ".png"));
+            box->button(QMessageBox::Ok)->click();
+        });
+        QtMessageSink sink;
+        sink.show(MessageKind::Information, L"SKAT", c.text, MessageButtons::Ok);
+        const QString path = QString::fromStdWString(c.path);
+        const auto holding =
+            std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(path); });
+        EXPECT_NE(holding, lines.end()) << "the path broken: " << lines.join(QLatin1Char('|')).toStdString();
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), labelWidth) << "broken again by the box: " << line.toStdString();
+        EXPECT_LE(boxWidth, QApplication::primaryScreen()->availableGeometry().width());
+    }
 }
 
 TEST(QtMessageSinkTest, RealMessageBoxShowsTextAndAnswers)

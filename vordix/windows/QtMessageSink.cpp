@@ -1,14 +1,23 @@
 #include "vordix/windows/QtMessageSink.h"
 
+#include "vordix/MessageLines.h"
 #include "vordix/windows/GuiThread.h"
 #include "vordix/windows/ModalFocus.h"
 #include "vordix/windows/OverOwnerWindow.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QScreen>
 #include <QShowEvent>
+#include <QStringList>
+#include <QTextDocument>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using vordix::MessageAnswer;
@@ -26,9 +35,54 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
+        if (!event->spontaneous())
+            keepPathsWhole();
         QMessageBox::showEvent(event);
         if (!event->spontaneous())
             placeOverOwnerWindow(*this);
+    }
+
+private:
+    // Qt breaks a long line at any blank, '/' or '-', a path's too (the
+    // file "Aktuell 2026-12-15 03.08.skt" fell apart at its blanks): the
+    // text is broken here between its words instead (vordix::messageWords)
+    // and the box made wide enough for its widest path, as far as the
+    // screen has room; only a path wider than that is left to Qt to break.
+    void keepPathsWhole()
+    {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label || !layout() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()))
+            return;
+        label->ensurePolished();
+        label->setWordWrap(false); // its hint is then its widest line
+        const int widest = label->minimumSizeHint().width();
+        const int besideText = std::max(0, layout()->totalMinimumSize().width() - widest);
+        // The widths Qt gives a box: up to half the screen (500 pixels at
+        // most) before it wraps, the whole of a small screen at most.
+        const int screenWidth = screen() ? screen()->availableGeometry().width() : 800;
+        const int usual = std::min(screenWidth / 2, 500) - besideText;
+        const int room = (screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000)) - besideText;
+        if (widest <= usual || room <= 0)
+            return; // Qt breaks no line
+        const QFontMetricsF metrics(label->font());
+        const vordix::LineWidth widthOf = [&](const std::wstring& text) {
+            return metrics.horizontalAdvance(QString::fromStdWString(text));
+        };
+        const QStringList lines = label->text().split(QLatin1Char('\n'));
+        double lineWidth = usual;
+        for (const QString& line : lines)
+            for (const std::wstring& word : vordix::messageWords(line.toStdWString()))
+                lineWidth = std::max(lineWidth, widthOf(word));
+        lineWidth = std::min(lineWidth, static_cast<double>(room));
+        QStringList laidOut;
+        double laidOutWidth = 0;
+        for (const QString& line : lines)
+            for (const std::wstring& part : vordix::wrappedMessageLine(line.toStdWString(), lineWidth, widthOf)) {
+                laidOut.append(QString::fromStdWString(part));
+                laidOutWidth = std::max(laidOutWidth, widthOf(part));
+            }
+        label->setText(laidOut.join(QLatin1Char('\n')));
+        label->setMinimumWidth(std::min(static_cast<int>(std::ceil(laidOutWidth)) + 2, room));
     }
 };
 
