@@ -57,6 +57,17 @@ PLAYER* SKATTISCH::playerInSlot(int slot) const
     return slot >= 0 && slot < 3 ? players_[static_cast<std::size_t>(slot)].get() : nullptr;
 }
 
+std::vector<LISTE::PlayerTotal> SKATTISCH::listEndStandings() const
+{
+    return readState([this](const TableState& state) {
+        std::vector<LISTE::PlayerTotal> standings = state.sheet.listEndTotals();
+        for (std::size_t column = 0; column < standings.size(); ++column)
+            if (const PLAYER* seated = playerInSlot(static_cast<int>(column)))
+                standings[column].name = seated->name();
+        return standings;
+    });
+}
+
 PLAYER* SKATTISCH::playerAtSeat(Seat seat) const
 {
     return isValidSeat(seat) ? playerInSlot(slotOfSeat(seat)) : nullptr;

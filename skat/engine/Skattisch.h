@@ -31,6 +31,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 // A table event as the queue worker takes it: posted by this program's own
 // game loop (local), or received from the host with the host's state.
@@ -144,6 +145,12 @@ public:
     PLAYER* playerTwoAfter() const; // seat (forehand + 2) mod 3
     int slotOf(const PLAYER* player) const;
     Seat seatOf(const PLAYER* player) const override;
+    // The end of the list as the table tells it, in the high scores and in
+    // the list-end notice alike: each column's Seeger-Fabian total under the
+    // name of the player in that column's slot (the sheet's own name for a
+    // column nobody sits in, a four-player sheet's fourth). A list begun
+    // from another's sheet ("Spieler 1") thus names who played it here.
+    std::vector<LISTE::PlayerTotal> listEndStandings() const;
     // Mode 0, empty sheet and running game, a human and two computer players.
     void standardSeating();
 

@@ -117,8 +117,7 @@ int keepRepeatOrEnd(int d)
 
 bool ZUSTAND_ABRECHNUNG::finishList()
 {
-    std::vector<LISTE::PlayerTotal> totals;
-    table.readState([&](const TableState& state) { totals = state.sheet.listEndTotals(); });
+    const std::vector<LISTE::PlayerTotal> totals = table.listEndStandings();
     auto services = tableServices();
     const std::wstring date = todayText();
     for (const auto& entry : totals)

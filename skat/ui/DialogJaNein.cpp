@@ -1,8 +1,6 @@
 #include "skat/ui/DialogJaNein.h"
 
 #include "skat/app/SkatText.h"
-#include "skat/app/UserPrefs.h"
-#include "skat/engine/Liste.h"
 #include "skat/ui/TableDialogSupport.h"
 #include "skat/ui/UserActions.h"
 
@@ -133,16 +131,6 @@ void DIALOG_ABBRUCH::onCommand(int controlId)
 bool DIALOG_ABBRUCH::confirm() { return runsToYes(*this, END); }
 
 // ---------------------------------------------------------------- list complete
-
-std::array<int, 3> finalResults(const LISTE& sheet)
-{
-    std::array<int, 3> results{};
-    if (sheet.rowCount() == 0)
-        return results;
-    for (int column = 0; column < 3; ++column)
-        results[column] = sheet.seegerFabianTotal(column);
-    return results;
-}
 
 DIALOG_LISTE_KOMPLETT::DIALOG_LISTE_KOMPLETT(VORDIX_FENSTER* parent, ListEnd end)
     : VORDIX_DIALOG(parent, FORM_ID)

@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <string>
 
-class LISTE;
-
 class DIALOG_JA_NEIN : public VORDIX_DIALOG {
 public:
     static constexpr int FORM_ID = 112;
@@ -67,9 +65,6 @@ public:
 private:
     Note note_;
 };
-
-// The final result of each of the three seats from the sheet's last row.
-std::array<int, 3> finalResults(const LISTE& sheet);
 
 class DIALOG_LISTE_KOMPLETT : public VORDIX_DIALOG {
 public:

@@ -5,7 +5,6 @@
 // panel what it shows for its request; the window's layout step opens it
 // while the table asks that request, and closes it when it no longer does.
 
-#include "skat/app/UserPrefs.h"
 #include "skat/engine/Player.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/ui/DialogAbrechnung.h"
@@ -95,11 +94,14 @@ void FENSTER_SKAT_TABLE_WINDOWS::showListComplete(SKATTISCH& table)
 {
     // The totals as the list ended; the table goes on when the dialog closes.
     const std::uint32_t serial = serialNow(REQUEST_CONFIRM_LIST_END);
+    // The names and totals the high scores got (three columns shown).
     std::array<std::wstring, 3> names;
-    const std::array<int, 3> results =
-        table.readState([](const TableState& state) { return finalResults(state.sheet); });
-    for (int seat = 0; seat < 3; ++seat)
-        names[seat] = USER_PREFS::instance().settings().playerNames[seat];
+    std::array<int, 3> results{};
+    const std::vector<LISTE::PlayerTotal> standings = table.listEndStandings();
+    for (std::size_t column = 0; column < names.size() && column < standings.size(); ++column) {
+        names[column] = standings[column].name;
+        results[column] = standings[column].total;
+    }
     post([names, results, serial](FENSTER_SKAT_CONTROLLER& c) {
         if (c.view()) {
             DIALOG_LISTE_KOMPLETT dialog(c.view(), {names, results, serial});

@@ -110,6 +110,14 @@ public:
         std::lock_guard lock(mutex);
         return logs;
     }
+    // The names the table's players go by (empty: the default "Spieler N").
+    std::wstring seatName(int playerId) const override
+    {
+        if (playerId >= 0 && playerId < 3 && !names[static_cast<std::size_t>(playerId)].empty())
+            return names[static_cast<std::size_t>(playerId)];
+        return TABLE_SERVICES::seatName(playerId);
+    }
+    std::array<std::wstring, 3> names;
     void addHighScore(const std::wstring& name, int total, const std::wstring&) override
     {
         std::lock_guard lock(mutex);

@@ -1083,8 +1083,8 @@ TEST_F(TableDialogForms, YesNoAndQuitDialogsReportTheirButton)
 
 TEST_F(TableDialogForms, ListCompleteShowsTheResultsAndOffersTheHighScores)
 {
-    EXPECT_EQ(harness.table->readState([](const TableState& state) { return finalResults(state.sheet); }),
-              (std::array<int, 3>{0, 0, 0}));
+    for (const LISTE::PlayerTotal& standing : harness.table->listEndStandings())
+        EXPECT_EQ(standing.total, 0) << "an empty sheet";
     DIALOG_LISTE_KOMPLETT done(window.get(), {{L"Torvo", L"Du", L"Brummo"}, {120, -40, 310}, 0});
     QTimer::singleShot(0, [&] {
         EXPECT_EQ(openListCompleteDialog, &done);
@@ -1580,6 +1580,55 @@ TEST_F(TableDialogForms, TheTableWaitsUntilTheListCompleteDialogIsClosed)
     EXPECT_TRUE(table_test::eventually([] { return HUMAN_PLAYER::awaited() == nullptr; }));
     EXPECT_TRUE(harness.table->waitForLoopEnd(20000));
     EXPECT_EQ(table_test::sheetRows(*harness.table), LISTE::MAX_GAMES);
+}
+
+// A list begun from another's sheet (the sample list's "Spieler 1" to
+// "Spieler 3") ends under the names of those who played it at this table,
+// in the high scores and in the list-end notice alike.
+TEST_F(TableDialogForms, TheHighScoresAndTheListEndNoticeNameTheTablesPlayers)
+{
+    harness.services->names = {L"Jürgen", L"Kazzle", L"Brummo"};
+    harness.table->changeState([](TableState& state) {
+        state.sheet.setPlayerNames({L"Spieler 1", L"Spieler 2", L"Spieler 3", L""});
+    });
+    table_test::fillSheetButItsLastGame(*harness.table);
+    ASSERT_TRUE(harness.holdHumanAt(REQUEST_CONFIRM_LIST_END, table_test::DEAL, SEAT_1));
+    std::vector<std::pair<std::wstring, int>> entered;
+    {
+        std::lock_guard lock(harness.services->mutex);
+        entered = harness.services->highScores;
+    }
+    ASSERT_EQ(entered.size(), 3u);
+
+    // The notice the game window shows at the list's end.
+    std::vector<std::pair<std::wstring, int>> told;
+    bool closed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* notice = QApplication::activeModalWidget();
+        if (!notice || !notice->findChild<QLabel*>("F_lkp_torvo_name"))
+            return;
+        poll.stop();
+        for (const auto& [name, points] : {std::pair{"F_lkp_torvo_name", "F_lkp_torvo_punkte"},
+                                           std::pair{"F_lkp_kazzle_name", "F_lkp_kazzle_punkte"},
+                                           std::pair{"F_lkp_brummo_name", "F_lkp_brummo_punkte"}})
+            told.emplace_back(notice->findChild<QLabel*>(name)->text().toStdWString(),
+                              notice->findChild<QLabel*>(points)->text().toInt());
+        notice->findChild<QAbstractButton*>("F_lkp_ok")->click();
+        closed = true;
+    });
+    poll.start(10);
+    FENSTER_SKAT_TABLE_WINDOWS windows(*window);
+    windows.showListComplete(*harness.table);
+    EXPECT_TRUE(table_test::eventually([&] {
+        QCoreApplication::processEvents();
+        return closed;
+    }));
+    EXPECT_EQ(told, entered);
+    const std::vector<std::wstring> players = {L"Jürgen", L"Kazzle", L"Brummo"};
+    for (std::size_t column = 0; column < players.size(); ++column)
+        EXPECT_EQ(entered[column].first, players[column]);
+    EXPECT_TRUE(harness.table->waitForLoopEnd(20000));
 }
 
 // The dark panels after a game: light texts, the lost-hand note below the
