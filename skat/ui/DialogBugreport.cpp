@@ -14,6 +14,9 @@
 #include "vordix/Utf8.h"
 #include "vordix/WinFilePath.h"
 
+#include <QLabel>
+#include <QString>
+
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -50,8 +53,26 @@ DIALOG_BUGREPORT::~DIALOG_BUGREPORT() = default;
 void DIALOG_BUGREPORT::prepare(const EIN_SPIEL* game)
 {
     game_ = game;
-    if (implementor())
-        implementor()->setControlText(DESCRIPTION_ID, unsent_ ? description_ : std::wstring());
+    if (!implementor())
+        return;
+    implementor()->setControlText(DESCRIPTION_ID, unsent_ ? description_ : std::wstring());
+    // The form's explanation has no control id; it says what "Senden" does
+    // in this build on this machine.
+    if (auto* form = dynamic_cast<QWidget*>(implementor().get()))
+        if (auto* label = form->findChild<QLabel*>(QStringLiteral("labelBeschreibung")))
+            label->setText(QString::fromStdWString(explanation()).replace(QLatin1Char('|'), QLatin1Char('\n')));
+}
+
+bool DIALOG_BUGREPORT::mailsReport()
+{
+    VORDIX_COMMUNICATION communication;
+    return !address().empty() && communication.canSendMail();
+}
+
+std::wstring DIALOG_BUGREPORT::explanation()
+{
+    return skat::text(mailsReport() ? TextKey::Dialog_Fehlerbericht_Erklaerung_Mail
+                                    : TextKey::Dialog_Fehlerbericht_Erklaerung_Datei);
 }
 
 void DIALOG_BUGREPORT::onCommand(int controlId)
@@ -93,11 +114,10 @@ std::string DIALOG_BUGREPORT::reportXml() const
 void DIALOG_BUGREPORT::send()
 {
     const std::string xml = reportXml();
-    const std::string recipient = address();
-    VORDIX_COMMUNICATION communication;
-    if (!recipient.empty() && communication.canSendMail()) {
+    if (mailsReport()) {
         try {
-            communication.sendMail(vordix::fromUtf8(recipient), skat::text(TextKey::Dialog_Fehlerbericht_Betreff),
+            VORDIX_COMMUNICATION communication;
+            communication.sendMail(vordix::fromUtf8(address()), skat::text(TextKey::Dialog_Fehlerbericht_Betreff),
                                    body(), reinterpret_cast<const unsigned char*>(xml.data()),
                                    static_cast<int>(xml.size()), ATTACHMENT_NAME);
             unsent_ = false;

@@ -41,6 +41,10 @@ public:
     static std::string address();
     // Replaces the recipient (tests); returns the previous one.
     static std::string setAddress(std::string address);
+    // Whether "Senden" makes a mail (an address and a mail program), else
+    // it saves the report; and the form's text that says which.
+    static bool mailsReport();
+    static std::wstring explanation();
 
 private:
     void send();

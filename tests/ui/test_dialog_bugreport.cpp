@@ -21,10 +21,13 @@
 #include "vordix/windows/WinImplementorFactory.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -273,6 +276,64 @@ TEST_F(BugReport, TheSavedReportIsProposedUnderANameInTheProgramsLanguage)
         EXPECT_EQ(offered[0], dir(english ? "home/Dokumente/Bug report.txt" : "home/Dokumente/Fehlerbericht.txt"));
         dialog.prepare(&game);
         run(dialog, QString(), "F_bug_abbr");
+    }
+    SKAT_TEXT::installInstance(nullptr);
+}
+
+// The dialog says what "Senden" does on this machine: it makes a mail only
+// with an address in the build and a mail program, else it saves a file;
+// the user is addressed as everywhere in the program ("Du").
+TEST_F(BugReport, TheDialogSaysWhatSendDoesHere)
+{
+    struct Case {
+        const char* name;
+        std::string address;
+        bool display;
+        TextKey said;
+    };
+    const Case cases[] = {
+        {"no address in the build", "", true, TextKey::Dialog_Fehlerbericht_Erklaerung_Datei},
+        {"no mail program", "fehler@skat.example", false, TextKey::Dialog_Fehlerbericht_Erklaerung_Datei},
+        {"an address and a mail program", "fehler@skat.example", true, TextKey::Dialog_Fehlerbericht_Erklaerung_Mail},
+    };
+    for (const bool english : {false, true}) {
+        SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
+        QTranslator forms; // the form's own texts in the program's language
+        if (english) {
+            ASSERT_TRUE(forms.load(QStringLiteral(SKAT_BINARY_DIR "/skat/windows/Skat.en.qm")));
+            QCoreApplication::installTranslator(&forms);
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (english ? ", English" : ", German"));
+            DIALOG_BUGREPORT::setAddress(c.address);
+            if (c.display)
+                setenv("DISPLAY", ":99", 1);
+            else
+                unsetenv("DISPLAY");
+            const QString expected = QString::fromStdWString(skat::text(c.said)).replace('|', '\n');
+            const EIN_SPIEL game = playedGame();
+            DIALOG_BUGREPORT dialog(nullptr);
+            dialog.prepare(&game);
+            QTimer::singleShot(0, [&] {
+                QWidget* shown = QApplication::activeModalWidget();
+                ASSERT_NE(shown, nullptr);
+                auto* label = shown->findChild<QLabel*>("labelBeschreibung");
+                ASSERT_NE(label, nullptr);
+                EXPECT_EQ(label->text(), expected);
+                EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "cut off";
+                if (!english) {
+                    for (const char* formal : {"Ihr", "Sie ", "Email"})
+                        EXPECT_FALSE(label->text().contains(QLatin1String(formal))) << formal;
+                }
+                const char* folder = std::getenv("SKAT_SCREENSHOT_DIR");
+                if (folder && c.said == TextKey::Dialog_Fehlerbericht_Erklaerung_Datei && c.display)
+                    shown->grab().save(QString::fromStdString(std::string(folder) + "/bug-report-"
+                                                              + (english ? "en" : "de") + ".png"));
+                shown->findChild<QPushButton*>("F_bug_abbr")->click();
+            });
+            dialog.implementor()->show();
+        }
+        QCoreApplication::removeTranslator(&forms);
     }
     SKAT_TEXT::installInstance(nullptr);
 }

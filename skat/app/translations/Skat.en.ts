@@ -343,14 +343,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Bitte beschreibe das Problem bitte möglichst genau in diesem Textfeld.
-
-Drücke &apos;Senden&apos;, damit SKAT eine entsprechende Email in Ihrem Mailprogramm erstellt. Du kannst die Email dann durchlesen und absenden.</source>
-        <translation>Please describe the problem as exactly as you can in this field.
-
-Press &apos;Send&apos; and SKAT prepares an e-mail in your mail program. You can then read it through and send it.</translation>
-    </message>
-    <message>
         <source>Abbrechen</source>
         <translation>Cancel</translation>
     </message>
