@@ -333,60 +333,168 @@ TEST(SkatProgram, StartsAndEndsCleanlyWhenTheSessionEnds)
     EXPECT_EQ(skat.exitCode(), 0);
 }
 
+namespace {
+
+// A virtual X server of its own (1024x768: the program goes to full screen
+// on a screen that low) and Skat started on it with an empty configuration.
+class SkatOnXvfb {
+public:
+    // Empty when the tools are missing or Skat is not built (the test is skipped).
+    static QString missing()
+    {
+        if (!QFile::exists(program()))
+            return QStringLiteral("Skat is not built");
+        for (const char* tool : {"Xvfb", "xwininfo", "xprop", "xdotool"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                return QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool));
+        return {};
+    }
+
+    // Starts both; false (with the reason in `failure`) when either did not come up.
+    bool start()
+    {
+        // -displayfd picks a free display and writes its number once it is ready.
+        server_.start(QStandardPaths::findExecutable("Xvfb"),
+                      {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        if (!server_.waitForStarted(10000) || !pumpUntil([&] { return server_.canReadLine(); }, 30000)) {
+            failure = server_.readAllStandardError().toStdString();
+            return false;
+        }
+        display = ":" + QString::fromLatin1(server_.readLine()).trimmed();
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("XDG_CONFIG_HOME", config_.path());
+        skat.setProcessEnvironment(env);
+        skat.setProcessChannelMode(QProcess::MergedChannels);
+        skat.start(program(), {});
+        // Its handler stands once the main window is up.
+        if (!skat.waitForStarted(30000)
+            || !pumpUntil([&] { return catchesSignal(skat.processId(), SIGTERM); }, 60000)) {
+            failure = skat.readAll().toStdString();
+            return false;
+        }
+        return true;
+    }
+
+    ~SkatOnXvfb()
+    {
+        if (skat.state() != QProcess::NotRunning) {
+            skat.kill();
+            skat.waitForFinished(10000);
+        }
+        server_.terminate();
+        server_.waitForFinished(10000);
+    }
+
+    // What an X tool prints about this display.
+    QString query(const QString& tool, QStringList arguments) const
+    {
+        QProcess process;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        process.setProcessEnvironment(env);
+        process.start(QStandardPaths::findExecutable(tool), arguments);
+        process.waitForFinished(10000);
+        return QString::fromLocal8Bit(process.readAllStandardOutput());
+    }
+
+    // The top-level windows of class Skat at least that large, as the X
+    // server sees them (the whole tree when there are none, in `tree`).
+    QStringList windowsAtLeast(int width, int height, QString& tree) const
+    {
+        static const QRegularExpression skatWindow(
+            QStringLiteral(R"((0x[0-9a-f]+) .*\("Skat" "Skat"\)\s+(\d+)x(\d+))"));
+        tree = query("xwininfo", {"-root", "-children"});
+        QStringList found;
+        for (const auto& m : skatWindow.globalMatch(tree))
+            if (m.captured(2).toInt() >= width && m.captured(3).toInt() >= height)
+                found << m.captured(1);
+        return found;
+    }
+
+    // Asks the X server again every 100 ms until the condition holds.
+    static bool askUntil(const std::function<bool()>& condition, int guardMs)
+    {
+        return pumpUntil(
+            [&] {
+                if (condition())
+                    return true;
+                QThread::msleep(100);
+                return false;
+            },
+            guardMs);
+    }
+
+    QString display;
+    QProcess skat;
+    std::string failure;
+
+private:
+    static QString program() { return QStringLiteral(SKAT_BINARY_DIR "/skat/windows/Skat"); }
+
+    QProcess server_;
+    QTemporaryDir config_;
+};
+
+} // namespace
+
 // The same under a real X server: the main window is mapped on the virtual
 // screen at a usable size (a refusing message box would be far smaller).
 TEST(SkatProgram, StartsUnderXvfbWithItsMainWindow)
 {
-    const QString program = QStringLiteral(SKAT_BINARY_DIR "/skat/windows/Skat");
-    if (!QFile::exists(program))
-        GTEST_SKIP() << "Skat is not built";
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
-    if (xvfb.isEmpty() || xwininfo.isEmpty())
-        GTEST_SKIP() << "Xvfb or xwininfo is not installed";
+    if (const QString missing = SkatOnXvfb::missing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    SkatOnXvfb run;
+    ASSERT_TRUE(run.start()) << run.failure;
 
-    // -displayfd picks a free display and writes its number once it is ready.
-    QProcess server;
-    server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(server.waitForStarted(10000));
-    ASSERT_TRUE(pumpUntil([&] { return server.canReadLine(); }, 30000)) << server.readAllStandardError().toStdString();
-    const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
-
-    QTemporaryDir config;
-    QProcess skat;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("XDG_CONFIG_HOME", config.path());
-    skat.setProcessEnvironment(env);
-    skat.setProcessChannelMode(QProcess::MergedChannels);
-    skat.start(program, {});
-    ASSERT_TRUE(skat.waitForStarted(30000));
-    ASSERT_TRUE(pumpUntil([&] { return catchesSignal(skat.processId(), SIGTERM); }, 60000))
-        << skat.readAll().toStdString();
-
-    // The top-level windows of class Skat with their sizes, as the X server sees them.
-    const QRegularExpression skatWindow(QStringLiteral(R"(\("Skat" "Skat"\)\s+(\d+)x(\d+))"));
     QString tree;
-    const bool mapped = pumpUntil(
-        [&] {
-            QProcess query;
-            query.start(xwininfo, {"-display", display, "-root", "-children"});
-            query.waitForFinished(10000);
-            tree = QString::fromLocal8Bit(query.readAllStandardOutput());
-            for (const auto& m : skatWindow.globalMatch(tree))
-                if (m.captured(1).toInt() >= 800 && m.captured(2).toInt() >= 500)
-                    return true;
-            QThread::msleep(100);
-            return false;
-        },
-        30000);
+    const bool mapped = SkatOnXvfb::askUntil([&] { return !run.windowsAtLeast(800, 500, tree).isEmpty(); }, 30000);
     EXPECT_TRUE(mapped) << tree.toStdString();
 
-    skat.terminate();
-    ASSERT_TRUE(skat.waitForFinished(60000)) << skat.readAll().toStdString();
-    EXPECT_EQ(skat.exitStatus(), QProcess::NormalExit) << skat.readAll().toStdString();
-    EXPECT_EQ(skat.exitCode(), 0);
-    server.terminate();
-    server.waitForFinished(10000);
+    run.skat.terminate();
+    ASSERT_TRUE(run.skat.waitForFinished(60000)) << run.skat.readAll().toStdString();
+    EXPECT_EQ(run.skat.exitStatus(), QProcess::NormalExit) << run.skat.readAll().toStdString();
+    EXPECT_EQ(run.skat.exitCode(), 0);
+}
+
+// Going to full screen shows the main window anew without a frame. With no
+// window manager to hand it the focus, the keys went to nobody after that,
+// and a Ctrl+N typed right after the start was lost: the window has the
+// keys again once it stands frameless on the whole screen.
+TEST(SkatProgram, KeepsTheKeysWhenItGoesToFullScreenUnderXvfb)
+{
+    if (const QString missing = SkatOnXvfb::missing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    SkatOnXvfb run;
+    ASSERT_TRUE(run.start()) << run.failure;
+
+    QString tree;
+    QString window;
+    // Frameless: the Motif hints ask for no decorations (their third value).
+    const QRegularExpression frameless(QStringLiteral(R"(_MOTIF_WM_HINTS = 0x[0-9a-f]+, 0x[0-9a-f]+, 0x0\b)"));
+    const bool fullScreen = SkatOnXvfb::askUntil(
+        [&] {
+            for (const QString& candidate : run.windowsAtLeast(1024, 768, tree))
+                if (run.query("xwininfo", {"-id", candidate}).contains("IsViewable")
+                    && frameless.match(run.query("xprop", {"-notype", "-id", candidate, "_MOTIF_WM_HINTS"}))
+                           .hasMatch()) {
+                    window = candidate;
+                    return true;
+                }
+            return false;
+        },
+        60000);
+    ASSERT_TRUE(fullScreen) << tree.toStdString();
+
+    const QString expected = QString::number(window.toULongLong(nullptr, 16));
+    QString focused;
+    const bool hasKeys = SkatOnXvfb::askUntil(
+        [&] {
+            focused = run.query("xdotool", {"getwindowfocus"}).trimmed();
+            return focused == expected;
+        },
+        30000);
+    EXPECT_TRUE(hasKeys) << "the keys go to window " << focused.toStdString() << ", not to the main window "
+                         << expected.toStdString();
 }

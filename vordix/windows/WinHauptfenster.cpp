@@ -233,8 +233,7 @@ void WIN_HAUPTFENSTER::toggleFullScreen()
         animation->setStartValue(geometry());
         animation->setEndValue(normalGeometry_);
         discardMenuBar();
-        setWindowFlags(savedFlags_);
-        QMainWindow::show();
+        reshowWithFlags(savedFlags_);
     } else {
         normalGeometry_ = geometry();
         discardMenuBar();
@@ -244,6 +243,21 @@ void WIN_HAUPTFENSTER::toggleFullScreen()
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+void WIN_HAUPTFENSTER::reshowWithFlags(Qt::WindowFlags flags, const QRect& geometry)
+{
+    // New flags hide a shown window. Where no window manager hands the focus
+    // to a window that shows again (and so at the start, which goes to full
+    // screen on a low screen), the keys would go to nobody until a click.
+    const QWidget* active = QApplication::activeWindow();
+    const bool keepsKeys = !active || active == this;
+    setWindowFlags(flags);
+    if (geometry.isValid())
+        setGeometry(geometry);
+    QMainWindow::show();
+    if (keepsKeys)
+        activateWindow();
+}
+
 void WIN_HAUPTFENSTER::onMaximizeAnimationFinished()
 {
     if (QObject* animation = sender())
@@ -251,9 +265,7 @@ void WIN_HAUPTFENSTER::onMaximizeAnimationFinished()
     fullScreen_ = !fullScreen_;
     if (fullScreen_) {
         savedFlags_ = windowFlags();
-        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        setGeometry(screenGeometry(this));
-        QMainWindow::show();
+        reshowWithFlags(Qt::Window | Qt::FramelessWindowHint, screenGeometry(this));
         rebuildMenuBar(true);
     } else {
         rebuildMenuBar(false);

@@ -62,6 +62,10 @@ private:
     };
 
     void closeFromOutside();
+    // Shows the window anew with other flags (a frame or none), and where
+    // given, at that geometry; active again unless another window of the
+    // program has the keys.
+    void reshowWithFlags(Qt::WindowFlags flags, const QRect& geometry = {});
     void rebuildMenuBar(bool fullScreen);
     void discardMenuBar();
     // Sets the action's check mark to the one the game last set.
