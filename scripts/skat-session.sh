@@ -7,7 +7,8 @@
 #   skat_session_prepare          empty home, preferences (window, no sound)
 #   skat_home DIR [NAME]          such a home in DIR (the user called NAME)
 #   skat_session_start [args]     starts Skat (inside Xvfb), sets SKAT_PID and SKAT_WIN,
-#                                 waits until its table is drawn
+#                                 waits until its table is drawn, its window stands
+#                                 in full screen and has the keys
 #   skat_table_drawn [FILE]       true once the window noted something drawn on
 #                                 its table (in SKAT_LAYOUT_DUMP, or FILE)
 #   skat_wait COMMAND...          runs COMMAND until it succeeds, within SKAT_WAIT_SECONDS
@@ -147,17 +148,28 @@ skat_session_start() {
   SKAT_PID=$!
   SKAT_WIN=$(skat_window '^Skat') || { echo "no game window" >&2; return 1; }
   skat_wait skat_table_drawn || { echo "the game window drew no table" >&2; return 1; }
+  skat_wait skat_placed "$SKAT_WIN" || { echo "the game window did not go to full screen" >&2; return 1; }
   skat_focus "$SKAT_WIN" || { echo "the game window does not take the keys" >&2; return 1; }
 }
 skat_table_drawn() { grep -qsv '^client ' "${1:-$SKAT_LAYOUT_DUMP}"; }
+
+# On a screen no higher than 768 (the scripts' 1024x768) Skat plays in full
+# screen: its window slides there after it showed and is then shown anew
+# without a frame; a key sent while it is away goes to nobody. It stands
+# where it stays once it is shown frameless (no decorations in its Motif hints).
+skat_placed() {
+  local height
+  height=$(xwininfo -root 2>/dev/null | awk '/Height:/ { print $2 }')
+  [ "${height:-0}" -le 768 ] || return 0
+  ! skat_hidden "$1" && xprop -notype -id "$1" _MOTIF_WM_HINTS 2>/dev/null | grep -Eq '= 0x[0-9a-f]+, 0x[0-9a-f]+, 0x0\b'
+}
 
 skat_alive() { kill -0 "$SKAT_PID" 2>/dev/null; }
 skat_ended() { ! skat_alive; }
 skat_asked_or_ended() { skat_ended || skat_over_table > /dev/null; }
 
-# Keys go to the window with the focus. While Skat is still starting, a
-# while after its window showed, it leaves the focus to nobody, and so
-# does a dialog that closes: the game window then gets it first.
+# Keys go to the window with the focus. Where a window of the program that
+# had it went away and nobody has it, the game window gets it first.
 skat_keys_go_somewhere() {
   local focused
   focused=$(xdotool getwindowfocus 2>/dev/null) || return 1
