@@ -55,9 +55,7 @@ start_and_check() {
     notice=$(skat_question) || fail "$round: no list end at the start after the last settlement"
     settle
     if [ -n "$shots" ]; then skat_session_shot "$shots/list-end-$round.png"; fi
-    skat_focus "$notice" || true
-    skat_key Return
-    skat_gone "$notice" || fail "$round: the list-end notice did not close with Enter"
+    skat_close "$notice" Return || fail "$round: the list-end notice did not close with Enter"
     skat_focus "$SKAT_WIN" || true
   fi
   # Nothing tells that a notice will not come: the program has had its

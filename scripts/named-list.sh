@@ -85,9 +85,7 @@ skat_key ctrl+n
 answer_yes
 told=$(skat_question) || fail "no message says where the games of Aktuell.skt are kept"
 if [ -n "$shots" ]; then skat_session_shot "$shots/named-list-kept.png"; fi
-skat_focus "$told" || true
-skat_key Return
-skat_gone "$told" || fail "the message where the games of Aktuell.skt are kept did not close with Return"
+skat_close "$told" Return || fail "the message where the games of Aktuell.skt are kept did not close with Return"
 skat_focus "$SKAT_WIN" || true
 settle
 kept=()

@@ -28,7 +28,7 @@ starts=0
 start_skat() {
   SKAT_SEED=$((first_seed + starts))
   starts=$((starts + 1))
-  skat_session_start
+  skat_session_start || fail "Skat did not start: $SKAT_NOT_STARTED"
 }
 
 running_game() { find "$HOME" -name LfdSpiel.skt 2>/dev/null | head -n1; }
@@ -139,7 +139,7 @@ choose_file() {
   dialog=$(skat_window "$1") || fail "no dialog \"$1\""
   skat_focus "$dialog" || fail "the dialog \"$1\" does not take the keys"
   xdotool key alt+n ctrl+a
-  xdotool type --delay 30 "$2"
+  skat_type "$2"
   skat_key Return
   skat_gone "$dialog" || fail "the dialog \"$1\" did not take \"$2\""
   skat_focus "$SKAT_WIN" || true
@@ -153,21 +153,9 @@ play_out() {
   skat_wait rows_are "$list" $((rows + 1)) || fail "the game did not go into $(basename "$list")"
 }
 
-# Goes on from the settlement (or a game passed in) to the next game.
-# A Return that comes while the panel is still coming up is not taken (the
-# table swallows a press that early, as meant for what was there before), so
-# it is pressed again while the settlement stays.
-next_game() {
-  local end=$((SECONDS + SKAT_WAIT_SECONDS)) round
-  until past_settlement; do
-    [ "$SECONDS" -lt "$end" ] || fail "the settlement stayed open after Return"
-    skat_key Return
-    for round in $(seq 25); do
-      past_settlement && return
-      sleep 0.2
-    done
-  done
-}
+# Goes on from the settlement (or a game passed in) to the next game,
+# Return pressed again while the settlement stays (skat_press_until).
+next_game() { skat_press_until Return past_settlement || fail "the settlement stayed open after Return"; }
 past_settlement() { [[ ! "$(state)" =~ ^(5|10)$ ]]; }
 
 play_one_and_save_as() {

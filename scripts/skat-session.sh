@@ -19,6 +19,11 @@
 #                                 (a question, a notice), waited for
 #   skat_click WINDOW X Y         a click at X Y of the window (false when it is gone)
 #   skat_key KEY...               key presses through XTEST (a pause after each)
+#   skat_press_until KEY COMMAND...  presses KEY until COMMAND succeeds, again
+#                                 while it does not (false when it has not
+#                                 within SKAT_WAIT_SECONDS)
+#   skat_close WINDOW KEY         presses KEY at the window until it is gone
+#   skat_type TEXT                types the text into the window with the keys
 #   skat_sheet_rows               games in the current score sheet (0 when none yet)
 #   skat_sheet_file               the current score sheet's path
 #   skat_session_quit             quits through the menu, waits for the end
@@ -146,10 +151,19 @@ skat_session_start() {
   rm -f "$SKAT_LAYOUT_DUMP"
   SKAT_FIXED_SEED=$SKAT_SEED "$SKAT_BIN" "$@" > "$SESSION_DIR/skat.out" 2>&1 &
   SKAT_PID=$!
-  SKAT_WIN=$(skat_window '^Skat') || { echo "no game window" >&2; return 1; }
-  skat_wait skat_table_drawn || { echo "the game window drew no table" >&2; return 1; }
-  skat_wait skat_placed "$SKAT_WIN" || { echo "the game window did not go to full screen" >&2; return 1; }
-  skat_focus "$SKAT_WIN" || { echo "the game window does not take the keys" >&2; return 1; }
+  SKAT_WIN=$(skat_window '^Skat') || { skat_not_started "no game window"; return 1; }
+  skat_wait skat_table_drawn || { skat_not_started "the game window drew no table"; return 1; }
+  skat_wait skat_placed "$SKAT_WIN" || { skat_not_started "the game window did not go to full screen"; return 1; }
+  skat_focus "$SKAT_WIN" || { skat_not_started "the game window does not take the keys"; return 1; }
+}
+# Why Skat did not start, in SKAT_NOT_STARTED and as the last line: Skat
+# is stopped and reaped first (bash tells of a program that died by a
+# signal, "Aborted", once it reaps it).
+skat_not_started() {
+  SKAT_NOT_STARTED=$1
+  skat_session_end
+  wait "$SKAT_PID" 2>/dev/null || true
+  echo "$1" >&2
 }
 skat_table_drawn() { grep -qsv '^client ' "${1:-$SKAT_LAYOUT_DUMP}"; }
 
@@ -182,6 +196,44 @@ skat_key() {
     xdotool key "$key"
     sleep "$SKAT_KEY_PAUSE"
   done
+}
+
+# A key that comes while what it answers is still coming up is lost: the
+# table swallows a Return meant for a settlement not yet shown, and a
+# notice that has not yet taken the keys from the window below leaves them
+# there. So it is pressed again while COMMAND fails, each time after a
+# while for a busy program to take the press before (a second press taken
+# would go on to what comes next). skat_key_step, when set, presses the key.
+skat_press_until() {
+  local key=$1 end=$((SECONDS + SKAT_WAIT_SECONDS))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    ${skat_key_step:-skat_key} "$key"
+    SKAT_WAIT_SECONDS=${SKAT_KEY_TAKEN_SECONDS:-5} skat_wait "$@" && return 0
+  done
+}
+# The key goes to the window once the window has the keys, and again only
+# while it stays.
+skat_close() { skat_key_step="skat_key_at $1" skat_press_until "$2" skat_hidden "$1"; }
+skat_key_at() {
+  skat_wait skat_has_keys_or_hidden "$1" || return 0
+  skat_hidden "$1" || skat_key "$2"
+}
+skat_has_keys_or_hidden() { skat_hidden "$1" || skat_focused "$1"; }
+
+# xdotool types a letter the keyboard lacks ("ü" on the US keyboard of
+# Xvfb) by giving a spare key that letter for the moment of its press: a
+# busy program that reads the key after the key was given back reads
+# nothing ("Jürgen" came as "Jrgen"). The German keyboard, as a user with
+# such a name has, has keys of its own for ä, ö, ü and ß; it stays for
+# the rest of the session.
+skat_type() {
+  if LC_ALL=C grep -q '[^ -~]' <<<"$1"; then
+    [ -n "${skat_german_keyboard:-}" ] || setxkbmap de
+    skat_german_keyboard=1
+  fi
+  xdotool type --delay 30 "$1"
 }
 
 skat_sheet_file() { find "$HOME" -name Aktuell.skt 2>/dev/null | head -n1; }
