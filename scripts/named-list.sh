@@ -59,13 +59,11 @@ play_until 8 99
 quit_and_resume "$mine" "${shots:+$shots/named-list-mine.png}"
 play_out "$mine"
 
-# The game in front stopped ("Spiel", "Abbrechen", sixth from the menu's
-# end; a game already in the list is stopped without a question) for the
-# list can be changed only without one; the second list opened ("Spiel",
+# The game in front stopped ("Spiel", "Abbrechen") for the list can be
+# changed only without one; the second list opened ("Spiel",
 # "Öffnen"; "Ja" to closing the list in front), its next game started
 # ("Fortsetzen") and quit in the middle.
-skat_focus "$SKAT_WIN" || true
-skat_key alt+s Up Up Up Up Up Up Return
+stop_game
 skat_key alt+s Down Return
 answer_yes
 choose_file 'Spielliste laden' "$second"
@@ -79,8 +77,7 @@ cmp -s "$current" "$SESSION_DIR/Aktuell.before" || fail "Aktuell.skt changed aft
 # A new list with the second list in front (the game in front stopped as
 # above, "Neu", "Ja"): the games "Aktuell.skt" held are kept in a list of
 # their own, and the program says where.
-skat_focus "$SKAT_WIN" || true
-skat_key alt+s Up Up Up Up Up Up Return
+stop_game
 skat_key ctrl+n
 answer_yes
 told=$(skat_question) || fail "no message says where the games of Aktuell.skt are kept"

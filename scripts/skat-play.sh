@@ -17,6 +17,7 @@
 #   choose_file TITLE NAME  types NAME into the file dialog TITLE and takes it
 #   play_out LIST         plays the game in front out into LIST
 #   next_game             goes on from the settlement to the next game
+#   stop_game             stops the game in front, waited for
 #   play_one_and_save_as CURRENT NAME  a first game into the current list,
 #                         then the list saved under NAME once the next is dealt
 #   quit_and_resume LIST [PICTURE]  quits mid-game, starts again, checks that
@@ -157,6 +158,23 @@ play_out() {
 # Return pressed again while the settlement stays (skat_press_until).
 next_game() { skat_press_until Return past_settlement || fail "the settlement stayed open after Return"; }
 past_settlement() { [[ ! "$(state)" =~ ^(5|10)$ ]]; }
+
+# Stops the game in front ("Spiel", "Abbrechen", sixth from the menu's end)
+# and waits until the table shows its start buttons. A game already in the
+# list stops without a question; but a Return of the card play that came
+# as the settlement showed goes on to the next game, which, in no list yet,
+# asks first and is stopped ("Ja").
+stop_game() {
+  skat_focus "$SKAT_WIN" || true
+  skat_key alt+s Up Up Up Up Up Up Return
+  skat_wait stopped_or_asked || fail "the game in front did not stop"
+  if skat_over_table >/dev/null; then answer_yes; fi
+  skat_wait stopped || fail "the game in front did not stop"
+}
+# The start buttons are drawn ("Übungspartien" below "Neues Spiel" or
+# "Fortsetzen") once the stop has cleared the table.
+stopped() { [ "$(state)" = 0 ] && grep -Eqs '^button (Übungspartien|Exercise_games) ' "$SKAT_LAYOUT_DUMP"; }
+stopped_or_asked() { stopped || skat_over_table >/dev/null; }
 
 play_one_and_save_as() {
   skat_key ctrl+n
