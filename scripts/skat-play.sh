@@ -116,7 +116,10 @@ play_until() {
         fi
         held=$((held + 1))
         ;;
-      8 | 9) play_card ;;
+      8) play_card ;;
+      # A finished trick goes with any key: one that does nothing else, for
+      # after the last trick the settlement comes up and takes Return.
+      9) skat_key Right ;;
       *) skat_key Left Return ;;
     esac
   done
