@@ -106,6 +106,8 @@ public:
     // section: the name of the anchor the page is shown at; empty: its top.
     virtual void showHtmlFile(int controlId, const VORDIX_FILE& file, const std::wstring& section) = 0;
     virtual void setControlState(int controlId, OBSTATE state) = 0;
+    // The control takes the keys: a button then takes Return.
+    virtual void focusControl(int controlId) { (void)controlId; }
     virtual void checkGroupButton(int groupId, int buttonId) = 0;
     virtual void uncheckGroup(int groupId) = 0;
     virtual void setGroupButtonState(int groupId, int buttonId, OBSTATE state) = 0;

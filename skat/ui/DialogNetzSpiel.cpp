@@ -108,6 +108,7 @@ void DIALOG_NETZ_SPIEL_EINLEITEN::initDialog()
     if (!imp)
         return;
     imp->setControlState(START, OB_DISABLED);
+    startOffered_ = false;
     imp->setControlText(STATUS, skat::text(TextKey::Status_Netzwerkspiel_Server_Laeuft_Warte_auf_Mitspieler));
     updateSeats();
 }
@@ -163,6 +164,11 @@ void DIALOG_NETZ_SPIEL_EINLEITEN::updateSeats()
         status += L"\n" + whereToConnect(server_);
     imp->setControlText(STATUS, status);
     imp->setControlState(START, ready ? OB_ENABLED : OB_DISABLED);
+    // The table has just become complete: Return starts the game, wherever
+    // the keys were ("Abbrechen" has them as the dialog opens).
+    if (ready && !startOffered_)
+        imp->focusControl(START);
+    startOffered_ = ready;
 }
 
 // ---------------------------------------------------------------- join
@@ -212,6 +218,7 @@ void DIALOG_NETZ_SPIEL_TEILNEHMEN::initDialog()
     discovery_.start([this] { post(NOTICE_LIST_CHANGED); });
     imp->setControlText(STATUS, skat::text(TextKey::Status_Netzwerkspiel_Nicht_verbunden));
     imp->setControlState(JOIN, OB_DISABLED);
+    joinOffered_ = false;
     imp->setControlState(CONNECT, OB_ENABLED);
     imp->setControlText(HOST, L"127.0.0.1");
     rebuildServiceList();
@@ -372,6 +379,12 @@ void DIALOG_NETZ_SPIEL_TEILNEHMEN::fillSeatLines()
         imp->setControlText(NAME[slot], name);
         imp->setControlText(ADDRESS[slot], address);
     }
-    imp->setControlState(JOIN, answered && !seated_ ? OB_ENABLED : OB_DISABLED);
+    const bool joinOffered = answered && !seated_;
+    imp->setControlState(JOIN, joinOffered ? OB_ENABLED : OB_DISABLED);
     imp->setControlState(CONNECT, connected_ ? OB_DISABLED : OB_ENABLED);
+    // The host has just answered: Return takes the seat (in the address
+    // field, where the keys were, it pressed "Verbinden", now disabled).
+    if (joinOffered && !joinOffered_)
+        imp->focusControl(JOIN);
+    joinOffered_ = joinOffered;
 }

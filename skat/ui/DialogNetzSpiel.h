@@ -41,6 +41,7 @@ public:
 private:
     SKAT_SERVER& server_;
     bool openedBefore_ = false;
+    bool startOffered_ = false;
 };
 
 class DIALOG_NETZ_SPIEL_TEILNEHMEN : public VORDIX_DIALOG {
@@ -87,6 +88,7 @@ private:
     // The host as the user typed it, for the status line while connected.
     std::wstring connectedTo_;
     bool seated_ = false;
+    bool joinOffered_ = false;
     bool openedBefore_ = false;
     std::atomic<bool> running_{false};
 };

@@ -375,6 +375,29 @@ TEST_F(NetworkDialogs, HostDialogTellsWhereToConnectSeatsTheGuestsAndStartsOnceA
     EXPECT_TRUE(QTest::qWaitFor([&] { return anna.ownSlot() == 1 && bert.ownSlot() == 2; }, 10000));
 }
 
+// By keys alone: Return, wherever the dialog had the keys, starts the game
+// once the table is complete, instead of "Abbrechen" and the question
+// whether to close the table.
+TEST_F(NetworkDialogs, ReturnStartsTheGameOnceTheHostsTableIsComplete)
+{
+    Guest anna(L"guest-a"), bert(L"guest-b");
+    const auto work = [&] {
+        const std::uint16_t port = own.server->hostingPort();
+        ASSERT_TRUE(anna.connect(port) && anna.join(L"Anna"));
+        ASSERT_TRUE(bert.connect(port) && bert.join(L"Bert"));
+        form()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form()));
+        ASSERT_TRUE(QTest::qWaitFor([] { return enabled(HOST::START); }, 10000));
+        QWidget* keys = form()->focusWidget();
+        ASSERT_NE(keys, nullptr);
+        QTest::keyClick(keys, Qt::Key_Return);
+    };
+    ASSERT_TRUE(driveHostDialog(work));
+    ASSERT_NE(own.server->serverTable(), nullptr);
+    EXPECT_TRUE(own.server->serverTable()->isLoopRunning()) << "the hosted game began";
+    EXPECT_TRUE(own.server->isHosting());
+}
+
 // Every text the two dialogs show while a table fills is whole, with the
 // longest values they meet: a computer with five addresses, names of fifty
 // characters (a guest of the host's name gets a number after it), in German
@@ -746,6 +769,29 @@ TEST_F(NetworkDialogs, JoinDialogConnectsToTheTypedAddressAndTakesASeatUnderAnOw
     // The host sees its guest go: the seat waits again.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return !other.server->serverTable()->playerInSlot(1)->isRemote()->connection().isConnected(); }, 10000));
+}
+
+// By keys alone: Return in the address field connects, and once the host
+// has answered, Return takes the seat.
+TEST_F(NetworkDialogs, ReturnConnectsAndThenTakesTheSeat)
+{
+    ASSERT_TRUE(other.server->openNetworkTable(gamePort()));
+    const auto work = [&] {
+        // The keys are in the address field as the dialog opens.
+        form()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form()));
+        QWidget* keys = form()->focusWidget();
+        ASSERT_EQ(keys, control<QLineEdit>(JOIN::HOST));
+        QTest::keyClick(keys, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([] { return enabled(JOIN::JOIN); }, 10000));
+        keys = form()->focusWidget();
+        ASSERT_NE(keys, nullptr);
+        QTest::keyClick(keys, Qt::Key_Return);
+        EXPECT_TRUE(
+            QTest::qWaitFor([] { return textOf(JOIN::ADDRESS[1]) == skat::text(TextKey::Eigener_Platz_Lokal); }, 10000))
+            << "not seated";
+    };
+    ASSERT_TRUE(driveJoinDialog(work));
 }
 
 TEST_F(NetworkDialogs, JoinDialogListsTheTablesFoundAndConnectsToTheChosenOne)

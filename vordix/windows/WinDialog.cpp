@@ -674,6 +674,14 @@ void WIN_DIALOG::setControlState(int controlId, OBSTATE state)
     });
 }
 
+void WIN_DIALOG::focusControl(int controlId)
+{
+    runOnGuiThread([this, controlId] {
+        if (auto* widget = findControl<QWidget>(controlId))
+            widget->setFocus(Qt::OtherFocusReason);
+    });
+}
+
 void WIN_DIALOG::checkGroupButton(int groupId, int buttonId)
 {
     setGroupButtonState(groupId, buttonId, VORDIX_DIALOG::OB_CHECKED);

@@ -72,6 +72,7 @@ public:
     void setControlCursor(int controlId, int kind) override;
     void showHtmlFile(int controlId, const VORDIX_FILE& file, const std::wstring& section) override;
     void setControlState(int controlId, OBSTATE state) override;
+    void focusControl(int controlId) override;
     void checkGroupButton(int groupId, int buttonId) override;
     void uncheckGroup(int groupId) override;
     void setGroupButtonState(int groupId, int buttonId, OBSTATE state) override;
