@@ -34,7 +34,8 @@
 #   LAN game: 3 processes, N complete games on every score sheet, frames checked F, hidden cards sent 0, roles agree, host's list kept (R rows), rejoined after a cancel, dialogs fresh, user's list untouched by the network sheet, settlements agree on every seat, network sheet kept (N games), the highest bid settled
 #   scripts/lan-game.sh [games, default 2]
 # SKAT_LAN_DISPLAYS gives the three X display numbers to use (else the first
-# free ones from 90 on), SKAT_NETWORK_PORT the port (else a free one);
+# free ones from 90 on), SKAT_LAN_SCREENS their sizes, the host's, Anna's and
+# Bert's (default "1024x768 1024x768 1024x768"), SKAT_NETWORK_PORT the port (else a free one);
 # SKAT_LANGUAGE=English plays in English.
 # SKAT_PLAY_SECONDS limits the play (default 1800: a busy machine plays slowly), SKAT_WAIT_SECONDS each
 # wait for a window, a file or a line of a program (default 180); SKAT_LAN_KEEP keeps the
@@ -45,7 +46,9 @@
 # screen just before the kill (lan-NAME.png), the host's after it
 # (lan-host-seat-lost.png), a guest's (Anna's) settlement panel after the
 # second game (lan-guest-settlement-second-game-de.png, -en in English; the
-# ones in docs/screenshots were taken with SKAT_SEED=13) and the host's and
+# ones in docs/screenshots were taken with SKAT_SEED=13), Anna's screen once
+# she answered her panel of the first game before the host did
+# (lan-guest-first-settlement-answered-de.png, -en) and the host's and
 # Anna's message telling where the network game's games are kept
 # (lan-host-sheet-kept.png, lan-guest-sheet-kept.png).
 set -euo pipefail
@@ -91,7 +94,8 @@ fi
 port=${SKAT_NETWORK_PORT:-$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')}
 export SKAT_NETWORK_PORT=$port
 
-declare -A display pid win held
+declare -A display pid win held screen
+read -r 'screen[host]' 'screen[anna]' 'screen[bert]' <<< "${SKAT_LAN_SCREENS:-1024x768 1024x768 1024x768}"
 read -r -a wanted_displays <<< "${SKAT_LAN_DISPLAYS:-}"
 # An X server of its own: the next display asked for, or the first free one from 90 on.
 start_display() {
@@ -106,7 +110,7 @@ start_display() {
     # Taken: a server answers, or one is starting (a lock of a live process).
     xdpyinfo -display ":$n" > /dev/null 2>&1 && continue
     [ -e "/tmp/.X$n-lock" ] && kill -0 "$(tr -dc '0-9' < "/tmp/.X$n-lock")" 2> /dev/null && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${screen[$1]}x24" -nolisten tcp > /dev/null 2>&1 &
     local xpid=$!
     skat_wait display_up ":$n" "$xpid" || true
     if DISPLAY=":$n" xdotool getdisplaygeometry > /dev/null 2>&1; then
@@ -175,7 +179,7 @@ open_dialog() {
 # A click at x y of a window of the program; the pointer then leaves it.
 click() {
   on "$1" skat_click "$2" "$3" "$4" || fail "$1's window to click in is gone"
-  DISPLAY="${display[$1]}" xdotool mousemove 1023 767
+  DISPLAY="${display[$1]}" xdotool mousemove $((${screen[$1]%x*} - 1)) $((${screen[$1]#*x} - 1))
 }
 # The notice or question over a program's game window, waited for.
 notice_of() { on "$1" skat_question || fail "$1 shows no notice"; }
@@ -288,11 +292,26 @@ guest_settlement_shot() {
   guest_shot=1
 }
 
+# Anna answers her panel of the first game before the host does (her table
+# then waits for the host's next game): her screen then
+# (lan-guest-first-settlement-answered-LANG.png), the game line whole again
+# beside where the panel stood.
+answered_shot=
+guest_answered_shot() {
+  [ -n "${SKAT_LAN_SHOTS:-}" ] && [ -z "$answered_shot" ] && [ "$(settlements_shown anna)" = 1 ] || return 0
+  focus anna
+  keys anna Return
+  sleep 1
+  shot anna "lan-guest-first-settlement-answered-$language.png"
+  answered_shot=1
+}
+
 # The play: each program in turn gets the keys of play-keys.sh; a player
 # named in outbid holds every offer of the bidding.
 declare -A outbid
 play_round() {
   local name
+  guest_answered_shot
   for name in host anna bert; do
     alive "$name" || continue
     if [ "${held[$name]}" -lt 2 ] || [ -n "${outbid[$name]:-}" ]; then keys "$name" Up; else keys "$name" Down; fi

@@ -348,7 +348,16 @@ void FENSTER_SKAT::create()
     BILDER::instance().setOnReloadCardImages([this] { views_.reloadCardImages(); });
     hookedImages_ = true;
     views_.attachSeats();
-    tableDialogs_ = std::make_unique<TABLE_DIALOGS>(*this);
+    // What stands beside a panel makes room for it (the game line is cut
+    // short of it, the icons go down the edge) and takes that room back when
+    // it goes: as a panel comes or goes the whole table is painted anew, not
+    // only the place it leaves, where the whole line's end would stand
+    // beside the cut start painted before (and, on a small screen, beside
+    // the strip left of the panel where nothing was).
+    tableDialogs_ = std::make_unique<TABLE_DIALOGS>(*this, [this] {
+        keepIconsBesideOpenPanel();
+        updateWhole();
+    });
     setTableDialogHost(this);
 
     RECTANGLE work{0, 0, landscape_.designWidth(), landscape_.designHeight()};
@@ -400,6 +409,11 @@ void FENSTER_SKAT::redrawNow()
 void FENSTER_SKAT::invalidate()
 {
     arrangeControls(false);
+    updateWhole();
+}
+
+void FENSTER_SKAT::updateWhole()
+{
     if (!isOpen() || !implementor() || !implementor()->isVisible())
         return;
     updateRect(0, 0, -1, -1);

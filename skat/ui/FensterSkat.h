@@ -327,6 +327,8 @@ private:
     int ownCardHeight_ = 0;
 
     void placeHandViews();
+    // The whole client area and the overlay over it are painted anew.
+    void updateWhole();
     // The skat choice's buttons keep above the own hand of a low window.
     void keepChoiceAboveHand();
     // The bulb, help and settings icons stand down the right edge while a

@@ -11,14 +11,45 @@
 #include "vordix/windows/ControlIds.h"
 
 #include <QAbstractButton>
+#include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
-TABLE_DIALOGS::TABLE_DIALOGS(VORDIX_FENSTER& parent)
+namespace {
+
+// Watches one panel's widget (and goes with it) for its showing and hiding.
+class PanelWatch : public QObject {
+public:
+    PanelWatch(QWidget& panel, std::function<void()> cameOrWent) : QObject(&panel), cameOrWent_(std::move(cameOrWent))
+    {
+        panel.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            QTimer::singleShot(0, this, cameOrWent_);
+        return false;
+    }
+
+private:
+    std::function<void()> cameOrWent_;
+};
+
+} // namespace
+
+TABLE_DIALOGS::TABLE_DIALOGS(VORDIX_FENSTER& parent, std::function<void()> cameOrWent)
     : announce(std::make_unique<DIALOG_SPIEL_EINFACH>(&parent))
     , announceHand(std::make_unique<DIALOG_SPIEL_HAND>(&parent))
     , settlement(std::make_unique<DIALOG_ABRECHNUNG>(&parent))
     , passed(std::make_unique<DIALOG_EINGEPASST>(&parent))
 {
+    if (!cameOrWent)
+        return;
+    for (VORDIX_DIALOG* dialog :
+         std::initializer_list<VORDIX_DIALOG*>{announce.get(), announceHand.get(), settlement.get(), passed.get()})
+        if (auto* widget = dynamic_cast<QWidget*>(dialog->implementor().get()))
+            new PanelWatch(*widget, cameOrWent);
 }
 
 TABLE_DIALOGS::~TABLE_DIALOGS()

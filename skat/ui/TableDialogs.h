@@ -21,7 +21,9 @@ class VORDIX_FENSTER;
 enum class TablePanel;
 
 struct TABLE_DIALOGS {
-    explicit TABLE_DIALOGS(VORDIX_FENSTER& parent);
+    // cameOrWent is called after a panel showed or hid (once that event is
+    // through, so that a panel closed by its answer has given it).
+    TABLE_DIALOGS(VORDIX_FENSTER& parent, std::function<void()> cameOrWent);
     ~TABLE_DIALOGS();
 
     // Keys for the open table dialog (Left and Right choose the game, Up and

@@ -50,6 +50,7 @@
 #include "vordix/windows/ControlIds.h"
 #include "vordix/windows/WinBitmap.h"
 #include "vordix/windows/WinFenster.h"
+#include "vordix/windows/WinHauptfenster.h"
 #include "vordix/windows/WinImageView.h"
 #include "vordix/windows/WinImplementorFactory.h"
 
@@ -58,10 +59,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPolygonF>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -245,6 +248,17 @@ protected:
         });
         window->windowController()->clearInput();
         window->texts().balloons().clearSeatTexts();
+    }
+
+    // The window shows a guest's table (the user in slot 1) at the
+    // settlement; the test serves the fixture's table again at its end.
+    void showGuestsSettlement(SKATTISCH_CLIENT& guest)
+    {
+        for (int slot = 0; slot < 3; ++slot)
+            guest.setPlayer(slot, slot == 1 ? PLAYER_KIND_NETWORK_CLIENT : PLAYER_KIND_REMOTE_VIEW);
+        guest.setCurrentIndex(STATE_ABRECHNUNG);
+        installTableServer(std::make_shared<FixedTableAccess>(guest));
+        window->views().attachSeats();
     }
 
     // Calls draw for each of the two other seats (the user's, at screen
@@ -1322,11 +1336,7 @@ TEST_F(GameWindow, LongNamesUnderThePilesKeepBesideTheOwnFan)
 TEST_F(GameWindow, ANetworkTablesTitleBesideTheSettlementIsCutNotLeftOut)
 {
     SKATTISCH_CLIENT guest;
-    for (int slot = 0; slot < 3; ++slot)
-        guest.setPlayer(slot, slot == 1 ? PLAYER_KIND_NETWORK_CLIENT : PLAYER_KIND_REMOTE_VIEW);
-    guest.setCurrentIndex(STATE_ABRECHNUNG);
-    installTableServer(std::make_shared<FixedTableAccess>(guest));
-    window->views().attachSeats();
+    showGuestsSettlement(guest);
     DIALOG_ABRECHNUNG& settlement = *window->tableDialogs()->settlement;
     for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
         SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
@@ -1351,6 +1361,74 @@ TEST_F(GameWindow, ANetworkTablesTitleBesideTheSettlementIsCutNotLeftOut)
         EXPECT_TRUE(titled) << "the title in the corner";
         settlement.implementor()->hide();
     }
+    installTableServer(server);
+    window->views().attachSeats();
+}
+
+// What the screen shows of the table once the user answered the settlement
+// at a guest (the table then waits for the host) is the table as it is
+// now, not only the panel's place painted anew beside what was painted
+// while the panel stood: in the landscape layout of 1024x768 the title cut
+// beside the panel comes back whole, not its cut start with the end of the
+// whole one beside it ("Netzwerkspie…ehmer)"); on a small screen the strip
+// left of the panel (the title, the names of the totals, the left pile)
+// shows again, and the icons that stood down the right edge beside the
+// panel are back in their row.
+TEST_F(GameWindow, TheTableStandsWholeOnceTheSettlementIsAnswered)
+{
+    SKATTISCH_CLIENT guest;
+    showGuestsSettlement(guest);
+    auto* main = dynamic_cast<WIN_HAUPTFENSTER*>(window->implementor().get());
+    ASSERT_NE(main, nullptr);
+    TABLE_DIALOGS& dialogs = *window->tableDialogs();
+    auto* panel = dynamic_cast<QWidget*>(dialogs.settlement->implementor().get());
+    ASSERT_NE(panel, nullptr);
+    QAbstractButton* next = panel->findChild<QAbstractButton*>("F_abr_weiter");
+    ASSERT_NE(next, nullptr);
+    auto fullScreen = [&](bool on) {
+        if (main->isInFullScreen() != on)
+            main->toggleFullScreen();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->isInFullScreen() == on; }));
+        window->fullScreenChanged(on);
+    };
+    // A window of 1024x768 (on a screen of 1920x1080), and the whole small
+    // screen (the test's, as the program's of 800x600).
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full screen" : "window");
+        fullScreen(full);
+        const RECTANGLE help = window->buttons()[BUTTON_HELP].shownRect();
+        const RECTANGLE title = window->texts().cornerPanel().lineRect(TableSnapshot(guest));
+        dialogs.staged = TablePanel::Settlement;
+        window->invalidate();
+        QTest::qWait(20);
+        ASSERT_TRUE(panel->isVisible()) << "the settlement stands";
+        EXPECT_TRUE(window->underOpenPanel(help) || window->underOpenPanel(title))
+            << "the panel covers the icons' row or the title's room";
+        // The user answers; the table waits for the host meanwhile.
+        dialogs.staged = TablePanel::None;
+        next->click();
+        QTest::qWait(20);
+        ASSERT_FALSE(panel->isVisible());
+        const RECTANGLE helpNow = window->buttons()[BUTTON_HELP].shownRect();
+        EXPECT_EQ(std::pair(helpNow.x, helpNow.y), std::pair(help.x, help.y)) << "the help icon in its row";
+        // The screen as the window last painted it, against a paint of the
+        // whole table now.
+        const QPoint at = client->mapTo(client->window(), QPoint(0, 0));
+        const QImage screen = QGuiApplication::primaryScreen()
+                                  ->grabWindow(client->window()->winId())
+                                  .toImage()
+                                  .copy(QRect(at, client->size()))
+                                  .convertToFormat(QImage::Format_RGB32);
+        const QImage now = grabbed().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(screen.size(), now.size());
+        int stale = 0;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                stale += screen.pixel(x, y) != now.pixel(x, y);
+        EXPECT_EQ(stale, 0) << "pixels of the paint while the panel stood";
+    }
+    fullScreen(false);
+    window->prepareImages(landscapeLayout());
     installTableServer(server);
     window->views().attachSeats();
 }
