@@ -14,7 +14,7 @@
 # none of its rows is one of the games that are not entered. The last line:
 #   resume: K games quit and resumed, each came back as it was, S in the sheet, free games not entered
 # SKAT_SEED sets the first seed (each start takes the next one; default
-# 11), SKAT_PLAY_SECONDS the time limit of each step (default 180),
+# 11), SKAT_PLAY_SECONDS how long the game may stand still (default 180),
 # SKAT_WAIT_SECONDS of each wait for a window or a file (default 180),
 # SKAT_DISPLAY the Xvfb display number (default a free one); with
 # SKAT_RESUME_SHOTS naming a folder, a picture of each resumed game is
@@ -219,13 +219,14 @@ play_out no "repeated game"
 next_game
 
 # A free game, the user in middlehand, quit in its card play; the game of
-# the list in front is left ("Ja") once the free game is to start.
+# the list in front is left ("Ja") before the free game's dialog opens.
 skat_key ctrl+f
-dialog=$(skat_window 'Freies Spiel') || fail "no free game dialog"
+dialog=$(window_after_yes 'Freies Spiel')
 click_in "$dialog" 187 139 # "Mittelhand"
 skat_focus "$dialog" || true
 skat_key alt+s # "Spiel starten"
-answer_yes
+skat_gone "$dialog" || fail "the free game's dialog stayed open after \"Spiel starten\""
+skat_focus "$SKAT_WIN" || true
 play_until 4 0
 keep_off_sheet free-game
 play_until '5|8|10' 99

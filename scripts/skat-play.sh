@@ -1,4 +1,4 @@
-# Sourced by resume-kinds.sh, named-list.sh, list-end.sh and umlaut-home.sh: a game at the table played
+# Sourced by resume-kinds.sh, free-game.sh, named-list.sh, list-end.sh and umlaut-home.sh: a game at the table played
 # by keys, read from the running game's file ("LfdSpiel.skt"). The caller
 # defines `fail MESSAGE`, `limit` (seconds each step may take) and
 # `first_seed`.
@@ -9,8 +9,11 @@
 #   settle                waits until the running game's file stays the same
 #   window_named NAME     the visible window of that name, waited for
 #   answer_yes            "Ja" to the question over the game window, waited for
+#   window_after_yes NAME the window of that name, after "Ja" where the
+#                         program asks first
 #   play_card             plays a card of the own hand
-#   play_until STATES [HOLDS]  keys until the state is one of STATES
+#   play_until STATES [HOLDS]  keys until the state is one of STATES (fails
+#                         once the game stood still for `limit` seconds)
 #   rows_of FILE          games in a list file (0 when there is none)
 #   rows_are FILE N       true when the list file holds N games
 #   list_in_play          the list the running game names
@@ -49,12 +52,15 @@ state() {
 
 # Waits until the running game's file has stayed the same for two seconds
 # (the program has done what it does by itself); `unchanged [SECONDS]` is
-# true once it has for that long since settled_sum was emptied.
+# true once it has for that long since settled_sum was emptied (no file
+# yet stays the same too).
 settled_sum="" settled_since=0
 unchanged() {
-  local now
-  now=$(md5sum < "$(running_game)" 2>/dev/null || true)
-  if [ -z "$now" ] || [ "$now" != "$settled_sum" ]; then
+  local now file
+  file=$(running_game)
+  now=none
+  if [ -n "$file" ]; then now=$(md5sum < "$file" 2>/dev/null) || now=unread; fi
+  if [ -z "$settled_sum" ] || [ "$now" != "$settled_sum" ]; then
     settled_sum=$now settled_since=$SECONDS
     return 1
   fi
@@ -79,6 +85,19 @@ answer_yes() {
   skat_focus "$SKAT_WIN" || true
 }
 
+# The window of that name (printed), after "Ja" to the question the program
+# asks before it where it does (leaving the game in front).
+window_after_yes() {
+  local shown
+  skat_wait shown_or_asked "$1" > /dev/null || fail "neither \"$1\" nor a question showed"
+  if ! shown=$(skat_shown "$1"); then
+    answer_yes
+    shown=$(skat_window "$1") || fail "no \"$1\" after \"Ja\""
+  fi
+  echo "$shown"
+}
+shown_or_asked() { skat_shown "$1" || skat_over_table; }
+
 # Plays a card of the own hand: all the way right, then one more step left
 # at each try, so that a card the rules refuse is followed by the next one.
 sweep=0
@@ -93,14 +112,16 @@ play_card() {
 # Keys until the state is one of the given ones ("5|10": either);
 # bidding: hold this many times, then pass. Anything else goes on with
 # Left and Enter (take the skat, put two cards away, announce, go on after
-# the settlement).
+# the settlement). A game played out takes as long as the machine lets it:
+# it fails once the running game stood still for `limit` seconds.
 play_until() {
-  local wanted=$1 holds=${2:-0} start=$SECONDS held=0 now
+  local wanted=$1 holds=${2:-0} held=0 now
+  settled_sum=""
   while :; do
     skat_alive || fail "Skat ended early"
     now=$(state)
     [[ "$now" =~ ^($wanted)$ ]] && return 0
-    [ $((SECONDS - start)) -le "$limit" ] || fail "state $now, not $wanted within $limit s"
+    ! unchanged "$limit" || fail "state $now, not $wanted: the game stood still for $limit s"
     case "$now" in
       # No game yet: a key would press a start button.
       0) sleep 0.5 ;;
