@@ -261,7 +261,8 @@ keep_off_sheet exercise
 quit_and_resume "exercise" exercise
 kind_has UEBUNG=1
 play_out no "exercise"
-# The exercise's end opens the exercise list again.
+# The exercise's end opens the exercise list again once its settlement is closed.
+next_game skat_shown '^Übungspartien$'
 exercises=$(skat_window '^Übungspartien$') || fail "the exercise's end did not open the exercise list again"
 skat_focus "$exercises" || true
 skat_key Escape

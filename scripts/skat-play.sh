@@ -19,7 +19,8 @@
 #   list_in_play          the list the running game names
 #   choose_file TITLE NAME  types NAME into the file dialog TITLE and takes it
 #   play_out LIST         plays the game in front out into LIST
-#   next_game             goes on from the settlement to the next game
+#   next_game [COMMAND...]  goes on from the settlement to the next game (or
+#                         until COMMAND holds)
 #   stop_game             stops the game in front, waited for
 #   play_one_and_save_as CURRENT NAME  a first game into the current list,
 #                         then the list saved under NAME once the next is dealt
@@ -178,9 +179,13 @@ play_out() {
   skat_wait rows_are "$list" $((rows + 1)) || fail "the game did not go into $(basename "$list")"
 }
 
-# Goes on from the settlement (or a game passed in) to the next game,
-# Return pressed again while the settlement stays (skat_press_until).
-next_game() { skat_press_until Return past_settlement || fail "the settlement stayed open after Return"; }
+# Goes on from the settlement (or a game passed in) to the next game, or
+# until the command given holds (what the settlement's end opens), Return
+# pressed again while the settlement stays (skat_press_until).
+next_game() {
+  [ $# -gt 0 ] || set -- past_settlement
+  skat_press_until Return "$@" > /dev/null || fail "the settlement stayed open after Return"
+}
 past_settlement() { [[ ! "$(state)" =~ ^(5|10)$ ]]; }
 
 # Stops the game in front ("Spiel", "Abbrechen", sixth from the menu's end)
