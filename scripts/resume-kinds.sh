@@ -70,6 +70,18 @@ field() { snapshot | sed -n "s/^$1 //p" | head -n1; }
 
 # A click at x y of a window of the program.
 click_in() { skat_click "$@" || fail "the window to click in is gone"; }
+# A button's click, for skat_press_until (skat_key_step="click_at WINDOW",
+# the key "X Y"): once the window has the keys and only while it stays.
+# The pointer comes onto the button from elsewhere in the window: a button
+# of a panel takes no press too soon after it showed, nor one from a
+# pointer that rested there as the panel came up.
+click_at() {
+  skat_wait skat_has_keys_or_hidden "$1" || return 0
+  skat_hidden "$1" && return 0
+  xdotool mousemove --window "$1" 5 5 2>/dev/null || return 0
+  # shellcheck disable=SC2086 # X and Y
+  skat_click "$1" $2 || true
+}
 
 
 # Quits through the menu in the middle of the game, starts again and
@@ -208,8 +220,9 @@ play_out yes "list game with Kontra"
 
 # Its settlement's "Wiederholen": the same cards again, quit in the bidding.
 panel=$(skat_window '^Abrechnung$') || fail "no settlement"
-click_in "$panel" 259 430 # "Wiederholen"
-skat_gone "$panel" || fail "the settlement stayed open after \"Wiederholen\""
+skat_key_step="click_at $panel" skat_press_until "259 430" skat_hidden "$panel" ||
+  fail "the settlement stayed open after \"Wiederholen\""
+skat_focus "$SKAT_WIN" || true
 play_until 4 0
 kind_has WIEDERHOLUNG=1
 skat_key Up Return
@@ -237,11 +250,20 @@ play_out no "free game"
 next_game
 
 # The deal in the card editor, played ("Spielen", "Ja" to leaving the game
-# in front) and quit in its bidding.
+# in front where the program asks: only while a game runs) and quit in its
+# bidding.
 skat_key alt+s k
 editor=$(skat_window '^Karteneditor$') || fail "no card editor"
-click_in "$editor" 537 30 # "Spielen"
-answer_yes
+# "Spielen" is asked about or deals the editor's game (mode 3).
+editor_asked() {
+  local over
+  over=$(skat_over_table) && [ "$over" != "$editor" ]
+}
+editor_asked_or_dealt() { editor_asked || snapshot 2>/dev/null | grep -q '^kind .*MODUS=3'; }
+skat_key_step="click_at $editor" skat_press_until "537 30" editor_asked_or_dealt ||
+  fail "\"Spielen\" in the card editor neither asked nor dealt its game"
+if editor_asked; then answer_yes; fi
+skat_focus "$SKAT_WIN" || true
 play_until 4 0
 keep_off_sheet editor-deal
 skat_key Up Return
