@@ -219,12 +219,29 @@ quit_and_resume "list game with Kontra" kontra
 play_out yes "list game with Kontra"
 
 # Its settlement's "Wiederholen": the same cards again, quit in the bidding.
-panel=$(skat_window '^Abrechnung$') || fail "no settlement"
-skat_key_step="click_at $panel" skat_press_until "259 430" skat_hidden "$panel" ||
-  fail "the settlement stayed open after \"Wiederholen\""
-skat_focus "$SKAT_WIN" || true
-play_until 4 0
-kind_has WIEDERHOLUNG=1
+# A key of the card play that the settlement took as it came up goes on to
+# the next game of the list instead: that one is played out to its
+# settlement and "Wiederholen" tried there.
+repeated=""
+for _ in $(seq 1 "${SKAT_REPEAT_TRIES:-4}"); do
+  if [ "$(state)" = 5 ]; then
+    next_game
+    play_list_game
+    continue
+  fi
+  panel=$(skat_window '^Abrechnung$') || fail "no settlement"
+  skat_key_step="click_at $panel" skat_press_until "259 430" skat_hidden "$panel" ||
+    fail "the settlement stayed open after \"Wiederholen\""
+  skat_focus "$SKAT_WIN" || true
+  play_until 4 0
+  if field kind | grep -q WIEDERHOLUNG=1; then
+    repeated=1
+    break
+  fi
+  echo "the settlement closed before \"Wiederholen\" ($(field kind)): trying the next game's" >&2
+  play_out yes "game of the list"
+done
+[ -n "$repeated" ] || fail "\"Wiederholen\" never dealt the game again"
 skat_key Up Return
 quit_and_resume "repeated game" repeat
 kind_has WIEDERHOLUNG=1
