@@ -1,5 +1,6 @@
 #include "vordix/IniSettings.h"
 
+#include "vordix/TextHelpers.h"
 #include "vordix/Utf8.h"
 
 #include <algorithm>
@@ -119,17 +120,6 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 void appendCodePoint(std::string& out, char32_t c) { out += toUtf8(std::wstring(1, static_cast<wchar_t>(c))); }
 
 // '\' is '/', %XX and %UXXXX are characters; a '%' that starts no such
@@ -163,7 +153,7 @@ void appendUnescapedKey(std::string_view key, std::string& out)
         char32_t code = 0;
         bool ok = first + digits <= key.size();
         for (std::size_t d = 0; ok && d < digits; ++d) {
-            const int v = hexValue(key[first + d]);
+            const int v = hexDigitValue(key[first + d]);
             ok = v >= 0;
             code = code * 16 + static_cast<char32_t>(v);
         }
@@ -177,7 +167,7 @@ void appendUnescapedKey(std::string_view key, std::string& out)
         if (code >= 0xD800 && code < 0xDC00 && i + 6 <= key.size() && key.compare(i, 2, "%U") == 0) {
             char32_t low = 0;
             for (std::size_t d = 0; d < 4 && low != 0xFFFFFFFF; ++d) {
-                const int v = hexValue(key[i + 2 + d]);
+                const int v = hexDigitValue(key[i + 2 + d]);
                 low = v < 0 ? 0xFFFFFFFF : low * 16 + static_cast<char32_t>(v);
             }
             if (low >= 0xDC00 && low < 0xE000) {
@@ -225,10 +215,11 @@ bool unescapedValue(std::string_view raw, std::wstring& text, std::vector<std::w
             if (e == 'x' || (e >= '0' && e <= '7')) {
                 const int base = e == 'x' ? 16 : 8;
                 wchar_t code = e == 'x' ? 0 : static_cast<wchar_t>(e - '0');
-                if (e == 'x' && (i >= raw.size() || hexValue(raw[i]) < 0))
+                if (e == 'x' && (i >= raw.size() || hexDigitValue(raw[i]) < 0))
                     goto escapeDone; // "\x" without a digit: nothing
                 while (i < raw.size()) {
-                    const int v = base == 16 ? hexValue(raw[i]) : (raw[i] >= '0' && raw[i] <= '7' ? raw[i] - '0' : -1);
+                    const int v =
+                        base == 16 ? hexDigitValue(raw[i]) : (raw[i] >= '0' && raw[i] <= '7' ? raw[i] - '0' : -1);
                     if (v < 0)
                         break;
                     code = static_cast<wchar_t>(static_cast<char16_t>(code * base + v));
@@ -727,7 +718,7 @@ std::string IniSettings::escapedValue(const std::wstring& value)
     for (wchar_t c : text) {
         if (c == L';' || c == L',' || c == L'=')
             needsQuotes = true;
-        if (escapeNextIfDigit && c < 0x80 && hexValue(static_cast<char>(c)) >= 0) {
+        if (escapeNextIfDigit && c < 0x80 && hexDigitValue(static_cast<char>(c)) >= 0) {
             out += "\\x" + shortHex(static_cast<unsigned>(c));
             continue;
         }

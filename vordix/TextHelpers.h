@@ -28,4 +28,7 @@ int compareWide(std::wstring_view a, std::wstring_view b);
 // Whether a name was given is judged by this one test.
 bool isBlank(std::wstring_view text);
 
+// The value of one hexadecimal digit of either case, -1 for any other character.
+int hexDigitValue(char c);
+
 } // namespace vordix

@@ -1,5 +1,6 @@
 #include "vordix/XmlHelpers.h"
 
+#include "vordix/TextHelpers.h"
 #include "vordix/Utf8.h"
 
 #include <tinyxml2.h>
@@ -117,17 +118,6 @@ std::optional<std::string> utf8Attribute(const tinyxml2::XMLElement* element, co
 
 namespace {
 std::string hexAttributeName(const char* name) { return std::string(name) + "_HEX"; }
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 } // namespace
 
 void setPathAttribute(tinyxml2::XMLElement& element, const char* name, std::wstring_view path)
@@ -160,8 +150,8 @@ std::optional<std::wstring> pathAttribute(const tinyxml2::XMLElement* element, c
         return fromUtf8OrLatin1(*text);
     std::string bytes;
     for (std::size_t i = 0; i < hex->size(); i += 2) {
-        const int high = hexDigit((*hex)[i]);
-        const int low = hexDigit((*hex)[i + 1]);
+        const int high = hexDigitValue((*hex)[i]);
+        const int low = hexDigitValue((*hex)[i + 1]);
         if (high < 0 || low < 0)
             return fromUtf8OrLatin1(*text);
         bytes += static_cast<char>(high * 16 + low);
