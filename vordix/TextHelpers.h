@@ -24,7 +24,8 @@ int compareWide(std::wstring_view a, std::wstring_view b);
 
 // Whether the text shows nothing where it is drawn: empty, or only white
 // space, control and default-ignorable characters as Unicode classes them
-// (U+2003 em space, U+200B zero-width space, U+FEFF, the Hangul fillers, ...).
+// (U+2003 em space, U+200B zero-width space, U+FEFF, the Hangul fillers, ...)
+// and the Braille pattern without dots (U+2800).
 // Whether a name was given is judged by this one test.
 bool isBlank(std::wstring_view text);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 using namespace vordix;
 
@@ -38,6 +39,33 @@ TEST(TextHelpers, CompareWideAndMultiByte)
     EXPECT_EQ(compareWide(L"", L"a"), -1);
     EXPECT_EQ(toMultiByte(L"Skat 18"), "Skat 18"); // the "C" locale holds ASCII
     EXPECT_EQ(toMultiByte(L"\u20AC").empty(), false) << "unrepresentable characters are marked, not dropped";
+}
+
+// A name made of what draws nothing leaves an empty name plate: the blanks
+// that are symbols rather than spaces count as blank too, alone, repeated
+// or mixed with spaces; one drawn character beside them does not.
+TEST(TextHelpers, WhatDrawsNothingIsBlank)
+{
+    const struct {
+        const wchar_t* text;
+        bool blank;
+    } cases[] = {
+        {L"", true},
+        {L"\u2800", true},
+        {L"\u2800\u2800\u2800\u2800\u2800\u2800\u2800\u2800\u2800\u2800", true},
+        {L" \u2800\u3000\u2800 ", true},
+        {L"\u3164\u2800\uFFA0", true},
+        {L"\u2801", false},
+        {L"\u2800J\u2800", false},
+        {L"\u28FF", false},
+    };
+    for (const auto& c : cases) {
+        std::string codes;
+        for (const wchar_t* p = c.text; *p; ++p)
+            codes += std::to_string(static_cast<unsigned>(*p)) + " ";
+        SCOPED_TRACE(codes);
+        EXPECT_EQ(isBlank(c.text), c.blank);
+    }
 }
 
 TEST(ResourceStringsTable, LookUpOfUnknownIdReadsEmptyAndNeverInserts)
