@@ -826,6 +826,60 @@ TEST_F(AidsOnTheTable, APressWhereThePointerLeftThePanelOnlyClosesIt)
     settlement.implementor()->hide();
 }
 
+// The pointer leaves a panel onto the settlement's "Weiter" and rests
+// there: a press that comes with the leaving only closes the panel, but a
+// press a while later, the panel long gone, is aimed at "Weiter" and goes
+// on, however long the pointer rested there.
+TEST_F(AidsOnTheTable, APressAWhileAfterThePointerLeftThePanelActs)
+{
+    DIALOG_HILFESTELLUNGEN hints(window.get());
+    DIALOG_SPIEL_ABKUERZEN shortening(window.get());
+    position(STATE_KARTE_AUSSPIELEN, 1);
+    setFreeGame(true);
+    QWidget* client = dynamic_cast<WIN_FENSTER*>(window->implementor().get())->clientWidget();
+    ASSERT_NE(client, nullptr);
+    const SettlementClock clock;
+    DIALOG_ABRECHNUNG settlement(window.get());
+    QWidget* goOn = control(settlement, "F_abr_weiter");
+    ASSERT_NE(goOn, nullptr);
+    const QPoint onGoOn = goOn->rect().center();
+    const QPoint onTable(client->width() / 4, client->height() / 2);
+    const struct {
+        const char* what;
+        VORDIX_DIALOG& panel;
+        std::function<void()> open;
+        std::int64_t pause; // between the leaving and the press
+        bool acts;
+    } cases[] = {
+        {"hints, pressed with the leaving", hints, [&] { hints.open(); }, 0, false},
+        {"hints, pressed after a pause", hints, [&] { hints.open(); }, 1500, true},
+        {"hints, pressed a minute later", hints, [&] { hints.open(); }, 60000, true},
+        {"shortening, pressed with the leaving", shortening, [&] { shortening.open(); }, 0, false},
+        {"shortening, pressed after a pause", shortening, [&] { shortening.open(); }, 1500, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The settlement has stood a while, the pointer away from it.
+        QCursor::setPos(client->mapToGlobal(onTable));
+        if (!widgetOf(settlement)->isVisible())
+            settlement.implementor()->show();
+        SettlementClock::now += 3000;
+        c.open();
+        QWidget* panel = widgetOf(c.panel);
+        ASSERT_TRUE(panel->isVisible());
+        ASSERT_FALSE(panel->geometry().contains(goOn->mapTo(panel->parentWidget(), onGoOn)));
+        QCursor::setPos(goOn->mapToGlobal(onGoOn));
+        QEvent left(QEvent::Leave);
+        QApplication::sendEvent(panel, &left);
+        ASSERT_FALSE(panel->isVisible());
+        SettlementClock::now += c.pause;
+        QTest::mouseClick(goOn, Qt::LeftButton, {}, onGoOn);
+        EXPECT_EQ(widgetOf(settlement)->isVisible(), !c.acts)
+            << (c.acts ? "the press was lost" : "the press went on to the settlement");
+    }
+    settlement.implementor()->hide();
+}
+
 // A box of the panel used, the pointer goes up out of it onto the bulb it
 // hangs from: the panel stays there, and the next click on the bulb closes
 // it (and does not open it again).

@@ -1,31 +1,16 @@
 #include "vordix/windows/ClickThroughGuard.h"
 
+#include "vordix/windows/PointerClock.h"
+
 #include <QAbstractButton>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QWidget>
 
-namespace {
-
-std::int64_t steadyMs()
-{
-    static QElapsedTimer started = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return started.elapsed();
-}
-
-ClickThroughGuard::Clock clock_ = steadyMs;
-
-} // namespace
-
-void ClickThroughGuard::setClock(Clock clock) { clock_ = clock ? clock : steadyMs; }
+void ClickThroughGuard::setClock(Clock clock) { vordix::setPointerClock(clock); }
 
 ClickThroughGuard::ClickThroughGuard(QWidget& dialog) : QObject(&dialog), dialog_(dialog)
 {
@@ -38,7 +23,7 @@ ClickThroughGuard::~ClickThroughGuard() { release(); }
 void ClickThroughGuard::dialogShown()
 {
     shown_ = true;
-    shownAt_ = clock_();
+    shownAt_ = vordix::pointerClockMs();
     holdButtonUnderPointer();
 }
 
@@ -69,7 +54,7 @@ void ClickThroughGuard::release()
 
 bool ClickThroughGuard::takesPress(QAbstractButton& button, const QPoint& global)
 {
-    if (shown_ && clock_() - shownAt_ < TOO_SOON_MS)
+    if (shown_ && vordix::pointerClockMs() - shownAt_ < TOO_SOON_MS)
         return false;
     if (&button != held_.data())
         return true;

@@ -26,7 +26,8 @@ public:
     // How long after showing a press counts as too soon: a click that
     // answers what it sees needs more (seeing, then moving there).
     static constexpr std::int64_t TOO_SOON_MS = 500;
-    // Milliseconds of a steady clock; tests put their own clock in.
+    // Milliseconds of a steady clock; tests put their own clock in (it is
+    // the one clock of the pointer's rules, PointerClock.h).
     using Clock = std::int64_t (*)();
     static void setClock(Clock clock);
 

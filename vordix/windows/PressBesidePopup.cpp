@@ -1,5 +1,6 @@
 #include "vordix/windows/PressBesidePopup.h"
 
+#include "vordix/windows/PointerClock.h"
 #include "vordix/windows/WindowPopup.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@ void PressBesidePopup::leftTo(const QPoint& global)
 {
     resting_ = true;
     restingAt_ = global;
+    leftAt_ = vordix::pointerClockMs();
 }
 
 bool PressBesidePopup::eventFilter(QObject* watched, QEvent* event)
@@ -39,11 +41,11 @@ bool PressBesidePopup::eventFilter(QObject* watched, QEvent* event)
             resting_ = false;
         return false;
     }
-    if (resting_ && at == restingAt_ && !popup_.isVisible()) {
-        resting_ = false;
-        return true;
-    }
+    const bool withLeaving =
+        resting_ && at == restingAt_ && !popup_.isVisible() && vordix::pointerClockMs() - leftAt_ <= WITH_LEAVING_MS;
     resting_ = false;
+    if (withLeaving)
+        return true;
     if (!popup_.isVisible() || widget == &popup_ || popup_.isAncestorOf(widget))
         return false;
     return closer_.closePopup();
