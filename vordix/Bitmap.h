@@ -39,6 +39,11 @@ public:
 
 class VORDIX_BITMAP {
 public:
+    // The largest image file read: a picture of 30 million pixels stored
+    // without compression at four bytes a pixel still fits. A larger file
+    // is refused before it is read.
+    static constexpr std::size_t MAX_FILE_BYTES = std::size_t{128} << 20;
+
     VORDIX_BITMAP();
     virtual ~VORDIX_BITMAP();
     VORDIX_BITMAP(const VORDIX_BITMAP&) = delete;

@@ -33,6 +33,17 @@ bool isSameFile(const VORDIX_FILE& a, const VORDIX_FILE& b)
 
 namespace vordix {
 
+std::optional<std::uintmax_t> regularFileSize(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error)
+        return std::nullopt;
+    return size;
+}
+
 std::optional<std::string> readFileBytes(const std::filesystem::path& path, std::size_t limit)
 {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);

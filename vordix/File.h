@@ -5,6 +5,7 @@
 #include "vordix/Folder.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -38,6 +39,10 @@ private:
 bool isSameFile(const VORDIX_FILE& a, const VORDIX_FILE& b);
 
 namespace vordix {
+
+// The size of a regular file; nothing when there is none at the path (a
+// pipe or a device has no size to go by, and may never end).
+std::optional<std::uintmax_t> regularFileSize(const std::filesystem::path& path);
 
 // The bytes of a file, at most limit of them from its start; nothing when it
 // cannot be opened or read. The path's bytes go to the system as they are,

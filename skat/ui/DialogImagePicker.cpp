@@ -12,7 +12,9 @@
 #include "vordix/Zeichenbereich.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -117,6 +119,19 @@ std::unique_ptr<VORDIX_BITMAP> DIALOG_IMAGE_PICKER::framedPicture() const
 
 bool DIALOG_IMAGE_PICKER::loadPicture(const VORDIX_FILE& file)
 {
+    // A file larger than any picture the program takes is refused at once,
+    // by its size alone: it is not read (a film chosen by mistake held the
+    // window for minutes and could use up the memory).
+    if (const std::optional<std::uintmax_t> size = vordix::regularFileSize(file.fsPath());
+        size && *size > VORDIX_BITMAP::MAX_FILE_BYTES) {
+        constexpr std::uintmax_t MB = 1 << 20;
+        const int sizeMb = static_cast<int>(std::min<std::uintmax_t>(*size / MB, std::numeric_limits<int>::max()));
+        vordix::showMessage(
+            vordix::MessageKind::Error,
+            skat::formatText(TextKey::Alert_Bilddatei_zu_gross,
+                             {file.fullPath(), sizeMb, static_cast<int>(VORDIX_BITMAP::MAX_FILE_BYTES / MB)}));
+        return false;
+    }
     auto loaded = std::make_unique<VORDIX_BITMAP>();
     // A picture beyond what the program decodes is told as too large, with
     // the limit, not as a file that is no picture.

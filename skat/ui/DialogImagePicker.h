@@ -7,7 +7,7 @@
 // player's picture file, or removes that file when the standard picture was
 // chosen. Closing the window by its frame gives the player back the stored
 // picture. A file that is no readable picture is reported and changes
-// nothing.
+// nothing; one larger than any picture is refused by its size, unread.
 
 #include "skat/ui/PictureFrame.h"
 #include "vordix/Dialog.h"

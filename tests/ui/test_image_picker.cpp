@@ -285,6 +285,70 @@ TEST_F(ImagePicker, APictureTooLargeIsToldAsTooLargeWithTheLimit)
     EXPECT_EQ(picker->workingPicture().getWidth(), 40);
 }
 
+// The most memory the process has held so far, in bytes (0 where the
+// system does not say).
+std::size_t peakResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return static_cast<std::size_t>(line.mid(6).trimmed().split(' ').front().toULongLong()) * 1024;
+    return 0;
+}
+
+// A file larger than any picture (a film chosen by mistake) is refused by
+// its size at once, told as too large with its size and the limit, and not
+// read: the memory stays where it was. A picture file as large as one may
+// be is still taken.
+TEST_F(ImagePicker, AFileLargerThanAnyPictureIsRefusedUnread)
+{
+    ASSERT_TRUE(picker->loadPicture(halves(40, 40)));
+    const QImage before = face();
+    // A real picture at the file's start, the rest left empty (sparse).
+    const auto pictureOfSize = [&](const char* name, std::uintmax_t size) {
+        VORDIX_FILE file = halves(30, 30, name);
+        std::filesystem::resize_file(file.fsPath(), size);
+        return file;
+    };
+    constexpr std::uintmax_t MB = 1 << 20;
+    SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), false));
+    const std::size_t peakBefore = peakResidentBytes();
+    const struct {
+        const char* name;
+        std::uintmax_t size;
+        int toldMb;
+    } tooLarge[] = {
+        {"Urlaubsfilm über die Größe.png", 1500 * MB, 1500},
+        {"knapp zu groß.png", VORDIX_BITMAP::MAX_FILE_BYTES + 1, 128},
+    };
+    for (const auto& c : tooLarge) {
+        SCOPED_TRACE(c.name);
+        const VORDIX_FILE file = pictureOfSize(c.name, c.size);
+        sink->texts.clear();
+        EXPECT_FALSE(picker->loadPicture(file));
+        ASSERT_EQ(sink->texts.size(), 1u);
+        EXPECT_EQ(sink->kinds.back(), vordix::MessageKind::Error);
+        EXPECT_EQ(sink->texts.back(),
+                  skat::formatText(TextKey::Alert_Bilddatei_zu_gross, {file.fullPath(), c.toldMb, 128}));
+        EXPECT_EQ(face(), before);
+        VORDIX_BITMAP bitmap;
+        EXPECT_FALSE(bitmap.load(file)) << "a bitmap reads no image file larger than one may be";
+        std::filesystem::remove(file.fsPath());
+    }
+    EXPECT_NE(sink->texts.back().find(L"mit 128 MB zu groß"), std::wstring::npos);
+    SKAT_TEXT::installInstance(nullptr);
+    if (peakBefore > 0)
+        EXPECT_LT(peakResidentBytes() - peakBefore, 64 * MB) << "the file was read";
+
+    sink->texts.clear();
+    const VORDIX_FILE largest = pictureOfSize("so groß wie erlaubt.png", VORDIX_BITMAP::MAX_FILE_BYTES);
+    EXPECT_TRUE(picker->loadPicture(largest));
+    EXPECT_TRUE(sink->texts.empty());
+    EXPECT_EQ(picker->workingPicture().getWidth(), 30);
+}
+
 TEST_F(ImagePicker, OkStoresTheFaceAndTheStandardPictureRemovesIt)
 {
     ASSERT_TRUE(picker->loadPicture(halves(40, 40)));

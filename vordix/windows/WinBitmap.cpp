@@ -13,24 +13,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace {
 constexpr QImage::Format kCanvasFormat = QImage::Format_ARGB32_Premultiplied;
 
 QString fullPathOf(const VORDIX_FILE& file) { return QString::fromStdWString(file.fullPath()); }
 
+// What the header of any image file the toolkit reads fits in (a photo's
+// size stands behind its notes and thumbnail).
+constexpr std::size_t kHeaderBytes = std::size_t{4} << 20;
+
 // The toolkit would open a path whose bytes are not UTF-8 by another name:
 // the bytes are read through the framework and handed over, their format
-// told by their content.
-bool readImage(const VORDIX_FILE& file, const std::function<bool(QImageReader&)>& use)
+// told by their content. Only a regular file no larger than an image file
+// may be is read, and at most limit bytes of it (a file that grows while it
+// is read is cut there).
+bool readImage(const VORDIX_FILE& file, std::size_t limit, const std::function<bool(QImageReader&)>& use)
 {
-    std::optional<std::string> bytes = vordix::readFileBytes(file.fsPath());
-    if (!bytes)
+    const std::filesystem::path path = file.fsPath();
+    const std::optional<std::uintmax_t> size = vordix::regularFileSize(path);
+    if (!size || *size > VORDIX_BITMAP::MAX_FILE_BYTES)
         return false;
-    QByteArray data = QByteArray::fromStdString(*bytes);
+    const std::optional<std::string> bytes =
+        vordix::readFileBytes(path, std::min<std::size_t>(limit, VORDIX_BITMAP::MAX_FILE_BYTES));
+    if (!bytes || bytes->size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return false;
+    // The reader takes the bytes where they lie: no second copy of the file.
+    QByteArray data = QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
@@ -76,7 +90,7 @@ bool WIN_BITMAP::load(const VORDIX_FILE& file)
     unload();
     const QString path = fullPathOf(file);
     QImage image;
-    readImage(file, [&](QImageReader& reader) { return reader.read(&image); });
+    readImage(file, VORDIX_BITMAP::MAX_FILE_BYTES, [&](QImageReader& reader) { return reader.read(&image); });
     if (image.isNull()) {
         QStringList formats;
         for (const QByteArray& format : QImageReader::supportedImageFormats())
@@ -92,7 +106,7 @@ bool WIN_BITMAP::load(const VORDIX_FILE& file)
 bool WIN_BITMAP::readSize(const VORDIX_FILE& file, int& width, int& height) const
 {
     QSize size;
-    readImage(file, [&](QImageReader& reader) {
+    readImage(file, kHeaderBytes, [&](QImageReader& reader) {
         size = reader.size();
         return size.isValid();
     });
