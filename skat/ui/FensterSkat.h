@@ -343,6 +343,9 @@ private:
     // A fresh score sheet, or the next game of the current one, as the
     // sheet stood at the press.
     void startList(const TableSnapshot& shown);
+    // Return while no game runs presses the start button where it stands;
+    // false when it does not.
+    bool startByKey();
 
     MAIN_WINDOW_SHELL& shell_;
     const TableLayout small_ = smallLayout();

@@ -137,6 +137,24 @@ void FENSTER_SKAT::startList(const TableSnapshot& shown)
         access->startNewSheet();
 }
 
+bool FENSTER_SKAT::startByKey()
+{
+    std::optional<TableSnapshot> taken;
+    const TableSnapshot* read = shownTable(taken);
+    if (!read || !startable(*read))
+        return false;
+    const TableSnapshot shown = *read;
+    // The button stands as that reading says, as for a press.
+    controlsTable_.emplace(shown);
+    arrangeControls(false);
+    SKAT_BUTTON& start = buttons_[BUTTON_NEW_LIST];
+    if (!start.visible() || !start.enabled())
+        return false;
+    start.flashPressed();
+    startList(shown);
+    return true;
+}
+
 std::vector<HitRegion> FENSTER_SKAT::hitRegions(SKATTISCH& table)
 {
     // The regions are asked at once, about the state the user saw: the one
@@ -250,6 +268,8 @@ void FENSTER_SKAT::handleKey(VORDIX_MESSAGE& message, SKATTISCH& table)
     // expects: the skat handling, the own hand, the bidding panel and the
     // pile. A finished trick is taken away by any key.
     if (tableDialogs_ && tableDialogs_->handleKey(message.keyCode))
+        return;
+    if (message.keyCode == PLAYER_EINBLATT_VIEW::KEY_ENTER && startByKey())
         return;
     const InputMode mode = controller() ? controller()->input().mode : INPUT_NONE;
     if (mode == INPUT_SKAT_OR_HAND) {

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,41 @@ TEST_F(ExerciseDialog, ListsTheGamesShowsTheChosenCommentAndReplaysIt)
     // The choice is kept for the next opening.
     run(dialog, [&](QWidget& open) { EXPECT_EQ(open.findChild<QTableWidget*>("F_ubg_listbox")->currentRow(), 3); });
     EXPECT_FALSE(dialog.commentOf(3).empty());
+}
+
+// Return does what the button with the keys says, and in the list of games,
+// where the keys are as the dialog opens, what the default button
+// "Nachspielen" says: it plays the chosen game.
+TEST_F(ExerciseDialog, ReturnDoesWhatTheFocusedOrDefaultButtonSays)
+{
+    DIALOG_UBUNGSPARTIEN dialog;
+    ASSERT_TRUE(dialog.loadGames(exerciseList("uebungsliste.de.skt")));
+    const struct {
+        const char* keysAt;
+        Qt::Key key;
+        int played, shown;
+    } cases[] = {
+        {"F_ubg_listbox", Qt::Key_Return, 1, 0},
+        {"F_ubg_listbox", Qt::Key_Enter, 1, 0},
+        {"F_ubg_nachspielen", Qt::Key_Return, 1, 0},
+        {"F_ubg_verlauf", Qt::Key_Return, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.keysAt) + (c.key == Qt::Key_Enter ? " Enter" : " Return"));
+        std::vector<int> played, shown;
+        dialog.setActions([&](LISTE&, int index) { played.push_back(index); },
+                          [&](LISTE&, int index) { shown.push_back(index); });
+        run(dialog, [&](QWidget& open) {
+            open.findChild<QTableWidget*>("F_ubg_listbox")->selectRow(4);
+            QWidget* keys = open.findChild<QWidget*>(c.keysAt);
+            ASSERT_NE(keys, nullptr);
+            keys->setFocus();
+            QTest::keyClick(keys, c.key);
+            EXPECT_EQ(open.isVisible(), c.played == 0) << "playing closes the dialog";
+        });
+        EXPECT_EQ(played, std::vector<int>(static_cast<std::size_t>(c.played), 4));
+        EXPECT_EQ(shown, std::vector<int>(static_cast<std::size_t>(c.shown), 4));
+    }
 }
 
 // An exercise list the user keeps in a folder and under a name as users name

@@ -369,6 +369,40 @@ TEST_F(GameWindow, NewListStartsASheetOrContinuesTheCurrentOne)
     }
 }
 
+// Return on the table while no game runs does what its start button says,
+// as a click on it: a new sheet, or the next game of the sheet under way;
+// nothing while the table takes no input.
+TEST_F(GameWindow, ReturnPressesTheStartButton)
+{
+    struct Case {
+        const char* what;
+        int rows;
+        bool ready;
+        int newSheets, nextGames;
+    };
+    const Case cases[] = {
+        {"an empty sheet", 0, true, 1, 0},
+        {"a sheet under way", 3, true, 0, 1},
+        {"the table takes no input", 3, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->newSheets = server->nextGames = 0;
+        server->ready = c.ready;
+        server->table.changeState([&c](TableState& state) {
+            state.sheet.reset();
+            for (int i = 0; i < c.rows; ++i)
+                state.sheet.addGame(SPIELSTRUCT(), SPIELKARTEN(), true);
+        });
+        grabbed();
+        ASSERT_TRUE(window->buttons()[BUTTON_NEW_LIST].visible());
+        QTest::keyClick(client, Qt::Key_Return);
+        EXPECT_EQ(server->newSheets, c.newSheets);
+        EXPECT_EQ(server->nextGames, c.nextGames);
+    }
+    server->ready = true;
+}
+
 TEST_F(GameWindow, AButtonCountsOnlyWhenReleasedOverItself)
 {
     struct Case {

@@ -380,8 +380,9 @@ void WIN_DIALOG::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && closePopup())
         return;
-    if (hasCancel_)
-        QDialog::keyPressEvent(event);
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (hasCancel_ || (!embedded_ && isReturn))
+        QDialog::keyPressEvent(event); // Return presses the default button
     else if (!embedded_ && event->key() == Qt::Key_Escape)
         closeByFrame(); // a dialog with a frame closes as by that frame
     else
