@@ -11,7 +11,6 @@
 namespace {
 
 inline constexpr int CARDS_OF_SKAT = 2;
-inline constexpr int TRICKS_IN_GAME = 10;
 
 // The declarer is Schneider with at most this many points; the defenders
 // with at most schneiderLimit(), which the Schneider-at-91 rule lowers.
@@ -23,39 +22,34 @@ int defendersSchneiderLimit(const RuleSettings& rules) { return rules.schneiderA
 
 SettlementTally SPIELSTRUCT::countedTally(const SettlementTally& tally) const
 {
-    // Defenders who give up leave every remaining trick to the declarer.
-    return GEGNER_AUFGEGEBEN && !ALSP_AUFGEGEBEN ? tally.withCardsLeftToDeclarer() : tally;
+    // The side that gives up leaves every remaining trick to the other one.
+    if (ALSP_AUFGEGEBEN) {
+        SettlementTally counted = tally;
+        counted.defenderPoints = POINTS_IN_DECK - tally.declarerPoints;
+        counted.defenderCards = CARDS_IN_DECK - tally.declarerCards;
+        return counted;
+    }
+    return GEGNER_AUFGEGEBEN ? tally.withCardsLeftToDeclarer() : tally;
 }
 
-void SPIELSTRUCT::settle(const SettlementTally& tally, const RuleSettings& rules)
+void SPIELSTRUCT::settle(const SettlementTally& t, const RuleSettings& rules)
 {
     const GameType type = SPIELART.SPIEL_TYP;
     if (type == GAME_RAMSCH) {
-        settleRamsch(tally);
+        settleRamsch(t);
         return;
     }
 
-    const SettlementTally t = countedTally(tally);
-
-    // 1. The level reached.
+    // 1. The level reached, on the tricks as they lie. Whoever gave up left
+    // every remaining trick to the other side: a declarer who gave up holding
+    // only the skat is Schwarz, and so are defenders who gave up without a
+    // trick.
     int level = LEVEL_NONE;
     if (type != GAME_NULL) {
-        const int defendersLimit = defendersSchneiderLimit(rules);
-        if (ALSP_AUFGEGEBEN) {
-            // After the declarer gave up only what the remaining cards can no
-            // longer change counts.
-            const bool declarerSchneiderCertain = t.defenderPoints >= POINTS_IN_DECK - DECLARER_SCHNEIDER_LIMIT;
-            const bool defendersSchneiderCertain = t.declarerPoints >= POINTS_IN_DECK - defendersLimit;
-            if (declarerSchneiderCertain || defendersSchneiderCertain)
-                level = LEVEL_SCHNEIDER;
-            if (t.tricksPlayed >= TRICKS_IN_GAME && (t.declarerCards == CARDS_OF_SKAT || t.defenderCards == 0))
-                level = LEVEL_SCHWARZ;
-        } else {
-            if (t.defenderPoints <= defendersLimit || t.declarerPoints <= DECLARER_SCHNEIDER_LIMIT)
-                level = LEVEL_SCHNEIDER;
-            if (t.declarerCards == CARDS_OF_SKAT || t.defenderCards == 0)
-                level = LEVEL_SCHWARZ;
-        }
+        if (t.defenderPoints <= defendersSchneiderLimit(rules) || t.declarerPoints <= DECLARER_SCHNEIDER_LIMIT)
+            level = LEVEL_SCHNEIDER;
+        if ((t.declarerCards == CARDS_OF_SKAT && !GEGNER_AUFGEGEBEN) || (t.defenderCards == 0 && !ALSP_AUFGEGEBEN))
+            level = LEVEL_SCHWARZ;
     }
     SPIELART.STUFE = level;
 
@@ -65,12 +59,14 @@ void SPIELSTRUCT::settle(const SettlementTally& tally, const RuleSettings& rules
     if (type == GAME_NULL) {
         lost = t.declarerCards > CARDS_OF_SKAT || ALSP_AUFGEGEBEN;
     } else if (type >= GAME_CLUBS && type <= GAME_GRAND_OUVERT) {
-        lost = ALSP_AUFGEGEBEN || t.declarerPoints < 61 || t.defenderPoints >= 60;
+        // Defenders who gave up leave the declarer the rest: only 60 of
+        // theirs lose him the game.
+        lost = (t.declarerPoints < 61 && !GEGNER_AUFGEGEBEN) || t.defenderPoints >= 60;
         if (winLevel >= WIN_LEVEL_SCHNEIDER_ANNOUNCED && level < LEVEL_SCHNEIDER)
             lost = true;
         if (winLevel >= WIN_LEVEL_SCHWARZ_ANNOUNCED && level < LEVEL_SCHWARZ)
             lost = true;
-        if (winLevel == WIN_LEVEL_OUVERT_HAND && t.defenderCards > 0)
+        if (winLevel == WIN_LEVEL_OUVERT_HAND && (t.defenderCards > 0 || ALSP_AUFGEGEBEN))
             lost = true;
     }
     const bool overbid = isOverbid(rules);

@@ -165,9 +165,9 @@ TEST(Settlement, LostGamesAndAnnouncementsMissed)
         {"lost game with the skat doubles also under the former rules", former(), HEARTS, 1, 18,
          tally(50, 4, 70, 6), {}, -40, 0, 2, false},
         {"grand ouvert ends when the defenders take a trick", international(), grandOuvert, 4, 18,
-         tally(40, 3, 11, 1), {.declarerGaveUp = true}, -528, 0, 11, false},
+         tally(40, 3, 11, 1), {.declarerGaveUp = true}, -528, 1, 11, false},
         {"grand ouvert 36 lost single", former(), grandOuvert, 4, 18, tally(40, 3, 11, 1),
-         {.declarerGaveUp = true}, -360, 0, 10, false},
+         {.declarerGaveUp = true}, -360, 1, 10, false},
     };
     // clang-format on
     for (const GameCase& c : cases)
@@ -312,46 +312,88 @@ TEST(Settlement, BockTriggers)
         check(c);
 }
 
-TEST(Settlement, DeclarerWhoGivesUpLoses)
+// The side that gives up leaves every remaining trick to the other one: the
+// levels are reached on the tricks as they lie, and a side that holds no
+// trick when it gives up is Schwarz.
+TEST(Settlement, DeclarerWhoGivesUp)
 {
+    const SPIELART clubsHand{GAME_CLUBS, WIN_LEVEL_HAND};
     const SPIELART clubsHandSchneider{GAME_CLUBS, WIN_LEVEL_SCHNEIDER_ANNOUNCED};
     // clang-format off
     const GameCase cases[] = {
-        // Holding only the skat is no Schwarz yet when nothing was played.
+        {"clubs hand at the first trick: Schwarz", international(), clubsHand, 3, 18, tally(4, 0, 0, 0),
+         {.declarerGaveUp = true}, -168, 2, 7, false},
+        {"clubs hand at the first trick, lost hand single", former(), clubsHand, 3, 18, tally(4, 0, 0, 0),
+         {.declarerGaveUp = true}, -84, 2, 7, false},
         {"before the first trick", international(), CLUBS, 1, 18, tally(0, 0, 0, 0), {.declarerGaveUp = true},
-         -48, 0, 2, false},
-        {"although the points would have won", international(), CLUBS, 1, 18, tally(75, 6, 15, 2),
+         -96, 2, 4, false},
+        {"after a trick of his own", international(), CLUBS, 1, 18, tally(40, 3, 35, 3),
          {.declarerGaveUp = true}, -48, 0, 2, false},
-        {"with the defenders' Schneider already certain", international(), CLUBS, 1, 18, tally(95, 8, 15, 1),
+        {"with 30 or less Schneider", international(), CLUBS, 1, 18, tally(20, 1, 92, 7),
          {.declarerGaveUp = true}, -72, 1, 3, false},
-        {"with the own Schneider already certain", international(), CLUBS, 1, 18, tally(20, 1, 92, 7),
+        {"with the defenders at 30 or less Schneider", international(), CLUBS, 1, 18, tally(45, 3, 25, 2),
          {.declarerGaveUp = true}, -72, 1, 3, false},
+        {"defenders without a trick are no Schwarz", international(), CLUBS, 1, 18, tally(50, 4, 0, 0),
+         {.declarerGaveUp = true}, -72, 1, 3, false},
+        {"with 61 already taken the game is won", international(), CLUBS, 1, 18, tally(75, 6, 15, 2),
+         {.declarerGaveUp = true}, 36, 1, 3, false},
         {"announced levels still count", international(), clubsHandSchneider, 1, 18, tally(30, 2, 40, 3),
-         {.declarerGaveUp = true}, -120, 0, 5, false},
+         {.declarerGaveUp = true}, -120, 1, 5, false},
         {"announced levels single under the former rules", former(), clubsHandSchneider, 1, 18,
-         tally(30, 2, 40, 3), {.declarerGaveUp = true}, -60, 0, 5, false},
+         tally(30, 2, 40, 3), {.declarerGaveUp = true}, -60, 1, 5, false},
     };
     // clang-format on
     for (const GameCase& c : cases)
         check(c);
 }
 
-TEST(Settlement, DefendersWhoGiveUpLeaveTheRestToTheDeclarer)
+TEST(Settlement, DefendersWhoGiveUp)
 {
     // clang-format off
     const GameCase cases[] = {
-        {"after three tricks with Schneider", international(), CLUBS, 1, 18, tally(30, 3, 10, 1),
+        {"after three tricks with Schneider", international(), CLUBS, 1, 18, tally(70, 3, 10, 1),
          {.defendersGaveUp = true}, 36, 1, 3, false},
-        {"after three tricks without Schneider", international(), CLUBS, 1, 18, tally(20, 2, 35, 2),
+        {"after three tricks without Schneider", international(), CLUBS, 1, 18, tally(40, 3, 35, 3),
+         {.defendersGaveUp = true}, 24, 0, 2, false},
+        {"below 61 the game is won", international(), CLUBS, 1, 18, tally(35, 2, 40, 2),
          {.defendersGaveUp = true}, 24, 0, 2, false},
         {"before the first trick: Schwarz", international(), CLUBS, 1, 18, tally(0, 0, 0, 0),
          {.defendersGaveUp = true}, 48, 2, 4, false},
-        {"with 60 already taken the game stays lost", international(), CLUBS, 1, 18, tally(20, 1, 60, 5),
+        {"a declarer without a trick is no Schwarz", international(), CLUBS, 1, 18, tally(5, 0, 40, 2),
+         {.defendersGaveUp = true}, 36, 1, 3, false},
+        {"with 60 already taken the game stays lost", international(), CLUBS, 1, 18, tally(40, 2, 60, 5),
          {.defendersGaveUp = true}, -48, 0, 2, false},
     };
     // clang-format on
     for (const GameCase& c : cases)
         check(c);
+}
+
+// Each side ends with the cards no trick took when the other side gave up.
+TEST(Settlement, TheSideThatGivesUpLeavesTheRestToTheOtherOne)
+{
+    const SettlementTally played = tally(35, 2, 21, 1);
+    struct {
+        const char* name;
+        bool declarerGaveUp;
+        bool defendersGaveUp;
+        int declarerPoints, declarerCards, defenderPoints, defenderCards;
+    } cases[] = {
+        {"played on", false, false, 35, 8, 21, 3},
+        {"the declarer gave up", true, false, 35, 8, 85, 24},
+        {"the defenders gave up", false, true, 99, 29, 21, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SPIELSTRUCT record;
+        record.ALSP_AUFGEGEBEN = c.declarerGaveUp;
+        record.GEGNER_AUFGEGEBEN = c.defendersGaveUp;
+        const SettlementTally counted = record.countedTally(played);
+        EXPECT_EQ(counted.declarerPoints, c.declarerPoints);
+        EXPECT_EQ(counted.declarerCards, c.declarerCards);
+        EXPECT_EQ(counted.defenderPoints, c.defenderPoints);
+        EXPECT_EQ(counted.defenderCards, c.defenderCards);
+    }
 }
 
 struct RamschCase {
@@ -467,7 +509,7 @@ TEST(Settlement, TallyFromPile)
     record.ALSP_AUFGEGEBEN = true;
     record.settle(pile);
     setCurrentRules(saved);
-    EXPECT_EQ(record.SPIELWERT, -48);
+    EXPECT_EQ(record.SPIELWERT, -72) << "given up at 30 points: Schneider";
 }
 
 } // namespace

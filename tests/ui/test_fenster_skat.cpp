@@ -2877,12 +2877,11 @@ TEST_F(GameWindow, TheSettlementRowShowsTheCardPointsOutsideNullAndRamsch)
     }
 }
 
-// The row's caption counts the points as the settlement does: defenders
-// who gave the game up ("Schenken/Legen") left every trick still to come to
-// the declarer, so the cards no trick took (left in the hands or in the
-// trick cut short) count for him and both sides make the deck's 120 (the
-// value was Schwarz beside "0 : 20"); a declarer who gave up is settled on
-// the cards as played.
+// A side that gave the game up ("Schenken/Legen") left every trick still to
+// come to the other side: the row's caption counts the cards no trick took
+// (left in the hands or in the trick cut short) to that side, so that both
+// sides make the deck's 120, as the settlement's Schneider and Schwarz of a
+// given-up game read (the value was Schwarz beside "0 : 20").
 TEST_F(GameWindow, AfterGivingUpTheCardsLeftCountForTheOtherSide)
 {
     dealGrandWithSpadeLead(server->table);
@@ -2897,7 +2896,7 @@ TEST_F(GameWindow, AfterGivingUpTheCardsLeftCountForTheOtherSide)
         const wchar_t* defendersRow;
     } cases[] = {
         {"played to its end", false, false, L"35 : 21 ", L"21 : 35 "},
-        {"the declarer gave up", true, false, L"35 : 21 ", L"21 : 35 "},
+        {"the declarer gave up", true, false, L"35 : 85 ", L"85 : 35 "},
         {"the defenders gave up", false, true, L"99 : 21 ", L"21 : 99 "},
     };
     for (const auto& c : cases) {
