@@ -5,7 +5,8 @@
 # $SKAT_FUZZ_TARGETS names the targets to run, in that order (default: all);
 # $SKAT_FUZZ_RUNS ends a target after that many executions even before its
 # seconds are up (default: no such limit).
-# $SKAT_FUZZ_JOBS targets run at once (default 4); the build folder is
+# $SKAT_FUZZ_JOBS targets run at once, and the build takes as many jobs
+# (default $SKAT_JOBS, else 4); the build folder is
 # $SKAT_BUILD_DIR (default build). New inputs go to <build>/fuzz/long-corpus/<target>
 # (apart from the small scratch corpus CTest replays);
 # a finding is kept as <build>/fuzz/findings/<target>/crash-* (or leak-, timeout-)
@@ -18,7 +19,11 @@ if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
   echo "usage: $0 [seconds]" >&2
   exit 2
 fi
-jobs=${SKAT_FUZZ_JOBS:-4}
+jobs=${SKAT_FUZZ_JOBS:-${SKAT_JOBS:-4}}
+if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
+  echo "SKAT_FUZZ_JOBS and SKAT_JOBS must be a positive number of jobs" >&2
+  exit 2
+fi
 runs=${SKAT_FUZZ_RUNS:--1}
 if ! [[ $runs =~ ^(-1|[1-9][0-9]*)$ ]]; then
   echo "SKAT_FUZZ_RUNS must be a positive number of executions" >&2
