@@ -14,7 +14,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -233,9 +232,12 @@ TEST(QtMessageSinkTest, RefusedQuestionGetsTheRefusingAnswer)
 // (the program's messages put it there, the file need not exist) and
 // inside a sentence (a file on the disk), German and English; the box
 // breaks the other lines between words and no line is wider than the box.
+// The file lies in a short folder of its own: under the temporary folder
+// of a clone deep in the disk its path in the sentence would be wider than
+// the screen, which has the box break it.
 TEST(QtMessageSinkTest, APathStaysWholeOnOneLineOfTheBox)
 {
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/skat-Jürgen-XXXXXX"));
+    QTemporaryDir home(QStringLiteral("/tmp/skat-Jürgen-XXXXXX"));
     ASSERT_TRUE(home.isValid());
     const std::wstring kept = L"/home/Jürgen Müller/.local/share/SKAT/Spiellisten/Aktuell 2026-12-15 03.08.skt";
     const std::wstring onDisk = (home.path() + QStringLiteral("/Meine Liste - 2.skt")).toStdWString();
