@@ -157,10 +157,9 @@ public:
     void settle(const STAPEL& pile);
     // Settles the game from the pile's tally under the given rules.
     void settle(const SettlementTally& tally, const RuleSettings& rules);
-    // The points and cards the settlement counts for each side: defenders
-    // who gave up left every card no trick took to the declarer. A declarer
-    // who gave up keeps the count as played (only levels already certain
-    // count against him).
+    // The points and cards each side ends with: the side that gave up left
+    // every card no trick took to the other one. (The settlement itself
+    // reads the tricks as they lie.)
     SettlementTally countedTally(const SettlementTally& tally) const;
 
 private:
