@@ -8,6 +8,7 @@
 #include "vordix/Utf8.h"
 #include "vordix/ipc/AsyncMessage.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -124,6 +125,10 @@ void SKAT_IPC_RECIPIENT::receive(VORDIX_IPC::IMessage& message)
 
 // ---------------------------------------------------------------- server
 
+// The manager refuses unheard beyond its limit: the waiting pool, the two
+// guests and a newcomer stay within it.
+static_assert(SKAT_IPC_SERVER::MAX_WAITING + 2 + 1 <= VORDIX_IPC::CIPCServer_imp::Timings{}.maxConnections);
+
 SKAT_IPC_SERVER::SKAT_IPC_SERVER(VORDIX_IPC::CIPCServer_imp& manager, MessagePosting post, NetworkLog log)
     : manager_(manager)
     , recipient_(
@@ -132,7 +137,10 @@ SKAT_IPC_SERVER::SKAT_IPC_SERVER(VORDIX_IPC::CIPCServer_imp& manager, MessagePos
               heard(message);
               post(std::move(message));
           },
-          [this](std::uint32_t connectionId, const std::wstring& why) { noteDropped(connectionId, why); })
+          [this](std::uint32_t connectionId, const std::wstring& why) {
+              heardNoSkat(connectionId);
+              noteDropped(connectionId, why);
+          })
     , post_(std::move(post))
     , log_(std::move(log))
     , watcher_([this] { watch(); })
@@ -149,20 +157,29 @@ SKAT_IPC_SERVER::~SKAT_IPC_SERVER()
     watcher_.join();
 }
 
-SKAT_IPC_SERVER::Admission SKAT_IPC_SERVER::admit() const
+bool SKAT_IPC_SERVER::poolIsFull() const
 {
     std::size_t waiting = 0;
     for (const auto& [id, client] : clients_)
         waiting += client.joined ? 0 : 1;
-    if (waiting < MAX_WAITING)
+    return waiting >= MAX_WAITING;
+}
+
+SKAT_IPC_SERVER::Admission SKAT_IPC_SERVER::admit(const std::vector<std::uint32_t>& spokeSince) const
+{
+    if (!poolIsFull())
         return {true, 0};
-    using Rank = std::pair<bool, std::chrono::steady_clock::time_point>;
+    // Lowest first: what the connection showed of itself, then how long it
+    // has waited.
+    enum Shown { NO_SKAT, NOTHING, SPOKE };
+    using Rank = std::pair<Shown, std::chrono::steady_clock::time_point>;
     std::uint32_t leaving = 0;
     Rank lowest;
     for (const auto& [id, client] : clients_) {
         if (client.joined || client.asked)
             continue;
-        const Rank rank{client.spoke, client.accepted};
+        const bool spoke = client.spoke || std::find(spokeSince.begin(), spokeSince.end(), id) != spokeSince.end();
+        const Rank rank{client.noSkat ? NO_SKAT : spoke ? SPOKE : NOTHING, client.accepted};
         if (leaving == 0 || rank < lowest) {
             leaving = id;
             lowest = rank;
@@ -215,10 +232,25 @@ bool SKAT_IPC_SERVER::connectionAccepted(std::uint32_t connectionId)
     // A program that joins speaks at once: its first bytes are often there
     // before the connection is taken from the queue.
     const bool spoke = manager_.hasUnreadInput(connectionId);
+    // A program that joins says hello just after its connection is made:
+    // a waiting one that seemed silent is asked again before it is judged
+    // (outside the lock: the manager's is taken).
+    std::vector<std::uint32_t> silent;
+    {
+        std::lock_guard lock(mutex_);
+        if (poolIsFull())
+            for (const auto& [id, client] : clients_)
+                if (!client.joined && !client.asked && !client.spoke && !client.noSkat)
+                    silent.push_back(id);
+    }
+    std::vector<std::uint32_t> spokeSince;
+    for (std::uint32_t id : silent)
+        if (manager_.hasUnreadInput(id))
+            spokeSince.push_back(id);
     Admission admission;
     {
         std::lock_guard lock(mutex_);
-        admission = admit();
+        admission = admit(spokeSince);
         // Counted, and told in the log in sums: a peer that comes back at
         // once must not write a line each time.
         if (!admission.accepted)
@@ -229,11 +261,14 @@ bool SKAT_IPC_SERVER::connectionAccepted(std::uint32_t connectionId)
     if (!admission.accepted) {
         // Refused at once, before it has threads of its own.
         wake_.notify_all();
+        sendBusyNotice(connectionId);
         return false;
     }
     // Outside the lock: the dropped connection's end is told on the way.
-    if (admission.dropped != 0)
+    if (admission.dropped != 0) {
+        sendBusyNotice(admission.dropped);
         manager_.removeConnection(admission.dropped, true);
+    }
     {
         std::lock_guard lock(mutex_);
         Client& client = clients_[connectionId];
@@ -243,6 +278,19 @@ bool SKAT_IPC_SERVER::connectionAccepted(std::uint32_t connectionId)
     wake_.notify_all();
     manager_.setRecipient(connectionId, &recipient_);
     return true;
+}
+
+void SKAT_IPC_SERVER::sendBusyNotice(std::uint32_t connectionId)
+{
+    GameFrame notice;
+    {
+        std::lock_guard lock(mutex_);
+        notice = busyNotice_;
+    }
+    // A program that waited hears why its connection ends: not that no
+    // Skat table answered there.
+    if (!notice.text.empty())
+        sendGameFrame(manager_, connectionId, VORDIX_IPC::CLIENT_CHANNEL_TAG, notice);
 }
 
 void SKAT_IPC_SERVER::heard(const PostedMessage& message)
@@ -257,11 +305,20 @@ void SKAT_IPC_SERVER::heard(const PostedMessage& message)
     }
     // Only a waiting connection's messages are read here, outside the lock.
     SKAT_NETWORKMESSAGE read;
-    if (streamFromXml(message.text(), read) != STREAM_READ_OK || read.kind != SETUP_REQUEST)
+    if (streamFromXml(message.text(), read) != STREAM_READ_OK)
+        return heardNoSkat(from);
+    if (read.kind != SETUP_REQUEST)
         return;
     std::lock_guard lock(mutex_);
     if (const auto it = clients_.find(from); it != clients_.end())
         it->second.asked = true;
+}
+
+void SKAT_IPC_SERVER::heardNoSkat(std::uint32_t connectionId)
+{
+    std::lock_guard lock(mutex_);
+    if (const auto it = clients_.find(connectionId); it != clients_.end() && !it->second.joined)
+        it->second.noSkat = true;
 }
 
 void SKAT_IPC_SERVER::connectionClosed(std::uint32_t connectionId)
@@ -307,6 +364,12 @@ void SKAT_IPC_SERVER::setTimeoutNotice(const GameFrame& notice)
 {
     std::lock_guard lock(mutex_);
     timeoutNotice_ = notice;
+}
+
+void SKAT_IPC_SERVER::setBusyNotice(const GameFrame& notice)
+{
+    std::lock_guard lock(mutex_);
+    busyNotice_ = notice;
 }
 
 void SKAT_IPC_SERVER::markRefused(std::uint32_t connectionId)

@@ -82,18 +82,20 @@ public:
     SKAT_IPC_SERVER(const SKAT_IPC_SERVER&) = delete;
     SKAT_IPC_SERVER& operator=(const SKAT_IPC_SERVER&) = delete;
 
-    // Connections that have not joined wait in a small pool of their own,
-    // so that they never crowd out the guests' seats: at most MAX_WAITING
-    // (the connection manager's limit leaves room for the two guests and a
+    // Connections that have not joined wait in a pool of their own, so that
+    // they never crowd out the guests' seats: at most MAX_WAITING, room for
+    // every program of an evening looking at the seats at once (the
+    // connection manager's limit leaves room for the two guests and a
     // newcomer beside them).
     // A newcomer to a full pool takes the place of a waiting connection that
-    // has not asked to join: one that said nothing before one that spoke,
-    // the oldest first (wherever it comes from: peers that come back at once
-    // only take each other's places, and a guest, who speaks at once, is
-    // never the one to go). A connection whose join request arrived is never
-    // the one to go; only when every waiting one has asked is the newcomer
-    // refused.
-    static constexpr std::size_t MAX_WAITING = 4;
+    // has not asked to join: one that sent what no Skat program sends first,
+    // then one that said nothing, then one that spoke (a hello), the oldest
+    // first in each (peers that come back at once only take each other's
+    // places). A connection whose join request arrived is never the one to
+    // go; only when every waiting one has asked is the newcomer refused.
+    // Whoever goes hears first that the table is busy (the notice set
+    // here), not only that its connection ended.
+    static constexpr std::size_t MAX_WAITING = 24;
     bool connectionAccepted(std::uint32_t connectionId) override;
     // Posts a local kind-6 notice naming the connection.
     void connectionClosed(std::uint32_t connectionId) override;
@@ -105,6 +107,7 @@ public:
     static constexpr std::chrono::milliseconds DEFAULT_JOIN_TIMEOUT = std::chrono::minutes(5);
     void setJoinTimeout(std::chrono::milliseconds timeout);
     void setTimeoutNotice(const GameFrame& notice);
+    void setBusyNotice(const GameFrame& notice);
     void markJoined(std::uint32_t connectionId);
     // The join request of a connection was answered without a seat: it
     // waits like any other again.
@@ -140,13 +143,20 @@ private:
     void watch();
     // A game message arrived from a connection (its receiving thread).
     void heard(const PostedMessage& message);
+    // A connection sent what no Skat program sends (its receiving thread).
+    void heardNoSkat(std::uint32_t connectionId);
     // Whether a newcomer is let in, and the waiting connection that makes
-    // room for it (0: none). Called under mutex_.
+    // room for it (0: none), given the ones that seemed silent but whose
+    // first bytes have arrived since. Called under mutex_.
     struct Admission {
         bool accepted = true;
         std::uint32_t dropped = 0;
     };
-    Admission admit() const;
+    Admission admit(const std::vector<std::uint32_t>& spokeSince) const;
+    bool poolIsFull() const;
+    // Tells a connection that has not joined that the table is busy, before
+    // it is closed.
+    void sendBusyNotice(std::uint32_t connectionId);
     // The summary of refusals, evictions and ends of waiting connections
     // since the last one, or empty; called under mutex_, resets the counts.
     bool hasAdmissionNews() const { return refusedSinceSummary_ + evictedSinceSummary_ + endedSinceSummary_ != 0; }
@@ -164,18 +174,21 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     // An accepted connection: when it was accepted, whether it has joined,
-    // whether its hello was answered, whether it sent anything and whether a
-    // join request of its waits for an answer.
+    // whether its hello was answered, whether it sent anything, whether what
+    // it sent was no Skat message and whether a join request of its waits
+    // for an answer.
     struct Client {
         std::chrono::steady_clock::time_point accepted;
         bool joined = false;
         bool greeted = false;
         bool spoke = false;
+        bool noSkat = false;
         bool asked = false;
     };
     std::map<std::uint32_t, Client> clients_;
     std::chrono::milliseconds joinTimeout_{DEFAULT_JOIN_TIMEOUT};
     GameFrame timeoutNotice_;
+    GameFrame busyNotice_;
     int refusedSinceSummary_ = 0;
     int evictedSinceSummary_ = 0;
     int endedSinceSummary_ = 0;

@@ -47,6 +47,7 @@ public:
     enum NetworkNotice {
         NOTICE_ALREADY_SEATED,          // the host has a seat for this program already
         NOTICE_TABLE_FULL,              // every seat is taken
+        NOTICE_TABLE_BUSY,              // the host closed the connection: too many wait at its table
         NOTICE_TABLE_CLOSED,            // the host closed the table
         NOTICE_CLIENT_LEFT,             // a guest left the hosted table
         NOTICE_CLIENT_CONNECTION_ENDED, // the connection to a guest ended

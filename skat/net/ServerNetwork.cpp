@@ -146,6 +146,9 @@ bool SKAT_SERVER::openNetworkTable(std::uint16_t port, unsigned remoteSlots)
     SKAT_NETWORKMESSAGE lateNotice(SETUP_REPLY, serverId_);
     lateNotice.reply = REPLY_JOIN_TIMED_OUT;
     server->setTimeoutNotice(GameFrame{streamToXml(lateNotice), {}});
+    SKAT_NETWORKMESSAGE busyNotice(SETUP_REPLY, serverId_);
+    busyNotice.reply = REPLY_TABLE_BUSY;
+    server->setBusyNotice(GameFrame{streamToXml(busyNotice), {}});
     if (!connections.offerService(port, L"", L"skat")) {
         tableServices()->log(L"A network table is already offered");
         prepareLocalTable();
@@ -276,6 +279,7 @@ void SKAT_SERVER::handleSeating(const SKAT_NETWORKMESSAGE& message, const std::v
     case 3: return refused(SERVER_DIALOGS::NOTICE_TABLE_FULL);
     case 4: return refused(SERVER_DIALOGS::NOTICE_TABLE_CLOSED);
     case REPLY_JOIN_TIMED_OUT: return refused(SERVER_DIALOGS::NOTICE_JOIN_TIMED_OUT);
+    case REPLY_TABLE_BUSY: return refused(SERVER_DIALOGS::NOTICE_TABLE_BUSY);
     case REPLY_GUEST_LEFT: return refused(SERVER_DIALOGS::NOTICE_OTHER_GUEST_LEFT, guestNamed());
     case REPLY_GUEST_LOST: return refused(SERVER_DIALOGS::NOTICE_OTHER_GUEST_LOST, guestNamed());
     default: return;

@@ -23,10 +23,12 @@ class SKATTISCH;
 // already, 3 table full, 4 table closed): the host closes a connection that
 // took no seat in time (5); the host closes the table because a guest left
 // it (6) or because the host lost that guest's connection (7): the guest's
-// seat element names it.
+// seat element names it; the host closes a connection that has not joined
+// because too many wait at its table (8).
 inline constexpr int REPLY_JOIN_TIMED_OUT = 5;
 inline constexpr int REPLY_GUEST_LEFT = 6;
 inline constexpr int REPLY_GUEST_LOST = 7;
+inline constexpr int REPLY_TABLE_BUSY = 8;
 
 class SKAT_NETWORKMESSAGE : public VORDIX_NETWORKMESSAGE {
 public:

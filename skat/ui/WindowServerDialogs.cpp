@@ -114,6 +114,7 @@ void WINDOW_SERVER_DIALOGS::networkNotice(NetworkNotice notice)
     switch (notice) {
     case NOTICE_ALREADY_SEATED: key = TextKey::Alert_Netzwerkspiel_Du_Nimmst_Bereits_Teil; break;
     case NOTICE_TABLE_FULL: key = TextKey::Alert_Netzwerkspiel_Tisch_Ist_Komplett; break;
+    case NOTICE_TABLE_BUSY: key = TextKey::Alert_Netzwerkspiel_Tisch_Voll_Oder_Belegt; break;
     case NOTICE_TABLE_CLOSED: key = TextKey::Alert_Netzwerkspiel_Abbruch_durch_Nutzer_am_Server; break;
     case NOTICE_CLIENT_LEFT: key = TextKey::Alert_Netzwerkspiel_Abbruch_durch_Nutzer_am_Client; break;
     case NOTICE_CLIENT_CONNECTION_ENDED: key = TextKey::Alert_Netzwerkspiel_Server_NetworkShutdown; break;

@@ -204,23 +204,24 @@ TEST_F(ConnectionManager, ARejectedConnectionIsClosedWithoutNotice)
     EXPECT_TRUE(server.closed().empty());
 }
 
-TEST_F(ConnectionManager, AtMostEightConnectionsAreAccepted)
+TEST_F(ConnectionManager, ConnectionsBeyondTheLimitAreRefused)
 {
     serve();
+    const size_t limit = CIPCServer_imp::Timings{}.maxConnections;
     std::vector<std::unique_ptr<Peer>> peers;
     // One at a time: the listening backlog is short.
-    for (size_t i = 1; i <= 8; ++i) {
+    for (size_t i = 1; i <= limit; ++i) {
         peers.push_back(std::make_unique<Peer>(port));
         acceptedId(i);
     }
-    Peer ninth(port);
-    EXPECT_TRUE(ninth.seesClose());
-    EXPECT_EQ(server.accepted().size(), 8u);
+    Peer beyond(port);
+    EXPECT_TRUE(beyond.seesClose());
+    EXPECT_EQ(server.accepted().size(), limit);
     // One leaves; a new one gets its place.
     peers[0]->close();
     ASSERT_TRUE(eventually([&] { return server.closed().size() == 1; }));
-    Peer tenth(port);
-    acceptedId(9);
+    Peer next(port);
+    acceptedId(limit + 1);
 }
 
 TEST_F(ConnectionManager, CloseAllEndsEveryConnectionAndTheServerCanStartAgain)

@@ -120,11 +120,82 @@ TEST_F(SquattingClients, ReconnectingIdleConnectionsKeepNoGuestFromItsSeat)
     EXPECT_FALSE(bert.closed());
 }
 
+// Says hello as a join dialog does and waits until the host showed it the seats.
+bool sayHello(Host& host, Guest& peer)
+{
+    return peer.connect(host.port()) && peer.sendXml(streamToXml(SKAT_NETWORKMESSAGE(CLIENT_HELLO, peer.id())))
+           && host.pumpUntil([&] { return peer.lastReply() == 1; });
+}
+
 class NoticeLog : public SERVER_DIALOGS {
 public:
     void networkNotice(NetworkNotice notice) override { notices.push_back(notice); }
     std::vector<NetworkNotice> notices;
 };
+
+// A program whose connection the host closes after it answered is told that
+// the table is full or busy, not that no Skat table answered there nor that
+// the connection broke: whether it was shown the seats and then made room
+// for a newcomer, or was turned away at once because every waiting
+// connection had asked for a seat.
+TEST_F(SquattingClients, AProgramMadeToMakeRoomIsToldTheTableIsBusy)
+{
+    host.server->setJoinTimeout(SKAT_IPC_SERVER::DEFAULT_JOIN_TIMEOUT);
+    auto notices = std::make_shared<NoticeLog>();
+    installServerDialogs(notices);
+    Host program; // looks at the seats in its join dialog
+    ASSERT_TRUE(program.server->connectToTable(L"127.0.0.1", host.port()));
+    for (int round = 0; round < 2000 && !program.server->hasHostSeating(); ++round) {
+        host.pumpFor(std::chrono::milliseconds(5));
+        program.pumpFor(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(program.server->hasHostSeating());
+    std::vector<std::unique_ptr<Guest>> newcomers;
+    for (std::size_t i = 0; i < SKAT_IPC_SERVER::MAX_WAITING; ++i) {
+        newcomers.push_back(std::make_unique<Guest>(L"newcomer-" + std::to_wstring(i)));
+        ASSERT_TRUE(sayHello(host, *newcomers.back()));
+    }
+    ASSERT_TRUE(program.pumpUntil([&] { return !notices->notices.empty() && !program.server->isJoined(); }));
+    program.pumpFor(std::chrono::milliseconds(200)); // the connection's end adds nothing
+    EXPECT_EQ(notices->notices, std::vector<SERVER_DIALOGS::NetworkNotice>{SERVER_DIALOGS::NOTICE_TABLE_BUSY});
+    EXPECT_FALSE(program.server->noSkatHostAnswered());
+    for (const auto& peer : newcomers)
+        EXPECT_FALSE(peer->closed());
+    installServerDialogs(nullptr);
+    program.server.reset();
+}
+
+TEST_F(SquattingClients, AProgramTurnedAwayAtOnceIsToldTheTableIsBusy)
+{
+    host.server->setJoinTimeout(SKAT_IPC_SERVER::DEFAULT_JOIN_TIMEOUT);
+    // Every place of the pool holds a join request the host has not yet
+    // answered (nothing is handed to it here).
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    host.onPost = [asked](const PostedMessage& posted) {
+        SKAT_NETWORKMESSAGE message;
+        if (streamFromXml(posted.text(), message) == STREAM_READ_OK && message.kind == SETUP_REQUEST)
+            ++*asked;
+    };
+    std::vector<std::unique_ptr<Guest>> asking;
+    for (std::size_t i = 0; i < SKAT_IPC_SERVER::MAX_WAITING; ++i) {
+        asking.push_back(std::make_unique<Guest>(L"asking-" + std::to_wstring(i)));
+        ASSERT_TRUE(asking.back()->connect(host.port()) && asking.back()->join(L"Gast"));
+    }
+    ASSERT_TRUE(eventually([&] { return *asked == int(SKAT_IPC_SERVER::MAX_WAITING); }));
+
+    auto notices = std::make_shared<NoticeLog>();
+    installServerDialogs(notices);
+    Host program;
+    ASSERT_TRUE(program.server->connectToTable(L"127.0.0.1", host.port()));
+    ASSERT_TRUE(program.pumpUntil([&] { return !notices->notices.empty() && !program.server->isJoined(); }));
+    program.pumpFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(notices->notices, std::vector<SERVER_DIALOGS::NetworkNotice>{SERVER_DIALOGS::NOTICE_TABLE_BUSY});
+    EXPECT_FALSE(program.server->noSkatHostAnswered());
+    for (const auto& peer : asking)
+        EXPECT_FALSE(peer->closed());
+    installServerDialogs(nullptr);
+    program.server.reset();
+}
 
 int attemptsOf(const std::vector<std::unique_ptr<Squatter>>& squatters)
 {
@@ -134,6 +205,70 @@ int attemptsOf(const std::vector<std::unique_ptr<Squatter>>& squatters)
     return attempts;
 }
 
+// In a fixed order, each step answered before the next: bytes that are no
+// frame, frames that hold no Skat message, 18 peers that say hello and
+// never ask for a seat, then a guest who says hello as her join dialog does
+// and, while she looks at the seats, 18 more such peers (they come back as
+// fast as they are closed); then she asks. She is seated, and the places
+// the latecomers needed were made by the strangers and then by the oldest
+// idle peers, each told that the table is busy.
+TEST_F(SquattingClients, AGuestLookingAtTheSeatsAmidGarbageAndIdleHellosIsSeated)
+{
+    host.server->setJoinTimeout(SKAT_IPC_SERVER::DEFAULT_JOIN_TIMEOUT);
+    auto unreadable = std::make_shared<std::atomic<int>>(0);
+    host.onPost = [unreadable](const PostedMessage& posted) {
+        SKAT_NETWORKMESSAGE message;
+        if (posted.kind() == PostedPayloadKind::Received && streamFromXml(posted.text(), message) != STREAM_READ_OK)
+            ++*unreadable;
+    };
+    for (int i = 0; i < 10; ++i) {
+        rawpeer::Peer garbage(host.port());
+        ASSERT_TRUE(garbage.send(rawpeer::Bytes{0xFF, 0x13, 0x37, 0x00, 'G', 'E', 'T', ' ', '/', '\r', '\n'}));
+        EXPECT_TRUE(garbage.seesClose(20000)) << "bytes that are no frame end the connection";
+    }
+    constexpr int STRANGERS = 3, IDLE = 18, LATER = 18;
+    std::vector<std::unique_ptr<Guest>> strangers;
+    for (int i = 0; i < STRANGERS; ++i) {
+        strangers.push_back(std::make_unique<Guest>(L"stranger-" + std::to_wstring(i)));
+        ASSERT_TRUE(strangers.back()->connect(host.port()));
+        ASSERT_TRUE(strangers.back()->sendXml("SSH-2.0-OpenSSH_9.2"));
+    }
+    ASSERT_TRUE(host.pumpUntil([&] { return *unreadable >= STRANGERS; }));
+    std::vector<std::unique_ptr<Guest>> idle;
+    for (int i = 0; i < IDLE; ++i) {
+        idle.push_back(std::make_unique<Guest>(L"idle-" + std::to_wstring(i)));
+        ASSERT_TRUE(sayHello(host, *idle.back())) << "idle peer " << i;
+    }
+    Guest anna(L"guest-a");
+    ASSERT_TRUE(sayHello(host, anna));
+    std::vector<std::unique_ptr<Guest>> later;
+    for (int i = 0; i < LATER; ++i) {
+        later.push_back(std::make_unique<Guest>(L"later-" + std::to_wstring(i)));
+        ASSERT_TRUE(sayHello(host, *later.back())) << "later peer " << i;
+    }
+    ASSERT_TRUE(anna.join(L"Anna"));
+    ASSERT_TRUE(host.pumpUntil([&] { return anna.ownSlot() == 1; }));
+    EXPECT_FALSE(anna.closed());
+
+    const auto toldBusyAndClosed = [](Guest& peer) {
+        return eventually([&] { return peer.closed(); }) && peer.lastReply() == REPLY_TABLE_BUSY;
+    };
+    for (const auto& stranger : strangers)
+        EXPECT_TRUE(toldBusyAndClosed(*stranger)) << vordix::toUtf8(stranger->id());
+    // Beyond the waiting places, the oldest idle peers made room.
+    const int beyond = STRANGERS + IDLE + 1 + LATER - static_cast<int>(SKAT_IPC_SERVER::MAX_WAITING);
+    ASSERT_GE(beyond, STRANGERS);
+    for (int i = 0; i < IDLE; ++i) {
+        SCOPED_TRACE("idle peer " + std::to_string(i));
+        if (i < beyond - STRANGERS)
+            EXPECT_TRUE(toldBusyAndClosed(*idle[static_cast<std::size_t>(i)]));
+        else
+            EXPECT_FALSE(idle[static_cast<std::size_t>(i)]->closed());
+    }
+    for (const auto& peer : later)
+        EXPECT_FALSE(peer->closed()) << vordix::toUtf8(peer->id());
+}
+
 // Idle peers from many addresses, two of them from the guest's own, come
 // back the moment they are closed: a guest who asks to join is seated all
 // the same, within seconds, whether it asks at once or as the join dialog
@@ -141,10 +276,11 @@ int attemptsOf(const std::vector<std::unique_ptr<Squatter>>& squatters)
 TEST_F(SquattingClients, IdlePeersFromManyAddressesKeepNoGuestWhoAsksToJoin)
 {
     host.server->setJoinTimeout(SKAT_IPC_SERVER::DEFAULT_JOIN_TIMEOUT);
+    const char* const addresses[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6",
+                                     "127.0.0.7", "127.0.0.8", "127.0.0.9", "127.0.0.1", "127.0.0.1"};
     std::vector<std::unique_ptr<Squatter>> squatters;
-    for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6", "127.0.0.7", "127.0.0.8",
-                             "127.0.0.9", "127.0.0.1", "127.0.0.1"})
-        squatters.push_back(std::make_unique<Squatter>(from, host.port()));
+    for (std::size_t i = 0; i < SKAT_IPC_SERVER::MAX_WAITING + 6; ++i)
+        squatters.push_back(std::make_unique<Squatter>(addresses[i % std::size(addresses)], host.port()));
     // The waiting pool is full and its places change hands all the time.
     ASSERT_TRUE(eventually([&] { return attemptsOf(squatters) > 50; }));
     host.pumpFor(std::chrono::milliseconds(100));

@@ -127,6 +127,20 @@ TEST_F(WindowServerDialogsTest, AGuestGoneIsNamed)
     }
 }
 
+// A guest whose connection the host closed for room at its table is told
+// so, and not that no Skat table answered at the address.
+TEST_F(WindowServerDialogsTest, AGuestTheHostTurnedAwayIsToldTheTableIsFullOrBusy)
+{
+    WINDOW_SERVER_DIALOGS dialogs;
+    dialogs.networkNotice(SERVER_DIALOGS::NOTICE_TABLE_BUSY);
+    dialogs.networkProblem(SERVER_DIALOGS::NOTICE_NO_SKAT_HOST, L"127.0.0.1");
+    ASSERT_EQ(sink->texts.size(), 2u);
+    EXPECT_EQ(sink->kinds[0], vordix::MessageKind::Error);
+    EXPECT_EQ(sink->texts[0], L"Der Gastgeber hat die Verbindung geschlossen: Sein Tisch ist voll, oder gerade warten "
+                              L"dort zu viele auf einen Platz.|Versuche es gleich noch einmal.");
+    EXPECT_EQ(sink->texts[1], L"Unter 127.0.0.1 hat kein Skattisch geantwortet. Die Verbindung wurde geschlossen.");
+}
+
 // Where a closed network table's games are kept is told with the file's
 // path; a save over the running game's file, and its opening as a list, are
 // refused with texts of their own.

@@ -27,7 +27,9 @@ public:
         int missedHeartbeats = 5;  // unanswered periods before a cut-off
         int sendTimeoutMs = 5000;  // a peer that takes nothing this long is cut off
         int connectTimeoutMs = DEFAULT_CONNECT_TIMEOUT_MS;
-        size_t maxConnections = 8; // further connections are refused
+        // Further connections are refused unheard; a server keeps its own,
+        // smaller, limit below this one and tells whom it turns away.
+        size_t maxConnections = 32;
     };
 
     // The process-wide manager, created on first use and never deleted.
