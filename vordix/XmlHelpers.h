@@ -39,8 +39,8 @@ std::optional<std::string> utf8Attribute(const tinyxml2::XMLElement* element, co
 // vordix/Utf8Path.h): stored as UTF-8 text under name; a path whose bytes
 // are not all UTF-8 gets them as well, as hexadecimal digits under name +
 // "_HEX", so that the file stays UTF-8 and the path comes back byte for
-// byte. A reader that knows only name reads the path with "?" for those
-// bytes.
+// byte. A reader that knows only name reads the path with the replacement
+// character U+FFFD for those bytes.
 void setPathAttribute(tinyxml2::XMLElement& element, const char* name, std::wstring_view path);
 std::optional<std::wstring> pathAttribute(const tinyxml2::XMLElement* element, const char* name);
 
