@@ -9,11 +9,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -35,7 +37,7 @@ std::wstring freeAsideName(const fs::path& target, const std::wstring& name)
 
 // The code of a save that failed with the system's error: its cause when
 // the user can see to it (room on the disk, a disk or folder that may be
-// written), else `otherwise`.
+// written, a folder that is there), else `otherwise`.
 int causeOfFailedSave(int error, int otherwise)
 {
     switch (error) {
@@ -44,6 +46,8 @@ int causeOfFailedSave(int error, int otherwise)
     case EROFS: return DOCUMENT_READ_ONLY;
     case EACCES:
     case EPERM: return DOCUMENT_NO_WRITE_RIGHT;
+    case ENOENT:
+    case ENOTDIR: return DOCUMENT_NO_FOLDER;
     default: return otherwise;
     }
 }
@@ -139,13 +143,15 @@ std::wstring builtInText(int code, const std::wstring& fileName, const std::wstr
                + L"schreibgesch\u00fctzt." + kept;
     case DOCUMENT_NO_WRITE_RIGHT:
         return L"Die Datei|" + fileName
-               + L"|kann nicht gespeichert werden: Ihr Ordner ist schreibgesch\u00fctzt, oder dieser Benutzer hat "
-                 L"kein Recht, darin zu schreiben."
+               + L"|kann nicht gespeichert werden: Der Ordner ist schreibgesch\u00fctzt, oder Du hast kein Recht, "
+                 L"darin zu schreiben."
                + kept;
+    case DOCUMENT_NO_FOLDER:
+        return L"Die Datei|" + fileName + L"|kann nicht gespeichert werden: Den Ordner gibt es nicht." + kept;
     case DOCUMENT_TOO_LARGE:
         return L"Die Datei|" + fileName + L"|ist gr\u00f6\u00dfer als "
                + std::to_wstring(VORDIX_DOKUMENT::MAX_FILE_SIZE / (1024 * 1024))
-               + L" MB und wird nicht gelesen.|Sie wird nicht \u00fcberschrieben, sondern beim n\u00e4chsten "
+               + L" MB und wird nicht gelesen.|Die Datei wird nicht \u00fcberschrieben, sondern beim n\u00e4chsten "
                  L"Speichern als|"
                + keptAs + L"|aufbewahrt.";
     default: return {};
@@ -205,17 +211,47 @@ void VORDIX_DOKUMENT::reportSaveError(int code, const std::wstring& fullPath, bo
         return;
     // A cause the user can see to names the whole path: it tells the disk
     // or the folder.
-    if (code == DOCUMENT_DISK_FULL || code == DOCUMENT_READ_ONLY || code == DOCUMENT_NO_WRITE_RIGHT)
-        vordix::showMessage(vordix::MessageKind::Information, errorText(code, fullPath, {}, contentKept));
-    else
-        reportError(code);
+    const bool seeTo = code == DOCUMENT_DISK_FULL || code == DOCUMENT_READ_ONLY || code == DOCUMENT_NO_WRITE_RIGHT
+                       || code == DOCUMENT_NO_FOLDER;
+    const std::wstring text = seeTo ? errorText(code, fullPath, {}, contentKept)
+                                    : errorText(code, file_.name(), code == DOCUMENT_TOO_LARGE ? keptAsideName() : L"");
+    if (!text.empty())
+        vordix::showMessage(vordix::MessageKind::Information, failureLead_.empty() ? text : failureLead_ + L"|" + text);
 }
 
 bool VORDIX_DOKUMENT::save() { return saveTo(true) == DOCUMENT_OK; }
 
+bool VORDIX_DOKUMENT::saveTellingFailure(const std::wstring& lead)
+{
+    reportedSaveFailures().forget(file_.fullPath());
+    failureLead_ = lead;
+    const bool saved = save();
+    failureLead_.clear();
+    return saved;
+}
+
 int VORDIX_DOKUMENT::saveNew() { return saveTo(false); }
 
+bool VORDIX_DOKUMENT::folderWritable() const
+{
+    const std::wstring fullPath = file_.fullPath();
+    if (fullPath.empty() || file_.name().empty())
+        return false;
+    const fs::path folder = WIN_FILEPATH::toFsPath(fullPath).parent_path();
+    // As the file system sees this thread: its own user, not the one that
+    // started the program.
+    return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 int VORDIX_DOKUMENT::saveTo(bool replaceExisting)
+{
+    const int result = saveToFile(replaceExisting);
+    if (result != DOCUMENT_EXISTS)
+        lastSaveResult_ = result;
+    return result;
+}
+
+int VORDIX_DOKUMENT::saveToFile(bool replaceExisting)
 {
     tinyxml2::XMLDocument document;
     document.InsertEndChild(document.NewDeclaration("xml version=\"1.0\" encoding=\"utf-8\""));

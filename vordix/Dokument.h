@@ -22,6 +22,7 @@ enum DocumentError {
     DOCUMENT_EXISTS = 6,         // a new file was asked for, and one of its name is there
     DOCUMENT_READ_ONLY = 7,      // the file cannot be written: its disk is read-only
     DOCUMENT_NO_WRITE_RIGHT = 8, // the file cannot be written: the user may not write in its folder
+    DOCUMENT_NO_FOLDER = 9,      // the file cannot be written: its folder is not there
 };
 
 // The texts of the document messages, in the program's language: the
@@ -29,7 +30,7 @@ enum DocumentError {
 // A source returns the text of a code for a file, empty for 0.
 // A too large file's text also names the file it is kept as. A save that
 // failed for a cause the user can see to (a full disk, a read-only disk, no
-// right to write in the folder) adds that the file is as it was when one
+// right to write in the folder, no folder) adds that the file is as it was when one
 // was there (contentKept).
 using DocumentTextSource =
     std::function<std::wstring(int code, const std::wstring& fileName, const std::wstring& keptAs, bool contentKept)>;
@@ -55,14 +56,18 @@ public:
     // that could not be opened reports the "cannot be opened" text and leaves
     // modified as it was; a failed write reports "cannot be written" (or,
     // when the disk is full or read-only or the user may not write in the
-    // folder, says which with the file's path), keeps modified set and
-    // leaves the old file intact. A failure is reported once per file until
-    // a save of that file succeeds again (the running game is saved at every
-    // step of a game). A file whose last load failed, whether its content
+    // folder, or the folder is not there, says which with the file's path),
+    // keeps modified set and leaves the old file intact. A failure is
+    // reported once per file until a save of that file succeeds again (the
+    // running game is saved at every step of a game). A file whose last load failed, whether its content
     // could not be read or the file could not be opened for reading, is
     // kept aside under a free "<name>.unlesbar[N]" name first: it is never
     // replaced, and when it cannot be moved the save fails.
     bool save();
+    // As save(), but a failure is told even when it was told before, with
+    // `lead` (may be empty) as its first line: a save whose failure loses
+    // something the user has just done (a game entered in the sheet).
+    bool saveTellingFailure(const std::wstring& lead);
     // As save(), to a file that must be new: one of its name, there already
     // or appearing meanwhile, is never replaced. DOCUMENT_OK, DOCUMENT_EXISTS
     // (told to nobody: the caller picks another name) or the code of a
@@ -95,8 +100,8 @@ public:
     // Shows the message of a DocumentError code (none for 0).
     void reportError(int code) const;
     // The message text of a code for the file name (the full path for a
-    // full or read-only disk and a folder not to be written in, which tells
-    // the folder); empty for 0. keptAs names where a file too large is kept
+    // full or read-only disk, a folder not to be written in and a folder
+    // that is not there, which tells the folder); empty for 0. keptAs names where a file too large is kept
     // ("<fileName>.unlesbar" when empty); contentKept: the failed save had
     // a file to replace, which stays as it was.
     static std::wstring errorText(int code, const std::wstring& fileName, const std::wstring& keptAs = {},
@@ -107,6 +112,13 @@ public:
     // chosen at the first ask and kept to while it stays free, so that the
     // user is told the file it goes to.
     std::wstring keptAsideName() const;
+    // Whether a file of the document could be made in its folder (the
+    // folder is there and this user may write in it): a file kept aside
+    // needs it, and so does every save.
+    bool folderWritable() const;
+
+    // DOCUMENT_OK, or the code of the last save when it failed.
+    int lastSaveResult() const { return lastSaveResult_; }
 
     // Whether the content changed since it was read or saved.
     bool isModified() const { return modified_; }
@@ -138,6 +150,7 @@ protected:
 private:
     int loadFile();
     int saveTo(bool replaceExisting);
+    int saveToFile(bool replaceExisting);
     // Reports a failed save of the file at fullPath (contentKept: a file
     // was there, and stays as it was), unless it was reported and no save
     // of that file has succeeded since.
@@ -159,4 +172,8 @@ private:
     mutable std::wstring asideFor_;
     bool keepAside_ = false;
     int lastLoadResult_ = DOCUMENT_OK;
+    int lastSaveResult_ = DOCUMENT_OK;
+    // The first line of the failure message of the save under way
+    // (saveTellingFailure).
+    std::wstring failureLead_;
 };

@@ -2,9 +2,13 @@
 
 #include "skat/app/SkatFolders.h"
 #include "skat/app/SkatPaths.h"
+#include "skat/app/SkatText.h"
+#include "vordix/MessageSink.h"
 #include "vordix/XmlHelpers.h"
 
 #include <tinyxml2.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -39,6 +43,14 @@ int BESTENLISTE::loadFrom(const VORDIX_FILE& source)
     setLoadedFromFile(false);
     onLoadFailed();
     setModified(true);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(file().fsPath(), error)) {
+        const std::wstring path = file().fullPath();
+        vordix::showMessage(vordix::MessageKind::Warning,
+                            folderWritable()
+                                ? skat::formatText(TextKey::Alert_Bestenliste_unlesbar, {path, keptAsideName()})
+                                : skat::formatText(TextKey::Alert_Bestenliste_unlesbar_bleibt, {path}));
+    }
     return result;
 }
 

@@ -34,8 +34,10 @@ public:
     BESTENLISTE& operator=(const BESTENLISTE&) = delete;
 
     // Loads "bestenliste" from the user's data folder. A file that is missing
-    // or cannot be read leaves an empty list flagged as modified; a damaged
-    // file stays on disk (the next save keeps it aside). Returns the
+    // or cannot be read leaves an empty list flagged as modified; a file
+    // that is there but cannot be read stays on disk (the next save keeps it
+    // aside, where its folder may be written) and the user is told so with
+    // its path, since the earlier high scores are gone from the list. Returns the
     // document's DocumentError code so the caller can tell a first start
     // (DOCUMENT_NOT_OPENABLE) from a damaged file (DOCUMENT_UNREADABLE).
     int load();

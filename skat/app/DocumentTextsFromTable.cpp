@@ -23,6 +23,7 @@ void installDocumentTextsFromTable()
             case DOCUMENT_DISK_FULL: return failedSave(TextKey::Alert_Dokument_Datentraeger_voll);
             case DOCUMENT_READ_ONLY: return failedSave(TextKey::Alert_Dokument_Datentraeger_schreibgeschuetzt);
             case DOCUMENT_NO_WRITE_RIGHT: return failedSave(TextKey::Alert_Dokument_Ordner_nicht_beschreibbar);
+            case DOCUMENT_NO_FOLDER: return failedSave(TextKey::Alert_Dokument_Ordner_fehlt);
             case DOCUMENT_TOO_LARGE:
                 return formatText(TextKey::Alert_Dokument_zu_gross,
                                   {fileName, static_cast<int>(VORDIX_DOKUMENT::MAX_FILE_SIZE / (1024 * 1024)), keptAs});

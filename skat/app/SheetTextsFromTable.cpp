@@ -33,9 +33,21 @@ std::wstring TABLE_SHEET_SERVICES::valueText(int baseValue, int levels) const
 
 std::wstring TABLE_SHEET_SERVICES::wrongFileText() const { return skat::text(TextKey::Alert_Liste_falsche_Datei); }
 
-std::wstring TABLE_SHEET_SERVICES::unreadableSheetText(const std::wstring& fileName, const std::wstring& keptAs) const
+std::wstring TABLE_SHEET_SERVICES::unreadableSheetText(const std::wstring& path, const std::wstring& keptAs) const
 {
-    return skat::formatText(TextKey::Alert_Liste_unlesbar, {fileName, keptAs});
+    return keptAs.empty() ? skat::formatText(TextKey::Alert_Liste_unlesbar_bleibt, {path})
+                          : skat::formatText(TextKey::Alert_Liste_unlesbar, {path, keptAs});
+}
+
+std::wstring TABLE_SHEET_SERVICES::unreadableHistoryText(const std::wstring& path, const std::wstring& keptAs) const
+{
+    return keptAs.empty() ? skat::formatText(TextKey::Alert_Historie_unlesbar_bleibt, {path})
+                          : skat::formatText(TextKey::Alert_Historie_unlesbar, {path, keptAs});
+}
+
+std::wstring TABLE_SHEET_SERVICES::gameNotSavedText() const
+{
+    return skat::text(TextKey::Alert_Spiel_nicht_gespeichert);
 }
 
 std::wstring TABLE_SHEET_SERVICES::sheetInPlayMissingText(const std::wstring& path,

@@ -11,7 +11,9 @@ public:
     std::wstring valueText(int baseValue, int levels) const override;
 
     std::wstring wrongFileText() const override;
-    std::wstring unreadableSheetText(const std::wstring& fileName, const std::wstring& keptAs) const override;
+    std::wstring unreadableSheetText(const std::wstring& path, const std::wstring& keptAs) const override;
+    std::wstring unreadableHistoryText(const std::wstring& path, const std::wstring& keptAs) const override;
+    std::wstring gameNotSavedText() const override;
     std::wstring sheetInPlayMissingText(const std::wstring& path, const std::wstring& currentName) const override;
     std::wstring sheetInPlayUnreadableText(const std::wstring& path, const std::wstring& currentName) const override;
     std::wstring networkSheetNotPlayedOnText(const std::wstring& fileName) const override;

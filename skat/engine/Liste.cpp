@@ -149,14 +149,23 @@ void LISTE::makeNetworkSheet()
     setLoadedFromFile(false);
 }
 
+std::wstring LISTE::unreadableText() const
+{
+    // Where the folder may not be written the file cannot be moved aside:
+    // it stays where it is, and no save replaces it.
+    const std::wstring keptAs = folderWritable() ? keptAsideName() : std::wstring();
+    const auto services = sheetServices();
+    return holdsStatistics_ ? services->unreadableHistoryText(file().fullPath(), keptAs)
+                            : services->unreadableSheetText(file().fullPath(), keptAs);
+}
+
 int LISTE::onLoadFailed()
 {
     std::error_code error;
     const bool present = !file().name().empty() && std::filesystem::is_regular_file(file().fsPath(), error);
     // A file too large to read was reported by the document itself.
     if (present && !refusalReported_ && lastLoadResult() != DOCUMENT_TOO_LARGE)
-        vordix::showMessage(vordix::MessageKind::Warning,
-                            sheetServices()->unreadableSheetText(file().name(), keptAsideName()));
+        vordix::showMessage(vordix::MessageKind::Warning, unreadableText());
     refusalReported_ = false;
     reset();
     return DOCUMENT_UNREADABLE;
@@ -463,9 +472,7 @@ bool LISTE::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocument&)
     if (root == nullptr || std::string_view(root->Name()) != elementName()) {
         refusalReported_ = true;
         if (!readingMessage_)
-            vordix::showMessage(vordix::MessageKind::Error,
-                                services->wrongFileText() + L"||"
-                                    + services->unreadableSheetText(file().name(), keptAsideName()));
+            vordix::showMessage(vordix::MessageKind::Error, services->wrongFileText() + L"||" + unreadableText());
         return false;
     }
     clearContent();
@@ -483,9 +490,7 @@ bool LISTE::read(const tinyxml2::XMLElement* root, const tinyxml2::XMLDocument&)
     default:
         refusalReported_ = true;
         if (!readingMessage_)
-            vordix::showMessage(vordix::MessageKind::Warning,
-                                services->wrongFileText() + L"||"
-                                    + services->unreadableSheetText(file().name(), keptAsideName()));
+            vordix::showMessage(vordix::MessageKind::Warning, services->wrongFileText() + L"||" + unreadableText());
         return false;
     }
     if (readRepairs_.any() && !readingMessage_) {

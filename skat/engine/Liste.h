@@ -61,6 +61,9 @@ public:
     // A failed load empties the sheet; when the file exists but could not be
     // read the user is told that it is kept, not overwritten.
     int onLoadFailed() override;
+    // The sheet holds the games of the player statistics ("Historie.skt"),
+    // not a list of the user's: a file that cannot be read is told as such.
+    void setHoldsStatistics(bool statistics) { holdsStatistics_ = statistics; }
 
     // Empties the sheet (three places, no network flag, not modified). A
     // sheet without a file gets the default "SKAT/Spiellisten/Aktuell.skt"
@@ -187,8 +190,12 @@ private:
     // Loads the file as a probe does: shows nothing, changes no file.
     bool loadQuietly(const VORDIX_FILE& file);
 
+    // What the user is told of a file that cannot be read, and what
+    // becomes of it.
+    std::wstring unreadableText() const;
     // The reader already told the user why the file was refused.
     bool refusalReported_ = false;
+    bool holdsStatistics_ = false;
     bool readingMessage_ = false;
     // What the last read dropped or changed (rows numbered from 1).
     struct ReadRepairs {

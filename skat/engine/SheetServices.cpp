@@ -42,13 +42,28 @@ std::wstring SHEET_SERVICES::wrongFileText() const
     return L"Die Datei ist keine Spielliste dieses Programms|oder stammt aus einer neueren Version.";
 }
 
-std::wstring SHEET_SERVICES::unreadableSheetText(const std::wstring& fileName, const std::wstring& keptAs) const
+std::wstring SHEET_SERVICES::unreadableSheetText(const std::wstring& path, const std::wstring& keptAs) const
 {
-    return L"Die Spielliste|" + fileName
-           + L"|kann nicht gelesen werden. Sie wird nicht "
-             L"\u00fcberschrieben,|sondern beim n\u00e4chsten Speichern als|"
-           + keptAs + L"|aufbewahrt. Es beginnt eine neue Liste.";
+    const std::wstring fate = keptAs.empty() ? L"|kann nicht gelesen werden. Die Datei bleibt, wie sie ist, und wird "
+                                               L"nicht \u00fcberschrieben."
+                                             : L"|kann nicht gelesen werden. Die Datei wird nicht \u00fcberschrieben,|"
+                                               L"sondern beim n\u00e4chsten Speichern daneben als|"
+                                                   + keptAs + L"|aufbewahrt.";
+    return L"Die Spielliste|" + path + fate + L" Es beginnt eine neue Liste.";
 }
+
+std::wstring SHEET_SERVICES::unreadableHistoryText(const std::wstring& path, const std::wstring& keptAs) const
+{
+    const std::wstring fate = keptAs.empty() ? L"|k\u00f6nnen nicht gelesen werden. Die Datei bleibt, wie sie ist, und "
+                                               L"wird nicht \u00fcberschrieben."
+                                             : L"|k\u00f6nnen nicht gelesen werden. Die Datei wird nicht "
+                                               L"\u00fcberschrieben,|sondern beim n\u00e4chsten Speichern daneben als|"
+                                                   + keptAs + L"|aufbewahrt.";
+    return L"Die Spiele der Spielerstatistik|" + path + fate
+           + L" Die Spielerstatistik beginnt neu; Deine Spielliste bleibt, wie sie ist.";
+}
+
+std::wstring SHEET_SERVICES::gameNotSavedText() const { return L"Dieses Spiel ist nicht gespeichert:"; }
 
 std::wstring SHEET_SERVICES::sheetInPlayMissingText(const std::wstring& path, const std::wstring& currentName) const
 {
@@ -59,7 +74,8 @@ std::wstring SHEET_SERVICES::sheetInPlayMissingText(const std::wstring& path, co
 std::wstring SHEET_SERVICES::sheetInPlayUnreadableText(const std::wstring& path, const std::wstring& currentName) const
 {
     return L"Die Spielliste, die beim letzten Beenden in Gebrauch war,|" + path
-           + L"|kann nicht gelesen werden. Sie bleibt, wie sie ist.|Es geht mit der Liste " + currentName + L" weiter.";
+           + L"|kann nicht gelesen werden. Die Datei bleibt, wie sie ist.|Es geht mit der Liste " + currentName
+           + L" weiter.";
 }
 
 std::wstring SHEET_SERVICES::networkSheetNotPlayedOnText(const std::wstring& fileName) const

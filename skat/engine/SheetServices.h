@@ -33,9 +33,17 @@ public:
     // Shown when a file is not a score sheet of this program or comes from a
     // newer version.
     virtual std::wstring wrongFileText() const;
-    // Shown when a score sheet could not be read; it is kept aside as
-    // keptAs (a name beside it), not overwritten. '|' separates lines.
-    virtual std::wstring unreadableSheetText(const std::wstring& fileName, const std::wstring& keptAs) const;
+    // Shown when a score sheet (its full path) could not be read; it is
+    // kept aside as keptAs (a name beside it), not overwritten, or, with
+    // keptAs empty (its folder may not be written), left as it is. '|'
+    // separates lines.
+    virtual std::wstring unreadableSheetText(const std::wstring& path, const std::wstring& keptAs) const;
+    // The same for the games of the player statistics ("Historie.skt"):
+    // they begin anew, the user's own sheet is not touched.
+    virtual std::wstring unreadableHistoryText(const std::wstring& path, const std::wstring& keptAs) const;
+    // The first line of the message of a sheet that could not be saved
+    // after a game was entered in it.
+    virtual std::wstring gameNotSavedText() const;
     // Shown at start-up when the score sheet in use at the last quit (its
     // full path) is gone or cannot be read; play goes on with the current
     // sheet (its name).

@@ -509,6 +509,18 @@ void SKATTISCH_SERVER::saveRunningGameFile()
     runningGame_.save();
 }
 
+SKATTISCH_SERVER::FailedSaves SKATTISCH_SERVER::failedSaves()
+{
+    FailedSaves failed;
+    failed.sheet = readState([](const TableState& state) {
+        return state.sheet.lastSaveResult() == DOCUMENT_OK ? std::wstring() : state.sheet.file().fullPath();
+    });
+    std::lock_guard saving(runningGameMutex_);
+    if (runningGame_.lastSaveResult() != DOCUMENT_OK)
+        failed.runningGame = runningGame_.file().fullPath();
+    return failed;
+}
+
 bool SKATTISCH_SERVER::enterEndedGameMissingFromSheet()
 {
     SavedRunningGame ended;

@@ -353,6 +353,14 @@ public:
     // Saves the running game as it stands, with the sheet in play (at
     // shutdown, so that the next start opens that sheet again).
     void saveRunningGameFile();
+    // The full paths of the sheet in play and of the running game when
+    // their last save failed (empty: saved, or not saved yet), so that the
+    // quit promises no save that fails.
+    struct FailedSaves {
+        std::wstring sheet;
+        std::wstring runningGame;
+    };
+    FailedSaves failedSaves();
     // Start-up, after the sheet the running game names is open: a game that
     // had ended (settled or passed in) but was kept from the sheet by a kill
     // before the sheet's save is entered and the sheet saved. The saved row

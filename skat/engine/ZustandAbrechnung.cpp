@@ -41,8 +41,10 @@ void ZUSTAND_ABRECHNUNG::startGameEndWork()
     auto work = [this, freeGame, saveSheet] {
         if (!freeGame)
             tableServices()->saveStatisticsSheet();
+        // A game the sheet could not keep is told at every game's end, not
+        // only at the first failure: the user plays on believing it kept.
         if (saveSheet)
-            state.sheet.save();
+            state.sheet.saveTellingFailure(sheetServices()->gameNotSavedText());
         else
             table.sheet().keepNetworkSheet(); // a hosted table's games, in their own file
     };

@@ -6,7 +6,11 @@
 #include "vordix/MessageSink.h"
 #include "vordix/ThreadHooks.h"
 
-HISTORY_SHEET::HISTORY_SHEET() { historySheet_.reset(); }
+HISTORY_SHEET::HISTORY_SHEET()
+{
+    historySheet_.reset();
+    historySheet_.setHoldsStatistics(true);
+}
 
 HISTORY_SHEET::~HISTORY_SHEET() { joinDataLoading(); }
 

@@ -4,8 +4,11 @@
 #include "skat/ui/TableDialogSupport.h"
 #include "skat/ui/UserActions.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -46,6 +49,38 @@ std::wstring shownQuestion(const std::wstring& question)
         return question;
     const QString body = text.mid(bar + 1).toHtmlEscaped().replace(QLatin1Char('|'), QStringLiteral("<br>"));
     return QStringLiteral("<b>%1</b><br>%2").arg(text.left(bar).toHtmlEscaped(), body).toStdWString();
+}
+
+// A note whose lines name files: each path stands whole on a line of its
+// own, and the dialog grows as wide as the longest needs while the screen
+// has room, the buttons staying in the middle.
+void showNoteWithPaths(VORDIX_DIALOG& dialog, QLabel& label, const std::wstring& note,
+                       std::initializer_list<std::wstring> paths, std::initializer_list<const char*> buttons)
+{
+    QStringList lines;
+    int widest = 0;
+    const QFontMetrics metrics(label.font());
+    for (const QString& line : QString::fromStdWString(note).split(QLatin1Char('|'))) {
+        const bool path = std::find(paths.begin(), paths.end(), line.toStdWString()) != paths.end();
+        lines << (path ? QStringLiteral("<nobr>%1</nobr>").arg(line.toHtmlEscaped()) : line.toHtmlEscaped());
+        if (path)
+            widest = std::max(widest, metrics.horizontalAdvance(line) + metrics.averageCharWidth());
+    }
+    label.setTextFormat(Qt::RichText);
+    label.setText(lines.join(QStringLiteral("<br>")));
+    auto* form = dynamic_cast<QWidget*>(dialog.implementor().get());
+    const QScreen* screen = form && form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() - form->width() : 0;
+    const int wider = std::min(widest - label.width(), room);
+    if (!form || wider <= 0)
+        return;
+    label.resize(label.width() + wider, label.height());
+    if (QWidget* band = label.parentWidget(); band && band != form)
+        band->resize(band->width() + wider, band->height());
+    for (const char* name : buttons)
+        if (auto* button = form->findChild<QWidget*>(QLatin1String(name)))
+            button->move(button->x() + wider / 2, button->y());
+    form->setFixedWidth(form->width() + wider);
 }
 
 bool runsToYes(VORDIX_DIALOG& dialog, int yes)
@@ -105,7 +140,31 @@ bool SHEET_JA_NEIN::ask(const std::wstring& question)
 
 // ---------------------------------------------------------------- stopping mid-game
 
-DIALOG_ABBRUCH::DIALOG_ABBRUCH(VORDIX_FENSTER* parent, Note note) : VORDIX_DIALOG(parent, FORM_ID), note_(note) { }
+DIALOG_ABBRUCH::DIALOG_ABBRUCH(VORDIX_FENSTER* parent, Note note, Unsaved unsaved)
+    : VORDIX_DIALOG(parent, FORM_ID)
+    , note_(note)
+    , unsaved_(std::move(unsaved))
+{
+}
+
+std::wstring DIALOG_ABBRUCH::noteText() const
+{
+    if (note_ == NETWORK_PASSED_IN_KEPT)
+        return skat::text(TextKey::Dialog_Abbruch_Hinweis_Netzwerkspiel_Eingepasst);
+    if (note_ == NETWORK_GAME_LOST)
+        return skat::text(TextKey::Dialog_Abbruch_Hinweis_Netzwerkspiel);
+    const bool sheetLost = !unsaved_.sheet.empty(), gameLost = !unsaved_.runningGame.empty();
+    if (!sheetLost && !gameLost)
+        return skat::text(TextKey::Dialog_Abbruch_Hinweis);
+    const std::wstring sheet =
+        sheetLost ? skat::formatText(TextKey::Dialog_Abbruch_Hinweis_Liste_nicht_gespeichert, {unsaved_.sheet})
+                  : skat::text(TextKey::Dialog_Abbruch_Hinweis_Liste_ist_gespeichert);
+    const std::wstring game =
+        gameLost ? skat::formatText(TextKey::Dialog_Abbruch_Hinweis_Spiel_nicht_gespeichert, {unsaved_.runningGame})
+                 : skat::text(TextKey::Dialog_Abbruch_Hinweis_Spiel_wird_gespeichert);
+    // What cannot be saved comes first.
+    return sheetLost || !gameLost ? sheet + L"|" + game : game + L"|" + sheet;
+}
 
 void DIALOG_ABBRUCH::initDialog()
 {
@@ -113,13 +172,18 @@ void DIALOG_ABBRUCH::initDialog()
     auto* form = dynamic_cast<QWidget*>(implementor().get());
     if (!form)
         return;
-    const TextKey note = note_ == NETWORK_PASSED_IN_KEPT ? TextKey::Dialog_Abbruch_Hinweis_Netzwerkspiel_Eingepasst
-                         : note_ == NETWORK_GAME_LOST    ? TextKey::Dialog_Abbruch_Hinweis_Netzwerkspiel
-                                                         : TextKey::Dialog_Abbruch_Hinweis;
-    const std::pair<const char*, TextKey> texts[] = {{"label", TextKey::Dialog_Abbruch_Frage}, {"label_2", note}};
-    for (const auto& [name, key] : texts)
-        if (auto* label = form->findChild<QLabel*>(QLatin1String(name)))
-            label->setText(QString::fromStdWString(skat::text(key)));
+    if (auto* question = form->findChild<QLabel*>(QStringLiteral("label")))
+        question->setText(QString::fromStdWString(skat::text(TextKey::Dialog_Abbruch_Frage)));
+    auto* note = form->findChild<QLabel*>(QStringLiteral("label_2"));
+    if (!note)
+        return;
+    if (unsaved_.sheet.empty() && unsaved_.runningGame.empty()) {
+        note->setText(QString::fromStdWString(noteText()));
+        return;
+    }
+    const auto buttons = {"F_abbr_abr", "F_abbr_ende"};
+    showNoteWithPaths(*this, *note, noteText(), {unsaved_.sheet, unsaved_.runningGame}, buttons);
+    growToTheText(*this, "label_2", buttons);
 }
 
 void DIALOG_ABBRUCH::onCommand(int controlId)

@@ -54,16 +54,26 @@ public:
         NETWORK_GAME_LOST,     // a table that saves nothing: the network game ends, the game is lost
         NETWORK_PASSED_IN_KEPT // the same at the all-passed panel: the passed-in game is on the sheet already
     };
-    explicit DIALOG_ABBRUCH(VORDIX_FENSTER* parent, Note note = GAME_KEPT);
+    // The files of the user's own game whose last save failed (full paths;
+    // empty: saved): the note then tells what cannot be saved, and where,
+    // instead of promising it.
+    struct Unsaved {
+        std::wstring sheet;
+        std::wstring runningGame;
+    };
+    explicit DIALOG_ABBRUCH(VORDIX_FENSTER* parent, Note note = GAME_KEPT, Unsaved unsaved = {});
     // The question and the note on what becomes of the game (kept, or, at a
     // table that saves nothing, ended), in the program's language.
     void initDialog() override;
+    // The note, its lines separated by '|'.
+    std::wstring noteText() const;
     void onCommand(int controlId) override;
     // True when the user chose to stop.
     bool confirm();
 
 private:
     Note note_;
+    Unsaved unsaved_;
 };
 
 class DIALOG_LISTE_KOMPLETT : public VORDIX_DIALOG {

@@ -190,7 +190,12 @@ bool confirmQuit(TABLE_DIALOG_HOST* host)
     const DIALOG_ABBRUCH::Note note = !(guest || !server->savesFiles()) ? DIALOG_ABBRUCH::GAME_KEPT
                                       : state == STATE_EINGEPASST       ? DIALOG_ABBRUCH::NETWORK_PASSED_IN_KEPT
                                                                         : DIALOG_ABBRUCH::NETWORK_GAME_LOST;
-    DIALOG_ABBRUCH question(host->dialogParent(), note);
+    DIALOG_ABBRUCH::Unsaved unsaved;
+    if (note == DIALOG_ABBRUCH::GAME_KEPT) {
+        const SKATTISCH_SERVER::FailedSaves failed = server->failedSaves();
+        unsaved = {failed.sheet, failed.runningGame};
+    }
+    DIALOG_ABBRUCH question(host->dialogParent(), note, unsaved);
     return question.confirm();
 }
 

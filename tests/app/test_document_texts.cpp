@@ -9,6 +9,7 @@
 #include "vordix/Dokument.h"
 #include "vordix/MessageSink.h"
 #include "vordix/SafeSave.h"
+#include "vordix/Utf8.h"
 #include "vordix/Utf8Path.h"
 
 #include <gtest/gtest.h>
@@ -41,8 +42,8 @@ TEST(DocumentTexts, SaveAndLoadMessagesAreInTheProgramsLanguage)
          L"verwendet!",
          L"The file|/h/LfdSpiel.skt|cannot be opened; another program may be using it."},
         {DOCUMENT_TOO_LARGE,
-         L"Die Datei|/h/LfdSpiel.skt|ist größer als 64 MB und wird nicht gelesen.|Sie wird nicht überschrieben, "
-         L"sondern beim nächsten Speichern als|/h/LfdSpiel.skt.unlesbar|aufbewahrt.",
+         L"Die Datei|/h/LfdSpiel.skt|ist größer als 64 MB und wird nicht gelesen.|Die Datei wird nicht "
+         L"überschrieben, sondern beim nächsten Speichern als|/h/LfdSpiel.skt.unlesbar|aufbewahrt.",
          L"The file|/h/LfdSpiel.skt|is larger than 64 MB and is not read.|It is not overwritten: at the next save "
          L"it is kept as|/h/LfdSpiel.skt.unlesbar"},
     };
@@ -58,6 +59,46 @@ TEST(DocumentTexts, SaveAndLoadMessagesAreInTheProgramsLanguage)
     SKAT_TEXT::installInstance(nullptr);
     // Without the look-up the framework's own German texts remain.
     EXPECT_EQ(VORDIX_DOKUMENT::errorText(DOCUMENT_DISK_FULL, L"a").rfind(L"Die Datei|a|kann nicht gespeichert", 0), 0u);
+}
+
+// The messages about saving and reading the user's files speak to the user
+// as "Du" and call a file a file: no "Ihr", "Ihnen" or a "Sie" that reads
+// as the polite address, and no "dieser Benutzer".
+TEST(DocumentTexts, TheFileMessagesAddressTheUserAsDu)
+{
+    const TextKey keys[] = {
+        TextKey::Alert_Dokument_nicht_schreibbar,
+        TextKey::Alert_Dokument_nicht_zu_oeffnen,
+        TextKey::Alert_Dokument_Datentraeger_voll,
+        TextKey::Alert_Dokument_Datentraeger_schreibgeschuetzt,
+        TextKey::Alert_Dokument_Ordner_nicht_beschreibbar,
+        TextKey::Alert_Dokument_Ordner_fehlt,
+        TextKey::Alert_Dokument_zu_gross,
+        TextKey::Alert_Dokument_Inhalt_bleibt,
+        TextKey::Alert_Liste_unlesbar,
+        TextKey::Alert_Liste_unlesbar_bleibt,
+        TextKey::Alert_Liste_beim_Start_unlesbar,
+        TextKey::Alert_Liste_beim_Start_fehlt,
+        TextKey::Alert_Liste_Laufendes_Spiel_nicht_oeffnen,
+        TextKey::Alert_Historie_unlesbar,
+        TextKey::Alert_Historie_unlesbar_bleibt,
+        TextKey::Alert_Bestenliste_unlesbar,
+        TextKey::Alert_Bestenliste_unlesbar_bleibt,
+        TextKey::Alert_Spiel_nicht_gespeichert,
+        TextKey::Dialog_Abbruch_Hinweis,
+        TextKey::Dialog_Abbruch_Hinweis_Liste_nicht_gespeichert,
+        TextKey::Dialog_Abbruch_Hinweis_Spiel_nicht_gespeichert,
+        TextKey::Dialog_Abbruch_Hinweis_Spiel_wird_gespeichert,
+        TextKey::Dialog_Abbruch_Hinweis_Liste_ist_gespeichert,
+    };
+    SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), false));
+    for (const TextKey key : keys) {
+        const std::wstring german = skat::text(key);
+        SCOPED_TRACE(vordix::toUtf8(german));
+        for (const wchar_t* polite : {L"Ihr ", L"Ihre", L"Ihnen", L"Sie ", L"dieser Benutzer"})
+            EXPECT_EQ(german.find(polite), std::wstring::npos) << vordix::toUtf8(polite);
+    }
+    SKAT_TEXT::installInstance(nullptr);
 }
 
 class OneValue : public VORDIX_DOKUMENT {
@@ -90,13 +131,15 @@ TEST(DocumentTexts, EachCauseOfAFailedSaveIsToldInItsOwnWords)
         {"read-only disk", EROFS, L"kann nicht gespeichert werden: Der Datenträger ist schreibgeschützt.",
          L"cannot be saved: the disk is read-only."},
         {"read-only folder", EACCES,
-         L"kann nicht gespeichert werden: Ihr Ordner ist schreibgeschützt, oder dieser Benutzer hat kein Recht, "
-         L"darin zu schreiben.",
+         L"kann nicht gespeichert werden: Der Ordner ist schreibgeschützt, oder Du hast kein Recht, darin zu "
+         L"schreiben.",
          L"cannot be saved: its folder is read-only, or this user has no right to write in it."},
         {"another user's folder", EPERM,
-         L"kann nicht gespeichert werden: Ihr Ordner ist schreibgeschützt, oder dieser Benutzer hat kein Recht, "
-         L"darin zu schreiben.",
+         L"kann nicht gespeichert werden: Der Ordner ist schreibgeschützt, oder Du hast kein Recht, darin zu "
+         L"schreiben.",
          L"cannot be saved: its folder is read-only, or this user has no right to write in it."},
+        {"a folder that is not there", ENOENT, L"kann nicht gespeichert werden: Den Ordner gibt es nicht.",
+         L"cannot be saved: its folder does not exist."},
         {"a fault of the disk", EIO, L"kann nicht geschrieben werden, eventuell ist sie schreibgeschützt!",
          L"cannot be written; it may be read-only."},
     };

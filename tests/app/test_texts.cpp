@@ -436,7 +436,11 @@ TEST(TextTable, SheetTextsFollowTheLanguage)
         for (int level = 0; level <= 3; ++level)
             texts.push_back(s.reachedLevelText(level));
         texts.push_back(s.wrongFileText());
-        texts.push_back(s.unreadableSheetText(L"Aktuell.skt", L"Aktuell.skt.unlesbar1"));
+        texts.push_back(s.unreadableSheetText(L"/h/Aktuell.skt", L"Aktuell.skt.unlesbar1"));
+        texts.push_back(s.unreadableSheetText(L"/h/Aktuell.skt", L""));
+        texts.push_back(s.unreadableHistoryText(L"/h/Historie.skt", L"Historie.skt.unlesbar"));
+        texts.push_back(s.unreadableHistoryText(L"/h/Historie.skt", L""));
+        texts.push_back(s.gameNotSavedText());
         texts.push_back(s.repairedSheetText(L"Aktuell.skt", L"Aktuell.skt.unlesbar1", rows, {}, true));
         texts.push_back(s.repairedSheetText(L"Aktuell.skt", L"Aktuell.skt.unlesbar1", {}, rows, false));
         texts.push_back(s.sheetInMessageRefusedText());

@@ -3,12 +3,17 @@
 // rounds, a lost connection and resuming a saved game.
 
 #include "skat/engine/BidTable.h"
+#include "skat/engine/SheetServices.h"
 #include "tests/engine/test_table_support.h"
+#include "tests/support/RecordingMessageSink.h"
+#include "vordix/MessageSink.h"
+#include "vordix/SafeSave.h"
 #include "vordix/Utf8Path.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <unistd.h>
 
@@ -382,6 +387,45 @@ TEST(GameFlowSheet, ListedGamesGoToTheStatisticsAndTheSavedSheet)
         running.open(VORDIX_FILE(dir, L"LfdSpiel.skt"));
         EXPECT_EQ(running.game().stateIndex, STATE_NONE);
     }
+    fs::remove_all(folder);
+}
+
+// Saves fail as in a folder the user may not write in while this lives.
+int noRightToWrite(vordix::SaveStep step) { return step == vordix::SaveStep::TemporaryCreated ? EACCES : 0; }
+
+// A sheet that cannot be saved is told at every game's end, not only at its
+// first failed save: the user must know while playing that the games are
+// not kept. The running game, saved at every step, is told once.
+TEST(GameFlowSheet, EveryGameTheSheetCannotKeepIsTold)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("gameflow-unsaved-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    VORDIX_FOLDER dir;
+    dir.setPath(vordix::wideFromPath(folder) + L"/");
+    auto messages = std::make_shared<testsupport::RecordingMessageSink>();
+    const auto previousSink = vordix::setMessageSink(messages);
+    const vordix::SaveStepHook previousHook = vordix::setSaveStepHook(&noRightToWrite);
+    {
+        TableHarness harness;
+        harness.table->setSavesFiles(true);
+        harness.table->setRunningGameFile(VORDIX_FILE(dir, L"LfdSpiel.skt"));
+        harness.table->changeState([&](TableState& state) { state.sheet.setFile(VORDIX_FILE(dir, L"Aktuell.skt")); });
+        harness.scriptDeal(DEAL_A, V);
+        script(V, 18, GAME_DIAMONDS);
+        ASSERT_EQ(play(harness, 3).size(), 3u);
+        const std::wstring sheetFailed =
+            sheetServices()->gameNotSavedText() + L"|"
+            + VORDIX_DOKUMENT::errorText(DOCUMENT_NO_WRITE_RIGHT, dir.path() + L"Aktuell.skt");
+        const std::wstring gameFailed =
+            VORDIX_DOKUMENT::errorText(DOCUMENT_NO_WRITE_RIGHT, dir.path() + L"LfdSpiel.skt");
+        EXPECT_EQ(messages->texts, (std::vector<std::wstring>{gameFailed, sheetFailed, sheetFailed, sheetFailed}));
+        const SKATTISCH_SERVER::FailedSaves failed = harness.table->failedSaves();
+        EXPECT_EQ(failed.sheet, dir.path() + L"Aktuell.skt");
+        EXPECT_EQ(failed.runningGame, dir.path() + L"LfdSpiel.skt");
+    }
+    vordix::setSaveStepHook(previousHook);
+    vordix::setMessageSink(previousSink);
     fs::remove_all(folder);
 }
 

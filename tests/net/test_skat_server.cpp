@@ -745,7 +745,7 @@ TEST_F(ServerTest, AListTheUserMayNotReadIsKeptAsideWhenOpenedNeverReplaced)
         }
         vordix::setFileDialogHandler({});
         EXPECT_EQ(sink->texts, std::vector<std::wstring>{sheetServices()->unreadableSheetText(
-                                   L"Abend bei Jürgen.skt", L"Abend bei Jürgen.skt.unlesbar")});
+                                   chosen.fullPath(), L"Abend bei Jürgen.skt.unlesbar")});
         table().readState([&](const TableState& state) {
             EXPECT_EQ(state.sheet.file().name(), L"Abend bei Jürgen.skt");
             EXPECT_EQ(state.sheet.rowCount(), 0);
@@ -931,8 +931,8 @@ TEST_F(ServerTest, StartUpWithoutSavedGameWaitsAndKeepsAnUnreadableSheetAside)
             const testsupport::AsOtherUser user;
             server->commands().loadRunningGame();
             // As the message says: kept aside, not written over.
-            EXPECT_EQ(sink->texts, std::vector<std::wstring>{
-                                       sheetServices()->unreadableSheetText(L"Aktuell.skt", L"Aktuell.skt.unlesbar")});
+            EXPECT_EQ(sink->texts, std::vector<std::wstring>{sheetServices()->unreadableSheetText(
+                                       fileInSheetsFolder(L"Aktuell.skt").fullPath(), L"Aktuell.skt.unlesbar")});
             testsupport::openAgain(sheets / "Aktuell.skt.unlesbar");
         } else {
             server->commands().loadRunningGame();

@@ -27,10 +27,14 @@
 #include "skat/windows/ResourceStringTable.h"
 #include "tests/app/MemoryPreferenceStore.h"
 #include "tests/engine/test_table_support.h"
+#include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TextCutOff.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/table_access.h"
+#include "tests/vordix/TempFolder.h"
 #include "vordix/Message.h"
+#include "vordix/MessageSink.h"
+#include "vordix/SafeSave.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/windows/ClickThroughGuard.h"
 #include "vordix/windows/ClientFenster.h"
@@ -58,13 +62,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace {
 
+namespace fs = std::filesystem;
 using D1 = DIALOG_SPIEL_EINFACH;
 using DH = DIALOG_SPIEL_HAND;
 using K = DIALOG_REIZWERTE_KALKULATOR;
@@ -1426,6 +1433,92 @@ TEST_F(TableDialogForms, TheQuitQuestionSaysWhatBecomesOfTheGame)
             expectQuitQuestionWithNote(c.note);
             harness.table->setSavesFiles(false);
         }
+    SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>());
+}
+
+int noRightToWrite(vordix::SaveStep step) { return step == vordix::SaveStep::TemporaryCreated ? EACCES : 0; }
+
+// Where the sheet or the running game could not be saved, the quit promises
+// no save: the note says what cannot be saved, each file's path whole on a
+// line of its own, and what is saved; the dialog grows to show it all.
+TEST_F(TableDialogForms, TheQuitQuestionSaysWhatCannotBeSavedAndWhere)
+{
+    harness.windows->game = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
+    ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
+    TempFolder home;
+    const fs::path lists = home.path() / "Jürgen Müller" / ".local" / "share" / "SKAT" / "Spiellisten";
+    fs::create_directories(lists);
+    VORDIX_FOLDER folder;
+    folder.setPath(vordix::wideFromPath(lists) + L"/");
+    const VORDIX_FILE sheet(folder, L"Aktuell.skt"), game(folder, L"LfdSpiel.skt");
+    harness.table->changeState([&](TableState& state) { state.sheet.setFile(sheet); });
+    harness.table->setRunningGameFile(game);
+    harness.table->setSavesFiles(true);
+    auto messages = std::make_shared<testsupport::RecordingMessageSink>();
+    const auto previousSink = vordix::setMessageSink(messages);
+    const struct {
+        const char* name;
+        bool sheetFails, gameFails;
+        std::vector<TextKey> lines;
+    } cases[] = {
+        {"neither can be saved",
+         true,
+         true,
+         {TextKey::Dialog_Abbruch_Hinweis_Liste_nicht_gespeichert,
+          TextKey::Dialog_Abbruch_Hinweis_Spiel_nicht_gespeichert}},
+        {"the sheet cannot be saved",
+         true,
+         false,
+         {TextKey::Dialog_Abbruch_Hinweis_Liste_nicht_gespeichert,
+          TextKey::Dialog_Abbruch_Hinweis_Spiel_wird_gespeichert}},
+        {"the running game cannot be saved",
+         false,
+         true,
+         {TextKey::Dialog_Abbruch_Hinweis_Spiel_nicht_gespeichert,
+          TextKey::Dialog_Abbruch_Hinweis_Liste_ist_gespeichert}},
+    };
+    for (const bool english : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (english ? ", English" : ", German"));
+            SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
+            ASSERT_TRUE(harness.table->sheet().save());
+            harness.table->saveRunningGameFile();
+            const vordix::SaveStepHook previousHook = vordix::setSaveStepHook(&noRightToWrite);
+            if (c.sheetFails)
+                harness.table->sheet().save();
+            if (c.gameFails)
+                harness.table->saveRunningGameFile();
+            vordix::setSaveStepHook(previousHook);
+            bool asked = false;
+            QTimer::singleShot(0, [&] {
+                QWidget* form = QApplication::activeModalWidget();
+                ASSERT_NE(form, nullptr);
+                auto* note = form->findChild<QLabel*>("label_2");
+                ASSERT_NE(note, nullptr);
+                const QString shown = note->text();
+                EXPECT_FALSE(shown.contains(QString::fromStdWString(skat::text(TextKey::Dialog_Abbruch_Hinweis))));
+                for (const TextKey line : c.lines) {
+                    const QString first = QString::fromStdWString(skat::text(line)).section(QLatin1Char('|'), 0, 0);
+                    EXPECT_TRUE(shown.contains(first.toHtmlEscaped())) << first.toStdString();
+                }
+                for (const auto& [fails, file] : {std::pair{c.sheetFails, sheet}, std::pair{c.gameFails, game}}) {
+                    const QString path = QString::fromStdWString(file.fullPath());
+                    EXPECT_EQ(shown.contains(QStringLiteral("<nobr>%1</nobr>").arg(path.toHtmlEscaped())), fails);
+                    if (fails)
+                        EXPECT_GE(note->width(), note->fontMetrics().horizontalAdvance(path)) << "the path is cut";
+                }
+                EXPECT_LE(note->heightForWidth(note->width()), note->height()) << "cut off";
+                EXPECT_LE(note->geometry().right(), note->parentWidget()->width());
+                auto* back = form->findChild<QAbstractButton*>("F_abbr_abr");
+                EXPECT_LE(back->geometry().bottom(), form->height());
+                asked = true;
+                back->click();
+            });
+            EXPECT_FALSE(confirmQuit(window.get())) << "the user went back to the game";
+            EXPECT_TRUE(asked);
+        }
+    vordix::setMessageSink(previousSink);
+    harness.table->setSavesFiles(false);
     SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>());
 }
 

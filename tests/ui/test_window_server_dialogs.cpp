@@ -161,8 +161,8 @@ TEST_F(WindowServerDialogsTest, TheNetworkSheetsFileIsToldAndTheRunningGamesFile
     dialogs.networkNotice(SERVER_DIALOGS::NOTICE_NOT_OPENED_RUNNING_GAME);
     ASSERT_EQ(sink->texts.size(), 3u);
     EXPECT_EQ(sink->kinds[2], vordix::MessageKind::Error);
-    EXPECT_EQ(sink->texts[2], L"In dieser Datei h\u00e4lt das Programm das laufende Spiel fest:|Sie wird nicht als "
-                              L"Spielliste ge\u00f6ffnet. W\u00e4hle bitte eine andere Datei.");
+    EXPECT_EQ(sink->texts[2], L"In dieser Datei h\u00e4lt das Programm das laufende Spiel fest:|Die Datei wird nicht "
+                              L"als Spielliste ge\u00f6ffnet. W\u00e4hle bitte eine andere Datei.");
 }
 
 TEST_F(WindowServerDialogsTest, FreeGameDialogOrANoteThatItIsNotAvailable)

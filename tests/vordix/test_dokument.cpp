@@ -152,19 +152,52 @@ TEST_F(DokumentTest, OpenOfMissingFileResetsSilentlyAndMarksModified)
     EXPECT_EQ(doc.file().name(), L"fehlt.skt");
 }
 
-TEST_F(DokumentTest, SavingIntoMissingFolderReportsCannotOpenWithBareName)
+// A folder that is not there is named as the cause, with the whole path,
+// as the other causes a user can see to are.
+TEST_F(DokumentTest, SavingIntoAMissingFolderSaysSoWithTheWholePath)
 {
     ListDocument doc;
     VORDIX_FOLDER folder;
-    folder.setPath(dir.wpath() + L"gibt-es-nicht");
+    folder.setPath(dir.wpath() + L"gibt-es-nicht/");
     doc.setFile(VORDIX_FILE(folder, L"liste.skt"));
     doc.setModified(false);
     EXPECT_FALSE(doc.save());
     EXPECT_FALSE(doc.isModified()) << "modified stays as it was";
-    ASSERT_EQ(sink->texts.size(), 1u);
-    EXPECT_EQ(
-        sink->texts[0],
-        L"Die Datei|liste.skt|kann nicht geoeffnet werden, eventuell wird sie von einem anderen Programm verwendet!");
+    EXPECT_EQ(doc.lastSaveResult(), DOCUMENT_NO_FOLDER);
+    EXPECT_EQ(sink->texts, std::vector<std::wstring>{L"Die Datei|" + dir.wpath()
+                                                     + L"gibt-es-nicht/liste.skt|kann nicht gespeichert werden: Den "
+                                                       L"Ordner gibt es nicht."});
+}
+
+// A save whose failure loses what the user just did is told each time,
+// with its first line, also after the failure was told by a plain save;
+// the document knows that its last save failed until one succeeds.
+TEST_F(DokumentTest, ASaveTellingItsFailureIsToldEachTime)
+{
+    ListDocument doc;
+    doc.setFile(fileIn(L"Aktuell.skt"));
+    testsupport::giveToUser(dir.path());
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    const std::wstring cause = VORDIX_DOKUMENT::errorText(DOCUMENT_NO_WRITE_RIGHT, dir.wpath() + L"Aktuell.skt");
+    {
+        const testsupport::AsOtherUser user;
+        EXPECT_FALSE(doc.folderWritable());
+        EXPECT_FALSE(doc.save());
+        EXPECT_FALSE(doc.save());
+        EXPECT_EQ(doc.lastSaveResult(), DOCUMENT_NO_WRITE_RIGHT);
+        for (int game = 1; game <= 2; ++game) {
+            doc.values.push_back(game);
+            EXPECT_FALSE(doc.saveTellingFailure(L"Dieses Spiel ist nicht gespeichert:"));
+        }
+        EXPECT_FALSE(doc.save()) << "a plain save after it is told no more";
+    }
+    EXPECT_EQ(sink->texts, (std::vector<std::wstring>{cause, L"Dieses Spiel ist nicht gespeichert:|" + cause,
+                                                      L"Dieses Spiel ist nicht gespeichert:|" + cause}));
+    fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::replace);
+    EXPECT_TRUE(doc.folderWritable());
+    EXPECT_TRUE(doc.saveTellingFailure(L"Dieses Spiel ist nicht gespeichert:"));
+    EXPECT_EQ(doc.lastSaveResult(), DOCUMENT_OK);
+    EXPECT_EQ(sink->texts.size(), 3u);
 }
 
 TEST_F(DokumentTest, FailedWriteKeepsOldFileAndModified)
