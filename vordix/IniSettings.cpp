@@ -120,6 +120,20 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+// Text as the program and QSettings write it: UTF-8 without control
+// characters but tabs and line breaks (a quoted value may run over lines).
+bool isCleanText(std::string_view text)
+{
+    bool ascii = true;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && !isSpace(c))
+            return false;
+        ascii = ascii && b < 0x80;
+    }
+    return ascii || isValidUtf8(text);
+}
+
 void appendCodePoint(std::string& out, char32_t c) { out += toUtf8(std::wstring(1, static_cast<wchar_t>(c))); }
 
 // '\' is '/', %XX and %UXXXX are characters; a '%' that starts no such
@@ -374,6 +388,7 @@ void IniSettings::parse()
     prefixNumbers_ = {{std::string(), 0}};
     sections_.assign(1, Section{0, 0, 0, 0});
     unreadable_.clear();
+    comments_.clear();
     keys_.clear();
     const std::string_view data(text_);
     // Room for every line at once: no copying while a large file is read.
@@ -386,10 +401,21 @@ void IniSettings::parse()
     sections_[0] =
         Section{0, static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(pos)};
     std::size_t start = 0, length = 0, equals = NONE;
-    while (readLine(data, pos, start, length, equals)) {
+    // Below a header of bytes that are no text, no key has a name to be
+    // asked by: its lines are unreadable with it.
+    bool badSection = false;
+    std::size_t gap = pos; // where the blanks and comments before the next line begin
+    for (; readLine(data, pos, start, length, equals); gap = pos) {
+        readComments(gap, start);
         const std::string_view line = data.substr(start, length);
         const auto end = static_cast<std::uint32_t>(start + length);
+        const bool clean = isCleanText(line);
         if (line.front() == '[') {
+            badSection = !clean;
+            if (badSection) {
+                unreadable_.emplace_back(static_cast<std::uint32_t>(start), end);
+                continue;
+            }
             const std::size_t close = line.find(']');
             if (close == NONE)
                 unreadable_.emplace_back(static_cast<std::uint32_t>(start), end);
@@ -401,7 +427,12 @@ void IniSettings::parse()
                 appendUnescapedKey(name, prefix);
                 prefix += '/';
             }
-            sections_.push_back(Section{prefixNumber(prefix), static_cast<std::uint32_t>(start), end, end});
+            sections_.push_back(
+                Section{prefixNumber(prefix), static_cast<std::uint32_t>(start), end, end, close != NONE});
+            continue;
+        }
+        if (!clean || badSection) {
+            unreadable_.emplace_back(static_cast<std::uint32_t>(start), end);
             continue;
         }
         if (equals == NONE) {
@@ -432,7 +463,24 @@ void IniSettings::parse()
         lines_.push_back(entry);
         sections_.back().lastEnd = end;
     }
+    readComments(gap, data.size());
     reindex();
+}
+
+void IniSettings::readComments(std::size_t from, std::size_t to)
+{
+    // Between two lines there are only blanks, line breaks and comments,
+    // each from its ';' to the end of its line.
+    for (std::size_t i = from; i < to; ++i) {
+        if (text_[i] != ';')
+            continue;
+        std::size_t end = i;
+        while (end < to && text_[end] != '\n' && text_[end] != '\r')
+            ++end;
+        (isCleanText(std::string_view(text_).substr(i, end - i)) ? comments_ : unreadable_)
+            .emplace_back(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(end));
+        i = end;
+    }
 }
 
 std::string_view IniSettings::restOf(std::size_t line) const
@@ -495,7 +543,29 @@ std::optional<std::wstring> IniSettings::value(std::string_view key) const
     return joined;
 }
 
-std::string IniSettings::readableText() const { return withoutLines(unreadable_); }
+std::string IniSettings::readableText() const
+{
+    // The readable lines only, in their order, each on a line of its own:
+    // nothing of the bytes between them is kept (a line of binary bytes
+    // without '=' may hold anything).
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> kept(comments_);
+    for (std::size_t i = 1; i < sections_.size(); ++i)
+        if (sections_[i].readable)
+            kept.emplace_back(sections_[i].start, sections_[i].headerEnd);
+    for (const Line& line : lines_)
+        kept.emplace_back(line.start, line.end);
+    std::sort(kept.begin(), kept.end());
+    std::string out;
+    for (const auto& [start, end] : kept) {
+        // A byte order mark at the front would be skipped by the reader:
+        // the line it starts stays a line of its own.
+        if (out.empty() && text_.compare(start, 3, BYTE_ORDER_MARK) == 0)
+            out += '\n';
+        out.append(text_, start, end - start);
+        out += '\n';
+    }
+    return out;
+}
 
 std::string IniSettings::withoutLines(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& ranges) const
 {

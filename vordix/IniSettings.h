@@ -40,9 +40,12 @@ public:
     IniSettings& operator=(IniSettings&&) noexcept = default;
 
     const std::string& text() const { return text_; }
-    // Lines that QSettings would not read.
+    // Lines that QSettings would not read, or that hold bytes that are no
+    // text (no UTF-8, control characters): a file of binary bytes, or one
+    // saved as UTF-16. Such lines, and keys below such a header, read as
+    // absent.
     bool damaged() const { return !unreadable_.empty(); }
-    // The text without those lines.
+    // Only the readable lines (headers, keys, comments), one to a line.
     std::string readableText() const;
 
     // A key's text (list items joined by ", "); nothing for a missing key
@@ -82,6 +85,7 @@ private:
         std::uint32_t start;     // start of its header (after a byte order mark for the lines before any)
         std::uint32_t headerEnd; // end of its header
         std::uint32_t lastEnd;   // end of its header or of its last key line
+        bool readable = true;    // false for a header without ']'
     };
     // A key split into its section's prefix and the escaped rest.
     struct SplitKey {
@@ -90,6 +94,8 @@ private:
     };
 
     void parse();
+    // Notes the comments between from and to, as readable or not.
+    void readComments(std::size_t from, std::size_t to);
     void reindex();
     std::string_view restOf(std::size_t line) const;
     std::uint32_t prefixNumber(const std::string& prefix);
@@ -124,6 +130,7 @@ private:
     std::vector<Line> lines_;
     std::vector<Section> sections_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> unreadable_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> comments_; // readable ones
     // The sections' prefixes ("" for [General] and the lines before any
     // header, else "Name/"), each once.
     std::vector<std::string> prefixes_;

@@ -19,5 +19,7 @@ std::wstring fromUtf8OrLatin1(std::string_view text);
 // every name survives a round trip.
 std::wstring fromUtf8Bytes(std::string_view text);
 std::string toUtf8Bytes(std::wstring_view text);
+// Whether the bytes are UTF-8 throughout (no surrogates, nothing overlong).
+bool isValidUtf8(std::string_view text);
 
 } // namespace vordix
