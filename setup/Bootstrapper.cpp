@@ -17,6 +17,7 @@
 #include <memory>
 #include <new>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -47,19 +48,55 @@ fs::path temporaryFolder()
     return temp && *temp ? fs::path(temp) : fs::path("/tmp");
 }
 
+// False with errno set when not everything was written.
 bool writeAll(int fd, const unsigned char* bytes, std::size_t count)
 {
     while (count > 0) {
         const ssize_t n = ::write(fd, bytes, count);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
             return false;
+        }
         bytes += n;
         count -= static_cast<std::size_t>(n);
     }
     return true;
 }
+
+// Why nothing could be made at `file` where nothing stands in its way: the
+// nearest folder there is may not be written, or its disk is read-only or
+// full. ": " and the cause with that folder; empty when none is seen.
+std::string whyNotMade(const fs::path& file)
+{
+    std::error_code error;
+    fs::path folder = file.parent_path();
+    while (folder.has_relative_path() && !fs::exists(folder, error))
+        folder = folder.parent_path();
+    int why = ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+    struct statvfs disk { };
+    if (why == 0 && ::statvfs(folder.c_str(), &disk) == 0 && (disk.f_bavail == 0 || disk.f_favail == 0))
+        why = ENOSPC;
+    return why == 0 ? std::string() : causeOf(folder, why) + " (im Ordner " + folder.string() + ")";
+}
+
+// A failure with the package in the temporary folder: the text of `id` and
+// the file or folder with the cause, so that the user knows where to make
+// room or what to allow.
+ExceptionFatalError temporaryFailure(int id, const std::string& before, const fs::path& place, const std::string& after,
+                                     int errorNumber)
+{
+    return ExceptionFatalError(setupText(id) + "\n" + before + place.string() + after + causeOf(place, errorNumber)
+                                   + ".",
+                               setupText(TEXT_CAPTION));
+}
+
+// The temporary folder as the user names it ($TEMP), not Setup's private
+// folder inside it.
+constexpr const char* IN_FOLDER = "Im Ordner ";
+constexpr const char* PACKAGE_NOT_WRITTEN = " kann das Installationspaket nicht geschrieben werden";
 
 struct CloseFile {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -205,16 +242,19 @@ void CBootstrapper::extractPayload()
     const fs::path base = temporaryFolder();
     std::string folder = (base / "skat-setup-XXXXXX").string();
     if (!::mkdtemp(folder.data())) {
+        const int why = errno;
         log_.line("\tFEHLER: kann Zieldatei \"" + (base / header.fileName).string() + "\" nicht erstellen");
-        throw ExceptionFatalError::fromText(TEXT_CANNOT_CREATE_TEMP);
+        throw temporaryFailure(TEXT_CANNOT_CREATE_TEMP, IN_FOLDER, base, " kann kein Ordner angelegt werden", why);
     }
     extractedFolder_ = folder;
     extractedPath_ = extractedFolder_ / header.fileName;
     // 7. The package file, new.
     const int target = ::open(extractedPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (target < 0) {
+        const int why = errno;
         log_.line("\tFEHLER: kann Zieldatei \"" + extractedPath_.string() + "\" nicht erstellen");
-        throw ExceptionFatalError::fromText(TEXT_CANNOT_CREATE_TEMP);
+        throw temporaryFailure(TEXT_CANNOT_CREATE_TEMP, IN_FOLDER, base,
+                               " kann das Installationspaket nicht angelegt werden", why);
     }
     struct CloseFd {
         int fd;
@@ -224,8 +264,9 @@ void CBootstrapper::extractPayload()
     const std::uint64_t total = header.payloadSize;
     std::uint64_t written = std::min<std::uint64_t>(total, got - header.packageStart);
     if (!writeAll(target, buffer.get() + header.packageStart, static_cast<std::size_t>(written))) {
+        const int why = errno;
         log_.line("\tFEHLER: kann Zieldatei nicht schreiben");
-        throw ExceptionFatalError::fromText(TEXT_CANNOT_WRITE_TEMP);
+        throw temporaryFailure(TEXT_CANNOT_WRITE_TEMP, IN_FOLDER, base, PACKAGE_NOT_WRITTEN, why);
     }
     // 9. The rest, exactly the payload size.
     while (written < total) {
@@ -236,16 +277,23 @@ void CBootstrapper::extractPayload()
                       + " Bytes)");
             throw ExceptionFatalError::fromText(TEXT_TRUNCATED_PACKAGE);
         }
-        if (n == 0 || !writeAll(target, buffer.get(), n)) {
+        if (n == 0) {
+            const int why = errno;
             log_.line("\tFEHLER beim Übertragen der anzuhängenden Datei");
-            throw ExceptionFatalError::fromText(TEXT_TEMP_TRANSFER);
+            throw temporaryFailure(TEXT_TEMP_TRANSFER, "Die Datei ", ownFile_, " kann nicht gelesen werden", why);
+        }
+        if (!writeAll(target, buffer.get(), n)) {
+            const int why = errno;
+            log_.line("\tFEHLER beim Übertragen der anzuhängenden Datei");
+            throw temporaryFailure(TEXT_TEMP_TRANSFER, IN_FOLDER, base, PACKAGE_NOT_WRITTEN, why);
         }
         written += n;
     }
     // 10. On disk before anyone reads it.
     if (::fsync(target) != 0) {
+        const int why = errno;
         log_.line("\tFEHLER: kann Zieldatei nicht schreiben");
-        throw ExceptionFatalError::fromText(TEXT_CANNOT_WRITE_TEMP);
+        throw temporaryFailure(TEXT_CANNOT_WRITE_TEMP, IN_FOLDER, base, PACKAGE_NOT_WRITTEN, why);
     }
 }
 
@@ -321,7 +369,7 @@ void CBootstrapper::tellInstalled(const MsiPackageInfo& info, bool folderWasMiss
                            : otherFile       ? TEXT_INSTALLED_WITHOUT_COMMAND
                                              : TEXT_INSTALLED_COMMAND_NOT_WRITTEN;
         text = fillPlaces(setupText(reason), {name, folder.string(), (folder / LAUNCHER_IN_INSTALL_FOLDER).string(),
-                                              (inTheWay.empty() ? command : inTheWay).string()});
+                                              (inTheWay.empty() ? command : inTheWay).string(), whyNotMade(command)});
     }
     if (folderWasMissing)
         text += "\n" + fillPlaces(setupText(TEXT_INSTALL_FOLDER_MADE_AGAIN), {folder.string(), folder.string()});
@@ -330,7 +378,7 @@ void CBootstrapper::tellInstalled(const MsiPackageInfo& info, bool folderWasMiss
         if (c == '\n')
             c = '|';
     vordix::messageSink().show(vordix::MessageKind::Information, vordix::fromUtf8(setupText(TEXT_INSTALLED_CAPTION)),
-                               vordix::fromUtf8(shown), vordix::MessageButtons::Ok);
+                               vordix::fromUtf8Bytes(shown), vordix::MessageButtons::Ok);
 }
 
 void CBootstrapper::runMsiExec(const std::vector<std::string>& command)

@@ -27,11 +27,22 @@ private:
 // The text with every line longer than `width` characters broken at its
 // blanks, only between words: xmessage cuts off what does not fit its screen
 // instead of wrapping. A path is one word with its blanks
-// (vordix::messageWords); a word longer than a line stands whole on a line
-// of its own.
+// (vordix::messageWords); a word longer than a line stands on a line of its
+// own, and a path longer than that is broken after a '/'. A byte of a name
+// that is not UTF-8 (U+DC80 + byte) counts as the four characters it is
+// shown as.
 std::wstring wrappedLines(const std::wstring& text, std::size_t width);
 
-// Wide enough for a sentence, narrow enough for an 800 pixels wide screen.
+// The text as the user is shown it: a byte of a name that is not UTF-8 as
+// "\x" and two hex digits, so that the path can be told apart from the
+// letters it does not stand for.
+std::wstring visibleText(const std::wstring& text);
+
+// Characters of the fixed font that fit a line of xmessage's box on a screen
+// `screenWidth` pixels wide (the box takes 7/10 of the screen).
+std::size_t boxColumnsFor(int screenWidth);
+
+// When the screen's width is not known: narrow enough for 800 pixels.
 inline constexpr std::size_t messageBoxWidth = 72;
 
 } // namespace setup

@@ -53,6 +53,15 @@ fs::path productRegistryFile()
     return userDataFolder() / "skat-setup" / "products.ini";
 }
 
+fs::path productRegistryAnchor()
+{
+    if (systemWideInstall())
+        return systemPath("/");
+    const fs::path records = productRegistryFile();
+    const std::string h = home().string();
+    return records.string().rfind(h + "/", 0) == 0 ? home() : records.root_path();
+}
+
 fs::path installedFilesList(const std::string& productCode)
 {
     return productRegistryFile().parent_path() / (productCode + ".files");

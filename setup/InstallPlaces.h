@@ -23,6 +23,10 @@ std::filesystem::path installFolder();
 // Where an install for this user goes (~/.local/opt/skat), also as root.
 std::filesystem::path userInstallFolder();
 std::filesystem::path productRegistryFile();
+// A folder above the products file that no install makes or takes away:
+// the home for the user's, the system's root (or SKAT_SETUP_ROOT) for the
+// system's records.
+std::filesystem::path productRegistryAnchor();
 // The files an install of a product made, one path a line, beside the
 // products file.
 std::filesystem::path installedFilesList(const std::string& productCode);

@@ -277,18 +277,15 @@ vordix::SaveOutcome saveRecord(const fs::path& list, const fs::path& installFold
     return writeRecord(list, record);
 }
 
-// The record of an installed product. An install from before the helper
-// kept one: the files in its install folder.
+// The record of an installed product: the one beside the list of products,
+// else its copy in the install folder. Empty when neither tells: what lies
+// in the folder then is no proof of what the install wrote.
 InstallRecord recordOf(const InstalledProduct& product)
 {
     InstallRecord record = readRecord(installedFilesList(product.productCode));
     const fs::path folder = product.installLocation;
-    std::error_code error;
     if (record.empty() && folder.is_absolute() && folder.has_relative_path())
-        for (auto it = fs::recursive_directory_iterator(folder, error);
-             !error && it != fs::recursive_directory_iterator(); it.increment(error))
-            if (!it->is_directory())
-                record[it->path()] = {};
+        record = readRecord(folder / RECORD_COPY_IN_INSTALL_FOLDER);
     return record;
 }
 
@@ -428,7 +425,7 @@ int failureCaption = TEXT_CAPTION;
 int failSaying(int code, const std::string& text)
 {
     vordix::messageSink().show(vordix::MessageKind::Error, vordix::fromUtf8(setupText(failureCaption)),
-                               vordix::fromUtf8(text), vordix::MessageButtons::Ok);
+                               vordix::fromUtf8Bytes(text), vordix::MessageButtons::Ok);
     return code;
 }
 
@@ -458,7 +455,7 @@ std::string cannotWrite(const fs::path& file, int errorNumber)
 // registry's lock, which is held until the object goes.
 class LockedProductList {
 public:
-    LockedProductList() : registry_(productRegistryFile()), lock_(registry_)
+    LockedProductList() : registry_(productRegistryFile(), productRegistryAnchor()), lock_(registry_)
     {
         errno = 0;
         readable_ = lock_.held() && registry_.read(products);
@@ -472,15 +469,37 @@ public:
     {
         const bool removal = failureCaption == TEXT_REMOVAL_CAPTION;
         const bool fileInTheWay = !fileWhereAFolderGoes(registry_.file()).empty();
-        const std::string what = !fileInTheWay && !lock_.unmadeFolder().empty()
-                                     ? cannotMakeFolder(lock_.unmadeFolder(), error_)
-                                     : "Die Liste der installierten Programme " + registry_.file().string()
-                                           + " kann nicht gelesen werden" + causeOf(registry_.file(), error_) + ".";
+        const std::string what = fileInTheWay || lock_.held()    ? unreadableText()
+                                 : !lock_.unmadeFolder().empty() ? cannotMakeFolder(lock_.unmadeFolder(), error_)
+                                                                 : lockText();
         return fail(INSTALL_FAILURE,
                     what + "|" + (removal ? "Es wurde nichts entfernt." : "Setup hat nichts geschrieben.")
                         + (!fileInTheWay ? ""
                            : removal     ? " Verschieben Sie die Datei und führen Sie die Deinstallation erneut aus."
                                          : " Verschieben Sie die Datei und führen Sie Setup erneut aus."));
+    }
+    std::string unreadableText() const
+    {
+        std::error_code error;
+        const fs::path folder = registry_.file().parent_path();
+        // A folder that can't be looked into hides whether the list is there.
+        const bool listThere = fs::exists(fs::symlink_status(registry_.file(), error)) || error;
+        return listThere
+                   ? "Die Liste der installierten Programme " + registry_.file().string() + " kann nicht gelesen werden"
+                         + causeOf(registry_.file(), error_) + "."
+                   : "Der Ordner " + folder.string() + " kann nicht gelesen werden" + causeOf(folder, error_) + ".";
+    }
+    // The lock file could not be made or opened: that file, or its folder.
+    std::string lockText() const
+    {
+        std::error_code error;
+        const fs::path lockFile = registry_.file().string() + ".lock";
+        const fs::path folder = lockFile.parent_path();
+        if (fs::exists(fs::symlink_status(lockFile, error)))
+            return "Die Sperrdatei " + lockFile.string() + " kann nicht geöffnet werden" + causeOf(lockFile, error_)
+                   + ".";
+        return "Im Ordner " + folder.string() + " kann die Sperrdatei " + lockFile.filename().string()
+               + " nicht angelegt werden" + causeOf(folder, error_) + ".";
     }
     // The product's entry, or null when it is not installed.
     InstalledProduct* find(const std::string& productCode)
@@ -525,6 +544,7 @@ public:
                 fs::remove(folder, error);
     }
     const fs::path& file() const { return registry_.file(); }
+    const ProductRegistry& registry() const { return registry_; }
 
 private:
     std::vector<InstalledProduct> products;
@@ -689,6 +709,7 @@ int installProduct(const Request& request, const fs::path& helperProgram, const 
     for (const fs::path& folder : recordFolders)
         record[folder] = {RecordedPlace::FOLDER, {}};
     const fs::path list = installedFilesList(info.productCode);
+    written.willWrite(target / RECORD_COPY_IN_INSTALL_FOLDER);
     written.willWrite(list);
     if (const vordix::SaveOutcome outcome = saveRecord(list, target, record); !outcome)
         return failWriting(cannotWrite(list, outcome.error));
@@ -723,7 +744,28 @@ struct Removal {
     // Files outside the install folder that stay, changed since (the menu
     // entry, the launcher).
     std::vector<fs::path> keptFiles;
+    // The game's processes that ran from the install folder.
+    std::vector<std::string> running;
 };
+
+// The processes (of those this user may look into) of the game installed
+// in the folder (not a removal's helper there).
+std::vector<std::string> processesRunningFrom(const fs::path& folder)
+{
+    const fs::path game = folder / "Skat";
+    std::vector<std::string> found;
+    std::error_code error;
+    for (auto it = fs::directory_iterator("/proc", error); !error && it != fs::directory_iterator();
+         it.increment(error)) {
+        const std::string pid = it->path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos || pid == std::to_string(::getpid()))
+            continue;
+        std::error_code unreadable;
+        if (fs::read_symlink(it->path() / "exe", unreadable) == game && !unreadable)
+            found.push_back(pid);
+    }
+    return found;
+}
 
 // Whether a recorded file still is what the install wrote.
 bool stillAsWritten(const fs::path& path, const RecordedPlace& place, const fs::path& installFolder)
@@ -769,6 +811,18 @@ std::string nothingToRemove(const fs::path& helperProgram)
            + (folder / "deinstallieren").string() + " sie ganz.";
 }
 
+// An install whose record of files is lost, beside the products and in its
+// folder: nothing tells which of the files there are its own.
+std::string recordLost(const fs::path& folder, const fs::path& list)
+{
+    return "Die Aufzeichnung der Dateien, die Setup in " + folder.string() + " geschrieben hat, fehlt (" + list.string()
+           + " und " + (folder / RECORD_COPY_IN_INSTALL_FOLDER).string()
+           + "). Ohne sie entfernt die Deinstallation nichts, damit keine Ihrer Dateien verloren geht.|Es wurde nichts "
+             "entfernt. Führen Sie das Setup dieser Version erneut aus; es nimmt die Installation wieder auf. Danach "
+             "entfernt "
+           + (folder / "deinstallieren").string() + " sie.";
+}
+
 // After a removal: for the user, the folder above the install folder when
 // nothing else is in it; then the folders the removed install made, the
 // deepest first, while they are empty. A record without them (from before
@@ -797,6 +851,7 @@ int removeProduct(const Request& request, const fs::path& helperProgram, Removal
     std::error_code error;
     removal.productName = "Skat";
     if (!listed && !unlisted && !fs::exists(helperProgram, error) && !error) {
+        const ProductRegistry::FoldersLock folders(registered.registry());
         registered.takeAwayWhenEmpty();
         removeEmptySetupFolders(removal);
         return INSTALL_SUCCESS;
@@ -806,44 +861,69 @@ int removeProduct(const Request& request, const fs::path& helperProgram, Removal
         const std::string lost = nothingToRemove(helperProgram);
         return lost.empty() ? fail(INSTALL_UNKNOWN_PRODUCT) : failSaying(INSTALL_UNKNOWN_PRODUCT, lost);
     }
-    const InstalledProduct* const installed = listed ? listed : &*unlisted;
+    // A copy: the entry goes from the list before the last steps.
+    const InstalledProduct product = listed ? *listed : *unlisted;
+    const InstalledProduct* const installed = &product;
     const fs::path folder = installed->installLocation;
     removal.productName = installed->productName.empty() ? "Skat" : installed->productName;
     removal.installFolder = folder;
+    if (folder.is_absolute() && folder.has_relative_path())
+        removal.running = processesRunningFrom(folder);
     const InstallRecord record = recordOf(*installed);
+    if (record.empty())
+        return failSaying(INSTALL_FAILURE, recordLost(folder, installedFilesList(installed->productCode)));
     for (const auto& [path, place] : record)
         if (place.kind == RecordedPlace::FOLDER)
             removal.folders.push_back(path);
     // A record from before the folders were kept: the empty folders of the
     // install folder go, as they went then.
     const bool foldersKnown = !removal.folders.empty();
-    // The copy of the record is no file of the install's: it goes first, so
-    // that its folder can go with the last of them.
-    if (folder.is_absolute())
-        fs::remove(folder / RECORD_COPY_IN_INSTALL_FOLDER, error);
-    for (const auto& [path, place] : record) {
-        // A file changed since, or put in its place by someone else, stays.
-        if (place.kind == RecordedPlace::FOLDER)
-            continue;
+    // The removal's own script and helper, and the copy of the record, stay
+    // until the records no longer list the install: a removal that fails on
+    // the way is run again and finishes.
+    const fs::path script = folder / "deinstallieren";
+    const fs::path helper = folder / "bin" / HELPER_NAME;
+    const fs::path copy = folder / RECORD_COPY_IN_INSTALL_FOLDER;
+    const auto failLate = [&](const std::string& detail) {
+        return fail(INSTALL_FAILURE, detail + "|" + removal.productName
+                                         + " ist erst zum Teil entfernt. Beheben Sie die Ursache und führen Sie "
+                                         + script.string() + " erneut aus; es entfernt den Rest.");
+    };
+    // The text of a file that could not be removed; empty when it is gone
+    // or stays as changed since, or put in its place by someone else.
+    const auto removeFile = [&](const fs::path& path, const RecordedPlace& place) -> std::string {
+        std::error_code failed;
         if (!stillAsWritten(path, place, folder)) {
-            if (!inside(path, folder) && fs::exists(fs::symlink_status(path, error)))
+            if (!inside(path, folder) && fs::exists(fs::symlink_status(path, failed)))
                 removal.keptFiles.push_back(path);
-            continue;
+            return {};
         }
-        if (!fs::remove(path, error) && error)
-            return fail(INSTALL_FAILURE, "Die Datei " + path.string() + " kann nicht entfernt werden"
-                                             + causeOf(path, error.value()) + ".");
+        if (!fs::remove(path, failed) && failed)
+            return "Die Datei " + path.string() + " kann nicht entfernt werden" + causeOf(path, failed.value()) + ".";
         if (!foldersKnown && inside(path, folder))
             removeEmptyFolders(path.parent_path(), folder);
+        return {};
+    };
+    for (const auto& [path, place] : record) {
+        if (place.kind == RecordedPlace::FOLDER || path == script || path == helper)
+            continue;
+        if (const std::string why = removeFile(path, place); !why.empty())
+            return failLate(why);
     }
-    if (!foldersKnown)
-        removeEmptyFolders(folder, folder);
-    fs::remove(installedFilesList(installed->productCode), error);
     if (listed) {
         registered.remove(listed);
-        if (const int written = registered.write(); written != INSTALL_SUCCESS)
-            return written;
+        if (const vordix::SaveOutcome outcome = registered.writeQuietly(); !outcome)
+            return failLate(cannotWrite(registered.file(), outcome.error));
     }
+    fs::remove(installedFilesList(installed->productCode), error);
+    fs::remove(copy, error);
+    for (const fs::path& last : {script, helper})
+        if (const auto place = record.find(last); place != record.end())
+            if (const std::string why = removeFile(last, place->second); !why.empty())
+                return fail(INSTALL_FAILURE, why);
+    if (!foldersKnown)
+        removeEmptyFolders(folder, folder);
+    const ProductRegistry::FoldersLock folders(registered.registry());
     registered.takeAwayWhenEmpty();
     // Still under the lock: a removal at the same time makes the folders it
     // needs for the lock only after these are gone, and takes them again.
@@ -866,8 +946,14 @@ void tellRemoved(const Removal& removal)
                 + fillPlaces(setupText(folderKept ? TEXT_REMOVED_FILE_AND_FOLDER_KEPT : TEXT_REMOVED_FILE_KEPT),
                              {file.string(), file.parent_path().string()});
     }
+    if (!removal.running.empty()) {
+        std::string processes;
+        for (const std::string& pid : removal.running)
+            processes += (processes.empty() ? "" : ", ") + pid;
+        text += "|" + fillPlaces(setupText(TEXT_REMOVED_GAME_RUNNING), {removal.productName, processes});
+    }
     vordix::messageSink().show(vordix::MessageKind::Information, vordix::fromUtf8(setupText(TEXT_REMOVED_CAPTION)),
-                               vordix::fromUtf8(text), vordix::MessageButtons::Ok);
+                               vordix::fromUtf8Bytes(text), vordix::MessageButtons::Ok);
 }
 
 // The folders above `file` that are not there yet, the deepest first.
@@ -885,17 +971,16 @@ std::vector<fs::path> missingFoldersAbove(const fs::path& file)
 // and the folders made for it while they are empty.
 void takeBackUnusedRecordPlace(const std::vector<fs::path>& madeFolders)
 {
-    const ProductRegistry registry(productRegistryFile());
+    const ProductRegistry registry(productRegistryFile(), productRegistryAnchor());
     std::error_code error;
     // A file where the folder goes: nothing was made.
     if (fs::exists(registry.file(), error) || error || !fileWhereAFolderGoes(registry.file()).empty())
         return;
-    {
-        const ProductRegistry::Lock lock(registry);
-        if (!lock.held() || fs::exists(registry.file(), error) || error)
-            return;
-        lock.removeFile(registry);
-    }
+    const ProductRegistry::Lock lock(registry);
+    if (!lock.held() || fs::exists(registry.file(), error) || error)
+        return;
+    const ProductRegistry::FoldersLock folders(registry);
+    lock.removeFile(registry);
     for (const fs::path& folder : madeFolders)
         if (fs::is_empty(folder, error) && !error)
             fs::remove(folder, error);

@@ -16,6 +16,10 @@ namespace setup {
 std::optional<int> runProgram(const std::string& program, const std::vector<std::string>& arguments, bool quiet = false,
                               const std::vector<std::string>& environment = {});
 
+// What the program writes on standard output (its standard error goes to
+// /dev/null); nothing when it could not be started or did not end with 0.
+std::optional<std::string> programOutput(const std::string& program, const std::vector<std::string>& arguments);
+
 // The program's file: next to this program, else found in PATH; empty when
 // neither.
 std::filesystem::path findProgram(const std::string& name, const std::filesystem::path& besideFolder);

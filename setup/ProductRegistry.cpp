@@ -2,6 +2,7 @@
 
 #include "vordix/SafeSave.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -36,7 +38,27 @@ std::string oneLine(std::string text)
 
 } // namespace
 
-ProductRegistry::ProductRegistry(fs::path file) : file_(std::move(file)) { }
+ProductRegistry::ProductRegistry(fs::path file, fs::path anchor)
+    : file_(std::move(file))
+    , anchor_(std::move(anchor)) { }
+
+ProductRegistry::FoldersLock::FoldersLock(const ProductRegistry& registry)
+{
+    if (registry.anchor_.empty())
+        return;
+    fd_ = ::open(registry.anchor_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0)
+        if (errno != EINTR) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+}
+
+ProductRegistry::FoldersLock::~FoldersLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_); // unlocks
+}
 
 bool ProductRegistry::read(std::vector<InstalledProduct>& products) const
 {
@@ -121,30 +143,41 @@ ProductRegistry::Lock::Lock(const ProductRegistry& registry)
     // name. Either starts over with the file that stands there now.
     const std::string lockFile = registry.file().string() + ".lock";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::error_code error;
-        made_.clear();
-        for (fs::path folder = registry.file().parent_path();
-             !folder.empty() && folder != folder.parent_path() && !fs::exists(fs::symlink_status(folder, error));
-             folder = folder.parent_path())
-            made_.push_back(folder);
-        fs::create_directories(registry.file().parent_path(), error);
-        // A folder that cannot be made (a home the user may not write) is
-        // told as such; only a folder another removal took away meanwhile
-        // (ENOENT) starts over.
-        if (error && error.value() != ENOENT && !made_.empty()) {
-            error_ = error.value();
-            unmadeFolder_ = made_.back();
-            return;
+        {
+            const FoldersLock folders(registry);
+            std::error_code error;
+            std::vector<fs::path> missing;
+            for (fs::path folder = registry.file().parent_path();
+                 !folder.empty() && folder != folder.parent_path() && !fs::exists(fs::symlink_status(folder, error));
+                 folder = folder.parent_path())
+                missing.push_back(folder);
+            // Made one by one, the outermost first: made_ names exactly the
+            // folders this lock made, also those of an attempt before that
+            // another process left when it took the lock file away.
+            for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+                if (fs::create_directory(*it, error) && std::find(made_.begin(), made_.end(), *it) == made_.end())
+                    made_.insert(made_.begin(), *it);
+                // A folder that cannot be made (a home the user may not
+                // write) is told as such; only a folder another process
+                // took away meanwhile (ENOENT) starts over.
+                if (error && error.value() != ENOENT) {
+                    error_ = error.value();
+                    unmadeFolder_ = *it;
+                    return;
+                }
+                if (error)
+                    break;
+            }
+            fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            if (fd_ < 0) {
+                error_ = errno;
+                if (error_ == ENOENT)
+                    continue;
+                return;
+            }
         }
         if (betweenFolderAndLock)
             betweenFolderAndLock();
-        fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ < 0) {
-            error_ = errno;
-            if (error_ == ENOENT)
-                continue;
-            return;
-        }
         while (::flock(fd_, LOCK_EX) != 0) {
             if (errno != EINTR) {
                 error_ = errno;

@@ -10,7 +10,11 @@
 // Writers hold an exclusive lock on "<file>.lock" while they read, change
 // and write, and while they take the file, its lock and their folder away;
 // the file is replaced by a complete new one (temporary file, fsync,
-// rename), so readers never see half a file and need no lock.
+// rename), so readers never see half a file and need no lock. The folders
+// above the file are made for the lock and taken away with the last product
+// only under a short lock on a folder above them that Setup never takes
+// away (the anchor): two processes never make and take away the same
+// folders at once, and each knows which of them it made.
 
 #include "vordix/SafeSave.h"
 
@@ -31,7 +35,8 @@ struct InstalledProduct {
 
 class ProductRegistry {
 public:
-    explicit ProductRegistry(std::filesystem::path file);
+    // anchor: a folder above the file that no install makes (empty: none).
+    explicit ProductRegistry(std::filesystem::path file, std::filesystem::path anchor = {});
 
     // A missing file is an empty registry; false when the file exists but
     // can't be read. Lines that are not "key=value" or "[section]" are
@@ -46,6 +51,19 @@ public:
     static std::string format(const std::vector<InstalledProduct>& products);
 
     const std::filesystem::path& file() const { return file_; }
+
+    // Held while the folders above the file are made or taken away; not
+    // held when there is no anchor or it can't be opened.
+    class FoldersLock {
+    public:
+        explicit FoldersLock(const ProductRegistry& registry);
+        FoldersLock(const FoldersLock&) = delete;
+        FoldersLock& operator=(const FoldersLock&) = delete;
+        ~FoldersLock();
+
+    private:
+        int fd_ = -1;
+    };
 
     // Exclusive lock for a read-change-write; released by the destructor.
     class Lock {
@@ -66,8 +84,8 @@ public:
         // that is why the lock is not held.
         const std::filesystem::path& unmadeFolder() const { return unmadeFolder_; }
 
-        // For tests: runs after the folder was made and before the lock
-        // file is opened, where another process may take both away.
+        // For tests: runs after the lock file was opened and before it is
+        // locked, where another process may take it and its folder away.
         static void (*betweenFolderAndLock)();
 
     private:
@@ -79,6 +97,7 @@ public:
 
 private:
     std::filesystem::path file_;
+    std::filesystem::path anchor_;
 };
 
 } // namespace setup

@@ -54,7 +54,7 @@ std::string setupText(int id)
                "wurde nicht angelegt: %s ist eine Datei, wo ein Ordner sein muss.";
     case TEXT_INSTALLED_COMMAND_NOT_WRITTEN:
         return "%s ist installiert in %s.\nStarten Sie es über das Anwendungsmenü oder mit %s.\nDer Befehl %s "
-               "konnte nicht angelegt werden.";
+               "konnte nicht angelegt werden%s.";
     case TEXT_INSTALL_FOLDER_MADE_AGAIN:
         return "Der Ordner %s fehlte und ist wieder angelegt. Entfernt wird das Spiel mit %s/deinstallieren.";
     case TEXT_USAGE:
@@ -74,6 +74,9 @@ std::string setupText(int id)
     case TEXT_REMOVED_FILE_KEPT: return "Die Datei %s bleibt: Sie wurde seit der Installation geändert.";
     case TEXT_REMOVED_FILE_AND_FOLDER_KEPT:
         return "Die Datei %s bleibt: Sie wurde seit der Installation geändert. Mit ihr bleibt der Ordner %s.";
+    case TEXT_REMOVED_GAME_RUNNING:
+        return "%s läuft noch (Prozess %s). Beenden Sie es: Ohne seine Dateien kann es Kartenbilder, Klänge und "
+               "Hilfeseiten nicht mehr laden.";
     default: return {};
     }
 }
@@ -112,7 +115,7 @@ void ExceptionFatalError::show() const
     for (char& c : text)
         if (c == '\n')
             c = '|';
-    vordix::messageSink().show(vordix::MessageKind::Error, vordix::fromUtf8(caption_), vordix::fromUtf8(text),
+    vordix::messageSink().show(vordix::MessageKind::Error, vordix::fromUtf8(caption_), vordix::fromUtf8Bytes(text),
                                vordix::MessageButtons::Ok);
 }
 

@@ -34,10 +34,11 @@ enum SetupTextId : int {
     TEXT_REMOVED_FILE_AND_FOLDER_KEPT = 157, // %s the file, %s its folder
     // %s product name, %s install folder, %s its launcher, %s the file where a folder has to be
     TEXT_INSTALLED_COMMAND_FOLDER_IS_FILE = 158,
-    // %s product name, %s install folder, %s its launcher, %s the command
+    // %s product name, %s install folder, %s its launcher, %s the command, %s ": " and why
     TEXT_INSTALLED_COMMAND_NOT_WRITTEN = 159,
     TEXT_INSTALL_FOLDER_MADE_AGAIN = 160, // %s install folder
     TEXT_USAGE = 161,
+    TEXT_REMOVED_GAME_RUNNING = 162, // %s product name, %s its processes
 };
 
 // The text of an id; empty for an unknown id.

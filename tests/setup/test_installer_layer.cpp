@@ -81,20 +81,21 @@ TEST(MessageBoxText, LongLinesBreakOnlyBetweenTheWordsAndNeverInsideAPath)
         {L"short line\nand more", 10, L"short line\nand more"},
         {L"Die Datei kann nicht", 10, L"Die Datei\nkann nicht"},
         {L"Caption\n\nfirst second third", 12, L"Caption\n\nfirst second\nthird"},
-        // A path or a word longer than the box stands whole on its own line.
-        {L"Datei /home/a/b/c.desktop fehlt", 10, L"Datei\n/home/a/b/c.desktop\nfehlt"},
+        // A path longer than the box is broken after a '/'; a word longer
+        // than that stands whole on its own line.
+        {L"Datei /home/a/b/c.desktop fehlt", 10, L"Datei\n/home/a/b/\nc.desktop\nfehlt"},
         {L"/abcdefghij", 5, L"/abcdefghij"},
         {L"Installationsprogramm", 10, L"Installationsprogramm"},
         // A path keeps its blanks and the letters beyond Latin-1.
-        {L"Skat ist installiert in /home/Łukasz Müller/.local/opt/skat. Starten Sie es", 30,
+        {L"Skat ist installiert in /home/Łukasz Müller/.local/opt/skat. Starten Sie es", 40,
          L"Skat ist installiert in\n/home/Łukasz Müller/.local/opt/skat.\nStarten Sie es"},
-        {L"Der Aufruf \"/tmp/Ærø Sønderby/日本語 x/skat.msi\" schlug fehl.", 20,
+        {L"Der Aufruf \"/tmp/Ærø Sønderby/日本語 x/skat.msi\" schlug fehl.", 36,
          L"Der Aufruf\n\"/tmp/Ærø Sønderby/日本語 x/skat.msi\"\nschlug fehl."},
         {L"Die Datei /home/Jean d'Aubigné/.local/bin/skat ist eine andere Datei", 40,
          L"Die Datei\n/home/Jean d'Aubigné/.local/bin/skat ist\neine andere Datei"},
         // A last name with a blank, known as one by the disk.
-        {L"Der Ordner " + onDisk + L" bleibt: Er enthält Dateien", 12,
-         L"Der Ordner\n" + onDisk + L"\nbleibt: Er\nenthält\nDateien"},
+        {L"Der Ordner " + onDisk + L" bleibt: Er enthält Dateien", onDisk.size(),
+         L"Der Ordner\n" + onDisk + L"\nbleibt: Er enthält Dateien"},
         {L"Der Ordner " + onDisk + L". Weiter", 200, L"Der Ordner " + onDisk + L". Weiter"},
         // A folder name of four words with the path going on after it,
         // whole on a line it fits.
@@ -108,9 +109,9 @@ TEST(MessageBoxText, LongLinesBreakOnlyBetweenTheWordsAndNeverInsideAPath)
     std::ofstream(folder.path() / "Jürgen Müller" / "Aktuell 2026-12-15 03.08.skt").put('x');
     const std::wstring file = onDisk + L"/Aktuell 2026-12-15 03.08.skt";
     const Case paths[] = {
-        {L"Die Datei\n/home/a b/Meine Liste 2.skt\nfehlt", 10, L"Die Datei\n/home/a b/Meine Liste 2.skt\nfehlt"},
-        {L"Liste " + file + L" weiter", 12, L"Liste\n" + file + L"\nweiter"},
-        {L"Liste " + file + L": ist da", 12, L"Liste\n" + file + L":\nist da"},
+        {L"Die Datei\n/home/a b/Meine Liste 2.skt\nfehlt", 30, L"Die Datei\n/home/a b/Meine Liste 2.skt\nfehlt"},
+        {L"Liste " + file + L" weiter", file.size() + 1, L"Liste\n" + file + L"\nweiter"},
+        {L"Liste " + file + L": ist da", file.size() + 1, L"Liste\n" + file + L":\nist da"},
     };
     for (const Case& c : paths)
         EXPECT_EQ(wrappedLines(c.text, c.width), c.expected) << vordix::toUtf8(c.text);
@@ -120,6 +121,32 @@ TEST(MessageBoxText, LongLinesBreakOnlyBetweenTheWordsAndNeverInsideAPath)
     const std::wstring shown = wrappedLines(failed, messageBoxWidth);
     EXPECT_EQ(shown, L"Die Datei /root/.local/share/applications/quorvenel-skat.desktop kann\nnicht geschrieben "
                      L"werden.");
+}
+
+// xmessage's box is 7/10 of the screen: a line has room for 92 characters
+// at 800 pixels, 118 at 1024. A path longer than that is broken after a
+// '/' instead of cut off at the box's edge; a byte that is not UTF-8 is
+// shown as "\xf6".
+TEST(MessageBoxText, APathLongerThanALineIsBrokenAfterASlashAndStrayBytesAreShown)
+{
+    EXPECT_EQ(boxColumnsFor(800), 92u);
+    EXPECT_EQ(boxColumnsFor(1024), 118u);
+    const std::wstring home = L"/home/Familie Jean de la Fontaine und Freunde aus München-Schwabing";
+    const std::wstring file = home + L"/.local/opt/skat/Ressourcen/Kartensets/Franzoesisch/Kreuz_Bube.png";
+    ASSERT_GT(file.size(), 92u);
+    EXPECT_EQ(wrappedLines(L"Die Datei\n" + file + L"\nkann nicht entfernt werden.", 92),
+              L"Die Datei\n" + home
+                  + L"/.local/opt/skat/\nRessourcen/Kartensets/Franzoesisch/Kreuz_Bube.png\nkann "
+                    L"nicht entfernt werden.");
+    // Inside a sentence too, and again where the rest is still too long.
+    EXPECT_EQ(wrappedLines(L"Die Datei /a/bb/ccc/dddd/eeeee fehlt.", 8),
+              L"Die\nDatei\n/a/bb/\nccc/\ndddd/\neeeee\nfehlt.");
+    // A word without '/' stays whole.
+    EXPECT_EQ(wrappedLines(L"Installationsprogramm", 10), L"Installationsprogramm");
+    // The byte counts as the four characters shown.
+    const std::wstring latin1 = vordix::fromUtf8Bytes("/home/j\xf6rg/.local/opt/skat");
+    EXPECT_EQ(visibleText(latin1), L"/home/j\\xf6rg/.local/opt/skat");
+    EXPECT_EQ(visibleText(wrappedLines(latin1, 15)), L"/home/j\\xf6rg/\n.local/opt/skat");
 }
 
 TEST(MsiPackage, LibmsiReadsThePackageTheBuildMade)

@@ -295,9 +295,19 @@ TEST(FallbackBox, ShowsThePathWithEveryLetterAndWhole)
     ASSERT_EQ(install.exitCode, 0) << install.err;
     const std::string path = (home / ".local/opt/skat").string();
     ASSERT_GT(vordix::fromUtf8("Skat ist installiert in " + path + ".").size(), messageBoxWidth);
-    EXPECT_EQ(readText(folder.path() / "text.txt"),
-              "Installation abgeschlossen\n\nSkat ist installiert in\n" + path
-                  + ".\nStarten Sie es über das Anwendungsmenü oder mit dem Befehl skat.");
+    // A path longer than a line (the folder of a clone deep down) goes on
+    // after a '/' on the next; no line is longer than the box.
+    const std::string text = readText(folder.path() / "text.txt");
+    std::string joined;
+    for (std::size_t at = 0; at <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string line = text.substr(at, end - at);
+        EXPECT_LE(vordix::fromUtf8(line).size(), messageBoxWidth) << line;
+        joined += line + ((!line.empty() && line.back() == '/') || end == text.size() ? "" : "\n");
+        at = end + 1;
+    }
+    EXPECT_EQ(joined, "Installation abgeschlossen\n\nSkat ist installiert in\n" + path
+                          + ".\nStarten Sie es über das Anwendungsmenü oder mit dem Befehl skat.");
     const std::vector<std::string> arguments = readLines(folder.path() / "arguments.txt");
     EXPECT_EQ(arguments.at(0), "LC_ALL=C.UTF-8");
     EXPECT_NE(std::find(arguments.begin(), arguments.end(), "*international: true"), arguments.end());

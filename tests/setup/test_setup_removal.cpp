@@ -1,0 +1,423 @@
+// The removal and the install's records where they fail as users meet it:
+// records half lost, a full disk at the records, a removal that fails late,
+// a missing helper, a lock that can't be made, three removals at once.
+
+#include "setup_program_test.h"
+#include "setup_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <map>
+#include <spawn.h>
+#include <thread>
+
+extern char** environ;
+
+using namespace setup;
+using namespace setuptest;
+
+namespace {
+
+constexpr const char* AS_USER = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+
+// Every file, link and folder below the folders with what it holds: a
+// file's bytes, a link's target; missing folders add nothing.
+std::map<fs::path, std::string> treeOf(const std::vector<fs::path>& tops)
+{
+    std::map<fs::path, std::string> tree;
+    for (const fs::path& top : tops) {
+        std::error_code error;
+        for (auto it = fs::recursive_directory_iterator(top, error); !error && it != fs::recursive_directory_iterator();
+             it.increment(error)) {
+            const fs::file_status status = it->symlink_status();
+            tree[it->path()] = fs::is_symlink(status)        ? "-> " + fs::read_symlink(it->path()).string()
+                               : fs::is_regular_file(status) ? readText(it->path())
+                                                             : "folder";
+        }
+    }
+    return tree;
+}
+
+class SetupRemovalTest : public SetupProgramTest {
+protected:
+    // The places of an install for the user or, as root, for everyone.
+    struct Places {
+        fs::path folder, records, entry, link;
+    };
+    Places places(bool forEveryone) const
+    {
+        if (forEveryone)
+            return {root_ / "opt/skat", root_ / "var/lib/skat-setup",
+                    root_ / "usr/local/share/applications/quorvenel-skat.desktop", root_ / "usr/local/bin/skat"};
+        return {installed(), registryFile().parent_path(), menuEntry(), launcherLink()};
+    }
+    std::string said() const { return readText(folder_.path() / "stdout.txt") + stderrText(); }
+    // The runs that follow are uid 65534's, with Setup copied where that
+    // user may run it.
+    fs::path asAnotherUser()
+    {
+        fs::remove(folder_.path() / "Setup");
+        const fs::path setup = setupForAnotherUser();
+        environment_ = AS_USER + userEnvironment_;
+        return setup;
+    }
+    // The runs that follow have the folder on a disk of their own (a tmpfs
+    // in a mount namespace) that is full before they start.
+    bool onAFullDiskAt(const fs::path& folder)
+    {
+        if (::geteuid() != 0 || std::system("unshare -m true 2>/dev/null") != 0)
+            return false;
+        fs::create_directories(folder);
+        environment_ = "unshare -m sh -c 'mount -t tmpfs -o size=64k skat-full \"$1\" && { cat /dev/zero "
+                       ">\"$1/filler\" 2>/dev/null; shift; exec \"$@\"; }' sh "
+                       + shellQuoted(folder) + " " + environment_;
+        return true;
+    }
+};
+
+} // namespace
+
+// The record of the install's files lost beside the products, the products
+// kept: the removal reads the copy in the install folder and takes only
+// what it shows the install wrote; with the copy lost too it removes nothing
+// and says what to do.
+TEST_F(SetupRemovalTest, WithTheRecordOfFilesLostTheRemovalTakesOnlyWhatItCanShowItWrote)
+{
+    struct Case {
+        const char* what;
+        bool forEveryone;
+        bool copyLost;
+    };
+    const Case cases[] = {
+        {"for the user", false, false},
+        {"for everyone", true, false},
+        {"for the user, the copy lost too", false, true},
+        {"for everyone, the copy lost too", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!freshCase(c.forEveryone))
+            continue;
+        const Places at = places(c.forEveryone);
+        ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+        fs::remove(at.records / (std::string(CODE) + ".files"));
+        if (c.copyLost)
+            fs::remove(at.folder / "bin/msiexec.files");
+        // The user's note, folder and changed read-me in the install folder.
+        writeBytes(at.folder / "Notiz.txt", "meine Notiz\n");
+        fs::create_directories(at.folder / "Meine Listen");
+        writeBytes(at.folder / "Meine Listen/Aktuell.skt", "<Spielliste/>");
+        writeBytes(at.folder / "LIESMICH.txt", "Meine Notizen\n");
+        const std::map<fs::path, std::string> before = treeOf({home(), root_});
+
+        if (c.copyLost) {
+            EXPECT_EQ(removal(at.folder / "deinstallieren"), processStatusOf(INSTALL_FAILURE));
+            EXPECT_EQ(treeOf({home(), root_}), before) << said();
+            EXPECT_NE(said().find("Es wurde nichts entfernt. Führen Sie das Setup dieser Version erneut aus"),
+                      std::string::npos)
+                << said();
+            EXPECT_EQ(said().find("deinstalliert."), std::string::npos) << said();
+            continue;
+        }
+        ASSERT_EQ(removal(at.folder / "deinstallieren"), 0) << said();
+        EXPECT_EQ(readText(at.folder / "Notiz.txt"), "meine Notiz\n");
+        EXPECT_EQ(readText(at.folder / "Meine Listen/Aktuell.skt"), "<Spielliste/>");
+        EXPECT_EQ(readText(at.folder / "LIESMICH.txt"), "Meine Notizen\n");
+        EXPECT_FALSE(fs::exists(at.folder / "Skat"));
+        EXPECT_FALSE(fs::exists(at.folder / "Ressourcen"));
+        EXPECT_FALSE(fs::exists(at.folder / "bin"));
+        EXPECT_FALSE(fs::exists(at.entry));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(at.link)));
+        EXPECT_FALSE(fs::exists(at.records));
+        EXPECT_EQ(readText(folder_.path() / "stdout.txt"),
+                  "Skat ist deinstalliert. Der Ordner " + at.folder.string()
+                      + " bleibt: Er enthält Dateien, die nicht von der Installation stammen oder seitdem geändert "
+                        "wurden.\n");
+    }
+}
+
+// The disk fills while the records are written (their folder on a full
+// disk of its own, the files in the install folder fit): a first install
+// takes back everything it wrote, the copy of the record too; a records'
+// folder the user may not write ends alike.
+TEST_F(SetupRemovalTest, AFailureToWriteTheRecordsTakesBackEverythingTheInstallWrote)
+{
+    struct Case {
+        const char* what;
+        bool forEveryone;
+        bool readOnly; // else full
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"for the user, full", false, false, ": der Datenträger ist voll.\n"},
+        {"for everyone, full", true, false, ": der Datenträger ist voll.\n"},
+        {"for the user, read-only", false, true, ": keine Berechtigung.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!freshCase(c.forEveryone))
+            continue;
+        const Places at = places(c.forEveryone);
+        fs::path setup = BUILD / "Setup";
+        if (c.readOnly) {
+            if (::geteuid() != 0)
+                continue;
+            setup = asAnotherUser();
+            ASSERT_FALSE(setup.empty());
+            // The lock may be taken, the records may not be written.
+            fs::create_directories(at.records);
+            writeBytes(at.records / "products.ini.lock", "");
+            ASSERT_EQ(std::system(("chown -R 65534:65534 " + shellQuoted(home())).c_str()), 0);
+            fs::permissions(at.records, fs::perms::owner_read | fs::perms::owner_exec);
+        } else if (!onAFullDiskAt(at.records)) {
+            continue;
+        }
+        const std::map<fs::path, std::string> before = treeOf({home(), root_});
+        EXPECT_EQ(run(setup, "/q"), 1);
+        fs::permissions(at.records, fs::perms::owner_all);
+        const std::string errors = stderrText();
+        EXPECT_NE(errors.find("Die Datei " + (at.records / CODE).string() + ".files kann nicht geschrieben werden"
+                              + c.cause + "Was diese Installation schon geschrieben hatte, ist wieder entfernt."),
+                  std::string::npos)
+            << errors;
+        EXPECT_EQ(treeOf({home(), root_}), before);
+    }
+}
+
+// A removal that fails late (the list of products not writable, the menu's
+// folder read-only): the removal's helper and script stay, the message says
+// how to finish, and the removal run again once the cause is gone finishes.
+TEST_F(SetupRemovalTest, ARemovalThatFailsLateKeepsItsHelperAndFinishesWhenRunAgain)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "runs the removal as another user";
+    struct Case {
+        const char* what;
+        std::function<fs::path()> readOnly; // the folder made read-only
+        std::string named;
+    };
+    const Case cases[] = {
+        {"products.ini not writable", [&] { return registryFile().parent_path(); },
+         "Die Datei " + registryFile().string() + " kann nicht geschrieben werden: keine Berechtigung."},
+        {"the menu's folder read-only", [&] { return menuEntry().parent_path(); },
+         "Die Datei " + menuEntry().string() + " kann nicht entfernt werden: keine Berechtigung."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshCase(false);
+        const fs::path setup = asAnotherUser();
+        ASSERT_FALSE(setup.empty());
+        ASSERT_EQ(run(setup, "/q"), 0) << stderrText();
+        const fs::path folder = c.readOnly();
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+
+        EXPECT_EQ(removal(installed() / "deinstallieren"), processStatusOf(INSTALL_FAILURE));
+        const std::string errors = stderrText();
+        EXPECT_NE(errors.find("Schwerwiegender Fehler bei der Deinstallation.\n" + c.named
+                              + "\nSkat ist erst zum Teil entfernt. Beheben Sie die Ursache und führen Sie "
+                              + (installed() / "deinstallieren").string() + " erneut aus; es entfernt den Rest."),
+                  std::string::npos)
+            << errors;
+        EXPECT_TRUE(fs::exists(installed() / "deinstallieren"));
+        EXPECT_TRUE(fs::exists(installed() / "bin/msiexec"));
+
+        // As the message says: the cause gone, the removal again.
+        fs::permissions(folder, fs::perms::owner_all);
+        ASSERT_EQ(removal(installed() / "deinstallieren"), 0) << stderrText();
+        EXPECT_EQ(readText(folder_.path() / "stdout.txt"), "Skat ist deinstalliert.\n");
+        EXPECT_FALSE(fs::exists(home() / ".local/opt"));
+        EXPECT_FALSE(fs::exists(menuEntry()));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(launcherLink())));
+        EXPECT_FALSE(fs::exists(registryFile().parent_path()));
+    }
+}
+
+// The removal's helper lost: the script says so in German, as the helper's
+// failures are told (on the desktop in a box), and what to do; doing that
+// removes the game.
+TEST_F(SetupRemovalTest, ARemovalWithoutItsHelperSaysWhatToDo)
+{
+    ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+    fs::remove(installed() / "bin/msiexec");
+    const std::string environment = environment_;
+    onDesktopRecordedBy("zenity");
+    EXPECT_EQ(removal(installed() / "deinstallieren"), processStatusOf(INSTALL_FAILURE));
+    const std::string text = "Schwerwiegender Fehler bei der Deinstallation.\nDas Hilfsprogramm "
+                             + (installed() / "bin/msiexec").string()
+                             + " fehlt; ohne es wird nichts entfernt.\nFühren Sie das Setup dieser Version erneut aus; "
+                               "es legt das Hilfsprogramm\nwieder an. Danach entfernt "
+                             + (installed() / "deinstallieren").string() + " das Spiel.";
+    EXPECT_EQ(stderrText(), "Fehler bei der Deinstallation: " + text + "\n");
+    // The recording writes each line of an argument as a line.
+    std::vector<std::string> box = {"--error", "--title", "Fehler bei der Deinstallation", "--text"};
+    for (std::size_t at = 0; at <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        box.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    EXPECT_EQ(dialogArguments(), box);
+    EXPECT_TRUE(fs::exists(installed() / "Skat"));
+
+    environment_ = environment;
+    ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+    ASSERT_EQ(removal(installed() / "deinstallieren"), 0) << stderrText();
+    EXPECT_FALSE(fs::exists(home() / ".local/opt"));
+}
+
+// The lock of the records can't be made or opened: the message names the
+// lock file or its folder, not a list of products that is not there.
+TEST_F(SetupRemovalTest, ALockThatCannotBeMadeIsNamed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "runs Setup as another user";
+    struct Case {
+        const char* what;
+        bool lockFileThere; // root's, for root alone
+        std::string named;
+    };
+    const fs::path records = registryFile().parent_path();
+    const Case cases[] = {
+        {"the records' folder read-only", false,
+         "Im Ordner " + records.string()
+             + " kann die Sperrdatei products.ini.lock nicht angelegt werden: keine Berechtigung."},
+        {"root's lock file", true,
+         "Die Sperrdatei " + records.string() + "/products.ini.lock kann nicht geöffnet werden: keine Berechtigung."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshCase(false);
+        const fs::path setup = asAnotherUser();
+        ASSERT_FALSE(setup.empty());
+        fs::create_directories(records);
+        ASSERT_EQ(std::system(("chown -R 65534:65534 " + shellQuoted(home())).c_str()), 0);
+        if (c.lockFileThere) {
+            writeBytes(records / "products.ini.lock", "");
+            fs::permissions(records / "products.ini.lock", fs::perms::owner_read | fs::perms::owner_write);
+        } else {
+            fs::permissions(records, fs::perms::owner_read | fs::perms::owner_exec);
+        }
+        EXPECT_EQ(run(setup, "/q"), 1);
+        fs::permissions(records, fs::perms::owner_all);
+        const std::string errors = stderrText();
+        EXPECT_NE(errors.find(c.named + "\nSetup hat nichts geschrieben."), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("products.ini kann nicht gelesen werden"), std::string::npos) << errors;
+        EXPECT_FALSE(fs::exists(installed()));
+    }
+}
+
+// The command skat can't be made (its folder read-only): the notice says why.
+TEST_F(SetupRemovalTest, ACommandThatCannotBeMadeIsToldWithItsCause)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "runs Setup as another user";
+    const fs::path setup = asAnotherUser();
+    ASSERT_FALSE(setup.empty());
+    fs::create_directories(launcherLink().parent_path());
+    ASSERT_EQ(std::system(("chown -R 65534:65534 " + shellQuoted(home())).c_str()), 0);
+    fs::permissions(launcherLink().parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    ASSERT_EQ(run(setup, ""), 0) << stderrText();
+    fs::permissions(launcherLink().parent_path(), fs::perms::owner_all);
+    EXPECT_NE(readText(folder_.path() / "stdout.txt")
+                  .find("Der Befehl " + launcherLink().string()
+                        + " konnte nicht angelegt werden: keine Berechtigung (im Ordner "
+                        + launcherLink().parent_path().string() + ").\n"),
+              std::string::npos)
+        << readText(folder_.path() / "stdout.txt");
+}
+
+// Three removals at once, again and again: each ends with the game removed,
+// and no folder the install or a lock made is left.
+TEST_F(SetupRemovalTest, ThreeRemovalsAtOnceLeaveNothing)
+{
+    for (const bool forEveryone : {false, true}) {
+        SCOPED_TRACE(forEveryone ? "for everyone" : "for the user");
+        if (!freshCase(forEveryone))
+            continue;
+        const Places at = places(forEveryone);
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+            int status[3] = {-1, -1, -1};
+            std::vector<std::thread> removals;
+            for (int i = 0; i < 3; ++i)
+                removals.emplace_back([&, i] {
+                    const std::string command = "cd " + shellQuoted(folder_.path()) + " && " + environment_ + " "
+                                                + shellQuoted(at.folder / "deinstallieren") + " /q 2>stderr"
+                                                + std::to_string(i) + ".txt";
+                    const int s = std::system(command.c_str());
+                    status[i] = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+                });
+            for (std::thread& removal : removals)
+                removal.join();
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(status[i], 0) << readText(folder_.path() / ("stderr" + std::to_string(i) + ".txt"));
+            EXPECT_EQ(treeOf({home(), root_}), (std::map<fs::path, std::string>{}));
+        }
+    }
+}
+
+// The package can't be written to a full $TEMP: the message names the
+// folder and the cause.
+TEST_F(SetupRemovalTest, AFullTemporaryFolderIsNamedWithItsCause)
+{
+    const fs::path temp = folder_.path() / "temp dir";
+    if (!onAFullDiskAt(temp))
+        GTEST_SKIP() << "a small disk of its own needs root and a mount namespace";
+    EXPECT_EQ(run(BUILD / "Setup", "/q"), 1);
+    const std::string errors = stderrText();
+    EXPECT_NE(errors.find("Die Installation kann daher nicht fortgesetzt werden.\nIm Ordner " + temp.string()
+                          + " kann das Installationspaket nicht "),
+              std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find(": der Datenträger ist voll.\n"), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(installed()));
+}
+
+// A home whose name is not UTF-8 (Latin-1 "j\xf6rg"): the messages show the
+// byte as "\xf6", as the path is on the disk, not as a letter it is not.
+TEST_F(SetupRemovalTest, AByteThatIsNotUtf8IsShownAsItIs)
+{
+    const fs::path latin1 = folder_.path() / "j\xf6rg";
+    fs::create_directories(latin1);
+    environment_ = "env -i PATH=/usr/bin:/bin HOME=" + shellQuoted(latin1)
+                   + " TEMP=" + shellQuoted(folder_.path() / "temp dir")
+                   + " TMPDIR=" + shellQuoted(folder_.path() / "tmp") + " SKAT_SETUP_PER_USER=1";
+    ASSERT_EQ(run(BUILD / "Setup", ""), 0) << stderrText();
+    const std::string shown = (folder_.path() / "j\\xf6rg/.local/opt/skat").string();
+    EXPECT_EQ(readText(folder_.path() / "stdout.txt"),
+              "Skat ist installiert in " + shown
+                  + ". Starten Sie es über das Anwendungsmenü oder mit dem Befehl skat.\n");
+    ASSERT_EQ(removal(latin1 / ".local/opt/skat/deinstallieren"), 0) << stderrText();
+    EXPECT_FALSE(fs::exists(latin1 / ".local"));
+}
+
+// A removal while the installed game runs says so.
+TEST_F(SetupRemovalTest, ARemovalWhileTheGameRunsSaysSo)
+{
+    ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+    const std::string home = "HOME=" + this->home().string();
+    const char* const environment[] = {"PATH=/usr/bin:/bin", home.c_str(), "QT_QPA_PLATFORM=offscreen", nullptr};
+    const std::string program = (installed() / "Skat").string();
+    const char* const argv[] = {program.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t game = 0;
+    ASSERT_EQ(
+        ::posix_spawn(&game, argv[0], &actions, nullptr, const_cast<char**>(argv), const_cast<char**>(environment)), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(removal(installed() / "deinstallieren"), 0) << stderrText();
+    ::kill(game, SIGKILL);
+    ::waitpid(game, nullptr, 0);
+    EXPECT_EQ(readText(folder_.path() / "stdout.txt"),
+              "Skat ist deinstalliert. Skat läuft noch (Prozess " + std::to_string(game)
+                  + "). Beenden Sie es: Ohne seine Dateien kann es Kartenbilder, Klänge und Hilfeseiten nicht mehr "
+                    "laden.\n");
+}
