@@ -418,8 +418,9 @@ void DIALOG_EINSTELLUNGEN::applyShownChoices()
         atNextGameStart(reachPlayers);
     else
         reachPlayers();
-    // The score sheet's columns carry the players' names.
-    if (server)
+    // The score sheet's columns carry the players' names; a network
+    // evening's sheet keeps those who sat at that table.
+    if (server && !server->readState([](const TableState& state) { return state.sheet.isNetworkSheet(); }))
         server->sheet().nameColumns();
     if (links_.applied)
         links_.applied();

@@ -46,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -408,6 +409,31 @@ TEST_F(SettingsDialog, NamesAreStoredAndAnEmptyNameKeepsTheStoredOne)
 // spaces and invisible characters Unicode knows, is not passed over: the field
 // shows the name kept and the user is told so, once. The fields take as long
 // a name as a table shows whole.
+// A network evening's sheet opened at the user's own table records who sat
+// at that table: the settings closed over it leave its columns and its file
+// alone, whatever names the user gives the own table's players.
+TEST_F(SettingsDialog, ANetworkEveningsSheetKeepsItsPlayers)
+{
+    const std::array<std::wstring, SHEET_COLUMNS> evening = {L"Jörg", L"Torvo", L"Änne", L""};
+    table.changeState([&](TableState& state) {
+        state.sheet.makeNetworkSheet();
+        state.sheet.setPlayerNames(evening);
+        state.sheet.setModified(false);
+    });
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "a name changed" : "nothing changed");
+        open();
+        if (renamed)
+            control<QLineEdit>(D::NAME_LEFT)->setText(QString::fromUtf8("Zoë"));
+        close();
+        const auto [names, modified] = table.readState(
+            [](const TableState& state) { return std::pair(state.sheet.playerNames(), state.sheet.isModified()); });
+        EXPECT_EQ(names, evening);
+        EXPECT_FALSE(modified) << "the quit writes the file again";
+    }
+    EXPECT_EQ(prefs().settings().playerNames[1], L"Zoë") << "the own table's player is renamed";
+}
+
 TEST_F(SettingsDialog, AnEmptiedNameIsToldAndShownAgain)
 {
     for (const QString& emptied :
