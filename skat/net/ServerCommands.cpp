@@ -119,8 +119,9 @@ bool mayDealOnto(bool networkSheet, const std::wstring& fileName)
 // The sheet the running game names (the one in play at the quit): the
 // current sheet when it names none or that one; when it is gone or cannot be
 // read the user is told and play goes on with the current sheet, the file
-// left as it is.
-VORDIX_FILE sheetInPlay(const std::wstring& path, const VORDIX_FILE& current)
+// left as it is. A network table's sheet is in front again as it was; only
+// a game to resume, which is not played on it, goes to the current sheet.
+VORDIX_FILE sheetInPlay(const std::wstring& path, const VORDIX_FILE& current, bool gameToResume)
 {
     const std::size_t slash = path.find_last_of(L'/');
     if (path.empty() || path == current.fullPath() || slash == std::wstring::npos || slash + 1 == path.size())
@@ -138,7 +139,7 @@ VORDIX_FILE sheetInPlay(const std::wstring& path, const VORDIX_FILE& current)
         vordix::showMessage(vordix::MessageKind::Warning, services->sheetInPlayUnreadableText(path, current.name()));
         return current;
     }
-    if (!mayDealOnto(LISTE::isNetworkSheetFile(kept), kept.name()))
+    if (gameToResume && !mayDealOnto(LISTE::isNetworkSheetFile(kept), kept.name()))
         return current;
     return kept;
 }
@@ -154,7 +155,8 @@ void SERVER_COMMANDS::loadRunningGame()
     VORDIX_FILE list = current;
     if (SKATTISCH_SERVER* server = commandTable()) {
         server->openRunningGame(fileInSheetsFolder(sheetServices()->runningGameFileName()));
-        list = sheetInPlay(server->runningGame().sheetPath(), current);
+        list = sheetInPlay(server->runningGame().sheetPath(), current,
+                           server->runningGame().game().stateIndex > STATE_NONE);
     }
     openList(list);
     SKATTISCH_SERVER* server = server_.serverTable();

@@ -1416,6 +1416,39 @@ TEST_F(ServerTest, ANetworkTablesSheetIsShownWhenOpenedButNotPlayedOn)
     vordix::setMessageSink(previousSink);
 }
 
+// Quit with a network table's sheet in front and no game on it: the next
+// start shows that sheet again and tells nothing (nothing was asked for);
+// the refusal comes with the user's command to deal onto it.
+TEST_F(ServerTest, AStartWithANetworkSheetInFrontRefusesNothingBeforeACommand)
+{
+    savesFiles = true;
+    fs::create_directories(sheets);
+    const VORDIX_FILE evening = fileInSheetsFolder(L"Netzwerk 2026-12-14 20.15.skt");
+    writeSheet(fileInSheetsFolder(L"Aktuell.skt"), 2, false);
+    writeSheet(evening, 3, true);
+    const std::string kept = readFile(evening.fsPath());
+    auto sink = std::make_shared<testsupport::RecordingMessageSink>();
+    const auto previousSink = vordix::setMessageSink(sink);
+    server->commands().loadRunningGame();
+    server->commands().openList(evening);
+    table().saveRunningGameFile(); // as the quit does
+    sink->clear();
+
+    restart();
+    EXPECT_EQ(sink->texts, std::vector<std::wstring>{}) << "nothing told at the start";
+    EXPECT_TRUE(server->commands().noGameResumed());
+    table().readState([&](const TableState& state) {
+        EXPECT_TRUE(state.sheet.isNetworkSheet());
+        EXPECT_EQ(state.sheet.file().name(), evening.name());
+    });
+    EXPECT_EQ(sheetRows(table()), 3);
+    server->commands().startNewGameOfList();
+    EXPECT_EQ(sink->texts, std::vector<std::wstring>{sheetServices()->networkSheetNotPlayedOnText(evening.name())});
+    EXPECT_FALSE(table().isLoopRunning());
+    EXPECT_EQ(readFile(evening.fsPath()), kept) << "the evening's record changed";
+    vordix::setMessageSink(previousSink);
+}
+
 class FreeGamesOnTheSheet : public SHEET_SERVICES {
 public:
     bool enterFreeGames() const override { return true; }
