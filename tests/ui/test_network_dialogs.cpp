@@ -26,6 +26,7 @@
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/table_access.h"
 #include "vordix/MessageSink.h"
+#include "vordix/Utf8.h"
 #include "vordix/ipc/DnsSd.h"
 #include "vordix/ipc/OfferedService.h"
 #include "vordix/windows/ControlIds.h"
@@ -611,6 +612,48 @@ TEST_F(NetworkDialogs, LeavingTheHostDialogWithAGuestAtTheTableAsksFirst)
     const auto got = anna.received();
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.back().first.reply, 4) << "the guest hears that the host closed the table";
+}
+
+// A guest who only looks at the seats (greeted, not seated) is asked about
+// as well, in words that fit it as they fit a seated one, in German and in
+// English.
+TEST_F(NetworkDialogs, TheQuestionBeforeClosingFitsAGuestWhoOnlyLooksAtTheSeats)
+{
+    struct Words {
+        bool english;
+        std::vector<std::wstring> said;
+    };
+    for (const Words& row : {Words{false, {L"sitzt", L"schaut"}}, Words{true, {L"sits", L"looking"}}}) {
+        SCOPED_TRACE(row.english ? "English" : "German");
+        SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), row.english));
+        Guest looking(L"guest-look");
+        std::wstring asked;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget* open = QApplication::activeModalWidget();
+            if (open && open->objectName() == QStringLiteral("F_ja_nein")) {
+                for (QLabel* label : open->findChildren<QLabel*>())
+                    asked += label->text().toStdWString();
+                open->findChild<QAbstractButton*>("F_jn_ja")->click();
+            } else if (open && open->objectName() == QStringLiteral("F_netz_spiel_einleiten") && asked.empty()) {
+                driver.stop();
+                EXPECT_TRUE(looking.connect(own.server->hostingPort())
+                            && looking.sendXml(streamToXml(SKAT_NETWORKMESSAGE(CLIENT_HELLO, L"guest-look"))));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return own.server->hasGuestsAtTable(); }, 60000));
+                driver.start(10);
+                cancel();
+            }
+        });
+        driver.start(10);
+        own.server->commands().hostNetworkGame();
+        driver.stop();
+        EXPECT_NE(asked.find(skat::text(TextKey::Dialog_Tisch_mit_Gaesten_schliessen)), std::wstring::npos)
+            << vordix::toUtf8(asked);
+        for (const std::wstring& word : row.said)
+            EXPECT_NE(asked.find(word), std::wstring::npos) << vordix::toUtf8(asked);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return looking.closed(); }, 10000)) << "the guest was let go";
+    }
+    SKAT_TEXT::installInstance(nullptr);
 }
 
 // Each opening of the host dialog shows the new table: after a session
