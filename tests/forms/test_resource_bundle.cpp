@@ -60,6 +60,7 @@ const BundleEntry kPictures[] = {
     {":/dialogues/Sprechblase-Abrechnung.png", 190, 110}, {":/dialogues/Sprechblase-Spielansage.png", 550, 350},
     {":/dialogues/Sprechblase-Spielabkuerzung.png", 500, 147}, {":/dialogues/Sprechblase-Tutor.png", 308, 327},
     {":/dialogues/Maus_Tutor.png", 80, 80}, {":/dialogues/Spielverlauf.png", 30, 30},
+    {":/dialogues/Spielverlauf_inaktiv.png", 30, 30},
     {":/dialogues/Pan48.png", 48, 48}, {":/dialogues/Eraser48.png", 48, 48},
     {":/dialogues/head_small.png", 9, 8}, {":/dialogues/head_large.png", 16, 13},
     {":/dialogues/Theme_Thumbnail_Kneipe.bmp", 80, 65}, {":/dialogues/Theme_Thumbnail_Meer.bmp", 80, 65},
@@ -97,7 +98,7 @@ TEST(ResourceBundle, HoldsEveryPictureWithItsSizeAndFormat)
     }
 }
 
-TEST(ResourceBundle, HoldsSixtyFourFilesInFiveFolders)
+TEST(ResourceBundle, HoldsSixtyFiveFilesInFiveFolders)
 {
     const QSet<QString> files = bundleFiles();
     QSet<QString> expected;
@@ -105,7 +106,7 @@ TEST(ResourceBundle, HoldsSixtyFourFilesInFiveFolders)
         expected.insert(QString::fromLatin1(entry.path));
     expected.insert(QStringLiteral(":/styles/Skat.qss"));
     expected.insert(QStringLiteral(":/styles/ErrorReport.qss"));
-    EXPECT_EQ(expected.size(), 64);
+    EXPECT_EQ(expected.size(), 65);
     EXPECT_EQ(files, expected);
 }
 

@@ -61,6 +61,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -1905,9 +1906,22 @@ TEST_F(TableDialogForms, AGuestsSettlementShowsTheGameItAnswers)
 }
 
 // Looking back at the game, like dealing it again, is for games at this
-// program's own table: a guest's panels after the game offer neither.
+// program's own table: a guest's panels after the game offer neither, and
+// the history's clock says so: grey, where the one that can be pressed has
+// its colours.
 TEST_F(TableDialogForms, AGuestsPanelsAfterTheGameOfferNoHistory)
 {
+    // Whether the clock's middle shows any colour.
+    const auto coloured = [](QWidget* button) {
+        const QImage shot = button->grab().toImage();
+        for (int y = 8; y < 22; ++y)
+            for (int x = 8; x < 22; ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 12)
+                    return true;
+            }
+        return false;
+    };
     SKATTISCH_CLIENT guest;
     const auto windows = serveGuest(guest);
     struct Case {
@@ -1932,6 +1946,9 @@ TEST_F(TableDialogForms, AGuestsPanelsAfterTheGameOfferNoHistory)
         ASSERT_TRUE(QTest::qWaitFor([&] { return widget->isVisible(); }));
         EXPECT_FALSE(button(*c.panel, c.history)->isEnabled());
         EXPECT_FALSE(button(*c.panel, c.repeat)->isEnabled());
+        EXPECT_FALSE(coloured(button(*c.panel, c.history))) << "the clock that cannot be pressed looks plain";
+        button(*c.panel, c.history)->setEnabled(true);
+        EXPECT_TRUE(coloured(button(*c.panel, c.history)));
         button(*c.panel, c.next)->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !widget->isVisible(); }));
     }

@@ -530,16 +530,28 @@ std::vector<Picture> bundlePictures()
     }));
     list.push_back(make(QStringLiteral("dialogues/Maus_Tutor.png"), 80, 80,
                         [](QPainter& p, const QRectF& r) { computerMouse(p, r.adjusted(4, 4, -4, -4), 1); }));
-    list.push_back(make(QStringLiteral("dialogues/Spielverlauf.png"), 30, 30, [](QPainter& p, const QRectF& r) {
-        roundedGradient(p, r.adjusted(1, 1, -1, -1), 7, QColor(255, 255, 255), QColor(215, 222, 232),
-                        QColor(90, 100, 120));
-        p.setPen(QPen(QColor(40, 70, 120), 2));
+    // The history button of the panels: a clock on a plate; where the
+    // history cannot be shown (a network game's panels) the same, flat and
+    // grey, so that it does not look as if it could be pressed.
+    const auto historyClock = [](QPainter& p, const QRectF& r, bool enabled) {
+        if (enabled)
+            roundedGradient(p, r.adjusted(1, 1, -1, -1), 7, QColor(255, 255, 255), QColor(215, 222, 232),
+                            QColor(90, 100, 120));
+        else
+            roundedGradient(p, r.adjusted(1, 1, -1, -1), 7, QColor(205, 205, 205), QColor(205, 205, 205),
+                            QColor(160, 160, 160));
+        const QColor hands = enabled ? QColor(40, 70, 120) : QColor(150, 150, 150);
+        p.setPen(QPen(hands, 2));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QRectF(6, 6, 18, 18));
-        p.setPen(QPen(QColor(40, 70, 120), 2, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(hands, 2, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(15, 15), QPointF(15, 9));
         p.drawLine(QPointF(15, 15), QPointF(19, 18));
-    }));
+    };
+    list.push_back(make(QStringLiteral("dialogues/Spielverlauf.png"), 30, 30,
+                        [historyClock](QPainter& p, const QRectF& r) { historyClock(p, r, true); }));
+    list.push_back(make(QStringLiteral("dialogues/Spielverlauf_inaktiv.png"), 30, 30,
+                        [historyClock](QPainter& p, const QRectF& r) { historyClock(p, r, false); }));
     list.push_back(make(QStringLiteral("dialogues/Pan48.png"), 48, 48, [](QPainter& p, const QRectF&) {
         // A hand for moving the picture: four arrows.
         p.setPen(Qt::NoPen);
