@@ -136,6 +136,8 @@ std::wstring WIN_FILEPATH::standardFolderPath(unsigned kind)
     }
 }
 
+std::wstring WIN_FILEPATH::configFolderPath() { return vordix::wideFromPath(configHome()); }
+
 void WIN_FILEPATH::setStandardFolder(unsigned kind)
 {
     std::wstring folder = standardFolderPath(kind);

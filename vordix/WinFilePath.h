@@ -30,6 +30,10 @@ public:
     // The standard folder of a kind, without creating it; empty for an
     // unknown kind. Reads HOME and the XDG variables on every call.
     static std::wstring standardFolderPath(unsigned kind);
+    // The user's settings folder ($XDG_CONFIG_HOME, else $HOME/.config),
+    // byte for byte (a home whose name is not UTF-8 keeps its bytes); read
+    // from the environment on every call.
+    static std::wstring configFolderPath();
     // The program's folder (kind 0); defaults to the folder of the executable.
     static void setProgramFolder(const std::wstring& folder);
 

@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <sys/stat.h>
 
 using namespace crashtest;
@@ -160,3 +162,42 @@ TEST_F(Attachments, EnglishLabels)
 }
 
 } // namespace
+
+// In a home whose name is not UTF-8 (a Latin-1 "ö", as an older system made
+// it) the report finds the user's settings there, takes their language and
+// exports them, and lists the games kept there.
+TEST_F(Attachments, InAHomeWhoseNameIsNotUtf8TheUsersSettingsAndGamesAreFound)
+{
+    const std::string home = scratch.file("j\xf6rg");
+    writeFile(
+        home + "/.config/Quorvenel/SKAT.ini",
+        "[Software]\nQuorvenel\\SKAT\\Preferences\\1=J\xc3\xb6rg\nQuorvenel\\SKAT\\Preferences\\Sprache=English\n");
+    fs::create_directories(home + "/.local/share/SKAT/Spiellisten");
+    writeFile(home + "/.local/share/SKAT/Spiellisten/Aktuell.skt", "<x/>");
+    const char* names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+    std::map<std::string, std::string> before;
+    for (const char* name : names)
+        if (const char* value = std::getenv(name))
+            before[name] = value;
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+
+    const ReportLocations standard = ReportLocations::standard();
+    locations.userSettings = standard.userSettings;
+    locations.appData = standard.appData;
+    const bool english = crash::settingsChooseEnglish();
+    auto list = reportList();
+    for (const char* name : names)
+        if (before.count(name))
+            setenv(name, before[name].c_str(), 1);
+        else
+            unsetenv(name);
+
+    EXPECT_TRUE(english);
+    EXPECT_EQ(list->attachments.count(wide(home + "/.local/share/SKAT/Spiellisten/Aktuell.skt")), 1u);
+    EXPECT_EQ(readFile(narrow(list->settingsPath)), "Windows Registry Editor Version 4.00\n\n"
+                                                    "[HKEY_CURRENT_USER\\Software\\Quorvenel\\SKAT\\Preferences]\n"
+                                                    "\"1\"=\"J\xc3\xb6rg\"\n"
+                                                    "\"Sprache\"=\"English\"\n\n");
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -34,7 +35,7 @@ protected:
     }
     std::string fileText() const
     {
-        std::ifstream in(WIN_PREFERENCE::settingsFile().toStdString());
+        std::ifstream in(WIN_PREFERENCE::settingsFile());
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -50,7 +51,7 @@ constexpr const char* CHILD_MODE = "SKAT_PREFERENCE_CHILD";
 
 TEST_F(PreferenceTest, FileLivesUnderXdgConfigAndIsSyncedAtOnce)
 {
-    EXPECT_EQ(WIN_PREFERENCE::settingsFile(), dir.path() + "/Quorvenel/SKAT.ini");
+    EXPECT_EQ(WIN_PREFERENCE::settingsFile(), std::filesystem::path(dir.path().toStdString()) / "Quorvenel/SKAT.ini");
     WIN_PREFERENCE prefs;
     ASSERT_TRUE(prefs.setValue(7, L"1"));
     const std::string text = fileText();
@@ -189,7 +190,7 @@ TEST_F(PreferenceTest, ValuesWrittenByOneProcessAreReadByTheNext)
 
 TEST_F(PreferenceTest, DamagedFileIsKeptBeforeItIsWrittenBack)
 {
-    const QString file = WIN_PREFERENCE::settingsFile();
+    const QString file = QString::fromStdString(WIN_PREFERENCE::settingsFile().string());
     QDir().mkpath(QFileInfo(file).absolutePath());
     const QByteArray damaged = "[Software]\nQuorvenel\\SKAT\\Preferences\\7=1\n\x01 kaputt\n[offen\n";
     QFile out(file);
@@ -211,3 +212,4 @@ TEST_F(PreferenceTest, DamagedFileIsKeptBeforeItIsWrittenBack)
     ASSERT_TRUE(prefs.setValue(9, L"3"));
     EXPECT_FALSE(QFileInfo::exists(file + ".unlesbar1")) << "a clean file needs no further copy";
 }
+

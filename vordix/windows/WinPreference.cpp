@@ -1,15 +1,14 @@
 #include "vordix/windows/WinPreference.h"
 
+#include "vordix/FileLock.h"
 #include "vordix/IniSettings.h"
 #include "vordix/SafeSave.h"
 #include "vordix/SettingsFile.h"
 #include "vordix/Utf8.h"
 #include "vordix/Utf8Path.h"
+#include "vordix/WinFilePath.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QLockFile>
-#include <QStandardPaths>
+#include <QString>
 
 #include <cerrno>
 #include <cstdio>
@@ -21,8 +20,6 @@
 namespace {
 
 QString toQ(const std::wstring& text) { return QString::fromStdWString(text); }
-
-std::filesystem::path pathOf(const QString& file) { return vordix::pathFromWide(file.toStdWString()); }
 
 // Backslash-separated registry paths become '/'-separated settings groups.
 std::string groupOf(const std::wstring& keyPath)
@@ -116,7 +113,7 @@ void keepUnread(SettingsStore& s, const vordix::SettingsFileText& read)
 // Under the store's lock: the file's settings, read when the file changed.
 vordix::IniSettings& current(SettingsStore& s)
 {
-    const std::filesystem::path file = pathOf(WIN_PREFERENCE::settingsFile());
+    const std::filesystem::path file = WIN_PREFERENCE::settingsFile();
     const FileStamp now = stampOf(file);
     if (s.settings && s.file == file && s.stamp == now)
         return *s.settings;
@@ -132,15 +129,17 @@ vordix::IniSettings& current(SettingsStore& s)
     return *s.settings;
 }
 
-// Changes the file under the lock that QSettings takes as well (other
+// Changes the file under the lock that QSettings took as well (other
 // processes of the program); a change that alters nothing writes nothing.
 bool change(const std::function<bool(vordix::IniSettings&)>& edit)
 {
-    const QString file = WIN_PREFERENCE::settingsFile();
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+    const std::filesystem::path file = WIN_PREFERENCE::settingsFile();
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error)
         return false;
-    QLockFile lock(file + QStringLiteral(".lock"));
-    if (!lock.lock())
+    const vordix::FileLock lock(std::filesystem::path(file) += ".lock");
+    if (!lock.held())
         return false;
     SettingsStore& s = store();
     std::lock_guard guard(s.mutex);
@@ -165,10 +164,9 @@ WIN_PREFERENCE::WIN_PREFERENCE(std::wstring keyPath) : keyPath_(std::move(keyPat
 
 WIN_PREFERENCE::~WIN_PREFERENCE() = default;
 
-QString WIN_PREFERENCE::settingsFile()
+std::filesystem::path WIN_PREFERENCE::settingsFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/Quorvenel/SKAT.ini");
+    return vordix::pathFromWide(WIN_FILEPATH::configFolderPath()) / "Quorvenel" / "SKAT.ini";
 }
 
 std::string WIN_PREFERENCE::valueKey(const std::wstring& name) const

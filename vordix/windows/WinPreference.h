@@ -1,10 +1,11 @@
 #pragma once
 // Preferences and other persistent settings in a per-user INI file
 // ($XDG_CONFIG_HOME/Quorvenel/SKAT.ini, in the form QSettings writes, see
-// vordix/IniSettings.h). Registry-style key paths
+// vordix/IniSettings.h), found by the bytes of the user's home, whatever
+// they are. Registry-style key paths
 // ("Software\Quorvenel\SKAT\Preferences") become nested groups; every write
 // goes to disk at once through the one safe save, under the lock file
-// QSettings takes too ("SKAT.ini.lock"), and a write that changes nothing
+// QSettings took too ("SKAT.ini.lock", vordix/FileLock.h), and a write that changes nothing
 // writes nothing. The process keeps one parsed copy of the file behind a
 // lock (objects on any thread share it) and reads the file again only when
 // its identity (inode, size, time) changed. A damaged file is kept aside as
@@ -15,9 +16,8 @@
 
 #include "vordix/Preference.h"
 
-#include <QString>
-
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,7 +44,7 @@ public:
 
     // The settings file of the current user, read from the environment on
     // every call.
-    static QString settingsFile();
+    static std::filesystem::path settingsFile();
 
 private:
     std::string valueKey(const std::wstring& name) const;

@@ -59,14 +59,17 @@ std::optional<bool>& forced()
 
 } // namespace
 
+bool settingsChooseEnglish()
+{
+    std::wstring language;
+    return readPreferenceString(L"Sprache", language) && language != L"Deutsch";
+}
+
 bool englishTexts()
 {
     if (forced())
         return *forced();
-    static const bool english = [] {
-        std::wstring language;
-        return readPreferenceString(L"Sprache", language) && language != L"Deutsch";
-    }();
+    static const bool english = settingsChooseEnglish();
     return english;
 }
 

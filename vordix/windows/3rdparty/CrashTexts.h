@@ -11,6 +11,8 @@ namespace crash {
 QString tr(const char* german);
 // Whether the texts come out English (read once).
 bool englishTexts();
+// Whether the user's settings choose English (read on every call).
+bool settingsChooseEnglish();
 // For tests: forces a language (true English, false German).
 void setEnglishTexts(bool english);
 

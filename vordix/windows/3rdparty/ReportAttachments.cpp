@@ -114,7 +114,7 @@ ReportLocations ReportLocations::standard()
     ReportLocations l;
     l.privateTemp = WIN_FILEPATH::standardFolderPath(FOLDER_TEMP);
     l.appData = WIN_FILEPATH::standardFolderPath(FOLDER_APPDATA);
-    l.userSettings = WIN_PREFERENCE::settingsFile().toStdWString();
+    l.userSettings = vordix::wideFromPath(WIN_PREFERENCE::settingsFile());
     l.machineSettings = L"/etc/xdg/Quorvenel/SKAT.ini";
     return l;
 }
