@@ -55,14 +55,15 @@ namespace vordix {
 // read, and the program goes on with what could be read of it; one too
 // large, or one the user may not read, is kept aside unread, and the
 // program goes on with its defaults. The store notes the two names; the
-// program takes the note once, to tell the user. A file the user may not
-// read that could not be moved stays where it is, and is not written over
-// (keptAs empty).
+// program takes the note once, to tell the user. A file that could not be
+// set aside stays where it is, and is not written over (keptAs empty, and
+// error says why when the system said).
 struct SettingsSetAside {
     std::wstring file;
     std::wstring keptAs;
     bool tooLarge = false;
     bool notReadable = false;
+    int error = 0; // errno of the set-aside that failed
 };
 void noteSettingsSetAside(SettingsSetAside note);
 std::optional<SettingsSetAside> takeSettingsSetAside();

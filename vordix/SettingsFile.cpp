@@ -14,8 +14,8 @@ namespace vordix {
 namespace {
 
 // Renames the file to the first free "<name>.unlesbar[N]", never over
-// another file; the new path, or empty.
-fs::path moveAside(const fs::path& file)
+// another file; the new path, or empty and why.
+fs::path moveAside(const fs::path& file, int& why)
 {
     for (int n = 0; n < 1000; ++n) {
         fs::path aside = file;
@@ -24,15 +24,19 @@ fs::path moveAside(const fs::path& file)
             return aside;
         if (errno == EEXIST)
             continue;
-        if (errno != EINVAL && errno != ENOSYS)
+        if (errno != EINVAL && errno != ENOSYS) {
+            why = errno;
             return {};
+        }
         // A file system that cannot refuse to replace: look first.
         std::error_code error;
         if (fs::exists(aside, error))
             continue;
         fs::rename(file, aside, error);
+        why = error.value();
         return error ? fs::path() : aside;
     }
+    why = EEXIST;
     return {};
 }
 
@@ -46,7 +50,7 @@ SettingsFileText readSettingsFile(const fs::path& file)
         std::error_code error;
         if (errno != ENOENT && errno != ENOTDIR && fs::exists(fs::symlink_status(file, error))) {
             read.notReadable = true;
-            read.keptAs = moveAside(file);
+            read.keptAs = moveAside(file, read.moveError);
         }
         return read;
     }
@@ -55,7 +59,7 @@ SettingsFileText readSettingsFile(const fs::path& file)
         return read;
     if (static_cast<std::uintmax_t>(info.st_size) > MAX_SETTINGS_FILE_SIZE) {
         read.tooLarge = true;
-        read.keptAs = moveAside(file);
+        read.keptAs = moveAside(file, read.moveError);
         return read;
     }
     // In one read: a large file is read once, quickly.

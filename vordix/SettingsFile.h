@@ -27,6 +27,7 @@ struct SettingsFileText {
     // ("<name>.unlesbar[N]"); empty when it could not be moved, and stays
     // where it is, unread.
     std::filesystem::path keptAs;
+    int moveError = 0; // errno of the move that failed
 };
 
 SettingsFileText readSettingsFile(const std::filesystem::path& file);

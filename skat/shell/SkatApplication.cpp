@@ -35,10 +35,13 @@
 #include "vordix/Screen.h"
 #include "vordix/SettingsFile.h"
 #include "vordix/Stream.h"
+#include "vordix/Utf8.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/WorkerThreads.h"
 #include "vordix/windows/GuiThread.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <optional>
 
@@ -51,17 +54,34 @@ std::filesystem::path defaultResources() { return WIN_FILEPATH::toFsPath(skat::r
 
 std::filesystem::path defaultUserFolder() { return WIN_FILEPATH::toFsPath(skat::userDataFolder().path()); }
 
+// Why a file could not be set aside beside itself.
+std::wstring setAsideCause(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM: return skat::text(TextKey::Grund_Ordner_nicht_beschreibbar);
+    case ENOSPC:
+    case EDQUOT: return skat::text(TextKey::Grund_Datentraeger_voll);
+    case EROFS: return skat::text(TextKey::Grund_Datentraeger_schreibgeschuetzt);
+    default: return skat::formatText(TextKey::Grund_Systemmeldung, {vordix::fromUtf8(std::strerror(error))});
+    }
+}
+
 std::wstring settingsSetAsideText(const vordix::SettingsSetAside& aside)
 {
+    const int megabytes = static_cast<int>(vordix::MAX_SETTINGS_FILE_SIZE / (1024 * 1024));
     if (aside.notReadable)
         return aside.keptAs.empty()
                    ? skat::formatText(TextKey::Alert_Einstellungen_nicht_lesbar_bleibt, {aside.file})
                    : skat::formatText(TextKey::Alert_Einstellungen_nicht_lesbar, {aside.file, aside.keptAs});
+    if (aside.keptAs.empty())
+        return aside.tooLarge ? skat::formatText(TextKey::Alert_Einstellungen_zu_gross_bleibt,
+                                                 {aside.file, megabytes, setAsideCause(aside.error)})
+                              : skat::formatText(TextKey::Alert_Einstellungen_beschaedigt_bleibt,
+                                                 {aside.file, setAsideCause(aside.error)});
     if (!aside.tooLarge)
         return skat::formatText(TextKey::Alert_Einstellungen_beiseitegelegt, {aside.file, aside.keptAs});
-    return skat::formatText(
-        TextKey::Alert_Einstellungen_zu_gross,
-        {aside.file, static_cast<int>(vordix::MAX_SETTINGS_FILE_SIZE / (1024 * 1024)), aside.keptAs});
+    return skat::formatText(TextKey::Alert_Einstellungen_zu_gross, {aside.file, megabytes, aside.keptAs});
 }
 
 } // namespace

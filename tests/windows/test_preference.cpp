@@ -1,5 +1,8 @@
 #include "vordix/windows/WinPreference.h"
 
+#include "tests/support/OtherUser.h"
+#include "vordix/Utf8Path.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -213,3 +217,37 @@ TEST_F(PreferenceTest, DamagedFileIsKeptBeforeItIsWrittenBack)
     EXPECT_FALSE(QFileInfo::exists(file + ".unlesbar1")) << "a clean file needs no further copy";
 }
 
+// A damaged file in a folder the user may not write in cannot be set aside:
+// it stays as it is, is not written over, and the note says why.
+TEST_F(PreferenceTest, ADamagedFileThatCannotBeSetAsideIsNotedWithWhy)
+{
+    const std::filesystem::path file = WIN_PREFERENCE::settingsFile();
+    const std::string damaged = "[Software]\nQuorvenel\\SKAT\\Preferences\\7=1\n\x01 kaputt\n";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << damaged;
+    testsupport::giveToUser(dir.path().toStdString());
+    std::filesystem::permissions(file.parent_path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::replace);
+    (void)vordix::takeSettingsSetAside();
+    std::wstring text;
+    bool written = true;
+    {
+        const testsupport::AsOtherUser user;
+        WIN_PREFERENCE prefs;
+        EXPECT_TRUE(prefs.getValue(7, text)) << "readable values are still read";
+        written = prefs.setValue(8, L"2");
+    }
+    std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    EXPECT_EQ(text, L"1");
+    EXPECT_FALSE(written);
+    EXPECT_EQ(fileText(), damaged);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(file) += ".unlesbar"));
+    const std::optional<vordix::SettingsSetAside> note = vordix::takeSettingsSetAside();
+    ASSERT_TRUE(note.has_value());
+    EXPECT_EQ(note->file, vordix::wideFromPath(file));
+    EXPECT_EQ(note->keptAs, L"");
+    EXPECT_EQ(note->error, EACCES);
+    EXPECT_EQ(vordix::takeSettingsSetAside(), std::nullopt) << "noted once";
+}

@@ -71,19 +71,21 @@ SettingsStore& store()
     return instance;
 }
 
-// A damaged file (lines QSettings would not read) is kept under a free name
-// ("SKAT.ini.unlesbar", numbered when taken) and the readable lines are
-// written back; the program is told once which file went where.
+// A damaged file (lines QSettings would not read, bytes that are no text)
+// is kept under a free name ("SKAT.ini.unlesbar", numbered when taken) and
+// the readable lines are written back; the program is told once which file
+// went where, or why it could not be kept (a folder the user may not write
+// in): then it stays as it is and is not written over.
 void setAside(SettingsStore& s)
 {
-    for (int n = 0; n < 1000; ++n) {
+    int why = EEXIST;
+    for (int n = 0; n < 1000 && why == EEXIST; ++n) {
         const std::filesystem::path aside = std::filesystem::path(s.file) +=
             ".unlesbar" + (n ? std::to_string(n) : std::string());
         const vordix::SaveOutcome kept = vordix::saveFile(aside, s.settings->text(), {.replaceExisting = false});
-        if (!kept && kept.error == EEXIST)
-            continue;
+        why = kept ? 0 : (kept.error ? kept.error : EIO);
         if (!kept)
-            break;
+            continue;
         auto readable = std::make_unique<vordix::IniSettings>(s.settings->readableText());
         if (vordix::saveFile(s.file, readable->text())) {
             s.settings = std::move(readable);
@@ -93,21 +95,20 @@ void setAside(SettingsStore& s)
         return;
     }
     s.damagedNotKept = true;
+    vordix::noteSettingsSetAside({vordix::wideFromPath(s.file), {}, false, false, why});
 }
 
 // A file too large, or one the user may not read, was moved aside unread:
 // the program goes on with its defaults and is told once. One that could
-// not be moved is not written over; of one the user may not read the user
-// is told so too.
+// not be moved is not written over, and the user is told so too.
 void keepUnread(SettingsStore& s, const vordix::SettingsFileText& read)
 {
     if (read.keptAs.empty())
         s.damagedNotKept = true;
     else
         s.stamp = stampOf(s.file);
-    if (!read.keptAs.empty() || read.notReadable)
-        vordix::noteSettingsSetAside(
-            {vordix::wideFromPath(s.file), vordix::wideFromPath(read.keptAs), read.tooLarge, read.notReadable});
+    vordix::noteSettingsSetAside({vordix::wideFromPath(s.file), vordix::wideFromPath(read.keptAs), read.tooLarge,
+                                  read.notReadable, read.moveError});
 }
 
 // Under the store's lock: the file's settings, read when the file changed.
