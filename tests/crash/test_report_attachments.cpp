@@ -169,6 +169,7 @@ TEST_F(Attachments, EnglishLabels)
 TEST_F(Attachments, InAHomeWhoseNameIsNotUtf8TheUsersSettingsAndGamesAreFound)
 {
     const std::string home = scratch.file("j\xf6rg");
+    fs::create_directories(home + "/.config/Quorvenel");
     writeFile(
         home + "/.config/Quorvenel/SKAT.ini",
         "[Software]\nQuorvenel\\SKAT\\Preferences\\1=J\xc3\xb6rg\nQuorvenel\\SKAT\\Preferences\\Sprache=English\n");
