@@ -2,6 +2,7 @@
 // what sending, saving and not sending do with the report files.
 
 #include "CrashTestSupport.h"
+#include "OtherUser.h"
 #include "RecordingMessageSink.h"
 
 #include "vordix/MessageSink.h"
@@ -167,7 +168,7 @@ TEST_F(ReportMode, SendingMailsTheZippedReportWithTheDescriptionAndCleansUp)
     whenShown<CrashReportMainDialog>([](CrashReportMainDialog& dialog) {
         EXPECT_EQ(
             dialog.findChild<QLabel*>("labelAppName")->text().toStdString(),
-            "test_crash hat einen Fehler festgestellt und muss beendet werden. Bitte entschuldigen Sie diese Störung.");
+            "test_crash hat einen Fehler festgestellt und muss beendet werden. Bitte entschuldige diese Störung.");
         EXPECT_EQ(dialog.width(), 450);
         dialog.findChild<QPlainTextEdit*>("editDescription")->setPlainText("Ich habe gereizt.");
         dialog.findChild<QPushButton*>("buttonSenden")->click();
@@ -280,6 +281,92 @@ TEST_F(ReportMode, AnExistingFileIsNeverReplacedAndTheUserChoosesAgain)
     EXPECT_FALSE(sender.runReport(attachments));
     EXPECT_EQ(readFile(taken), "the report of last week");
     EXPECT_TRUE(reportFilesLeft());
+}
+
+// A place where the archive cannot be saved is told with its cause and its
+// whole path, and another place is asked for; the note at the end speaks of
+// the user's description only when there is one.
+TEST_F(ReportMode, AFailedSaveToldWithItsCauseAsksForAnotherPlace)
+{
+    const std::string nameTooLong = scratch.file(std::string(300, 'x') + ".zip");
+    writeFile(scratch.file("Datei"), "a file, not a folder");
+    const struct {
+        const char* what;
+        std::string place;
+        std::wstring told;
+    } places[] = {
+        {"a folder that is gone", scratch.file("weg/Fehlerbericht.zip"), L"Den Ordner gibt es nicht."},
+        {"a file for a folder", scratch.file("Datei/Fehlerbericht.zip"), L"Den Ordner gibt es nicht."},
+        {"a name too long", nameTooLong, L"Das System meldet: "},
+    };
+    const struct {
+        const char* what;
+        QString description;
+        std::wstring told;
+    } descriptions[] = {
+        {"described", QStringLiteral("Beim Reizen abgestürzt."),
+         L"Der Fehlerbericht wurde mit Deiner Beschreibung gespeichert als|"},
+        {"not described", QStringLiteral("  \n"), L"Der Fehlerbericht wurde gespeichert als|"},
+    };
+    for (const auto& place : places)
+        for (const auto& description : descriptions) {
+            SCOPED_TRACE(std::string(place.what) + ", " + description.what);
+            SetUp();
+            sender.setRecipient({});
+            const std::string other = scratch.file("Fehlerbericht.zip");
+            fs::remove(other);
+            std::vector<std::string> answers{place.place, other, ""};
+            size_t asked = 0;
+            CCrashSender::setSaveDialog([&] { return QString::fromStdString(answers.at(asked++)); });
+            const QString text = description.description;
+            whenShown<CrashReportMainDialog>([text](CrashReportMainDialog& dialog) {
+                dialog.findChild<QPlainTextEdit*>("editDescription")->setPlainText(text);
+                dialog.findChild<QPushButton*>("buttonSenden")->click();
+            });
+            EXPECT_TRUE(sender.runReport(attachments));
+            EXPECT_EQ(asked, 2u) << "asked again after the failure";
+            EXPECT_EQ(commandOutput("unzip -Z1 '" + other + "'"),
+                      "Aktuell.skt\nPreferences.reg\nSkat.dmp\nSkat.log\nBeschreibung.txt\n");
+            ASSERT_EQ(sink->texts.size(), 2u);
+            EXPECT_EQ(sink->kinds[0], vordix::MessageKind::Warning);
+            EXPECT_EQ(sink->texts[0].rfind(L"Der Fehlerbericht kann nicht als|" + wide(place.place)
+                                               + L"|gespeichert werden: " + place.told,
+                                           0),
+                      0u)
+                << QString::fromStdWString(sink->texts[0]).toStdString();
+            EXPECT_NE(sink->texts[0].find(L"|Bitte wähle einen anderen Ort."), std::wstring::npos);
+            EXPECT_EQ(sink->texts[1], description.told + wide(other));
+        }
+}
+
+// Run as another user than the folder's owner: a folder that may not be
+// written in is told as such.
+TEST_F(ReportMode, AFolderTheUserMayNotWriteInIsToldAsSuch)
+{
+    sender.setRecipient({});
+    fs::create_directories(scratch.file("offen"));
+    fs::create_directories(scratch.file("zu"));
+    writeFile(scratch.file("offen/Bericht.zip"), "PK archive");
+    testsupport::giveToUser(scratch.file("offen"));
+    fs::permissions(scratch.path(), fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(scratch.file("zu"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_exec,
+                    fs::perm_options::replace);
+    std::vector<std::string> answers{scratch.file("zu/Fehlerbericht.zip"), ""};
+    size_t asked = 0;
+    CCrashSender::setSaveDialog([&] { return QString::fromStdString(answers.at(asked++)); });
+    bool saved = true;
+    {
+        const testsupport::AsOtherUser user;
+        saved = sender.sendReport(wide(scratch.file("offen/Bericht.zip")));
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(asked, 2u);
+    EXPECT_FALSE(fs::exists(scratch.file("zu/Fehlerbericht.zip")));
+    ASSERT_EQ(sink->texts.size(), 1u);
+    EXPECT_EQ(sink->texts[0], L"Der Fehlerbericht kann nicht als|" + wide(scratch.file("zu/Fehlerbericht.zip"))
+                                  + L"|gespeichert werden: Der Ordner ist schreibgeschützt, oder dieser Benutzer hat "
+                                    L"kein Recht, darin zu schreiben.|Bitte wähle einen anderen Ort.");
+    fs::permissions(scratch.file("zu"), fs::perms::owner_all, fs::perm_options::replace);
 }
 
 TEST_F(ReportMode, WhenNothingWentOutTheFilesStayAndTheUserLearnsWhere)

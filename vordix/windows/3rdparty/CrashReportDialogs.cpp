@@ -42,18 +42,18 @@ CrashReportMainDialog::CrashReportMainDialog(const ReportAttachments& attachment
     ui_->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     ui_->label_1->setText(crash::tr(
-        "Wir haben einen Fehler-Report erstellt, den Sie uns zusenden können. Wir werden diesen Report vertraulich "
+        "Wir haben einen Fehler-Report erstellt, den Du uns zusenden kannst. Wir werden diesen Report vertraulich "
         "und anonym behandeln."));
-    ui_->label_2->setText(crash::tr(
-        "Damit wir die Ursache des Fehlers verstehen und die Software verbessern können, beschreiben Sie bitte "
-        "zusätzlich was Sie taten, bevor der Fehler aufgetreten ist (optional)."));
+    ui_->label_2->setText(
+        crash::tr("Damit wir die Ursache des Fehlers verstehen und die Software verbessern können, beschreibe bitte "
+                  "zusätzlich, was Du getan hast, bevor der Fehler aufgetreten ist (optional)."));
     ui_->labelShowDetails->setText(
-        crash::tr("Sie können den Inhalt des Reports <a href=\"app://details\">hier begutachten</a>."));
+        crash::tr("Du kannst den Inhalt des Reports <a href=\"app://details\">hier begutachten</a>."));
     ui_->buttonSenden->setText(crash::tr("&Senden"));
     ui_->buttonNichtSenden->setText(crash::tr("Nicht senden"));
     ui_->labelAppName->setText(
         QFileInfo(programPath).completeBaseName()
-        + crash::tr(" hat einen Fehler festgestellt und muss beendet werden. Bitte entschuldigen Sie diese Störung."));
+        + crash::tr(" hat einen Fehler festgestellt und muss beendet werden. Bitte entschuldige diese Störung."));
     const QIcon icon = programIcon(programPath);
     ui_->labelAppIcon->setPixmap(icon.pixmap(48, 48));
     setWindowIcon(QIcon(icon.pixmap(32, 32)));

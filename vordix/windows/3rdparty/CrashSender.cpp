@@ -79,7 +79,7 @@ vordix::SaveOutcome copyToNewFile(const std::wstring& from, const QString& to)
     // are not UTF-8: it is read by its bytes, not through the toolkit.
     const std::optional<std::string> archive = vordix::readFileBytes(vordix::pathFromWide(from));
     if (!archive)
-        return {vordix::SaveResult::NotCreated, ENOENT};
+        return {vordix::SaveResult::NotCreated, EIO};
     return vordix::saveFile(vordix::pathFromWide(to.toStdWString()), *archive, {.replaceExisting = false});
 }
 
@@ -163,6 +163,9 @@ bool CCrashSender::sendReport(const std::wstring& archivePath)
             // Saving is offered instead.
         }
     }
+    // A name that is taken, or a place where the archive cannot be
+    // written, is told with its cause, and another is asked for until the
+    // user cancels.
     QString target;
     for (;;) {
         target = saveDialog() ? saveDialog()() : askZipFileName();
@@ -171,14 +174,18 @@ bool CCrashSender::sendReport(const std::wstring& archivePath)
         const vordix::SaveOutcome saved = copyToNewFile(archivePath, target);
         if (saved)
             break;
-        if (saved.error != EEXIST)
-            return false;
-        const QString taken =
-            crash::tr("Die Datei|%1|gibt es schon und wird nicht ersetzt.|Bitte wählen Sie einen anderen Namen.");
-        vordix::showMessage(vordix::MessageKind::Warning, taken.arg(target).toStdWString());
+        const QString failed =
+            saved.error == EEXIST
+                ? crash::tr("Die Datei|%1|gibt es schon und wird nicht ersetzt.|Bitte wähle einen anderen Namen.")
+                      .arg(target)
+                : crash::tr("Der Fehlerbericht kann nicht als|%1|gespeichert werden: %2|Bitte wähle einen anderen "
+                            "Ort.")
+                      .arg(target, crash::causeText(saved.error));
+        vordix::showMessage(vordix::MessageKind::Warning, failed.toStdWString());
     }
-    vordix::showMessage(
-        vordix::MessageKind::Information,
-        crash::tr("Der Fehlerbericht wurde mit Ihrer Beschreibung gespeichert als|%1").arg(target).toStdWString());
+    const bool described = !QString::fromStdString(description_).trimmed().isEmpty();
+    const QString saved = described ? crash::tr("Der Fehlerbericht wurde mit Deiner Beschreibung gespeichert als|%1")
+                                    : crash::tr("Der Fehlerbericht wurde gespeichert als|%1");
+    vordix::showMessage(vordix::MessageKind::Information, saved.arg(target).toStdWString());
     return true;
 }

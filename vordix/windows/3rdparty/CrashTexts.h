@@ -13,6 +13,8 @@ QString tr(const char* german);
 bool englishTexts();
 // Whether the user's settings choose English (read on every call).
 bool settingsChooseEnglish();
+// Why a file could not be written, from its errno, as one sentence.
+QString causeText(int error);
 // For tests: forces a language (true English, false German).
 void setEnglishTexts(bool english);
 
