@@ -18,10 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -239,6 +241,47 @@ TEST_F(MessageQueueTest, ProcessEventsWaitsWithoutSpinningAndServesCalls)
         platform->processEvents(20);
     worker.join();
     EXPECT_TRUE(served);
+}
+
+// The GUI thread's wait reads its clock once per round: a thread that
+// stalls between two readings must not give the round's timer a time that
+// has already passed (Qt refuses a negative one, and the loop it was to end
+// would wait for ever). The clock here is the test's.
+TEST(PlatformApplication, EventPumpWaitsOnlyTheTimeLeftAtOneReading)
+{
+    struct Case {
+        const char* name;
+        std::uint16_t ms;
+        std::vector<std::int64_t> readings; // the clock's answers in turn; the last one stays
+    };
+    const Case cases[] = {
+        {"no stall", 100, {0, 100}},
+        {"a round ended early", 100, {0, 30, 100}},
+        {"a stall past the end right after the first reading", 100, {0, 150}},
+        {"a stall past the end in the second round", 100, {0, 99, 400}},
+        {"a stall to the very end", 100, {0, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t next = 0;
+        const auto elapsed = [&] {
+            const std::int64_t reading = c.readings[std::min(next, c.readings.size() - 1)];
+            ++next;
+            return reading;
+        };
+        std::vector<int> rounds;
+        const auto round = [&](int left) {
+            rounds.push_back(left);
+            if (rounds.size() > 20)
+                throw std::runtime_error("the pump does not end");
+        };
+        unsigned passed = 0;
+        ASSERT_NO_THROW(passed = WIN_APPLICATION::pumpFor(c.ms, elapsed, round));
+        EXPECT_GE(passed, c.ms);
+        for (int left : rounds)
+            EXPECT_GT(left, 0) << "a round was given a time that had passed";
+        EXPECT_LT(rounds.size(), c.readings.size());
+    }
 }
 
 TEST(PlatformApplication, LanguagePreferenceChoosesTranslator)

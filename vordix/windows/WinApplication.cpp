@@ -127,14 +127,29 @@ unsigned WIN_APPLICATION::processEvents(std::uint16_t ms, int)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         return static_cast<unsigned>(clock.elapsed());
     }
-    // A timer ends the local loop; when something else ends it early (a quit
-    // request), a new loop waits for the rest of the time.
-    while (clock.elapsed() < ms) {
-        QEventLoop loop;
-        QTimer::singleShot(static_cast<int>(ms - clock.elapsed()), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::AllEvents);
+    return pumpFor(
+        ms, [&clock] { return static_cast<std::int64_t>(clock.elapsed()); },
+        [](int left) {
+            QEventLoop loop;
+            QTimer::singleShot(left, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+            loop.exec(QEventLoop::AllEvents);
+        });
+}
+
+unsigned WIN_APPLICATION::pumpFor(std::uint16_t ms, const std::function<std::int64_t()>& elapsed,
+                                  const std::function<void(int)>& round)
+{
+    // A timer ends each local loop; when something else ends it early (a
+    // quit request), a new loop waits for the rest of the time. The clock is
+    // read once per round: a thread that stalls between two readings would
+    // give the timer a time already passed, which Qt refuses, and the loop
+    // would have nothing to end it.
+    std::int64_t passed = elapsed();
+    while (passed < ms) {
+        round(static_cast<int>(ms - passed));
+        passed = elapsed();
     }
-    return static_cast<unsigned>(clock.elapsed());
+    return static_cast<unsigned>(passed);
 }
 
 void WIN_APPLICATION::sleep(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

@@ -39,6 +39,11 @@ public:
     // Pumps events in a local event loop until ms have passed (without
     // spinning); off the GUI thread it only sleeps.
     unsigned processEvents(std::uint16_t ms, int unused = 0) override;
+    // The wait of processEvents on the GUI thread: rounds of `round` (a
+    // local event loop for the time given) until `elapsed` reaches ms;
+    // returns the last reading.
+    static unsigned pumpFor(std::uint16_t ms, const std::function<std::int64_t()>& elapsed,
+                            const std::function<void(int ms)>& round);
     void sleep(unsigned ms) override;
     void postMessage(const PostedMessage& message) override;
     void setOwner(VORDIX_APPLICATION* owner) override { owner_ = owner; }
