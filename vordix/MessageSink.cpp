@@ -2,6 +2,7 @@
 
 #include "vordix/Utf8.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -20,6 +21,7 @@ public:
 };
 
 std::mutex sinkMutex;
+std::atomic<bool> ending{false};
 thread_local HeldMessages* heldMessages = nullptr;
 std::shared_ptr<MessageSink>& current()
 {
@@ -43,8 +45,19 @@ std::shared_ptr<MessageSink> setMessageSink(std::shared_ptr<MessageSink> sink)
     return previous;
 }
 
+void setSessionEnding(bool on) { ending = on; }
+bool sessionEnding() { return ending; }
+
 MessageAnswer showMessage(MessageKind kind, const std::wstring& text, MessageButtons buttons)
 {
+    if (ending) {
+        std::fprintf(stderr, "SKAT: %s\n", toUtf8(text).c_str());
+        switch (buttons) {
+        case MessageButtons::Ok: return MessageAnswer::Ok;
+        case MessageButtons::YesNo: return MessageAnswer::No;
+        default: return MessageAnswer::Cancel;
+        }
+    }
     if (heldMessages && buttons == MessageButtons::Ok) {
         heldMessages->notes_.push_back({kind, text});
         return MessageAnswer::Ok;

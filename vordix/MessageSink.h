@@ -32,6 +32,13 @@ std::shared_ptr<MessageSink> setMessageSink(std::shared_ptr<MessageSink> sink);
 // Shortcut with the program's caption "SKAT".
 MessageAnswer showMessage(MessageKind kind, const std::wstring& text, MessageButtons buttons = MessageButtons::Ok);
 
+// While the session ends (the desktop ends the program: a logout, a shut
+// down) nothing waits for the user: showMessage writes a note to the
+// standard error output instead of showing it, and a question gets its
+// refusing answer (No, or Cancel) unasked.
+void setSessionEnding(bool ending);
+bool sessionEnding();
+
 // While one lives, the plain notes (Ok only) that this thread shows through
 // showMessage are held back and shown when it ends; questions are still
 // asked at once. A thread that holds a lock the GUI thread may wait for

@@ -1,6 +1,8 @@
 // The program's entry: fills the game-side services of the program run and
 // hands over to the application object.
 
+#include "skat/app/SkatFolders.h"
+#include "skat/app/SkatText.h"
 #include "skat/app/SkatVersion.h"
 #include "skat/shell/SkatApplication.h"
 #include "skat/windows/ControlFactories.h"
@@ -14,6 +16,7 @@
 #include "vordix/MessageSink.h"
 #include "vordix/ThreadHooks.h"
 #include "vordix/Utf8.h"
+#include "vordix/WinFilePath.h"
 #include "vordix/Zeichenbereich.h"
 #include "vordix/windows/3rdparty/CrashHandler.h"
 #include "vordix/windows/3rdparty/CrashSender.h"
@@ -97,6 +100,9 @@ int main(int argc, char* argv[])
     services.removeCrashHandler = removeCrashHandler;
     services.runReportMode = runReportMode;
     services.createApplication = []() -> VORDIX_APPLICATION* { return &SKAT_APPLICATION::instance(); };
+    // The score sheets, the running game and the history live there.
+    services.dataFolder = [] { return WIN_FILEPATH::toFsPath(skat::userDataFolder().path()); };
+    services.alreadyRunningText = [] { return skat::text(TextKey::Alert_SKAT_laeuft_bereits); };
     QCoreApplication::setApplicationName(QStringLiteral("Skat"));
     return vordix::windows::runProgram(argc, argv, services);
 }

@@ -324,8 +324,10 @@ bool handles(qint64 pid, int signal)
 // scratch home, ended as a session end ends it (by the signal, once ready is
 // true); its exit code, or below 0 when it did not start, ended before it was
 // ready, did not take the signal in time or did not end.
-int runProgramOnce(const fs::path& home, int signal = SIGTERM, const std::function<bool()>& ready = {},
-                   const fs::path& program = fs::path(SKAT_BINARY_DIR) / "skat/windows/Skat")
+// Starts the program in the scratch home (its data, settings and runtime
+// folders under it); false when it did not start.
+bool startProgram(QProcess& skat, const fs::path& home, const QStringList& arguments = {},
+                  const fs::path& program = fs::path(SKAT_BINARY_DIR) / "skat/windows/Skat")
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -335,11 +337,17 @@ int runProgramOnce(const fs::path& home, int signal = SIGTERM, const std::functi
     env.insert("XDG_CONFIG_HOME", QString::fromStdString((home / "config").string()));
     fs::create_directories(home / "runtime");
     fs::permissions(home / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    QProcess skat;
     skat.setProcessEnvironment(env);
     skat.setProcessChannelMode(QProcess::MergedChannels);
-    skat.start(QString::fromStdString(program.string()), {});
-    if (!skat.waitForStarted(30000))
+    skat.start(QString::fromStdString(program.string()), arguments);
+    return skat.waitForStarted(30000);
+}
+
+int runProgramOnce(const fs::path& home, int signal = SIGTERM, const std::function<bool()>& ready = {},
+                   const fs::path& program = fs::path(SKAT_BINARY_DIR) / "skat/windows/Skat")
+{
+    QProcess skat;
+    if (!startProgram(skat, home, {}, program))
         return -1;
     const qint64 pid = skat.processId();
     bool ended = false;
@@ -394,6 +402,39 @@ private:
 };
 
 } // namespace
+
+// Two starts for one home (two clicks on the menu entry): the second hands
+// its command line to the first and ends without a table of its own, which
+// would save over the first one's games. A copy that was killed keeps no
+// later start out.
+TEST_F(StartUp, ASecondStartForTheSameHomeEndsAndAKilledFirstKeepsNoStartOut)
+{
+    const fs::path home = dir / "Jürgen Müller";
+    QProcess first;
+    ASSERT_TRUE(startProgram(first, home));
+    ASSERT_TRUE(within(60000, [&] { return handles(first.processId(), SIGTERM); })) << first.readAll().toStdString();
+
+    for (const QStringList& arguments :
+         {QStringList{},
+          QStringList{"--OPEN", QString::fromStdString((home / "data/SKAT/Spiellisten/Aktuell.skt").string())}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        QProcess second;
+        ASSERT_TRUE(startProgram(second, home, arguments));
+        bool tableOpened = false;
+        ASSERT_TRUE(within(120000, [&] {
+            tableOpened = tableOpened || handles(second.processId(), SIGTERM);
+            return second.state() == QProcess::NotRunning;
+        })) << "the second start runs on";
+        EXPECT_FALSE(tableOpened) << "the second start came as far as its own table";
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0) << second.readAll().toStdString();
+        EXPECT_EQ(first.state(), QProcess::Running);
+    }
+
+    ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_EQ(runProgramOnce(home), 0) << "the next start after the killed one";
+}
 
 TEST_F(StartUp, ARunReadsTheSettingsFileOnceWhateverItsSize)
 {

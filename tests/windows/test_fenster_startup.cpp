@@ -12,6 +12,7 @@
 #include "vordix/windows/DisplayCheck.h"
 #include "vordix/windows/GuiThread.h"
 #include "vordix/windows/ProgramRun.h"
+#include "vordix/windows/QtMessageSink.h"
 #include "vordix/windows/TerminationSignals.h"
 #include "vordix/windows/WinHauptfenster.h"
 #include "vordix/windows/WinPreference.h"
@@ -24,7 +25,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,11 @@ public:
     void shutdown() override
     {
         events.push_back("shutdown");
+        if (duringShutdown)
+            duringShutdown();
+        // As the game's shutdown: its windows close before it quits.
+        if (window.implementor())
+            window.implementor()->hide();
         if (implementor())
             implementor()->quit();
     }
@@ -86,6 +94,7 @@ public:
     void dispatchMessage(const PostedMessage&) override { }
 
     bool withWorker_;
+    std::function<void()> duringShutdown; // what the game's shutdown may say
     TestMainWindow window;
     std::vector<VORDIX_MESSAGE> commands;
     int afterMessages = 0;
@@ -118,6 +127,7 @@ protected:
         QDir::setCurrent(previousDir);
         vordix::setMessageSink(previousSink);
         vordix::windows::refuseGuiCalls(false);
+        vordix::setSessionEnding(false); // a test's end of the session is over
         FormsTest::TearDown();
     }
 
@@ -278,6 +288,145 @@ TEST_F(StartupTest, EndOfSessionClosesTheMainWindowSoTheGameIsSaved)
     run.teardown();
 }
 
+// A later start hands over its file: the running copy opens it as a file
+// named on its own command line.
+TEST_F(StartupTest, TheFileOfALaterStartIsOpenedByTheRunningCopy)
+{
+    ProgramRun run(services());
+    ASSERT_TRUE(run.start(parse({})));
+    EXPECT_TRUE(ProgramRun::takeLaterStart(parse({"--OPEN", "Liste.skt"})));
+    ASSERT_TRUE(pumpUntil([&] { return !application->commands.empty(); }));
+    EXPECT_EQ(application->commands.front().kind, MESSAGE_OPEN_FILE);
+    EXPECT_EQ(QString::fromStdWString(application->commands.front().file.fullPath()),
+              QDir(folder.path()).absoluteFilePath("Liste.skt"));
+    ProgramRun::takeLaterStart(parse({"--OPEN", "Fehlt.skt"}));
+    ASSERT_TRUE(pumpUntil([&] { return !sink->texts.empty(); }));
+    EXPECT_EQ(sink->texts[0], L"Die Datei|Fehlt.skt|wurde nicht gefunden.");
+    run.teardown();
+}
+
+namespace {
+
+// The program's message boxes as the user meets them, each box noted: a box
+// shown is a box that waits for the user.
+struct WatchedBoxes {
+    WatchedBoxes()
+        : previous(vordix::setMessageSink(
+            std::make_shared<QtMessageSink>([this](vordix::MessageKind kind, const QString& caption,
+                                                   const QString& text, vordix::MessageButtons buttons) {
+                shown.push_back(text);
+                return QtMessageSink::showMessageBox(kind, caption, text, buttons);
+            })))
+    {
+    }
+    ~WatchedBoxes()
+    {
+        vordix::setMessageSink(previous);
+        vordix::setSessionEnding(false);
+    }
+    std::shared_ptr<vordix::MessageSink> previous;
+    QStringList shown;
+};
+
+// Ends the test's event loop should the program's wait for the user never
+// end: a guard against a hang, not a timing claim.
+struct HangGuard {
+    HangGuard()
+    {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            hung = true;
+            QCoreApplication::exit(1);
+        });
+        timer.start(60000);
+    }
+    QTimer timer;
+    bool hung = false;
+};
+
+} // namespace
+
+// The end of the session (a logout, a shut down) waits for nobody: what the
+// shutdown has to say (where a network game's games are kept) is not shown,
+// and the program ends with its saves done.
+TEST_F(StartupTest, TheSessionEndShowsNoMessageOfTheShutdown)
+{
+    WatchedBoxes boxes;
+    ProgramRun run(services());
+    ASSERT_TRUE(run.start(parse({})));
+    application->duringShutdown = [] {
+        vordix::showMessage(vordix::MessageKind::Information, L"Die Spiele sind gespeichert.");
+        events.push_back("saved");
+    };
+    const HangGuard guard;
+    QTimer::singleShot(0, qApp, [] { std::raise(SIGTERM); });
+    QApplication::exec();
+    EXPECT_FALSE(guard.hung);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join(" / ").toStdString();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "saved"), 1);
+    run.teardown();
+}
+
+// Whatever dialog or message box stands when the session ends ends
+// unanswered (as by its Cancel), then the program saves and ends.
+TEST_F(StartupTest, TheSessionEndEndsAnOpenDialogUnansweredAndSaves)
+{
+    struct Case {
+        const char* name;
+        std::function<std::string()> open; // opens it modally; what it was answered
+    };
+    const Case cases[] = {
+        {"a question",
+         [] {
+             const auto answer =
+                 vordix::showMessage(vordix::MessageKind::Question, L"Wirklich?", vordix::MessageButtons::YesNo);
+             return std::string(answer == vordix::MessageAnswer::No ? "No" : "not No");
+         }},
+        {"a notice",
+         [] {
+             vordix::showMessage(vordix::MessageKind::Information, L"Hinweis");
+             return std::string("Ok");
+         }},
+        {"a dialog",
+         [this] {
+             RecordingDialog dialog(&application->window, DIALOG_FORM);
+             dialog.implementor()->show(); // its own loop
+             return std::to_string(dialog.implementor()->resultId());
+         }},
+    };
+    const std::string expected[] = {"No", "Ok", "2"};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        events.clear();
+        WatchedBoxes boxes;
+        ProgramRun run(services());
+        ASSERT_TRUE(run.start(parse({})));
+        std::string answered;
+        QTimer::singleShot(0, qApp, [&] {
+            answered = c.open();
+            events.push_back("answered");
+        });
+        // Once it stands, the session ends.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&poll] {
+            if (QApplication::activeModalWidget()) {
+                poll.stop();
+                std::raise(SIGTERM);
+            }
+        });
+        poll.start(5);
+        const HangGuard guard;
+        QApplication::exec();
+        EXPECT_FALSE(guard.hung);
+        EXPECT_EQ(answered, expected[i]);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(events, (std::vector<std::string>{"crash handler installed", "initialize", "answered", "shutdown"}))
+            << "the dialog's caller goes on first, then the window closes";
+        run.teardown();
+    }
+}
+
 TEST(TerminationSignals, SignalArrivesOnTheGuiThread)
 {
     std::vector<int> received;
@@ -321,6 +470,7 @@ TEST(SkatProgram, StartsAndEndsCleanlyWhenTheSessionEnds)
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_CONFIG_HOME", config.path());
+    env.insert("XDG_DATA_HOME", config.path() + "/data"); // a data folder of its own: one copy runs per folder
     skat.setProcessEnvironment(env);
     skat.setProcessChannelMode(QProcess::MergedChannels);
     skat.start(program, {});
@@ -365,6 +515,7 @@ public:
         env.insert("DISPLAY", display);
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("XDG_CONFIG_HOME", config_.path());
+        env.insert("XDG_DATA_HOME", config_.path() + "/data");
         skat.setProcessEnvironment(env);
         skat.setProcessChannelMode(QProcess::MergedChannels);
         skat.start(program(), {});

@@ -11,17 +11,23 @@
 #include "vordix/windows/MessageQueue.h"
 #include "vordix/windows/ProgramTranslators.h"
 #include "vordix/windows/QtMessageSink.h"
+#include "vordix/windows/RunningCopy.h"
 #include "vordix/windows/TerminationSignals.h"
 #include "vordix/windows/WinApplication.h"
+#include "vordix/windows/WinDialog.h"
 #include "vordix/windows/WinHauptfenster.h"
 #include "vordix/windows/WinImplementorFactory.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QIcon>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
+
+#include "vordix/FileDialog.h"
 
 #include <optional>
 
@@ -63,7 +69,50 @@ void call(const std::function<void()>& f)
         f();
 }
 
+constexpr int CANCEL_ID = 2; // in every dialog
+
+// The end of the session: every dialog and message box ends unanswered, as
+// its Cancel would end it.
+void endModalDialogs()
+{
+    vordix::cancelFileDialogs();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (!dialog || !dialog->isVisible() || !dialog->isModal())
+            continue;
+        if (auto* own = qobject_cast<WIN_DIALOG*>(dialog))
+            own->endDialog(CANCEL_ID);
+        else
+            dialog->done(QDialog::Rejected);
+    }
+}
+
+// The main window closes as the session end closes it (the game saved,
+// nothing asked) once the loops of the dialogs that were open are left: the
+// code that waited for them goes on first. Should one stay (a wait that is
+// no dialog's), the window closes from within it after some rounds.
+constexpr int CLOSE_ROUNDS = 300;
+constexpr int CLOSE_ROUND_MS = 10;
+
+void closeOnceLoopsAreLeft(int roundsLeft)
+{
+    endModalDialogs();
+    if (QThread::currentThread()->loopLevel() > 1 && roundsLeft > 0) {
+        QTimer::singleShot(CLOSE_ROUND_MS, qApp, [roundsLeft] { closeOnceLoopsAreLeft(roundsLeft - 1); });
+        return;
+    }
+    // Closing the main window saves the game and quits; without one, quit.
+    if (WIN_HAUPTFENSTER::endSession() == 0)
+        QCoreApplication::quit();
+}
+
 } // namespace
+
+void endSessionWithoutWaiting()
+{
+    vordix::setSessionEnding(true);
+    closeOnceLoopsAreLeft(CLOSE_ROUNDS);
+}
 
 std::wstring missingFilesMessage(const StartRequest& request)
 {
@@ -98,6 +147,8 @@ bool ProgramRun::displayIsUsable()
 bool ProgramRun::start(const StartRequest& request)
 {
     tornDown_ = false;
+    if (services_.dataFolder && !claimDataFolder(request))
+        return false;
     call(services_.installCrashHandler);
     crashHandlerInstalled_ = true;
     WIN_IMPLEMENTORFACTORY::installDefault();
@@ -123,11 +174,39 @@ bool ProgramRun::start(const StartRequest& request)
     if (request.hasFileToOpen())
         MessageFenster::instance()->postOpenFile(request.mode, request.path);
 
-    signals_ = std::make_unique<TerminationSignals>([](int) {
-        // Closing the main window saves the game and quits; without one, quit.
-        if (WIN_HAUPTFENSTER::endSession() == 0)
-            QCoreApplication::quit();
-    });
+    if (runningCopy_)
+        runningCopy_->listen(takeLaterStart);
+    signals_ = std::make_unique<TerminationSignals>([](int) { endSessionWithoutWaiting(); });
+    return true;
+}
+
+bool ProgramRun::claimDataFolder(const StartRequest& request)
+{
+    runningCopy_ = std::make_unique<RunningCopy>(services_.dataFolder());
+    if (!runningCopy_->otherCopyRuns())
+        return true;
+    switch (runningCopy_->handOver(request)) {
+    case RunningCopy::HandOver::LOCK_FREE: return true;
+    case RunningCopy::HandOver::TAKEN: break;
+    case RunningCopy::HandOver::NOT_TAKEN:
+        // Said in the program's language, which the platform application knows.
+        WIN_APPLICATION::instance();
+        if (services_.alreadyRunningText)
+            showMessage(MessageKind::Information, services_.alreadyRunningText());
+        break;
+    }
+    runningCopy_.reset();
+    return false;
+}
+
+bool ProgramRun::takeLaterStart(const StartRequest& request)
+{
+    if (vordix::sessionEnding() || WIN_HAUPTFENSTER::bringAllToFront() == 0)
+        return false;
+    if (const std::wstring missing = missingFilesMessage(request); !missing.empty())
+        QTimer::singleShot(0, qApp, [missing] { showMessage(MessageKind::Error, missing); });
+    if (request.hasFileToOpen())
+        MessageFenster::instance()->postOpenFile(request.mode, request.path);
     return true;
 }
 
@@ -137,6 +216,7 @@ void ProgramRun::teardown()
         return;
     tornDown_ = true;
     signals_.reset();
+    runningCopy_.reset();
     // Workers waiting for the GUI thread are let go, then joined, before
     // anything they might still touch is deleted.
     refuseGuiCalls(true);

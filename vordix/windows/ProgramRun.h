@@ -7,10 +7,12 @@
 #include "vordix/CommandLine.h"
 #include "vordix/Rectangle.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 class VORDIX_APPLICATION;
+class RunningCopy;
 class TerminationSignals;
 
 namespace vordix::windows {
@@ -32,6 +34,12 @@ struct ProgramServices {
     std::function<void()> deleteGameSingletons;             // after the application object
     // The screen size for the display check; by default the platform screen's.
     std::function<RECTANGLE()> screenSize;
+    // The folder whose files one copy of the program keeps (its data): a
+    // second start for it hands its command line to the running copy and
+    // ends. None: no such check.
+    std::function<std::filesystem::path()> dataFolder;
+    // What a second start says when the running copy did not answer.
+    std::function<std::wstring()> alreadyRunningText;
 };
 
 // One normal run on an existing Qt application.
@@ -45,7 +53,8 @@ public:
     // Crash handler, display check, platform application, application object
     // and its initialisation; names missing files to the user and hands the
     // file to open to the GUI thread. False when the display check or the
-    // application object's initialisation stopped the start.
+    // application object's initialisation stopped the start, or when
+    // another copy runs for the data folder (it was handed the request).
     bool start(const StartRequest& request);
 
     // After the event loop: worker threads stop and are joined, then the
@@ -56,16 +65,31 @@ public:
     // The application object's initialisation failed (start returned false).
     bool initializationFailed() const { return initializationFailed_; }
 
+    // A later start's request, handed over by its process: the main window
+    // comes to the front and opens the file named. False (not taken) while
+    // no main window stands or the session ends.
+    static bool takeLaterStart(const StartRequest& request);
+
 private:
     bool displayIsUsable();
+    // False when another copy runs for the data folder (it has the request,
+    // or the user was told that it runs).
+    bool claimDataFolder(const StartRequest& request);
 
     ProgramServices services_;
     VORDIX_APPLICATION* application_ = nullptr;
+    std::unique_ptr<RunningCopy> runningCopy_;
     std::unique_ptr<TerminationSignals> signals_;
     bool crashHandlerInstalled_ = false;
     bool tornDown_ = false;
     bool initializationFailed_ = false;
 };
+
+// The desktop ends the session (SIGTERM, SIGHUP): nothing waits for the
+// user from now on (no message box shows, open dialogs end unanswered), and
+// the main window closes as the session end closes it: the game is saved,
+// nothing asked.
+void endSessionWithoutWaiting();
 
 // The crash-report mode (after a crash), in the program's language.
 void runReportMode(const ProgramServices& services);

@@ -154,7 +154,12 @@ MessageAnswer QtMessageSink::show(MessageKind kind, const std::wstring& caption,
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [presenter = presenter_, kind, shownCaption, shownText] {
-                presenter(kind, shownCaption, shownText, MessageButtons::Ok);
+                // The session may have begun to end since it was posted.
+                if (vordix::sessionEnding())
+                    std::fprintf(stderr, "%s: %s\n", shownCaption.toStdString().c_str(),
+                                 shownText.toStdString().c_str());
+                else
+                    presenter(kind, shownCaption, shownText, MessageButtons::Ok);
             },
             Qt::QueuedConnection);
         return MessageAnswer::Ok;

@@ -63,6 +63,20 @@ int WIN_HAUPTFENSTER::endSession()
     return told;
 }
 
+int WIN_HAUPTFENSTER::bringAllToFront()
+{
+    int brought = 0;
+    for (WIN_HAUPTFENSTER* window : liveMainWindows()) {
+        if (!window->getOwner() || !window->isVisible())
+            continue;
+        if (window->isMinimized())
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->bringToFront();
+        ++brought;
+    }
+    return brought;
+}
+
 void WIN_HAUPTFENSTER::closeEvent(QCloseEvent* event)
 {
     event->ignore();

@@ -42,6 +42,10 @@ public:
     // the running game is saved (GUI thread). Returns how many main windows
     // were told.
     static int endSession();
+    // A later start for the same data folder: the main windows that stand
+    // come to the front, out of their minimised state (GUI thread). Returns
+    // how many did.
+    static int bringAllToFront();
 
 public slots:
     void onMaximizeAnimationFinished();
