@@ -1505,8 +1505,9 @@ TEST_F(TableDialogForms, TheQuitQuestionSaysWhatCannotBeSavedAndWhere)
                 for (const auto& [fails, file] : {std::pair{c.sheetFails, sheet}, std::pair{c.gameFails, game}}) {
                     const QString path = QString::fromStdWString(file.fullPath());
                     EXPECT_EQ(shown.contains(QStringLiteral("<nobr>%1</nobr>").arg(path.toHtmlEscaped())), fails);
-                    if (fails)
+                    if (fails) {
                         EXPECT_GE(note->width(), note->fontMetrics().horizontalAdvance(path)) << "the path is cut";
+                    }
                 }
                 EXPECT_LE(note->heightForWidth(note->width()), note->height()) << "cut off";
                 EXPECT_LE(note->geometry().right(), note->parentWidget()->width());
