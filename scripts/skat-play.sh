@@ -110,6 +110,44 @@ play_card() {
   sleep 0.15
 }
 
+# The user's turn in the card play: the cards in the user's hand (the
+# user sits in seat 1), or nothing when another seat is to play.
+own_turn_cards() {
+  python3 - "$(running_game)" <<'PY' 2>/dev/null
+import sys, xml.etree.ElementTree as ET
+core = ET.parse(sys.argv[1]).getroot().find('./Laufend/SPIELKARTEN_CORE')
+trick = core.find('STICH')
+in_trick = len(trick.get('S', '').split()) if trick is not None else 0
+if in_trick < 3 and (int(core.get('AUSP', '0')) + in_trick) % 3 == 1:
+    print(len(core.findall('EINBLATT')[1].attrib))
+PY
+}
+# The running game has moved on from what `before` held.
+moved_on() { [ "$(running_game_sum)" != "$1" ]; }
+running_game_sum() { md5sum < "$(running_game)" 2>/dev/null || echo none; }
+
+# Plays a card where it is the user's turn, and waits until the program
+# took it: keys sent again to a busy program that had not yet read the
+# first ones would play on (into the next trick, or into the settlement
+# after the last one, whose Return closes it). A card the rules refuse
+# changes nothing, and the next one is tried after a while; the last card
+# is always taken.
+play_own_card() {
+  local cards before
+  cards=$(own_turn_cards)
+  if [ -z "$cards" ] || [ "$cards" -eq 0 ]; then
+    sleep 0.2
+    return
+  fi
+  before=$(running_game_sum)
+  play_card
+  if [ "$cards" -eq 1 ]; then
+    skat_wait moved_on "$before" || true
+  else
+    SKAT_WAIT_SECONDS=${SKAT_KEY_TAKEN_SECONDS:-5} skat_wait moved_on "$before" || true
+  fi
+}
+
 # Keys until the state is one of the given ones ("5|10": either);
 # bidding: hold this many times, then pass. Anything else goes on with
 # Left and Enter (take the skat, put two cards away, announce, go on after
@@ -138,7 +176,7 @@ play_until() {
         fi
         held=$((held + 1))
         ;;
-      8) play_card ;;
+      8) play_own_card ;;
       # A finished trick goes with any key: one that does nothing else, for
       # after the last trick the settlement comes up and takes Return.
       9) skat_key Right ;;
