@@ -166,15 +166,44 @@ wait_for_output() {
   grep -q -- "$2" "$work/$1/out" 2> /dev/null
 }
 
+# The window of the game menu's entry KEY, titled PATTERN: the menu key
+# and the entry's key, pressed again while the window has not come (a key
+# that a busy program or a window still coming up swallowed is lost for
+# good). A menu already open gets only the entry's key.
+menu_window() {
+  local name=$1 key=$2 pattern=$3
+  skat_key_step="menu_entry $name" skat_press_until "$key" on "$name" skat_shown "$pattern"
+}
+menu_entry() {
+  local name=$1 key=$2
+  if on "$name" menu_open; then
+    keys "$name" "$key"
+  else
+    focus "$name"
+    keys "$name" "$menu_key" "$key"
+  fi
+}
+# A menu of the program stands open.
+menu_open() {
+  local w
+  for w in $(xdotool search --onlyvisible --class skat 2> /dev/null || true); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2> /dev/null | grep -q '_MENU' && return 0
+  done
+  return 1
+}
+
 # The program's game menu, then the entry's key: the dialog's window (in
 # `dialog`), waited for and given the keys.
 dialog=
 open_dialog() {
   local name=$1 key=$2 title=$3
-  focus "$name"
-  keys "$name" "$menu_key" "$key"
-  dialog=$(on "$name" skat_window "^$title\$") || fail "$name's game menu opened no \"$title\""
+  dialog=$(menu_window "$name" "$key" "^$title\$") || fail "$name's game menu opened no \"$title\""
   on "$name" skat_focus "$dialog" || fail "$name's \"$title\" does not take the keys"
+}
+# A key at a window of the program, which gets the keys first.
+key_at() {
+  on "$1" skat_focus "$2" || true
+  keys "$1" "$3"
 }
 # A click at x y of a window of the program; the pointer then leaves it.
 click() {
@@ -408,15 +437,13 @@ guests_take_the_sheet
 # After the games the host saves the network sheet through its sheet
 # window: the window is the network game's, and the sheet goes under a
 # name of its own, not over the host's list.
-focus host
-keys host "$menu_key" "$sheet_key"
 # (The title names the file the sheet is kept in once it holds a game.)
-sheet_window=$(on host skat_window "^$network_sheet_title( - .*)?\$") ||
+sheet_window=$(menu_window host "$sheet_key" "^$network_sheet_title( - .*)?\$") ||
   fail "the host's sheet window is not titled \"$network_sheet_title\""
 on host skat_focus "$sheet_window" || true
 click host "$sheet_window" 240 40 # into the window, so that it has the keys
-keys host ctrl+s
-save_dialog=$(on host skat_window "^$save_title\$") || fail "no \"$save_title\" from the sheet window"
+save_dialog=$(skat_key_step="key_at host $sheet_window" skat_press_until ctrl+s on host skat_shown "^$save_title\$") ||
+  fail "no \"$save_title\" from the sheet window"
 on host skat_focus "$save_dialog" || fail "the host's \"$save_title\" does not take the keys"
 DISPLAY="${display[host]}" xdotool type --delay 60 Netzwerk.skt
 keys host Return
