@@ -339,8 +339,9 @@ TEST_F(ImagePicker, AFileLargerThanAnyPictureIsRefusedUnread)
     }
     EXPECT_NE(sink->texts.back().find(L"mit 128 MB zu groß"), std::wstring::npos);
     SKAT_TEXT::installInstance(nullptr);
-    if (peakBefore > 0)
+    if (peakBefore > 0) {
         EXPECT_LT(peakResidentBytes() - peakBefore, 64 * MB) << "the file was read";
+    }
 
     sink->texts.clear();
     const VORDIX_FILE largest = pictureOfSize("so groß wie erlaubt.png", VORDIX_BITMAP::MAX_FILE_BYTES);
