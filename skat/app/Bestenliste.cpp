@@ -1,14 +1,8 @@
 #include "skat/app/Bestenliste.h"
 
-#include "skat/app/SkatFolders.h"
-#include "skat/app/SkatPaths.h"
-#include "skat/app/SkatText.h"
-#include "vordix/MessageSink.h"
 #include "vordix/XmlHelpers.h"
 
 #include <tinyxml2.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -24,34 +18,6 @@ BESTENLISTE::SKATENTRY::SKATENTRY(int points_, const std::wstring& name_, const 
     , name(cut(name_, MAX_NAME))
     , date(cut(date_, MAX_DATE))
 {
-}
-
-int BESTENLISTE::load()
-{
-    static const SKAT_PATHS paths;
-    return loadFrom(skat::userDataFile({}, paths.fileHighScores));
-}
-
-int BESTENLISTE::loadFrom(const VORDIX_FILE& source)
-{
-    setFile(source);
-    const int result = VORDIX_DOKUMENT::load();
-    if (result == DOCUMENT_OK) {
-        setLoadedFromFile(true);
-        return result;
-    }
-    setLoadedFromFile(false);
-    onLoadFailed();
-    setModified(true);
-    std::error_code error;
-    if (std::filesystem::is_regular_file(file().fsPath(), error)) {
-        const std::wstring path = file().fullPath();
-        vordix::showMessage(vordix::MessageKind::Warning,
-                            folderWritable()
-                                ? skat::formatText(TextKey::Alert_Bestenliste_unlesbar, {path, keptAsideName()})
-                                : skat::formatText(TextKey::Alert_Bestenliste_unlesbar_bleibt, {path}));
-    }
-    return result;
 }
 
 int BESTENLISTE::onLoadFailed()
