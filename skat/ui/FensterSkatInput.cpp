@@ -269,9 +269,12 @@ void FENSTER_SKAT::handleKey(VORDIX_MESSAGE& message, SKATTISCH& table)
     // pile. A finished trick is taken away by any key.
     if (tableDialogs_ && tableDialogs_->handleKey(message.keyCode))
         return;
-    if (message.keyCode == PLAYER_EINBLATT_VIEW::KEY_ENTER && startByKey())
-        return;
+    // Return presses the start button only while the table expects nothing
+    // of the user: a bid offered, a cut or a card to choose keep their Return.
     const InputMode mode = controller() ? controller()->input().mode : INPUT_NONE;
+    if (message.keyCode == PLAYER_EINBLATT_VIEW::KEY_ENTER && mode == INPUT_NONE
+        && views_.biddingController().mode() == 0 && startByKey())
+        return;
     if (mode == INPUT_SKAT_OR_HAND) {
         controller()->onSkatOrHandKey(message.keyCode);
         return;
