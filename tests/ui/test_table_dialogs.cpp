@@ -1446,7 +1446,9 @@ TEST_F(TableDialogForms, TheQuitQuestionSaysWhatCannotBeSavedAndWhere)
 {
     harness.windows->game = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
     ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
-    TempFolder home;
+    // The paths are measured on the screen: a short fixed folder, not the
+    // clone's temporary folder, however deep that lies.
+    TempFolder home("/tmp");
     const fs::path lists = home.path() / "Jürgen Müller" / ".local" / "share" / "SKAT" / "Spiellisten";
     fs::create_directories(lists);
     VORDIX_FOLDER folder;

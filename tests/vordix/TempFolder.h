@@ -11,9 +11,12 @@
 
 class TempFolder {
 public:
-    TempFolder()
+    TempFolder() : TempFolder(std::filesystem::temp_directory_path()) { }
+    // Under a folder of the test's choice: a test that measures a path on the
+    // screen takes a short fixed one, whatever the clone's temporary folder.
+    explicit TempFolder(const std::filesystem::path& base)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vordix-test-hüme-XXXXXX").string();
+        std::string pattern = (base / "vordix-test-hüme-XXXXXX").string();
         char* made = mkdtemp(pattern.data());
         path_ = made ? std::filesystem::path(made) : std::filesystem::path();
     }
