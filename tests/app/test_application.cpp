@@ -423,7 +423,8 @@ TEST_F(StartUp, ASecondStartForTheSameHomeEndsAndAKilledFirstKeepsNoStartOut)
         bool tableOpened = false;
         ASSERT_TRUE(within(120000, [&] {
             tableOpened = tableOpened || handles(second.processId(), SIGTERM);
-            return second.state() == QProcess::NotRunning;
+            // No event loop runs here: only a wait lets QProcess see the end.
+            return second.waitForFinished(0) || second.state() == QProcess::NotRunning;
         })) << "the second start runs on";
         EXPECT_FALSE(tableOpened) << "the second start came as far as its own table";
         EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
