@@ -5,6 +5,7 @@
 
 #include "skat/app/SkatText.h"
 #include "tests/app/app_start_up.h"
+#include "tests/support/DamagedText.h"
 #include "tests/support/OtherUser.h"
 #include "vordix/IniSettings.h"
 #include "vordix/Preference.h"
@@ -13,39 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 using namespace app_test;
-
-namespace {
-
-std::string randomBytes(std::size_t count)
-{
-    std::mt19937 random(2026);
-    std::string bytes(count, '\0');
-    for (char& b : bytes)
-        b = static_cast<char>(random() & 0xFF);
-    return bytes;
-}
-
-std::string utf16(const std::string& ascii)
-{
-    std::string out = "\xFF\xFE";
-    for (const char c : ascii)
-        out += std::string{c, '\0'};
-    return out;
-}
-
-// Only text: UTF-8 without control characters but line breaks and tabs.
-bool onlyText(const std::string& text)
-{
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t')
-            return false;
-    return vordix::isValidUtf8(text);
-}
-
-} // namespace
 
 TEST_F(StartUp, AnUnreadableSettingsFileIsToldOnceAndOnlyItsReadableLinesStay)
 {
@@ -56,8 +25,8 @@ TEST_F(StartUp, AnUnreadableSettingsFileIsToldOnceAndOnlyItsReadableLinesStay)
         int playStyle; // what the start reads of it
     } contents[] = {
         {"a line that is no setting", "[Software]\nQuorvenel\\SKAT\\Preferences\\26=B\n\x01\x02 kaputt\n", 2},
-        {"2 KB of random bytes", randomBytes(2048), 1},
-        {"UTF-16", utf16(settings), 1},
+        {"2 KB of random bytes", testsupport::randomBytes(2048, 2026), 1},
+        {"UTF-16", testsupport::utf16(settings, false), 1},
     };
     for (const auto& content : contents)
         for (const bool writable : {true, false}) {
@@ -97,7 +66,7 @@ TEST_F(StartUp, AnUnreadableSettingsFileIsToldOnceAndOnlyItsReadableLinesStay)
             if (writable) {
                 EXPECT_EQ(readText(kept), content.text) << "kept as it was";
                 const std::string now = readText(file);
-                EXPECT_TRUE(onlyText(now)) << now;
+                EXPECT_TRUE(testsupport::onlyText(now)) << now;
                 EXPECT_FALSE(vordix::IniSettings(now).damaged()) << now;
             } else {
                 EXPECT_EQ(readText(file), content.text) << "left as it was";

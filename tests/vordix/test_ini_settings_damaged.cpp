@@ -3,50 +3,24 @@
 // after it was set aside holds only the lines that read as text, and reads
 // undamaged at the next start.
 
+#include "tests/support/DamagedText.h"
 #include "vordix/IniSettings.h"
 #include "vordix/Utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <random>
 #include <string>
 
+using testsupport::onlyText;
+using testsupport::randomBytes;
+using testsupport::utf16;
 using vordix::IniSettings;
 using namespace std::string_literals;
 
 namespace {
 
 const std::string NAME = "Software/Quorvenel/SKAT/Preferences/1";
-
-std::string randomBytes(std::size_t count, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::string bytes(count, '\0');
-    for (char& b : bytes)
-        b = static_cast<char>(random() & 0xFF);
-    return bytes;
-}
-
-// The text as UTF-16 with its byte order mark, as an editor saves it.
-std::string utf16(const std::string& utf8, bool bigEndian)
-{
-    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const wchar_t c : vordix::fromUtf8(utf8)) {
-        const char high = static_cast<char>((c >> 8) & 0xFF), low = static_cast<char>(c & 0xFF);
-        out += bigEndian ? std::string{high, low} : std::string{low, high};
-    }
-    return out;
-}
-
-// Only text: UTF-8 without control characters but line breaks and tabs.
-bool onlyText(const std::string& text)
-{
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t')
-            return false;
-    return vordix::isValidUtf8(text);
-}
 
 struct DamagedFile {
     const char* what;
