@@ -819,13 +819,13 @@ TEST_F(TableDialogForms, ClicksMeantForTheTableDoNotDealTheGameAgain)
     EXPECT_TRUE(widgetOf(panel)->isVisible()) << "the panel is still there";
     EXPECT_TRUE(stillAwaited(REQUEST_CONFIRM_SETTLEMENT, panel.answersSerial())) << "not answered";
 
-    const int before = harness.gamesEnded;
     const QPoint aimed = there + QPoint(30, 0);
     QTest::mouseMove(repeat, aimed);
     QTest::mouseClick(repeat, Qt::LeftButton, {}, aimed);
     EXPECT_TRUE(answered(REQUEST_CONFIRM_SETTLEMENT, panel.answersSerial()));
-    EXPECT_TRUE(table_test::eventually([&] { return harness.gamesEnded > before; }));
-    EXPECT_TRUE(table_test::modusOf(*harness.table).repeatFlag()) << "the same deal again";
+    // The game's end is reported before the table takes up the answer.
+    EXPECT_TRUE(table_test::eventually([&] { return table_test::modusOf(*harness.table).repeatFlag(); }))
+        << "the same deal again";
 }
 
 // The history opens from the settlement's clock with its toolbar under the
