@@ -30,6 +30,7 @@
 #include "vordix/ipc/DnsSd.h"
 #include "vordix/ipc/OfferedService.h"
 #include "vordix/windows/ControlIds.h"
+#include "vordix/windows/LostWindowWatch.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -607,6 +608,65 @@ TEST_F(NetworkDialogs, LeavingTheHostDialogWithAGuestAtTheTableAsksFirst)
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_NE(asked[0].find(skat::text(TextKey::Dialog_Tisch_mit_Gaesten_schliessen).substr(0, 20)), std::wstring::npos)
         << asked[0];
+    EXPECT_FALSE(own.server->isHosting());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return anna.closed(); }, 10000)) << "the guest was let go";
+    const auto got = anna.received();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().first.reply, 4) << "the guest hears that the host closed the table";
+}
+
+// Another program destroys the host dialog's window ("xdotool windowclose"
+// does, as X lets any client) while a guest sits at the table: the host is
+// asked as after "Abbrechen"; "Nein" brings the dialog back in a new window,
+// "Ja" closes the table, the guest is told, and nothing modal is left that
+// would keep the keys from the game window.
+TEST_F(NetworkDialogs, AHostDialogWhoseWindowIsDestroyedAsksAndNeverLeavesTheHostBlocked)
+{
+    Guest anna(L"guest-a");
+    std::vector<WId> lost;
+    int questions = 0;
+    bool cameBack = false;
+    const QDeadlineTimer deadline(60000);
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* open = QApplication::activeModalWidget();
+        if (!open)
+            return;
+        if (open->objectName() == QStringLiteral("F_ja_nein")) {
+            ++questions;
+            open->findChild<QAbstractButton*>(questions == 1 ? "F_jn_nein" : "F_jn_ja")->click();
+            return;
+        }
+        if (open->objectName() != QStringLiteral("F_netz_spiel_einleiten"))
+            return;
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << "the dialog whose window was lost still waits";
+            questions = 1; // "Ja" to what comes
+            QTest::keyClick(open, Qt::Key_Escape);
+            return;
+        }
+        if (static_cast<int>(lost.size()) > questions)
+            return;
+        if (lost.empty()) {
+            ASSERT_TRUE(anna.connect(own.server->hostingPort()) && anna.join(L"Bert"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return anna.ownSlot() == 1; }, 60000));
+        } else {
+            cameBack = open->isVisible() && open->internalWinId() != 0 && open->internalWinId() != lost[0];
+            EXPECT_TRUE(own.server->isHosting());
+            EXPECT_FALSE(anna.closed());
+        }
+        lost.push_back(open->internalWinId());
+        auto* watch = open->findChild<LostWindowWatch*>();
+        ASSERT_NE(watch, nullptr);
+        watch->windowLost();
+    });
+    driver.start(10);
+    own.server->commands().hostNetworkGame();
+    driver.stop();
+    EXPECT_EQ(questions, 2);
+    EXPECT_TRUE(cameBack) << "after \"Nein\" the dialog stands again, in a new window";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr) << "the game window takes keys";
     EXPECT_FALSE(own.server->isHosting());
     EXPECT_TRUE(QTest::qWaitFor([&] { return anna.closed(); }, 10000)) << "the guest was let go";
     const auto got = anna.received();

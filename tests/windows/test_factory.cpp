@@ -7,6 +7,7 @@
 #include "vordix/Preference.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/windows/GuiThread.h"
+#include "vordix/windows/LostWindowWatch.h"
 #include "vordix/windows/QtMessageSink.h"
 #include "vordix/windows/WinApplication.h"
 #include "vordix/windows/WinImplementorFactory.h"
@@ -307,6 +308,31 @@ TEST(QtMessageSinkTest, RealMessageBoxShowsTextAndAnswers)
     EXPECT_EQ(sink.show(MessageKind::Question, L"SKAT", L"Neue|Liste?", MessageButtons::YesNo), MessageAnswer::No);
     EXPECT_EQ(seenText, QString("Neue\nListe?"));
     EXPECT_EQ(seenTitle, QString("SKAT"));
+}
+
+// Another program destroys the box's window (X lets any client): the box
+// comes back in a new window and still waits for its answer.
+TEST(QtMessageSinkTest, ABoxWhoseWindowIsDestroyedComesBackForItsAnswer)
+{
+    std::vector<WId> windows;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || (!windows.empty() && box->internalWinId() == windows.back()))
+            return;
+        windows.push_back(box->internalWinId());
+        if (windows.size() == 1)
+            box->findChild<LostWindowWatch*>()->windowLost();
+        else
+            box->button(QMessageBox::Yes)->click();
+    });
+    driver.start(10);
+    QtMessageSink sink;
+    EXPECT_EQ(sink.show(MessageKind::Question, L"SKAT", L"Tisch schließen?", MessageButtons::YesNo),
+              MessageAnswer::Yes);
+    ASSERT_EQ(windows.size(), 2u) << "it came back once";
+    EXPECT_NE(windows[1], 0u);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace

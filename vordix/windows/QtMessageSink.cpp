@@ -2,6 +2,7 @@
 
 #include "vordix/MessageLines.h"
 #include "vordix/windows/GuiThread.h"
+#include "vordix/windows/LostWindowWatch.h"
 #include "vordix/windows/ModalFocus.h"
 #include "vordix/windows/OverOwnerWindow.h"
 
@@ -32,6 +33,23 @@ class BoxOverOwnerWindow : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
 
+    // The box's answer. Should another program destroy its window, the box
+    // comes back in a new one: what it asks still waits for the user.
+    int answer()
+    {
+        new LostWindowWatch(*this, [this] {
+            lost_ = true;
+            hide(); // ends the loop, which runs again
+            destroy(true, true);
+        });
+        int result = 0;
+        do {
+            lost_ = false;
+            result = execGivingFocusBack(*this);
+        } while (lost_);
+        return result;
+    }
+
 protected:
     void showEvent(QShowEvent* event) override
     {
@@ -43,6 +61,7 @@ protected:
     }
 
 private:
+    bool lost_ = false;
     // Qt breaks a long line at any blank, '/' or '-', a path's too (the
     // file "Aktuell 2026-12-15 03.08.skt" fell apart at its blanks): the
     // text is broken here between its words instead (vordix::messageWords)
@@ -118,7 +137,7 @@ MessageAnswer QtMessageSink::showMessageBox(MessageKind kind, const QString& cap
     case MessageKind::Question: icon = QMessageBox::Question; break;
     }
     BoxOverOwnerWindow box(icon, caption, text, offered);
-    switch (execGivingFocusBack(box)) {
+    switch (box.answer()) {
     case QMessageBox::Ok: return MessageAnswer::Ok;
     case QMessageBox::Cancel: return MessageAnswer::Cancel;
     case QMessageBox::Yes: return MessageAnswer::Yes;

@@ -13,6 +13,7 @@
 #include "vordix/windows/FittedLabel.h"
 #include "vordix/windows/FormRegistry.h"
 #include "vordix/windows/GuiThread.h"
+#include "vordix/windows/LostWindowWatch.h"
 #include "vordix/windows/MessageQueue.h"
 #include "vordix/windows/ModalFocus.h"
 #include "vordix/windows/OverOwnerWindow.h"
@@ -170,6 +171,8 @@ void WIN_DIALOG::initControls(VORDIX_DIALOG* owner, int formId)
         embeddedPlace_.readForm(*this);
     }
     clickThrough_ = new ClickThroughGuard(*this);
+    if (!embedded_)
+        new LostWindowWatch(*this, [this] { nativeWindowLost(); });
     VORDIX_DIALOG_imp::setDone(false);
     owner_ = owner;
 }
@@ -286,8 +289,28 @@ void WIN_DIALOG::run()
         QDialog::show();
         raise();
     } else {
-        execGivingFocusBack(*this);
+        do {
+            comeBack_ = false;
+            execGivingFocusBack(*this);
+        } while (comeBack_);
     }
+}
+
+void WIN_DIALOG::nativeWindowLost()
+{
+    // Ended as by its frame, whoever waits on it goes on.
+    const bool ended = !isVisible() || closeByFrame();
+    if (!ended)
+        QWidget::hide(); // a modal one's loop ends, to run again
+    // The dead window is let go: the next showing makes a new one.
+    QWidget::destroy(true, true);
+    if (ended)
+        return;
+    // One that cannot end so comes back.
+    if (modeless_)
+        QDialog::show();
+    else
+        comeBack_ = true;
 }
 
 void WIN_DIALOG::followParent()

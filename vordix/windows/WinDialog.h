@@ -138,6 +138,8 @@ private:
     // The frame's close (and Escape): the cancel (else OK) id ends the
     // dialog unless that control is disabled. False when refused.
     bool closeByFrame();
+    // Another program destroyed the native window (X lets any client).
+    void nativeWindowLost();
     int senderControlId() const;
     // Whether the pointer at the global point lies on what opened the popup.
     bool onOpener(const QPoint& global) const;
@@ -160,4 +162,7 @@ private:
     ClickThroughGuard* clickThrough_ = nullptr;
     // Once shown as a popup: a press beside it closes it while it is open.
     std::unique_ptr<PressBesidePopup> pressBeside_;
+    // A modal dialog whose window was lost and that could not end: its loop
+    // runs again in a new window.
+    bool comeBack_ = false;
 };
