@@ -20,9 +20,12 @@ source "$root/scripts/skat-session.sh"
 [ -x "$SKAT_BIN" ] || bash "$root/scripts/build.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/skat-Jürgen-XXXXXX")
 pids=()
+xvfb_pids=()
 cleanup() {
   local p
   for p in "${pids[@]}"; do { kill -KILL "$p" && wait "$p"; } 2> /dev/null || true; done
+  # The X servers end on their own signal, which takes their lock files along.
+  for p in "${xvfb_pids[@]}"; do { kill -TERM "$p" && wait "$p"; } 2> /dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -46,7 +49,7 @@ start() { # name user display
   mkdir -p "$work/$name"
   skat_home "$work/$name/home" "$2"
   Xvfb ":$3" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
-  pids+=($!)
+  xvfb_pids+=($!)
   display[$name]=":$3"
   skat_wait env DISPLAY=":$3" xdotool getdisplaygeometry > /dev/null 2>&1 || fail "no X display :$3"
   HOME="$work/$name/home" DISPLAY=":$3" SKAT_FIXED_SEED=11 SKAT_LAYOUT_DUMP="$work/$name/drawn" \
