@@ -80,6 +80,13 @@ std::string crashingThreadHex(const ScratchFolder& folder)
     return hex;
 }
 
+// The text as a regular expression that matches just it.
+std::string regexLiteral(const std::string& text)
+{
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(text, special, R"(\$&)");
+}
+
 std::string dumpAsYaml(const std::string& dump)
 {
     int status = -1;
@@ -162,8 +169,10 @@ TEST_P(CrashKinds, ReportDumpAndRestart)
     } else {
         EXPECT_EQ(yaml.find("Type:            Exception"), std::string::npos);
     }
+    // obj2yaml quotes a name with other than ASCII in it (a clone under
+    // "Jürgen") in double quotes, others in single ones.
     const std::regex program("- Base of Image:   0x" + upper(withoutLeadingZeros(base))
-                             + "\n.*\n.*\n        Module Name:     '" + exe + "'\n");
+                             + "\n.*\n.*\n        Module Name:     ['\"]" + regexLiteral(exe) + "['\"]\n");
     EXPECT_TRUE(std::regex_search(yaml, program)) << "module base " << base;
     EXPECT_TRUE(std::regex_search(yaml, std::regex("CodeView Record: 4C457042[0-9A-F]{40}\n")));
     EXPECT_NE(yaml.find("Type:            MemoryList"), std::string::npos);

@@ -96,7 +96,7 @@ TEST(MessageBoxText, LongLinesBreakOnlyBetweenTheWordsAndNeverInsideAPath)
         // A last name with a blank, known as one by the disk.
         {L"Der Ordner " + onDisk + L" bleibt: Er enthält Dateien", onDisk.size(),
          L"Der Ordner\n" + onDisk + L"\nbleibt: Er enthält Dateien"},
-        {L"Der Ordner " + onDisk + L". Weiter", 200, L"Der Ordner " + onDisk + L". Weiter"},
+        {L"Der Ordner " + onDisk + L". Weiter", onDisk.size() + 19, L"Der Ordner " + onDisk + L". Weiter"},
         // A folder name of four words with the path going on after it,
         // whole on a line it fits.
         {L"Skat ist installiert in " + installed + L" Starten Sie es", installed.size(),
