@@ -7,6 +7,7 @@
 #include "skat/net/ServerDialogs.h"
 #include "skat/net/SkatServer.h"
 #include "skat/ui/HelpPages.h"
+#include "vordix/MessageSink.h"
 
 namespace {
 
@@ -91,13 +92,15 @@ bool DIALOG_NETZ_SPIEL_EINLEITEN::run()
     openedBefore_ = true;
     // However the dialog is left without a start (its button, Escape, Return
     // on "Abbrechen", the frame), a table where guests sit or look at the
-    // seats closes only after asking: they are told it closed.
+    // seats closes only after asking: they are told it closed. A session
+    // that ends closes it unasked.
     for (;;) {
         imp->setResultId(2);
         imp->show();
         if (imp->resultId() == START)
             return true;
-        if (!server_.hasGuestsAtTable() || serverDialogs()->askLeaveGame(SERVER_DIALOGS::LEAVE_TABLE_WITH_GUESTS))
+        if (!server_.hasGuestsAtTable() || vordix::sessionEnding()
+            || serverDialogs()->askLeaveGame(SERVER_DIALOGS::LEAVE_TABLE_WITH_GUESTS))
             return false;
     }
 }

@@ -23,9 +23,12 @@ bool onTheGuiThread()
 }
 
 // Over the game window the program's own yes/no dialog asks, with buttons in
-// the program's language; before there is one, the message sink.
+// the program's language; before there is one, the message sink. While the
+// session ends nothing is asked: "Nein", as the message sink answers then.
 bool askYesNo(const std::wstring& text)
 {
+    if (vordix::sessionEnding())
+        return false;
     TABLE_DIALOG_HOST* host = onTheGuiThread() ? tableDialogHost() : nullptr;
     if (VORDIX_FENSTER* parent = host ? host->dialogParent() : nullptr) {
         DIALOG_JA_NEIN question(parent);

@@ -31,6 +31,7 @@
 #include "vordix/ipc/OfferedService.h"
 #include "vordix/windows/ControlIds.h"
 #include "vordix/windows/LostWindowWatch.h"
+#include "vordix/windows/WinDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -667,6 +668,54 @@ TEST_F(NetworkDialogs, AHostDialogWhoseWindowIsDestroyedAsksAndNeverLeavesTheHos
     EXPECT_TRUE(cameBack) << "after \"Nein\" the dialog stands again, in a new window";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(QGuiApplication::modalWindow(), nullptr) << "the game window takes keys";
+    EXPECT_FALSE(own.server->isHosting());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return anna.closed(); }, 10000)) << "the guest was let go";
+    const auto got = anna.received();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().first.reply, 4) << "the guest hears that the host closed the table";
+}
+
+// The session ends (SIGTERM, the desktop's logout) while the host dialog
+// stands with a guest at the table: the dialog ends unanswered, as the
+// session end ends every dialog, and the table closes at once with the
+// guest told: nothing is asked of a user who is leaving, and no question
+// comes back each time the session end ends it.
+TEST_F(NetworkDialogs, TheSessionEndClosesTheHostsTableWithoutAsking)
+{
+    Guest anna(L"guest-a");
+    int questions = 0;
+    bool ended = false;
+    const auto notEnding = qScopeGuard([] { vordix::setSessionEnding(false); });
+    const QDeadlineTimer deadline(60000);
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* open = qobject_cast<WIN_DIALOG*>(QApplication::activeModalWidget());
+        if (!open)
+            return;
+        if (open->objectName() == QStringLiteral("F_ja_nein"))
+            ++questions;
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << "the session end still waits on " << open->objectName().toStdString();
+            if (auto* yes = open->findChild<QAbstractButton*>("F_jn_ja"))
+                yes->click();
+            else
+                QTest::keyClick(open, Qt::Key_Escape);
+            return;
+        }
+        if (!ended) {
+            ASSERT_TRUE(anna.connect(own.server->hostingPort()) && anna.join(L"Bert"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return anna.ownSlot() == 1; }, 60000));
+            ended = true;
+            vordix::setSessionEnding(true);
+        }
+        // As the session end does, each round, with whatever dialog stands.
+        open->endDialog(2);
+    });
+    driver.start(10);
+    own.server->commands().hostNetworkGame();
+    driver.stop();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(questions, 0) << "nothing is asked";
     EXPECT_FALSE(own.server->isHosting());
     EXPECT_TRUE(QTest::qWaitFor([&] { return anna.closed(); }, 10000)) << "the guest was let go";
     const auto got = anna.received();
