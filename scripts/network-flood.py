@@ -27,12 +27,16 @@ def frame(text):
 
 
 def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    port = int(sys.argv[1])
-    seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 60
-    rate = float(sys.argv[3]) if len(sys.argv) > 3 else 30
-    squatters = int(sys.argv[4]) if len(sys.argv) > 4 else 18
+    if len(sys.argv) < 2 or sys.argv[1] in ("-h", "--help"):
+        print(__doc__)
+        sys.exit(0 if len(sys.argv) > 1 else 2)
+    try:
+        port = int(sys.argv[1])
+        seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 60
+        rate = float(sys.argv[3]) if len(sys.argv) > 3 else 30
+        squatters = int(sys.argv[4]) if len(sys.argv) > 4 else 18
+    except ValueError as error:
+        sys.exit(f"network-flood: {error}\n{__doc__}")
     end = time.monotonic() + min(seconds, 600)
     counts = {"garbage": 0, "hello": 0, "answered": 0, "busy": 0}
     lock = threading.Lock()
