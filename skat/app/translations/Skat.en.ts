@@ -48,7 +48,7 @@ Tip 2: Keep your progress with OK. Revert goes back to the last version kept.</t
     <name>F_abbr</name>
     <message>
         <source>Abbruch</source>
-        <translation>Cancel</translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>&amp;Zurück</source>
