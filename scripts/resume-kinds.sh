@@ -293,7 +293,10 @@ next_game
 # An exercise from the exercise list ("Nachspielen"), quit in its bidding.
 skat_key alt+s udiaeresis
 exercises=$(skat_window '^Übungspartien$') || fail "no exercise list"
-click_in "$exercises" 367 378 # "Nachspielen"
+# "Nachspielen", the pointer coming from elsewhere: the list may come up
+# under a pointer resting where the last click was.
+skat_key_step="click_at $exercises" skat_press_until "367 378" skat_hidden "$exercises" ||
+  fail "\"Nachspielen\" did not take"
 answer_yes
 play_until 4 0
 keep_off_sheet exercise
