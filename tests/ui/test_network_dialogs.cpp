@@ -556,6 +556,17 @@ TEST_F(NetworkDialogs, CancellingTheHostDialogLeavesTheOwnTableAsItWas)
     EXPECT_TRUE(QTest::qWaitFor([&] { return anna.closed(); }, 10000)) << "the guest was let go";
 }
 
+// The host's table is closed, and the guest was let go hearing that the
+// host closed it.
+void expectTableClosedWithTheGuestTold(const SKAT_SERVER& server, Guest& guest)
+{
+    EXPECT_FALSE(server.isHosting());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guest.closed(); }, 10000)) << "the guest was let go";
+    const auto got = guest.received();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().first.reply, 4) << "the guest hears that the host closed the table";
+}
+
 // Leaving the host dialog without a start while a guest sits at the table
 // (Return on "Abbrechen", Escape) asks first: "Nein" keeps the table and the
 // guest at it, "Ja" closes it and the guest is told the host closed it.
@@ -609,11 +620,7 @@ TEST_F(NetworkDialogs, LeavingTheHostDialogWithAGuestAtTheTableAsksFirst)
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_NE(asked[0].find(skat::text(TextKey::Dialog_Tisch_mit_Gaesten_schliessen).substr(0, 20)), std::wstring::npos)
         << asked[0];
-    EXPECT_FALSE(own.server->isHosting());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return anna.closed(); }, 10000)) << "the guest was let go";
-    const auto got = anna.received();
-    ASSERT_FALSE(got.empty());
-    EXPECT_EQ(got.back().first.reply, 4) << "the guest hears that the host closed the table";
+    expectTableClosedWithTheGuestTold(*own.server, anna);
 }
 
 // Another program destroys the host dialog's window ("xdotool windowclose"
@@ -668,11 +675,7 @@ TEST_F(NetworkDialogs, AHostDialogWhoseWindowIsDestroyedAsksAndNeverLeavesTheHos
     EXPECT_TRUE(cameBack) << "after \"Nein\" the dialog stands again, in a new window";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(QGuiApplication::modalWindow(), nullptr) << "the game window takes keys";
-    EXPECT_FALSE(own.server->isHosting());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return anna.closed(); }, 10000)) << "the guest was let go";
-    const auto got = anna.received();
-    ASSERT_FALSE(got.empty());
-    EXPECT_EQ(got.back().first.reply, 4) << "the guest hears that the host closed the table";
+    expectTableClosedWithTheGuestTold(*own.server, anna);
 }
 
 // The session ends (SIGTERM, the desktop's logout) while the host dialog
@@ -716,11 +719,7 @@ TEST_F(NetworkDialogs, TheSessionEndClosesTheHostsTableWithoutAsking)
     driver.stop();
     EXPECT_TRUE(ended);
     EXPECT_EQ(questions, 0) << "nothing is asked";
-    EXPECT_FALSE(own.server->isHosting());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return anna.closed(); }, 10000)) << "the guest was let go";
-    const auto got = anna.received();
-    ASSERT_FALSE(got.empty());
-    EXPECT_EQ(got.back().first.reply, 4) << "the guest hears that the host closed the table";
+    expectTableClosedWithTheGuestTold(*own.server, anna);
 }
 
 // A guest who only looks at the seats (greeted, not seated) is asked about
