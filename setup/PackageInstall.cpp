@@ -827,14 +827,20 @@ std::string recordLost(const fs::path& folder, const fs::path& list)
 // nothing else is in it; then the folders the removed install made, the
 // deepest first, while they are empty. A record without them (from before
 // they were kept) leaves the folder above a user's install folder to the
-// rule before.
+// rule before. The folder the records' folders are made and taken under
+// stays, also where the install made it (a system root staged in a folder
+// of its own): the removals at the same time take their turns by it.
 void removeEmptySetupFolders(const Removal& removal)
 {
     std::error_code error;
     if (removal.folders.empty() && !systemWideInstall() && fs::is_empty(installFolder().parent_path(), error))
         fs::remove(installFolder().parent_path(), error);
+    fs::path anchor = productRegistryAnchor().lexically_normal();
+    if (!anchor.has_filename())
+        anchor = anchor.parent_path();
     for (auto it = removal.folders.rbegin(); it != removal.folders.rend(); ++it)
-        if (fs::is_directory(fs::symlink_status(*it, error)) && fs::is_empty(*it, error) && !error)
+        if (*it != anchor && !inside(anchor, *it) && fs::is_directory(fs::symlink_status(*it, error))
+            && fs::is_empty(*it, error) && !error)
             fs::remove(*it, error);
 }
 
@@ -1109,8 +1115,7 @@ int runInstallerHelper(const std::vector<std::string>& arguments, const fs::path
 {
     Request request;
     const bool parsed = parseArguments(arguments, request);
-    if (request.kind == Request::REMOVE)
-        failureCaption = TEXT_REMOVAL_CAPTION;
+    failureCaption = request.kind == Request::REMOVE ? TEXT_REMOVAL_CAPTION : TEXT_CAPTION;
     if (!parsed)
         return fail(INSTALL_INVALID_COMMAND_LINE, request.kind == Request::REMOVE
                                                       ? "Aufruf: deinstallieren [/q]"

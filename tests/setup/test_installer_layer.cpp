@@ -260,6 +260,27 @@ TEST_F(PrivateHome, ARemovalWhoseRecordsFolderGoesBeforeItLocksEndsWithTheGameRe
     }
 }
 
+// A lock that starts over after another process took its folders away makes
+// more of them the second time: it names them the deepest first, so that
+// taking them back leaves none (an outer folder first would still hold the
+// inner one).
+TEST_F(PrivateHome, FoldersMadeAgainForTheLockAreNamedTheDeepestFirst)
+{
+    const fs::path top = folder_.path() / "anchor";
+    fs::create_directories(top / "a");
+    const ProductRegistry registry(top / "a" / "b" / "products.ini", top);
+    static fs::path outer;
+    outer = top / "a";
+    ProductRegistry::Lock::betweenFolderAndLock = [] {
+        ProductRegistry::Lock::betweenFolderAndLock = nullptr;
+        fs::remove_all(outer);
+    };
+    const ProductRegistry::Lock lock(registry);
+    ProductRegistry::Lock::betweenFolderAndLock = nullptr;
+    ASSERT_TRUE(lock.held());
+    EXPECT_EQ(lock.madeFolders(), (std::vector<fs::path>{top / "a" / "b", top / "a"}));
+}
+
 TEST_F(PrivateHome, HelperExitCodes)
 {
     struct Case {

@@ -358,6 +358,11 @@ TEST_F(SetupRemovalTest, ThreeRemovalsAtOnceLeaveNothing)
             for (int i = 0; i < 3; ++i)
                 EXPECT_EQ(status[i], 0) << readText(folder_.path() / ("stderr" + std::to_string(i) + ".txt"));
             EXPECT_EQ(treeOf({home(), root_}), (std::map<fs::path, std::string>{}));
+            // The staged root, made by the install, is the folder the
+            // removals take turns by: it stays.
+            if (forEveryone) {
+                EXPECT_TRUE(fs::is_directory(root_));
+            }
         }
     }
 }
