@@ -32,7 +32,8 @@ run() {
     export HOME="$SESSION_DIR/Jürgen Müller"
     trap "skat_session_end; rm -rf \"\$SESSION_DIR\"" EXIT
     fail() { skat_fail "unwritable lists ($language): $1" "Skat=$SESSION_DIR/skat.out"; }
-    if [ "$language" = en ]; then SKAT_LANGUAGE=English; else unset SKAT_LANGUAGE; fi
+    # The menu "Spiel"/"Game" and its entry "Beenden"/"Exit".
+    if [ "$language" = en ]; then SKAT_LANGUAGE=English quit_keys="alt+g x"; else unset SKAT_LANGUAGE; quit_keys="alt+s e"; fi
     skat_home "$HOME" "Jürgen"
     lists="$HOME/.local/share/SKAT/Spiellisten"
     mkdir -p "$lists" "$HOME/.cache"
@@ -148,7 +149,8 @@ run() {
     sleep 3
 
     # 3. The quit question in the next game.
-    skat_key alt+s e
+    # shellcheck disable=SC2086 # a menu and its entry
+    skat_key $quit_keys
     question=$(skat_question) || fail "no quit question"
     shots=$((shots + 1))
     sleep 1
@@ -166,8 +168,9 @@ run() {
     sleep 3
     shots=$((shots + 1))
     skat_session_shot "$out/unwritable-lists-$shots-next-start-table-$language.png"
-    grep -Eqs "^button (Neues Spiel|New game|Fortsetzen|Continue) " "$SKAT_LAYOUT_DUMP" \
-      || echo "note: no start button noted in $SKAT_LAYOUT_DUMP" >&2
+    # The dump writes a blank in a name as "_".
+    grep -Eqs "^button (Neues_Spiel|New_game) " "$SKAT_LAYOUT_DUMP" \
+      || fail "the next start shows no start button: $(grep "^button" "$SKAT_LAYOUT_DUMP")"
     skat_session_end
     echo "unwritable lists ($language): $shots pictures, $ends game ends told"
   ' bash "$root" "$out" "$language" "$build"
