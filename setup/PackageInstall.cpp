@@ -545,6 +545,8 @@ public:
     }
     const fs::path& file() const { return registry_.file(); }
     const ProductRegistry& registry() const { return registry_; }
+    // The folders the lock made, the deepest first.
+    const std::vector<fs::path>& madeFolders() const { return lock_.madeFolders(); }
 
 private:
     std::vector<InstalledProduct> products;
@@ -572,7 +574,9 @@ void adopt(InstallRecord& record, const OwnFile& file, const fs::path& installFo
         record.try_emplace(folder, RecordedPlace{RecordedPlace::FOLDER, {}});
 }
 
-int installProduct(const Request& request, const fs::path& helperProgram, const std::vector<fs::path>& recordFolders)
+// recordFolders: the records' folders missing when Setup looked, the deepest
+// first; the install adds those its lock made.
+int installProduct(const Request& request, const fs::path& helperProgram, std::vector<fs::path>& recordFolders)
 {
     std::string missing;
     if (!msiApi(&missing))
@@ -583,6 +587,13 @@ int installProduct(const Request& request, const fs::path& helperProgram, const 
         return fail(INSTALL_PACKAGE_OPEN_FAILED);
 
     LockedProductList registered;
+    // A removal at the same time may have taken the records' folders away
+    // after Setup looked: the lock made them anew, for this install.
+    for (const fs::path& made : registered.madeFolders())
+        if (std::find(recordFolders.begin(), recordFolders.end(), made) == recordFolders.end())
+            recordFolders.push_back(made);
+    std::sort(recordFolders.begin(), recordFolders.end(),
+              [](const fs::path& a, const fs::path& b) { return a.native().size() > b.native().size(); });
     if (!registered.readable())
         return registered.failUnreadable();
     const auto installed = registered.find(info.productCode);
@@ -1126,7 +1137,7 @@ int runInstallerHelper(const std::vector<std::string>& arguments, const fs::path
         return INSTALL_SUCCESS;
     }
     if (request.kind == Request::INSTALL) {
-        const std::vector<fs::path> recordFolders = missingFoldersAbove(productRegistryFile());
+        std::vector<fs::path> recordFolders = missingFoldersAbove(productRegistryFile());
         const int result = installProduct(request, helperProgram, recordFolders);
         if (result != INSTALL_SUCCESS)
             takeBackUnusedRecordPlace(recordFolders);

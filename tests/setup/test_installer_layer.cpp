@@ -260,6 +260,43 @@ TEST_F(PrivateHome, ARemovalWhoseRecordsFolderGoesBeforeItLocksEndsWithTheGameRe
     }
 }
 
+// An install over the game while a removal runs, the removal first: it
+// takes the records' folders away before the install locks them, and the
+// install makes them anew. Those are the install's own: its removal takes
+// them away again and leaves nothing.
+TEST_F(PrivateHome, FoldersAnInstallMakesAgainAfterARemovalAtTheSameTimeGoWithItsRemoval)
+{
+    for (const bool forTheUser : {true, false}) {
+        SCOPED_TRACE(forTheUser ? "for the user" : "as run (for everyone as root)");
+        if (forTheUser)
+            ::setenv("SKAT_SETUP_PER_USER", "1", 1);
+        else
+            ::unsetenv("SKAT_SETUP_PER_USER");
+        ASSERT_EQ(runInstallerHelper({"/I", BUILT_PACKAGE.string(), "/q"}, BUILT_SETUP), INSTALL_SUCCESS);
+        const fs::path folder = installFolder();
+        static std::string otherRemoval;
+        static int otherStatus = -1;
+        otherRemoval = "'" + (folder / "deinstallieren").string() + "' /q";
+        ProductRegistry::Lock::betweenFolderAndLock = [] {
+            ProductRegistry::Lock::betweenFolderAndLock = nullptr;
+            otherStatus = std::system(otherRemoval.c_str());
+        };
+        const int installed = runInstallerHelper({"/I", BUILT_PACKAGE.string(), "/q"}, BUILT_SETUP);
+        ProductRegistry::Lock::betweenFolderAndLock = nullptr;
+        EXPECT_EQ(otherStatus, 0);
+        ASSERT_EQ(installed, INSTALL_SUCCESS);
+        ASSERT_TRUE(fs::exists(folder / "deinstallieren"));
+
+        EXPECT_EQ(std::system(otherRemoval.c_str()), 0);
+        for (const fs::path& top : {folder_.path() / "Łukasz Müller", folder_.path() / "root"}) {
+            std::error_code error;
+            for (auto it = fs::recursive_directory_iterator(top, error);
+                 !error && it != fs::recursive_directory_iterator(); it.increment(error))
+                ADD_FAILURE() << it->path() << " is left";
+        }
+    }
+}
+
 // A lock that starts over after another process took its folders away makes
 // more of them the second time: it names them the deepest first, so that
 // taking them back leaves none (an outer folder first would still hold the
