@@ -4,6 +4,7 @@
 
 #include "setup_program_test.h"
 #include "setup_test_support.h"
+#include "vordix/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,48 @@ TEST_F(SetupRemovalTest, ARemovalWithoutItsHelperSaysWhatToDo)
     ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
     ASSERT_EQ(removal(installed() / "deinstallieren"), 0) << stderrText();
     EXPECT_FALSE(fs::exists(home() / ".local/opt"));
+}
+
+// The same in the box of last resort, which cuts off what is longer than
+// its screen has room for: the text is broken to fit, a path after a '/',
+// and nothing of it is lost.
+TEST_F(SetupRemovalTest, ARemovalWithoutItsHelperShowsItsTextWholeInTheBoxOfLastResort)
+{
+    ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+    fs::remove(installed() / "bin/msiexec");
+    onDesktopRecordedBy("xmessage", true);
+    struct Case {
+        int screenWidth; // 0: the width can't be learnt
+        std::size_t columns;
+    };
+    for (const Case c : {Case{0, 72}, Case{800, 92}, Case{400, 45}}) {
+        SCOPED_TRACE(c.screenWidth);
+        fs::remove(folder_.path() / "programs/xwininfo");
+        if (c.screenWidth > 0) {
+            writeBytes(folder_.path() / "programs/xwininfo",
+                       "#!/bin/sh\necho '  Width: " + std::to_string(c.screenWidth) + "'\n");
+            fs::permissions(folder_.path() / "programs/xwininfo", fs::perms::owner_all);
+        }
+        fs::remove(folder_.path() / "dialog.txt");
+        EXPECT_EQ(removal(installed() / "deinstallieren"), processStatusOf(INSTALL_FAILURE));
+        const std::vector<std::string> arguments = dialogArguments();
+        auto line = std::find(arguments.begin(), arguments.end(), "*message.scrollHorizontal: never");
+        ASSERT_NE(line, arguments.end());
+        // Lines ending in '/' go on with the path; the others with a word.
+        std::string joined;
+        for (++line; line != arguments.end(); ++line) {
+            const std::size_t letters = vordix::fromUtf8(*line).size();
+            EXPECT_TRUE(letters <= c.columns || line->find('/', 1) == std::string::npos) << *line;
+            joined += *line + (line->empty() || line->back() == '/' ? "" : " ");
+        }
+        EXPECT_EQ(joined, "Fehler bei der Deinstallation Schwerwiegender Fehler bei der Deinstallation. Das "
+                          "Hilfsprogramm "
+                              + (installed() / "bin/msiexec").string()
+                              + " fehlt; ohne es wird nichts entfernt. Führen Sie das Setup dieser Version erneut "
+                                "aus; es legt das Hilfsprogramm wieder an. Danach entfernt "
+                              + (installed() / "deinstallieren").string() + " das Spiel. ");
+    }
+    EXPECT_TRUE(fs::exists(installed() / "Skat"));
 }
 
 // The lock of the records can't be made or opened: the message names the
