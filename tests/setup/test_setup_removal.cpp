@@ -445,6 +445,33 @@ TEST_F(SetupRemovalTest, AByteThatIsNotUtf8IsShownAsItIs)
     EXPECT_FALSE(fs::exists(latin1 / ".local"));
 }
 
+// The same removal without its helper: the text of its box holds no byte
+// that is not UTF-8 (the box then shows no text at all), and its message
+// shows the byte as the helper's messages do.
+TEST_F(SetupRemovalTest, ARemovalWithoutItsHelperShowsAByteThatIsNotUtf8AsItIs)
+{
+    const fs::path latin1 = folder_.path() / "j\xf6rg";
+    fs::create_directories(latin1);
+    environment_ = "env -i PATH=/usr/bin:/bin HOME=" + shellQuoted(latin1)
+                   + " TEMP=" + shellQuoted(folder_.path() / "temp dir")
+                   + " TMPDIR=" + shellQuoted(folder_.path() / "tmp") + " SKAT_SETUP_PER_USER=1";
+    ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+    const fs::path folder = latin1 / ".local/opt/skat";
+    fs::remove(folder / "bin/msiexec");
+    onDesktopRecordedBy("xmessage", true);
+    EXPECT_EQ(removal(folder / "deinstallieren"), processStatusOf(INSTALL_FAILURE));
+    const std::string shown = (folder_.path() / "j\\xf6rg/.local/opt/skat").string();
+    EXPECT_NE(stderrText().find("Das Hilfsprogramm " + shown + "/bin/msiexec fehlt;"), std::string::npos)
+        << stderrText();
+    // The box's lines, a path broken after a '/' joined again.
+    std::string box;
+    for (const std::string& line : dialogArguments())
+        box += line + (!line.empty() && line.back() == '/' ? "" : "\n");
+    EXPECT_NE(box.find("\n" + shown + "/bin/msiexec\n"), std::string::npos) << box;
+    EXPECT_EQ(box.find('\xf6'), std::string::npos) << box;
+    EXPECT_TRUE(fs::exists(folder / "Skat"));
+}
+
 // A removal while the installed game runs says so.
 TEST_F(SetupRemovalTest, ARemovalWhileTheGameRunsSaysSo)
 {
