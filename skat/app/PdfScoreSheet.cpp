@@ -22,6 +22,11 @@ constexpr double VALUE_WIDTH_3 = 15, VALUE_WIDTH_4 = 10;
 constexpr double DEALER_GREY = 0.95;
 constexpr double THICK = 0.7, THIN = 0.1;
 constexpr int WIN_BONUS = 50;
+// The players' names (page 1): the line they stand on, the gap kept above
+// it, the bottom of their box (mm) and their line spacing (thousandths of
+// the font size).
+constexpr double NAME_LINE = 250, NAME_LINE_GAP = 0.5, NAME_BOTTOM = 243;
+constexpr double LEADING = 1150;
 
 const char* const FONT_FILES[] = {"cmunss.ttf", "cmunsx.ttf", "cmuntt.ttf", "cmuntb.ttf"};
 
@@ -416,24 +421,103 @@ void PdfScoreSheet::drawPlayerName(int player, const std::string& name)
         drawCenteredText(left, right, 255.5, name);
         return;
     }
-    // The library leaves out a word wider than the box; a smaller size keeps
-    // a long one-word name on the sheet.
+    // A word wider than the box is drawn smaller, so that a long one-word
+    // name stays on the sheet.
     double longestWord = 0;
-    std::size_t start = 0;
-    while (start < name.size()) {
-        std::size_t end = name.find(' ', start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (end > start)
-            longestWord = std::max(longestWord, textWidth(name.substr(start, end - start)));
-        start = end + 1;
-    }
+    for (const std::string& word : wordsOf(name))
+        longestWord = std::max(longestWord, textWidth(word));
     const double boxWidth = right - left - 1;
     if (longestWord > boxWidth)
         setFont(Font::Typewriter, std::max(6.0, static_cast<int>(24 * boxWidth / longestWord) / 2.0));
     const bool whole = fitting >= name.size();
-    drawCellText(left, whole ? 260 : 262, right, 243, ALIGN_CENTER, name);
+    const double top = whole ? 260 : 262;
+    // The lines stay above the line the names stand on (h0 - 15): where
+    // they would run through it (a name of 50 characters takes three or
+    // four lines) they are drawn smaller.
+    std::vector<std::string> lines = wrappedLines(name, boxWidth);
+    while (top - fontMetric(ascentOf()) - (static_cast<double>(lines.size()) - 1) * fontMetric(LEADING)
+                   - fontMetric(-descentOf())
+               < NAME_LINE + NAME_LINE_GAP
+           && fontSize_ > 6) {
+        setFont(Font::Typewriter, std::max(6.0, fontSize_ - 0.5));
+        lines = wrappedLines(name, boxWidth);
+    }
+    double baseline = top - fontMetric(ascentOf());
+    for (const std::string& line : lines) {
+        if (baseline - fontMetric(-descentOf()) < NAME_BOTTOM)
+            break; // a name longer than the dialog allows, from a file: the box ends here
+        drawCenteredText(left, right, baseline, line);
+        baseline -= fontMetric(LEADING);
+    }
 }
+
+std::vector<std::string> PdfScoreSheet::wordsOf(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            words.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+std::vector<std::string> PdfScoreSheet::wrappedLines(const std::string& text, double width)
+{
+    std::vector<std::string> lines;
+    bool joinable = false; // the last line may take the next piece
+    for (const std::string& word : wordsOf(text)) {
+        for (const std::string& piece : piecesOf(word, width)) {
+            const std::string joined = lines.empty() ? piece : lines.back() + (joinable ? " " : "") + piece;
+            if (!lines.empty() && textWidth(joined) <= width)
+                lines.back() = joined;
+            else
+                lines.push_back(piece);
+            joinable = false;
+        }
+        joinable = true;
+    }
+    return lines;
+}
+
+std::vector<std::string> PdfScoreSheet::piecesOf(const std::string& word, double width)
+{
+    if (textWidth(word) <= width)
+        return {word};
+    // After each hyphen, and where a part is still too wide, between two
+    // letters (never inside a letter's UTF-8 bytes).
+    std::vector<std::string> pieces;
+    std::string piece;
+    for (std::size_t i = 0; i < word.size();) {
+        std::size_t next = i + 1;
+        while (next < word.size() && (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80)
+            ++next;
+        const std::string letter = word.substr(i, next - i);
+        if (!piece.empty() && textWidth(piece + letter) > width) {
+            pieces.push_back(piece);
+            piece.clear();
+        }
+        piece += letter;
+        if (letter == "-") {
+            pieces.push_back(piece);
+            piece.clear();
+        }
+        i = next;
+    }
+    if (!piece.empty())
+        pieces.push_back(piece);
+    return pieces;
+}
+
+double PdfScoreSheet::ascentOf() const { return HPDF_Font_GetBBox(typewriter_).top; }
+
+double PdfScoreSheet::descentOf() const { return HPDF_Font_GetDescent(typewriter_); }
+
+double PdfScoreSheet::fontMetric(double thousandths) const { return thousandths * fontSize_ / 1000 / mm_; }
 
 void PdfScoreSheet::drawDate(const std::string& date)
 {

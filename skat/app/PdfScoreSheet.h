@@ -84,6 +84,17 @@ private:
     void writeGame(const EIN_SPIEL& row);
     void shadeDealerCell(int row);
     void drawPlayerName(int player, const std::string& name);
+    static std::vector<std::string> wordsOf(const std::string& text);
+    // The words of the text in lines no wider than the width (mm) in the
+    // current font, a word wider than that broken after its hyphens or
+    // between letters.
+    std::vector<std::string> wrappedLines(const std::string& text, double width);
+    std::vector<std::string> piecesOf(const std::string& word, double width);
+    // The typewriter font's ascent and descent, in thousandths of its size.
+    double ascentOf() const;
+    double descentOf() const;
+    // Thousandths of the current font size in mm.
+    double fontMetric(double thousandths) const;
 
     // Drawing in mm.
     void setFont(Font font, double size);

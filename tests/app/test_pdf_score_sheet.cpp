@@ -80,6 +80,12 @@ protected:
     fs::path dir_;
 };
 
+std::string withoutBlanks(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+}
+
 // x of player p's block (1-based).
 double playerX(int places, int p) { return places == 3 ? 100 + 30 * (p - 1) : 90 + 25 * (p - 1); }
 
@@ -294,29 +300,51 @@ TEST_F(PdfScoreSheetTest, ClosedSheetResultsMatchTheSheetAndTheMoneySumsToZero)
     }
 }
 
-TEST_F(PdfScoreSheetTest, LongNamesStayOnTheSheet)
+TEST_F(PdfScoreSheetTest, LongNamesStayWholeInTheirColumnAboveTheRule)
 {
-    // The library's text box leaves out a word wider than the box; such a
-    // name is drawn smaller instead. Names with blanks wrap.
+    // A name wider than its column wraps at its blanks (a word wider than
+    // the column after its hyphens); a word wider than the column is drawn
+    // smaller. Every line stays in the column and above the rule the names
+    // stand on (250 mm), and the lines give the whole name: a name of 50
+    // characters ran through the rule with its third line, and a word too
+    // wide for a column of four was left out.
+    const std::string longWord = "Donaudampfschifffahrt";
+    const std::string names[] = {longWord,
+                                 "Anna Maria Schneider",
+                                 "Jörg",
+                                 "Änne-Maria Müller-Lüdenscheidt von und zu Großößen",
+                                 "Jürgen Weißmüller-Höß von Grünwald-Süßbach-Öllnitz",
+                                 "Wolfgang Überall-Käßbohrer-Schmidt aus Österreichs",
+                                 "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z"};
     for (int places : {3, 4}) {
-        Drawn drawn;
-        PdfScoreSheet writer(places, SKAT_PDF_FONT_DIR, pdfSheetTexts(PdfLanguage::German), SCORING_CLASSIC, 1);
-        writer.setDrawLog(&drawn.items);
-        const std::string longWord = "Donaudampfschifffahrt", withBlanks = "Anna Maria Schneider";
-        if (places == 3)
-            writer.setPlayerNames(longWord, withBlanks, "Jörg");
-        else
-            writer.setPlayerNames(longWord, withBlanks, "Jörg", "");
-        for (const std::string& name : {longWord, withBlanks, std::string("Jörg")}) {
-            auto item = std::find_if(drawn.items.begin(), drawn.items.end(),
-                                     [&](const PdfDrawnItem& i) { return i.text == name; });
-            ASSERT_NE(item, drawn.items.end()) << name;
-            EXPECT_GE(item->size, 6.0);
-            EXPECT_LE(item->right - item->left, places == 3 ? 30.01 : 25.01);
+        for (const std::string& name : names) {
+            SCOPED_TRACE(std::to_string(places) + " places, " + name);
+            Drawn drawn;
+            PdfScoreSheet writer(places, SKAT_PDF_FONT_DIR, pdfSheetTexts(PdfLanguage::German), SCORING_CLASSIC, 1);
+            writer.setDrawLog(&drawn.items);
+            if (places == 3)
+                writer.setPlayerNames(name, "B", "C");
+            else
+                writer.setPlayerNames(name, "B", "C", "D");
+            const double left = playerX(places, 1), right = left + (places == 3 ? 30 : 25);
+            std::string lines;
+            for (const PdfDrawnItem& item : drawn.items) {
+                if (item.kind != PdfDrawnItem::Text || item.page != 1 || item.text == "Name" || item.top < 240
+                    || item.bottom > 265 || item.right <= left + 0.01 || item.left >= right - 0.01)
+                    continue;
+                EXPECT_GE(item.left, left - 0.01) << item.text;
+                EXPECT_LE(item.right, right + 0.01) << item.text;
+                EXPECT_GE(item.bottom, 250.5) << item.text;
+                EXPECT_LE(item.top, 262.01) << item.text;
+                EXPECT_GE(item.size, 6.0) << item.text;
+                EXPECT_EQ(item.font, "tt") << item.text;
+                if (name == longWord) {
+                    EXPECT_LT(item.size, 12.0);
+                }
+                lines += withoutBlanks(item.text);
+            }
+            EXPECT_EQ(lines, withoutBlanks(name));
         }
-        auto word = std::find_if(drawn.items.begin(), drawn.items.end(),
-                                 [&](const PdfDrawnItem& i) { return i.text == longWord; });
-        EXPECT_LT(word->size, 12.0);
     }
 }
 
