@@ -45,6 +45,7 @@
 #include "vordix/WinFilePath.h"
 #include "vordix/windows/ClickThroughGuard.h"
 #include "vordix/windows/ClientFenster.h"
+#include "vordix/windows/FittedLabel.h"
 #include "vordix/windows/WinFenster.h"
 #include "vordix/windows/WinImplementorFactory.h"
 
@@ -60,6 +61,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <functional>
@@ -306,6 +308,36 @@ TEST_F(StatisticsDialog, ShowsTheBestSeriesAndThePlayersRanked)
     EXPECT_EQ(label(dialog, "F_stats_total"), "6");
     EXPECT_EQ(label(dialog, "F_stats_eingepasst"), "1");
     EXPECT_TRUE(control(dialog, "F_blist_delete")->isEnabled());
+}
+
+TEST_F(StatisticsDialog, NamesOfFiftyCharactersShowWholeOrEndInAnEllipsisInTheirColumn)
+{
+    // The ranked players and the best series stand in narrow columns: a long
+    // name is drawn smaller, and what still does not fit ends in an ellipsis
+    // inside its column, the whole name in its tooltip. It showed its last
+    // letters, cut off at the dialog's edge in the middle of a word.
+    const std::array<std::wstring, 3> longNames = {L"Änne-Maria Müller-Lüdenscheidt von und zu Großößen",
+                                                   L"Jürgen Weißmüller-Höß von Grünwald-Süßbach-Öllnitz",
+                                                   L"Wolfgang Überall-Käßbohrer-Schmidt aus Österreichs"};
+    testsupport::changeSettings(USER_PREFS::instance(), [&](USER_PREFS::Settings& s) {
+        s.playerNames = {longNames[0], longNames[1], longNames[2], L"Dora"};
+    });
+    highScores.addEntry(500, longNames[1], L"06.02.2026");
+    DIALOG_SPIELERSTATISTIK dialog(window.get(), sources());
+    dialog.fill();
+    for (const char* name : {"F_stats_name", "F_stats_name_1", "F_stats_name_2", "F_blist_name_base"}) {
+        SCOPED_TRACE(name);
+        const QLabel* shown = control<QLabel>(dialog, name);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(vordix::windows::labelTextFits(*shown)) << shown->text().toStdString();
+        const QString whole = shown->toolTip().isEmpty() ? shown->text() : shown->toolTip();
+        EXPECT_NE(std::find(longNames.begin(), longNames.end(), whole.toStdWString()), longNames.end())
+            << whole.toStdString();
+        if (shown->text() != whole) {
+            EXPECT_TRUE(shown->text().endsWith(QChar(0x2026))) << shown->text().toStdString();
+            EXPECT_TRUE(whole.startsWith(shown->text().chopped(1))) << shown->text().toStdString();
+        }
+    }
 }
 
 TEST_F(StatisticsDialog, DeletingAsksOnTheSheetAndOnlyYesEmptiesAndSavesBoth)
