@@ -405,6 +405,27 @@ TEST_F(SettingsDialog, NamesAreStoredAndAnEmptyNameKeepsTheStoredOne)
     EXPECT_TRUE(names[3].empty());
 }
 
+// A name of 50 characters shows from its start in its field, at every
+// opening: the fields showed the last letters ("…dt von und zu Großößen").
+TEST_F(SettingsDialog, LongNamesShowFromTheirStart)
+{
+    const std::array<std::wstring, 3> names = {L"Änne-Maria Müller-Lüdenscheidt von und zu Großößen",
+                                               L"Jürgen Weißmüller-Höß von Grünwald-Süßbach-Öllnitz",
+                                               L"Wolfgang Überall-Käßbohrer-Schmidt aus Österreichs"};
+    for (int i = 0; i < 3; ++i)
+        prefs().setPlayerName(i, names[static_cast<std::size_t>(i)]);
+    for (int opening = 1; opening <= 2; ++opening) {
+        open();
+        for (int id : {D::NAME_USER, D::NAME_LEFT, D::NAME_RIGHT}) {
+            SCOPED_TRACE(std::to_string(opening) + ". opening, field " + std::to_string(id));
+            const auto* field = control<QLineEdit>(id);
+            EXPECT_EQ(field->text().size(), 50);
+            EXPECT_EQ(field->cursorPosition(), 0);
+        }
+        close();
+    }
+}
+
 // An emptied name, or one of blanks only (an empty plate on the table): any
 // spaces and invisible characters Unicode knows, is not passed over: the field
 // shows the name kept and the user is told so, once. The fields take as long

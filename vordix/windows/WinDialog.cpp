@@ -738,9 +738,13 @@ void WIN_DIALOG::setControlText(int controlId, const std::wstring& value)
             button->setText(t);
         else if (auto* edit = findControl<QTextEdit>(controlId))
             edit->setPlainText(t);
-        else if (auto* line = findControl<QLineEdit>(controlId))
+        else if (auto* line = findControl<QLineEdit>(controlId)) {
             line->setText(t);
-        else if (auto* label = findControl<QLabel>(controlId)) {
+            // Shown from its start (a long name, not its last letters),
+            // unless the user is in the field.
+            if (!line->hasFocus())
+                line->home(false);
+        } else if (auto* label = findControl<QLabel>(controlId)) {
             label->setText(t);
             vordix::windows::fitLabelText(*label);
         }
