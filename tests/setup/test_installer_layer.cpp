@@ -56,8 +56,35 @@ protected:
             ::setenv(name.c_str(), value.c_str(), 1);
     }
 
+    // The next lock of the records runs the removal of the install in the
+    // folder between making the records' folder and locking it, as a
+    // removal at the same time would; otherRemovalStatus() is its status.
+    static void removeBetweenFolderAndLock(const fs::path& installFolder)
+    {
+        otherRemoval_ = "'" + (installFolder / "deinstallieren").string() + "' /q";
+        otherStatus_ = -1;
+        ProductRegistry::Lock::betweenFolderAndLock = [] {
+            ProductRegistry::Lock::betweenFolderAndLock = nullptr;
+            otherStatus_ = std::system(otherRemoval_.c_str());
+        };
+    }
+    static int otherRemovalStatus() { return otherStatus_; }
+    static const std::string& otherRemoval() { return otherRemoval_; }
+    // Nothing is left in the home nor in the system root.
+    void expectHomeAndRootEmpty() const
+    {
+        for (const fs::path& top : {folder_.path() / "Łukasz Müller", folder_.path() / "root"}) {
+            std::error_code error;
+            for (auto it = fs::recursive_directory_iterator(top, error);
+                 !error && it != fs::recursive_directory_iterator(); it.increment(error))
+                ADD_FAILURE() << it->path() << " is left";
+        }
+    }
+
     PrivateFolder folder_;
     std::vector<std::pair<std::string, std::string>> saved_;
+    static inline std::string otherRemoval_;
+    static inline int otherStatus_ = -1;
 };
 
 } // namespace
@@ -232,13 +259,7 @@ TEST_F(PrivateHome, ARemovalWhoseRecordsFolderGoesBeforeItLocksEndsWithTheGameRe
     ASSERT_EQ(runInstallerHelper({"/I", BUILT_PACKAGE.string(), "/q"}, BUILT_SETUP), INSTALL_SUCCESS);
     const fs::path folder = installFolder();
     ASSERT_TRUE(fs::exists(folder / "deinstallieren"));
-    static std::string otherRemoval;
-    static int otherStatus = -1;
-    otherRemoval = "'" + (folder / "deinstallieren").string() + "' /q";
-    ProductRegistry::Lock::betweenFolderAndLock = [] {
-        ProductRegistry::Lock::betweenFolderAndLock = nullptr;
-        otherStatus = std::system(otherRemoval.c_str());
-    };
+    removeBetweenFolderAndLock(folder);
     auto sink = std::make_shared<testsupport::RecordingMessageSink>();
     auto previous = vordix::setMessageSink(sink);
     const int code =
@@ -246,18 +267,13 @@ TEST_F(PrivateHome, ARemovalWhoseRecordsFolderGoesBeforeItLocksEndsWithTheGameRe
     vordix::setMessageSink(previous);
     ProductRegistry::Lock::betweenFolderAndLock = nullptr;
 
-    EXPECT_EQ(otherStatus, 0);
+    EXPECT_EQ(otherRemovalStatus(), 0);
     EXPECT_EQ(code, INSTALL_SUCCESS);
     EXPECT_EQ(sink->texts, std::vector<std::wstring>{});
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_FALSE(fs::exists(productRegistryFile().parent_path()));
     // Nor the folders above the records, made anew for the lock.
-    for (const fs::path& top : {folder_.path() / "Łukasz Müller", folder_.path() / "root"}) {
-        std::error_code error;
-        for (auto it = fs::recursive_directory_iterator(top, error); !error && it != fs::recursive_directory_iterator();
-             it.increment(error))
-            ADD_FAILURE() << it->path() << " is left";
-    }
+    expectHomeAndRootEmpty();
 }
 
 // An install over the game while a removal runs, the removal first: it
@@ -274,26 +290,15 @@ TEST_F(PrivateHome, FoldersAnInstallMakesAgainAfterARemovalAtTheSameTimeGoWithIt
             ::unsetenv("SKAT_SETUP_PER_USER");
         ASSERT_EQ(runInstallerHelper({"/I", BUILT_PACKAGE.string(), "/q"}, BUILT_SETUP), INSTALL_SUCCESS);
         const fs::path folder = installFolder();
-        static std::string otherRemoval;
-        static int otherStatus = -1;
-        otherRemoval = "'" + (folder / "deinstallieren").string() + "' /q";
-        ProductRegistry::Lock::betweenFolderAndLock = [] {
-            ProductRegistry::Lock::betweenFolderAndLock = nullptr;
-            otherStatus = std::system(otherRemoval.c_str());
-        };
+        removeBetweenFolderAndLock(folder);
         const int installed = runInstallerHelper({"/I", BUILT_PACKAGE.string(), "/q"}, BUILT_SETUP);
         ProductRegistry::Lock::betweenFolderAndLock = nullptr;
-        EXPECT_EQ(otherStatus, 0);
+        EXPECT_EQ(otherRemovalStatus(), 0);
         ASSERT_EQ(installed, INSTALL_SUCCESS);
         ASSERT_TRUE(fs::exists(folder / "deinstallieren"));
 
-        EXPECT_EQ(std::system(otherRemoval.c_str()), 0);
-        for (const fs::path& top : {folder_.path() / "Łukasz Müller", folder_.path() / "root"}) {
-            std::error_code error;
-            for (auto it = fs::recursive_directory_iterator(top, error);
-                 !error && it != fs::recursive_directory_iterator(); it.increment(error))
-                ADD_FAILURE() << it->path() << " is left";
-        }
+        EXPECT_EQ(std::system(otherRemoval().c_str()), 0);
+        expectHomeAndRootEmpty();
     }
 }
 

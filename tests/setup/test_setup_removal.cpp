@@ -59,6 +59,17 @@ protected:
         return {installed(), registryFile().parent_path(), menuEntry(), launcherLink()};
     }
     std::string said() const { return readText(folder_.path() / "stdout.txt") + stderrText(); }
+    // The runs that follow are the user's in a home whose name is Latin-1
+    // "j\xf6rg", not UTF-8; returns that home.
+    fs::path inALatin1Home()
+    {
+        const fs::path latin1 = folder_.path() / "j\xf6rg";
+        fs::create_directories(latin1);
+        environment_ = "env -i PATH=/usr/bin:/bin HOME=" + shellQuoted(latin1)
+                       + " TEMP=" + shellQuoted(folder_.path() / "temp dir")
+                       + " TMPDIR=" + shellQuoted(folder_.path() / "tmp") + " SKAT_SETUP_PER_USER=1";
+        return latin1;
+    }
     // The runs that follow are uid 65534's, with Setup copied where that
     // user may run it.
     fs::path asAnotherUser()
@@ -431,11 +442,7 @@ TEST_F(SetupRemovalTest, AFullTemporaryFolderIsNamedWithItsCause)
 // byte as "\xf6", as the path is on the disk, not as a letter it is not.
 TEST_F(SetupRemovalTest, AByteThatIsNotUtf8IsShownAsItIs)
 {
-    const fs::path latin1 = folder_.path() / "j\xf6rg";
-    fs::create_directories(latin1);
-    environment_ = "env -i PATH=/usr/bin:/bin HOME=" + shellQuoted(latin1)
-                   + " TEMP=" + shellQuoted(folder_.path() / "temp dir")
-                   + " TMPDIR=" + shellQuoted(folder_.path() / "tmp") + " SKAT_SETUP_PER_USER=1";
+    const fs::path latin1 = inALatin1Home();
     ASSERT_EQ(run(BUILD / "Setup", ""), 0) << stderrText();
     const std::string shown = (folder_.path() / "j\\xf6rg/.local/opt/skat").string();
     EXPECT_EQ(readText(folder_.path() / "stdout.txt"),
@@ -450,11 +457,7 @@ TEST_F(SetupRemovalTest, AByteThatIsNotUtf8IsShownAsItIs)
 // shows the byte as the helper's messages do.
 TEST_F(SetupRemovalTest, ARemovalWithoutItsHelperShowsAByteThatIsNotUtf8AsItIs)
 {
-    const fs::path latin1 = folder_.path() / "j\xf6rg";
-    fs::create_directories(latin1);
-    environment_ = "env -i PATH=/usr/bin:/bin HOME=" + shellQuoted(latin1)
-                   + " TEMP=" + shellQuoted(folder_.path() / "temp dir")
-                   + " TMPDIR=" + shellQuoted(folder_.path() / "tmp") + " SKAT_SETUP_PER_USER=1";
+    const fs::path latin1 = inALatin1Home();
     ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
     const fs::path folder = latin1 / ".local/opt/skat";
     fs::remove(folder / "bin/msiexec");
