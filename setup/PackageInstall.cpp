@@ -592,8 +592,7 @@ int installProduct(const Request& request, const fs::path& helperProgram, std::v
     for (const fs::path& made : registered.madeFolders())
         if (std::find(recordFolders.begin(), recordFolders.end(), made) == recordFolders.end())
             recordFolders.push_back(made);
-    std::sort(recordFolders.begin(), recordFolders.end(),
-              [](const fs::path& a, const fs::path& b) { return a.native().size() > b.native().size(); });
+    sortDeepestFirst(recordFolders);
     if (!registered.readable())
         return registered.failUnreadable();
     const auto installed = registered.find(info.productCode);

@@ -38,6 +38,12 @@ std::string oneLine(std::string text)
 
 } // namespace
 
+void sortDeepestFirst(std::vector<fs::path>& folders)
+{
+    std::sort(folders.begin(), folders.end(),
+              [](const fs::path& a, const fs::path& b) { return a.native().size() > b.native().size(); });
+}
+
 ProductRegistry::ProductRegistry(fs::path file, fs::path anchor)
     : file_(std::move(file))
     , anchor_(std::move(anchor)) { }
@@ -153,16 +159,13 @@ ProductRegistry::Lock::Lock(const ProductRegistry& registry)
                 missing.push_back(folder);
             // Made one by one, the outermost first: made_ names exactly the
             // folders this lock made, also those of an attempt before that
-            // another process left when it took the lock file away. They all
-            // lie on the one path to the file, so the longer name is the
-            // deeper folder; an attempt that makes more of them than the one
-            // before keeps that order.
+            // another process left when it took the lock file away, the
+            // deepest first also when an attempt makes more of them than the
+            // one before.
             for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
                 if (fs::create_directory(*it, error) && std::find(made_.begin(), made_.end(), *it) == made_.end()) {
                     made_.push_back(*it);
-                    std::sort(made_.begin(), made_.end(), [](const fs::path& a, const fs::path& b) {
-                        return a.native().size() > b.native().size();
-                    });
+                    sortDeepestFirst(made_);
                 }
                 // A folder that cannot be made (a home the user may not
                 // write) is told as such; only a folder another process

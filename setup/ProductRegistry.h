@@ -25,6 +25,10 @@
 
 namespace setup {
 
+// Folders that all lie on one path to a file, put the deepest first (the
+// longer name is the deeper folder), as they are taken away.
+void sortDeepestFirst(std::vector<std::filesystem::path>& folders);
+
 struct InstalledProduct {
     std::string productCode;
     std::string productName;
