@@ -157,7 +157,8 @@ game() {
     press 888 28
     xdotool mousemove 960 250
     shot hints "$screen" 1
-    press 784 144
+    # "Punktekonten", the second checkbox below "Zug zurücknehmen".
+    press 784 208
     w=$(timeout 10 xdotool search --sync --onlyvisible --name "^$state\$" | head -n1) || true
     [ -n "$w" ] || failed "Punktekonten asked nothing"
     eval "$(xdotool getwindowgeometry --shell "$w")"

@@ -65,6 +65,9 @@ run() {
   HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data \
     xvfb-run -a -s "-screen 0 1024x768x24 -fbdir $tmp" bash -c '
     skat=$1 fb=$2 language=$3 title=$4 pickerTitle=$5 chooser=$6
+    # Started in the folder of the photo: the file dialog opens there, and
+    # the photo is chosen by its name (xdotool types no umlaut of the path).
+    cd "$fb" || exit 1
     "$skat" &
     pid=$!
     trap "kill -KILL $pid 2>/dev/null || true" EXIT
@@ -114,7 +117,7 @@ run() {
       click "$picker" 70 32
       chooser=$(find "^$chooser"); need "$chooser" "$chooser"
       sleep 1
-      xdotool type --delay 20 "$fb/photo.png"
+      xdotool type --delay 20 photo.png
       xdotool key Return
       sleep 2
       eval "$(xdotool getwindowgeometry --shell "$picker")"
