@@ -2,6 +2,7 @@
 
 #include "skat/app/Bilder.h"
 #include "skat/app/DocumentTextsFromTable.h"
+#include "skat/app/FileErrorCause.h"
 #include "skat/app/LogicTextsFromTable.h"
 #include "skat/app/SkatFolders.h"
 #include "skat/app/SkatText.h"
@@ -41,7 +42,6 @@
 #include "vordix/windows/GuiThread.h"
 
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <optional>
 
@@ -54,19 +54,6 @@ std::filesystem::path defaultResources() { return WIN_FILEPATH::toFsPath(skat::r
 
 std::filesystem::path defaultUserFolder() { return WIN_FILEPATH::toFsPath(skat::userDataFolder().path()); }
 
-// Why a file could not be set aside beside itself.
-std::wstring setAsideCause(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM: return skat::text(TextKey::Grund_Ordner_nicht_beschreibbar);
-    case ENOSPC:
-    case EDQUOT: return skat::text(TextKey::Grund_Datentraeger_voll);
-    case EROFS: return skat::text(TextKey::Grund_Datentraeger_schreibgeschuetzt);
-    default: return skat::formatText(TextKey::Grund_Systemmeldung, {vordix::fromUtf8(std::strerror(error))});
-    }
-}
-
 std::wstring settingsSetAsideText(const vordix::SettingsSetAside& aside)
 {
     const int megabytes = static_cast<int>(vordix::MAX_SETTINGS_FILE_SIZE / (1024 * 1024));
@@ -76,9 +63,9 @@ std::wstring settingsSetAsideText(const vordix::SettingsSetAside& aside)
                    : skat::formatText(TextKey::Alert_Einstellungen_nicht_lesbar, {aside.file, aside.keptAs});
     if (aside.keptAs.empty())
         return aside.tooLarge ? skat::formatText(TextKey::Alert_Einstellungen_zu_gross_bleibt,
-                                                 {aside.file, megabytes, setAsideCause(aside.error)})
+                                                 {aside.file, megabytes, skat::fileErrorCause(aside.error)})
                               : skat::formatText(TextKey::Alert_Einstellungen_beschaedigt_bleibt,
-                                                 {aside.file, setAsideCause(aside.error)});
+                                                 {aside.file, skat::fileErrorCause(aside.error)});
     if (!aside.tooLarge)
         return skat::formatText(TextKey::Alert_Einstellungen_beiseitegelegt, {aside.file, aside.keptAs});
     return skat::formatText(TextKey::Alert_Einstellungen_zu_gross, {aside.file, megabytes, aside.keptAs});

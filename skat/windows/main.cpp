@@ -1,9 +1,11 @@
 // The program's entry: fills the game-side services of the program run and
 // hands over to the application object.
 
+#include "skat/app/FileErrorCause.h"
 #include "skat/app/SkatFolders.h"
 #include "skat/app/SkatText.h"
 #include "skat/app/SkatVersion.h"
+#include "skat/app/TextTableReader.h"
 #include "skat/shell/SkatApplication.h"
 #include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
@@ -79,6 +81,25 @@ void runReportMode()
     sender.runReport(*g_attachments);
 }
 
+// A later start has read no texts yet: it speaks the built-in ones in the
+// user's language. The running copy's own notices come once its texts are read.
+std::wstring runningCopyText(const vordix::windows::RunningCopyNotice& notice)
+{
+    using Kind = vordix::windows::RunningCopyNotice::Kind;
+    switch (notice.kind) {
+    case Kind::NOT_ANSWERED: return skat::builtInText(TextKey::Alert_SKAT_laeuft_bereits, notice.english);
+    case Kind::OTHER_ACCOUNT:
+        return skat::formatText(skat::builtInText(TextKey::Alert_SKAT_anderer_Benutzer, notice.english),
+                                {notice.folder, notice.account});
+    case Kind::UNGUARDED:
+        return skat::formatText(TextKey::Alert_SKAT_ungeschuetzt, {notice.file, skat::fileErrorCause(notice.error)});
+    case Kind::UNREACHABLE:
+        return skat::formatText(TextKey::Alert_SKAT_nicht_erreichbar,
+                                {notice.file, skat::fileErrorCause(notice.error)});
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -102,7 +123,7 @@ int main(int argc, char* argv[])
     services.createApplication = []() -> VORDIX_APPLICATION* { return &SKAT_APPLICATION::instance(); };
     // The score sheets, the running game and the history live there.
     services.dataFolder = [] { return WIN_FILEPATH::toFsPath(skat::userDataFolder().path()); };
-    services.alreadyRunningText = [] { return skat::text(TextKey::Alert_SKAT_laeuft_bereits); };
+    services.runningCopyText = runningCopyText;
     QCoreApplication::setApplicationName(QStringLiteral("Skat"));
     return vordix::windows::runProgram(argc, argv, services);
 }

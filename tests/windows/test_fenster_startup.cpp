@@ -3,16 +3,19 @@
 // ordered teardown.
 #include "guithread_support.h"
 #include "test_dialog_forms.h"
+#include "tests/support/OtherAccountProcess.h"
 #include "tests/support/RecordingMessageSink.h"
 
 #include "vordix/Application.h"
 #include "vordix/CommandLine.h"
 #include "vordix/MessageSink.h"
+#include "vordix/Utf8Path.h"
 #include "vordix/WorkerThreads.h"
 #include "vordix/windows/DisplayCheck.h"
 #include "vordix/windows/GuiThread.h"
 #include "vordix/windows/ProgramRun.h"
 #include "vordix/windows/QtMessageSink.h"
+#include "vordix/windows/RunningCopy.h"
 #include "vordix/windows/TerminationSignals.h"
 #include "vordix/windows/WinHauptfenster.h"
 #include "vordix/windows/WinPreference.h"
@@ -20,15 +23,27 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
 #include <vector>
 
 using namespace testforms;
@@ -648,4 +663,177 @@ TEST(SkatProgram, KeepsTheKeysWhenItGoesToFullScreenUnderXvfb)
         30000);
     EXPECT_TRUE(hasKeys) << "the keys go to window " << focused.toStdString() << ", not to the main window "
                          << expected.toStdString();
+}
+
+namespace {
+
+// The notices about the running copy that a run gave, each told as its kind.
+struct RecordedNotices {
+    std::vector<vordix::windows::RunningCopyNotice> notices;
+    std::function<std::wstring(const vordix::windows::RunningCopyNotice&)> text()
+    {
+        return [this](const vordix::windows::RunningCopyNotice& notice) {
+            notices.push_back(notice);
+            return L"notice " + std::to_wstring(static_cast<int>(notice.kind));
+        };
+    }
+};
+
+using NoticeKind = vordix::windows::RunningCopyNotice::Kind;
+
+} // namespace
+
+// A later start whose running copy does not take its request (it hangs,
+// here: this thread runs no loop while the later start waits), or whose
+// folder another account's copy holds: told in the user's language, which
+// no text of the program is read in yet, and nothing starts.
+TEST_F(StartupTest, ALaterStartThatIsNotTakenSaysWhyInTheUsersLanguageAndStartsNothing)
+{
+    const std::filesystem::path data = std::filesystem::path(folder.path().toStdString()) / "Jürgen Müller/SKAT";
+    struct Row {
+        const wchar_t* language;
+        bool otherAccount;
+    };
+    const Row rows[] = {{L"English", false}, {L"Deutsch", false}, {L"English", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(QString::fromWCharArray(row.language).toStdString() + (row.otherAccount ? ", root's copy" : ""));
+        if (row.otherAccount && !testsupport::runAsRoot())
+            continue; // another account needs root to be played
+        ASSERT_TRUE(writePreferenceString(LANGUAGE_VALUE, row.language));
+        std::optional<RunningCopy> first;
+        std::optional<testsupport::OtherAccountProcess> other;
+        if (row.otherAccount) {
+            // The folder the user's copy has never seen, held by a copy of another account.
+            std::filesystem::create_directories(data);
+            testsupport::giveToUser(data);
+            other.emplace([lock = data / "Skat.lock"](int ready, int) {
+                const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+                if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                    (void)!::write(ready, "1", 1);
+            });
+            ASSERT_TRUE(other->ready());
+        } else {
+            first.emplace(data);
+            ASSERT_TRUE(first->listen([](const StartRequest&) { return true; }));
+        }
+        sink->texts.clear();
+        sink->kinds.clear();
+        RecordedNotices told;
+        ProgramServices s = services();
+        s.dataFolder = [data] { return data; };
+        s.runningCopyText = told.text();
+        s.laterStartWait = std::chrono::milliseconds(1000);
+        ProgramRun run(s);
+        EXPECT_FALSE(run.start(parse({"--OPEN", "Liste.skt"})));
+        EXPECT_TRUE(run.laterStartRefused()) << "so the program ends with 1";
+        EXPECT_EQ(created, 0);
+        ASSERT_EQ(told.notices.size(), 1u);
+        const auto& notice = told.notices[0];
+        EXPECT_EQ(notice.kind, row.otherAccount ? NoticeKind::OTHER_ACCOUNT : NoticeKind::NOT_ANSWERED);
+        EXPECT_EQ(notice.english, std::wstring(row.language) == L"English");
+        EXPECT_EQ(notice.folder, vordix::wideFromPath(data));
+        if (row.otherAccount) {
+            EXPECT_EQ(notice.account, L"nobody");
+        }
+        ASSERT_EQ(sink->texts.size(), 1u);
+        EXPECT_EQ(sink->kinds[0], vordix::MessageKind::Warning);
+        run.teardown();
+    }
+    ASSERT_TRUE(writePreferenceString(LANGUAGE_VALUE, L"Deutsch"));
+}
+
+// While the running copy still starts (a box of its start waits for the
+// user), a later start is taken: the box comes to the front, and the file
+// opens once the start is done.
+TEST_F(StartupTest, ALaterStartWhileTheFirstStillStartsIsCarriedOutOnceItHasStarted)
+{
+    const std::filesystem::path data = std::filesystem::path(folder.path().toStdString()) / "Łukasz/SKAT";
+    ProgramServices s = services();
+    s.dataFolder = [data] { return data; };
+    std::optional<RunningCopy::HandOver> outcome;
+    std::thread later;
+    s.createApplication = [&]() -> VORDIX_APPLICATION* {
+        ++created;
+        application = new TestApplication(false);
+        // Its start shows a box; meanwhile the user starts the program again.
+        later = std::thread([&] {
+            RunningCopy copy(data);
+            StartRequest request;
+            request.mode = StartRequest::Open;
+            request.path = QDir(folder.path()).absoluteFilePath("Liste.skt").toStdWString();
+            outcome = copy.handOver(request, std::chrono::minutes(2));
+        });
+        QTimer::singleShot(0, qApp, [&] {
+            pumpUntil([&] { return outcome.has_value(); }, 120000);
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        QMessageBox box(QMessageBox::Warning, "SKAT", "Die Einstellungsdatei ist beschädigt.");
+        box.exec();
+        return application;
+    };
+    ProgramRun run(s);
+    ASSERT_TRUE(run.start(parse({})));
+    later.join();
+    EXPECT_EQ(outcome, RunningCopy::HandOver::TAKEN);
+    ASSERT_TRUE(pumpUntil([&] { return !application->commands.empty(); }));
+    EXPECT_EQ(application->commands.front().kind, MESSAGE_OPEN_FILE);
+    EXPECT_EQ(QString::fromStdWString(application->commands.front().file.fullPath()),
+              QDir(folder.path()).absoluteFilePath("Liste.skt"));
+    run.teardown();
+}
+
+// A copy that cannot guard its folder (no lock can be had), or that later
+// starts cannot reach (the folder holds no socket, the abstract name is
+// taken), says so once it has started; it starts all the same.
+TEST_F(StartupTest, ACopyThatCannotGuardOrBeReachedSaysSoOnceStarted)
+{
+    struct Row {
+        const char* name;
+        std::function<void(const std::filesystem::path& data, int& taken)> prepare;
+        NoticeKind kind;
+        std::filesystem::path file; // relative to the data folder
+        int error;
+    };
+    const Row rows[] = {
+        {"a folder in the lock file's place",
+         [](const std::filesystem::path& data, int&) { std::filesystem::create_directories(data / "Skat.lock"); },
+         NoticeKind::UNGUARDED, "Skat.lock", EISDIR},
+        {"no socket in the folder, the abstract name taken",
+         [](const std::filesystem::path& data, int& taken) {
+             std::filesystem::create_directories(data);
+             std::ofstream(RunningCopy::socketFile(data)) << "no socket";
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             const QByteArray name = RunningCopy::serverName(data).toUtf8();
+             std::memcpy(address.sun_path + 1, name.constData(), static_cast<size_t>(name.size()));
+             taken = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+             ASSERT_EQ(::bind(taken, reinterpret_cast<const sockaddr*>(&address),
+                              static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())),
+                       0);
+         },
+         NoticeKind::UNREACHABLE, "Skat.socket", EADDRINUSE},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::filesystem::path data =
+            std::filesystem::path(folder.path().toStdString()) / ("Ærø " + std::to_string(++n)) / "SKAT";
+        int taken = -1;
+        row.prepare(data, taken);
+        RecordedNotices told;
+        ProgramServices s = services();
+        s.dataFolder = [data] { return data; };
+        s.runningCopyText = told.text();
+        ProgramRun run(s);
+        ASSERT_TRUE(run.start(parse({})));
+        EXPECT_TRUE(told.notices.empty()) << "only once the window stands";
+        ASSERT_TRUE(pumpUntil([&] { return !told.notices.empty(); }));
+        EXPECT_EQ(told.notices[0].kind, row.kind);
+        EXPECT_EQ(told.notices[0].file, vordix::wideFromPath(data / row.file));
+        EXPECT_EQ(told.notices[0].error, row.error);
+        run.teardown();
+        if (taken >= 0)
+            ::close(taken);
+    }
 }

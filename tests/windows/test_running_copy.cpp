@@ -1,7 +1,9 @@
 // One copy of the program per data folder: a later start finds the first
 // however the folder is spelt, hands it its command line, and a copy that
-// was killed keeps no later start out.
+// was killed keeps no later start out. Nothing reaches another account, and
+// a copy that does not answer keeps a later start waiting only so long.
 #include "guithread_support.h"
+#include "tests/support/OtherAccountProcess.h"
 #include "tests/support/UserNames.h"
 
 #include "vordix/Utf8Path.h"
@@ -13,11 +15,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using guitest::pumpUntil;
@@ -130,18 +141,45 @@ TEST(RunningCopy, ADamagedRequestIsRefused)
     }
 }
 
-// Run as a child by the test below: holds the folder until it is killed.
+// Run as a child by the tests below: holds the folder until it is killed,
+// listening but, without an event loop, answering nothing.
 TEST(RunningCopyChild, HoldsTheFolderUntilKilled)
 {
     const char* folder = std::getenv(HOLD_VARIABLE);
     if (!folder)
-        GTEST_SKIP() << "only as the child of ALockOfAKilledCopyKeepsNoStartOut";
+        GTEST_SKIP() << "only as the child of the tests of a killed copy";
     RunningCopy copy{fs::path(folder)};
+    copy.listen([](const StartRequest&) { return true; });
     std::printf("%s\n", copy.otherCopyRuns() ? "other" : "holding");
     std::fflush(stdout);
     for (;;)
         std::this_thread::sleep_for(std::chrono::seconds(1));
 }
+
+namespace {
+
+// A copy in another process that holds the folder; true once it does.
+bool startHoldingChild(QProcess& child, const fs::path& folder)
+{
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(HOLD_VARIABLE, QString::fromStdString(folder.string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RunningCopyChild.HoldsTheFolderUntilKilled"});
+    if (!child.waitForStarted(30000))
+        return false;
+    QByteArray said;
+    pumpUntil(
+        [&] {
+            said += child.readAllStandardOutput();
+            return said.contains("holding\n") || child.state() == QProcess::NotRunning;
+        },
+        60000);
+    EXPECT_TRUE(said.contains("holding\n")) << said.toStdString();
+    return said.contains("holding\n");
+}
+
+} // namespace
 
 TEST(RunningCopy, ALockOfAKilledCopyKeepsNoStartOut)
 {
@@ -149,23 +187,202 @@ TEST(RunningCopy, ALockOfAKilledCopyKeepsNoStartOut)
     ASSERT_TRUE(dir.isValid());
     const fs::path folder = scratch(dir) / "Jürgen Müller/.local/share/SKAT";
     QProcess child;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(HOLD_VARIABLE, QString::fromStdString(folder.string()));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RunningCopyChild.HoldsTheFolderUntilKilled"});
-    ASSERT_TRUE(child.waitForStarted(30000));
-    QByteArray said;
-    ASSERT_TRUE(pumpUntil(
-        [&] {
-            said += child.readAllStandardOutput();
-            return said.contains("holding\n") || child.state() == QProcess::NotRunning;
-        },
-        60000));
-    ASSERT_TRUE(said.contains("holding\n")) << said.toStdString();
+    ASSERT_TRUE(startHoldingChild(child, folder));
     EXPECT_TRUE(RunningCopy(folder).otherCopyRuns()) << "held while it runs";
     ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
     ASSERT_TRUE(child.waitForFinished(30000));
     EXPECT_TRUE(fs::exists(folder / "Skat.lock")) << "the killed copy left its lock file";
     EXPECT_FALSE(RunningCopy(folder).otherCopyRuns()) << "and the lock file keeps nobody out";
+}
+
+namespace {
+
+// The address the running copy listens at when its folder holds no socket.
+std::pair<sockaddr_un, socklen_t> abstractAddress(const fs::path& folder)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = RunningCopy::serverName(folder).toUtf8();
+    std::memcpy(address.sun_path + 1, name.constData(), static_cast<size_t>(name.size()));
+    return {address, static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())};
+}
+
+// The folder's socket by its name, for a listener that works in the folder
+// (the whole path may be too long for an address).
+std::pair<sockaddr_un, socklen_t> fileAddress()
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = RunningCopy::socketFile({}).native();
+    std::memcpy(address.sun_path, name.c_str(), name.size());
+    return {address, static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size() + 1)};
+}
+
+// A program of another account on the machine that listens where the
+// running copy would, before the user's first start, and answers every
+// request "taken"; it notes the bytes it is sent.
+class OtherAccountListener {
+public:
+    OtherAccountListener(const std::pair<sockaddr_un, socklen_t>& address, const fs::path& workingFolder)
+        : process_([address, folder = workingFolder.c_str()](int ready, int said) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (fd < 0 || ::chdir(folder) != 0
+                || ::bind(fd, reinterpret_cast<const sockaddr*>(&address.first), address.second) != 0
+                || ::listen(fd, 8) != 0)
+                return;
+            (void)!::write(ready, "1", 1);
+            for (;;) {
+                const int connection = ::accept(fd, nullptr, nullptr);
+                if (connection < 0)
+                    continue;
+                long count = 0;
+                char bytes[4096];
+                pollfd in{connection, POLLIN, 0};
+                ssize_t n = 0;
+                while (::poll(&in, 1, 500) > 0 && (n = ::read(connection, bytes, sizeof bytes)) > 0)
+                    count += n;
+                (void)!::write(said, &count, sizeof count);
+                (void)!::write(connection, "1", 1);
+                ::close(connection);
+            }
+        })
+    {
+    }
+
+    bool listening() const { return process_.ready(); }
+    // The bytes sent to it so far.
+    long received()
+    {
+        long count = 0;
+        while (process_.nextSaid(count))
+            received_ += count;
+        return received_;
+    }
+
+private:
+    testsupport::OtherAccountProcess process_;
+    long received_ = 0;
+};
+
+StartRequest openRequest(const fs::path& list)
+{
+    StartRequest request;
+    request.mode = StartRequest::Open;
+    request.path = vordix::wideFromPath(list);
+    return request;
+}
+
+// The later start on a thread of its own; the first copy answers from the
+// test's event loop.
+RunningCopy::HandOver handOverWhileTheFirstAnswers(RunningCopy& later, const StartRequest& request,
+                                                   std::chrono::milliseconds wait)
+{
+    std::optional<RunningCopy::HandOver> outcome;
+    std::thread start([&] { outcome = later.handOver(request, wait); });
+    pumpUntil([&] { return outcome.has_value(); }, 120000);
+    start.join();
+    return *outcome;
+}
+
+} // namespace
+
+// Another account listens where the user's copy would before its first
+// start: on the name in the abstract namespace, which anyone may take, or
+// on a socket of its own in a folder that others may write. The user's list
+// reaches the user's own copy, or the user is told; never the other account.
+TEST(RunningCopy, ARequestReachesNoOtherAccountThatListensFirst)
+{
+    if (!testsupport::runAsRoot())
+        GTEST_SKIP() << "another account needs root to be played";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Row {
+        const char* name;
+        bool onTheAbstractName; // else on the folder's socket
+        bool folderHoldsNoSocket;
+        bool reachesTheUsersCopy;
+    };
+    const Row rows[] = {
+        {"on the abstract name", true, false, true},
+        {"on a socket in a folder others may write", false, false, true},
+        {"on the abstract name, the folder holding no socket", true, true, false},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path home = scratch(dir) / ("Jürgen " + std::to_string(++n));
+        const fs::path folder = home / ".local/share/SKAT";
+        fs::create_directories(folder);
+        for (fs::path up = folder; up.has_relative_path(); up = up.parent_path())
+            fs::permissions(up, fs::perms::others_exec, fs::perm_options::add);
+        if (!row.onTheAbstractName)
+            fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit, fs::perm_options::replace);
+        if (row.folderHoldsNoSocket)
+            std::ofstream(RunningCopy::socketFile(folder)) << "a file of the user's that is no socket";
+        OtherAccountListener other(row.onTheAbstractName ? abstractAddress(folder) : fileAddress(), folder);
+        ASSERT_TRUE(other.listening());
+
+        RunningCopy first(folder);
+        ASSERT_FALSE(first.otherCopyRuns());
+        std::vector<StartRequest> taken;
+        EXPECT_EQ(first.listen([&](const StartRequest& request) {
+            taken.push_back(request);
+            return true;
+        }),
+                  row.reachesTheUsersCopy);
+        if (!row.reachesTheUsersCopy) {
+            EXPECT_EQ(first.listenError(), EADDRINUSE) << "why it cannot be reached, for the user";
+        }
+
+        RunningCopy later(folder);
+        ASSERT_TRUE(later.otherCopyRuns());
+        const StartRequest request = openRequest(home / "Abend im Dezember.skt");
+        const auto outcome = handOverWhileTheFirstAnswers(later, request, std::chrono::milliseconds(2000));
+        if (row.reachesTheUsersCopy) {
+            EXPECT_EQ(outcome, RunningCopy::HandOver::TAKEN);
+            ASSERT_EQ(taken.size(), 1u);
+            EXPECT_EQ(taken[0].path, request.path);
+        } else {
+            EXPECT_EQ(outcome, RunningCopy::HandOver::NOT_ANSWERED) << "so the later start tells the user";
+        }
+        EXPECT_EQ(other.received(), 0) << "bytes sent to the other account";
+    }
+}
+
+// A running copy that takes the connection but never answers (stopped, or
+// hanging): the later start gives up when its time is over, not later.
+TEST(RunningCopy, ACopyThatDoesNotAnswerKeepsALaterStartOnlyForItsTime)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path folder = scratch(dir) / "Jürgen Müller/.local/share/SKAT";
+    RunningCopy first(folder);
+    ASSERT_TRUE(first.listen([](const StartRequest&) { return true; }));
+    RunningCopy later(folder);
+    // No event loop runs here, so the first copy answers nothing.
+    EXPECT_EQ(later.handOver(openRequest(folder / "Liste.skt"), std::chrono::milliseconds(1500)),
+              RunningCopy::HandOver::NOT_ANSWERED);
+}
+
+// The running copy dies while a later start waits for its answer: the later
+// start takes the folder and starts, it does not say that SKAT runs.
+TEST(RunningCopy, ACopyThatDiesWhileItIsAskedLeavesTheFolderToTheLaterStart)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path folder = scratch(dir) / "Jürgen Müller/.local/share/SKAT";
+    QProcess child;
+    ASSERT_TRUE(startHoldingChild(child, folder));
+    RunningCopy later(folder);
+    ASSERT_TRUE(later.otherCopyRuns());
+    std::optional<RunningCopy::HandOver> outcome;
+    std::thread start([&] { outcome = later.handOver(openRequest(folder / "Liste.skt"), std::chrono::minutes(2)); });
+    // Once it waits for the answer (or, on a busy machine, before it asked).
+    pumpUntil([&] { return outcome.has_value(); }, 1000);
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished(30000));
+    start.join();
+    EXPECT_EQ(outcome, RunningCopy::HandOver::LOCK_FREE);
+    EXPECT_FALSE(later.otherCopyRuns());
+    EXPECT_TRUE(later.listen([](const StartRequest&) { return true; })) << "over the killed copy's socket";
 }

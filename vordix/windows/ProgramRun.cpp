@@ -4,6 +4,8 @@
 #include "vordix/ImplementorFactory.h"
 #include "vordix/MessageSink.h"
 #include "vordix/Screen.h"
+#include "vordix/Utf8.h"
+#include "vordix/Utf8Path.h"
 #include "vordix/WorkerThreads.h"
 #include "vordix/windows/DisplayCheck.h"
 #include "vordix/windows/GuiThread.h"
@@ -30,6 +32,10 @@
 #include "vordix/FileDialog.h"
 
 #include <optional>
+#include <pwd.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace vordix::windows {
 
@@ -114,6 +120,32 @@ void endSessionWithoutWaiting()
     closeOnceLoopsAreLeft(CLOSE_ROUNDS);
 }
 
+namespace {
+
+// While the copy starts, the requests of later starts wait for the start's end.
+struct LaterStarts {
+    bool starting = false;
+    std::vector<StartRequest> held;
+};
+
+LaterStarts& laterStarts()
+{
+    static LaterStarts later;
+    return later;
+}
+
+// A start's request: the files it names that do not exist are told, once
+// the loop runs (the main window behind the box), and its file is opened.
+void carryOut(const StartRequest& request)
+{
+    if (const std::wstring missing = missingFilesMessage(request); !missing.empty())
+        QTimer::singleShot(0, qApp, [missing] { showMessage(MessageKind::Error, missing); });
+    if (request.hasFileToOpen())
+        MessageFenster::instance()->postOpenFile(request.mode, request.path);
+}
+
+} // namespace
+
 std::wstring missingFilesMessage(const StartRequest& request)
 {
     if (request.missingFiles.empty())
@@ -149,6 +181,12 @@ bool ProgramRun::start(const StartRequest& request)
     tornDown_ = false;
     if (services_.dataFolder && !claimDataFolder(request))
         return false;
+    // Later starts are taken from here on; what they ask waits for the start.
+    laterStarts().starting = true;
+    AtScopeEnd started{[] {
+        laterStarts().starting = false;
+        laterStarts().held.clear();
+    }};
     call(services_.installCrashHandler);
     crashHandlerInstalled_ = true;
     WIN_IMPLEMENTORFACTORY::installDefault();
@@ -168,14 +206,11 @@ bool ProgramRun::start(const StartRequest& request)
         application_->afterMessage();
     }
 
-    // Named once the loop runs, so that the main window stands behind the box.
-    if (const std::wstring missing = missingFilesMessage(request); !missing.empty())
-        QTimer::singleShot(0, qApp, [missing] { showMessage(MessageKind::Error, missing); });
-    if (request.hasFileToOpen())
-        MessageFenster::instance()->postOpenFile(request.mode, request.path);
-
-    if (runningCopy_)
-        runningCopy_->listen(takeLaterStart);
+    carryOut(request);
+    for (const StartRequest& later : std::exchange(laterStarts().held, {})) {
+        WIN_HAUPTFENSTER::bringAllToFront();
+        carryOut(later);
+    }
     signals_ = std::make_unique<TerminationSignals>([](int) { endSessionWithoutWaiting(); });
     return true;
 }
@@ -183,30 +218,89 @@ bool ProgramRun::start(const StartRequest& request)
 bool ProgramRun::claimDataFolder(const StartRequest& request)
 {
     runningCopy_ = std::make_unique<RunningCopy>(services_.dataFolder());
-    if (!runningCopy_->otherCopyRuns())
-        return true;
-    switch (runningCopy_->handOver(request)) {
-    case RunningCopy::HandOver::LOCK_FREE: return true;
-    case RunningCopy::HandOver::TAKEN: break;
-    case RunningCopy::HandOver::NOT_TAKEN:
-        // Said in the program's language, which the platform application knows.
-        WIN_APPLICATION::instance();
-        if (services_.alreadyRunningText)
-            showMessage(MessageKind::Information, services_.alreadyRunningText());
-        break;
+    if (runningCopy_->otherCopyRuns()) {
+        switch (runningCopy_->handOver(request, services_.laterStartWait.value_or(RunningCopy::HAND_OVER_WAIT))) {
+        case RunningCopy::HandOver::LOCK_FREE: break;
+        case RunningCopy::HandOver::TAKEN: runningCopy_.reset(); return false;
+        case RunningCopy::HandOver::NOT_ANSWERED:
+            tell(RunningCopyNotice::Kind::NOT_ANSWERED);
+            laterStartRefused_ = true;
+            runningCopy_.reset();
+            return false;
+        case RunningCopy::HandOver::OTHER_ACCOUNT:
+            tell(RunningCopyNotice::Kind::OTHER_ACCOUNT);
+            laterStartRefused_ = true;
+            runningCopy_.reset();
+            return false;
+        }
     }
-    runningCopy_.reset();
-    return false;
+    const DataFolderLock& lock = runningCopy_->lock();
+    if (lock.state() == DataFolderLock::State::UNGUARDED) {
+        // Where nothing can be saved, a second copy overwrites nothing; the
+        // saves say themselves that they fail.
+        if (::access(lock.folder().c_str(), W_OK) == 0)
+            tellOnceStarted(RunningCopyNotice::Kind::UNGUARDED, lock.error());
+    } else if (!runningCopy_->listen(takeLaterStart)) {
+        tellOnceStarted(RunningCopyNotice::Kind::UNREACHABLE, runningCopy_->listenError());
+    }
+    return true;
+}
+
+namespace {
+
+std::wstring accountName(uid_t account)
+{
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(account, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return vordix::fromUtf8(found->pw_name);
+    return std::to_wstring(account);
+}
+
+} // namespace
+
+void ProgramRun::tell(RunningCopyNotice::Kind kind, int error)
+{
+    if (!services_.runningCopyText || !runningCopy_)
+        return;
+    RunningCopyNotice notice;
+    notice.kind = kind;
+    notice.english = WIN_APPLICATION::englishChosen();
+    notice.folder = vordix::wideFromPath(runningCopy_->lock().folder());
+    const bool aboutTheLock = kind == RunningCopyNotice::Kind::UNGUARDED;
+    notice.file = vordix::wideFromPath(aboutTheLock ? runningCopy_->lock().file()
+                                                    : RunningCopy::socketFile(runningCopy_->lock().folder()));
+    if (kind == RunningCopyNotice::Kind::OTHER_ACCOUNT)
+        notice.account = accountName(runningCopy_->otherAccount());
+    notice.error = error;
+    // Before the platform application exists the box's buttons speak the
+    // user's language all the same.
+    const ProgramTranslators translators(notice.english);
+    showMessage(MessageKind::Warning, services_.runningCopyText(notice));
+}
+
+void ProgramRun::tellOnceStarted(RunningCopyNotice::Kind kind, int error)
+{
+    QTimer::singleShot(0, qApp, [this, kind, error] { tell(kind, error); });
 }
 
 bool ProgramRun::takeLaterStart(const StartRequest& request)
 {
-    if (vordix::sessionEnding() || WIN_HAUPTFENSTER::bringAllToFront() == 0)
+    if (vordix::sessionEnding())
         return false;
-    if (const std::wstring missing = missingFilesMessage(request); !missing.empty())
-        QTimer::singleShot(0, qApp, [missing] { showMessage(MessageKind::Error, missing); });
-    if (request.hasFileToOpen())
-        MessageFenster::instance()->postOpenFile(request.mode, request.path);
+    if (laterStarts().starting) {
+        // A box of the start waits for the user: it is what comes to the front.
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->raise();
+            box->activateWindow();
+        }
+        laterStarts().held.push_back(request);
+        return true;
+    }
+    if (WIN_HAUPTFENSTER::bringAllToFront() == 0)
+        return false;
+    carryOut(request);
     return true;
 }
 
@@ -265,7 +359,7 @@ int runProgram(int argc, char** argv, const ProgramServices& services)
         if (run.start(request))
             QApplication::exec();
         run.teardown();
-        if (run.initializationFailed())
+        if (run.initializationFailed() || run.laterStartRefused())
             exitCode = 1;
     }
     call(services.removeReport);

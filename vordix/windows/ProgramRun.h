@@ -7,15 +7,34 @@
 #include "vordix/CommandLine.h"
 #include "vordix/Rectangle.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class VORDIX_APPLICATION;
 class RunningCopy;
 class TerminationSignals;
 
 namespace vordix::windows {
+
+// What a start has to say about the one copy per data folder.
+struct RunningCopyNotice {
+    enum class Kind {
+        NOT_ANSWERED,  // a later start: the running copy did not take its request in time
+        OTHER_ACCOUNT, // a later start: another account's copy holds the folder (`account`)
+        UNGUARDED,     // no lock can be had on the folder (`file`, `error`)
+        UNREACHABLE    // later starts cannot reach this copy (`file`, `error`)
+    };
+    Kind kind = Kind::NOT_ANSWERED;
+    bool english = false; // the user's language; a later start has no texts of its own yet
+    std::wstring folder;
+    std::wstring file;
+    std::wstring account;
+    int error = 0;
+};
 
 struct ProgramServices {
     // Control ids, forms and resource strings: filled before the Qt
@@ -38,8 +57,10 @@ struct ProgramServices {
     // second start for it hands its command line to the running copy and
     // ends. None: no such check.
     std::function<std::filesystem::path()> dataFolder;
-    // What a second start says when the running copy did not answer.
-    std::function<std::wstring()> alreadyRunningText;
+    // The text of a notice about the running copy.
+    std::function<std::wstring(const RunningCopyNotice&)> runningCopyText;
+    // How long a later start waits for the running copy (none: some 15 s).
+    std::optional<std::chrono::milliseconds> laterStartWait;
 };
 
 // One normal run on an existing Qt application.
@@ -64,10 +85,15 @@ public:
 
     // The application object's initialisation failed (start returned false).
     bool initializationFailed() const { return initializationFailed_; }
+    // Another copy holds the data folder and did not take this start's
+    // request (start returned false; the user was told).
+    bool laterStartRefused() const { return laterStartRefused_; }
 
     // A later start's request, handed over by its process: the main window
-    // comes to the front and opens the file named. False (not taken) while
-    // no main window stands or the session ends.
+    // comes to the front and opens the file named. While this copy is still
+    // starting (a box of its start waits for the user) the box comes to the
+    // front and the request is carried out once the start is done. False
+    // (not taken) while no main window stands or the session ends.
     static bool takeLaterStart(const StartRequest& request);
 
 private:
@@ -75,6 +101,9 @@ private:
     // False when another copy runs for the data folder (it has the request,
     // or the user was told that it runs).
     bool claimDataFolder(const StartRequest& request);
+    void tell(RunningCopyNotice::Kind kind, int error = 0);
+    // Shown once the event loop runs, with the main window behind it.
+    void tellOnceStarted(RunningCopyNotice::Kind kind, int error);
 
     ProgramServices services_;
     VORDIX_APPLICATION* application_ = nullptr;
@@ -83,6 +112,7 @@ private:
     bool crashHandlerInstalled_ = false;
     bool tornDown_ = false;
     bool initializationFailed_ = false;
+    bool laterStartRefused_ = false;
 };
 
 // The desktop ends the session (SIGTERM, SIGHUP): nothing waits for the
@@ -94,7 +124,8 @@ void endSessionWithoutWaiting();
 // The crash-report mode (after a crash), in the program's language.
 void runReportMode(const ProgramServices& services);
 
-// The whole program: returns its exit code (0; 1 when the start failed).
+// The whole program: returns its exit code (0; 1 when the start failed or
+// the running copy did not take this start's request).
 int runProgram(int argc, char** argv, const ProgramServices& services);
 
 // The application's style sheet of normal operation, or of the crash-report

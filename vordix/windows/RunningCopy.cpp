@@ -4,14 +4,17 @@
 #include <QDataStream>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QPointer>
-#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -20,13 +23,9 @@ constexpr quint32 REQUEST_MAGIC = 0x534b4154; // "SKAT"
 constexpr qsizetype MAX_REQUEST_BYTES = 1 << 20;
 constexpr char TAKEN = '1';
 constexpr char NOT_TAKEN = '0';
-// A copy that is starting listens once its start is done: it is asked again
-// this many times, a tenth of a second apart.
-constexpr int CONNECT_ROUNDS = 150;
-constexpr int CONNECT_PAUSE_MS = 100;
-// A copy that listens but is busy (a game being stopped) answers when its
-// event loop comes round again.
-constexpr int ANSWER_WAIT_MS = 30000;
+// A later start looks again this often: for a copy still starting, for the
+// answer of a busy one (a game being stopped), for the lock of one that ends.
+constexpr auto ROUND_PAUSE = std::chrono::milliseconds(100);
 
 QByteArray bytesOf(const std::wstring& text)
 {
@@ -43,40 +42,76 @@ bool textOf(const QByteArray& bytes, std::wstring& text)
     return true;
 }
 
-// Only the same user's programs may hand over a file.
-bool fromThisUser(const QLocalSocket& socket)
+// Whether the other end of a connected socket runs as this user: as whom a
+// listener listened, as whom a later start connected.
+bool sameUser(int fd)
 {
     ucred peer{};
     socklen_t size = sizeof peer;
-    return ::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
-           && peer.uid == ::getuid();
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
 }
 
 } // namespace
 
-RunningCopy::RunningCopy(const std::filesystem::path& folder, QObject* parent) : QObject(parent), folder_(folder)
+// The address of the running copy's socket: the file in the data folder,
+// reached through the folder's descriptor where its whole path does not fit
+// into an address; or the abstract name.
+struct RunningCopy::SocketAddress {
+    SocketAddress(const std::filesystem::path& folder, bool inFolder)
+    {
+        std::memset(&un, 0, sizeof un);
+        un.sun_family = AF_UNIX;
+        if (!inFolder) {
+            const QByteArray name = serverName(folder).toUtf8();
+            std::memcpy(un.sun_path + 1, name.constData(), static_cast<size_t>(name.size()));
+            size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<size_t>(name.size()));
+            return;
+        }
+        path = socketFile(folder).native();
+        if (path.size() >= sizeof un.sun_path) {
+            folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (folderFd < 0) {
+                error = errno;
+                return;
+            }
+            path = "/proc/self/fd/" + std::to_string(folderFd) + "/" + socketFile({}).native();
+        }
+        std::memcpy(un.sun_path, path.c_str(), path.size());
+        size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
+    }
+    ~SocketAddress()
+    {
+        if (folderFd >= 0)
+            ::close(folderFd);
+    }
+    SocketAddress(const SocketAddress&) = delete;
+    SocketAddress& operator=(const SocketAddress&) = delete;
+
+    const sockaddr* address() const { return reinterpret_cast<const sockaddr*>(&un); }
+
+    sockaddr_un un{};
+    socklen_t size = 0;
+    std::string path; // the file's, as the system takes it
+    int folderFd = -1;
+    int error = 0; // why the folder cannot be reached; 0 when it can
+};
+
+RunningCopy::RunningCopy(const std::filesystem::path& folder, QObject* parent)
+    : QObject(parent)
+    , folder_(folder)
+    , lock_(folder)
 {
-    std::error_code error;
-    std::filesystem::create_directories(folder_, error);
-    otherCopyRuns_ = !lock();
 }
 
 RunningCopy::~RunningCopy()
 {
-    delete server_;
-    if (lockFd_ >= 0)
-        ::close(lockFd_); // the lock goes with it
-}
-
-bool RunningCopy::lock()
-{
-    if (lockFd_ < 0)
-        lockFd_ = ::open((folder_ / "Skat.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd_ < 0)
-        return true; // not lockable here: nothing tells of another copy
-    if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0)
-        return true;
-    return errno != EWOULDBLOCK;
+    for (QLocalServer* server : servers_)
+        delete server;
+    // The socket goes before the lock, so that no later start finds it
+    // without a copy behind it; unless another put its own in its place.
+    struct stat status { };
+    if (socketInode_ != 0 && ::lstat(socketFile(folder_).c_str(), &status) == 0 && status.st_ino == socketInode_)
+        ::unlink(socketFile(folder_).c_str());
 }
 
 QString RunningCopy::serverName(const std::filesystem::path& folder)
@@ -132,25 +167,61 @@ bool RunningCopy::decode(const QByteArray& bytes, vordix::StartRequest& request)
     return in.status() == QDataStream::Ok && in.atEnd();
 }
 
-void RunningCopy::listen(std::function<bool(const vordix::StartRequest&)> onRequest)
+bool RunningCopy::listen(std::function<bool(const vordix::StartRequest&)> onRequest)
 {
     onRequest_ = std::move(onRequest);
-    if (server_ || otherCopyRuns_)
-        return;
-    server_ = new QLocalServer;
-    server_->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-    connect(server_, &QLocalServer::newConnection, this, &RunningCopy::takeConnection);
-    // Once the program ends, a later start waits for the folder instead.
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, server_, &QLocalServer::close);
-    // Without it later starts are told that Skat runs; nothing else is lost.
-    server_->listen(serverName(folder_));
+    if (!servers_.empty())
+        return true;
+    if (lock_.state() != DataFolderLock::State::HELD)
+        return false;
+    SocketAddress inFolder(folder_, true);
+    // One left by a copy that was killed: this copy holds the folder now.
+    struct stat status { };
+    if (::lstat(inFolder.path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode))
+        ::unlink(inFolder.path.c_str());
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && inFolder.error == 0 && ::bind(fd, inFolder.address(), inFolder.size) == 0) {
+        ::chmod(inFolder.path.c_str(), 0600);
+        if (::lstat(inFolder.path.c_str(), &status) == 0)
+            socketInode_ = status.st_ino;
+        if (listenOn(fd))
+            return true;
+    }
+    listenError_ = inFolder.error != 0 ? inFolder.error : errno;
+    if (fd >= 0)
+        ::close(fd);
+    // Where the folder holds no socket: the abstract name, if nobody took it.
+    const SocketAddress abstract(folder_, false);
+    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::bind(fd, abstract.address(), abstract.size) == 0 && listenOn(fd))
+        return true;
+    if (fd >= 0)
+        ::close(fd);
+    return false;
 }
 
-void RunningCopy::takeConnection()
+bool RunningCopy::listenOn(int socketFd)
 {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    if (::listen(socketFd, 16) != 0)
+        return false;
+    auto* server = new QLocalServer(this);
+    if (!server->listen(socketFd)) {
+        delete server;
+        errno = EINVAL;
+        return false;
+    }
+    servers_.push_back(server);
+    connect(server, &QLocalServer::newConnection, this, [this, server] { takeConnection(server); });
+    // Once the program ends, a later start waits for the folder instead.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, server, &QLocalServer::close);
+    return true;
+}
+
+void RunningCopy::takeConnection(QLocalServer* server)
+{
+    while (QLocalSocket* socket = server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!fromThisUser(*socket)) {
+        if (!sameUser(static_cast<int>(socket->socketDescriptor()))) {
             socket->abort();
             continue;
         }
@@ -183,36 +254,97 @@ void RunningCopy::takeConnection()
     }
 }
 
-RunningCopy::HandOver RunningCopy::handOver(const vordix::StartRequest& request)
+RunningCopy::HandOver RunningCopy::handOver(const vordix::StartRequest& request, std::chrono::milliseconds wait)
 {
+    const auto deadline = Clock::now() + wait;
     const QByteArray payload = encode(request);
     QByteArray frame;
     QDataStream(&frame, QIODevice::WriteOnly) << static_cast<quint32>(payload.size());
     frame += payload;
-    for (int round = 0; round < CONNECT_ROUNDS; ++round) {
-        if (round > 0) {
-            QThread::msleep(CONNECT_PAUSE_MS);
-            // The running copy may have ended meanwhile.
-            if (lock()) {
-                otherCopyRuns_ = false;
-                return HandOver::LOCK_FREE;
+    otherAccount_ = 0;
+    for (;;) {
+        // The running copy may have ended meanwhile.
+        if (lock_.retry() != DataFolderLock::State::HELD_ELSE)
+            return HandOver::LOCK_FREE;
+        if (const std::optional<uid_t> holder = lock_.holder(); holder && *holder != ::geteuid()) {
+            otherAccount_ = *holder;
+            return HandOver::OTHER_ACCOUNT;
+        }
+        bool asked = false;
+        for (const bool inFolder : {true, false}) {
+            if (asked)
+                break;
+            switch (ask(frame, inFolder, deadline)) {
+            case Asked::TAKEN: return HandOver::TAKEN;
+            case Asked::LOCK_FREE: return HandOver::LOCK_FREE;
+            case Asked::NOT_TAKEN: asked = true; break;
+            case Asked::NOT_REACHED: break;
             }
         }
-        QLocalSocket socket;
-        socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-        socket.connectToServer(serverName(folder_));
-        if (!socket.waitForConnected(CONNECT_PAUSE_MS * 10))
-            continue; // not listening yet
-        socket.write(frame);
-        if (!socket.waitForBytesWritten(ANSWER_WAIT_MS))
-            return HandOver::NOT_TAKEN;
-        char answer = 0;
-        if (socket.bytesAvailable() == 0)
-            socket.waitForReadyRead(ANSWER_WAIT_MS);
-        if (socket.read(&answer, 1) != 1)
-            return HandOver::NOT_TAKEN; // no answer in time
-        if (answer == TAKEN)
-            return HandOver::TAKEN;
+        const auto now = Clock::now();
+        if (now >= deadline)
+            break;
+        // Not listening yet (still starting), or not taking requests (ending).
+        std::this_thread::sleep_for(std::min<Clock::duration>(ROUND_PAUSE, deadline - now));
     }
-    return HandOver::NOT_TAKEN;
+    return HandOver::NOT_ANSWERED;
+}
+
+RunningCopy::Asked RunningCopy::ask(const QByteArray& frame, bool inFolder, Clock::time_point deadline)
+{
+    const SocketAddress address(folder_, inFolder);
+    if (address.error != 0)
+        return Asked::NOT_REACHED;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return Asked::NOT_REACHED;
+    const auto closing = [fd](Asked asked) {
+        ::close(fd);
+        return asked;
+    };
+    // A full queue of a copy that takes nothing counts as not listening.
+    if (::connect(fd, address.address(), address.size) != 0)
+        return closing(Asked::NOT_REACHED);
+    // Whoever listens here gets the request only if it is the user's own:
+    // another account may have taken the name before the copy listened.
+    if (!sameUser(fd))
+        return closing(Asked::NOT_REACHED);
+
+    // Small enough for the socket's buffer: sent at once unless the copy hangs.
+    qsizetype sent = 0;
+    while (sent < frame.size()) {
+        const ssize_t n = ::send(fd, frame.constData() + sent, static_cast<size_t>(frame.size() - sent), MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += n;
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return closing(Asked::NOT_TAKEN);
+        if (const Asked waited = waitFor(fd, POLLOUT, deadline); waited != Asked::TAKEN)
+            return closing(waited);
+    }
+    if (const Asked waited = waitFor(fd, POLLIN, deadline); waited != Asked::TAKEN)
+        return closing(waited);
+    char answer = 0;
+    return closing(::recv(fd, &answer, 1, 0) == 1 && answer == TAKEN ? Asked::TAKEN : Asked::NOT_TAKEN);
+}
+
+RunningCopy::Asked RunningCopy::waitFor(int fd, short event, Clock::time_point deadline)
+{
+    // In short rounds: a copy that dies while it is asked leaves the folder free.
+    for (;;) {
+        const auto now = Clock::now();
+        if (now >= deadline)
+            return Asked::NOT_TAKEN;
+        const auto round = std::min<Clock::duration>(ROUND_PAUSE, deadline - now);
+        pollfd wanted{fd, event, 0};
+        const int ready =
+            ::poll(&wanted, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(round).count()));
+        if (ready > 0)
+            return Asked::TAKEN; // ready, or closed: the caller reads which
+        if (ready < 0 && errno != EINTR)
+            return Asked::NOT_TAKEN;
+        if (lock_.retry() != DataFolderLock::State::HELD_ELSE)
+            return Asked::LOCK_FREE;
+    }
 }
