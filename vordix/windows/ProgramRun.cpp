@@ -267,7 +267,10 @@ void ProgramRun::tell(RunningCopyNotice::Kind kind, int error)
     RunningCopyNotice notice;
     notice.kind = kind;
     notice.english = WIN_APPLICATION::englishChosen();
-    notice.folder = vordix::wideFromPath(runningCopy_->lock().folder());
+    std::filesystem::path folder = runningCopy_->lock().folder();
+    if (!folder.has_filename())
+        folder = folder.parent_path(); // shown without its trailing '/'
+    notice.folder = vordix::wideFromPath(folder);
     const bool aboutTheLock = kind == RunningCopyNotice::Kind::UNGUARDED;
     notice.file = vordix::wideFromPath(aboutTheLock ? runningCopy_->lock().file()
                                                     : RunningCopy::socketFile(runningCopy_->lock().folder()));
