@@ -152,12 +152,13 @@ bool TABLE_DIALOGS::handleKey(int key)
                      hand ? int{DIALOG_SPIEL_HAND::CLUBS} : int{DIALOG_SPIEL_EINFACH::CLUBS}, key);
         else if (key == KEY_ENTER)
             clickButton(*dialog, DIALOG_SPIEL_EINFACH::OK);
-        // Up and Down count on Schneider or Schwarz (announce them in a hand game).
-        else if (key == KEY_UP)
-            clickButton(*dialog,
-                        hand ? int{DIALOG_SPIEL_HAND::SCHNEIDER_ANNOUNCED} : int{DIALOG_SPIEL_EINFACH::SCHNEIDER});
-        else if (key == KEY_DOWN)
-            clickButton(*dialog, hand ? int{DIALOG_SPIEL_HAND::SCHWARZ_ANNOUNCED} : int{DIALOG_SPIEL_EINFACH::SCHWARZ});
+        // After the skat Up and Down count on Schneider or Schwarz while those
+        // boxes show. In a hand game they do nothing: players press arrow keys
+        // out of habit before Return, and an announcement is no habit.
+        else if (key == KEY_UP && !hand)
+            clickButton(*dialog, DIALOG_SPIEL_EINFACH::SCHNEIDER);
+        else if (key == KEY_DOWN && !hand)
+            clickButton(*dialog, DIALOG_SPIEL_EINFACH::SCHWARZ);
         return true;
     }
     if (dialog == settlement.get()) {

@@ -27,8 +27,8 @@ struct TABLE_DIALOGS {
     ~TABLE_DIALOGS();
 
     // Keys for the open table dialog (Left and Right choose the game, Up and
-    // Down the Schneider and Schwarz boxes, Enter confirms); true when one
-    // took the key.
+    // Down the Schneider and Schwarz boxes shown after the skat, Enter
+    // confirms); true when one took the key.
     bool handleKey(int key);
     // The panel the table's layout asks for stands, if the table's step has
     // given it what it shows for that very request (its serial), placed

@@ -11,8 +11,10 @@
 #include "skat/engine/Player.h"
 #include "skat/engine/Skattisch.h"
 #include "skat/ui/DialogAbrechnung.h"
+#include "skat/ui/DialogHilfestellungen.h"
 #include "skat/ui/DialogJaNein.h"
 #include "skat/ui/DialogReizwerte.h"
+#include "skat/ui/DialogSpielAbkuerzen.h"
 #include "skat/ui/DialogSpielansage.h"
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/FensterSkatTableWindows.h"
@@ -1221,6 +1223,235 @@ TEST_F(TableDialogForms, ReturnAnswersEveryPanelOnceAfterAnyArrowKey)
                 EXPECT_FALSE(table_test::modusOf(*harness.table).repeatFlag()) << "the next game";
             }
             widgetOf(*panel)->hide();
+        }
+}
+
+// Every button and text of a panel as it stands, shown or not: whether it
+// shows, may be pressed and is checked, and its text.
+std::string controlStates(QWidget& panel)
+{
+    std::string states;
+    for (QWidget* control : panel.findChildren<QWidget*>()) {
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        auto* label = qobject_cast<QLabel*>(control);
+        if (!button && !label)
+            continue;
+        states += control->objectName().toStdString() + (control->isVisibleTo(&panel) ? " shown" : " hidden")
+                  + (control->isEnabled() ? " enabled" : " disabled");
+        if (button && button->isCheckable())
+            states += button->isChecked() ? " checked" : " clear";
+        states += " \"" + (button ? button->text() : label->text()).toStdString() + "\"\n";
+    }
+    return states;
+}
+
+std::string gameText(const SPIELART& game)
+{
+    return std::to_string(game.SPIEL_TYP) + "/" + std::to_string(game.GEWINN_STUFE) + "/" + std::to_string(game.STUFE);
+}
+
+// The game the visible controls of an announcement panel describe: a box
+// the user cannot see counts for nothing.
+SPIELART shownGame(AnnouncementPanel& panel)
+{
+    QWidget& form = *dynamic_cast<QWidget*>(panel.implementor().get());
+    const auto shownChecked = [&](const char* name) {
+        auto* box = form.findChild<QAbstractButton*>(name);
+        return box && box->isVisibleTo(&form) && box->isChecked();
+    };
+    const bool hand = dynamic_cast<DIALOG_SPIEL_HAND*>(&panel) != nullptr;
+    static constexpr const char* handTypes[] = {"F_sph_kreuz", "F_sph_pik",   "F_sph_herz",
+                                                "F_sph_karo",  "F_sph_grand", "F_sph_null"};
+    static constexpr const char* simpleTypes[] = {"F_spe_kreuz", "F_spe_pik",   "F_spe_herz",
+                                                  "F_spe_karo",  "F_spe_grand", "F_spe_null"};
+    int type = 0;
+    for (int i = 0; i < 6; ++i)
+        if (shownChecked(hand ? handTypes[i] : simpleTypes[i]))
+            type = (hand ? int{DH::CLUBS} : int{D1::CLUBS}) + i;
+    if (hand) {
+        HandBoxes boxes;
+        boxes.typeButton = type;
+        boxes.schneider = shownChecked("F_sph_schneider");
+        boxes.schneiderAnnounced = shownChecked("F_sph_sn_ang");
+        boxes.schwarz = shownChecked("F_sph_schwarz");
+        boxes.schwarzAnnounced = shownChecked("F_sph_sw_ang");
+        boxes.ouvert = shownChecked("F_sph_offen");
+        return handGame(boxes);
+    }
+    SimpleBoxes boxes;
+    boxes.typeButton = type;
+    boxes.nullOuvert = shownChecked("F_spe_nulloffen");
+    boxes.schneider = shownChecked("F_spe_schneider_calc");
+    boxes.schwarz = shownChecked("F_spe_schwarz_calc");
+    return simpleGame(boxes);
+}
+
+// An arrow key on a panel on the table moves a choice the panel shows (the
+// game, on the announcement panels; a count on Schneider or Schwarz while
+// its box shows) or does nothing: it never announces a Schneider or Schwarz
+// unseen, and Return then announces, and the table plays, the game the
+// panel shows. The panels after the game and the aids look the same after
+// any arrow key, and Return goes on with the next game.
+TEST_F(TableDialogForms, AnArrowKeyChangesNothingThePanelDoesNotShow)
+{
+    enum Panel { HAND, HAND_NO_GAME_YET, AFTER_SKAT, AFTER_SKAT_BELOW_BID, SETTLEMENT, PASSED, SHORTENING, HINTS };
+    const struct {
+        const char* name;
+        Panel panel;
+        const char* chosen = nullptr; // the game chosen before the key
+    } panels[] = {
+        {"hand game, clubs chosen", HAND, "F_sph_kreuz"},
+        {"hand game, no game chosen yet (then Right)", HAND_NO_GAME_YET},
+        {"after the skat, grand chosen", AFTER_SKAT, "F_spe_grand"},
+        {"after the skat, hearts below the bid", AFTER_SKAT_BELOW_BID, "F_spe_herz"},
+        {"settlement", SETTLEMENT},
+        {"all passed", PASSED},
+        {"shortening", SHORTENING},
+        {"hints", HINTS},
+    };
+    const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_Up, "Up"},
+                                                    {Qt::Key_Down, "Down"},
+                                                    {Qt::Key_Left, "Left"},
+                                                    {Qt::Key_Right, "Right"}};
+    QWidget* client = dynamic_cast<WIN_FENSTER*>(window->implementor().get())->clientWidget();
+    DIALOG_SPIEL_ABKUERZEN shortening(window.get());
+    DIALOG_HILFESTELLUNGEN hints(window.get());
+    const FakeClock clock;
+    for (const auto& p : panels)
+        for (const auto& [key, keyName] : keys) {
+            SCOPED_TRACE(std::string(p.name) + ", " + keyName);
+            harness.table->stopGameLoop();
+            // The request held in the row before is not this row's.
+            harness.windows->heldKind = REQUEST_NONE;
+            client->setFocus();
+            VORDIX_DIALOG* panel = nullptr;
+            AnnouncementPanel* announcement = nullptr;
+            PlayerRequest request = REQUEST_NONE;
+            switch (p.panel) {
+            case HAND:
+            case HAND_NO_GAME_YET:
+                harness.windows->game = SPIELART(GAME_CLUBS, WIN_LEVEL_HAND, LEVEL_NONE);
+                request = REQUEST_ANNOUNCE_HAND;
+                announcement = window->tableDialogs()->announceHand.get();
+                break;
+            case AFTER_SKAT:
+            case AFTER_SKAT_BELOW_BID:
+                harness.windows->game = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
+                request = REQUEST_ANNOUNCE;
+                announcement = window->tableDialogs()->announce.get();
+                break;
+            case SETTLEMENT:
+                panel = showSettlementOfAGrand();
+                ASSERT_NE(panel, nullptr);
+                request = REQUEST_CONFIRM_SETTLEMENT;
+                break;
+            case PASSED: {
+                // Nobody bids.
+                request = REQUEST_CONFIRM_PASSED;
+                ASSERT_TRUE(harness.holdHumanAt(request, table_test::DEAL, SEAT_1, 0));
+                DIALOG_EINGEPASST& passed = *window->tableDialogs()->passed;
+                passed.ask(awaitedRequestSerial(request));
+                passed.implementor()->show();
+                panel = &passed;
+                break;
+            }
+            case SHORTENING:
+            case HINTS:
+                harness.windows->game = SPIELART(GAME_GRAND, WIN_LEVEL_WITH_SKAT, LEVEL_NONE);
+                ASSERT_TRUE(harness.holdHumanAt(REQUEST_PLAY_CARD, table_test::DEAL, SEAT_1));
+                if (p.panel == SHORTENING) {
+                    shortening.open();
+                    panel = &shortening;
+                } else {
+                    hints.open();
+                    panel = &hints;
+                }
+                break;
+            }
+            if (announcement) {
+                ASSERT_TRUE(harness.holdHumanAt(request, table_test::DEAL, SEAT_1));
+                announcement->ask(awaitedRequestSerial(request));
+                const SPIELKARTEN cards = table_test::cardStateOf(*harness.table);
+                // The hand game is announced before the skat is seen.
+                if (request == REQUEST_ANNOUNCE_HAND)
+                    announcement->setHand(cards.hands[1].cardSet());
+                else
+                    announcement->setHandAndSkat(cards.hands[1].cardSet(), cards.skat);
+                announcement->implementor()->show();
+                if (p.chosen)
+                    button(*announcement, p.chosen)->click();
+                if (p.panel == AFTER_SKAT_BELOW_BID) {
+                    // Bid one above hearts: the boxes that count on
+                    // Schneider and Schwarz show.
+                    const int bid = announcement->selectedGame().gameValue(announcement->matadorsFor(GAME_HEARTS)) + 1;
+                    harness.table->changeState([bid](TableState& state) { state.record.GEREIZT = bid; });
+                    announcement->initDialog();
+                    button(*announcement, p.chosen)->click();
+                    ASSERT_TRUE(button(*announcement, "F_spe_schneider_calc")->isVisible());
+                }
+            }
+            if (announcement)
+                panel = announcement;
+            QWidget* form = widgetOf(*panel);
+            ASSERT_TRUE(form->isVisible());
+            FakeClock::now += 3000;
+            const std::uint32_t serial = request == REQUEST_NONE ? 0 : awaitedRequestSerial(request);
+            const std::string before = controlStates(*form);
+            const SPIELART held = announcement ? announcement->selectedGame() : SPIELART();
+            shell.commands.clear();
+            const std::size_t played = harness.settled().size();
+
+            QTest::keyClick(client, key);
+            if (p.panel == HAND_NO_GAME_YET && key != Qt::Key_Right)
+                QTest::keyClick(client, Qt::Key_Right);
+
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_TRUE(shell.commands.empty()) << "a command of the panel";
+            if (!announcement) {
+                EXPECT_EQ(controlStates(*form), before);
+            } else {
+                const SPIELART now = announcement->selectedGame();
+                const SPIELART shown = shownGame(*announcement);
+                EXPECT_EQ(gameText(now), gameText(shown)) << "the panel holds a game it does not show";
+                EXPECT_EQ(now.GEWINN_STUFE, held.GEWINN_STUFE) << "announced by an arrow key";
+                if (p.panel != HAND_NO_GAME_YET && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+                    EXPECT_EQ(now.SPIEL_TYP, held.SPIEL_TYP);
+                    // The count on Schneider or Schwarz, where its box shows.
+                    EXPECT_EQ(now.STUFE != held.STUFE, p.panel == AFTER_SKAT_BELOW_BID);
+                }
+            }
+            if (p.panel == SHORTENING || p.panel == HINTS) {
+                panel->implementor()->hide();
+                continue;
+            }
+
+            // Return confirms what the panel shows.
+            const SPIELART shown = announcement ? shownGame(*announcement) : SPIELART();
+            const char* ok = !announcement                                    ? nullptr
+                             : dynamic_cast<DIALOG_SPIEL_HAND*>(announcement) ? "F_sph_ok"
+                                                                              : "F_spe_ok";
+            const bool confirmable = !ok || button(*panel, ok)->isEnabled();
+            QTest::keyClick(client, Qt::Key_Return);
+            if (!confirmable) {
+                EXPECT_TRUE(form->isVisible()) << "a game the panel refuses";
+                form->hide();
+                activeTableDialog = nullptr;
+                continue;
+            }
+            EXPECT_TRUE(answered(request, serial));
+            EXPECT_FALSE(form->isVisible());
+            if (!announcement) {
+                EXPECT_FALSE(table_test::modusOf(*harness.table).repeatFlag()) << "the next game";
+                continue;
+            }
+            EXPECT_EQ(gameText(announcement->chosenGame()), gameText(shown));
+            if (!table_test::eventually([&] { return harness.settled().size() > played; })) {
+                ADD_FAILURE() << "the game was not played";
+                continue;
+            }
+            const SPIELSTRUCT game = harness.settled()[played];
+            EXPECT_EQ(game.SPIELART.SPIEL_TYP, shown.SPIEL_TYP);
+            EXPECT_EQ(game.SPIELART.GEWINN_STUFE, shown.GEWINN_STUFE) << "the game played";
         }
 }
 
