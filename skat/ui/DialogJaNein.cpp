@@ -172,7 +172,8 @@ void DIALOG_ABBRUCH::initDialog()
     auto* form = dynamic_cast<QWidget*>(implementor().get());
     if (!form)
         return;
-    if (auto* question = form->findChild<QLabel*>(QStringLiteral("label")))
+    auto* question = form->findChild<QLabel*>(QStringLiteral("label"));
+    if (question)
         question->setText(QString::fromStdWString(skat::text(TextKey::Dialog_Abbruch_Frage)));
     auto* note = form->findChild<QLabel*>(QStringLiteral("label_2"));
     if (!note)
@@ -183,6 +184,9 @@ void DIALOG_ABBRUCH::initDialog()
     }
     const auto buttons = {"F_abbr_abr", "F_abbr_ende"};
     showNoteWithPaths(*this, *note, noteText(), {unsaved_.sheet, unsaved_.runningGame}, buttons);
+    // The box grown for the paths has room for the question on its line.
+    if (question)
+        question->resize(note->geometry().right() - question->x() + 1, question->height());
     growToTheText(*this, "label_2", buttons);
 }
 

@@ -1744,6 +1744,12 @@ TEST_F(TableDialogForms, TheQuitQuestionSaysWhatCannotBeSavedAndWhere)
                 }
                 EXPECT_LE(note->heightForWidth(note->width()), note->height()) << "cut off";
                 EXPECT_LE(note->geometry().right(), note->parentWidget()->width());
+                // The question stands on one line across the grown box.
+                auto* question = form->findChild<QLabel*>("label");
+                ASSERT_NE(question, nullptr);
+                EXPECT_EQ(question->geometry().right(), note->geometry().right());
+                EXPECT_LE(question->fontMetrics().horizontalAdvance(question->text()), question->contentsRect().width())
+                    << "the question is wrapped";
                 auto* back = form->findChild<QAbstractButton*>("F_abbr_abr");
                 EXPECT_LE(back->geometry().bottom(), form->height());
                 asked = true;
