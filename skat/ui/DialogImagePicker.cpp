@@ -9,13 +9,18 @@
 #include "vordix/Line.h"
 #include "vordix/MessageSink.h"
 #include "vordix/Screen.h"
+#include "vordix/ThreadHooks.h"
 #include "vordix/Zeichenbereich.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -26,19 +31,39 @@ bool copyPicture(VORDIX_BITMAP& into, const VORDIX_BITMAP& from, int width, int 
     return from.isLoaded() && into.createTransformed(from, 0, 0, width, height, width, height);
 }
 
+// Whether a file's first bytes are those of a PNG, JPEG, BMP or GIF picture,
+// the formats the open dialog offers and the refusal names.
+bool startsAsPicture(std::string_view bytes)
+{
+    constexpr std::string_view SIGNATURES[] = {"\x89PNG\r\n\x1a\n", "\xff\xd8\xff", "BM", "GIF87a", "GIF89a"};
+    return std::any_of(std::begin(SIGNATURES), std::end(SIGNATURES),
+                       [bytes](std::string_view signature) { return bytes.starts_with(signature); });
+}
+
 } // namespace
+
+struct DIALOG_IMAGE_PICKER::PictureRead {
+    enum Outcome { PICTURE, NO_PICTURE, FILE_TOO_LARGE, PICTURE_TOO_LARGE };
+    Outcome outcome = NO_PICTURE;
+    std::uintmax_t fileBytes = 0;
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<VORDIX_BITMAP> picture;
+};
 
 DIALOG_IMAGE_PICKER::DIALOG_IMAGE_PICKER(VORDIX_DIALOG* parent, std::function<void()> onPictureChanged)
     : VORDIX_DIALOG(parent, FORM_ID)
     , onPictureChanged_(std::move(onPictureChanged))
     , working_(std::make_unique<VORDIX_BITMAP>())
+    , alive_(std::make_shared<std::atomic<DIALOG_IMAGE_PICKER*>>(this))
 {
 }
 
-DIALOG_IMAGE_PICKER::~DIALOG_IMAGE_PICKER() = default;
+DIALOG_IMAGE_PICKER::~DIALOG_IMAGE_PICKER() { alive_->store(nullptr); }
 
 void DIALOG_IMAGE_PICKER::setPlayer(PLAYER* player)
 {
+    ++readCount_;
     player_ = player;
     working_->unload();
     noOwnPicture_ = true;
@@ -117,37 +142,34 @@ std::unique_ptr<VORDIX_BITMAP> DIALOG_IMAGE_PICKER::framedPicture() const
 
 // ---------------------------------------------------------------- editing
 
-bool DIALOG_IMAGE_PICKER::loadPicture(const VORDIX_FILE& file)
+DIALOG_IMAGE_PICKER::PictureRead DIALOG_IMAGE_PICKER::readPicture(const VORDIX_FILE& file)
 {
-    // A file larger than any picture the program takes is refused at once,
-    // by its size alone: it is not read (a film chosen by mistake held the
-    // window for minutes and could use up the memory).
-    if (const std::optional<std::uintmax_t> size = vordix::regularFileSize(file.fsPath());
-        size && *size > VORDIX_BITMAP::MAX_FILE_BYTES) {
-        constexpr std::uintmax_t MB = 1 << 20;
-        const int sizeMb = static_cast<int>(std::min<std::uintmax_t>(*size / MB, std::numeric_limits<int>::max()));
-        vordix::showMessage(
-            vordix::MessageKind::Error,
-            skat::formatText(TextKey::Alert_Bilddatei_zu_gross,
-                             {file.fullPath(), sizeMb, static_cast<int>(VORDIX_BITMAP::MAX_FILE_BYTES / MB)}));
-        return false;
+    PictureRead read;
+    // Only a regular file is read (a pipe may never end), and only one no
+    // larger than any picture the program takes: a film chosen by mistake
+    // could use up the memory.
+    const std::optional<std::uintmax_t> size = vordix::regularFileSize(file.fsPath());
+    if (!size)
+        return read;
+    if (*size > VORDIX_BITMAP::MAX_FILE_BYTES) {
+        read.outcome = PictureRead::FILE_TOO_LARGE;
+        read.fileBytes = *size;
+        return read;
     }
+    // Nor is a file read whole that does not start as a picture, nor one
+    // whose header tells no picture's size.
+    const std::optional<std::string> start = vordix::readFileBytes(file.fsPath(), 8);
     auto loaded = std::make_unique<VORDIX_BITMAP>();
+    if (!start || !startsAsPicture(*start) || !loaded->readSize(file, read.width, read.height))
+        return read;
     // A picture beyond what the program decodes is told as too large, with
     // the limit, not as a file that is no picture.
-    int width = 0, height = 0;
-    if (loaded->readSize(file, width, height)
-        && static_cast<long long>(width) * height > MAX_PICTURE_MEGAPIXELS * 1'000'000LL) {
-        vordix::showMessage(
-            vordix::MessageKind::Error,
-            skat::formatText(TextKey::Alert_Bild_zu_gross, {file.fullPath(), width, height, MAX_PICTURE_MEGAPIXELS}));
-        return false;
+    if (static_cast<long long>(read.width) * read.height > MAX_PICTURE_MEGAPIXELS * 1'000'000LL) {
+        read.outcome = PictureRead::PICTURE_TOO_LARGE;
+        return read;
     }
-    if (!loaded->load(file) || loaded->getWidth() <= 0 || loaded->getHeight() <= 0) {
-        vordix::showMessage(vordix::MessageKind::Error,
-                            skat::formatText(TextKey::Alert_Bild_unlesbar, {file.fullPath()}));
-        return false;
-    }
+    if (!loaded->load(file) || loaded->getWidth() <= 0 || loaded->getHeight() <= 0)
+        return read;
     const int longer = std::max(loaded->getWidth(), loaded->getHeight());
     if (longer > MAX_PICTURE_SIDE) {
         const int width = std::max(1, loaded->getWidth() * MAX_PICTURE_SIDE / longer);
@@ -156,12 +178,69 @@ bool DIALOG_IMAGE_PICKER::loadPicture(const VORDIX_FILE& file)
         if (copyPicture(*smaller, *loaded, width, height))
             loaded = std::move(smaller);
     }
-    working_ = std::move(loaded);
+    read.outcome = PictureRead::PICTURE;
+    read.picture = std::move(loaded);
+    return read;
+}
+
+bool DIALOG_IMAGE_PICKER::loadPicture(const VORDIX_FILE& file)
+{
+    if (loading_)
+        return false;
+    loading_ = true;
+    if (const auto& imp = implementor())
+        imp->setControlState(SELECT, OB_DISABLED);
+    // A photo of many pixels takes a while to decode, longer on a busy
+    // machine: the window goes on meanwhile.
+    reader_ = std::jthread([file, count = ++readCount_, alive = alive_] {
+        const vordix::ThreadScope scope;
+        auto read = std::make_shared<PictureRead>(readPicture(file));
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [alive, count, file, read] {
+                    if (DIALOG_IMAGE_PICKER* picker = alive->load())
+                        picker->takePicture(count, file, *read);
+                },
+                Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void DIALOG_IMAGE_PICKER::takePicture(unsigned count, const VORDIX_FILE& file, PictureRead& read)
+{
+    loading_ = false;
+    if (const auto& imp = implementor())
+        imp->setControlState(SELECT, OB_ENABLED);
+    if (count != readCount_)
+        return;
+    switch (read.outcome) {
+    case PictureRead::PICTURE: break;
+    case PictureRead::FILE_TOO_LARGE: {
+        constexpr std::uintmax_t MB = 1 << 20;
+        const int sizeMb =
+            static_cast<int>(std::min<std::uintmax_t>(read.fileBytes / MB, std::numeric_limits<int>::max()));
+        vordix::showMessage(
+            vordix::MessageKind::Error,
+            skat::formatText(TextKey::Alert_Bilddatei_zu_gross,
+                             {file.fullPath(), sizeMb, static_cast<int>(VORDIX_BITMAP::MAX_FILE_BYTES / MB)}));
+        return;
+    }
+    case PictureRead::PICTURE_TOO_LARGE:
+        vordix::showMessage(vordix::MessageKind::Error,
+                            skat::formatText(TextKey::Alert_Bild_zu_gross,
+                                             {file.fullPath(), read.width, read.height, MAX_PICTURE_MEGAPIXELS}));
+        return;
+    case PictureRead::NO_PICTURE:
+        vordix::showMessage(vordix::MessageKind::Error,
+                            skat::formatText(TextKey::Alert_Bild_unlesbar, {file.fullPath()}));
+        return;
+    }
+    working_ = std::move(read.picture);
     noOwnPicture_ = false;
     panX_ = panY_ = 0;
     enableEditing();
     pictureChanged();
-    return true;
 }
 
 void DIALOG_IMAGE_PICKER::mirror()
@@ -333,6 +412,7 @@ void DIALOG_IMAGE_PICKER::trackPointer()
 
 void DIALOG_IMAGE_PICKER::onClosed()
 {
+    ++readCount_; // a file still being read is not taken
     // Closed by its frame: the player keeps the picture it has stored.
     if (!confirmed_ && player_) {
         player_->loadPicture();

@@ -6,14 +6,19 @@
 // player's face at once (the table shows it); "OK" stores it in the
 // player's picture file, or removes that file when the standard picture was
 // chosen. Closing the window by its frame gives the player back the stored
-// picture. A file that is no readable picture is reported and changes
-// nothing; one larger than any picture is refused by its size, unread.
+// picture. A chosen file is read on a thread of its own while the window
+// goes on. A file that is no readable picture is reported and changes
+// nothing; one larger than any picture is refused by its size, and one
+// that does not start as a picture of the formats the picker reads (PNG,
+// JPEG, BMP, GIF) by its first bytes, unread.
 
 #include "skat/ui/PictureFrame.h"
 #include "vordix/Dialog.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 class PLAYER;
 class VORDIX_BITMAP;
@@ -60,9 +65,12 @@ public:
     void onClosed() override;
 
     // The steps behind the controls.
-    // False (and a message) when the file is no picture; the working
-    // picture stays then.
+    // Starts reading the file (false when one is being read): the picture
+    // follows on the GUI thread, or the message why the file is no picture
+    // the picker takes, and the working picture stays. A picture that
+    // arrives after the picker closed or took another player is dropped.
     bool loadPicture(const VORDIX_FILE& file);
+    bool loading() const { return loading_; }
     void mirror();
     void useStandardPicture();
     void resetToStoredPicture();
@@ -90,6 +98,12 @@ private:
     void pictureChanged();
     // Follows the pointer while the left button is held in the picture.
     void trackPointer();
+    // What reading a file gave: the picture, or why there is none.
+    struct PictureRead;
+    static PictureRead readPicture(const VORDIX_FILE& file);
+    // On the GUI thread: takes the picture read as the count-th, or tells
+    // why there is none.
+    void takePicture(unsigned count, const VORDIX_FILE& file, PictureRead& read);
 
     PLAYER* player_ = nullptr; // not owned: a seat of the current table
     std::function<void()> onPictureChanged_;
@@ -100,4 +114,11 @@ private:
     int zoom_ = 100;
     int cursorMode_ = MODE_MOVE;
     bool confirmed_ = false;
+    // Counts the files read and the closings and players since: only the
+    // last file read while the picker stays as it was is taken.
+    unsigned readCount_ = 0;
+    bool loading_ = false;
+    // Cleared when the picker goes: a picture that arrives later is dropped.
+    std::shared_ptr<std::atomic<DIALOG_IMAGE_PICKER*>> alive_;
+    std::jthread reader_; // joined when the picker goes (a decode is not cut short)
 };

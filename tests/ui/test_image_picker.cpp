@@ -18,6 +18,7 @@
 #include "tests/ui/form_test_suite.h"
 #include "vordix/Bitmap.h"
 #include "vordix/File.h"
+#include "vordix/FileDialog.h"
 #include "vordix/MessageSink.h"
 #include "vordix/Utf8Path.h"
 #include "vordix/WinFilePath.h"
@@ -40,10 +41,12 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -151,6 +154,30 @@ protected:
         folder.setPath(WIN_FILEPATH::fromFsPath(home.path().toStdString()));
         return VORDIX_FILE(folder, QFileInfo(path).fileName().toStdWString());
     }
+    // Loads the file as the open dialog's choice does; true when the picture
+    // was taken (no message).
+    bool load(const VORDIX_FILE& file)
+    {
+        const std::size_t told = sink->texts.size();
+        if (!picker->loadPicture(file))
+            return false;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !picker->loading(); }, 60000));
+        return sink->texts.size() == told;
+    }
+    // A file of the bytes, made as large as the size with nothing after
+    // them (the file system keeps no blocks for that).
+    VORDIX_FILE fileOf(const char* name, const QByteArray& bytes, std::uintmax_t size = 0)
+    {
+        const QString path = home.filePath(QString::fromUtf8(name));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        VORDIX_FILE file = fileAt(path);
+        if (size > static_cast<std::uintmax_t>(bytes.size()))
+            std::filesystem::resize_file(file.fsPath(), size);
+        return file;
+    }
     WIN_DIALOG* form() const { return dynamic_cast<WIN_DIALOG*>(picker->implementor().get()); }
     QWidget* control(int id) const { return form()->findChild<QWidget*>(ControlIds::qNameOf(id)); }
     QImage face() const { return player->picture() ? imageOf(*player->picture()) : QImage(); }
@@ -172,7 +199,7 @@ protected:
 
 TEST_F(ImagePicker, TheFrameCutsTheFaceAndMirroringTurnsIt)
 {
-    ASSERT_TRUE(picker->loadPicture(halves(40, 20)));
+    ASSERT_TRUE(load(halves(40, 20)));
     EXPECT_GT(changes, 0);
     // The wide picture is drawn 348 × 174 from (-24, 63): the frame shows its
     // middle, with empty bands above and below.
@@ -200,7 +227,7 @@ TEST_F(ImagePicker, TheFrameCutsTheFaceAndMirroringTurnsIt)
 
 TEST_F(ImagePicker, TheEraserClearsAroundThePointerInsideTheFrameOnly)
 {
-    ASSERT_TRUE(picker->loadPicture(halves(400, 400)));
+    ASSERT_TRUE(load(halves(400, 400)));
     EXPECT_FALSE(picker->eraseAt(5, 150)) << "the margin is not part of the face";
     ASSERT_TRUE(picker->eraseAt(150, 150));
     picker->setPan(0, 0); // redraws the face
@@ -219,7 +246,7 @@ TEST_F(ImagePicker, TheEraserClearsAroundThePointerInsideTheFrameOnly)
 
 TEST_F(ImagePicker, AFileThatIsNoPictureIsReportedAndKeepsTheFace)
 {
-    ASSERT_TRUE(picker->loadPicture(halves(40, 40)));
+    ASSERT_TRUE(load(halves(40, 40)));
     const QImage before = face();
     const QString path = home.filePath("broken.png");
     {
@@ -228,7 +255,7 @@ TEST_F(ImagePicker, AFileThatIsNoPictureIsReportedAndKeepsTheFace)
         broken.write("\x89PNG\r\n\x1a\n but nothing after");
     }
     sink->texts.clear();
-    EXPECT_FALSE(picker->loadPicture(fileAt(path)));
+    EXPECT_FALSE(load(fileAt(path)));
     ASSERT_EQ(sink->texts.size(), 1u);
     EXPECT_EQ(sink->kinds.back(), vordix::MessageKind::Error);
     EXPECT_NE(sink->texts.back().find(L"broken.png"), std::wstring::npos);
@@ -240,7 +267,7 @@ TEST_F(ImagePicker, AFileThatIsNoPictureIsReportedAndKeepsTheFace)
 // limit, not as a file that is no picture; the face stays.
 TEST_F(ImagePicker, APictureTooLargeIsToldAsTooLargeWithTheLimit)
 {
-    ASSERT_TRUE(picker->loadPicture(halves(40, 40)));
+    ASSERT_TRUE(load(halves(40, 40)));
     const QImage before = face();
     // A PNG's header for 20000 × 15000 pixels, the pixels left out.
     const QString path = home.filePath("huge.png");
@@ -273,7 +300,7 @@ TEST_F(ImagePicker, APictureTooLargeIsToldAsTooLargeWithTheLimit)
     }
     SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), false));
     sink->texts.clear();
-    EXPECT_FALSE(picker->loadPicture(fileAt(path)));
+    EXPECT_FALSE(load(fileAt(path)));
     ASSERT_EQ(sink->texts.size(), 1u);
     EXPECT_EQ(sink->texts.back(),
               skat::formatText(TextKey::Alert_Bild_zu_gross,
@@ -304,7 +331,7 @@ std::size_t peakResidentBytes()
 // be is still taken.
 TEST_F(ImagePicker, AFileLargerThanAnyPictureIsRefusedUnread)
 {
-    ASSERT_TRUE(picker->loadPicture(halves(40, 40)));
+    ASSERT_TRUE(load(halves(40, 40)));
     const QImage before = face();
     // A real picture at the file's start, the rest left empty (sparse).
     const auto pictureOfSize = [&](const char* name, std::uintmax_t size) {
@@ -327,7 +354,7 @@ TEST_F(ImagePicker, AFileLargerThanAnyPictureIsRefusedUnread)
         SCOPED_TRACE(c.name);
         const VORDIX_FILE file = pictureOfSize(c.name, c.size);
         sink->texts.clear();
-        EXPECT_FALSE(picker->loadPicture(file));
+        EXPECT_FALSE(load(file));
         ASSERT_EQ(sink->texts.size(), 1u);
         EXPECT_EQ(sink->kinds.back(), vordix::MessageKind::Error);
         EXPECT_EQ(sink->texts.back(),
@@ -345,14 +372,105 @@ TEST_F(ImagePicker, AFileLargerThanAnyPictureIsRefusedUnread)
 
     sink->texts.clear();
     const VORDIX_FILE largest = pictureOfSize("so groß wie erlaubt.png", VORDIX_BITMAP::MAX_FILE_BYTES);
-    EXPECT_TRUE(picker->loadPicture(largest));
+    EXPECT_TRUE(load(largest));
     EXPECT_TRUE(sink->texts.empty());
     EXPECT_EQ(picker->workingPicture().getWidth(), 30);
 }
 
+// A file whose first bytes are of no picture format the picker reads is
+// refused as no picture it can read, before it is read whole: a file of
+// random bytes as large as a short film leaves the memory where it was.
+TEST_F(ImagePicker, AFileThatStartsAsNoPictureIsRefusedUnread)
+{
+    ASSERT_TRUE(load(halves(40, 40)));
+    const QImage before = face();
+    constexpr std::uintmax_t MB = 1 << 20;
+    QByteArray noise(4096, '\0');
+    std::mt19937 random(20261215);
+    for (char& byte : noise)
+        byte = static_cast<char>(random() & 0xff);
+    const struct {
+        const char* name;
+        QByteArray start;
+        std::uintmax_t size;
+    } cases[] = {
+        {"Zufall über 100 MB.png", noise, 100 * MB},
+        {"Brief an Jürgen.jpg", QByteArray("Lieber J\xc3\xbcrgen,\nanbei das Bild."), 0},
+        {"Dokument.png", QByteArray("%PDF-1.7\n%\xe2\xe3\xcf\xd3\n"), 2 * MB},
+        {"Zeichnung.png",
+         QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\">"
+                    "<rect width=\"40\" height=\"40\" fill=\"red\"/></svg>"),
+         0},
+        {"Symbol.ico", QByteArray("\x00\x00\x01\x00\x01\x00\x10\x10", 8), 0},
+        {"Scan.tif", QByteArray("II*\x00\x08\x00\x00\x00", 8), 0},
+        {"leer.gif", QByteArray(), 0},
+    };
+    SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), false));
+    const std::size_t peakBefore = peakResidentBytes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VORDIX_FILE file = fileOf(c.name, c.start, c.size);
+        sink->clear();
+        EXPECT_FALSE(load(file));
+        EXPECT_EQ(sink->texts, std::vector{skat::formatText(TextKey::Alert_Bild_unlesbar, {file.fullPath()})});
+        EXPECT_EQ(sink->kinds, std::vector{vordix::MessageKind::Error});
+        EXPECT_EQ(face(), before);
+        EXPECT_EQ(picker->workingPicture().getWidth(), 40);
+        if (peakBefore > 0) {
+            EXPECT_LT(peakResidentBytes() - peakBefore, 64 * MB) << "read whole";
+        }
+    }
+    // A pipe named as a picture, which no program writes: nothing waits for it.
+    const QString pipe = home.filePath(QStringLiteral("Kamera.png"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    sink->clear();
+    EXPECT_FALSE(load(fileAt(pipe)));
+    EXPECT_EQ(sink->texts, std::vector{skat::formatText(TextKey::Alert_Bild_unlesbar, {fileAt(pipe).fullPath()})});
+    SKAT_TEXT::installInstance(nullptr);
+}
+
+// A file chosen in the open dialog is read beside the window: the command
+// returns before the picture is decoded and "Bild wählen..." waits for it
+// until it follows. Closed meanwhile, or gone, the picker takes nothing more.
+TEST_F(ImagePicker, AChosenFileIsReadWhileTheWindowGoesOn)
+{
+    VORDIX_FILE chosen = halves(400, 300);
+    const vordix::FileDialogHandler previous =
+        vordix::setFileDialogHandler([&](VORDIX_FENSTER*, int kind, VORDIX_FILE& file, const std::wstring&, bool save) {
+            EXPECT_EQ(kind, vordix::FILE_KIND_IMAGES);
+            EXPECT_FALSE(save);
+            file = chosen;
+            return true;
+        });
+    QWidget* select = control(DIALOG_IMAGE_PICKER::SELECT);
+    picker->onCommand(DIALOG_IMAGE_PICKER::SELECT);
+    EXPECT_FALSE(picker->hasOwnPicture()) << "decoded before the window went on";
+    EXPECT_FALSE(select->isEnabled()) << "a second file while the first is read";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->hasOwnPicture(); }, 60000));
+    EXPECT_TRUE(select->isEnabled());
+    EXPECT_EQ(picker->workingPicture().getWidth(), 400);
+    EXPECT_TRUE(sink->texts.empty());
+
+    // Closed by its frame while the next one is read: the face stays as stored.
+    chosen = halves(200, 100, "zweites Bild.png");
+    picker->onCommand(DIALOG_IMAGE_PICKER::SELECT);
+    picker->onClosed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return select->isEnabled(); }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(picker->workingPicture().getWidth(), 400);
+    EXPECT_EQ(player->picture(), nullptr);
+
+    // Gone while one is read.
+    picker->onCommand(DIALOG_IMAGE_PICKER::SELECT);
+    picker.reset();
+    QTest::qWait(50);
+    EXPECT_EQ(player->picture(), nullptr);
+    vordix::setFileDialogHandler(previous);
+}
+
 TEST_F(ImagePicker, OkStoresTheFaceAndTheStandardPictureRemovesIt)
 {
-    ASSERT_TRUE(picker->loadPicture(halves(40, 40)));
+    ASSERT_TRUE(load(halves(40, 40)));
     picker->onCommand(DIALOG_IMAGE_PICKER::OK);
     ASSERT_TRUE(std::filesystem::exists(faceFile()));
     EXPECT_EQ(QImage(QString::fromStdString(faceFile().string())).size(), QSize(261, 261));
@@ -388,7 +506,7 @@ TEST_F(ImagePicker, APictureAndAHomeNamedAsUsersNameThem)
         VORDIX_FOLDER where;
         where.setPath(folder.toStdWString());
         picker->setPlayer(player);
-        ASSERT_TRUE(picker->loadPicture(VORDIX_FILE(where, name + L".png")));
+        ASSERT_TRUE(load(VORDIX_FILE(where, name + L".png")));
         picker->onCommand(DIALOG_IMAGE_PICKER::OK);
         EXPECT_TRUE(sink->texts.empty());
         const std::filesystem::path kept = faceFile();
@@ -404,7 +522,7 @@ TEST_F(ImagePicker, ToolsCanBeUsedOnlyWithAPicture)
                    DIALOG_IMAGE_PICKER::RESET})
         EXPECT_FALSE(control(id)->isEnabled()) << id;
     EXPECT_TRUE(qobject_cast<QAbstractButton*>(control(DIALOG_IMAGE_PICKER::PAN))->isChecked());
-    ASSERT_TRUE(picker->loadPicture(halves(40, 40)));
+    ASSERT_TRUE(load(halves(40, 40)));
     for (int id : {DIALOG_IMAGE_PICKER::PAN, DIALOG_IMAGE_PICKER::ERASER, DIALOG_IMAGE_PICKER::STANDARD_PICTURE,
                    DIALOG_IMAGE_PICKER::RESET})
         EXPECT_TRUE(control(id)->isEnabled()) << id;
@@ -414,7 +532,7 @@ TEST_F(ImagePicker, ToolsCanBeUsedOnlyWithAPicture)
 
 TEST_F(ImagePicker, DraggingMovesThePictureUntilThePointerLeavesIt)
 {
-    ASSERT_TRUE(picker->loadPicture(halves(40, 40)));
+    ASSERT_TRUE(load(halves(40, 40)));
     auto* image = dynamic_cast<PixmapWidget*>(control(DIALOG_IMAGE_PICKER::IMAGE));
     ASSERT_NE(image, nullptr);
     QPointer<PixmapWidget> target = image;
