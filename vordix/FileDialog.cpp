@@ -30,7 +30,7 @@ struct Filter {
 };
 
 constexpr Filter FILTERS[] = {
-    {L"Bilder (*.JPG *.PNG *.BMP *.GIF *.TIF)", L"Images (*.JPG *.PNG *.BMP *.GIF *.TIF)", L""},
+    {L"Bilder (*.PNG *.JPG *.JPEG *.BMP *.GIF)", L"Images (*.PNG *.JPG *.JPEG *.BMP *.GIF)", L""},
     {L"Spiellogik (*.spl)", L"Logic files (*.spl)", L"spl"},
     {L"Spielelisten (*.skt)", L"Game lists (*.skt)", L"skt"},
     {L"Kartensets (*.spk)", L"Deck of cards (*.spk)", L"spk"},

@@ -30,12 +30,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -43,6 +45,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -427,6 +430,68 @@ TEST_F(ImagePicker, AFileThatStartsAsNoPictureIsRefusedUnread)
     EXPECT_FALSE(load(fileAt(pipe)));
     EXPECT_EQ(sink->texts, std::vector{skat::formatText(TextKey::Alert_Bild_unlesbar, {fileAt(pipe).fullPath()})});
     SKAT_TEXT::installInstance(nullptr);
+}
+
+// The open dialog offers picture files by the formats the picker reads, its
+// refusal names those formats in either language, and a picture of each
+// loads.
+TEST_F(ImagePicker, TheFilterTheRefusalAndTheReaderAgreeOnTheFormats)
+{
+    const auto saved = [](const char* format) {
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(image.save(&buffer, format)) << format;
+        return bytes;
+    };
+    // The toolkit writes no GIF: one of 1 × 1 pixels.
+    const QByteArray gif = QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs=");
+    const struct {
+        const wchar_t* pattern;
+        const wchar_t* format;
+        QByteArray bytes;
+        int width;
+    } formats[] = {
+        {L"*.PNG", L"PNG", saved("PNG"), 30},
+        {L"*.JPG", L"JPEG", saved("JPG"), 30},
+        {L"*.JPEG", L"JPEG", saved("JPG"), 30},
+        {L"*.BMP", L"BMP", saved("BMP"), 30},
+        {L"*.GIF", L"GIF", gif, 1},
+    };
+    std::vector<std::wstring> patterns, formatNames;
+    for (const auto& f : formats) {
+        patterns.push_back(f.pattern);
+        if (std::find(formatNames.begin(), formatNames.end(), f.format) == formatNames.end())
+            formatNames.push_back(f.format);
+    }
+    // What stands between the first parentheses, split at blanks, commas
+    // and the word before the last item.
+    const auto listed = [](const std::wstring& text, const std::wstring& lastJoin = {}) {
+        const std::size_t open = text.find(L'('), close = text.find(L')', open);
+        QString inside = QString::fromStdWString(text.substr(open + 1, close - open - 1));
+        if (!lastJoin.empty())
+            inside.replace(QString::fromStdWString(L" " + lastJoin + L" "), QStringLiteral(" "));
+        std::vector<std::wstring> items;
+        for (const QString& item : inside.split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts))
+            items.push_back(item.toStdWString());
+        return items;
+    };
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "German");
+        EXPECT_EQ(listed(vordix::fileDialogFilter(vordix::FILE_KIND_IMAGES, english)), patterns);
+        SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
+        EXPECT_EQ(listed(skat::formatText(TextKey::Alert_Bild_unlesbar, {L"Bild"}), english ? L"or" : L"oder"),
+                  formatNames);
+        SKAT_TEXT::installInstance(nullptr);
+    }
+    for (const auto& f : formats) {
+        const QString name = QStringLiteral("Bild.") + QString::fromWCharArray(f.pattern).mid(2).toLower();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(load(fileOf(name.toUtf8().constData(), f.bytes)));
+        EXPECT_EQ(picker->workingPicture().getWidth(), f.width);
+    }
 }
 
 // A file chosen in the open dialog is read beside the window: the command

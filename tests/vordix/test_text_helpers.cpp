@@ -91,7 +91,7 @@ TEST(FileDialogFilter, GermanAndEnglishEntries)
     } cases[] = {
         {FILE_KIND_GAME_LISTS, true, L"Game lists (*.skt);;All files (*.*)"},
         {FILE_KIND_GAME_LISTS, false, L"Spielelisten (*.skt);;Alle Dateien (*.*)"},
-        {FILE_KIND_IMAGES, false, L"Bilder (*.JPG *.PNG *.BMP *.GIF *.TIF);;Alle Dateien (*.*)"},
+        {FILE_KIND_IMAGES, false, L"Bilder (*.PNG *.JPG *.JPEG *.BMP *.GIF);;Alle Dateien (*.*)"},
         {FILE_KIND_LOGIC, true, L"Logic files (*.spl);;All files (*.*)"},
         {FILE_KIND_CARD_SETS, true, L"Deck of cards (*.spk);;All files (*.*)"},
         {FILE_KIND_DISTRIBUTIONS, false, L"Kartenverteilungen (*.krt);;Alle Dateien (*.*)"},
