@@ -367,7 +367,16 @@ TEST_F(ImagePicker, AFileLargerThanAnyPictureIsRefusedUnread)
         EXPECT_FALSE(bitmap.load(file)) << "a bitmap reads no image file larger than one may be";
         std::filesystem::remove(file.fsPath());
     }
-    EXPECT_NE(sink->texts.back().find(L"mit 128 MB zu groß"), std::wstring::npos);
+    EXPECT_NE(sink->texts.back().find(L"mit 128\u00a0MB zu groß"), std::wstring::npos);
+    // A number and its unit stay on one line wherever the box breaks them.
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "German");
+        SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
+        const std::wstring told = skat::formatText(TextKey::Alert_Bilddatei_zu_gross, {L"Film.png", 1500, 128});
+        EXPECT_NE(told.find(L"1500\u00a0MB"), std::wstring::npos) << told;
+        EXPECT_NE(told.find(L"128\u00a0MB"), std::wstring::npos) << told;
+        EXPECT_EQ(told.find(L" MB"), std::wstring::npos) << told;
+    }
     SKAT_TEXT::installInstance(nullptr);
     if (peakBefore > 0) {
         EXPECT_LT(peakResidentBytes() - peakBefore, 64 * MB) << "the file was read";
