@@ -38,6 +38,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -159,6 +160,11 @@ void WIN_DIALOG::initControls(VORDIX_DIALOG* owner, int formId)
             if (id == 1)
                 hasOk_ = true;
         }
+        // Before the first showing, where Qt makes a push button the default
+        // of a dialog that has none.
+        for (QPushButton* button : findChildren<QPushButton*>())
+            if (button->isDefault())
+                formDefault_ = button;
         const QVariant embedded = property("isEmbedded");
         embedded_ = embedded.isValid() && embedded.typeId() == QMetaType::Bool && embedded.toBool();
         // An embedded panel never takes the keys from the window it lies in,
@@ -181,6 +187,18 @@ void WIN_DIALOG::initControls(VORDIX_DIALOG* owner, int formId)
 // Showing, placing, ending
 
 namespace {
+
+// The widget that takes a dialog's keys as it opens: the one that had them,
+// else the first of its focus chain that Tab reaches.
+QWidget* openingFocus(QDialog& dialog)
+{
+    if (QWidget* had = dialog.focusWidget(); had && had != &dialog)
+        return had;
+    for (QWidget* w = dialog.nextInFocusChain(); w && w != &dialog; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(&dialog) && w->window() == &dialog)
+            return w;
+    return nullptr;
+}
 
 // Without a window of the program showing, a free or modal dialog goes
 // where it was last (kept inside the work area); a free one without a
@@ -266,6 +284,7 @@ void WIN_DIALOG::run()
     }
     initialised_ = true;
     VORDIX_DIALOG_imp::setDone(false);
+    keepKeysOffPushButtons();
 
     if (modeless_) {
         // Opened from a modal dialog (a help page from its "?"), it would be
@@ -294,6 +313,17 @@ void WIN_DIALOG::run()
             execGivingFocusBack(*this);
         } while (comeBack_);
     }
+}
+
+void WIN_DIALOG::keepKeysOffPushButtons()
+{
+    if (embedded_ || hasCancel_)
+        return;
+    auto* button = qobject_cast<QPushButton*>(openingFocus(*this));
+    // The dialog itself takes them: Tab brings them to the first control,
+    // whose focus shows then.
+    if (button && button != formDefault_)
+        setFocus(Qt::OtherFocusReason);
 }
 
 void WIN_DIALOG::nativeWindowLost()
@@ -404,12 +434,18 @@ void WIN_DIALOG::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Escape && closePopup())
         return;
     const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (hasCancel_ || (!embedded_ && isReturn))
+    if (hasCancel_) {
         QDialog::keyPressEvent(event); // Return presses the default button
-    else if (!embedded_ && event->key() == Qt::Key_Escape)
+    } else if (!embedded_ && isReturn) {
+        // The form's default, or nothing: not the button Qt made the default
+        // unseen (a push button with the keys took Return before).
+        if (formDefault_ && formDefault_->isVisible() && formDefault_->isEnabled())
+            formDefault_->click();
+    } else if (!embedded_ && event->key() == Qt::Key_Escape) {
         closeByFrame(); // a dialog with a frame closes as by that frame
-    else
+    } else {
         event->ignore(); // an embedded panel leaves its keys to the table
+    }
 }
 
 void WIN_DIALOG::hideEvent(QHideEvent* event)

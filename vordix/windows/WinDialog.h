@@ -24,6 +24,7 @@
 class ClickThroughGuard;
 class DialogControlFactory;
 class PressBesidePopup;
+class QPushButton;
 class QTableWidgetItem;
 class WIN_FENSTER;
 
@@ -140,6 +141,10 @@ private:
     bool closeByFrame();
     // Another program destroyed the native window (X lets any client).
     void nativeWindowLost();
+    // A framed dialog without a cancel button does not open with its keys
+    // on a push button (but the form's default): its focus would not show,
+    // and Return would press it.
+    void keepKeysOffPushButtons();
     int senderControlId() const;
     // Whether the pointer at the global point lies on what opened the popup.
     bool onOpener(const QPoint& global) const;
@@ -147,6 +152,9 @@ private:
     bool initialised_ = false;
     bool hasCancel_ = false;
     bool hasOk_ = false;
+    // The button the form made its default: what Return presses in a framed
+    // dialog without a cancel button when no push button has the keys.
+    QPointer<QPushButton> formDefault_;
     int formId_ = 0;
     bool modeless_ = false;
     std::unique_ptr<DialogControlFactory> form_;
