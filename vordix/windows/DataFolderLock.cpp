@@ -135,8 +135,9 @@ DataFolderLock::State DataFolderLock::takeBack()
     } else if (closeFile(fd_); lockOnFile(file())) {
         result = State::HELD_ELSE;
     } else {
-        // A new lock file of the user's, held before it takes the name.
-        const std::filesystem::path fresh = folder_ / ("Skat.lock." + std::to_string(::getpid()));
+        // A new lock file of the user's, held before it takes the name; one
+        // start at a time makes it (the folder's lock), so one name serves.
+        const std::filesystem::path fresh = folder_ / "Skat.lock.neu";
         ::unlink(fresh.c_str()); // left by a start that was killed here
         int freshFd = openFile(fresh, O_RDWR | O_CREAT | O_EXCL);
         if (freshFd < 0) {
