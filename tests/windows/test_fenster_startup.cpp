@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -317,6 +318,107 @@ TEST_F(StartupTest, TheFileOfALaterStartIsOpenedByTheRunningCopy)
     ProgramRun::takeLaterStart(parse({"--OPEN", "Fehlt.skt"}));
     ASSERT_TRUE(pumpUntil([&] { return !sink->texts.empty(); }));
     EXPECT_EQ(sink->texts[0], L"Die Datei|Fehlt.skt|wurde nicht gefunden.");
+    run.teardown();
+}
+
+namespace {
+
+// The order in which the program's windows were raised (raise() tells each
+// by a ZOrderChange): without a window manager the last stands on top.
+struct RaisedWindows : QObject {
+    RaisedWindows() { qApp->installEventFilter(this); }
+    ~RaisedWindows() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::ZOrderChange && window && window->isWindow())
+            order.push_back(window);
+        return false;
+    }
+    std::vector<QPointer<QWidget>> order;
+};
+
+} // namespace
+
+// A later start hands its request over while the user is in a dialog of
+// the running copy: the main window comes to the front, and the dialog the
+// user was in stands over it again with the keys. Without a window manager
+// nobody else puts it there: hidden behind the window it would keep the
+// keys, and a modal one would leave the window taking no click.
+TEST_F(StartupTest, ALaterStartLeavesTheDialogTheUserIsInOnTopWithTheKeys)
+{
+    ProgramRun run(services());
+    ASSERT_TRUE(run.start(parse({})));
+    auto* window = dynamic_cast<QWidget*>(application->window.implementor().get());
+    ASSERT_NE(window, nullptr);
+    RaisedWindows raised;
+    // What the user is in, while the later start comes; the main window
+    // when that is nothing.
+    const auto laterStart = [&](QWidget* user, const std::vector<QWidget*>& alsoOver) {
+        ASSERT_NE(user, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == user; })) << "the user is in it";
+        raised.order.clear();
+        EXPECT_TRUE(ProgramRun::takeLaterStart(parse({})));
+        QCoreApplication::processEvents();
+        const auto at = [&](const QWidget* w) {
+            return std::find(raised.order.begin(), raised.order.end(), w) - raised.order.begin();
+        };
+        ASSERT_FALSE(raised.order.empty());
+        EXPECT_EQ(raised.order.back(), user) << "on top";
+        EXPECT_EQ(QApplication::activeWindow(), user) << "with the keys";
+        EXPECT_LT(at(window), static_cast<std::ptrdiff_t>(raised.order.size())) << "the main window came forward";
+        for (const QWidget* over : alsoOver)
+            EXPECT_GT(at(over), at(window)) << "a dialog under the one in front went behind the window";
+    };
+    RecordingDialog free(DIALOG_FORM);
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } cases[] = {
+        {"nothing open", [&] { laterStart(window, {}); }},
+        {"a message box",
+         [&] {
+             QTimer::singleShot(0, [&] {
+                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                 laterStart(box, {});
+                 if (box)
+                     box->button(QMessageBox::Ok)->click();
+             });
+             QtMessageSink().show(vordix::MessageKind::Information, L"SKAT", L"Hinweis", vordix::MessageButtons::Ok);
+         }},
+        {"a modal dialog over the window",
+         [&] {
+             RecordingDialog modal(&application->window, DIALOG_FORM);
+             QTimer::singleShot(0, [&] {
+                 laterStart(modal.win(), {});
+                 modal.implementor()->endDialog(2);
+             });
+             modal.implementor()->show();
+         }},
+        {"a free dialog",
+         [&] {
+             free.implementor()->show();
+             laterStart(free.win(), {});
+             free.implementor()->hide();
+         }},
+        {"a modal dialog over a free one",
+         [&] {
+             free.implementor()->show();
+             RecordingDialog over(&free, DIALOG_FORM);
+             QTimer::singleShot(0, [&] {
+                 laterStart(over.win(), {free.win()});
+                 over.implementor()->endDialog(2);
+             });
+             over.implementor()->show();
+             free.implementor()->hide();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->activateWindow();
+        ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == window; }));
+        c.run();
+    }
     run.teardown();
 }
 

@@ -6,6 +6,7 @@
 #include "vordix/windows/ControlIds.h"
 #include "vordix/windows/FormRegistry.h"
 #include "vordix/windows/GuiThread.h"
+#include "vordix/windows/ModalFocus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,16 +66,21 @@ int WIN_HAUPTFENSTER::endSession()
 
 int WIN_HAUPTFENSTER::bringAllToFront()
 {
-    int brought = 0;
+    std::vector<WIN_HAUPTFENSTER*> standing;
     for (WIN_HAUPTFENSTER* window : liveMainWindows()) {
-        if (!window->getOwner() || !window->isVisible())
+        if (!window->getOwner() || !window->QWidget::isVisible())
             continue;
         if (window->isMinimized())
             window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->bringToFront();
-        ++brought;
+        window->raise();
+        standing.push_back(window);
     }
-    return brought;
+    // What the user was doing stays in front: a dialog that stood over the
+    // window, hidden behind it, would keep the keys, and a modal one would
+    // leave the window taking no click.
+    if (!standing.empty() && !bringOtherWindowsOver(*standing.back()))
+        standing.back()->activateWindow();
+    return static_cast<int>(standing.size());
 }
 
 void WIN_HAUPTFENSTER::closeEvent(QCloseEvent* event)

@@ -43,8 +43,9 @@ public:
     // were told.
     static int endSession();
     // A later start for the same data folder: the main windows that stand
-    // come to the front, out of their minimised state (GUI thread). Returns
-    // how many did.
+    // come to the front, out of their minimised state, with the program's
+    // dialogs that stood over them on top (GUI thread). Returns how many
+    // did.
     static int bringAllToFront();
 
 public slots:
