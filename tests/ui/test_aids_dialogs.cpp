@@ -21,6 +21,7 @@
 #include "skat/ui/DialogSpielansage.h"
 #include "skat/ui/DialogSpielerstatistik.h"
 #include "skat/ui/DialogWirdFrei.h"
+#include "skat/ui/FensterListe.h"
 #include "skat/ui/FensterSkat.h"
 #include "skat/ui/FensterSkatTableWindows.h"
 #include "skat/ui/HelpPages.h"
@@ -36,6 +37,7 @@
 #include "tests/engine/test_table_support.h"
 #include "tests/support/ChangeMode.h"
 #include "tests/support/ChangeSettings.h"
+#include "tests/support/DestroyedByAnotherProgram.h"
 #include "tests/support/TextCutOff.h"
 #include "tests/ui/form_test_suite.h"
 #include "tests/ui/table_access.h"
@@ -47,16 +49,20 @@
 #include "vordix/windows/ClientFenster.h"
 #include "vordix/windows/FittedLabel.h"
 #include "vordix/windows/WinFenster.h"
+#include "vordix/windows/WinHauptfenster.h"
 #include "vordix/windows/WinImplementorFactory.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainterPath>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -1169,6 +1175,102 @@ TEST_F(AidsOnTheTable, EveryHelpButtonOpensItsOwnPage)
             EXPECT_FALSE(helpFileOf(page, english).empty());
     EXPECT_EQ(helpFileOf(HelpPage::HandGame, true), L"einfuehrung/handspiel.en.html");
     EXPECT_EQ(topicOf(HelpPage::GameValues), HelpTopic::Introduction);
+}
+
+// Another program destroys a window of the program ("xdotool windowclose"):
+// the window comes back in a new native window where it stood and takes
+// the click, the main window with the panel lying in it, the score sheet,
+// each panel on the table alone. A later start that comes before the
+// program heard of it brings the main window back first: it is there.
+TEST_F(AidsOnTheTable, AWindowAnotherProgramDestroysComesBackAndTakesTheClick)
+{
+    TABLE_DIALOGS& dialogs = *window->tableDialogs();
+    DIALOG_HILFESTELLUNGEN hints(window.get());
+    DIALOG_SPIEL_ABKUERZEN shortening(window.get());
+    position(STATE_KARTE_AUSSPIELEN, 1);
+    LISTE sheet;
+    sheet.setPlaces(3);
+    sheet.setPlayerNames({L"Torvo", L"Kazzle", L"Brummo", L""});
+    FENSTER_LISTE sheetWindow;
+    std::vector<int> sheetCommands;
+    sheetWindow.setCommandSink([&](VORDIX_MESSAGE& m) { sheetCommands.push_back(m.commandId); });
+    sheetWindow.create();
+    sheetWindow.attachList(&sheet);
+    auto* mainWindow = dynamic_cast<WIN_HAUPTFENSTER*>(window->implementor().get());
+    auto* sheetHost = dynamic_cast<WIN_FENSTER*>(sheetWindow.implementor().get());
+    ASSERT_NE(mainWindow, nullptr);
+    ASSERT_NE(sheetHost, nullptr);
+    const auto sheetButton = [&]() -> QAbstractButton* {
+        auto* bar = sheetHost->findChild<QToolBar*>();
+        auto* action = sheetHost->findChild<QAction*>(QStringLiteral("Liste_TB_Neu"));
+        return bar && action ? qobject_cast<QAbstractButton*>(bar->widgetForAction(action)) : nullptr;
+    };
+    const SettlementClock clock;
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        QWidget* lost;
+        std::function<QAbstractButton*()> button;
+        bool laterStartFirst = false;
+    } cases[] = {
+        {"the main window with the settlement in it", [&] { dialogs.settlement->implementor()->show(); }, mainWindow,
+         [&] { return control(*dialogs.settlement, "F_abr_weiter"); }},
+        {"the main window, a later start first", [&] { dialogs.settlement->implementor()->show(); }, mainWindow,
+         [&] { return control(*dialogs.settlement, "F_abr_weiter"); }, true},
+        {"the score sheet", [&] { sheetWindow.implementor()->show(); }, sheetHost, sheetButton},
+        {"the settlement", [&] { dialogs.settlement->implementor()->show(); }, widgetOf(*dialogs.settlement),
+         [&] { return control(*dialogs.settlement, "F_abr_weiter"); }},
+        {"the passed-in notice", [&] { dialogs.passed->implementor()->show(); }, widgetOf(*dialogs.passed),
+         [&] { return control(*dialogs.passed, "F_eing_weiter"); }},
+        {"the announcement after the skat", [&] { dialogs.announce->implementor()->show(); },
+         widgetOf(*dialogs.announce), [&] { return control(*dialogs.announce, "F_spe_help"); }},
+        {"the hand game announcement", [&] { dialogs.announceHand->implementor()->show(); },
+         widgetOf(*dialogs.announceHand), [&] { return control(*dialogs.announceHand, "F_sph_help"); }},
+        {"the hints", [&] { hints.open(); }, widgetOf(hints), [&] { return control(hints, "F_wiz_punktekonten"); }},
+        {"the shortening", [&] { shortening.open(); }, widgetOf(shortening),
+         [&] { return control(shortening, "F_abk_alles_zu_mir"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        QAbstractButton* button = c.button();
+        ASSERT_NE(button, nullptr);
+        QWidget* panel = button->nativeParentWidget();
+        ASSERT_TRUE(c.lost->isVisible());
+        ASSERT_TRUE(panel->isVisible());
+        const QPoint place = panel->pos();
+        const WId lostBefore = c.lost->internalWinId();
+        const WId panelBefore = panel->internalWinId();
+        ASSERT_NE(lostBefore, 0u);
+        testsupport::destroyedByAnotherProgram(*c.lost);
+        if (c.laterStartFirst)
+            EXPECT_EQ(WIN_HAUPTFENSTER::bringAllToFront(), 1);
+        else
+            QCoreApplication::processEvents();
+        for (const QWidget* back : {c.lost, panel}) {
+            EXPECT_TRUE(back->isVisible());
+            EXPECT_NE(back->internalWinId(), 0u);
+        }
+        EXPECT_NE(c.lost->internalWinId(), lostBefore) << "the dead window is still drawn into";
+        EXPECT_NE(panel->internalWinId(), panelBefore) << "the dead window is still drawn into";
+        EXPECT_EQ(panel->pos(), place);
+        // The pointer goes there as the user's would, a while later.
+        SettlementClock::now += 3000;
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        EXPECT_EQ(clicked.count(), 1);
+        QCoreApplication::processEvents();
+        for (VORDIX_DIALOG* shown : std::initializer_list<VORDIX_DIALOG*>{
+                 dialogs.settlement.get(), dialogs.passed.get(), dialogs.announce.get(), dialogs.announceHand.get(),
+                 &hints, &shortening})
+            shown->implementor()->hide();
+        sheetWindow.implementor()->hide();
+        shell.pages.clear();
+        shell.commands.clear();
+    }
+    EXPECT_EQ(sheetCommands, std::vector<int>{460}) << "the score sheet's button sent its command";
+    sheetWindow.attachList(nullptr);
+    sheetWindow.close();
 }
 
 } // namespace

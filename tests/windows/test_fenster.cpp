@@ -1,6 +1,7 @@
 #include "guithread_support.h"
 #include "test_dialog_forms.h"
 #include "tests/support/CountingApplication.h"
+#include "tests/support/DestroyedByAnotherProgram.h"
 
 #include "vordix/Application.h"
 #include "vordix/windows/ClientFenster.h"
@@ -19,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -268,6 +270,34 @@ TEST_F(MainWindowTest, EndOfSessionReachesTheMainWindowAsAClose)
     WIN_HAUPTFENSTER::endSession();
     ASSERT_EQ(window->ofKind(MESSAGE_CLOSE).size(), 1u);
     EXPECT_EQ(window->ofKind(MESSAGE_CLOSE)[0].value, CLOSE_ENDED_FROM_OUTSIDE) << "nothing may be asked";
+}
+
+// Another program destroys the main window while a modal dialog stands over
+// it: the window comes back under the dialog, which keeps its own window
+// and still blocks the window (Qt would make it anew with the window, no
+// longer modal). (Which of them has the keys the offscreen platform cannot
+// tell: it makes every window it shows active.)
+TEST_F(MainWindowTest, AMainWindowLostUnderAModalDialogComesBackUnderItStillBlocked)
+{
+    win->show();
+    RecordingDialog modal(window.get(), DIALOG_FORM);
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        WIN_DIALOG* dialog = modal.win();
+        ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == dialog; }));
+        const WId dialogWindow = dialog->internalWinId();
+        const WId before = win->internalWinId();
+        testsupport::destroyedByAnotherProgram(*win);
+        ASSERT_TRUE(pumpUntil([&] { return win->isVisible() && win->internalWinId() != before; }))
+            << "the main window did not come back";
+        EXPECT_NE(win->internalWinId(), 0u);
+        EXPECT_EQ(dialog->internalWinId(), dialogWindow) << "the dialog keeps its window";
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog) << "the dialog no longer blocks the window";
+        checked = true;
+        modal.implementor()->endDialog(2);
+    });
+    modal.implementor()->show();
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(MainWindowTest, SessionManagersCommitRequestIsWiredToTheMainWindow)

@@ -21,6 +21,24 @@ struct DestroyNotify {
 
 } // namespace
 
+DialogsKept::DialogsKept(QWidget& window)
+{
+    // Qt lets go with a window the native windows of the widgets below it
+    // that are marked native; a window is native all the same.
+    for (QWidget* below : window.findChildren<QWidget*>())
+        if (below->isWindow() && below->testAttribute(Qt::WA_NativeWindow)) {
+            below->setAttribute(Qt::WA_NativeWindow, false);
+            kept_.emplace_back(below);
+        }
+}
+
+DialogsKept::~DialogsKept()
+{
+    for (const QPointer<QWidget>& below : kept_)
+        if (below)
+            below->setAttribute(Qt::WA_NativeWindow, true);
+}
+
 LostWindowWatch::LostWindowWatch(QWidget& window, std::function<void()> lost)
     : QObject(&window)
     , window_(&window)
@@ -56,11 +74,21 @@ void LostWindowWatch::windowLost()
 {
     // Not inside the event's handling: the callback may end a loop or show
     // the window anew.
+    pending_ = true;
     QMetaObject::invokeMethod(
-        this,
-        [window = window_, lost = lost_] {
-            if (window && lost)
-                lost();
-        },
-        Qt::QueuedConnection);
+        this, [this] { settleLoss(); }, Qt::QueuedConnection);
+}
+
+void LostWindowWatch::settleLoss()
+{
+    if (!pending_)
+        return;
+    pending_ = false;
+    if (window_ && lost_)
+        lost_();
+}
+
+LostWindowWatch* LostWindowWatch::of(const QWidget& window)
+{
+    return window.findChild<LostWindowWatch*>(QString(), Qt::FindDirectChildrenOnly);
 }

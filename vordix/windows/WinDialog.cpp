@@ -177,8 +177,7 @@ void WIN_DIALOG::initControls(VORDIX_DIALOG* owner, int formId)
         embeddedPlace_.readForm(*this);
     }
     clickThrough_ = new ClickThroughGuard(*this);
-    if (!embedded_)
-        new LostWindowWatch(*this, [this] { nativeWindowLost(); });
+    new LostWindowWatch(*this, [this] { nativeWindowLost(); });
     VORDIX_DIALOG_imp::setDone(false);
     owner_ = owner;
 }
@@ -328,12 +327,36 @@ void WIN_DIALOG::keepKeysOffPushButtons()
 
 void WIN_DIALOG::nativeWindowLost()
 {
+    if (embedded_) {
+        // X destroys a panel's window with the window it lies in: that
+        // window's coming back brings the panel along.
+        if (LostWindowWatch* around = LostWindowWatch::of(*window()); around && around->lossPending()) {
+            around->settleLoss();
+            return;
+        }
+        // A panel has no frame to end it by: it comes back as it stood.
+        const bool shown = isVisible();
+        if (shown)
+            QWidget::hide();
+        {
+            const DialogsKept dialogs(*this);
+            QWidget::destroy(true, true);
+        }
+        if (shown) {
+            QDialog::show();
+            raise();
+        }
+        return;
+    }
     // Ended as by its frame, whoever waits on it goes on.
     const bool ended = !isVisible() || closeByFrame();
     if (!ended)
         QWidget::hide(); // a modal one's loop ends, to run again
     // The dead window is let go: the next showing makes a new one.
-    QWidget::destroy(true, true);
+    {
+        const DialogsKept dialogs(*this);
+        QWidget::destroy(true, true);
+    }
     if (ended)
         return;
     // One that cannot end so comes back.

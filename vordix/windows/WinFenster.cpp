@@ -10,6 +10,7 @@
 #include "vordix/windows/FormRegistry.h"
 #include "vordix/windows/FullScreenWindow.h"
 #include "vordix/windows/GuiThread.h"
+#include "vordix/windows/LostWindowWatch.h"
 #include "vordix/windows/ModalFocus.h"
 #include "vordix/windows/OverOwnerWindow.h"
 #include "vordix/windows/ParentFollower.h"
@@ -71,7 +72,11 @@ void fadeDisabledToolbarIcons(QMainWindow& window)
 
 } // namespace
 
-WIN_FENSTER::WIN_FENSTER(VORDIX_FENSTER* owner) : QMainWindow(nullptr) { owner_ = owner; }
+WIN_FENSTER::WIN_FENSTER(VORDIX_FENSTER* owner) : QMainWindow(nullptr)
+{
+    owner_ = owner;
+    new LostWindowWatch(*this, [this] { nativeWindowLost(); });
+}
 
 WIN_FENSTER::~WIN_FENSTER()
 {
@@ -106,6 +111,26 @@ void WIN_FENSTER::createFromForm(int formId)
 }
 
 void WIN_FENSTER::close() { }
+
+void WIN_FENSTER::nativeWindowLost()
+{
+    const QWidget* active = QApplication::activeWindow();
+    const bool keepsKeys = !active || active == this;
+    const bool shown = QWidget::isVisible();
+    if (shown)
+        setVisible(false);
+    // The dead window is let go with the native windows made from it (the
+    // panels lying in it): the next showing makes new ones.
+    {
+        const DialogsKept dialogs(*this);
+        QWidget::destroy(true, true);
+    }
+    if (!shown)
+        return;
+    QMainWindow::show();
+    if (!bringOtherWindowsOver(*this) && keepsKeys)
+        activateWindow();
+}
 
 void WIN_FENSTER::show()
 {

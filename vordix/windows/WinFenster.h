@@ -77,6 +77,11 @@ protected:
     // The embedded dialogs shown over the window go to their places again.
     void placeEmbeddedDialogs();
     QWidget* namedWidget(int controlId) const;
+    // Another program destroyed the native window (X lets any client): Qt
+    // would go on drawing into it, and the window would never show again.
+    // It comes back in a new one where it stood, with the keys if it had
+    // them, or makes one when it next shows.
+    void nativeWindowLost();
 
     bool eventsEnabled_ = true;
     // The program gave the window its place; else it opens over its owner.

@@ -6,6 +6,7 @@
 #include "vordix/windows/ControlIds.h"
 #include "vordix/windows/FormRegistry.h"
 #include "vordix/windows/GuiThread.h"
+#include "vordix/windows/LostWindowWatch.h"
 #include "vordix/windows/ModalFocus.h"
 
 #include <QAction>
@@ -67,8 +68,14 @@ int WIN_HAUPTFENSTER::endSession()
 int WIN_HAUPTFENSTER::bringAllToFront()
 {
     std::vector<WIN_HAUPTFENSTER*> standing;
-    for (WIN_HAUPTFENSTER* window : liveMainWindows()) {
-        if (!window->getOwner() || !window->QWidget::isVisible())
+    for (WIN_HAUPTFENSTER* window : std::vector(liveMainWindows())) {
+        if (!window->getOwner())
+            continue;
+        // One whose native window another program destroyed comes back
+        // first: a window that is not there is not brought.
+        if (LostWindowWatch* watch = LostWindowWatch::of(*window))
+            watch->settleLoss();
+        if (!window->QWidget::isVisible())
             continue;
         if (window->isMinimized())
             window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
