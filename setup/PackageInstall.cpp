@@ -759,12 +759,16 @@ struct Removal {
 };
 
 // The processes (of those this user may look into) of the game installed
-// in the folder (not a removal's helper there).
+// in the folder (not a removal's helper there), also where the folder is
+// reached through a link (a linked home): the system names a process's
+// program by its resolved path.
 std::vector<std::string> processesRunningFrom(const fs::path& folder)
 {
-    const fs::path game = folder / "Skat";
     std::vector<std::string> found;
     std::error_code error;
+    const fs::path game = fs::weakly_canonical(folder / "Skat", error);
+    if (error)
+        return found;
     for (auto it = fs::directory_iterator("/proc", error); !error && it != fs::directory_iterator();
          it.increment(error)) {
         const std::string pid = it->path().filename().string();
@@ -1005,14 +1009,15 @@ void takeBackUnusedRecordPlace(const std::vector<fs::path>& madeFolders)
 // The removal kept in an install for the user knows it is one, also when
 // root runs it. Root running the removal of another user's install becomes
 // that user: the install is recorded in that user's home, and nothing there
-// becomes root's.
+// becomes root's. That home is the one the path the removal was started by
+// names, whose links (a linked home or ~/.local/opt) are the user's.
 void removeAsInstalled(const fs::path& helperProgram)
 {
     std::error_code error;
     const fs::path userFolder = fs::weakly_canonical(userInstallFolder(), error);
     if (!systemWideInstall() || error)
         return;
-    if (inside(helperProgram, userFolder)) {
+    if (inside(fs::weakly_canonical(helperProgram, error), userFolder)) {
         ::setenv("SKAT_SETUP_PER_USER", "1", 1);
         return;
     }

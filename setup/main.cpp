@@ -7,8 +7,10 @@
 #include "setup/ProcessRun.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 int main(int argc, char** argv)
@@ -18,7 +20,12 @@ int main(int argc, char** argv)
     // A quiet run never waits for a click: no box, not even for a failure.
     if (argc > 0 && std::filesystem::path(argv[0]).filename() == setup::HELPER_NAME) {
         vordix::setMessageSink(std::make_shared<setup::DesktopMessageSink>(!setup::quietHelperRun(arguments)));
-        return setup::processStatusOf(setup::runInstallerHelper(arguments, self));
+        // The removal starts its helper by the folders' names the user knows
+        // (a linked home or ~/.local/opt not resolved): the helper goes by
+        // them where they name this very file.
+        std::error_code error;
+        const bool startedByPath = argv[0][0] == '/' && std::filesystem::equivalent(argv[0], self, error);
+        return setup::processStatusOf(setup::runInstallerHelper(arguments, startedByPath ? argv[0] : self));
     }
     std::string commandLine;
     for (const std::string& argument : arguments)

@@ -45,6 +45,13 @@ std::map<fs::path, std::string> treeOf(const std::vector<fs::path>& tops)
     return tree;
 }
 
+// What the removal says when the game still runs.
+std::string removedWhileRunning(pid_t game)
+{
+    return "Skat ist deinstalliert. Skat läuft noch (Prozess " + std::to_string(game)
+           + "). Beenden Sie es: Ohne seine Dateien kann es Kartenbilder, Klänge und Hilfeseiten nicht mehr laden.\n";
+}
+
 class SetupRemovalTest : public SetupProgramTest {
 protected:
     // The places of an install for the user or, as root, for everyone.
@@ -78,6 +85,40 @@ protected:
         const fs::path setup = setupForAnotherUser();
         environment_ = AS_USER + userEnvironment_;
         return setup;
+    }
+    // The installed game started (offscreen) with this home, by uid 65534
+    // when asked, as a user plays it; its process id once it runs the game.
+    pid_t startGame(const fs::path& program, bool asAnotherUser = false)
+    {
+        const std::string home = "HOME=" + this->home().string();
+        const char* const environment[] = {"PATH=/usr/bin:/bin", home.c_str(), "QT_QPA_PLATFORM=offscreen", nullptr};
+        const std::string path = program.string();
+        std::vector<const char*> argv = {path.c_str(), nullptr};
+        if (asAnotherUser)
+            argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t game = 0;
+        const int spawned = ::posix_spawn(&game, argv[0], &actions, nullptr, const_cast<char**>(argv.data()),
+                                          const_cast<char**>(environment));
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return 0;
+        // setpriv becomes the game: until then the process is not the game's.
+        const fs::path exe = "/proc/" + std::to_string(game) + "/exe";
+        for (std::error_code error; fs::read_symlink(exe, error).filename() != "Skat";) {
+            if (::waitpid(game, nullptr, WNOHANG) == game)
+                return 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return game;
+    }
+    static void endGame(pid_t game)
+    {
+        ::kill(game, SIGKILL);
+        ::waitpid(game, nullptr, 0);
     }
     // The runs that follow have the folder on a disk of their own (a tmpfs
     // in a mount namespace) that is full before they start.
@@ -479,23 +520,111 @@ TEST_F(SetupRemovalTest, ARemovalWithoutItsHelperShowsAByteThatIsNotUtf8AsItIs)
 TEST_F(SetupRemovalTest, ARemovalWhileTheGameRunsSaysSo)
 {
     ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
-    const std::string home = "HOME=" + this->home().string();
-    const char* const environment[] = {"PATH=/usr/bin:/bin", home.c_str(), "QT_QPA_PLATFORM=offscreen", nullptr};
-    const std::string program = (installed() / "Skat").string();
-    const char* const argv[] = {program.c_str(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t game = 0;
-    ASSERT_EQ(
-        ::posix_spawn(&game, argv[0], &actions, nullptr, const_cast<char**>(argv), const_cast<char**>(environment)), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(removal(installed() / "deinstallieren"), 0) << stderrText();
-    ::kill(game, SIGKILL);
-    ::waitpid(game, nullptr, 0);
-    EXPECT_EQ(readText(folder_.path() / "stdout.txt"),
-              "Skat ist deinstalliert. Skat läuft noch (Prozess " + std::to_string(game)
-                  + "). Beenden Sie es: Ohne seine Dateien kann es Kartenbilder, Klänge und Hilfeseiten nicht mehr "
-                    "laden.\n");
+    const pid_t game = startGame(installed() / "Skat");
+    ASSERT_NE(game, 0);
+    const int status = removal(installed() / "deinstallieren");
+    endGame(game);
+    ASSERT_EQ(status, 0) << stderrText();
+    EXPECT_EQ(readText(folder_.path() / "stdout.txt"), removedWhileRunning(game));
+}
+
+// The ways of reaching an install through a link: the removal's own link on
+// the desktop (absolute or relative), a home or a ~/.local/opt that is a
+// link to another disk; the removal run by the user and by root. Each
+// removes everything of the program, as run directly, and says that the
+// game still runs.
+TEST_F(SetupRemovalTest, TheRemovalWorksThroughLinksAsItDoesDirectly)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "installs as another user and removes as root";
+    enum Way { OWN_LINK, OWN_RELATIVE_LINK, LINKED_HOME, LINKED_OPT };
+    enum By { USER, ROOT, ROOT_FOR_EVERYONE };
+    struct Case {
+        const char* what;
+        Way way;
+        By by;
+    };
+    const Case cases[] = {
+        {"the removal's link on the desktop, by the user", OWN_LINK, USER},
+        {"the removal's relative link on the desktop, by the user", OWN_RELATIVE_LINK, USER},
+        {"the removal's link on the user's desktop, by root", OWN_LINK, ROOT},
+        {"root's link to the removal of the install for everyone", OWN_RELATIVE_LINK, ROOT_FOR_EVERYONE},
+        {"a linked home, by the user", LINKED_HOME, USER},
+        {"a linked home, by root", LINKED_HOME, ROOT},
+        {"a linked ~/.local/opt, by the user", LINKED_OPT, USER},
+        {"a linked ~/.local/opt, by root", LINKED_OPT, ROOT},
+    };
+    const fs::path disk = folder_.path() / "andere Platte";
+    const fs::path rootHome = folder_.path() / "root home";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshCase(c.by == ROOT_FOR_EVERYONE);
+        fs::remove_all(disk);
+        fs::remove_all(rootHome);
+        fs::create_directories(disk);
+        fs::create_directories(rootHome);
+        if (c.way == LINKED_HOME) {
+            fs::remove(home());
+            fs::create_directories(disk / "Jürgen Müller");
+            fs::create_directory_symlink(disk / "Jürgen Müller", home());
+        } else if (c.way == LINKED_OPT) {
+            fs::create_directories(home() / ".local");
+            fs::create_directories(disk / "opt");
+            fs::create_directory_symlink(disk / "opt", home() / ".local/opt");
+        }
+        const fs::path setup = asAnotherUser();
+        ASSERT_FALSE(setup.empty());
+        ASSERT_EQ(std::system(("chown -R 65534:65534 " + shellQuoted(disk)).c_str()), 0);
+        // Root with a home of its own.
+        std::string asRoot = userEnvironment_;
+        asRoot.erase(asRoot.find(" SKAT_SETUP_PER_USER=1"));
+        asRoot.replace(asRoot.find("HOME=" + shellQuoted(home())), ("HOME=" + shellQuoted(home())).size(),
+                       "HOME=" + shellQuoted(rootHome));
+        // The install, its desktop and the game the user plays.
+        if (c.by == ROOT_FOR_EVERYONE)
+            environment_ = asRoot;
+        ASSERT_EQ(run(setup, "/q"), 0) << stderrText();
+        const Places at = places(c.by == ROOT_FOR_EVERYONE);
+        const fs::path desktop = (c.by == ROOT_FOR_EVERYONE ? rootHome : home()) / "Schreibtisch";
+        fs::create_directories(desktop);
+        if (c.way == OWN_LINK)
+            fs::create_symlink(at.folder / "deinstallieren", desktop / "Skat entfernen");
+        else if (c.way == OWN_RELATIVE_LINK)
+            fs::create_symlink(fs::relative(at.folder / "deinstallieren", desktop), desktop / "Skat entfernen");
+        const pid_t game = startGame(at.folder / "bin/skat", true);
+        ASSERT_NE(game, 0);
+        // Held where it is: a game that loads its pictures makes its
+        // program's folder anew when it is gone.
+        ::kill(game, SIGSTOP);
+
+        const fs::path script =
+            c.way == OWN_LINK || c.way == OWN_RELATIVE_LINK ? desktop / "Skat entfernen" : at.folder / "deinstallieren";
+        environment_ = c.by == USER ? AS_USER + userEnvironment_ : asRoot;
+        const int status = removal(script);
+        endGame(game);
+        EXPECT_EQ(status, 0) << said();
+        EXPECT_EQ(readText(folder_.path() / "stdout.txt"), removedWhileRunning(game));
+        EXPECT_FALSE(fs::exists(at.folder));
+        EXPECT_FALSE(fs::exists(at.entry));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(at.link)));
+        EXPECT_FALSE(fs::exists(at.records));
+        if (c.by == ROOT_FOR_EVERYONE) {
+            EXPECT_EQ(treeOf({root_}), (std::map<fs::path, std::string>{}));
+        } else {
+            EXPECT_FALSE(fs::exists(home() / ".local/bin"));
+            EXPECT_FALSE(fs::exists(home() / ".local/share/applications"));
+            // Root's own places got nothing.
+            EXPECT_FALSE(fs::exists(root_));
+            EXPECT_TRUE(fs::is_empty(rootHome));
+        }
+        // The user's links stay as they were.
+        if (c.way == LINKED_HOME) {
+            EXPECT_EQ(fs::read_symlink(home()), disk / "Jürgen Müller");
+        } else if (c.way == LINKED_OPT) {
+            EXPECT_EQ(fs::read_symlink(home() / ".local/opt"), disk / "opt");
+            EXPECT_TRUE(fs::is_empty(disk / "opt"));
+        } else {
+            EXPECT_TRUE(fs::is_symlink(desktop / "Skat entfernen"));
+        }
+    }
 }
