@@ -47,17 +47,23 @@ std::size_t xmessageColumns()
 }
 
 // A line still longer than the box (a path alone on it) broken after the
-// last '/' that fits, again and again; a part without one stays whole.
+// last '/' that fits, again and again; a part of the path longer than a
+// line (a folder name of 121 letters) where the line ends, since the box
+// would cut it off. A word without '/' stays whole.
 void breakAtSlashes(std::wstring line, std::size_t width, std::vector<std::wstring>& lines)
 {
-    while (shownLength(line) > static_cast<double>(width)) {
-        std::size_t cut = std::wstring::npos;
-        for (std::size_t slash = line.find(L'/', 1);
-             slash != std::wstring::npos && shownLength(line.substr(0, slash + 1)) <= static_cast<double>(width);
+    const auto fits = [&](std::size_t letters) {
+        return shownLength(line.substr(0, letters)) <= static_cast<double>(width);
+    };
+    const bool path = line.find(L'/') != std::wstring::npos;
+    while (path && !fits(line.size())) {
+        std::size_t cut = 0;
+        for (std::size_t slash = line.find(L'/', 1); slash != std::wstring::npos && fits(slash + 1);
              slash = line.find(L'/', slash + 1))
             cut = slash + 1;
-        if (cut == std::wstring::npos)
-            break;
+        if (cut == 0)
+            while (cut == 0 || (cut < line.size() && fits(cut + 1)))
+                ++cut;
         lines.push_back(line.substr(0, cut));
         line.erase(0, cut);
     }

@@ -28,9 +28,9 @@ private:
 // blanks, only between words: xmessage cuts off what does not fit its screen
 // instead of wrapping. A path is one word with its blanks
 // (vordix::messageWords); a word longer than a line stands on a line of its
-// own, and a path longer than that is broken after a '/'. A byte of a name
-// that is not UTF-8 (U+DC80 + byte) counts as the four characters it is
-// shown as.
+// own, and a path longer than that is broken after a '/', a part of it
+// longer than a line where the line ends. A byte of a name that is not
+// UTF-8 (U+DC80 + byte) counts as the four characters it is shown as.
 std::wstring wrappedLines(const std::wstring& text, std::size_t width);
 
 // The text as the user is shown it: a byte of a name that is not UTF-8 as

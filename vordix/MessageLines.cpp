@@ -21,7 +21,7 @@ bool namesAFile(const std::wstring& word)
         return false;
     const std::wstring name = word.substr(first, word.find_last_not_of(marksAroundAPath) + 1 - first);
     std::error_code error;
-    return std::filesystem::exists(pathFromWide(name), error);
+    return std::filesystem::exists(std::filesystem::symlink_status(pathFromWide(name), error));
 }
 
 bool beginsAPath(const std::wstring& word)
@@ -45,8 +45,6 @@ std::vector<std::wstring> blankSeparated(const std::wstring& line)
 // How many of the words from `first` on the path that begins there takes.
 std::size_t pathLength(const std::vector<std::wstring>& words, std::size_t first)
 {
-    if (first == 0)
-        return words.size(); // a path on a line of its own
     std::size_t taken = 1;
     std::wstring path = words[first];
     while (first + taken < words.size()) {
@@ -71,6 +69,11 @@ std::size_t pathLength(const std::vector<std::wstring>& words, std::size_t first
             path += L' ' + words[first + taken + k];
         taken += more;
     }
+    // A path on a line of its own, which need not be there: the rest of the
+    // line is its name. One the disk knows that begins a sentence ("…/skat
+    // ist eine Verknüpfung; …") ends where the sentence goes on.
+    if (first == 0 && !namesAFile(path))
+        return words.size();
     return taken;
 }
 

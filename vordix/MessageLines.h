@@ -16,7 +16,9 @@ namespace vordix {
 // and runs on over a blank to a word holding a further '/', to the end of
 // a name on the disk, and, when it begins its line, to the line's end: the
 // program's messages put a path on a line of its own ("Die Datei|%ls|…"),
-// where it may name a file that is not (or not yet) there.
+// where it may name a file that is not (or not yet) there. A path that
+// begins its line and names a file (or link) on the disk ends there when
+// words follow it ("…/skat ist eine Verknüpfung; …").
 std::vector<std::wstring> messageWords(const std::wstring& line);
 
 // The width of a line of text as a box shows it.

@@ -111,7 +111,6 @@ TEST(MessageBoxText, LongLinesBreakOnlyBetweenTheWordsAndNeverInsideAPath)
         // A path longer than the box is broken after a '/'; a word longer
         // than that stands whole on its own line.
         {L"Datei /home/a/b/c.desktop fehlt", 10, L"Datei\n/home/a/b/\nc.desktop\nfehlt"},
-        {L"/abcdefghij", 5, L"/abcdefghij"},
         {L"Installationsprogramm", 10, L"Installationsprogramm"},
         // A path keeps its blanks and the letters beyond Latin-1.
         {L"Skat ist installiert in /home/Łukasz Müller/.local/opt/skat. Starten Sie es", 40,
@@ -168,12 +167,100 @@ TEST(MessageBoxText, APathLongerThanALineIsBrokenAfterASlashAndStrayBytesAreShow
     // Inside a sentence too, and again where the rest is still too long.
     EXPECT_EQ(wrappedLines(L"Die Datei /a/bb/ccc/dddd/eeeee fehlt.", 8),
               L"Die\nDatei\n/a/bb/\nccc/\ndddd/\neeeee\nfehlt.");
-    // A word without '/' stays whole.
+    // A word without '/' stays whole; a part of a path longer than a line
+    // is broken where the line ends, since the box would cut it off.
     EXPECT_EQ(wrappedLines(L"Installationsprogramm", 10), L"Installationsprogramm");
+    EXPECT_EQ(wrappedLines(L"/abcdefghij", 5), L"/abcd\nefghi\nj");
+    EXPECT_EQ(wrappedLines(L"/ab/cdefghijkl/m", 5), L"/ab/\ncdefg\nhijkl\n/m");
     // The byte counts as the four characters shown.
     const std::wstring latin1 = vordix::fromUtf8Bytes("/home/j\xf6rg/.local/opt/skat");
     EXPECT_EQ(visibleText(latin1), L"/home/j\\xf6rg/.local/opt/skat");
     EXPECT_EQ(visibleText(wrappedLines(latin1, 15)), L"/home/j\\xf6rg/\n.local/opt/skat");
+}
+
+// Setup's messages about what is in the way begin with its path. The words
+// after it go on lines that fit the box, a link there or one to nowhere
+// alike: nothing of the message is cut off at the box's edge. A folder
+// name longer than a line is broken where the line ends. A path that fits
+// a line (118 letters at 1024x768) stands whole on it.
+TEST(MessageBoxText, WordsAfterAPathThatBeginsALineGoOnOnLinesThatFit)
+{
+    const PrivateFolder folder;
+    const fs::path opt = folder.path() / "Jürgen Müller/.local/opt";
+    const fs::path deep = folder.path() / "Familie Jean de la Fontaine und Freunde aus München-Schwabing/.local/opt";
+    for (const fs::path& f : {opt, deep})
+        fs::create_directories(f);
+    fs::create_directory_symlink(folder.path(), opt / "skat");
+    fs::create_directory_symlink(folder.path(), deep / "skat");
+    fs::create_symlink(folder.path() / "nowhere", opt / "nowhere");
+    std::wstring name;
+    while (name.size() < 121)
+        name += L"Skatrunde";
+    name.resize(121);
+    fs::create_directories(folder.path() / vordix::pathFromWide(name) / ".local");
+    writeBytes(folder.path() / vordix::pathFromWide(name) / ".local/opt", "mine");
+    const auto shown = [](const fs::path& p) { return vordix::fromUtf8(p.string()); };
+    const std::wstring link =
+        L" ist eine Verknüpfung; die Installation braucht dort einen eigenen Ordner und schreibt nicht durch "
+        L"Verknüpfungen.";
+    const std::wstring file = L" ist eine Datei; die Installation braucht dort einen Ordner.";
+    struct Case {
+        std::wstring path;
+        std::wstring after;
+        std::size_t width;
+    };
+    const std::wstring inTheWay = shown(folder.path()) + L"/" + name + L"/.local/opt";
+    const Case cases[] = {
+        {shown(opt / "skat"), link, 92},
+        {shown(opt / "skat"), link, 118},
+        {shown(opt / "nowhere"), link, 92},
+        {shown(deep / "skat"), link, 92},
+        {shown(deep / "skat"), link, 118},
+        {inTheWay, file, 92},
+        {inTheWay, file, 118},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(vordix::toUtf8(c.path) + " at " + std::to_string(c.width));
+        const std::wstring wrapped = wrappedLines(c.path + c.after, c.width);
+        std::vector<std::wstring> lines;
+        for (std::size_t at = 0; at <= wrapped.size();) {
+            const std::size_t end = std::min(wrapped.find(L'\n', at), wrapped.size());
+            lines.push_back(wrapped.substr(at, end - at));
+            at = end + 1;
+        }
+        for (const std::wstring& line : lines)
+            EXPECT_LE(line.size(), c.width) << vordix::toUtf8(line);
+        // The path over the first lines, broken only at their ends; the
+        // words after it whole, on its last line and those that follow.
+        std::wstring path;
+        std::size_t line = 0, column = 0;
+        for (;; ++line) {
+            ASSERT_LT(line, lines.size());
+            const std::wstring part = lines[line].substr(0, c.path.size() - path.size());
+            path += part;
+            column = part.size();
+            if (path.size() == c.path.size())
+                break;
+        }
+        EXPECT_EQ(path, c.path);
+        std::wstring words = lines[line].substr(column);
+        while (++line < lines.size())
+            words += L" " + lines[line];
+        EXPECT_EQ(words, c.after);
+        if (c.path.size() <= c.width) {
+            EXPECT_EQ(lines[0].substr(0, c.path.size() + 1), c.path + L" ");
+        }
+    }
+    // The folder name of 121 letters, at 800x600: the reason after it stands
+    // whole on a line of its own.
+    EXPECT_EQ(wrappedLines(inTheWay + file, 92), shown(folder.path()) + L"/\n" + name.substr(0, 92) + L"\n"
+                                                     + name.substr(92) + L"/.local/opt\n" + file.substr(1));
+    // A width just wider than the path: the first words go on its line.
+    const std::wstring skat = shown(opt / "skat");
+    EXPECT_EQ(wrappedLines(skat + link, skat.size() + 30),
+              skat
+                  + L" ist eine Verknüpfung; die\nInstallation braucht dort einen eigenen Ordner und schreibt nicht "
+                    L"durch Verknüpfungen.");
 }
 
 TEST(MsiPackage, LibmsiReadsThePackageTheBuildMade)

@@ -8,6 +8,7 @@
 #include "setup/ProductRegistry.h"
 #include "setup_program_test.h"
 #include "setup_test_support.h"
+#include "vordix/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -642,6 +643,83 @@ TEST_F(SetupProgramTest, TheFallbackBoxShowsItsTextWholeAndAButtonInTheInstaller
     ASSERT_FALSE(windows.empty()) << "no box";
     EXPECT_EQ(exitCode, 1);
     EXPECT_EQ(stippledColumns(picture), 0); // no scroll bar over the text
+}
+
+// At 800x600 the box of last resort cuts off what is longer than a line of
+// 92 letters. The messages that begin with the path of what is in the way
+// (a link where the install folder goes, links at the places of the menu
+// entry and the read-me, a file where a folder goes below a folder name of
+// 121 letters) go on after the path on lines that fit: the box shows every
+// letter of the message as standard error has it.
+TEST_F(SetupProgramTest, MessagesThatBeginWithAPathFitTheBoxAt800x600)
+{
+    std::string longName;
+    while (longName.size() < 121)
+        longName += "Skatrunde";
+    longName.resize(121);
+    const fs::path longHome = folder_.path() / longName;
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"~/.local/opt/skat a link",
+         [&] {
+             fs::create_directories(installed().parent_path());
+             fs::create_directory_symlink(home(), installed());
+         },
+         installed().string()
+             + " ist eine Verknüpfung; die Installation braucht dort einen eigenen Ordner und schreibt nicht durch "
+               "Verknüpfungen."},
+        {"the menu entry and the read-me links",
+         [&] {
+             fs::create_directories(installed());
+             fs::create_directories(menuEntry().parent_path());
+             fs::create_symlink(home() / "mine.txt", installed() / "LIESMICH.txt");
+             fs::create_symlink(home() / "mine.desktop", menuEntry());
+         },
+         menuEntry().string()
+             + " ist eine Verknüpfung, die nicht von dieser Installation stammt; Setup ersetzt sie "
+               "nicht."},
+        {"~/.local/opt a file below a folder name of 121 letters",
+         [&] {
+             plainFileWhereAFolderBelongs(longHome / ".local/opt");
+             environment_.replace(environment_.find("HOME=" + shellQuoted(home())),
+                                  ("HOME=" + shellQuoted(home())).size(), "HOME=" + shellQuoted(longHome));
+         },
+         (longHome / ".local/opt").string() + " ist eine Datei; die Installation braucht dort einen Ordner."},
+    };
+    // The text without its blanks and line breaks, to compare what the box
+    // shows with what was said.
+    const auto letters = [](std::string text) {
+        text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n'; }), text.end());
+        return text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshCase(false);
+        fs::remove_all(longHome);
+        fs::remove(folder_.path() / "dialog.txt");
+        c.prepare();
+        onDesktopRecordedBy("xmessage", true);
+        writeBytes(folder_.path() / "programs/xwininfo", "#!/bin/sh\necho '  Width: 800'\n");
+        fs::permissions(folder_.path() / "programs/xwininfo", fs::perms::owner_all);
+        EXPECT_EQ(run(BUILD / "Setup", ""), 1);
+        const std::string errors = stderrText();
+        EXPECT_NE(errors.find(c.said), std::string::npos) << errors;
+        const std::vector<std::string> arguments = dialogArguments();
+        auto line = std::find(arguments.begin(), arguments.end(), "*message.scrollHorizontal: never");
+        ASSERT_NE(line, arguments.end());
+        std::string box;
+        for (++line; line != arguments.end(); ++line) {
+            EXPECT_LE(vordix::fromUtf8(*line).size(), 92u) << *line;
+            box += *line + "\n";
+        }
+        const std::string caption = "Fehler bei der Installation: ";
+        ASSERT_EQ(errors.rfind(caption, 0), 0u) << errors;
+        EXPECT_EQ(letters(box), letters("Fehler bei der Installation" + errors.substr(caption.size())));
+    }
 }
 
 TEST_F(SetupProgramTest, TheRemovalOfAnInstallForTheUserKnowsItIsOneAndTakesItsEmptyFolders)
