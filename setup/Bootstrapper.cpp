@@ -373,12 +373,8 @@ void CBootstrapper::tellInstalled(const MsiPackageInfo& info, bool folderWasMiss
     }
     if (folderWasMissing)
         text += "\n" + fillPlaces(setupText(TEXT_INSTALL_FOLDER_MADE_AGAIN), {folder.string(), folder.string()});
-    std::string shown = text;
-    for (char& c : shown)
-        if (c == '\n')
-            c = '|';
     vordix::messageSink().show(vordix::MessageKind::Information, vordix::fromUtf8(setupText(TEXT_INSTALLED_CAPTION)),
-                               vordix::fromUtf8Bytes(shown), vordix::MessageButtons::Ok);
+                               vordix::fromUtf8Bytes(text), vordix::MessageButtons::Ok);
 }
 
 void CBootstrapper::runMsiExec(const std::vector<std::string>& command)

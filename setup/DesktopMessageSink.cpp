@@ -15,12 +15,10 @@ namespace setup {
 
 namespace {
 
-// The sink's texts separate their lines with '|'.
-std::wstring withLineBreaks(std::wstring text, wchar_t lineBreak)
+// The text on one line, as the notice on the terminal.
+std::wstring onOneLine(std::wstring text)
 {
-    for (wchar_t& c : text)
-        if (c == L'|')
-            c = lineBreak;
+    std::replace(text.begin(), text.end(), L'\n', L' ');
     return text;
 }
 
@@ -73,9 +71,8 @@ void breakAtSlashes(std::wstring line, std::size_t width, std::vector<std::wstri
 // A message box of the desktop's dialog program; false when there is none
 // or it could not show its box (its screen can't be reached: zenity then
 // ends as after a closed box, xmessage with 1, where its button gives 101).
-bool showBox(bool error, const std::wstring& caption, const std::wstring& text)
+bool showBox(bool error, const std::wstring& caption, const std::wstring& lines)
 {
-    const std::wstring lines = withLineBreaks(text, L'\n');
     if (!findProgram("zenity", {}).empty()) {
         const std::optional<int> status =
             runProgram("zenity",
@@ -154,13 +151,12 @@ vordix::MessageAnswer DesktopMessageSink::show(vordix::MessageKind kind, const s
     const bool desktop = boxes_ && onDesktop();
     if (kind == vordix::MessageKind::Information) {
         if (!desktop || !showBox(false, caption, text)) {
-            std::printf("%s\n", vordix::toUtf8(visibleText(withLineBreaks(text, L' '))).c_str());
+            std::printf("%s\n", vordix::toUtf8(visibleText(onOneLine(text))).c_str());
             std::fflush(stdout);
         }
         return vordix::MessageAnswer::Ok;
     }
-    std::fprintf(stderr, "%s: %s\n", vordix::toUtf8(caption).c_str(),
-                 vordix::toUtf8(visibleText(withLineBreaks(text, L'\n'))).c_str());
+    std::fprintf(stderr, "%s: %s\n", vordix::toUtf8(caption).c_str(), vordix::toUtf8(visibleText(text)).c_str());
     if (desktop)
         showBox(true, caption, text);
     return vordix::MessageAnswer::Ok;

@@ -5,6 +5,8 @@
 // shell). A notice (Setup's "installed") is a message box on a desktop and
 // else one line on standard output, as it is when the box can't be shown.
 // A quiet run shows no box at all: its errors go to standard error alone.
+// Setup's texts separate their lines with '\n', not with the program's '|',
+// which a path may hold ("/home/Anna|Bert").
 
 #include "vordix/MessageSink.h"
 

@@ -342,10 +342,10 @@ std::string blockersText(const std::vector<Blocker>& blockers)
     constexpr std::size_t named = 12;
     std::string text;
     for (std::size_t i = 0; i < blockers.size() && i < named; ++i)
-        text += blockerText(blockers[i]) + "|";
+        text += blockerText(blockers[i]) + "\n";
     if (blockers.size() > named)
         text +=
-            "Dazu " + std::to_string(blockers.size() - named) + " weitere Dateien an den Plätzen der Installation.|";
+            "Dazu " + std::to_string(blockers.size() - named) + " weitere Dateien an den Plätzen der Installation.\n";
     return text + "Setup hat nichts geschrieben. Verschieben Sie " + (blockers.size() == 1 ? "sie" : "sie alle")
            + " und führen Sie Setup erneut aus.";
 }
@@ -437,7 +437,7 @@ int fail(int code, const std::string& detail = {})
                            ? "Schwerwiegender Fehler bei der Deinstallation."
                            : installerExitText(code);
     if (!detail.empty())
-        text += "|" + detail;
+        text += "\n" + detail;
     return failSaying(code, text);
 }
 
@@ -473,7 +473,7 @@ public:
                                  : !lock_.unmadeFolder().empty() ? cannotMakeFolder(lock_.unmadeFolder(), error_)
                                                                  : lockText();
         return fail(INSTALL_FAILURE,
-                    what + "|" + (removal ? "Es wurde nichts entfernt." : "Setup hat nichts geschrieben.")
+                    what + "\n" + (removal ? "Es wurde nichts entfernt." : "Setup hat nichts geschrieben.")
                         + (!fileInTheWay ? ""
                            : removal     ? " Verschieben Sie die Datei und führen Sie die Deinstallation erneut aus."
                                          : " Verschieben Sie die Datei und führen Sie Setup erneut aus."));
@@ -672,7 +672,7 @@ int installProduct(const Request& request, const fs::path& helperProgram, std::v
         if (firstInstall) {
             written.takeBack();
             return fail(INSTALL_FAILURE,
-                        detail + "|"
+                        detail + "\n"
                             + (written.wroteAnything() ? "Was diese Installation schon geschrieben hatte, ist wieder "
                                                          "entfernt."
                                                        : "Setup hat nichts geschrieben."));
@@ -681,7 +681,7 @@ int installProduct(const Request& request, const fs::path& helperProgram, std::v
             record[folder] = {RecordedPlace::FOLDER, {}};
         if (saveRecord(installedFilesList(info.productCode), target, record))
             return fail(INSTALL_FAILURE, detail
-                                             + "|Die bisherige Installation bleibt eingetragen; ihre Entfernung nimmt "
+                                             + "\nDie bisherige Installation bleibt eingetragen; ihre Entfernung nimmt "
                                                "auch die schon geschriebenen Dateien mit.");
         return fail(INSTALL_FAILURE, detail);
     };
@@ -831,7 +831,8 @@ std::string recordLost(const fs::path& folder, const fs::path& list)
 {
     return "Die Aufzeichnung der Dateien, die Setup in " + folder.string() + " geschrieben hat, fehlt (" + list.string()
            + " und " + (folder / RECORD_COPY_IN_INSTALL_FOLDER).string()
-           + "). Ohne sie entfernt die Deinstallation nichts, damit keine Ihrer Dateien verloren geht.|Es wurde nichts "
+           + "). Ohne sie entfernt die Deinstallation nichts, damit keine Ihrer Dateien verloren geht.\nEs wurde "
+             "nichts "
              "entfernt. Führen Sie das Setup dieser Version erneut aus; es nimmt die Installation wieder auf. Danach "
              "entfernt "
            + (folder / "deinstallieren").string() + " sie.";
@@ -905,7 +906,7 @@ int removeProduct(const Request& request, const fs::path& helperProgram, Removal
     const fs::path helper = folder / "bin" / HELPER_NAME;
     const fs::path copy = folder / RECORD_COPY_IN_INSTALL_FOLDER;
     const auto failLate = [&](const std::string& detail) {
-        return fail(INSTALL_FAILURE, detail + "|" + removal.productName
+        return fail(INSTALL_FAILURE, detail + "\n" + removal.productName
                                          + " ist erst zum Teil entfernt. Beheben Sie die Ursache und führen Sie "
                                          + script.string() + " erneut aus; es entfernt den Rest.");
     };
@@ -957,12 +958,12 @@ void tellRemoved(const Removal& removal)
     std::string text = fillPlaces(setupText(TEXT_REMOVED), {removal.productName});
     std::error_code error;
     if (fs::exists(removal.installFolder, error) && !fs::is_empty(removal.installFolder, error))
-        text += "|" + fillPlaces(setupText(TEXT_REMOVED_FOLDER_KEPT), {removal.installFolder.string()});
+        text += "\n" + fillPlaces(setupText(TEXT_REMOVED_FOLDER_KEPT), {removal.installFolder.string()});
     for (const fs::path& file : removal.keptFiles) {
         const bool folderKept =
             std::find(removal.folders.begin(), removal.folders.end(), file.parent_path()) != removal.folders.end()
             && fs::is_directory(file.parent_path(), error);
-        text += "|"
+        text += "\n"
                 + fillPlaces(setupText(folderKept ? TEXT_REMOVED_FILE_AND_FOLDER_KEPT : TEXT_REMOVED_FILE_KEPT),
                              {file.string(), file.parent_path().string()});
     }
@@ -970,7 +971,7 @@ void tellRemoved(const Removal& removal)
         std::string processes;
         for (const std::string& pid : removal.running)
             processes += (processes.empty() ? "" : ", ") + pid;
-        text += "|" + fillPlaces(setupText(TEXT_REMOVED_GAME_RUNNING), {removal.productName, processes});
+        text += "\n" + fillPlaces(setupText(TEXT_REMOVED_GAME_RUNNING), {removal.productName, processes});
     }
     vordix::messageSink().show(vordix::MessageKind::Information, vordix::fromUtf8(setupText(TEXT_REMOVED_CAPTION)),
                                vordix::fromUtf8Bytes(text), vordix::MessageButtons::Ok);
@@ -1050,7 +1051,7 @@ std::string removalNeedsRoot(const fs::path& helperProgram)
         return {};
     return "Skat ist für alle Benutzer in " + folder.string()
            + " installiert; entfernen kann es nur root, z. B. mit sudo " + (folder / "deinstallieren").string()
-           + ".|Es wurde nichts entfernt.";
+           + ".\nEs wurde nichts entfernt.";
 }
 
 // Usage of the removal and of the helper, on standard output.
@@ -1134,7 +1135,7 @@ int runInstallerHelper(const std::vector<std::string>& arguments, const fs::path
     if (!parsed)
         return fail(INSTALL_INVALID_COMMAND_LINE, request.kind == Request::REMOVE
                                                       ? "Aufruf: deinstallieren [/q]"
-                                                      : "msiexec /I <Paket> [REINSTALL=ALL] [REINSTALLMODE=<Modus>]|"
+                                                      : "msiexec /I <Paket> [REINSTALL=ALL] [REINSTALLMODE=<Modus>]\n"
                                                         "msiexec /X <Produktcode>");
     if (request.help) {
         showUsage(request);

@@ -110,12 +110,7 @@ void ExceptionFatalError::show() const
 {
     if (!show_)
         return;
-    // The sink separates lines with '|'.
-    std::string text = message_;
-    for (char& c : text)
-        if (c == '\n')
-            c = '|';
-    vordix::messageSink().show(vordix::MessageKind::Error, vordix::fromUtf8(caption_), vordix::fromUtf8Bytes(text),
+    vordix::messageSink().show(vordix::MessageKind::Error, vordix::fromUtf8(caption_), vordix::fromUtf8Bytes(message_),
                                vordix::MessageButtons::Ok);
 }
 

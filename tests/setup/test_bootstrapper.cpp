@@ -206,7 +206,7 @@ TEST_F(BootstrapperTest, InstalledVersionDecidesRepairUpgradeOrRefusal)
             EXPECT_TRUE(installer_.commands.empty()); // the installer is not started
             ASSERT_EQ(sink_->texts.size(), 1u);
             EXPECT_EQ(sink_->texts[0],
-                      L"Die aktuellere Version 9.1 von Skat ist bereits installiert.|Die ältere Version "
+                      L"Die aktuellere Version 9.1 von Skat ist bereits installiert.\nDie ältere Version "
                       L"9.0.4.45 kann daher nicht installiert werden.");
             EXPECT_EQ(sink_->captions[0], L"Fehler bei der Installation");
         }
@@ -244,7 +244,7 @@ TEST_F(BootstrapperTest, InstallerOutcomes)
         EXPECT_EQ(sink_->texts.size(), c.message ? 1u : 0u);
         if (c.message) {
             EXPECT_EQ(sink_->texts[0],
-                      L"Fehler beim Starten der Installation.|Bitte reparieren Sie die Laufzeitumgebung "
+                      L"Fehler beim Starten der Installation.\nBitte reparieren Sie die Laufzeitumgebung "
                       L"des Microsoft Installers.");
         }
         EXPECT_TRUE(tempFolderEmpty());
@@ -264,18 +264,19 @@ TEST_F(BootstrapperTest, FileAndHeaderFailures)
     truncated.resize(truncated.size() - 100);
     const Case cases[] = {
         {"exactly 256000 bytes", exact, "\tFEHLER: m_dwOffset >= iMyFileSize (256000 >= 256000)",
-         L"Interner Fehler bei der Installation.|Code: 1"},
+         L"Interner Fehler bei der Installation.\nCode: 1"},
         {"bad magic", setupFileBytes("program", "skat.msi", package_, 0xDEADBEEF),
          "\tFEHLER: keine Paketkennung an Offset 256000",
-         L"Das Installationspaket in dieser Datei fehlt oder ist beschädigt.|Bitte laden Sie das Installationsprogramm "
+         L"Das Installationspaket in dieser Datei fehlt oder ist beschädigt.\nBitte laden Sie das "
+         L"Installationsprogramm "
          L"erneut herunter."},
         {"hostile name", setupFileBytes("program", "../../.profile.msi", package_),
          "\tFEHLER: ungültiger Name des Pakets",
-         L"Das Installationspaket in dieser Datei trägt einen ungültigen Namen.|Die Installation wird abgebrochen."},
+         L"Das Installationspaket in dieser Datei trägt einen ungültigen Namen.\nDie Installation wird abgebrochen."},
         {"truncated package", truncated,
          "\tFEHLER: Paket unvollständig (" + std::to_string(package_.size() - 100) + " von "
              + std::to_string(package_.size()) + " Bytes)",
-         L"Das Installationspaket in dieser Datei ist unvollständig.|Bitte laden Sie das Installationsprogramm erneut "
+         L"Das Installationspaket in dieser Datei ist unvollständig.\nBitte laden Sie das Installationsprogramm erneut "
          L"herunter."},
     };
     for (const Case& c : cases) {
@@ -299,7 +300,7 @@ TEST_F(BootstrapperTest, InstalledProductWithoutReadableVersion)
     EXPECT_EQ(runSetup(goodFile()), 1);
     ASSERT_EQ(sink_->texts.size(), 1u);
     EXPECT_EQ(sink_->texts[0],
-              L"Skat ist installiert, die Version kann jedoch nicht bestimmt werden.|Bitte deinstallieren "
+              L"Skat ist installiert, die Version kann jedoch nicht bestimmt werden.\nBitte deinstallieren "
               L"Sie die Anwendung und führen Sie dann dieses Installationsprogramm erneut aus.");
     EXPECT_TRUE(installer_.commands.empty());
 }
@@ -316,7 +317,7 @@ TEST_F(BootstrapperTest, AMissingPieceOfTheInstallerIsNamedAndNoLogWithoutTheOpt
                          "\tEs fehlt libmsi.so.0 (Debian-Paket libmsi0)",
                      }));
     ASSERT_EQ(sink_->texts.size(), 1u);
-    EXPECT_EQ(sink_->texts[0], L"Zur Installation fehlt auf diesem System libmsi.so.0 (Debian-Paket libmsi0).|Bitte "
+    EXPECT_EQ(sink_->texts[0], L"Zur Installation fehlt auf diesem System libmsi.so.0 (Debian-Paket libmsi0).\nBitte "
                                L"installieren Sie es und führen Sie dann dieses Installationsprogramm erneut aus.");
     EXPECT_TRUE(installer_.commands.empty());
     // Without --LOG nothing is logged, also after an error.

@@ -475,7 +475,7 @@ TEST_F(PrivateHome, APackageThatCannotBeUnpackedSaysSo)
 
     EXPECT_EQ(code, INSTALL_FAILURE);
     ASSERT_EQ(sink->texts.size(), 1u);
-    EXPECT_EQ(sink->texts[0], L"Schwerwiegender Fehler bei der Installation.|Das Paket kann im Ordner "
+    EXPECT_EQ(sink->texts[0], L"Schwerwiegender Fehler bei der Installation.\nDas Paket kann im Ordner "
                                   + vordix::wideFromPath(folder_.path() / "tmp") + L" nicht ausgepackt werden.");
     EXPECT_FALSE(fs::exists(installFolder()));
     EXPECT_TRUE(fs::is_empty(folder_.path() / "tmp"));

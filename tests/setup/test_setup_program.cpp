@@ -722,6 +722,42 @@ TEST_F(SetupProgramTest, MessagesThatBeginWithAPathFitTheBoxAt800x600)
     }
 }
 
+// A '|' in a path (a home "Anna|Bert") is a letter of the path, not a line
+// break: the notice on the terminal, the lines of a box and an error on
+// standard error name the path that is there.
+TEST_F(SetupProgramTest, AVerticalBarInAPathStaysInThePath)
+{
+    const fs::path home = folder_.path() / "Anna|Bert";
+    const fs::path folder = home / ".local/opt/skat";
+    fs::create_directories(home);
+    environment_.replace(environment_.find("HOME=" + shellQuoted(this->home())),
+                         ("HOME=" + shellQuoted(this->home())).size(), "HOME=" + shellQuoted(home));
+    const std::string noDesktop = environment_;
+    ASSERT_EQ(run(BUILD / "Setup", ""), 0) << stderrText();
+    EXPECT_EQ(readText(folder_.path() / "stdout.txt"),
+              "Skat ist installiert in " + folder.string()
+                  + ". Starten Sie es über das Anwendungsmenü oder mit dem Befehl skat.\n");
+
+    // The removal leaves the folder with the user's note in it, and says so.
+    writeBytes(folder / "Notiz.txt", "meine Notiz\n");
+    onDesktopRecordedBy("zenity");
+    ASSERT_EQ(removal(folder / "deinstallieren"), 0) << stderrText();
+    const std::vector<std::string> box = dialogArguments();
+    EXPECT_NE(std::find(box.begin(), box.end(),
+                        "Der Ordner " + folder.string()
+                            + " bleibt: Er enthält Dateien, die nicht von der Installation stammen oder seitdem "
+                              "geändert wurden."),
+              box.end())
+        << testing::PrintToString(box);
+
+    // Setup finds a link where its folder goes.
+    fs::remove_all(folder);
+    fs::create_directory_symlink(home, folder);
+    environment_ = noDesktop;
+    EXPECT_EQ(run(BUILD / "Setup", ""), 1);
+    EXPECT_NE(stderrText().find("\n" + folder.string() + " ist eine Verknüpfung;"), std::string::npos) << stderrText();
+}
+
 TEST_F(SetupProgramTest, TheRemovalOfAnInstallForTheUserKnowsItIsOneAndTakesItsEmptyFolders)
 {
     ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
