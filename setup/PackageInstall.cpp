@@ -26,6 +26,7 @@
 #include <map>
 #include <optional>
 #include <pwd.h>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -574,6 +575,30 @@ void adopt(InstallRecord& record, const OwnFile& file, const fs::path& installFo
         record.try_emplace(folder, RecordedPlace{RecordedPlace::FOLDER, {}});
 }
 
+// The folders below `top` on the ways to the recorded places that hold
+// nothing but such places, the records' folder and folders of their kind:
+// recorded as the install's own folders.
+void adoptFoldersOfItsOwn(InstallRecord& record, const fs::path& top, const fs::path& records)
+{
+    std::set<fs::path> onTheWays;
+    for (const auto& [path, place] : record)
+        for (fs::path folder = path.parent_path(); inside(folder, top); folder = folder.parent_path())
+            onTheWays.insert(folder);
+    for (fs::path folder = records.parent_path(); inside(folder, top); folder = folder.parent_path())
+        onTheWays.insert(folder);
+    std::vector<fs::path> folders(onTheWays.begin(), onTheWays.end());
+    sortDeepestFirst(folders);
+    for (const fs::path& folder : folders) {
+        std::error_code error;
+        bool own = true;
+        for (auto it = fs::directory_iterator(folder, error); own && !error && it != fs::directory_iterator();
+             it.increment(error))
+            own = record.count(it->path()) > 0 || it->path() == records;
+        if (own && !error)
+            record.try_emplace(folder, RecordedPlace{RecordedPlace::FOLDER, {}});
+    }
+}
+
 // recordFolders: the records' folders missing when Setup looked, the deepest
 // first; the install adds those its lock made.
 int installProduct(const Request& request, const fs::path& helperProgram, std::vector<fs::path>& recordFolders)
@@ -648,18 +673,32 @@ int installProduct(const Request& request, const fs::path& helperProgram, std::v
 
     // Nothing is written while anything stands in the way. A file that holds
     // just what the install writes there is its own: an install whose
-    // records were lost is taken up again.
+    // records were lost is taken up again. In the folder of a listed install
+    // whose record is lost a file at a place of the package came from it:
+    // one the user changed since stays as it is, recorded as written, so
+    // that the removal keeps it.
+    const bool recordLost = record.empty();
+    const bool listedHere = installed && fs::path(installed->installLocation) == target;
+    std::set<fs::path> changedSince;
     std::vector<Blocker> blockers;
     for (const OwnFile& file : own) {
         const Blocker blocker = blockerOf(file.destination, target, record);
         if (!blocker)
             continue;
-        if (blocker.path == file.destination && !blocker.link && vordix::fileDigest(file.destination) == file.digest)
+        std::error_code error;
+        const bool fileAtItsPlace = blocker.path == file.destination && !blocker.link
+                                    && fs::is_regular_file(fs::symlink_status(file.destination, error));
+        if (fileAtItsPlace && vordix::fileDigest(file.destination) == file.digest) {
             adopt(record, file, target);
-        else if (std::none_of(blockers.begin(), blockers.end(),
-                              [&](const Blocker& known) { return known.path == blocker.path; }))
+        } else if (fileAtItsPlace && recordLost && listedHere && inside(file.destination, target)) {
+            adopt(record, file, target);
+            changedSince.insert(file.destination);
+        } else if (std::none_of(blockers.begin(), blockers.end(),
+                                [&](const Blocker& known) { return known.path == blocker.path; })) {
             blockers.push_back(blocker);
+        }
     }
+    const bool takenUp = recordLost && !record.empty();
     if (!blockers.empty())
         return fail(INSTALL_FAILURE, blockersText(blockers));
 
@@ -686,6 +725,8 @@ int installProduct(const Request& request, const fs::path& helperProgram, std::v
         return fail(INSTALL_FAILURE, detail);
     };
     for (const OwnFile& file : own) {
+        if (changedSince.count(file.destination))
+            continue;
         const bool ours = record.count(file.destination) > 0;
         std::error_code error;
         if (repair && ours && fs::is_regular_file(fs::symlink_status(file.destination, error))
@@ -718,6 +759,14 @@ int installProduct(const Request& request, const fs::path& helperProgram, std::v
         record[folder] = {RecordedPlace::FOLDER, {}};
     for (const fs::path& folder : recordFolders)
         record[folder] = {RecordedPlace::FOLDER, {}};
+    // Which folders the first install made is lost with its record: those
+    // that hold nothing but the install's places count as made for it, as
+    // they are in a home without them, so that the removal takes them once
+    // they are empty. For everyone only those of the install folder:
+    // /usr/local/bin and the like stay whatever they hold.
+    if (takenUp)
+        adoptFoldersOfItsOwn(record, systemWideInstall() ? target.parent_path() : productRegistryAnchor(),
+                             productRegistryFile().parent_path());
     const fs::path list = installedFilesList(info.productCode);
     written.willWrite(target / RECORD_COPY_IN_INSTALL_FOLDER);
     written.willWrite(list);

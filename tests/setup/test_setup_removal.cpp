@@ -139,7 +139,8 @@ protected:
 // The record of the install's files lost beside the products, the products
 // kept: the removal reads the copy in the install folder and takes only
 // what it shows the install wrote; with the copy lost too it removes nothing
-// and says what to do.
+// and says what to do, and doing it (Setup again, then the removal) keeps
+// the read-me the user changed and leaves no empty folder.
 TEST_F(SetupRemovalTest, WithTheRecordOfFilesLostTheRemovalTakesOnlyWhatItCanShowItWrote)
 {
     struct Case {
@@ -176,7 +177,10 @@ TEST_F(SetupRemovalTest, WithTheRecordOfFilesLostTheRemovalTakesOnlyWhatItCanSho
                       std::string::npos)
                 << said();
             EXPECT_EQ(said().find("deinstalliert."), std::string::npos) << said();
-            continue;
+            // As the message says: Setup takes the install up again, the
+            // read-me as the user changed it; then the removal.
+            ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+            EXPECT_EQ(readText(at.folder / "LIESMICH.txt"), "Meine Notizen\n");
         }
         ASSERT_EQ(removal(at.folder / "deinstallieren"), 0) << said();
         EXPECT_EQ(readText(at.folder / "Notiz.txt"), "meine Notiz\n");
@@ -192,6 +196,11 @@ TEST_F(SetupRemovalTest, WithTheRecordOfFilesLostTheRemovalTakesOnlyWhatItCanSho
                   "Skat ist deinstalliert. Der Ordner " + at.folder.string()
                       + " bleibt: Er enthält Dateien, die nicht von der Installation stammen oder seitdem geändert "
                         "wurden.\n");
+        // No folder the install made for its places is left empty.
+        if (!c.forEveryone) {
+            EXPECT_FALSE(fs::exists(home() / ".local/bin"));
+            EXPECT_FALSE(fs::exists(home() / ".local/share"));
+        }
     }
 }
 
