@@ -980,19 +980,49 @@ int removeProduct(const Request& request, const fs::path& helperProgram, Removal
         if (const std::string why = removeFile(path, place); !why.empty())
             return failLate(why);
     }
+    // The removal's own script and helper go last, but before the records
+    // let go of the install they are moved aside into a folder of their
+    // own: put back when that fails or the records can't be written, they
+    // are there to run the removal again (a script in use can be neither
+    // moved nor removed).
+    std::vector<fs::path> last;
+    for (const fs::path& path : {script, helper})
+        if (const auto place = record.find(path); place != record.end() && stillAsWritten(path, place->second, folder))
+            last.push_back(path);
+    std::string pattern = (folder / ".deinstallieren-XXXXXX").string();
+    if (!last.empty() && !::mkdtemp(pattern.data()))
+        return failLate(cannotMakeFolder(pattern, errno));
+    const fs::path aside = pattern;
+    std::vector<fs::path> moved;
+    const auto putBack = [&] {
+        for (const fs::path& path : moved)
+            fs::rename(aside / path.filename(), path, error);
+        fs::remove(aside, error);
+    };
+    for (const fs::path& path : last) {
+        if (::rename(path.c_str(), (aside / path.filename()).c_str()) != 0) {
+            const int why = errno;
+            putBack();
+            return failLate("Die Datei " + path.string() + " kann nicht entfernt werden" + causeOf(path, why) + ".");
+        }
+        moved.push_back(path);
+    }
     if (listed) {
         registered.remove(listed);
-        if (const vordix::SaveOutcome outcome = registered.writeQuietly(); !outcome)
+        if (const vordix::SaveOutcome outcome = registered.writeQuietly(); !outcome) {
+            putBack();
             return failLate(cannotWrite(registered.file(), outcome.error));
+        }
     }
     fs::remove(installedFilesList(installed->productCode), error);
     fs::remove(copy, error);
-    for (const fs::path& last : {script, helper})
-        if (const auto place = record.find(last); place != record.end())
-            if (const std::string why = removeFile(last, place->second); !why.empty())
-                return fail(INSTALL_FAILURE, why);
-    if (!foldersKnown)
+    if (!last.empty())
+        fs::remove_all(aside, error);
+    if (!foldersKnown) {
+        for (const fs::path& path : moved)
+            removeEmptyFolders(path.parent_path(), folder);
         removeEmptyFolders(folder, folder);
+    }
     const ProductRegistry::FoldersLock folders(registered.registry());
     registered.takeAwayWhenEmpty();
     // Still under the lock: a removal at the same time makes the folders it

@@ -300,6 +300,49 @@ TEST_F(SetupRemovalTest, ARemovalThatFailsLateKeepsItsHelperAndFinishesWhenRunAg
     }
 }
 
+// The very last step fails: the removal's own script can't be removed (a
+// mount over it keeps it in use). The install stays recorded with its
+// script and helper, the message says how to finish, and the removal run
+// again once the cause is gone leaves nothing.
+TEST_F(SetupRemovalTest, ARemovalWhoseLastStepFailsSaysHowToFinish)
+{
+    if (::geteuid() != 0 || std::system("unshare -m true 2>/dev/null") != 0)
+        GTEST_SKIP() << "a mount over the script needs root and a mount namespace";
+    for (const bool forEveryone : {false, true}) {
+        SCOPED_TRACE(forEveryone ? "for everyone" : "for the user");
+        freshCase(forEveryone);
+        const Places at = places(forEveryone);
+        const fs::path script = at.folder / "deinstallieren";
+        ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+        const std::string environment = environment_;
+        environment_ = "unshare -m sh -c 'mount --bind \"$1\" \"$1\" && shift && exec \"$@\"' sh " + shellQuoted(script)
+                       + " " + environment_;
+        EXPECT_EQ(removal(script), processStatusOf(INSTALL_FAILURE));
+        EXPECT_NE(stderrText().find("Die Datei " + script.string()
+                                    + " kann nicht entfernt werden: die Datei ist in Gebrauch.\nSkat ist erst zum Teil "
+                                      "entfernt. Beheben Sie die Ursache und führen Sie "
+                                    + script.string() + " erneut aus; es entfernt den Rest."),
+                  std::string::npos)
+            << stderrText();
+        std::vector<InstalledProduct> products;
+        EXPECT_TRUE(ProductRegistry(at.records / "products.ini").read(products));
+        EXPECT_EQ(products.size(), 1u);
+        // Of the install's files only the two are left, with the copy of
+        // the record; nothing of them was moved aside.
+        std::vector<fs::path> files;
+        for (const auto& [path, what] : treeOf({at.folder}))
+            if (what != "folder")
+                files.push_back(path);
+        EXPECT_EQ(files, (std::vector<fs::path>{at.folder / "bin/msiexec", at.folder / "bin/msiexec.files", script}));
+        EXPECT_TRUE(fs::is_directory(at.folder / "Ressourcen"));
+
+        environment_ = environment;
+        ASSERT_EQ(removal(script), 0) << stderrText();
+        EXPECT_EQ(readText(folder_.path() / "stdout.txt"), "Skat ist deinstalliert.\n");
+        EXPECT_EQ(treeOf({home(), root_}), (std::map<fs::path, std::string>{}));
+    }
+}
+
 // The removal's helper lost: the script says so in German, as the helper's
 // failures are told (on the desktop in a box), and what to do; doing that
 // removes the game.
