@@ -90,6 +90,8 @@ public:
         std::string pattern = (temporaryBase() / "skat-install-XXXXXX").string();
         if (::mkdtemp(pattern.data()))
             path_ = pattern;
+        else
+            error_ = errno;
     }
     ~StagingFolder()
     {
@@ -98,9 +100,12 @@ public:
             fs::remove_all(path_, error);
     }
     const fs::path& path() const { return path_; }
+    // Why it could not be made (errno).
+    int error() const { return error_; }
 
 private:
     fs::path path_;
+    int error_ = 0;
 };
 
 // Programs and scripts keep their execute bits, which the package format
@@ -632,8 +637,9 @@ int installProduct(const Request& request, const fs::path& helperProgram, std::v
 
     const StagingFolder staging;
     if (staging.path().empty())
-        return fail(INSTALL_FAILURE,
-                    "Im Ordner " + temporaryBase().string() + " kann kein Ordner zum Auspacken angelegt werden.");
+        return fail(INSTALL_FAILURE, "Im Ordner " + temporaryBase().string()
+                                         + " kann kein Ordner zum Auspacken angelegt werden"
+                                         + causeOf(temporaryBase() / "skat-install", staging.error()) + ".");
     std::vector<PackageFile> files;
     std::string why;
     if (!unpackMsiPackage(request.package, staging.path(), files, why))

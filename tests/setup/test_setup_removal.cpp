@@ -531,6 +531,47 @@ TEST_F(SetupRemovalTest, AFullTemporaryFolderIsNamedWithItsCause)
     EXPECT_FALSE(fs::exists(installed()));
 }
 
+// The folder the installer unpacks the package in ($TMPDIR) can't be
+// written: the message names it with the cause.
+TEST_F(SetupRemovalTest, ATemporaryFolderThatCannotBeWrittenIsNamedWithItsCause)
+{
+    struct Case {
+        const char* what;
+        std::string tmpdir;
+        bool readOnly; // for uid 65534
+        std::string cause;
+    };
+    const fs::path tmp = folder_.path() / "tmp";
+    const Case cases[] = {
+        {"read-only", tmp.string(), true, ": keine Berechtigung."},
+        {"a file", (folder_.path() / "tmp file").string(), false,
+         ": " + (folder_.path() / "tmp file").string() + " ist eine Datei, wo ein Ordner sein muss."},
+        {"not there", (folder_.path() / "gone").string(), false, ": die Datei oder ein Ordner darüber fehlt."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshCase(false);
+        fs::path setup = BUILD / "Setup";
+        if (c.readOnly) {
+            if (::geteuid() != 0)
+                continue;
+            setup = asAnotherUser();
+            ASSERT_FALSE(setup.empty());
+            fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_exec);
+        }
+        writeBytes(folder_.path() / "tmp file", "mine");
+        environment_.replace(environment_.find("TMPDIR=" + shellQuoted(tmp)), ("TMPDIR=" + shellQuoted(tmp)).size(),
+                             "TMPDIR=" + shellQuoted(c.tmpdir));
+        EXPECT_EQ(run(setup, "/q"), 1);
+        fs::permissions(tmp, fs::perms::owner_all);
+        EXPECT_NE(
+            stderrText().find("Im Ordner " + c.tmpdir + " kann kein Ordner zum Auspacken angelegt werden" + c.cause),
+            std::string::npos)
+            << stderrText();
+        EXPECT_FALSE(fs::exists(installed()));
+    }
+}
+
 // A home whose name is not UTF-8 (Latin-1 "j\xf6rg"): the messages show the
 // byte as "\xf6", as the path is on the disk, not as a letter it is not.
 TEST_F(SetupRemovalTest, AByteThatIsNotUtf8IsShownAsItIs)
