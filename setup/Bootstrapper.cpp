@@ -135,9 +135,17 @@ void CBootstrapper::parseCommandLine(const std::string& commandLine)
     const std::string line = upper(commandLine);
     if (ownFile_.empty())
         throw ExceptionFatalError::fromText(TEXT_NO_MODULE_PATH);
-    if (line.find("--LOG") != std::string::npos)
-        log_.open();
     quiet_ = quietCommandLine(commandLine);
+    // A log asked for that can't be written is told, and the run goes on.
+    if (line.find("--LOG") != std::string::npos && !log_.open()) {
+        const int why = errno;
+        std::error_code error;
+        const fs::path file = fs::current_path(error) / LOG_FILE_NAME;
+        vordix::messageSink().show(
+            vordix::MessageKind::Warning, vordix::fromUtf8(setupText(TEXT_CAPTION)),
+            vordix::fromUtf8Bytes(fillPlaces(setupText(TEXT_LOG_NOT_WRITTEN), {file.string(), causeOf(file, why)})),
+            vordix::MessageButtons::Ok);
+    }
     log_.line("Gestartet mit der Befehlszeile \"" + commandLine + "\"");
     log_.line("MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT): 1033");
     const std::string words = " " + line + " ";

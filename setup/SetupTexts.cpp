@@ -77,6 +77,8 @@ std::string setupText(int id)
     case TEXT_REMOVED_GAME_RUNNING:
         return "%s läuft noch (Prozess %s). Beenden Sie es: Ohne seine Dateien kann es Kartenbilder, Klänge und "
                "Hilfeseiten nicht mehr laden.";
+    case TEXT_LOG_NOT_WRITTEN:
+        return "Das Protokoll %s kann nicht angelegt werden%s.\nSetup installiert ohne Protokoll.";
     default: return {};
     }
 }

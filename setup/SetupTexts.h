@@ -39,6 +39,7 @@ enum SetupTextId : int {
     TEXT_INSTALL_FOLDER_MADE_AGAIN = 160, // %s install folder
     TEXT_USAGE = 161,
     TEXT_REMOVED_GAME_RUNNING = 162, // %s product name, %s its processes
+    TEXT_LOG_NOT_WRITTEN = 163,      // %s the log file, %s ": " and why
 };
 
 // The text of an id; empty for an unknown id.

@@ -5,6 +5,7 @@
 #include "setup/Bootstrapper.h"
 #include "setup/SetupTexts.h"
 #include "setup_test_support.h"
+#include "vordix/Utf8Path.h"
 
 #include <gtest/gtest.h>
 
@@ -324,6 +325,21 @@ TEST_F(BootstrapperTest, AMissingPieceOfTheInstallerIsNamedAndNoLogWithoutTheOpt
     fs::remove(folder_.path() / LOG_FILE_NAME);
     EXPECT_EQ(runSetup(goodFile(), ""), 1);
     EXPECT_FALSE(fs::exists(folder_.path() / LOG_FILE_NAME));
+}
+
+// --LOG where the log can't be written (a folder of its name stands
+// there): Setup says so with the cause, once, and installs without it.
+TEST_F(BootstrapperTest, ALogThatCannotBeWrittenIsToldAndTheInstallGoesOn)
+{
+    fs::create_directory(folder_.path() / LOG_FILE_NAME);
+    EXPECT_EQ(runSetup(goodFile()), 0);
+    ASSERT_EQ(sink_->texts.size(), 1u);
+    EXPECT_EQ(sink_->kinds[0], vordix::MessageKind::Warning);
+    EXPECT_EQ(sink_->texts[0], L"Das Protokoll " + vordix::wideFromPath(folder_.path() / LOG_FILE_NAME)
+                                   + L" kann nicht angelegt werden: dort steht ein Ordner.\nSetup installiert ohne "
+                                     L"Protokoll.");
+    EXPECT_EQ(installer_.commands.size(), 1u);
+    EXPECT_TRUE(fs::is_empty(folder_.path() / LOG_FILE_NAME));
 }
 
 TEST_F(BootstrapperTest, OffsetQuery)
