@@ -19,7 +19,7 @@ std::string setupText(int id)
                "Installers.";
     case TEXT_INTERNAL_ERROR: return "Interner Fehler bei der Installation.\nCode: %s";
     case TEXT_NO_MEMORY:
-        return "Das System stellt keinen Speicher bereit. Die Installtion kann daher nicht fortgesetzt werden.\n"
+        return "Das System stellt keinen Speicher bereit. Die Installation kann daher nicht fortgesetzt werden.\n"
                "Beenden Sie bitte andere Programme und versuchen Sie es erneut.";
     case TEXT_CANNOT_CREATE_TEMP:
         return "Kann temporäre Datei nicht erstellen.\nDie Installation kann daher nicht fortgesetzt werden.";

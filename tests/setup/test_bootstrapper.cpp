@@ -383,3 +383,13 @@ TEST(SetupTexts, PlacesFilledInOrder)
     EXPECT_EQ(ExceptionFatalError::fromText(TEXT_INSTALLER_FAILED, {"text", "msiexec /I x"}, false).message(),
               "Fehler bei der Installation:\n\"text\"\n\nDer Aufruf \"msiexec /I x\" schlug fehl.");
 }
+
+// Every text of the table says "Installation" as it is spelt.
+TEST(SetupTexts, InstallationIsSpeltRight)
+{
+    EXPECT_EQ(setupText(TEXT_NO_MEMORY),
+              "Das System stellt keinen Speicher bereit. Die Installation kann daher nicht fortgesetzt werden.\n"
+              "Beenden Sie bitte andere Programme und versuchen Sie es erneut.");
+    for (int id = TEXT_VERSION_UNKNOWN; id <= TEXT_LOG_NOT_WRITTEN; ++id)
+        EXPECT_EQ(setupText(id).find("Installtion"), std::string::npos) << id;
+}
