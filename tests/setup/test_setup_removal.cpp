@@ -2,6 +2,7 @@
 // records half lost, a full disk at the records, a removal that fails late,
 // a missing helper, a lock that can't be made, three removals at once.
 
+#include "setup/DesktopMessageSink.h"
 #include "setup_program_test.h"
 #include "setup_test_support.h"
 #include "vordix/Utf8.h"
@@ -356,7 +357,7 @@ TEST_F(SetupRemovalTest, ARemovalWithoutItsHelperSaysWhatToDo)
     const std::string text = "Schwerwiegender Fehler bei der Deinstallation.\nDas Hilfsprogramm "
                              + (installed() / "bin/msiexec").string()
                              + " fehlt; ohne es wird nichts entfernt.\nFühren Sie das Setup dieser Version erneut aus; "
-                               "es legt das Hilfsprogramm\nwieder an. Danach entfernt "
+                               "es legt das Hilfsprogramm wieder an. Danach entfernt "
                              + (installed() / "deinstallieren").string() + " das Spiel.";
     EXPECT_EQ(stderrText(), "Fehler bei der Deinstallation: " + text + "\n");
     // The recording writes each line of an argument as a line.
@@ -376,45 +377,75 @@ TEST_F(SetupRemovalTest, ARemovalWithoutItsHelperSaysWhatToDo)
 }
 
 // The same in the box of last resort, which cuts off what is longer than
-// its screen has room for: the text is broken to fit, a path after a '/',
-// and nothing of it is lost.
+// its screen has room for: the text is broken to fit, counting letters, not
+// bytes; a path after a '/', a folder name longer than a line where the
+// line ends; and nothing of it is lost. A path that fits a line stands
+// whole on it, also with its umlauts.
 TEST_F(SetupRemovalTest, ARemovalWithoutItsHelperShowsItsTextWholeInTheBoxOfLastResort)
 {
-    ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
-    fs::remove(installed() / "bin/msiexec");
-    onDesktopRecordedBy("xmessage", true);
-    struct Case {
-        int screenWidth; // 0: the width can't be learnt
-        std::size_t columns;
+    std::string longName;
+    while (longName.size() < 121)
+        longName += "Skatrunde";
+    longName.resize(121);
+    const auto withoutBlanks = [](std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+        return text;
     };
-    for (const Case c : {Case{0, 72}, Case{800, 92}, Case{400, 45}}) {
-        SCOPED_TRACE(c.screenWidth);
-        fs::remove(folder_.path() / "programs/xwininfo");
-        if (c.screenWidth > 0) {
-            writeBytes(folder_.path() / "programs/xwininfo",
-                       "#!/bin/sh\necho '  Width: " + std::to_string(c.screenWidth) + "'\n");
-            fs::permissions(folder_.path() / "programs/xwininfo", fs::perms::owner_all);
+    for (const fs::path& home : {home(), folder_.path() / longName}) {
+        SCOPED_TRACE(home.string());
+        fs::create_directories(home);
+        environment_ = userEnvironment_;
+        environment_.replace(environment_.find("HOME=" + shellQuoted(this->home())),
+                             ("HOME=" + shellQuoted(this->home())).size(), "HOME=" + shellQuoted(home));
+        ASSERT_EQ(run(BUILD / "Setup", "/q"), 0) << stderrText();
+        const fs::path folder = home / ".local/opt/skat";
+        fs::remove(folder / "bin/msiexec");
+        onDesktopRecordedBy("xmessage", true);
+        const std::string helper = (folder / "bin/msiexec").string();
+        struct Case {
+            int screenWidth; // 0: the width can't be learnt
+            std::size_t columns;
+        };
+        // A screen just wide enough for the helper's path on a line.
+        Case exact{0, vordix::fromUtf8(helper).size()};
+        while (boxColumnsFor(exact.screenWidth) < exact.columns)
+            ++exact.screenWidth;
+        for (const Case c : {Case{0, 72}, Case{800, 92}, Case{400, 45}, exact}) {
+            SCOPED_TRACE(c.screenWidth);
+            fs::remove(folder_.path() / "programs/xwininfo");
+            if (c.screenWidth > 0) {
+                writeBytes(folder_.path() / "programs/xwininfo",
+                           "#!/bin/sh\necho '  Width: " + std::to_string(c.screenWidth) + "'\n");
+                fs::permissions(folder_.path() / "programs/xwininfo", fs::perms::owner_all);
+            }
+            fs::remove(folder_.path() / "dialog.txt");
+            EXPECT_EQ(removal(folder / "deinstallieren"), processStatusOf(INSTALL_FAILURE));
+            const std::vector<std::string> arguments = dialogArguments();
+            auto line = std::find(arguments.begin(), arguments.end(), "*message.scrollHorizontal: never");
+            ASSERT_NE(line, arguments.end());
+            // Lines ending in '/' go on with the path; the others with a word.
+            std::string joined;
+            bool helperWhole = false;
+            for (++line; line != arguments.end(); ++line) {
+                EXPECT_LE(vordix::fromUtf8(*line).size(), c.columns) << *line;
+                joined += *line + (line->empty() || line->back() == '/' ? "" : " ");
+                helperWhole = helperWhole || *line == helper;
+            }
+            const std::string text = "Fehler bei der Deinstallation Schwerwiegender Fehler bei der Deinstallation. Das "
+                                     "Hilfsprogramm "
+                                     + helper
+                                     + " fehlt; ohne es wird nichts entfernt. Führen Sie das Setup dieser Version "
+                                       "erneut aus; es legt das Hilfsprogramm wieder an. Danach entfernt "
+                                     + (folder / "deinstallieren").string() + " das Spiel. ";
+            if (home == this->home()) {
+                EXPECT_EQ(joined, text);
+            } else {
+                EXPECT_EQ(withoutBlanks(joined), withoutBlanks(text)); // a name broken where the line ends
+            }
+            EXPECT_EQ(helperWhole, vordix::fromUtf8(helper).size() <= c.columns) << joined;
         }
-        fs::remove(folder_.path() / "dialog.txt");
-        EXPECT_EQ(removal(installed() / "deinstallieren"), processStatusOf(INSTALL_FAILURE));
-        const std::vector<std::string> arguments = dialogArguments();
-        auto line = std::find(arguments.begin(), arguments.end(), "*message.scrollHorizontal: never");
-        ASSERT_NE(line, arguments.end());
-        // Lines ending in '/' go on with the path; the others with a word.
-        std::string joined;
-        for (++line; line != arguments.end(); ++line) {
-            const std::size_t letters = vordix::fromUtf8(*line).size();
-            EXPECT_TRUE(letters <= c.columns || line->find('/', 1) == std::string::npos) << *line;
-            joined += *line + (line->empty() || line->back() == '/' ? "" : " ");
-        }
-        EXPECT_EQ(joined, "Fehler bei der Deinstallation Schwerwiegender Fehler bei der Deinstallation. Das "
-                          "Hilfsprogramm "
-                              + (installed() / "bin/msiexec").string()
-                              + " fehlt; ohne es wird nichts entfernt. Führen Sie das Setup dieser Version erneut "
-                                "aus; es legt das Hilfsprogramm wieder an. Danach entfernt "
-                              + (installed() / "deinstallieren").string() + " das Spiel. ");
+        EXPECT_TRUE(fs::exists(folder / "Skat"));
     }
-    EXPECT_TRUE(fs::exists(installed() / "Skat"));
 }
 
 // The lock of the records can't be made or opened: the message names the
