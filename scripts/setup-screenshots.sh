@@ -7,9 +7,18 @@
 # removal's (setup-removed-xmessage-800x600-LANG.png), default folder
 # docs/screenshots/; and the German install's notice for a home
 # ".../Łukasz Müller" whose path does not fit one line
-# (setup-installed-umlaut-xmessage-800x600-de.png). Each run has a private
-# home.
-#   scripts/setup-screenshots.sh [folder]      (SKAT_BUILD_DIR: the build)
+# (setup-installed-umlaut-xmessage-800x600-de.png). In German too, the
+# failures whose lines begin with the path of what is in the way:
+# ~/.local/opt/skat a link (setup-link-in-the-way-xmessage-800x600-de.png),
+# links at the places of the menu entry and the read-me
+# (setup-links-at-entry-and-readme-xmessage-800x600-de.png) and a file
+# where ~/.local/opt goes below a folder name of 121 letters
+# (setup-long-folder-name-xmessage-800x600-de.png); and the install's
+# notice in a home "Anna|Bert"
+# (setup-installed-vertical-bar-xmessage-800x600-de.png). Each run has a
+# private home.
+#   scripts/setup-screenshots.sh [folder]      (SKAT_BUILD_DIR: the build;
+#   SKAT_XVFB_SERVER: the first X display number to try, default 99)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SKAT_BUILD_DIR:-$root/build}
@@ -27,7 +36,7 @@ for lang in de en; do
   printf 'in the way\n' >"$home/.local/opt"
   umlaut_home=
   [ "$lang" = de ] && umlaut_home="$work/$lang/Łukasz Müller"
-  xvfb-run -a -s "-screen 0 800x600x24" bash -c '
+  xvfb-run -n "${SKAT_XVFB_SERVER:-99}" -a -s "-screen 0 800x600x24" bash -c '
     set -eu
     setup=$1 home=$2 out=$3 lang=$4 locale=$5 umlaut_home=$6
     # The box the command shows, photographed and closed.
@@ -52,6 +61,24 @@ for lang in de en; do
       home=$umlaut_home
       mkdir -p "$home"
       picture setup-installed-umlaut "$setup"
+      HOME=$home SKAT_SETUP_PER_USER=1 "$home/.local/opt/skat/deinstallieren" /q
+      base=${umlaut_home%/*}
+      home=$base/link
+      mkdir -p "$home/.local/opt" "$home/Spiele"
+      ln -s "$home/Spiele" "$home/.local/opt/skat"
+      picture setup-link-in-the-way "$setup"
+      home=$base/links
+      mkdir -p "$home/.local/opt/skat" "$home/.local/share/applications"
+      ln -s "$home/Notizen.txt" "$home/.local/opt/skat/LIESMICH.txt"
+      ln -s "$home/Skat.desktop" "$home/.local/share/applications/quorvenel-skat.desktop"
+      picture setup-links-at-entry-and-readme "$setup"
+      home=$base/$(printf "Skatrunde%.0s" $(seq 14) | cut -c1-121)
+      mkdir -p "$home/.local"
+      printf "im Weg\n" >"$home/.local/opt"
+      picture setup-long-folder-name "$setup"
+      home="$base/Anna|Bert"
+      mkdir -p "$home"
+      picture setup-installed-vertical-bar "$setup"
       HOME=$home SKAT_SETUP_PER_USER=1 "$home/.local/opt/skat/deinstallieren" /q
     fi
   ' _ "$build/setup/Setup" "$home" "$out" "$lang" "$locale" "$umlaut_home"
