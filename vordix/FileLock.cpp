@@ -8,10 +8,12 @@
 
 namespace vordix {
 
-FileLock::FileLock(std::filesystem::path lockFile) : file_(std::move(lockFile))
+FileLock::FileLock(std::filesystem::path lockFile, On on) : file_(std::move(lockFile)), on_(on)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // flock needs no right to write: a file that is there is only read.
+        fd_ = on_ == On::NewLockFile ? ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)
+                                     : ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0) {
             error_ = errno;
             return;
@@ -31,7 +33,7 @@ FileLock::FileLock(std::filesystem::path lockFile) : file_(std::move(lockFile))
             error_ = 0;
             return;
         }
-        // The holder before removed the file meanwhile.
+        // The holder before removed (or replaced) the file meanwhile.
         ::close(fd_);
         fd_ = -1;
     }
@@ -42,7 +44,8 @@ FileLock::~FileLock()
 {
     if (fd_ < 0)
         return;
-    ::unlink(file_.c_str());
+    if (on_ == On::NewLockFile)
+        ::unlink(file_.c_str());
     ::close(fd_);
 }
 

@@ -5,7 +5,9 @@
 // The lock file is removed before the lock is released, as QLockFile (which
 // took the same name in earlier versions) does; a waiter that got a file no
 // longer named so starts over, and a QLockFile never removes one that is
-// held.
+// held. Where the folder refuses a new file, the guarded file itself can be
+// locked instead: a file that is written in place there (vordix/SafeSave.h)
+// stays the same file for every process that locks it so.
 
 #include <filesystem>
 
@@ -13,8 +15,11 @@ namespace vordix {
 
 class FileLock {
 public:
+    // What the lock is held by: a lock file made for it and removed again,
+    // or a file that is there and stays as it is.
+    enum class On { NewLockFile, ExistingFile };
     // Waits until the lock is held, or until it cannot be had.
-    explicit FileLock(std::filesystem::path lockFile);
+    explicit FileLock(std::filesystem::path lockFile, On on = On::NewLockFile);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
@@ -25,6 +30,7 @@ public:
 
 private:
     std::filesystem::path file_;
+    On on_;
     int fd_ = -1;
     int error_ = 0;
 };

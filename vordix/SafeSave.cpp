@@ -157,6 +157,42 @@ SaveOutcome replaceTarget(TemporaryFile& file, const fs::path& target, const Sav
     return {};
 }
 
+// Where the folder refuses a new file: the content written through the
+// target itself. The room for it is reserved first (beyond the end without
+// growing the file where the file system can), so that a full disk fails
+// before a byte changes; then the content, the old rest cut off, the sync.
+// A target that is no regular file, or that may not be written either,
+// fails with the folder's error.
+SaveOutcome writeInPlace(const fs::path& target, std::string_view content, int folderError)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return failed(SaveResult::NotCreated, folderError);
+    struct Closing {
+        int fd;
+        ~Closing() { ::close(fd); }
+    } closing{fd};
+    struct stat info { };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return failed(SaveResult::NotCreated, folderError);
+    const auto size = static_cast<off_t>(content.size());
+    if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0) {
+        if (errno != EOPNOTSUPP && errno != ENOSYS)
+            return failed(SaveResult::NotWritten, errno);
+        if (const int error = ::posix_fallocate(fd, 0, size))
+            return failed(SaveResult::NotWritten, error);
+    }
+    if (!writeAll(fd, content.data(), content.size()) || ::ftruncate(fd, size) != 0)
+        return failed(SaveResult::NotWritten, errno);
+    if (const int error = reached(SaveStep::Written))
+        return failed(SaveResult::NotWritten, error);
+    if (::fsync(fd) != 0)
+        return failed(SaveResult::NotWritten, errno);
+    if (const int error = reached(SaveStep::Synced))
+        return failed(SaveResult::NotWritten, error);
+    return {};
+}
+
 } // namespace
 
 SaveStepHook setSaveStepHook(SaveStepHook hook) { return stepHook.exchange(hook); }
@@ -165,8 +201,12 @@ SaveOutcome saveFile(const fs::path& requested, std::string_view content, const 
 {
     const fs::path target = fileToReplace(requested, options);
     TemporaryFile file(target);
-    if (file.fd() < 0)
-        return failed(SaveResult::NotCreated, errno);
+    if (file.fd() < 0) {
+        const int error = errno;
+        if (options.inPlaceWhenFolderRefuses && options.replaceExisting && (error == EACCES || error == EPERM))
+            return writeInPlace(target, content, error);
+        return failed(SaveResult::NotCreated, error);
+    }
     setMode(file.fd(), target, options);
     if (const int error = reached(SaveStep::TemporaryCreated))
         return failed(SaveResult::NotWritten, error);

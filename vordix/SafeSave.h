@@ -36,10 +36,19 @@ struct SaveOptions {
     // replaced (the user's documents); false: the link itself is replaced
     // by the file (files a program owns, such as the installer's).
     bool followLink = true;
+    // true: where the target's folder refuses a new file (the user may not
+    // write in it) but the target itself may be written, a byte content is
+    // written into the target in place: the room for it is taken first, so
+    // that a full disk leaves the old file as it was, but a crash in the
+    // midst of that one write may leave a mix of old and new. For a small
+    // file the user keeps writable in a folder closed to new files (the
+    // settings), where keeping the change is worth that.
+    bool inPlaceWhenFolderRefuses = false;
 };
 
 // Writes the content. A symbolic link as target stays: the file it names is
-// replaced (unless replaceExisting or followLink is false).
+// replaced (unless replaceExisting or followLink is false). The one way that
+// may write in place (inPlaceWhenFolderRefuses).
 SaveOutcome saveFile(const std::filesystem::path& target, std::string_view content, const SaveOptions& options = {});
 
 // The content written by a writer into the open temporary file; the writer

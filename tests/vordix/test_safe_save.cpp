@@ -4,13 +4,19 @@
 
 #include "TempFolder.h"
 
+#include "tests/support/OtherUser.h"
 #include "vordix/SafeSave.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <sched.h>
 #include <sstream>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -213,4 +219,114 @@ TEST(SafeSave, WithoutReplacingAnExistingFileOrLinkStaysAndTheSaveFailsWithEexis
     EXPECT_EQ(filesIn(folder.path()), 2);
     ASSERT_TRUE(vordix::saveFile(folder.path() / "neu.zip", std::string("new"), {.replaceExisting = false}));
     EXPECT_EQ(slurp(folder.path() / "neu.zip"), "new");
+}
+
+namespace {
+
+// A folder the user may not make files in, as the user meets it: its files
+// (and the folder) the user's, the folder read and entered only.
+struct ClosedFolder {
+    explicit ClosedFolder(const fs::path& folder) : path(folder)
+    {
+        testsupport::giveToUser(path);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    }
+    ~ClosedFolder() { fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace); }
+    fs::path path;
+};
+
+vordix::SaveOutcome saveInPlace(const fs::path& target, const std::string& content)
+{
+    const testsupport::AsOtherUser user;
+    return vordix::saveFile(target, content, {.inPlaceWhenFolderRefuses = true});
+}
+
+} // namespace
+
+// The settings kept writable in a folder closed to new files: the content
+// goes into the file itself, longer or shorter, and the file stays the same
+// file; a file that may not be written, or one that is not there, fails as
+// the folder refuses; without being asked nothing is written in place.
+TEST(SafeSave, InAFolderClosedToNewFilesAWritableFileIsWrittenInPlaceWhenAsked)
+{
+    TempFolder folder;
+    const fs::path target = folder.path() / "SKAT.ini";
+    const fs::path locked = folder.path() / "gesperrt.ini";
+    put(target, "[Software]\nalt=1\n");
+    put(locked, "fest");
+    const ClosedFolder closed(folder.path());
+    ::chmod(locked.c_str(), 0444);
+    struct stat before { };
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+
+    const auto unasked = [&] {
+        const testsupport::AsOtherUser user;
+        return vordix::saveFile(target, std::string("ungefragt"));
+    }();
+    EXPECT_EQ(unasked.result, SaveResult::NotCreated);
+    EXPECT_EQ(unasked.error, EACCES);
+    EXPECT_EQ(slurp(target), "[Software]\nalt=1\n");
+
+    for (const std::string& text : {std::string("[Software]\nJürgen=länger als zuvor\n"), std::string("[S]\n"),
+                                    std::string(), std::string(70000, 'x')}) {
+        SCOPED_TRACE(text.size());
+        ASSERT_TRUE(saveInPlace(target, text));
+        EXPECT_EQ(slurp(target), text);
+    }
+    struct stat after { };
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+
+    const auto notWritable = saveInPlace(locked, "neu");
+    EXPECT_EQ(notWritable.result, SaveResult::NotCreated);
+    EXPECT_EQ(notWritable.error, EACCES);
+    EXPECT_EQ(slurp(locked), "fest");
+    const auto missing = saveInPlace(folder.path() / "neu.ini", "neu");
+    EXPECT_EQ(missing.result, SaveResult::NotCreated);
+    EXPECT_EQ(missing.error, EACCES);
+    EXPECT_EQ(filesIn(folder.path()), 2);
+}
+
+// In a child process: a small disk of its own, full, mounted at the
+// folder; the user's file in it, written in place.
+void writeInPlaceOnAFullDisk(const fs::path& disk)
+{
+    const auto fail = [](const char* why) {
+        std::fprintf(stderr, "%s\n", why);
+        std::_Exit(1);
+    };
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || ::mount("skat-full", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        fail("no disk of its own");
+    const fs::path target = disk / "SKAT.ini";
+    const std::string oldText = "[Software]\nalt=1\n";
+    put(target, oldText);
+    {
+        std::ofstream filler(disk / "voll", std::ios::binary);
+        const std::string block(4096, 'f');
+        for (int i = 0; i < 64 && filler; ++i) {
+            filler.write(block.data(), static_cast<std::streamsize>(block.size()));
+            filler.flush();
+        }
+    }
+    const ClosedFolder closed(disk);
+    const auto outcome = saveInPlace(target, std::string(20000, 'n'));
+    if (outcome.result != SaveResult::NotWritten || outcome.error != ENOSPC)
+        fail("not failed as a full disk");
+    if (slurp(target) != oldText)
+        fail("the old file changed");
+    std::_Exit(0);
+}
+
+// On a full disk the write in place fails before a byte of the file changes.
+TEST(SafeSave, AWriteInPlaceOnAFullDiskLeavesTheOldFile)
+{
+    if (!testsupport::runAsRoot() || std::system("unshare -m true 2>/dev/null") != 0)
+        GTEST_SKIP() << "a small disk of its own needs root and a mount namespace";
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TempFolder folder;
+    const fs::path disk = folder.path() / "Stick";
+    fs::create_directory(disk);
+    EXPECT_EXIT(writeInPlaceOnAFullDisk(disk), testing::ExitedWithCode(0), "");
 }

@@ -44,6 +44,25 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
+    // The settings file with the text, the user's, in a folder the user may
+    // not make files in (a test reaches it as the user, AsOtherUser); no
+    // note is left from before.
+    void closeFolderWith(const std::string& text)
+    {
+        const std::filesystem::path file = WIN_PREFERENCE::settingsFile();
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+        testsupport::giveToUser(dir.path().toStdString());
+        std::filesystem::permissions(file.parent_path(),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
+                                     std::filesystem::perm_options::replace);
+        (void)vordix::takeSettingsSetAside();
+    }
+    void openFolder()
+    {
+        std::filesystem::permissions(WIN_PREFERENCE::settingsFile().parent_path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+    }
 
     QTemporaryDir dir;
     std::optional<std::string> saved;
@@ -223,13 +242,7 @@ TEST_F(PreferenceTest, ADamagedFileThatCannotBeSetAsideIsNotedWithWhy)
 {
     const std::filesystem::path file = WIN_PREFERENCE::settingsFile();
     const std::string damaged = "[Software]\nQuorvenel\\SKAT\\Preferences\\7=1\n\x01 kaputt\n";
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << damaged;
-    testsupport::giveToUser(dir.path().toStdString());
-    std::filesystem::permissions(file.parent_path(),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
-                                 std::filesystem::perm_options::replace);
-    (void)vordix::takeSettingsSetAside();
+    closeFolderWith(damaged);
     std::wstring text;
     bool written = true;
     {
@@ -238,8 +251,7 @@ TEST_F(PreferenceTest, ADamagedFileThatCannotBeSetAsideIsNotedWithWhy)
         EXPECT_TRUE(prefs.getValue(7, text)) << "readable values are still read";
         written = prefs.setValue(8, L"2");
     }
-    std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace);
+    openFolder();
     EXPECT_EQ(text, L"1");
     EXPECT_FALSE(written);
     EXPECT_EQ(fileText(), damaged);
@@ -250,4 +262,38 @@ TEST_F(PreferenceTest, ADamagedFileThatCannotBeSetAsideIsNotedWithWhy)
     EXPECT_EQ(note->keptAs, L"");
     EXPECT_EQ(note->error, EACCES);
     EXPECT_EQ(vordix::takeSettingsSetAside(), std::nullopt) << "noted once";
+}
+
+// A folder closed to new files (no temporary file, no lock file) with the
+// settings file in it left writable: a change is written into the file
+// itself, and nothing else is made or told.
+TEST_F(PreferenceTest, AChangeInAFolderClosedToNewFilesIsWrittenIntoTheWritableFile)
+{
+    const std::filesystem::path file = WIN_PREFERENCE::settingsFile();
+    closeFolderWith("[Software]\nQuorvenel\\SKAT\\Preferences\\7=1\n; Jürgen's\n"
+                    "Quorvenel\\SKAT\\Preferences\\18=A\n");
+    bool changed = false, added = false, shortened = false;
+    std::wstring theme;
+    {
+        const testsupport::AsOtherUser user;
+        WIN_PREFERENCE prefs;
+        changed = prefs.setValue(18, L"B");
+        added = prefs.setValue(1, L"Jürgen Müller");
+        shortened = prefs.removeValue(L"1");
+        WIN_PREFERENCE fresh;
+        fresh.getValue(18, theme);
+    }
+    openFolder();
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(added);
+    EXPECT_TRUE(shortened);
+    EXPECT_EQ(theme, L"B");
+    EXPECT_EQ(fileText(), "[Software]\nQuorvenel\\SKAT\\Preferences\\7=1\n; Jürgen's\n"
+                          "Quorvenel\\SKAT\\Preferences\\18=B\n")
+        << "each change in the file, a shorter text without the rest of the longer one";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"SKAT.ini"});
+    EXPECT_EQ(vordix::takeSettingsSetAside(), std::nullopt) << "nothing to tell";
 }

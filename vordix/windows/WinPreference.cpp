@@ -130,8 +130,20 @@ vordix::IniSettings& current(SettingsStore& s)
     return *s.settings;
 }
 
-// Changes the file under the lock that QSettings took as well (other
-// processes of the program); a change that alters nothing writes nothing.
+// The lock between the program's processes: the lock file that QSettings
+// took as well; where the folder refuses that file, the settings file
+// itself, which is then written in place and stays the same file.
+std::unique_ptr<vordix::FileLock> lockSettings(const std::filesystem::path& file)
+{
+    auto lock = std::make_unique<vordix::FileLock>(std::filesystem::path(file) += ".lock");
+    if (!lock->held() && (lock->error() == EACCES || lock->error() == EPERM))
+        lock = std::make_unique<vordix::FileLock>(file, vordix::FileLock::On::ExistingFile);
+    return lock;
+}
+
+// Changes the file under the lock; a change that alters nothing writes
+// nothing. A folder the user keeps closed to new files, with the file in it
+// writable, gets the change written into the file.
 bool change(const std::function<bool(vordix::IniSettings&)>& edit)
 {
     const std::filesystem::path file = WIN_PREFERENCE::settingsFile();
@@ -139,8 +151,8 @@ bool change(const std::function<bool(vordix::IniSettings&)>& edit)
     std::filesystem::create_directories(file.parent_path(), error);
     if (error)
         return false;
-    const vordix::FileLock lock(std::filesystem::path(file) += ".lock");
-    if (!lock.held())
+    const std::unique_ptr<vordix::FileLock> lock = lockSettings(file);
+    if (!lock->held())
         return false;
     SettingsStore& s = store();
     std::lock_guard guard(s.mutex);
@@ -149,7 +161,7 @@ bool change(const std::function<bool(vordix::IniSettings&)>& edit)
         return false;
     if (!edit(settings))
         return true;
-    if (!vordix::saveFile(s.file, settings.text())) {
+    if (!vordix::saveFile(s.file, settings.text(), {.inPlaceWhenFolderRefuses = true})) {
         s.settings.reset(); // read again from what the disk holds
         return false;
     }

@@ -6,7 +6,9 @@
 // ("Software\Quorvenel\SKAT\Preferences") become nested groups; every write
 // goes to disk at once through the one safe save, under the lock file
 // QSettings took too ("SKAT.ini.lock", vordix/FileLock.h), and a write that changes nothing
-// writes nothing. The process keeps one parsed copy of the file behind a
+// writes nothing. A folder the user keeps closed to new files, with the file
+// in it writable, gets the change written into the file in place, under a
+// lock on the file itself. The process keeps one parsed copy of the file behind a
 // lock (objects on any thread share it) and reads the file again only when
 // its identity (inode, size, time) changed. A damaged file is kept aside as
 // "SKAT.ini.unlesbar[N]" when it is first read, its readable lines are
