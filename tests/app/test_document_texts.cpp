@@ -61,9 +61,10 @@ TEST(DocumentTexts, SaveAndLoadMessagesAreInTheProgramsLanguage)
     EXPECT_EQ(VORDIX_DOKUMENT::errorText(DOCUMENT_DISK_FULL, L"a").rfind(L"Die Datei|a|kann nicht gespeichert", 0), 0u);
 }
 
-// The messages about saving and reading the user's files speak to the user
-// as "Du" and call a file a file: no "Ihr", "Ihnen" or a "Sie" that reads
-// as the polite address, and no "dieser Benutzer".
+// The messages about saving and reading the user's files, and the causes
+// they give, speak to the user as "Du" and call a file a file: no "Ihr",
+// "Ihnen" or a "Sie" that reads as the polite address, and no "dieser
+// Benutzer"; in English "you", not "this user".
 TEST(DocumentTexts, TheFileMessagesAddressTheUserAsDu)
 {
     const TextKey keys[] = {
@@ -90,13 +91,28 @@ TEST(DocumentTexts, TheFileMessagesAddressTheUserAsDu)
         TextKey::Dialog_Abbruch_Hinweis_Spiel_nicht_gespeichert,
         TextKey::Dialog_Abbruch_Hinweis_Spiel_wird_gespeichert,
         TextKey::Dialog_Abbruch_Hinweis_Liste_ist_gespeichert,
+        TextKey::Alert_Einstellungen_beiseitegelegt,
+        TextKey::Alert_Einstellungen_zu_gross,
+        TextKey::Alert_Einstellungen_nicht_lesbar,
+        TextKey::Alert_Einstellungen_nicht_lesbar_bleibt,
+        TextKey::Alert_Einstellungen_beschaedigt_bleibt,
+        TextKey::Alert_Einstellungen_zu_gross_bleibt,
+        TextKey::Grund_Ordner_nicht_beschreibbar,
+        TextKey::Grund_Datentraeger_voll,
+        TextKey::Grund_Datentraeger_schreibgeschuetzt,
+        TextKey::Grund_Systemmeldung,
     };
-    SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), false));
-    for (const TextKey key : keys) {
-        const std::wstring german = skat::text(key);
-        SCOPED_TRACE(vordix::toUtf8(german));
-        for (const wchar_t* polite : {L"Ihr ", L"Ihre", L"Ihnen", L"Sie ", L"dieser Benutzer"})
-            EXPECT_EQ(german.find(polite), std::wstring::npos) << vordix::toUtf8(polite);
+    for (const bool english : {false, true}) {
+        SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
+        for (const TextKey key : keys) {
+            const std::wstring text = skat::text(key);
+            SCOPED_TRACE(vordix::toUtf8(text));
+            const std::vector<const wchar_t*> others =
+                english ? std::vector{L"this user", L"This user"}
+                        : std::vector{L"Ihr ", L"Ihre", L"Ihnen", L"Sie ", L"dieser Benutzer", L"diesem Benutzer"};
+            for (const wchar_t* other : others)
+                EXPECT_EQ(text.find(other), std::wstring::npos) << vordix::toUtf8(other);
+        }
     }
     SKAT_TEXT::installInstance(nullptr);
 }
@@ -133,11 +149,11 @@ TEST(DocumentTexts, EachCauseOfAFailedSaveIsToldInItsOwnWords)
         {"read-only folder", EACCES,
          L"kann nicht gespeichert werden: Der Ordner ist schreibgeschützt, oder Du hast kein Recht, darin zu "
          L"schreiben.",
-         L"cannot be saved: its folder is read-only, or this user has no right to write in it."},
+         L"cannot be saved: its folder is read-only, or you have no right to write in it."},
         {"another user's folder", EPERM,
          L"kann nicht gespeichert werden: Der Ordner ist schreibgeschützt, oder Du hast kein Recht, darin zu "
          L"schreiben.",
-         L"cannot be saved: its folder is read-only, or this user has no right to write in it."},
+         L"cannot be saved: its folder is read-only, or you have no right to write in it."},
         {"a folder that is not there", ENOENT, L"kann nicht gespeichert werden: Den Ordner gibt es nicht.",
          L"cannot be saved: its folder does not exist."},
         {"a fault of the disk", EIO, L"kann nicht geschrieben werden, eventuell ist sie schreibgeschützt!",

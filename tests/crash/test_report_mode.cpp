@@ -364,8 +364,8 @@ TEST_F(ReportMode, AFolderTheUserMayNotWriteInIsToldAsSuch)
     EXPECT_FALSE(fs::exists(scratch.file("zu/Fehlerbericht.zip")));
     ASSERT_EQ(sink->texts.size(), 1u);
     EXPECT_EQ(sink->texts[0], L"Der Fehlerbericht kann nicht als|" + wide(scratch.file("zu/Fehlerbericht.zip"))
-                                  + L"|gespeichert werden: Der Ordner ist schreibgeschützt, oder dieser Benutzer hat "
-                                    L"kein Recht, darin zu schreiben.|Bitte wähle einen anderen Ort.");
+                                  + L"|gespeichert werden: Der Ordner ist schreibgeschützt, oder Du hast kein Recht, "
+                                    L"darin zu schreiben.|Bitte wähle einen anderen Ort.");
     fs::permissions(scratch.file("zu"), fs::perms::owner_all, fs::perm_options::replace);
 }
 

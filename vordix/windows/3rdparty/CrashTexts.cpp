@@ -55,8 +55,8 @@ constexpr Entry ENGLISH[] = {
      "The error report cannot be saved as|%1|%2|Please choose another place."},
     {"Der Datenträger ist voll.", "The disk is full."},
     {"Der Datenträger ist schreibgeschützt.", "The disk is read-only."},
-    {"Der Ordner ist schreibgeschützt, oder dieser Benutzer hat kein Recht, darin zu schreiben.",
-     "The folder is read-only, or this user has no right to write in it."},
+    {"Der Ordner ist schreibgeschützt, oder Du hast kein Recht, darin zu schreiben.",
+     "The folder is read-only, or you have no right to write in it."},
     {"Den Ordner gibt es nicht.", "The folder does not exist."},
     {"Das System meldet: %1", "The system reports: %1"},
 };
@@ -92,7 +92,7 @@ QString causeText(int error)
     case EDQUOT: return tr("Der Datenträger ist voll.");
     case EROFS: return tr("Der Datenträger ist schreibgeschützt.");
     case EACCES:
-    case EPERM: return tr("Der Ordner ist schreibgeschützt, oder dieser Benutzer hat kein Recht, darin zu schreiben.");
+    case EPERM: return tr("Der Ordner ist schreibgeschützt, oder Du hast kein Recht, darin zu schreiben.");
     case ENOENT:
     case ENOTDIR: return tr("Den Ordner gibt es nicht.");
     default: return tr("Das System meldet: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
