@@ -202,7 +202,7 @@ void VORDIX_DOKUMENT::reportError(int code) const
 {
     std::wstring text = errorText(code, file_.name(), code == DOCUMENT_TOO_LARGE ? keptAsideName() : L"");
     if (!text.empty())
-        vordix::showMessage(vordix::MessageKind::Information, text);
+        vordix::showMessage(vordix::MessageKind::Warning, text);
 }
 
 void VORDIX_DOKUMENT::reportSaveError(int code, const std::wstring& fullPath, bool contentKept) const
@@ -216,7 +216,7 @@ void VORDIX_DOKUMENT::reportSaveError(int code, const std::wstring& fullPath, bo
     const std::wstring text = seeTo ? errorText(code, fullPath, {}, contentKept)
                                     : errorText(code, file_.name(), code == DOCUMENT_TOO_LARGE ? keptAsideName() : L"");
     if (!text.empty())
-        vordix::showMessage(vordix::MessageKind::Information, failureLead_.empty() ? text : failureLead_ + L"|" + text);
+        vordix::showMessage(vordix::MessageKind::Warning, failureLead_.empty() ? text : failureLead_ + L"|" + text);
 }
 
 bool VORDIX_DOKUMENT::save() { return saveTo(true) == DOCUMENT_OK; }

@@ -97,7 +97,7 @@ public:
     // True when the chosen file was written; it is then the document's file.
     bool saveChosen(const VORDIX_FILE& chosen);
 
-    // Shows the message of a DocumentError code (none for 0).
+    // Shows the message of a DocumentError code as a warning (none for 0).
     void reportError(int code) const;
     // The message text of a code for the file name (the full path for a
     // full or read-only disk, a folder not to be written in and a folder

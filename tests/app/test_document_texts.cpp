@@ -130,7 +130,8 @@ int failAtTheWrite(vordix::SaveStep step) { return step == vordix::SaveStep::Wri
 
 // A save that fails says why, each cause in its own words and with the
 // folder's path (the user sees to the disk or the folder), in the program's
-// language; that the file's content is kept only when there was a file.
+// language, as a warning; that the file's content is kept only when there
+// was a file.
 TEST(DocumentTexts, EachCauseOfAFailedSaveIsToldInItsOwnWords)
 {
     struct Cause {
@@ -188,6 +189,7 @@ TEST(DocumentTexts, EachCauseOfAFailedSaveIsToldInItsOwnWords)
                     told += english ? L"|What the file held last is kept."
                                     : L"|Was zuletzt in der Datei stand, bleibt erhalten.";
                 EXPECT_EQ(sink->texts, std::vector<std::wstring>{told});
+                EXPECT_EQ(sink->kinds, std::vector{vordix::MessageKind::Warning}) << "a failure, not a note";
             }
     }
     vordix::setSaveStepHook(previousHook);
