@@ -40,16 +40,14 @@ std::wstring freeAsideName(const fs::path& target, const std::wstring& name)
 // written, a folder that is there), else `otherwise`.
 int causeOfFailedSave(int error, int otherwise)
 {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT: return DOCUMENT_DISK_FULL;
-    case EROFS: return DOCUMENT_READ_ONLY;
-    case EACCES:
-    case EPERM: return DOCUMENT_NO_WRITE_RIGHT;
-    case ENOENT:
-    case ENOTDIR: return DOCUMENT_NO_FOLDER;
-    default: return otherwise;
+    switch (vordix::saveCauseOf(error)) {
+    case vordix::SaveCause::DiskFull: return DOCUMENT_DISK_FULL;
+    case vordix::SaveCause::ReadOnlyDisk: return DOCUMENT_READ_ONLY;
+    case vordix::SaveCause::NoWriteRight: return DOCUMENT_NO_WRITE_RIGHT;
+    case vordix::SaveCause::NoFolder: return DOCUMENT_NO_FOLDER;
+    case vordix::SaveCause::Other: break;
     }
+    return otherwise;
 }
 
 // Moves an unreadable file out of the way under the free name given, so

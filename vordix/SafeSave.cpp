@@ -197,6 +197,20 @@ SaveOutcome writeInPlace(const fs::path& target, std::string_view content, int f
 
 SaveStepHook setSaveStepHook(SaveStepHook hook) { return stepHook.exchange(hook); }
 
+SaveCause saveCauseOf(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return SaveCause::DiskFull;
+    case EROFS: return SaveCause::ReadOnlyDisk;
+    case EACCES:
+    case EPERM: return SaveCause::NoWriteRight;
+    case ENOENT:
+    case ENOTDIR: return SaveCause::NoFolder;
+    default: return SaveCause::Other;
+    }
+}
+
 SaveOutcome saveFile(const fs::path& requested, std::string_view content, const SaveOptions& options)
 {
     const fs::path target = fileToReplace(requested, options);

@@ -26,6 +26,17 @@ struct SaveOutcome {
     explicit operator bool() const { return result == SaveResult::Ok; }
 };
 
+// What a user can see to when a save failed with the system's error, for
+// every message that says why.
+enum class SaveCause {
+    DiskFull,     // ENOSPC, EDQUOT
+    ReadOnlyDisk, // EROFS
+    NoWriteRight, // EACCES, EPERM: the folder is read-only, or not the user's to write in
+    NoFolder,     // ENOENT, ENOTDIR
+    Other,        // the system's own words
+};
+SaveCause saveCauseOf(int error);
+
 struct SaveOptions {
     unsigned mode = 0644;         // permissions of a new file
     bool keepExistingMode = true; // a file that is replaced keeps its permissions

@@ -7,8 +7,11 @@
 #include "vordix/Application.h"
 #include "vordix/ImplementorFactory.h"
 #include "vordix/MessageBox.h"
+#include "vordix/SafeSave.h"
+#include "vordix/Utf8.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -169,6 +172,18 @@ std::wstring formatText(TextKey key, std::initializer_list<TextArg> args)
 }
 
 bool textsAreEnglish() { return SKAT_TEXT::instance().readsEnglish(); }
+
+std::wstring saveCauseText(int error)
+{
+    switch (vordix::saveCauseOf(error)) {
+    case vordix::SaveCause::DiskFull: return text(TextKey::Grund_Datentraeger_voll);
+    case vordix::SaveCause::ReadOnlyDisk: return text(TextKey::Grund_Datentraeger_schreibgeschuetzt);
+    case vordix::SaveCause::NoWriteRight: return text(TextKey::Grund_Ordner_nicht_beschreibbar);
+    case vordix::SaveCause::NoFolder: return text(TextKey::Grund_Ordner_fehlt);
+    case vordix::SaveCause::Other: break;
+    }
+    return formatText(TextKey::Grund_Systemmeldung, {vordix::fromUtf8(std::strerror(error))});
+}
 
 bool chooseLanguage(bool english)
 {

@@ -82,6 +82,10 @@ bool textsAreEnglish();
 // they were read.
 bool chooseLanguage(bool english);
 
+// Why a file could not be written (set aside, saved), from the system's
+// error, as the text that follows a colon.
+std::wstring saveCauseText(int error);
+
 // Makes the engine's rank words and game-type names come from the text object.
 void installEngineTextsFromTable();
 

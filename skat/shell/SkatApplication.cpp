@@ -2,7 +2,6 @@
 
 #include "skat/app/Bilder.h"
 #include "skat/app/DocumentTextsFromTable.h"
-#include "skat/app/FileErrorCause.h"
 #include "skat/app/LogicTextsFromTable.h"
 #include "skat/app/SkatFolders.h"
 #include "skat/app/SkatText.h"
@@ -41,7 +40,6 @@
 #include "vordix/WorkerThreads.h"
 #include "vordix/windows/GuiThread.h"
 
-#include <cerrno>
 #include <ctime>
 #include <optional>
 
@@ -63,9 +61,9 @@ std::wstring settingsSetAsideText(const vordix::SettingsSetAside& aside)
                    : skat::formatText(TextKey::Alert_Einstellungen_nicht_lesbar, {aside.file, aside.keptAs});
     if (aside.keptAs.empty())
         return aside.tooLarge ? skat::formatText(TextKey::Alert_Einstellungen_zu_gross_bleibt,
-                                                 {aside.file, megabytes, skat::fileErrorCause(aside.error)})
+                                                 {aside.file, megabytes, skat::saveCauseText(aside.error)})
                               : skat::formatText(TextKey::Alert_Einstellungen_beschaedigt_bleibt,
-                                                 {aside.file, skat::fileErrorCause(aside.error)});
+                                                 {aside.file, skat::saveCauseText(aside.error)});
     if (!aside.tooLarge)
         return skat::formatText(TextKey::Alert_Einstellungen_beiseitegelegt, {aside.file, aside.keptAs});
     return skat::formatText(TextKey::Alert_Einstellungen_zu_gross, {aside.file, megabytes, aside.keptAs});

@@ -1,7 +1,6 @@
 // The program's entry: fills the game-side services of the program run and
 // hands over to the application object.
 
-#include "skat/app/FileErrorCause.h"
 #include "skat/app/SkatFolders.h"
 #include "skat/app/SkatText.h"
 #include "skat/app/SkatVersion.h"
@@ -92,10 +91,10 @@ std::wstring runningCopyText(const vordix::windows::RunningCopyNotice& notice)
         return skat::formatText(skat::builtInText(TextKey::Alert_SKAT_anderer_Benutzer, notice.english),
                                 {notice.folder, notice.account});
     case Kind::UNGUARDED:
-        return skat::formatText(TextKey::Alert_SKAT_ungeschuetzt, {notice.file, skat::fileErrorCause(notice.error)});
+        return skat::formatText(TextKey::Alert_SKAT_ungeschuetzt, {notice.file, skat::saveCauseText(notice.error)});
     case Kind::UNREACHABLE:
         return skat::formatText(TextKey::Alert_SKAT_nicht_erreichbar,
-                                {notice.file, skat::fileErrorCause(notice.error)});
+                                {notice.file, skat::saveCauseText(notice.error)});
     }
     return {};
 }

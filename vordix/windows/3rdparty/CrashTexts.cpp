@@ -1,8 +1,8 @@
 #include "vordix/windows/3rdparty/CrashTexts.h"
 
+#include "vordix/SafeSave.h"
 #include "vordix/windows/WinPreference.h"
 
-#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -87,16 +87,15 @@ void setEnglishTexts(bool english) { forced() = english; }
 
 QString causeText(int error)
 {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT: return tr("Der Datenträger ist voll.");
-    case EROFS: return tr("Der Datenträger ist schreibgeschützt.");
-    case EACCES:
-    case EPERM: return tr("Der Ordner ist schreibgeschützt, oder Du hast kein Recht, darin zu schreiben.");
-    case ENOENT:
-    case ENOTDIR: return tr("Den Ordner gibt es nicht.");
-    default: return tr("Das System meldet: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+    switch (vordix::saveCauseOf(error)) {
+    case vordix::SaveCause::DiskFull: return tr("Der Datenträger ist voll.");
+    case vordix::SaveCause::ReadOnlyDisk: return tr("Der Datenträger ist schreibgeschützt.");
+    case vordix::SaveCause::NoWriteRight:
+        return tr("Der Ordner ist schreibgeschützt, oder Du hast kein Recht, darin zu schreiben.");
+    case vordix::SaveCause::NoFolder: return tr("Den Ordner gibt es nicht.");
+    case vordix::SaveCause::Other: break;
     }
+    return tr("Das System meldet: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
 }
 
 QString tr(const char* german)
