@@ -10,6 +10,7 @@
 #include "vordix/Folder.h"
 #include "vordix/MessageSink.h"
 #include "vordix/SafeSave.h"
+#include "vordix/SaveWhereAsked.h"
 #include "vordix/Stream.h"
 #include "vordix/Utf8.h"
 #include "vordix/WinFilePath.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace {
 constexpr const wchar_t* ATTACHMENT_NAME = L"Verlauf.skt";
@@ -138,15 +140,25 @@ bool DIALOG_BUGREPORT::save(const std::string& xml)
     std::filesystem::create_directories(WIN_FILEPATH::toFsPath(documents), ignored);
     VORDIX_FOLDER folder;
     folder.setPath(documents);
-    // The proposed name in the program's language.
+    // The proposed name in the program's language; after a failed save the
+    // place that failed, for the user to change.
     VORDIX_FILE file(folder, skat::text(TextKey::Datei_Fehlerbericht));
-    if (!vordix::showFileDialog(nullptr, vordix::FILE_KIND_TEXT, file,
-                                skat::text(TextKey::Dialog_Fehlerbericht_Speichern), true))
-        return false;
-    const std::filesystem::path target = WIN_FILEPATH::toFsPath(file.folder().path() + file.name());
-    if (!vordix::saveFile(target, body() + xml))
+    const std::string content = body() + xml;
+    const std::optional<std::filesystem::path> target = vordix::saveWhereAsked(
+        [&]() -> std::optional<std::filesystem::path> {
+            if (!vordix::showFileDialog(nullptr, vordix::FILE_KIND_TEXT, file,
+                                        skat::text(TextKey::Dialog_Fehlerbericht_Speichern), true))
+                return std::nullopt;
+            return WIN_FILEPATH::toFsPath(file.folder().path() + file.name());
+        },
+        [&](const std::filesystem::path& place) { return vordix::saveFile(place, content); },
+        [](const std::filesystem::path& place, const vordix::SaveOutcome& failed) {
+            return skat::formatText(TextKey::Alert_Fehlerbericht_nicht_speicherbar,
+                                    {WIN_FILEPATH::fromFsPath(place), skat::saveCauseText(failed.error)});
+        });
+    if (!target)
         return false;
     vordix::showMessage(vordix::MessageKind::Information, skat::formatText(TextKey::Alert_Fehlerbericht_gespeichert,
-                                                                           {file.folder().path() + file.name()}));
+                                                                           {WIN_FILEPATH::fromFsPath(*target)}));
     return true;
 }

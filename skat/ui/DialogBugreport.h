@@ -48,7 +48,8 @@ public:
 
 private:
     void send();
-    // Saves body and XML where the user says; false when cancelled or failed.
+    // Saves body and XML where the user says, asking again after a failed
+    // save (told with its place and cause); false when cancelled.
     bool save(const std::string& xml);
 
     const EIN_SPIEL* game_ = nullptr;

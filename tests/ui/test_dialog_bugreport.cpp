@@ -9,6 +9,7 @@
 #include "skat/windows/ControlFactories.h"
 #include "skat/windows/ControlIdTable.h"
 #include "tests/support/NulSeparated.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "vordix/File.h"
 #include "vordix/FileDialog.h"
@@ -257,6 +258,68 @@ TEST_F(BugReport, WithoutMailTheReportIsSavedAndTypedTextIsNeverLost)
     run(dialog, QStringLiteral("Lang getippt."), "F_bug_abbr", QStringLiteral("Lang getippt."));
     dialog.prepare(&game); // thrown away by cancelling
     run(dialog, QString(), "F_bug_abbr");
+}
+
+// A place where the report cannot be saved is told as a warning with its
+// whole path and its cause, and another place is asked for; the report then
+// goes there. In the program's language.
+TEST_F(BugReport, AFailedSaveIsToldWithItsPathAndCauseAndAnotherPlaceIsAsked)
+{
+    DIALOG_BUGREPORT::setAddress("");
+    fs::create_directories(dir("zu"));
+    testsupport::giveToUser(dir(""));
+    fs::permissions(dir("zu"), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    std::ofstream(dir("Datei")) << "a file, not a folder";
+    const struct {
+        const char* what;
+        std::string place;
+        const wchar_t* german;
+        const wchar_t* english;
+    } places[] = {
+        {"a folder the user may not write in", dir("zu/Fehlerbericht.txt"),
+         L"Der Ordner ist schreibgeschützt, oder Du hast kein Recht, darin zu schreiben.",
+         L"its folder is read-only, or you have no right to write in it."},
+        {"a folder that is gone", dir("weg/Fehlerbericht.txt"), L"Den Ordner gibt es nicht.",
+         L"its folder does not exist."},
+        {"a file for a folder", dir("Datei/Fehlerbericht.txt"), L"Den Ordner gibt es nicht.",
+         L"its folder does not exist."},
+    };
+    for (const bool english : {false, true}) {
+        SKAT_TEXT::installInstance(std::make_unique<SKAT_TEXT>(skat::resourceFile({}, L"Skat_Text.xml"), english));
+        for (const auto& place : places) {
+            SCOPED_TRACE(std::string(place.what) + (english ? ", English" : ", German"));
+            sink->clear();
+            const std::string other = dir("Bericht Jürgen.txt");
+            fs::remove(other);
+            std::vector<std::string> answers{place.place, other};
+            size_t asked = 0;
+            vordix::setFileDialogHandler([&](VORDIX_FENSTER*, int, VORDIX_FILE& file, const std::wstring&, bool) {
+                return asked < answers.size() && vordix::assignChosenPath(file, vordix::fromUtf8(answers[asked++]));
+            });
+            const EIN_SPIEL game = playedGame();
+            DIALOG_BUGREPORT dialog(nullptr);
+            dialog.prepare(&game);
+            {
+                const testsupport::AsOtherUser user;
+                run(dialog, QStringLiteral("Der Kreuz-Bube fehlt."), "F_bug_senden");
+            }
+            EXPECT_EQ(asked, 2u) << "asked again after the failure";
+            EXPECT_FALSE(fs::exists(place.place));
+            EXPECT_EQ(contentOf(other), "Der Kreuz-Bube fehlt.\n\n" + dialog.reportXml());
+            ASSERT_EQ(sink->texts.size(), 2u);
+            const std::wstring path = vordix::fromUtf8(place.place);
+            EXPECT_EQ(sink->texts[0], english ? L"The bug report cannot be saved as|" + path + L"|because "
+                                                    + place.english + L"|Please choose another place."
+                                              : L"Der Fehlerbericht kann nicht als|" + path + L"|gespeichert werden: "
+                                                    + place.german + L"|Bitte wähle einen anderen Ort.");
+            EXPECT_EQ(sink->kinds[0], vordix::MessageKind::Warning);
+            EXPECT_NE(sink->texts[1].find(vordix::fromUtf8(other)), std::wstring::npos) << "saved there";
+            dialog.prepare(&game); // a saved report leaves an empty field
+            run(dialog, QString(), "F_bug_abbr");
+        }
+    }
+    SKAT_TEXT::installInstance(nullptr);
+    fs::permissions(dir("zu"), fs::perms::owner_all, fs::perm_options::replace);
 }
 
 // The English program proposes an English name for the saved report.

@@ -4,6 +4,7 @@
 #include "vordix/Folder.h"
 #include "vordix/MessageSink.h"
 #include "vordix/SafeSave.h"
+#include "vordix/SaveWhereAsked.h"
 #include "vordix/Utf8Path.h"
 #include "vordix/WinFilePath.h"
 #include "vordix/windows/3rdparty/CrashReportDialogs.h"
@@ -73,14 +74,14 @@ QString askZipFileName()
                                         QFileDialog::DontConfirmOverwrite);
 }
 
-vordix::SaveOutcome copyToNewFile(const std::wstring& from, const QString& to)
+vordix::SaveOutcome copyToNewFile(const std::wstring& from, const std::filesystem::path& to)
 {
     // The archive lies in the report folder, whose path may hold bytes that
     // are not UTF-8: it is read by its bytes, not through the toolkit.
     const std::optional<std::string> archive = vordix::readFileBytes(vordix::pathFromWide(from));
     if (!archive)
         return {vordix::SaveResult::NotCreated, EIO};
-    return vordix::saveFile(vordix::pathFromWide(to.toStdWString()), *archive, {.replaceExisting = false});
+    return vordix::saveFile(to, *archive, {.replaceExisting = false});
 }
 
 CCrashSender::CCrashSender(QObject* parent) : QObject(parent), network_(new QNetworkAccessManager(this)) { }
@@ -166,26 +167,31 @@ bool CCrashSender::sendReport(const std::wstring& archivePath)
     // A name that is taken, or a place where the archive cannot be
     // written, is told with its cause, and another is asked for until the
     // user cancels.
-    QString target;
-    for (;;) {
-        target = saveDialog() ? saveDialog()() : askZipFileName();
-        if (target.isEmpty())
-            return false;
-        const vordix::SaveOutcome saved = copyToNewFile(archivePath, target);
-        if (saved)
-            break;
-        const QString failed =
-            saved.error == EEXIST
-                ? crash::tr("Die Datei|%1|gibt es schon und wird nicht ersetzt.|Bitte wähle einen anderen Namen.")
-                      .arg(target)
-                : crash::tr("Der Fehlerbericht kann nicht als|%1|gespeichert werden: %2|Bitte wähle einen anderen "
-                            "Ort.")
-                      .arg(target, crash::causeText(saved.error));
-        vordix::showMessage(vordix::MessageKind::Warning, failed.toStdWString());
-    }
+    const std::optional<std::filesystem::path> target = vordix::saveWhereAsked(
+        []() -> std::optional<std::filesystem::path> {
+            const QString chosen = saveDialog() ? saveDialog()() : askZipFileName();
+            if (chosen.isEmpty())
+                return std::nullopt;
+            return vordix::pathFromWide(chosen.toStdWString());
+        },
+        [&](const std::filesystem::path& place) { return copyToNewFile(archivePath, place); },
+        [](const std::filesystem::path& place, const vordix::SaveOutcome& failed) {
+            const QString shown = QString::fromStdWString(vordix::wideFromPath(place));
+            return (failed.error == EEXIST
+                        ? crash::tr("Die Datei|%1|gibt es schon und wird nicht ersetzt.|Bitte wähle einen anderen "
+                                    "Namen.")
+                              .arg(shown)
+                        : crash::tr("Der Fehlerbericht kann nicht als|%1|gespeichert werden: %2|Bitte wähle einen "
+                                    "anderen Ort.")
+                              .arg(shown, crash::causeText(failed.error)))
+                .toStdWString();
+        });
+    if (!target)
+        return false;
     const bool described = !QString::fromStdString(description_).trimmed().isEmpty();
     const QString saved = described ? crash::tr("Der Fehlerbericht wurde mit Deiner Beschreibung gespeichert als|%1")
                                     : crash::tr("Der Fehlerbericht wurde gespeichert als|%1");
-    vordix::showMessage(vordix::MessageKind::Information, saved.arg(target).toStdWString());
+    vordix::showMessage(vordix::MessageKind::Information,
+                        saved.arg(QString::fromStdWString(vordix::wideFromPath(*target))).toStdWString());
     return true;
 }

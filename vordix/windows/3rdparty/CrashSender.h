@@ -66,4 +66,4 @@ private:
 QString askZipFileName();
 // Copies a file to a name that no file has yet, complete or not at all; an
 // existing file of that name stays as it is (the outcome's error is EEXIST).
-vordix::SaveOutcome copyToNewFile(const std::wstring& from, const QString& to);
+vordix::SaveOutcome copyToNewFile(const std::wstring& from, const std::filesystem::path& to);
