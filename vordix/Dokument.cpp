@@ -268,11 +268,9 @@ int VORDIX_DOKUMENT::saveToFile(bool replaceExisting)
         return DOCUMENT_NOT_OPENABLE;
     }
     const fs::path target = WIN_FILEPATH::toFsPath(fullPath);
-    if (!unreadablePath_.empty() && unreadablePath_ == fullPath) {
-        if (const int kept = keepUnreadableFile(target, keptAsideName()); kept != DOCUMENT_OK) {
-            reportSaveError(kept, fullPath, true);
-            return kept;
-        }
+    if (const int kept = keepUnreadableFileAside(); kept != DOCUMENT_OK) {
+        reportSaveError(kept, fullPath, true);
+        return kept;
     }
     std::error_code error;
     const bool replacing = fs::exists(fs::symlink_status(target, error));
@@ -284,10 +282,19 @@ int VORDIX_DOKUMENT::saveToFile(bool replaceExisting)
         return result;
     }
     reportedSaveFailures().forget(fullPath);
-    if (unreadablePath_ == fullPath)
-        unreadablePath_.clear();
     modified_ = false;
     return DOCUMENT_OK;
+}
+
+int VORDIX_DOKUMENT::keepUnreadableFileAside()
+{
+    const std::wstring fullPath = file_.fullPath();
+    if (unreadablePath_.empty() || unreadablePath_ != fullPath)
+        return DOCUMENT_OK;
+    const int kept = keepUnreadableFile(WIN_FILEPATH::toFsPath(fullPath), keptAsideName());
+    if (kept == DOCUMENT_OK)
+        unreadablePath_.clear();
+    return kept;
 }
 
 int VORDIX_DOKUMENT::load()

@@ -112,6 +112,12 @@ public:
     // chosen at the first ask and kept to while it stays free, so that the
     // user is told the file it goes to.
     std::wstring keptAsideName() const;
+    // Keeps the file that the last load could not read aside now, under
+    // keptAsideName(), instead of at the next save (for a document saved
+    // seldom): DOCUMENT_OK, also when there is no such file, or the code of
+    // why it could not be moved; it then stays, and the next save tries
+    // again.
+    int keepUnreadableFileAside();
     // Whether a file of the document could be made in its folder (the
     // folder is there and this user may write in it): a file kept aside
     // needs it, and so does every save.

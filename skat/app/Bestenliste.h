@@ -35,9 +35,10 @@ public:
 
     // Loads "bestenliste" from the user's data folder. A file that is missing
     // or cannot be read leaves an empty list flagged as modified; a file
-    // that is there but cannot be read stays on disk (the next save keeps it
-    // aside, where its folder may be written) and the user is told so with
-    // its path, since the earlier high scores are gone from the list. Returns the
+    // that is there but cannot be read is kept aside at once where its
+    // folder may be written (else it stays as it is, and is not written
+    // over) and the user is told so with its path, since the earlier high
+    // scores are gone from the list. Returns the
     // document's DocumentError code so the caller can tell a first start
     // (DOCUMENT_NOT_OPENABLE) from a damaged file (DOCUMENT_UNREADABLE).
     int load();

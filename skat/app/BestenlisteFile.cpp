@@ -30,10 +30,13 @@ int BESTENLISTE::loadFrom(const VORDIX_FILE& source)
     setModified(true);
     std::error_code error;
     if (std::filesystem::is_regular_file(file().fsPath(), error)) {
+        // Kept aside at once: the list is saved only at a list's end, and
+        // until then every start would tell the same file again.
         const std::wstring path = file().fullPath();
+        const std::wstring keptAs = keptAsideName();
         vordix::showMessage(vordix::MessageKind::Warning,
-                            folderWritable()
-                                ? skat::formatText(TextKey::Alert_Bestenliste_unlesbar, {path, keptAsideName()})
+                            folderWritable() && keepUnreadableFileAside() == DOCUMENT_OK
+                                ? skat::formatText(TextKey::Alert_Bestenliste_unlesbar, {path, keptAs})
                                 : skat::formatText(TextKey::Alert_Bestenliste_unlesbar_bleibt, {path}));
     }
     return result;

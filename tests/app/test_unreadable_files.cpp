@@ -1,8 +1,10 @@
 // Files of the user's that cannot be read at the start or when opened: the
 // list in play, a list opened by name, the games of the player statistics
 // and the high scores. Each is told once, as what it is, with its whole
-// path, and with what becomes of it: kept aside beside it at the next save
-// where its folder may be written, else left as it is.
+// path, and with what becomes of it: kept aside beside it where its folder
+// may be written, else left as it is. The high scores, saved only at a
+// list's end, are kept aside at once, so that the next start has nothing to
+// tell; the others at their next save, which comes soon.
 
 #include "skat/app/Bestenliste.h"
 #include "skat/app/DocumentTextsFromTable.h"
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -46,37 +49,44 @@ struct Folder {
     VORDIX_FOLDER place;
 };
 
+std::string readText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // The reading of one kind of file, as the program does it.
 struct Kind {
     const char* what;
     const wchar_t* name;
     TextKey keptAside, leftAsItIs;
+    bool asideAtOnce;
     std::function<void(const VORDIX_FILE&)> read;
 };
 
 TEST(UnreadableFiles, EachIsToldOnceAsWhatItIsWithItsPathAndFate)
 {
     const Kind kinds[] = {
-        {"the list in play", L"Aktuell.skt", TextKey::Alert_Liste_unlesbar, TextKey::Alert_Liste_unlesbar_bleibt,
+        {"the list in play", L"Aktuell.skt", TextKey::Alert_Liste_unlesbar, TextKey::Alert_Liste_unlesbar_bleibt, false,
          [](const VORDIX_FILE& file) {
              LISTE sheet;
              sheet.open(file);
          }},
         {"a list opened by name", L"Abend in München.skt", TextKey::Alert_Liste_unlesbar,
-         TextKey::Alert_Liste_unlesbar_bleibt,
+         TextKey::Alert_Liste_unlesbar_bleibt, false,
          [](const VORDIX_FILE& file) {
              LISTE sheet;
              sheet.openChosen(file);
          }},
         {"the games of the player statistics", L"Historie.skt", TextKey::Alert_Historie_unlesbar,
-         TextKey::Alert_Historie_unlesbar_bleibt,
+         TextKey::Alert_Historie_unlesbar_bleibt, false,
          [](const VORDIX_FILE& file) {
              HISTORY_SHEET history;
              history.setHistoryFiles(file, VORDIX_FILE());
              history.loadData();
          }},
         {"the high scores", L"bestenliste", TextKey::Alert_Bestenliste_unlesbar,
-         TextKey::Alert_Bestenliste_unlesbar_bleibt,
+         TextKey::Alert_Bestenliste_unlesbar_bleibt, true,
          [](const VORDIX_FILE& file) {
              BESTENLISTE highScores;
              highScores.loadFrom(file);
@@ -94,7 +104,8 @@ TEST(UnreadableFiles, EachIsToldOnceAsWhatItIsWithItsPathAndFate)
                              + (english ? ", English" : ", German"));
                 Folder folder;
                 const fs::path file = folder.path / vordix::pathFromWide(kind.name);
-                std::ofstream(file) << "<Spielliste DokumentVersion=\"2\"><Spiele><Spiel";
+                const std::string damaged = "<Spielliste DokumentVersion=\"2\"><Spiele><Spiel";
+                std::ofstream(file) << damaged;
                 testsupport::giveToUser(folder.path);
                 if (!folderWritable)
                     fs::permissions(folder.path, fs::perms::owner_read | fs::perms::owner_exec,
@@ -109,7 +120,18 @@ TEST(UnreadableFiles, EachIsToldOnceAsWhatItIsWithItsPathAndFate)
                     folderWritable ? skat::formatText(kind.keptAside, {path, std::wstring(kind.name) + L".unlesbar"})
                                    : skat::formatText(kind.leftAsItIs, {path});
                 EXPECT_EQ(sink->texts, std::vector<std::wstring>{told});
-                EXPECT_TRUE(fs::exists(file)) << "the file stays where it was until the next save";
+                const fs::path aside = fs::path(file) += ".unlesbar";
+                if (kind.asideAtOnce && folderWritable) {
+                    EXPECT_FALSE(fs::exists(file));
+                    EXPECT_EQ(readText(aside), damaged) << "kept aside as it was";
+                    sink->clear();
+                    const testsupport::AsOtherUser user;
+                    kind.read(VORDIX_FILE(folder.place, kind.name));
+                    EXPECT_TRUE(sink->texts.empty()) << "the next start has nothing to tell";
+                } else {
+                    EXPECT_TRUE(fs::exists(file)) << "the file stays where it was until the next save";
+                    EXPECT_FALSE(fs::exists(aside));
+                }
             }
     }
     installSheetServices(nullptr);
