@@ -13,7 +13,13 @@
 #     naming Aktuell.skt, and the next start goes on with it without a word
 #     (file-rights-save-read-only-folder-<de|en>.png,
 #     file-rights-save-disk-full-<de|en>.png).
-#  3. SKAT.ini owned by root with mode 600: the start must say it was set
+#  3. The bug report of the list's first game, saved into the read-only
+#     folder: it must say where and why and ask again; saved then in the
+#     documents folder (file-rights-bug-report-read-only-folder-<de|en>.png).
+#  4. A damaged SKAT.ini in a settings folder closed to new files: the start
+#     must say why it cannot be set aside, and leave it as it is
+#     (file-rights-settings-damaged-read-only-folder-<de|en>.png).
+#  5. SKAT.ini owned by root with mode 600: the start must say it was set
 #     aside unread, and keep it byte for byte as SKAT.ini.unlesbar
 #     (file-rights-settings-not-readable-de.png; German only: the language
 #     is one of the settings that cannot be read).
@@ -165,7 +171,59 @@ EOF
     [ "$(in_play)" = "$before" ] || fail "the next start goes on with $(in_play)"
     quit
 
-    # 3. The start with settings the user may not read.
+    # 3. The bug report of the first game of the list: the score sheet (the
+    # button at the top left), its first game, the history, "Fehler melden".
+    if [ "$language" = en ]; then
+      titles=("Game 1 of the score sheet" "Send fault report" "Save the bug report") history_at=276 report_at=330
+    else
+      titles=("Spiel 1 der Liste" "Fehlerbericht senden" "Fehlerbericht speichern") history_at=320 report_at=392
+    fi
+    shown() {
+      local w
+      w=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1 || true)
+      [ -n "$w" ] || fail "no window \"$1\""
+      # Without a window manager a window opened from another may stay
+      # behind it.
+      xdotool windowraise "$w"
+      sleep 1
+      xdotool windowfocus "$w" 2>/dev/null || true
+    }
+    start_untold "before the bug report"
+    xdotool mousemove 12 40 click 1
+    sleep 1
+    xdotool mousemove 100 161 click 1
+    xdotool mousemove "$history_at" 50 click 1
+    shown "${titles[0]}"
+    xdotool mousemove "$report_at" 65 click 1
+    shown "${titles[1]}"
+    xdotool type --delay 30 "Der Kreuz-Bube fehlt."
+    xdotool key alt+s
+    refused="$HOME/Nur lesen/Fehlerbericht.txt" saved="$HOME/Documents/Fehlerbericht.txt"
+    for place in "$refused" "$saved"; do
+      shown "${titles[2]}"
+      xdotool key ctrl+a
+      xdotool type --delay 30 "$place"
+      skat_key Return
+      if [ "$place" = "$refused" ]; then message_shot "file-rights-bug-report-read-only-folder-$language.png"; fi
+    done
+    [ ! -e "$refused" ] || fail "a bug report was made in the read-only folder"
+    for _ in $(seq 1 20); do [ -s "$saved" ] && break; sleep 0.5; done
+    grep -q "Der Kreuz-Bube fehlt." "$saved" || fail "the bug report was not saved in the second place"
+    quit
+
+    # 4. A damaged SKAT.ini in a settings folder closed to new files.
+    ini="$HOME/.config/Quorvenel/SKAT.ini"
+    cp -p "$ini" "$SESSION_DIR/ini.healthy"
+    printf "\001 kaputt\n" >>"$ini"
+    cp -p "$ini" "$SESSION_DIR/ini.damaged"
+    chmod 555 "$HOME/.config/Quorvenel"
+    start_told "file-rights-settings-damaged-read-only-folder-$language.png"
+    quit
+    cmp -s "$ini" "$SESSION_DIR/ini.damaged" || fail "the damaged SKAT.ini was written over"
+    chmod 755 "$HOME/.config/Quorvenel"
+    cat "$SESSION_DIR/ini.healthy" >"$ini"
+
+    # 5. The start with settings the user may not read.
     if [ "$language" = de ]; then
       ini="$HOME/.config/Quorvenel/SKAT.ini"
       chown root:root "$ini"
