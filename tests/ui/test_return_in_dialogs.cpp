@@ -1,9 +1,9 @@
 // Return in the program's framed dialogs without a cancel button does what
 // shows that it does, or nothing: as a dialog opens no push button has the
 // keys unseen (the about box opened the help, the picture picker its file
-// chooser), only the button the form makes its default takes Return then;
-// once Tab moved the keys onto a button, its focus shows and Return presses
-// it.
+// chooser), only the default button takes Return then (the form's, else the
+// dialog's OK, each shown as the default); once Tab moved the keys onto a
+// button, its focus shows and Return presses it.
 
 #include "tests/ui/form_test_suite.h"
 #include "vordix/Dialog.h"
@@ -37,23 +37,23 @@ public:
 class ReturnInDialogs : public FormTestSuite { };
 
 // What Return presses as each framed dialog without a cancel button opens:
-// the name of the form's default button, or nothing.
+// the name of its default button, or nothing.
 const std::map<int, const char*> RETURN_AT_OPENING = {
-    {16, nullptr},              // settings
+    {16, "F_opt_ok"},           // settings: its OK
     {105, nullptr},             // about: not "Programm-Hilfe"
     {112, nullptr},             // yes or no: not "Nein"
-    {141, nullptr},             // active players
-    {158, nullptr},             // table settings
+    {141, "F_akt_ok"},          // active players: its OK
+    {158, "F_ein_ok"},          // table settings: its OK
     {212, nullptr},             // the quit question
     {215, nullptr},             // help
     {230, nullptr},             // high scores: not "Löschen"
     {282, nullptr},             // computer logic: not "Laden"
-    {296, nullptr},             // list complete
+    {296, "F_lkp_ok"},          // list complete: its OK
     {304, nullptr},             // yes or no over a dialog
     {365, "F_ubg_nachspielen"}, // exercise games: the form's default
     {370, nullptr},             // bid-value calculator
     {391, nullptr},             // heuristics
-    {408, nullptr},             // picture picker: not "Bild wählen..."
+    {408, "F_ImagePicker_OK"},  // picture picker: its OK, not "Bild wählen..."
     {420, nullptr},             // game history
 };
 
@@ -77,8 +77,10 @@ TEST_F(ReturnInDialogs, ReturnPressesWhatShowsOrNothing)
             dialog.commands.clear();
             QTimer::singleShot(0, [&] {
                 ASSERT_TRUE(QTest::qWaitForWindowActive(win));
-                EXPECT_EQ(qobject_cast<QPushButton*>(keys()), nullptr)
-                    << "keys on " << keys()->objectName().toStdString();
+                // No push button has the keys unseen, but the one shown as the default.
+                if (auto* button = qobject_cast<QPushButton*>(keys())) {
+                    EXPECT_TRUE(button->isDefault()) << "keys on " << button->objectName().toStdString();
+                }
                 QTest::keyClick(keys() ? keys() : win, Qt::Key_Return);
                 EXPECT_EQ(dialog.commands, atOpening);
                 // Tab shows where the keys are; on a push button Return presses

@@ -153,12 +153,15 @@ void WIN_DIALOG::initControls(VORDIX_DIALOG* owner, int formId)
     if (form_) {
         form_->setup(this);
         winId();
+        QPushButton* ok = nullptr;
         for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
             const int id = ControlIds::idOf(button->objectName());
             if (id == 2)
                 hasCancel_ = true;
-            if (id == 1)
+            if (id == 1) {
                 hasOk_ = true;
+                ok = qobject_cast<QPushButton*>(button);
+            }
         }
         // Before the first showing, where Qt makes a push button the default
         // of a dialog that has none.
@@ -167,6 +170,12 @@ void WIN_DIALOG::initControls(VORDIX_DIALOG* owner, int formId)
                 formDefault_ = button;
         const QVariant embedded = property("isEmbedded");
         embedded_ = embedded.isValid() && embedded.typeId() == QMetaType::Bool && embedded.toBool();
+        // A framed dialog without a cancel button answers Return with its
+        // OK where the form names no default, and OK shows that it does.
+        if (!formDefault_ && !hasCancel_ && !embedded_ && ok) {
+            ok->setDefault(true);
+            formDefault_ = ok;
+        }
         // An embedded panel never takes the keys from the window it lies in,
         // not even by a press on one of its buttons: the window's handler
         // gives Return the panel's answer, and an arrow key cannot walk the
@@ -318,10 +327,9 @@ void WIN_DIALOG::keepKeysOffPushButtons()
 {
     if (embedded_ || hasCancel_)
         return;
-    auto* button = qobject_cast<QPushButton*>(openingFocus(*this));
-    // The dialog itself takes them: Tab brings them to the first control,
-    // whose focus shows then.
-    if (button && button != formDefault_)
+    // The dialog itself takes them (Return still presses the default): Tab
+    // brings them to the first control, whose focus shows then.
+    if (qobject_cast<QPushButton*>(openingFocus(*this)))
         setFocus(Qt::OtherFocusReason);
 }
 
