@@ -100,6 +100,7 @@ while True:
     except OSError: pass
     c.close()" "$name" >"$SESSION_DIR/other.out" 2>&1 &
 pids+=("$!")
+disown "$!" # ended by the trap, without a word
 skat_wait grep -q listening "$SESSION_DIR/other.out" || fail "the other account does not listen"
 start user first
 first=$pid

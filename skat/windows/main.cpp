@@ -93,8 +93,7 @@ std::wstring runningCopyText(const vordix::windows::RunningCopyNotice& notice)
     case Kind::UNGUARDED:
         return skat::formatText(TextKey::Alert_SKAT_ungeschuetzt, {notice.file, skat::saveCauseText(notice.error)});
     case Kind::UNREACHABLE:
-        return skat::formatText(TextKey::Alert_SKAT_nicht_erreichbar,
-                                {notice.file, skat::saveCauseText(notice.error)});
+        return skat::formatText(TextKey::Alert_SKAT_nicht_erreichbar, {notice.file, skat::saveCauseText(notice.error)});
     }
     return {};
 }
