@@ -357,11 +357,21 @@ TEST(RunningCopy, ACopyThatDoesNotAnswerKeepsALaterStartOnlyForItsTime)
     ASSERT_TRUE(dir.isValid());
     const fs::path folder = scratch(dir) / "Jürgen Müller/.local/share/SKAT";
     RunningCopy first(folder);
-    ASSERT_TRUE(first.listen([](const StartRequest&) { return true; }));
-    RunningCopy later(folder);
-    // No event loop runs here, so the first copy answers nothing.
-    EXPECT_EQ(later.handOver(openRequest(folder / "Liste.skt"), std::chrono::milliseconds(1500)),
-              RunningCopy::HandOver::NOT_ANSWERED);
+    std::vector<StartRequest> taken;
+    ASSERT_TRUE(first.listen([&](const StartRequest& request) {
+        taken.push_back(request);
+        return true;
+    }));
+    {
+        RunningCopy later(folder);
+        // No event loop runs here, so the first copy answers nothing.
+        EXPECT_EQ(later.handOver(openRequest(folder / "Liste.skt"), std::chrono::milliseconds(1500)),
+                  RunningCopy::HandOver::NOT_ANSWERED);
+    }
+    // The first copy goes on (it was stopped): the later start told the user
+    // that nothing starts, so its list must not open now.
+    pumpUntil([&] { return !taken.empty(); }, 2000);
+    EXPECT_TRUE(taken.empty()) << "a request its start gave up on was carried out";
 }
 
 // The running copy dies while a later start waits for its answer: the later

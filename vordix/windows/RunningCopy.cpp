@@ -51,6 +51,16 @@ bool sameUser(int fd)
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
 }
 
+// Whether the later start closed its end of the connection.
+bool requesterGone(QLocalSocket& socket)
+{
+    if (socket.state() != QLocalSocket::ConnectedState)
+        return true;
+    char byte = 0;
+    const ssize_t n = ::recv(static_cast<int>(socket.socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
 } // namespace
 
 // The address of the running copy's socket: the file in the data folder,
@@ -243,6 +253,12 @@ void RunningCopy::takeConnection(QLocalServer* server)
             const bool whole = decode(received->mid(4, size), request);
             received->clear();
             if (!whole) {
+                socket->abort();
+                return;
+            }
+            // A later start that gave up waiting (this copy was stopped or
+            // busy) has told the user that nothing starts: its request is void.
+            if (requesterGone(*socket)) {
                 socket->abort();
                 return;
             }
