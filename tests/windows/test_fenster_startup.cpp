@@ -422,6 +422,31 @@ TEST_F(StartupTest, ALaterStartLeavesTheDialogTheUserIsInOnTopWithTheKeys)
     run.teardown();
 }
 
+// A file handed over while a modal dialog of the running copy waits for the
+// user (the quit question) opens once that dialog is answered: its own
+// question would stand over the dialog and could leave it asking about a
+// game that is gone.
+TEST_F(StartupTest, AFileHandedOverWhileADialogWaitsOpensOnceItIsAnswered)
+{
+    ProgramRun run(services());
+    ASSERT_TRUE(run.start(parse({})));
+    QMessageBox question(QMessageBox::Question, "SKAT", "Willst Du wirklich mitten im Spiel aufhören?",
+                         QMessageBox::Yes | QMessageBox::No);
+    bool openedOverTheQuestion = false;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(ProgramRun::takeLaterStart(parse({"--OPEN", "Liste.skt"})));
+        // Some rounds of the question's loop: nothing opens over it.
+        pumpUntil([&] { return !application->commands.empty(); }, 1000);
+        openedOverTheQuestion = !application->commands.empty();
+        question.done(QMessageBox::No);
+    });
+    question.exec();
+    EXPECT_FALSE(openedOverTheQuestion);
+    ASSERT_TRUE(pumpUntil([&] { return !application->commands.empty(); }));
+    EXPECT_EQ(application->commands.front().kind, MESSAGE_OPEN_FILE);
+    run.teardown();
+}
+
 namespace {
 
 // The program's message boxes as the user meets them, each box noted: a box

@@ -144,6 +144,21 @@ void carryOut(const StartRequest& request)
         MessageFenster::instance()->postOpenFile(request.mode, request.path);
 }
 
+// The dialog the user is in is answered first: a file handed over meanwhile
+// is opened once no modal dialog waits. Opened at once, its own question
+// ("abandon the running game?") would stand over that dialog and could
+// leave it asking about a game that is gone.
+constexpr int DIALOG_LOOK_MS = 200;
+
+void carryOutOnceNoDialogWaits(const StartRequest& request)
+{
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(DIALOG_LOOK_MS, qApp, [request] { carryOutOnceNoDialogWaits(request); });
+        return;
+    }
+    carryOut(request);
+}
+
 } // namespace
 
 std::wstring missingFilesMessage(const StartRequest& request)
@@ -303,7 +318,7 @@ bool ProgramRun::takeLaterStart(const StartRequest& request)
     }
     if (WIN_HAUPTFENSTER::bringAllToFront() == 0)
         return false;
-    carryOut(request);
+    carryOutOnceNoDialogWaits(request);
     return true;
 }
 

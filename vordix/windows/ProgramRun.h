@@ -90,10 +90,11 @@ public:
     bool laterStartRefused() const { return laterStartRefused_; }
 
     // A later start's request, handed over by its process: the main window
-    // comes to the front and opens the file named. While this copy is still
-    // starting (a box of its start waits for the user) the box comes to the
-    // front and the request is carried out once the start is done. False
-    // (not taken) while no main window stands or the session ends.
+    // comes to the front (with the dialog the user is in over it) and opens
+    // the file named once no modal dialog waits for the user. While this
+    // copy is still starting (a box of its start waits for the user) the box
+    // comes to the front and the request is carried out once the start is
+    // done. False (not taken) while no main window stands or the session ends.
     static bool takeLaterStart(const StartRequest& request);
 
 private:
