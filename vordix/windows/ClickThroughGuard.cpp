@@ -10,6 +10,32 @@
 #include <QStyleHints>
 #include <QWidget>
 
+namespace {
+
+// The last press a watched button took, and where: a dialog that comes
+// back as a dialog of its own closes (the settings after their picture
+// picker's "OK") lies under a pointer that just pressed there on purpose.
+struct TakenPress {
+    QPointer<QWidget> window;
+    QPoint at;
+};
+
+TakenPress& lastTakenPress()
+{
+    static TakenPress taken;
+    return taken;
+}
+
+bool belongsTo(const QWidget* window, const QWidget& dialog)
+{
+    for (const QWidget* w = window; w; w = w->parentWidget())
+        if (w == &dialog)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void ClickThroughGuard::setClock(Clock clock) { vordix::setPointerClock(clock); }
 
 ClickThroughGuard::ClickThroughGuard(QWidget& dialog) : QObject(&dialog), dialog_(dialog)
@@ -37,6 +63,11 @@ void ClickThroughGuard::holdButtonUnderPointer()
          w = w->parentWidget())
         button = qobject_cast<QAbstractButton*>(w);
     if (!button || button->isCheckable())
+        return;
+    const TakenPress& taken = lastTakenPress();
+    const int wander = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    if (taken.window && taken.window != &dialog_ && belongsTo(taken.window, dialog_)
+        && (taken.at - pointer).manhattanLength() <= wander)
         return;
     held_ = button;
     restingAt_ = pointer;
@@ -72,9 +103,14 @@ bool ClickThroughGuard::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonDblClick: {
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
         // Swallowed, the press leaves the button up; its release does nothing.
-        return !takesPress(*button, static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        if (!takesPress(*button, at))
+            return true;
+        lastTakenPress() = {button->window(), at};
+        return false;
+    }
     case QEvent::MouseMove:
         if (button == held_.data()) {
             const int wander = QGuiApplication::styleHints()->mouseDoubleClickDistance();

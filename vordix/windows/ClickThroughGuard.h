@@ -8,7 +8,9 @@
 // - a press soon after the dialog showed comes too soon to be aimed at it;
 // - the button that came to lie under the resting pointer takes a press
 //   only once the pointer moved (further than a double click may wander)
-//   or left it.
+//   or left it; unless the dialog comes back as a dialog of its own closes
+//   by a press at that very place (the settings after their picture
+//   picker's "OK", which lies where their "Schließen" does).
 // They hold for the mouse only (keys work at once) and for buttons that
 // act: a box or a choice shows what a click did, and the next takes it back.
 
