@@ -218,6 +218,12 @@ TEST(MessageBoxText, WordsAfterAPathThatBeginsALineGoOnOnLinesThatFit)
         {shown(deep / "skat"), link, 118},
         {inTheWay, file, 92},
         {inTheWay, file, 118},
+        // Widths about the path's own length: where the clone lies decides
+        // how long the test's paths are, so every case is met everywhere.
+        {shown(opt / "nowhere"), link, shown(opt / "nowhere").size() - 1},
+        {shown(opt / "nowhere"), link, shown(opt / "nowhere").size()},
+        {shown(opt / "nowhere"), link, shown(opt / "nowhere").size() + 1},
+        {shown(opt / "nowhere"), link, shown(opt / "nowhere").size() + 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(vordix::toUtf8(c.path) + " at " + std::to_string(c.width));
@@ -247,8 +253,12 @@ TEST(MessageBoxText, WordsAfterAPathThatBeginsALineGoOnOnLinesThatFit)
         while (++line < lines.size())
             words += L" " + lines[line];
         EXPECT_EQ(words, c.after);
+        // A path that fits on a line is not broken, whatever room it leaves.
         if (c.path.size() <= c.width) {
-            EXPECT_EQ(lines[0].substr(0, c.path.size() + 1), c.path + L" ");
+            EXPECT_EQ(lines[0].substr(0, c.path.size()), c.path);
+            if (lines[0].size() > c.path.size()) {
+                EXPECT_EQ(lines[0][c.path.size()], L' ');
+            }
         }
     }
     // The folder name of 121 letters, at 800x600: the reason after it stands
