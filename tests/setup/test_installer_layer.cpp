@@ -262,9 +262,13 @@ TEST(MessageBoxText, WordsAfterAPathThatBeginsALineGoOnOnLinesThatFit)
         }
     }
     // The folder name of 121 letters, at 800x600: the reason after it stands
-    // whole on a line of its own.
-    EXPECT_EQ(wrappedLines(inTheWay + file, 92), shown(folder.path()) + L"/\n" + name.substr(0, 92) + L"\n"
-                                                     + name.substr(92) + L"/.local/opt\n" + file.substr(1));
+    // whole on a line of its own (the folders before it, as deep as the
+    // clone lies, are broken as the table above checks).
+    const std::wstring nameAndReason =
+        L"/\n" + name.substr(0, 92) + L"\n" + name.substr(92) + L"/.local/opt\n" + file.substr(1);
+    const std::wstring wrapped = wrappedLines(inTheWay + file, 92);
+    ASSERT_GE(wrapped.size(), nameAndReason.size());
+    EXPECT_EQ(wrapped.substr(wrapped.size() - nameAndReason.size()), nameAndReason);
     // A width just wider than the path: the first words go on its line.
     const std::wstring skat = shown(opt / "skat");
     EXPECT_EQ(wrappedLines(skat + link, skat.size() + 30),
