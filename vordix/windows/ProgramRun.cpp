@@ -234,16 +234,15 @@ bool ProgramRun::claimDataFolder(const StartRequest& request)
 {
     runningCopy_ = std::make_unique<RunningCopy>(services_.dataFolder());
     if (runningCopy_->otherCopyRuns()) {
-        switch (runningCopy_->handOver(request, services_.laterStartWait.value_or(RunningCopy::HAND_OVER_WAIT))) {
+        const RunningCopy::HandOver outcome =
+            runningCopy_->handOver(request, services_.laterStartWait.value_or(RunningCopy::HAND_OVER_WAIT));
+        switch (outcome) {
         case RunningCopy::HandOver::LOCK_FREE: break;
         case RunningCopy::HandOver::TAKEN: runningCopy_.reset(); return false;
         case RunningCopy::HandOver::NOT_ANSWERED:
-            tell(RunningCopyNotice::Kind::NOT_ANSWERED);
-            laterStartRefused_ = true;
-            runningCopy_.reset();
-            return false;
         case RunningCopy::HandOver::OTHER_ACCOUNT:
-            tell(RunningCopyNotice::Kind::OTHER_ACCOUNT);
+            tell(outcome == RunningCopy::HandOver::NOT_ANSWERED ? RunningCopyNotice::Kind::NOT_ANSWERED
+                                                                : RunningCopyNotice::Kind::OTHER_ACCOUNT);
             laterStartRefused_ = true;
             runningCopy_.reset();
             return false;
