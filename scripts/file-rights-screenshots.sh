@@ -160,7 +160,7 @@ EOF
       sleep 1
       xdotool windowfocus "$dialog" 2>/dev/null || true
       xdotool key ctrl+a
-      xdotool type --delay 30 "${target#*:}"
+      skat_type "${target#*:}"
       skat_key Return
       message_shot "file-rights-save-${target%%:*}-$language.png"
       [ ! -e "${target#*:}" ] || fail "a file was made: ${target#*:}"
@@ -202,7 +202,7 @@ EOF
     for place in "$refused" "$saved"; do
       shown "${titles[2]}"
       xdotool key ctrl+a
-      xdotool type --delay 30 "$place"
+      skat_type "$place"
       skat_key Return
       if [ "$place" = "$refused" ]; then message_shot "file-rights-bug-report-read-only-folder-$language.png"; fi
     done

@@ -193,6 +193,9 @@ skat_key() {
   local key
   for key in "$@"; do
     skat_keys_go_somewhere || skat_focus "$SKAT_WIN" || true
+    # A menu's "Ü" (udiaeresis) is a letter the US keyboard lacks, as in
+    # skat_type below.
+    case $key in *diaeresis | *ssharp) skat_german_keyboard ;; esac
     xdotool key "$key"
     sleep "$SKAT_KEY_PAUSE"
   done
@@ -228,11 +231,12 @@ skat_has_keys_or_hidden() { skat_hidden "$1" || skat_focused "$1"; }
 # nothing ("Jürgen" came as "Jrgen"). The German keyboard, as a user with
 # such a name has, has keys of its own for ä, ö, ü and ß; it stays for
 # the rest of the session.
+skat_german_keyboard() {
+  [ -n "${skat_german_keyboard:-}" ] || setxkbmap de
+  skat_german_keyboard=1
+}
 skat_type() {
-  if LC_ALL=C grep -q '[^ -~]' <<<"$1"; then
-    [ -n "${skat_german_keyboard:-}" ] || setxkbmap de
-    skat_german_keyboard=1
-  fi
+  if LC_ALL=C grep -q '[^ -~]' <<<"$1"; then skat_german_keyboard; fi
   xdotool type --delay 30 "$1"
 }
 
