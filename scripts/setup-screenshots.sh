@@ -6,8 +6,7 @@
 # install's notice (setup-installed-xmessage-800x600-LANG.png) and the
 # removal's (setup-removed-xmessage-800x600-LANG.png), default folder
 # docs/screenshots/; and the German install's notice for a home
-# ".../Łukasz Müller" whose path does not fit one line
-# (setup-installed-umlaut-xmessage-800x600-de.png). In German too, the
+# ".../Łukasz Müller" (setup-installed-umlaut-xmessage-800x600-de.png). In German too, the
 # failures whose lines begin with the path of what is in the way:
 # ~/.local/opt/skat a link (setup-link-in-the-way-xmessage-800x600-de.png),
 # links at the places of the menu entry and the read-me
