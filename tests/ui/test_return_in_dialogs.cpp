@@ -37,22 +37,23 @@ public:
 class ReturnInDialogs : public FormTestSuite { };
 
 // What Return presses as each framed dialog without a cancel button opens:
-// the name of its default button, or nothing.
+// the name of its default button, the one button shown as the default, or
+// nothing, and no button is shown as the default then.
 const std::map<int, const char*> RETURN_AT_OPENING = {
     {16, "F_opt_ok"},           // settings: its OK
     {105, nullptr},             // about: not "Programm-Hilfe"
-    {112, nullptr},             // yes or no: not "Nein"
+    {112, "F_jn_nein"},         // yes or no: "Nein", as it shows
     {141, "F_akt_ok"},          // active players: its OK
     {158, "F_ein_ok"},          // table settings: its OK
-    {212, nullptr},             // the quit question
+    {212, "F_abbr_abr"},        // the quit question: "Zurück", as it shows
     {215, nullptr},             // help
     {230, nullptr},             // high scores: not "Löschen"
     {282, nullptr},             // computer logic: not "Laden"
     {296, "F_lkp_ok"},          // list complete: its OK
-    {304, nullptr},             // yes or no over a dialog
+    {304, "Sheet_jn_nein"},     // yes or no over a dialog: "Nein"
     {365, "F_ubg_nachspielen"}, // exercise games: the form's default
     {370, nullptr},             // bid-value calculator
-    {391, nullptr},             // heuristics
+    {391, "F_haw_schliessen"},  // heuristics: its only button
     {408, "F_ImagePicker_OK"},  // picture picker: its OK, not "Bild wählen..."
     {420, nullptr},             // game history
 };
@@ -80,6 +81,13 @@ TEST_F(ReturnInDialogs, ReturnPressesWhatShowsOrNothing)
                 // No push button has the keys unseen, but the one shown as the default.
                 if (auto* button = qobject_cast<QPushButton*>(keys())) {
                     EXPECT_TRUE(button->isDefault()) << "keys on " << button->objectName().toStdString();
+                }
+                // And only the button Return presses is shown as the default.
+                for (const QPushButton* button : win->findChildren<QPushButton*>()) {
+                    if (button->isDefault() && button->isVisible()) {
+                        EXPECT_EQ(atOpening, std::vector{ControlIds::idOf(button->objectName())})
+                            << button->objectName().toStdString() << " looks like the default";
+                    }
                 }
                 QTest::keyClick(keys() ? keys() : win, Qt::Key_Return);
                 EXPECT_EQ(dialog.commands, atOpening);

@@ -329,8 +329,30 @@ void WIN_DIALOG::keepKeysOffPushButtons()
         return;
     // The dialog itself takes them (Return still presses the default): Tab
     // brings them to the first control, whose focus shows then.
-    if (qobject_cast<QPushButton*>(openingFocus(*this)))
+    if (auto* button = qobject_cast<QPushButton*>(openingFocus(*this)); button && button != formDefault_)
         setFocus(Qt::OtherFocusReason);
+}
+
+QPushButton* WIN_DIALOG::shownDefault() const
+{
+    for (QPushButton* button : findChildren<QPushButton*>())
+        if (button->window() == this && button->isDefault() && button->isVisible() && button->isEnabled())
+            return button;
+    return nullptr;
+}
+
+void WIN_DIALOG::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (!visible || embedded_ || hasCancel_)
+        return;
+    // Showing, Qt makes the first push button the default of a dialog that
+    // names none, and draws it so: a framed dialog without a cancel button
+    // shows no default that Return would not press (the about box's help,
+    // the high scores' "Löschen").
+    for (QPushButton* button : findChildren<QPushButton*>())
+        if (button->window() == this && button->isDefault() && button != formDefault_ && !button->hasFocus())
+            button->setDefault(false);
 }
 
 void WIN_DIALOG::nativeWindowLost()
@@ -468,10 +490,10 @@ void WIN_DIALOG::keyPressEvent(QKeyEvent* event)
     if (hasCancel_) {
         QDialog::keyPressEvent(event); // Return presses the default button
     } else if (!embedded_ && isReturn) {
-        // The form's default, or nothing: not the button Qt made the default
-        // unseen (a push button with the keys took Return before).
-        if (formDefault_ && formDefault_->isVisible() && formDefault_->isEnabled())
-            formDefault_->click();
+        // The button shown as the default, or nothing (a push button with the
+        // keys took Return before).
+        if (QPushButton* shown = shownDefault())
+            shown->click();
     } else if (!embedded_ && event->key() == Qt::Key_Escape) {
         closeByFrame(); // a dialog with a frame closes as by that frame
     } else {

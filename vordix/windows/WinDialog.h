@@ -125,6 +125,7 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    void setVisible(bool visible) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -145,6 +146,8 @@ private:
     // on a push button (but the form's default): its focus would not show,
     // and Return would press it.
     void keepKeysOffPushButtons();
+    // The push button drawn as the default; null when none is.
+    QPushButton* shownDefault() const;
     int senderControlId() const;
     // Whether the pointer at the global point lies on what opened the popup.
     bool onOpener(const QPoint& global) const;
@@ -152,8 +155,8 @@ private:
     bool initialised_ = false;
     bool hasCancel_ = false;
     bool hasOk_ = false;
-    // The button the form made its default: what Return presses in a framed
-    // dialog without a cancel button when no push button has the keys.
+    // The button the form made its default (else its OK, in a framed dialog
+    // without a cancel button): the one shown as the default when it opens.
     QPointer<QPushButton> formDefault_;
     int formId_ = 0;
     bool modeless_ = false;
