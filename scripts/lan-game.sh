@@ -113,7 +113,9 @@ start_display() {
     Xvfb ":$n" -screen 0 "${screen[$1]}x24" -nolisten tcp > /dev/null 2>&1 &
     local xpid=$!
     skat_wait display_up ":$n" "$xpid" || true
-    if DISPLAY=":$n" xdotool getdisplaygeometry > /dev/null 2>&1; then
+    # Ours only while our server lives: one that lost the display to another
+    # started at the same moment has ended, and that other one answers.
+    if kill -0 "$xpid" 2> /dev/null && DISPLAY=":$n" xdotool getdisplaygeometry > /dev/null 2>&1; then
       xvfb_pids+=("$xpid")
       display[$1]=":$n"
       return 0
